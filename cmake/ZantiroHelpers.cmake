@@ -1,0 +1,60 @@
+# One-call helpers so every target gets the same flags.
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+set(ZANTIRO_WARNINGS -Wall -Wextra -Wpedantic)
+
+function(z_apply_common target)
+  target_compile_options(${target} PRIVATE ${ZANTIRO_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    QT_USE_QSTRINGBUILDER
+    NOMINMAX WIN32_LEAN_AND_MEAN
+    ZANTIRO_VERSION="${PROJECT_VERSION}")
+endfunction()
+
+# The Qt headers nearly every file includes, precompiled once per library. Test and app executables
+# have one or two sources each, where a header of their own would cost more than it saves.
+set(ZANTIRO_PCH_CORE
+  <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant> <QObject> <QPointer>
+  <QJsonObject> <QJsonArray> <QJsonValue> <QJsonDocument> <QDateTime> <QTimer> <QUrl>
+  <functional> <memory> <optional> <variant> <vector>)
+set(ZANTIRO_PCH_WIDGETS ${ZANTIRO_PCH_CORE}
+  <QWidget> <QLabel> <QLineEdit> <QPushButton> <QBoxLayout>)
+
+# z_add_library(name [WIDGETS] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+function(z_add_library name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  z_apply_common(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(ARG_WIDGETS)
+    target_precompile_headers(${name} PRIVATE ${ZANTIRO_PCH_WIDGETS})
+  else()
+    target_precompile_headers(${name} PRIVATE ${ZANTIRO_PCH_CORE})
+  endif()
+endfunction()
+
+# z_add_test(name SOURCES ... LIBS ...): one QtTest executable, run on the offscreen platform.
+function(z_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  z_apply_common(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+    TIMEOUT 300)
+endfunction()
+
+# z_add_bench(name SOURCES ... LIBS ...): an optimised Google Benchmark executable (not a test).
+function(z_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  z_apply_common(${name})
+  target_compile_options(${name} PRIVATE -O2)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+

@@ -1,0 +1,150 @@
+#include "common/widgets/number_field.h"
+
+#include "common/money/text_input_formatters.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QValidator>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zantiro {
+
+namespace {
+
+    constexpr int adornmentGap = 4; // between a prefix or suffix and the value
+
+} // namespace
+
+// Runs the filter chain from inside QLineEdit's own edit handling, which covers typing, pasting, dropping
+// and input methods alike. Refusing with Invalid lets QLineEdit undo the edit, which restores the old
+// text, cursor and selection; a filtered text replaces the edit's text.
+class NumberField::FilterValidator final : public QValidator {
+public:
+    FilterValidator(std::vector<std::unique_ptr<TextInputFormatter>> formatters, QObject* parent)
+        : QValidator(parent)
+        , m_formatters(std::move(formatters))
+    {
+    }
+
+    // The text before the next edit: QLineEdit only hands the validator the edited text.
+    void setLastText(const QString& text) { m_lastText = text; }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (input == m_lastText)
+            return Acceptable;
+        const TextEditValue before { m_lastText, pos, pos };
+        const TextEditValue kept = applyFormatters(m_formatters, before, TextEditValue { input, pos, pos });
+        if (kept.text == input)
+            return Acceptable;
+        if (kept.text == m_lastText)
+            return Invalid;
+        input = kept.text;
+        pos = kept.cursor;
+        return Acceptable;
+    }
+
+private:
+    std::vector<std::unique_ptr<TextInputFormatter>> m_formatters;
+    QString m_lastText;
+};
+
+NumberField::NumberField(Params params, QWidget* parent)
+    : QWidget(parent)
+    , m_isDecimal(params.isDecimal)
+    , m_decimals(params.decimals)
+    , m_onChanged(std::move(params.onChanged))
+{
+    m_label = new QLabel(params.label, this);
+    m_label->setObjectName(QStringLiteral("numberFieldLabel"));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("numberFieldInput"));
+    m_label->setBuddy(m_edit);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(adornmentGap);
+    column->addWidget(m_label);
+    column->addWidget(m_edit);
+
+    std::vector<std::unique_ptr<TextInputFormatter>> formatters;
+    if (m_isDecimal) {
+        formatters.push_back(std::make_unique<CharacterFilterFormatter>(QStringLiteral("0123456789,.")));
+        formatters.push_back(std::make_unique<DecimalTextInputFormatter>(m_decimals, false));
+    } else {
+        formatters.push_back(std::make_unique<CharacterFilterFormatter>(QStringLiteral("0123456789")));
+    }
+    auto* validator = new FilterValidator(std::move(formatters), m_edit);
+    m_edit->setValidator(validator);
+    m_edit->setInputMethodHints(m_isDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
+
+    connect(m_edit, &QLineEdit::textChanged, validator, &FilterValidator::setLastText);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_onChanged)
+            m_onChanged(text);
+        emit changed(text);
+    });
+
+    // Prefix and suffix sit inside the line edit, and text margins keep the value clear of them.
+    if (!params.prefixText.isEmpty() || !params.suffixText.isEmpty()) {
+        auto* row = new QHBoxLayout(m_edit);
+        const int inset = m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit) + 2;
+        row->setContentsMargins(inset, 0, inset, 0);
+        row->setSpacing(0);
+        if (!params.prefixText.isEmpty())
+            row->addWidget(m_prefix = addAdornment(params.prefixText, "numberFieldPrefix"));
+        row->addStretch();
+        if (!params.suffixText.isEmpty())
+            row->addWidget(m_suffix = addAdornment(params.suffixText, "numberFieldSuffix"));
+        m_edit->installEventFilter(this);
+        updateTextMargins();
+    }
+}
+
+QLabel* NumberField::addAdornment(const QString& text, const char* objectName)
+{
+    auto* adornment = new QLabel(text, m_edit);
+    adornment->setObjectName(QString::fromLatin1(objectName));
+    adornment->setForegroundRole(QPalette::PlaceholderText);
+    // Clicks go to the line edit underneath.
+    adornment->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return adornment;
+}
+
+void NumberField::updateTextMargins()
+{
+    const auto width = [this](const QLabel* adornment) {
+        return adornment ? m_edit->fontMetrics().horizontalAdvance(adornment->text()) + adornmentGap : 0;
+    };
+    // Text margins are physical sides while the row layout mirrors under right-to-left.
+    const int before = width(m_prefix);
+    const int after = width(m_suffix);
+    if (m_edit->isRightToLeft())
+        m_edit->setTextMargins(after, 0, before, 0);
+    else
+        m_edit->setTextMargins(before, 0, after, 0);
+}
+
+bool NumberField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::LayoutDirectionChange:
+            updateTextMargins();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zantiro

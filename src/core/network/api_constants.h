@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+namespace zantiro {
+
+// Where the REST server is and under which paths its resource families live.
+// Every getter is the base URL followed by its path, exactly: no separator is added.
+class ApiConstants {
+public:
+    static constexpr const char* kEnvAsset = ":/assets/env/.env.prod";
+    static constexpr const char* kBaseUrlKey = "API_BASE_URL";
+
+    // Reads the packaged configuration asset. An unreadable asset counts as one without the key.
+    // The process environment's API_BASE_URL, when set, wins over the asset (developer setting).
+    static void loadEnv(const QString& assetPath = QString::fromLatin1(kEnvAsset));
+    // Parses name=value lines; the last line of a name wins.
+    static void loadEnvText(const QString& text);
+    // Forgets the loaded configuration (tests).
+    static void resetEnv();
+
+    static QString defaultBaseUrl();
+    static QString baseUrl();
+
+    static QString loginUrl();
+    static QString meContextUrl();
+    static QString notificationsUrl();
+    static QString appVersionCheckUrl();
+    static QString featureAnnouncementsUrl();
+    static QString attachmentsUrl();
+    static QString productsUrl();
+    static QString productEnumsUrl();
+    static QString familiesUrl();
+    static QString warehouseUrl();
+    static QString shoppingCartUrl();
+    static QString cartItemUrl();
+    static QString posMeUrl();
+    static QString posMeCashUrl();
+    static QString cashRegistersUrl();
+    static QString receiptPrintUrl();
+    static QString clientsUrl();
+    static QString debtsUrl();
+    static QString saleUrl();
+    static QString quotationsUrl();
+    static QString stockExitOrdersUrl();
+    static QString suppliersUrl();
+    static QString ordersUrl();
+    static QString receiptOrdersUrl();
+    static QString historicalRegularizationUrl(qint64 receiptOrderId);
+    static QString historicalRegularizationEligibilityUrl(qint64 receiptOrderId);
+    static QString supplierPaymentsUrl();
+    static QString purchasePaymentRemindersUrl();
+    static QString purchaseControlSummaryUrl();
+    static QString purchaseControlSearchUrl();
+    static QString withholdingTaxTypesUrl();
+    static QString companyCurrentUrl();
+    static QString companyCurrentLogoUrl();
+    static QString companyFiscalSettingsUrl();
+    static QString inventoryUrl();
+    static QString productBomsUrl();
+    static QString manufacturingOrdersUrl();
+    static QString referenceCatalogUrl();
+    static QString referenceCatalogAdminUrl();
+    static QString employeesUrl();
+    static QString contractsUrl();
+    static QString payrollRunsUrl();
+    static QString realEstateProjectsUrl();
+    static QString realEstateProjectPhasesUrl(qint64 projectId);
+    static QString realEstateBudgetLinesUrl(qint64 projectId);
+    static QString realEstateUnitsUrl();
+    static QString realEstateContractsUrl();
+    static QString realEstatePaymentSchedulesUrl();
+    static QString realEstateReservationsUrl();
+    static QString realEstateProspectsUrl();
+    static QString realEstateServiceExpensesUrl();
+    static QString realEstateStockAllocationsUrl();
+
+    // Relative paths: the HTTP client resolves them against its own base URL.
+    static QString printSalePdfUrl(qint64 saleId);
+    static QString printQuotationPdfUrl(qint64 quotationId);
+};
+
+} // namespace zantiro

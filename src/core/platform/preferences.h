@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+namespace zantiro {
+
+// A failure of the preferences store (unreadable or unwritable file, or a test's injected failure).
+class PreferencesError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One stored value; the type is kept, so an integer and the same digits as text stay different.
+using PreferenceValue = std::variant<bool, qint64, double, QString, QStringList>;
+
+// The local key-value preferences of this computer. Read at every use, never cached by callers.
+// Writes and removals throw PreferencesError when the store fails.
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+
+    virtual std::optional<PreferenceValue> value(const QString& key) const = 0;
+    virtual void setValue(const QString& key, const PreferenceValue& value) = 0;
+    virtual void remove(const QString& key) = 0;
+    virtual QStringList keys() const = 0;
+
+    bool contains(const QString& key) const { return value(key).has_value(); }
+
+    // Typed readers: nothing when the key is absent or holds another type.
+    std::optional<bool> getBool(const QString& key) const;
+    std::optional<qint64> getInt(const QString& key) const;
+    std::optional<double> getDouble(const QString& key) const;
+    std::optional<QString> getString(const QString& key) const;
+    std::optional<QStringList> getStringList(const QString& key) const;
+
+    void setBool(const QString& key, bool v) { setValue(key, PreferenceValue(v)); }
+    void setInt(const QString& key, qint64 v) { setValue(key, PreferenceValue(v)); }
+    void setDouble(const QString& key, double v) { setValue(key, PreferenceValue(v)); }
+    void setString(const QString& key, const QString& v) { setValue(key, PreferenceValue(v)); }
+    void setStringList(const QString& key, const QStringList& v) { setValue(key, PreferenceValue(v)); }
+};
+
+// Kept in memory; a test can make every write fail.
+class InMemoryPreferences : public Preferences {
+public:
+    std::optional<PreferenceValue> value(const QString& key) const override;
+    void setValue(const QString& key, const PreferenceValue& value) override;
+    void remove(const QString& key) override;
+    QStringList keys() const override;
+
+    void setFailWrites(bool fail) { m_failWrites = fail; }
+
+private:
+    void checkWritable() const;
+
+    QHash<QString, PreferenceValue> m_values;
+    bool m_failWrites = false;
+};
+
+// One JSON file in the per-user app-data folder, written atomically, read again at every use
+// so another instance's changes are seen.
+class JsonFilePreferences : public Preferences {
+public:
+    explicit JsonFilePreferences(QString filePath);
+
+    // The default file: <app data>/preferences.json.
+    static QString defaultFilePath();
+
+    std::optional<PreferenceValue> value(const QString& key) const override;
+    void setValue(const QString& key, const PreferenceValue& value) override;
+    void remove(const QString& key) override;
+    QStringList keys() const override;
+
+    const QString& filePath() const { return m_filePath; }
+
+private:
+    QHash<QString, PreferenceValue> load(bool* damaged = nullptr) const;
+    void save(const QHash<QString, PreferenceValue>& values, bool damaged) const;
+
+    QString m_filePath;
+};
+
+} // namespace zantiro

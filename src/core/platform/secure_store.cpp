@@ -1,0 +1,99 @@
+#include "core/platform/secure_store.h"
+
+#include <QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+namespace zantiro {
+
+namespace {
+
+// Stored with a prefix so that an empty secret is still distinguishable from none.
+const QString kValuePrefix = QStringLiteral("v:");
+
+template <typename Job>
+QCoro::Task<> runJob(Job& job)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    // Some backends finish inside start(): note it, so we never wait for a signal already sent.
+    bool finished = false;
+    const QMetaObject::Connection c
+        = QObject::connect(&job, &QKeychain::Job::finished, &job, [&finished] { finished = true; });
+    job.start();
+    if (!finished)
+        co_await qCoro(&job, &QKeychain::Job::finished);
+    QObject::disconnect(c);
+}
+
+[[noreturn]] void fail(const QKeychain::Job& job)
+{
+    throw SecureStoreError(job.errorString().toStdString());
+}
+
+} // namespace
+
+KeychainSecureStore::KeychainSecureStore(QString service)
+    : m_service(std::move(service))
+{
+}
+
+QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
+{
+    QKeychain::ReadPasswordJob job(m_service);
+    job.setKey(key);
+    co_await runJob(job);
+    if (job.error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (job.error() != QKeychain::NoError)
+        fail(job);
+    const QString stored = job.textData();
+    co_return stored.startsWith(kValuePrefix) ? stored.mid(kValuePrefix.size()) : stored;
+}
+
+QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
+{
+    QKeychain::WritePasswordJob job(m_service);
+    job.setKey(key);
+    job.setTextData(kValuePrefix + value);
+    co_await runJob(job);
+    if (job.error() != QKeychain::NoError)
+        fail(job);
+}
+
+QCoro::Task<> KeychainSecureStore::remove(QString key)
+{
+    QKeychain::DeletePasswordJob job(m_service);
+    job.setKey(key);
+    co_await runJob(job);
+    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
+        fail(job);
+}
+
+void InMemorySecureStore::check() const
+{
+    if (m_failing)
+        throw SecureStoreError("protected store unavailable");
+}
+
+QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key)
+{
+    check();
+    const auto it = m_values.constFind(key);
+    co_return it == m_values.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QCoro::Task<> InMemorySecureStore::write(QString key, QString value)
+{
+    check();
+    m_values.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<> InMemorySecureStore::remove(QString key)
+{
+    check();
+    m_values.remove(key);
+    co_return;
+}
+
+} // namespace zantiro

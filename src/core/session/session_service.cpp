@@ -1,0 +1,42 @@
+#include "core/session/session_service.h"
+
+#include "core/platform/preferences.h"
+#include "core/platform/secure_store.h"
+
+namespace zantiro {
+
+SessionService::SessionService(Preferences& preferences, SecureStore& secureStore)
+    : m_preferences(preferences)
+    , m_secureStore(secureStore)
+{
+}
+
+QCoro::Task<> SessionService::persist(SessionData data)
+{
+    m_preferences.setString(kTenantId, data.tenantId);
+    co_await m_secureStore.write(kAccessToken, data.accessToken.value_or(QString()));
+    // A token never stays in the plain preferences, even one left there by an older version.
+    m_preferences.remove(kAccessToken);
+    m_preferences.setString(kTokenType, data.tokenType.value_or(QStringLiteral("Bearer")));
+    if (data.companyId)
+        m_preferences.setInt(kCompanyId, *data.companyId);
+    else
+        m_preferences.remove(kCompanyId);
+    m_preferences.setString(kCompanyName, data.companyName.value_or(QString()));
+    m_preferences.setString(kUsername, data.username.value_or(QString()));
+    m_preferences.setString(kSectorType, data.sectorType.value_or(QStringLiteral("RETAIL")).toUpper());
+    m_preferences.setStringList(kRoles, data.roles.value_or(QStringList()));
+    m_preferences.setString(kUser, data.user);
+}
+
+QCoro::Task<> SessionService::clear()
+{
+    co_await m_secureStore.remove(kAccessToken);
+    m_preferences.remove(kAccessToken);
+    for (const QString& key : { kTokenType, kCompanyId, kCompanyName, kUsername, kSectorType, kRoles, kUser })
+        m_preferences.remove(key);
+}
+
+void SessionService::clearTenant() { m_preferences.remove(kTenantId); }
+
+} // namespace zantiro

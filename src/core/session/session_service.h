@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zantiro {
+
+class Preferences;
+class SecureStore;
+
+// What a sign-in gives to keep.
+struct SessionData {
+    std::optional<QString> accessToken;
+    std::optional<qint64> companyId;
+    std::optional<QString> companyName;
+    std::optional<QStringList> roles;
+    std::optional<QString> sectorType;
+    QString tenantId;
+    std::optional<QString> tokenType;
+    QString user; // the signed-in user record as JSON text
+    std::optional<QString> username;
+};
+
+// The only writer of the session keys. The access token goes to the protected store; the rest are
+// plain preferences. Holds no state: create one where needed.
+class SessionService {
+public:
+    static inline const QString kTenantId = QStringLiteral("tenantId");
+    static inline const QString kAccessToken = QStringLiteral("accessToken");
+    static inline const QString kTokenType = QStringLiteral("tokenType");
+    static inline const QString kCompanyId = QStringLiteral("companyId");
+    static inline const QString kCompanyName = QStringLiteral("companyName");
+    static inline const QString kUsername = QStringLiteral("username");
+    static inline const QString kSectorType = QStringLiteral("sectorType");
+    static inline const QString kRoles = QStringLiteral("roles");
+    static inline const QString kUser = QStringLiteral("user");
+
+    SessionService(Preferences& preferences, SecureStore& secureStore);
+
+    // Writes every key in order, each write done before the next; a store failure stops it and
+    // reaches the caller, the keys already written staying written.
+    QCoro::Task<> persist(SessionData data);
+    // Forgets the session; the tenant id and the till keys stay.
+    QCoro::Task<> clear();
+    void clearTenant();
+
+private:
+    Preferences& m_preferences;
+    SecureStore& m_secureStore;
+};
+
+} // namespace zantiro

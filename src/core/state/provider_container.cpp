@@ -1,0 +1,391 @@
+#include "core/state/provider_container.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace zantiro {
+
+Q_LOGGING_CATEGORY(lcState, "zantiro.state")
+
+namespace detail {
+
+ElementBase::ElementBase(ProviderContainer& container, const ProviderBase& provider)
+    : m_container(container)
+    , m_provider(provider)
+{
+}
+
+ElementBase::~ElementBase() = default;
+
+void ElementBase::publish(const void* previous, const void* next, bool restarted)
+{
+    // The new state is in place: from here a listener may read it, and a provider may watch it.
+    const bool building = std::exchange(m_building, false);
+    // Dependents are marked first, so a listener reading one of them gets it rebuilt.
+    m_container.markDependentsDirty(*this, restarted);
+    const auto listeners = m_listeners; // a callback may close its own or another subscription
+    for (const auto& listener : listeners) {
+        if (listener->element == this)
+            listener->onChange(previous, next);
+    }
+    m_building = building;
+    m_container.flush();
+}
+
+void ElementBase::releaseIfUnused()
+{
+    m_container.scheduleDisposeCheck(*this);
+}
+
+void Waiters::setReady()
+{
+    m_ready = true;
+    if (m_waiting.empty())
+        return;
+    auto waiting = std::exchange(m_waiting, {});
+    auto resumeAll = [waiting] {
+        for (auto handle : waiting)
+            handle.resume();
+    };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, resumeAll);
+    else
+        resumeAll();
+}
+
+} // namespace detail
+
+// ---- ProviderSubscription
+
+ProviderSubscription& ProviderSubscription::operator=(ProviderSubscription&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_listener = std::move(other.m_listener);
+    }
+    return *this;
+}
+
+ProviderSubscription::~ProviderSubscription()
+{
+    close();
+}
+
+void ProviderSubscription::close()
+{
+    const std::shared_ptr<detail::Listener> listener = std::exchange(m_listener, {}).lock();
+    if (!listener || !listener->element)
+        return;
+    detail::ElementBase* e = std::exchange(listener->element, nullptr);
+    std::erase(e->m_listeners, listener);
+    e->m_container.scheduleDisposeCheck(*e);
+}
+
+bool ProviderSubscription::isActive() const
+{
+    const auto listener = m_listener.lock();
+    return listener && listener->element;
+}
+
+// ---- Ref
+
+Ref::Ref(ProviderContainer& container, detail::ElementBase& element)
+    : m_container(container)
+    , m_element(&element)
+    , m_generation(element.m_generation)
+{
+}
+
+Ref::~Ref() = default;
+
+detail::ElementBase& Ref::self(const char* operation) const
+{
+    if (!m_element)
+        throw std::logic_error(std::string("Ref::") + operation + " after its build was replaced or disposed");
+    return *m_element;
+}
+
+bool Ref::mounted() const
+{
+    return m_element && m_element->m_generation == m_generation;
+}
+
+ProviderContainer& Ref::container() const
+{
+    self("container");
+    return m_container;
+}
+
+detail::ElementBase& Ref::dependOn(const ProviderBase& provider, bool futureOnly)
+{
+    detail::ElementBase& me = self("watch");
+    detail::ElementBase& dependency = m_container.element(provider);
+    if (&dependency == &me || dependency.m_building)
+        throw std::logic_error("provider dependency cycle");
+    auto [it, added] = dependency.m_dependents.try_emplace(&me, futureOnly);
+    if (added)
+        m_watched.push_back(&dependency);
+    else
+        it->second = it->second && futureOnly;
+    return dependency;
+}
+
+detail::ElementBase& Ref::peek(const ProviderBase& provider)
+{
+    self("read");
+    return m_container.element(provider);
+}
+
+detail::ElementBase& Ref::subscribe(const ProviderBase& provider, detail::ListenerFn fn)
+{
+    self("listen");
+    detail::ElementBase& e = m_container.element(provider);
+    m_subscriptions.push_back(m_container.subscribe(e, std::move(fn)));
+    return e;
+}
+
+void Ref::invalidate(const ProviderBase& provider)
+{
+    self("invalidate");
+    m_container.invalidate(provider);
+}
+
+void Ref::invalidateFamily(const void* family)
+{
+    self("invalidate");
+    m_container.invalidateFamily(family);
+}
+
+void Ref::invalidateSelf()
+{
+    m_container.markDirty(self("invalidateSelf"));
+    m_container.flush();
+}
+
+void Ref::onDispose(std::function<void()> callback)
+{
+    self("onDispose");
+    m_onDispose.push_back(std::move(callback));
+}
+
+// ---- ProviderContainer
+
+ProviderContainer::ProviderContainer()
+{
+    m_disposeTimer.setSingleShot(true);
+    m_disposeTimer.setInterval(0);
+    QObject::connect(&m_disposeTimer, &QTimer::timeout, &m_disposeTimer, [this] { disposeUnobserved(); });
+}
+
+ProviderContainer::~ProviderContainer()
+{
+    m_disposeTimer.stop();
+    m_destroying = true;
+    while (!m_elements.empty()) {
+        detail::ElementBase* next = nullptr;
+        for (const auto& [provider, e] : m_elements) {
+            const bool free = e->m_dependents.empty();
+            const bool nextFree = next && next->m_dependents.empty();
+            if (!next || (free && !nextFree) || (free == nextFree && e->m_order > next->m_order))
+                next = e.get();
+        }
+        disposeElement(*next);
+    }
+}
+
+bool ProviderContainer::exists(const ProviderBase& provider) const
+{
+    return m_elements.contains(&provider);
+}
+
+detail::ElementBase& ProviderContainer::element(const ProviderBase& provider)
+{
+    if (m_destroying)
+        throw std::logic_error("ProviderContainer used while it is being destroyed");
+    if (auto it = m_elements.find(&provider); it != m_elements.end()) {
+        detail::ElementBase& e = *it->second;
+        if (!e.m_built)
+            throw std::logic_error("provider dependency cycle");
+        if (e.m_dirty && !e.m_building)
+            rebuild(e);
+        return e;
+    }
+    detail::ElementBase& e = *m_elements.emplace(&provider, makeElement(provider)).first->second;
+    try {
+        rebuild(e);
+    } catch (...) {
+        disposeElement(e); // a factory that threw leaves no instance: the next read tries again
+        throw;
+    }
+    e.m_order = ++m_created;
+    scheduleDisposeCheck(e); // read once and never watched: gone on the next turn
+    return e;
+}
+
+std::unique_ptr<detail::ElementBase> ProviderContainer::makeElement(const ProviderBase& provider)
+{
+    auto it = m_overrides.find(&provider);
+    if (it == m_overrides.end() && provider.family())
+        it = m_overrides.find(provider.family());
+    return it != m_overrides.end() ? it->second(*this, provider) : provider.createElement(*this);
+}
+
+void ProviderContainer::addOverride(const void* key, OverrideFn fn)
+{
+    const bool used = std::any_of(m_elements.begin(), m_elements.end(), [key](const auto& entry) {
+        return entry.first == key || entry.first->family() == key;
+    });
+    if (used)
+        throw std::logic_error("provider overridden after its first use");
+    m_overrides[key] = std::move(fn);
+}
+
+ProviderSubscription ProviderContainer::subscribe(detail::ElementBase& e, detail::ListenerFn fn)
+{
+    auto listener = std::make_shared<detail::Listener>();
+    listener->element = &e;
+    listener->onChange = std::move(fn);
+    e.m_listeners.push_back(listener);
+    return ProviderSubscription(listener);
+}
+
+void ProviderContainer::invalidate(const ProviderBase& provider)
+{
+    if (auto it = m_elements.find(&provider); it != m_elements.end()) {
+        markDirty(*it->second);
+        flush();
+    }
+}
+
+void ProviderContainer::invalidateFamily(const void* family)
+{
+    for (const auto& [provider, e] : m_elements) {
+        if (provider->family() == family)
+            markDirty(*e);
+    }
+    flush();
+}
+
+void ProviderContainer::markDirty(detail::ElementBase& e)
+{
+    if (e.m_dirty)
+        return;
+    e.m_dirty = true;
+    m_dirty.push_back(&e);
+}
+
+void ProviderContainer::markDependentsDirty(detail::ElementBase& e, bool restarted)
+{
+    for (const auto& [dependent, futureOnly] : e.m_dependents) {
+        // A dependent still building has just read the new state.
+        if ((restarted || !futureOnly) && !dependent->m_building)
+            markDirty(*dependent);
+    }
+}
+
+void ProviderContainer::rebuild(detail::ElementBase& e)
+{
+    e.m_dirty = false;
+    detachBuild(e);
+    ++e.m_generation;
+    e.m_ref = std::shared_ptr<Ref>(new Ref(*this, e));
+    ++m_buildDepth;
+    e.m_building = true;
+    try {
+        e.build(e.m_ref);
+    } catch (...) {
+        --m_buildDepth;
+        e.m_building = false;
+        e.m_dirty = true; // its old state stays; the next read tries again
+        throw;
+    }
+    --m_buildDepth;
+    e.m_building = false;
+    e.m_built = true;
+    flush(); // what changed while building
+}
+
+void ProviderContainer::detachBuild(detail::ElementBase& e)
+{
+    const std::shared_ptr<Ref> ref = std::move(e.m_ref);
+    if (!ref)
+        return;
+    ref->m_element = nullptr;
+    for (detail::ElementBase* dependency : std::exchange(ref->m_watched, {})) {
+        dependency->m_dependents.erase(&e);
+        scheduleDisposeCheck(*dependency);
+    }
+    ref->m_subscriptions.clear();
+    for (const auto& callback : std::exchange(ref->m_onDispose, {})) {
+        try {
+            callback();
+        } catch (const std::exception& error) {
+            qCWarning(lcState) << "onDispose callback failed:" << error.what();
+        } catch (...) {
+            qCWarning(lcState) << "onDispose callback failed";
+        }
+    }
+}
+
+void ProviderContainer::flush()
+{
+    if (m_flushing || m_buildDepth > 0 || m_destroying)
+        return;
+    m_flushing = true;
+    try {
+        while (!m_dirty.empty()) {
+            detail::ElementBase* e = m_dirty.front();
+            m_dirty.pop_front();
+            // Unobserved ones stay dirty and rebuild on their next read.
+            if (e->m_dirty && isObserved(*e))
+                rebuild(*e);
+        }
+    } catch (...) {
+        m_flushing = false;
+        throw;
+    }
+    m_flushing = false;
+}
+
+bool ProviderContainer::isObserved(const detail::ElementBase& e) const
+{
+    return !e.m_dependents.empty() || !e.m_listeners.empty() || e.isBusy();
+}
+
+void ProviderContainer::scheduleDisposeCheck(detail::ElementBase& e)
+{
+    if (m_destroying || !e.m_provider.isAutoDispose() || isObserved(e))
+        return;
+    m_disposeCandidates.insert(&e);
+    if (!m_disposeTimer.isActive())
+        m_disposeTimer.start();
+}
+
+void ProviderContainer::disposeUnobserved()
+{
+    // Disposing one may leave its own dependencies unwatched: they go in the same turn.
+    while (!m_disposeCandidates.empty()) {
+        detail::ElementBase* e = *m_disposeCandidates.begin();
+        m_disposeCandidates.erase(m_disposeCandidates.begin());
+        if (!isObserved(*e))
+            disposeElement(*e);
+    }
+}
+
+void ProviderContainer::disposeElement(detail::ElementBase& e)
+{
+    m_disposeCandidates.erase(&e);
+    std::erase(m_dirty, &e);
+    detachBuild(e);
+    for (const auto& listener : std::exchange(e.m_listeners, {}))
+        listener->element = nullptr;
+    e.disposed();
+    m_disposeCandidates.erase(&e); // an onDispose callback may have touched it
+    m_elements.erase(&e.m_provider);
+}
+
+} // namespace zantiro

@@ -1,0 +1,7 @@
+#include "core/state/state_notifier.h"
+
+namespace zantiro {
+
+StateNotifierBase::~StateNotifierBase() = default;
+
+} // namespace zantiro

@@ -1,0 +1,169 @@
+#include "core/util/json_read.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace zantiro {
+
+JsonTypeError::JsonTypeError(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+namespace json {
+
+namespace {
+
+QString typeName(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("bool");
+    case QJsonValue::Double: return QStringLiteral("number");
+    case QJsonValue::String: return QStringLiteral("text");
+    case QJsonValue::Array: return QStringLiteral("array");
+    case QJsonValue::Object: return QStringLiteral("object");
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("absent");
+}
+
+[[noreturn]] void wrongType(const QString& key, const char* expected, const QJsonValue& v)
+{
+    throw JsonTypeError(QStringLiteral("\"%1\": expected %2, got %3")
+                            .arg(key, QLatin1StringView(expected), typeName(v)));
+}
+
+template <typename T, typename Read>
+T required(const QJsonObject& obj, const QString& key, Read read)
+{
+    const std::optional<T> v = read(obj, key);
+    if (!v)
+        throw JsonTypeError(QStringLiteral("\"%1\": required member missing").arg(key));
+    return *v;
+}
+
+} // namespace
+
+bool isAbsent(const QJsonObject& obj, const QString& key)
+{
+    const QJsonValue v = obj.value(key);
+    return v.isUndefined() || v.isNull();
+}
+
+std::optional<qint64> integralValue(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 9.007199254740992e15)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+std::optional<QString> optText(const QJsonObject& obj, const QString& key)
+{
+    if (isAbsent(obj, key))
+        return std::nullopt;
+    const QJsonValue v = obj.value(key);
+    if (!v.isString())
+        wrongType(key, "text", v);
+    return v.toString();
+}
+
+std::optional<qint64> optInt(const QJsonObject& obj, const QString& key)
+{
+    if (isAbsent(obj, key))
+        return std::nullopt;
+    const QJsonValue v = obj.value(key);
+    const std::optional<qint64> i = integralValue(v);
+    if (!i)
+        wrongType(key, "integer", v);
+    return i;
+}
+
+std::optional<double> optNumber(const QJsonObject& obj, const QString& key)
+{
+    if (isAbsent(obj, key))
+        return std::nullopt;
+    const QJsonValue v = obj.value(key);
+    if (!v.isDouble())
+        wrongType(key, "number", v);
+    return v.toDouble();
+}
+
+std::optional<bool> optBool(const QJsonObject& obj, const QString& key)
+{
+    if (isAbsent(obj, key))
+        return std::nullopt;
+    const QJsonValue v = obj.value(key);
+    if (!v.isBool())
+        wrongType(key, "bool", v);
+    return v.toBool();
+}
+
+QString reqText(const QJsonObject& obj, const QString& key) { return required<QString>(obj, key, optText); }
+qint64 reqInt(const QJsonObject& obj, const QString& key) { return required<qint64>(obj, key, optInt); }
+double reqNumber(const QJsonObject& obj, const QString& key) { return required<double>(obj, key, optNumber); }
+bool reqBool(const QJsonObject& obj, const QString& key) { return required<bool>(obj, key, optBool); }
+
+std::optional<double> lenientNumber(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (!value.isString())
+        return std::nullopt;
+    QString text = value.toString().trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> lenientInt(const QJsonValue& value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+            return std::nullopt;
+        return static_cast<qint64>(std::trunc(d));
+    }
+    if (value.isNull() || value.isUndefined())
+        return std::nullopt;
+    const std::optional<QString> text = lenientText(value);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 i = text->trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(i) : std::nullopt;
+}
+
+std::optional<QString> lenientText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        if (const std::optional<qint64> i = integralValue(value))
+            return QString::number(*i);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    default: return std::nullopt;
+    }
+}
+
+QJsonValue firstOf(const QJsonObject& obj, std::initializer_list<QLatin1StringView> keys)
+{
+    for (QLatin1StringView key : keys) {
+        const QJsonValue v = obj.value(key);
+        if (!v.isUndefined() && !v.isNull())
+            return v;
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+} // namespace json
+} // namespace zantiro

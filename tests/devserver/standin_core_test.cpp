@@ -1,0 +1,383 @@
+// The stand-in's own mechanics: request log, routes and overrides, access checks,
+// held and streamed answers, over real loopback HTTP.
+
+#include "devserver/standin_client.h"
+
+#include "standin/standin_server.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zantiro::standin;
+using zantiro::test::ClientReply;
+using zantiro::test::RequestHeaders;
+using zantiro::test::StandinClient;
+
+Q_DECLARE_METATYPE(zantiro::standin::Answer)
+
+class StandinCoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void listensOnLoopbackWithBasePath();
+    void logsEveryRequest();
+    void overrideAnswers_data();
+    void overrideAnswers();
+    void unmatchedRequests_data();
+    void unmatchedRequests();
+    void pathPlaceholders();
+    void protectedRoutes_data();
+    void protectedRoutes();
+    void delayedAnswer();
+    void heldAnswersReleasedTogether();
+    void answerAfterClientLeft();
+    void streamedEvents();
+    void streamDropped();
+    void serverGoneWithPendingAnswers();
+
+private:
+    std::unique_ptr<StandinServer> m_server;
+    std::unique_ptr<StandinClient> m_client;
+};
+
+void StandinCoreTest::init()
+{
+    StandinSettings settings;
+    settings.demoPassword = QStringLiteral("core-test-password");
+    m_server = std::make_unique<StandinServer>(settings);
+    QVERIFY2(m_server->listen(), qPrintable(m_server->errorString()));
+    m_client = std::make_unique<StandinClient>(m_server->baseUrl());
+}
+
+void StandinCoreTest::cleanup()
+{
+    m_client.reset();
+    m_server.reset();
+}
+
+void StandinCoreTest::listensOnLoopbackWithBasePath()
+{
+    QVERIFY(m_server->port() != 0);
+    QCOMPARE(m_server->baseUrl().toString(),
+             QStringLiteral("http://127.0.0.1:%1/parameters").arg(m_server->port()));
+
+    StandinSettings settings;
+    settings.basePath = QStringLiteral("api-root/");
+    StandinServer other(settings);
+    QVERIFY(other.listen());
+    QCOMPARE(other.baseUrl().path(), QStringLiteral("/api-root"));
+}
+
+void StandinCoreTest::logsEveryRequest()
+{
+    m_server->answerWith("PUT", QStringLiteral("/api/echo"),
+                         Answer::json(201, QJsonObject{{QStringLiteral("ok"), true}}));
+    const QByteArray body = R"({"name":"Café","qty":2})";
+    QSignalSpy answered(m_server.get(), &StandinServer::requestAnswered);
+    const ClientReply reply = m_client->send(
+        "PUT", QStringLiteral("/api/echo?page=0&q=a%2Bb%20c&q=second"), body,
+        {{"Content-Type", "application/json"}, {"X-TenantID", "demo"}, {"X-Custom-Thing", "v1"}});
+    QCOMPARE(reply.status, 201);
+
+    const QList<HttpRequest> logged = m_server->requestsTo(QStringLiteral("/api/echo"));
+    QCOMPARE(logged.size(), 1);
+    const HttpRequest &request = logged.first();
+    QCOMPARE(request.method, QByteArray("PUT"));
+    QCOMPARE(request.rawPath, QStringLiteral("/parameters/api/echo"));
+    QCOMPARE(request.path, QStringLiteral("/api/echo"));
+    QVERIFY(request.underBasePath);
+    // The raw query keeps the client's encoding, so a '+' sent as %2B can be told from a space.
+    QVERIFY2(request.rawQuery.contains(QLatin1String("q=a%2Bb%20c")), qPrintable(request.rawQuery));
+    QCOMPARE(request.queryValue(QStringLiteral("q")), QStringLiteral("a+b c"));
+    QCOMPARE(request.queryValue(QStringLiteral("page")), QStringLiteral("0"));
+    QCOMPARE(request.queryItems.size(), 3);
+    QVERIFY(!request.hasQueryItem(QStringLiteral("size")));
+    QCOMPARE(request.header("x-tenantid"), QByteArray("demo"));
+    QCOMPARE(request.header("X-CUSTOM-THING"), QByteArray("v1"));
+    QCOMPARE(request.header("content-type"), QByteArray("application/json"));
+    QVERIFY(!request.hasHeader("Authorization"));
+    QCOMPARE(request.body, body);
+    QCOMPARE(request.jsonObject().value(QStringLiteral("name")).toString(), QStringLiteral("Café"));
+    QCOMPARE(request.status, 201);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.first(), (QVariantList{QByteArray("PUT"), QStringLiteral("/parameters/api/echo"), 201}));
+
+    m_client->get(QStringLiteral("/api/echo"));
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_server->lastRequest().method, QByteArray("GET"));
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/api/echo"), "PUT").size(), 1);
+    m_server->clearLog();
+    QVERIFY(m_server->requests().isEmpty());
+    QCOMPARE(m_server->lastRequest().sequence, quint64(0));
+}
+
+void StandinCoreTest::overrideAnswers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Answer>("answer");
+
+    QTest::newRow("json object with header")
+        << QStringLiteral("/api/products")
+        << Answer::json(200, QJsonObject{{QStringLiteral("content"), QJsonArray{1, 2}}},
+                        {{"X-Total-Count", "2"}});
+    QTest::newRow("top-level scalar")
+        << QStringLiteral("/api/products/next-code") << Answer::json(200, QStringLiteral("FAM7"));
+    QTest::newRow("problem 409")
+        << QStringLiteral("/api/sales")
+        << Answer::problem(409, QStringLiteral("Conflict"), QStringLiteral("Déjà validé"),
+                           QStringLiteral("ALREADY_DONE"));
+    QTest::newRow("malformed json")
+        << QStringLiteral("/api/products") << Answer::raw(200, "{\"content\": [", "application/json");
+    QTest::newRow("latin-1 html error page")
+        << QStringLiteral("/api/products")
+        << Answer::raw(502, QByteArray("<html><body>Passerelle d\xe9" "faillante</body></html>"),
+                       "text/html; charset=iso-8859-1");
+    QTest::newRow("no content") << QStringLiteral("/api/products/5") << Answer::empty(204);
+    QTest::newRow("status outside Qt's table")
+        << QStringLiteral("/api/products") << Answer::raw(299, "odd", "text/plain");
+    // Overrides are public: a demo route answers what the test says, without a token.
+    QTest::newRow("replaces a demo route")
+        << QStringLiteral("/api/me/context")
+        << Answer::problem(500, {}, QStringLiteral("Panne"));
+}
+
+void StandinCoreTest::overrideAnswers()
+{
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    m_server->answerWith("GET", path, answer);
+
+    const ClientReply reply = m_client->get(path);
+    QCOMPARE(reply.status, answer.status);
+    QCOMPARE(reply.body, answer.body);
+    QCOMPARE(reply.header("Content-Type"), answer.contentType);
+    for (const auto &[name, value] : answer.headers)
+        QCOMPARE(reply.header(name), value);
+    QCOMPARE(m_server->lastRequest().status, answer.status);
+}
+
+void StandinCoreTest::unmatchedRequests_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("underBasePath");
+
+    QTest::newRow("unknown path") << QByteArray("GET") << QStringLiteral("/api/nope") << 404 << true;
+    QTest::newRow("known path, other method")
+        << QByteArray("DELETE") << QStringLiteral("/api/me/context") << 405 << true;
+    QTest::newRow("double slash after the base")
+        << QByteArray("GET") << QStringLiteral("//api/me/context") << 404 << true;
+}
+
+void StandinCoreTest::unmatchedRequests()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, url);
+    QFETCH(int, status);
+    QFETCH(bool, underBasePath);
+
+    const ClientReply reply = m_client->send(method, url);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.header("Content-Type"), QByteArray("application/problem+json"));
+    const QJsonObject problem = reply.json();
+    QCOMPARE(problem.value(QStringLiteral("status")).toInt(), status);
+    QCOMPARE(problem.value(QStringLiteral("path")).toString(), m_server->lastRequest().rawPath);
+    QCOMPARE(m_server->lastRequest().underBasePath, underBasePath);
+}
+
+void StandinCoreTest::pathPlaceholders()
+{
+    m_server->route("GET", QStringLiteral("/api/items/{id}"), [](const HttpRequest &request) {
+        return Answer::json(200, QJsonObject{{QStringLiteral("id"), request.pathParams.value(QStringLiteral("id"))}});
+    }, StandinServer::Access::Public);
+    m_server->answerWith("GET", QStringLiteral("/api/items/special"),
+                         Answer::json(200, QJsonObject{{QStringLiteral("special"), true}}));
+
+    QCOMPARE(m_client->get(QStringLiteral("/api/items/42")).json().value(QStringLiteral("id")).toString(),
+             QStringLiteral("42"));
+    QVERIFY(m_client->get(QStringLiteral("/api/items/special")).json().value(QStringLiteral("special")).toBool());
+    QCOMPARE(m_client->get(QStringLiteral("/api/items/42/lines")).status, 404);
+
+    QVERIFY(m_server->removeRoute("GET", QStringLiteral("/api/items/{id}")));
+    QCOMPARE(m_client->get(QStringLiteral("/api/items/42")).status, 404);
+}
+
+void StandinCoreTest::protectedRoutes_data()
+{
+    QTest::addColumn<QString>("authorization"); // "{token}" stands for a token issued for "demo"
+    QTest::addColumn<QByteArray>("tenant");     // empty: no tenant header
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("authError");
+
+    QTest::newRow("no token") << QString() << QByteArray("demo") << 401 << QByteArray();
+    QTest::newRow("unknown token") << QStringLiteral("Bearer nope") << QByteArray("demo") << 401 << QByteArray();
+    QTest::newRow("other scheme") << QStringLiteral("Basic {token}") << QByteArray() << 401 << QByteArray();
+    QTest::newRow("scheme only") << QStringLiteral("Bearer ") << QByteArray() << 401 << QByteArray();
+    QTest::newRow("same tenant") << QStringLiteral("Bearer {token}") << QByteArray("demo") << 200 << QByteArray();
+    QTest::newRow("no tenant header") << QStringLiteral("Bearer {token}") << QByteArray() << 200 << QByteArray();
+    QTest::newRow("scheme in lower case") << QStringLiteral("bearer {token}") << QByteArray() << 200 << QByteArray();
+    QTest::newRow("other tenant")
+        << QStringLiteral("Bearer {token}") << QByteArray("shop01") << 403 << QByteArray("TENANT_MISMATCH");
+    QTest::newRow("tenant in capitals")
+        << QStringLiteral("Bearer {token}") << QByteArray("DEMO") << 403 << QByteArray("TENANT_MISMATCH");
+}
+
+void StandinCoreTest::protectedRoutes()
+{
+    QFETCH(QString, authorization);
+    QFETCH(QByteArray, tenant);
+    QFETCH(int, status);
+    QFETCH(QByteArray, authError);
+
+    QString seenBy;
+    m_server->route("GET", QStringLiteral("/api/probe"), [&seenBy](const HttpRequest &request) {
+        seenBy = request.session->username;
+        return Answer::json(200, QJsonObject{});
+    });
+    const QString token = m_server->issueToken(QStringLiteral("demo"), QStringLiteral("admin"));
+    RequestHeaders headers;
+    if (!authorization.isNull())
+        headers.append({"Authorization", authorization.replace(QLatin1String("{token}"), token).toUtf8()});
+    if (!tenant.isEmpty())
+        headers.append({"X-TenantID", tenant});
+
+    const ClientReply reply = m_client->get(QStringLiteral("/api/probe"), headers);
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.header("x-auth-error"), authError);
+    if (status == 200) {
+        QCOMPARE(seenBy, QStringLiteral("admin"));
+        return;
+    }
+    QVERIFY(seenBy.isEmpty());
+    QCOMPARE(reply.header("Content-Type"), QByteArray("application/problem+json"));
+    QCOMPARE(reply.json().value(QStringLiteral("status")).toInt(), status);
+}
+
+void StandinCoreTest::delayedAnswer()
+{
+    m_server->answerAfter("GET", QStringLiteral("/api/slow"), 300,
+                          Answer::json(200, QJsonObject{{QStringLiteral("late"), true}}));
+    QElapsedTimer clock;
+    clock.start();
+    const std::unique_ptr<QNetworkReply> reply = m_client->start("GET", QStringLiteral("/api/slow"));
+
+    QTRY_COMPARE(m_server->requestsTo(QStringLiteral("/api/slow")).size(), 1);
+    QVERIFY(!reply->isFinished());
+    QCOMPARE(m_server->lastRequest().status, 0);
+
+    QTRY_VERIFY(reply->isFinished());
+    QVERIFY(clock.elapsed() >= 290);
+    const ClientReply answer = StandinClient::collect(*reply);
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.json().value(QStringLiteral("late")).toBool());
+    QCOMPARE(m_server->lastRequest().status, 200);
+}
+
+void StandinCoreTest::heldAnswersReleasedTogether()
+{
+    m_server->holdAnswers("GET", QStringLiteral("/api/products"));
+    const std::unique_ptr<QNetworkReply> first = m_client->start("GET", QStringLiteral("/api/products"));
+    const std::unique_ptr<QNetworkReply> second = m_client->start("GET", QStringLiteral("/api/products"));
+
+    QTRY_COMPARE(m_server->heldCount(), 2);
+    QVERIFY(!first->isFinished());
+    QVERIFY(!second->isFinished());
+
+    QCOMPARE(m_server->releaseHeld(Answer::problem(401, {}, QStringLiteral("Expiré"))), 2);
+    QTRY_VERIFY(first->isFinished() && second->isFinished());
+    QCOMPARE(StandinClient::collect(*first).status, 401);
+    QCOMPARE(StandinClient::collect(*second).status, 401);
+    QCOMPARE(m_server->heldCount(), 0);
+}
+
+void StandinCoreTest::answerAfterClientLeft()
+{
+    QSignalSpy answered(m_server.get(), &StandinServer::requestAnswered);
+    m_server->holdAnswers("GET", QStringLiteral("/api/slow"));
+    std::unique_ptr<QNetworkReply> reply = m_client->start("GET", QStringLiteral("/api/slow"));
+    QTRY_COMPARE(m_server->heldCount(), 1);
+    reply->abort();
+    reply.reset();
+    QTRY_COMPARE(m_server->heldCount(), 0);
+
+    // Writing to the closed connection is skipped and the server goes on.
+    QCOMPARE(m_server->releaseHeld(Answer::json(200, QJsonObject{})), 0);
+    QCOMPARE(answered.count(), 0);
+    QCOMPARE(m_server->lastRequest().status, 0);
+    QCOMPARE(m_client->get(QStringLiteral("/api/nope")).status, 404);
+}
+
+void StandinCoreTest::streamedEvents()
+{
+    m_server->streamAt("GET", QStringLiteral("/api/events"));
+    const std::unique_ptr<QNetworkReply> reply =
+        m_client->start("GET", QStringLiteral("/api/events"), {}, {{"Accept", "text/event-stream"}});
+    QByteArray received;
+    int chunks = 0;
+    connect(reply.get(), &QNetworkReply::readyRead, this, [&] {
+        received += reply->readAll();
+        ++chunks;
+    });
+
+    QTRY_COMPARE(m_server->openStreams(QStringLiteral("/api/events")).size(), 1);
+    const std::shared_ptr<EventStream> stream = m_server->openStreams().first();
+    QTRY_COMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(reply->rawHeader("Content-Type"), QByteArray("text/event-stream"));
+
+    stream->sendEvent(R"({"id":1})", "notification", "1");
+    const QByteArray firstEvent = "event: notification\nid: 1\ndata: {\"id\":1}\n\n";
+    QTRY_COMPARE(received, firstEvent);
+    QVERIFY(!reply->isFinished());
+
+    stream->sendEvent("line one\nline two");
+    QTRY_COMPARE(received, firstEvent + "data: line one\ndata: line two\n\n");
+    QVERIFY(chunks >= 2);
+    QVERIFY(!reply->isFinished());
+
+    stream->close();
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QVERIFY(m_server->openStreams().isEmpty());
+}
+
+void StandinCoreTest::streamDropped()
+{
+    m_server->streamAt("GET", QStringLiteral("/api/events"));
+    const std::unique_ptr<QNetworkReply> reply = m_client->start("GET", QStringLiteral("/api/events"));
+    QTRY_COMPARE(m_server->openStreams().size(), 1);
+    m_server->openStreams().first()->sendComment("ping");
+    QTRY_VERIFY(reply->bytesAvailable() > 0);
+
+    m_server->openStreams().first()->abort();
+    QTRY_VERIFY(reply->isFinished());
+    QVERIFY(reply->error() != QNetworkReply::NoError);
+    QVERIFY(m_server->openStreams().isEmpty());
+}
+
+void StandinCoreTest::serverGoneWithPendingAnswers()
+{
+    m_server->streamAt("GET", QStringLiteral("/api/events"));
+    m_server->answerAfter("GET", QStringLiteral("/api/slow"), 60000, Answer::empty());
+    m_server->holdAnswers("GET", QStringLiteral("/api/held"));
+    const std::unique_ptr<QNetworkReply> stream = m_client->start("GET", QStringLiteral("/api/events"));
+    const std::unique_ptr<QNetworkReply> slow = m_client->start("GET", QStringLiteral("/api/slow"));
+    const std::unique_ptr<QNetworkReply> held = m_client->start("GET", QStringLiteral("/api/held"));
+    QTRY_COMPARE(m_server->requests().size(), 3);
+    QTRY_COMPARE(m_server->openStreams().size(), 1);
+
+    m_server.reset();
+    QTRY_VERIFY(stream->isFinished() && slow->isFinished() && held->isFinished());
+    QVERIFY(slow->error() != QNetworkReply::NoError);
+    QVERIFY(held->error() != QNetworkReply::NoError);
+}
+
+QTEST_GUILESS_MAIN(StandinCoreTest)
+#include "standin_core_test.moc"
