@@ -19,43 +19,68 @@ namespace {
 
 const QString kPassword = QStringLiteral("auth-test-secret");
 
-QByteArray signInBody(const QString &username, const QString &password)
+QByteArray signInBody(const QString& username, const QString& password)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("username"), username},
-                                     {QStringLiteral("password"), password}})
+    return QJsonDocument(
+        QJsonObject { { QStringLiteral("username"), username }, { QStringLiteral("password"), password } })
         .toJson(QJsonDocument::Compact);
 }
 
 // The page keys of the shell's 42 page types.
-const QSet<QString> &knownPageKeys()
+const QSet<QString>& knownPageKeys()
 {
-    static const QSet<QString> keys{
-        QStringLiteral("dashboard"), QStringLiteral("analytics"), QStringLiteral("articles"),
-        QStringLiteral("familles"), QStringLiteral("purchases"), QStringLiteral("orders"),
-        QStringLiteral("purchaseControl"), QStringLiteral("returnOrders"), QStringLiteral("supplier"),
-        QStringLiteral("selling"), QStringLiteral("client"), QStringLiteral("debts"),
-        QStringLiteral("debtsByClient"), QStringLiteral("depots"), QStringLiteral("inventory"),
-        QStringLiteral("stockExits"), QStringLiteral("pos"), QStringLiteral("posSettings"),
-        QStringLiteral("print"), QStringLiteral("labelsA4"), QStringLiteral("users"),
-        QStringLiteral("helpNotes"), QStringLiteral("companyFiscalSettings"),
-        QStringLiteral("companySettings"), QStringLiteral("negativeStock"),
-        QStringLiteral("cashRegisters"), QStringLiteral("finance"), QStringLiteral("supplierPayments"),
-        QStringLiteral("withholdingTaxTypes"), QStringLiteral("productBoms"),
-        QStringLiteral("manufacturingOrders"), QStringLiteral("quotations"), QStringLiteral("b2bSpace"),
-        QStringLiteral("b2bSupplierRequests"), QStringLiteral("b2bSupplierOrders"),
-        QStringLiteral("realEstateProjects"), QStringLiteral("realEstateUnits"),
-        QStringLiteral("realEstateContracts"), QStringLiteral("realEstateSite"),
-        QStringLiteral("realEstateDashboard"), QStringLiteral("realEstateProspects"),
+    static const QSet<QString> keys {
+        QStringLiteral("dashboard"),
+        QStringLiteral("analytics"),
+        QStringLiteral("articles"),
+        QStringLiteral("familles"),
+        QStringLiteral("purchases"),
+        QStringLiteral("orders"),
+        QStringLiteral("purchaseControl"),
+        QStringLiteral("returnOrders"),
+        QStringLiteral("supplier"),
+        QStringLiteral("selling"),
+        QStringLiteral("client"),
+        QStringLiteral("debts"),
+        QStringLiteral("debtsByClient"),
+        QStringLiteral("depots"),
+        QStringLiteral("inventory"),
+        QStringLiteral("stockExits"),
+        QStringLiteral("pos"),
+        QStringLiteral("posSettings"),
+        QStringLiteral("print"),
+        QStringLiteral("labelsA4"),
+        QStringLiteral("users"),
+        QStringLiteral("helpNotes"),
+        QStringLiteral("companyFiscalSettings"),
+        QStringLiteral("companySettings"),
+        QStringLiteral("negativeStock"),
+        QStringLiteral("cashRegisters"),
+        QStringLiteral("finance"),
+        QStringLiteral("supplierPayments"),
+        QStringLiteral("withholdingTaxTypes"),
+        QStringLiteral("productBoms"),
+        QStringLiteral("manufacturingOrders"),
+        QStringLiteral("quotations"),
+        QStringLiteral("b2bSpace"),
+        QStringLiteral("b2bSupplierRequests"),
+        QStringLiteral("b2bSupplierOrders"),
+        QStringLiteral("realEstateProjects"),
+        QStringLiteral("realEstateUnits"),
+        QStringLiteral("realEstateContracts"),
+        QStringLiteral("realEstateSite"),
+        QStringLiteral("realEstateDashboard"),
+        QStringLiteral("realEstateProspects"),
         QStringLiteral("employees"),
     };
     return keys;
 }
 
 // Walks the menu tree, checking each item's shape; returns the page keys met, repeats included.
-QStringList collectPageKeys(const QJsonArray &items, QString *fault)
+QStringList collectPageKeys(const QJsonArray& items, QString* fault)
 {
     QStringList keys;
-    for (const QJsonValue &value : items) {
+    for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         if (!item.value(QStringLiteral("code")).isString() || !item.value(QStringLiteral("label")).isString()
             || !item.value(QStringLiteral("children")).isArray()) {
@@ -67,7 +92,8 @@ QStringList collectPageKeys(const QJsonArray &items, QString *fault)
         if (pageKey.isString())
             keys << pageKey.toString();
         else if (!pageKey.isNull() || children.isEmpty())
-            *fault = item.value(QStringLiteral("code")).toString() + QStringLiteral(": group without children");
+            *fault
+                = item.value(QStringLiteral("code")).toString() + QStringLiteral(": group without children");
         keys += collectPageKeys(children, fault);
     }
     return keys;
@@ -75,8 +101,7 @@ QStringList collectPageKeys(const QJsonArray &items, QString *fault)
 
 } // namespace
 
-class StandinAuthTest : public QObject
-{
+class StandinAuthTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -120,26 +145,34 @@ void StandinAuthTest::signIn_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("admin") << QByteArray("demo") << signInBody(QStringLiteral("admin"), kPassword) << 200 << QString();
-    QTest::newRow("cashier") << QByteArray("demo") << signInBody(QStringLiteral("caissier"), kPassword) << 200 << QString();
-    QTest::newRow("tenant with blanks") << QByteArray(" demo ") << signInBody(QStringLiteral("admin"), kPassword) << 200 << QString();
-    QTest::newRow("unknown company")
-        << QByteArray("shop01") << signInBody(QStringLiteral("admin"), kPassword) << 400 << QStringLiteral("TENANT_NOT_FOUND");
-    QTest::newRow("no tenant header")
-        << QByteArray() << signInBody(QStringLiteral("admin"), kPassword) << 400 << QStringLiteral("TENANT_REQUIRED");
-    QTest::newRow("wrong password")
-        << QByteArray("demo") << signInBody(QStringLiteral("admin"), QStringLiteral("nope")) << 401 << QStringLiteral("BAD_CREDENTIALS");
+    QTest::newRow("admin") << QByteArray("demo") << signInBody(QStringLiteral("admin"), kPassword) << 200
+                           << QString();
+    QTest::newRow("cashier") << QByteArray("demo") << signInBody(QStringLiteral("caissier"), kPassword) << 200
+                             << QString();
+    QTest::newRow("tenant with blanks")
+        << QByteArray(" demo ") << signInBody(QStringLiteral("admin"), kPassword) << 200 << QString();
+    QTest::newRow("unknown company") << QByteArray("shop01") << signInBody(QStringLiteral("admin"), kPassword)
+                                     << 400 << QStringLiteral("TENANT_NOT_FOUND");
+    QTest::newRow("no tenant header") << QByteArray() << signInBody(QStringLiteral("admin"), kPassword) << 400
+                                      << QStringLiteral("TENANT_REQUIRED");
+    QTest::newRow("wrong password") << QByteArray("demo")
+                                    << signInBody(QStringLiteral("admin"), QStringLiteral("nope")) << 401
+                                    << QStringLiteral("BAD_CREDENTIALS");
     // The password is the server's setting, not the printed default.
     QTest::newRow("default password while another is set")
-        << QByteArray("demo") << signInBody(QStringLiteral("admin"), QString::fromLatin1(StandinSettings::defaultDemoPassword))
+        << QByteArray("demo")
+        << signInBody(QStringLiteral("admin"), QString::fromLatin1(StandinSettings::defaultDemoPassword))
         << 401 << QStringLiteral("BAD_CREDENTIALS");
     QTest::newRow("password is not trimmed")
-        << QByteArray("demo") << signInBody(QStringLiteral("admin"), kPassword + QLatin1Char(' ')) << 401 << QStringLiteral("BAD_CREDENTIALS");
-    QTest::newRow("unknown user")
-        << QByteArray("demo") << signInBody(QStringLiteral("root"), kPassword) << 401 << QStringLiteral("BAD_CREDENTIALS");
+        << QByteArray("demo") << signInBody(QStringLiteral("admin"), kPassword + QLatin1Char(' ')) << 401
+        << QStringLiteral("BAD_CREDENTIALS");
+    QTest::newRow("unknown user") << QByteArray("demo") << signInBody(QStringLiteral("root"), kPassword)
+                                  << 401 << QStringLiteral("BAD_CREDENTIALS");
     QTest::newRow("user name in capitals")
-        << QByteArray("demo") << signInBody(QStringLiteral("ADMIN"), kPassword) << 401 << QStringLiteral("BAD_CREDENTIALS");
-    QTest::newRow("body not json") << QByteArray("demo") << QByteArray("username=admin") << 400 << QStringLiteral("VALIDATION_ERROR");
+        << QByteArray("demo") << signInBody(QStringLiteral("ADMIN"), kPassword) << 401
+        << QStringLiteral("BAD_CREDENTIALS");
+    QTest::newRow("body not json") << QByteArray("demo") << QByteArray("username=admin") << 400
+                                   << QStringLiteral("VALIDATION_ERROR");
 }
 
 void StandinAuthTest::signIn()
@@ -149,9 +182,9 @@ void StandinAuthTest::signIn()
     QFETCH(int, status);
     QFETCH(QString, code);
 
-    RequestHeaders headers{{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    RequestHeaders headers { { "Content-Type", "application/json" }, { "Accept", "application/json" } };
     if (!tenant.isEmpty())
-        headers.append({"X-TenantID", tenant});
+        headers.append({ "X-TenantID", tenant });
     const ClientReply reply = m_client->send("POST", QStringLiteral("/api/auth/signin"), body, headers);
 
     QCOMPARE(reply.status, status);
@@ -171,20 +204,20 @@ void StandinAuthTest::signIn()
 void StandinAuthTest::signInAnswer()
 {
     const ClientReply reply = m_client->send("POST", QStringLiteral("/api/auth/signin"),
-                                             signInBody(QStringLiteral("caissier"), kPassword),
-                                             {{"Content-Type", "application/json"}, {"X-TenantID", "demo"}});
+        signInBody(QStringLiteral("caissier"), kPassword),
+        { { "Content-Type", "application/json" }, { "X-TenantID", "demo" } });
     QCOMPARE(reply.status, 200);
     QJsonObject answer = reply.json();
     const QString token = answer.take(QStringLiteral("accessToken")).toString();
-    const QJsonObject expected{
-        {QStringLiteral("tokenType"), QStringLiteral("Bearer")},
-        {QStringLiteral("id"), 2},
-        {QStringLiteral("username"), QStringLiteral("caissier")},
-        {QStringLiteral("email"), QStringLiteral("caissier@boutique-demo.example")},
-        {QStringLiteral("roles"), QJsonArray{QStringLiteral("ROLE_CASHIER")}},
-        {QStringLiteral("companyId"), 1},
-        {QStringLiteral("companyName"), demo::companyName.toString()},
-        {QStringLiteral("sectorType"), QStringLiteral("RETAIL")},
+    const QJsonObject expected {
+        { QStringLiteral("tokenType"), QStringLiteral("Bearer") },
+        { QStringLiteral("id"), 2 },
+        { QStringLiteral("username"), QStringLiteral("caissier") },
+        { QStringLiteral("email"), QStringLiteral("caissier@boutique-demo.example") },
+        { QStringLiteral("roles"), QJsonArray { QStringLiteral("ROLE_CASHIER") } },
+        { QStringLiteral("companyId"), 1 },
+        { QStringLiteral("companyName"), demo::companyName.toString() },
+        { QStringLiteral("sectorType"), QStringLiteral("RETAIL") },
     };
     QCOMPARE(answer, expected);
 
@@ -197,11 +230,11 @@ void StandinAuthTest::signInAnswer()
 void StandinAuthTest::signedInTokenOpensContext()
 {
     const ClientReply signIn = m_client->send("POST", QStringLiteral("/api/auth/signin"),
-                                              signInBody(QStringLiteral("admin"), kPassword),
-                                              {{"Content-Type", "application/json"}, {"X-TenantID", "demo"}});
+        signInBody(QStringLiteral("admin"), kPassword),
+        { { "Content-Type", "application/json" }, { "X-TenantID", "demo" } });
     const QByteArray token = signIn.json().value(QStringLiteral("accessToken")).toString().toUtf8();
     const ClientReply context = m_client->get(QStringLiteral("/api/me/context"),
-                                              {{"Authorization", "Bearer " + token}, {"X-TenantID", "demo"}});
+        { { "Authorization", "Bearer " + token }, { "X-TenantID", "demo" } });
     QCOMPARE(context.status, 200);
     QVERIFY(!context.json().value(QStringLiteral("menu")).toArray().isEmpty());
 }
@@ -209,24 +242,27 @@ void StandinAuthTest::signedInTokenOpensContext()
 void StandinAuthTest::context_data()
 {
     QTest::addColumn<QString>("username");
-    QTest::addColumn<QStringList>("pageKeys");     // empty: every page
+    QTest::addColumn<QStringList>("pageKeys"); // empty: every page
     QTest::addColumn<QStringList>("granted");
     QTest::addColumn<QStringList>("refused");
 
     QTest::newRow("administrator sees everything")
         << QStringLiteral("admin") << QStringList()
-        << QStringList{QStringLiteral("PRODUCT_VIEW"), QStringLiteral("USER_VIEW"), QStringLiteral("USER_DELETE"),
-                       QStringLiteral("POS_SESSION_MANAGE"), QStringLiteral("COMPANY_SETTINGS_VIEW"),
-                       QStringLiteral("EMPLOYEE_VIEW"), QStringLiteral("SUPPLIER_PAYMENT_VIEW"),
-                       QStringLiteral("INVENTORY_MANAGE"), QStringLiteral("SALE_CREATE")}
+        << QStringList { QStringLiteral("PRODUCT_VIEW"), QStringLiteral("USER_VIEW"),
+               QStringLiteral("USER_DELETE"), QStringLiteral("POS_SESSION_MANAGE"),
+               QStringLiteral("COMPANY_SETTINGS_VIEW"), QStringLiteral("EMPLOYEE_VIEW"),
+               QStringLiteral("SUPPLIER_PAYMENT_VIEW"), QStringLiteral("INVENTORY_MANAGE"),
+               QStringLiteral("SALE_CREATE") }
         << QStringList();
     QTest::newRow("cashier sees little")
         << QStringLiteral("caissier")
-        << QStringList{QStringLiteral("dashboard"), QStringLiteral("pos"), QStringLiteral("selling"),
-                       QStringLiteral("client"), QStringLiteral("articles"), QStringLiteral("helpNotes")}
-        << QStringList{QStringLiteral("SALE_CREATE"), QStringLiteral("PRODUCT_VIEW"), QStringLiteral("POS_SESSION_USE")}
-        << QStringList{QStringLiteral("USER_VIEW"), QStringLiteral("SALE_CANCEL"), QStringLiteral("MARGIN_VIEW"),
-                       QStringLiteral("COMPANY_SETTINGS_MANAGE"), QStringLiteral("POS_SESSION_MANAGE")};
+        << QStringList { QStringLiteral("dashboard"), QStringLiteral("pos"), QStringLiteral("selling"),
+               QStringLiteral("client"), QStringLiteral("articles"), QStringLiteral("helpNotes") }
+        << QStringList { QStringLiteral("SALE_CREATE"), QStringLiteral("PRODUCT_VIEW"),
+               QStringLiteral("POS_SESSION_USE") }
+        << QStringList { QStringLiteral("USER_VIEW"), QStringLiteral("SALE_CANCEL"),
+               QStringLiteral("MARGIN_VIEW"), QStringLiteral("COMPANY_SETTINGS_MANAGE"),
+               QStringLiteral("POS_SESSION_MANAGE") };
 }
 
 void StandinAuthTest::context()
@@ -238,7 +274,7 @@ void StandinAuthTest::context()
 
     const QByteArray token = m_server->issueToken(QStringLiteral("demo"), username).toUtf8();
     const ClientReply reply = m_client->get(QStringLiteral("/api/me/context"),
-                                            {{"Authorization", "Bearer " + token}, {"X-TenantID", "demo"}});
+        { { "Authorization", "Bearer " + token }, { "X-TenantID", "demo" } });
     QCOMPARE(reply.status, 200);
     const QJsonObject context = reply.json();
     QVERIFY(context.value(QStringLiteral("modules")).isArray());
@@ -251,16 +287,16 @@ void StandinAuthTest::context()
     QSet<QString> unknown = shown;
     unknown.subtract(knownPageKeys());
     QVERIFY2(unknown.isEmpty(), qPrintable(QStringList(unknown.cbegin(), unknown.cend()).join(u',')));
-    const QSet<QString> expected = pageKeys.isEmpty() ? knownPageKeys()
-                                                      : QSet<QString>(pageKeys.cbegin(), pageKeys.cend());
+    const QSet<QString> expected
+        = pageKeys.isEmpty() ? knownPageKeys() : QSet<QString>(pageKeys.cbegin(), pageKeys.cend());
     QCOMPARE(shown, expected);
 
     QStringList permissions;
-    for (const QJsonValue &code : context.value(QStringLiteral("permissions")).toArray())
+    for (const QJsonValue& code : context.value(QStringLiteral("permissions")).toArray())
         permissions << code.toString();
-    for (const QString &code : granted)
+    for (const QString& code : granted)
         QVERIFY2(permissions.contains(code), qPrintable(code));
-    for (const QString &code : refused)
+    for (const QString& code : refused)
         QVERIFY2(!permissions.contains(code), qPrintable(code));
 }
 
@@ -272,7 +308,8 @@ void StandinAuthTest::contextRefusals_data()
     QTest::addColumn<QByteArray>("authError");
 
     QTest::newRow("no token") << false << QByteArray("demo") << 401 << QByteArray();
-    QTest::newRow("token of another company") << true << QByteArray("shop01") << 403 << QByteArray("TENANT_MISMATCH");
+    QTest::newRow("token of another company")
+        << true << QByteArray("shop01") << 403 << QByteArray("TENANT_MISMATCH");
 }
 
 void StandinAuthTest::contextRefusals()
@@ -282,9 +319,10 @@ void StandinAuthTest::contextRefusals()
     QFETCH(int, status);
     QFETCH(QByteArray, authError);
 
-    RequestHeaders headers{{"X-TenantID", tenant}};
+    RequestHeaders headers { { "X-TenantID", tenant } };
     if (withToken)
-        headers.append({"Authorization", "Bearer " + m_server->issueToken(QStringLiteral("demo"), QStringLiteral("admin")).toUtf8()});
+        headers.append({ "Authorization",
+            "Bearer " + m_server->issueToken(QStringLiteral("demo"), QStringLiteral("admin")).toUtf8() });
     const ClientReply reply = m_client->get(QStringLiteral("/api/me/context"), headers);
     QCOMPARE(reply.status, status);
     QCOMPARE(reply.header("x-auth-error"), authError);
@@ -296,7 +334,7 @@ void StandinAuthTest::demoPasswordFromEnvironment()
     const QByteArray name(StandinSettings::demoPasswordVariable);
     qunsetenv(name);
     QCOMPARE(StandinSettings::fromEnvironment().demoPassword,
-             QString::fromLatin1(StandinSettings::defaultDemoPassword));
+        QString::fromLatin1(StandinSettings::defaultDemoPassword));
     qputenv(name, "from-env");
     QCOMPARE(StandinSettings::fromEnvironment().demoPassword, QStringLiteral("from-env"));
     qunsetenv(name);

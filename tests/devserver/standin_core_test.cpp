@@ -18,8 +18,7 @@ using zantiro::test::StandinClient;
 
 Q_DECLARE_METATYPE(zantiro::standin::Answer)
 
-class StandinCoreTest : public QObject
-{
+class StandinCoreTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -66,7 +65,7 @@ void StandinCoreTest::listensOnLoopbackWithBasePath()
 {
     QVERIFY(m_server->port() != 0);
     QCOMPARE(m_server->baseUrl().toString(),
-             QStringLiteral("http://127.0.0.1:%1/parameters").arg(m_server->port()));
+        QStringLiteral("http://127.0.0.1:%1/parameters").arg(m_server->port()));
 
     StandinSettings settings;
     settings.basePath = QStringLiteral("api-root/");
@@ -78,17 +77,17 @@ void StandinCoreTest::listensOnLoopbackWithBasePath()
 void StandinCoreTest::logsEveryRequest()
 {
     m_server->answerWith("PUT", QStringLiteral("/api/echo"),
-                         Answer::json(201, QJsonObject{{QStringLiteral("ok"), true}}));
+        Answer::json(201, QJsonObject { { QStringLiteral("ok"), true } }));
     const QByteArray body = R"({"name":"Café","qty":2})";
     QSignalSpy answered(m_server.get(), &StandinServer::requestAnswered);
-    const ClientReply reply = m_client->send(
-        "PUT", QStringLiteral("/api/echo?page=0&q=a%2Bb%20c&q=second"), body,
-        {{"Content-Type", "application/json"}, {"X-TenantID", "demo"}, {"X-Custom-Thing", "v1"}});
+    const ClientReply reply
+        = m_client->send("PUT", QStringLiteral("/api/echo?page=0&q=a%2Bb%20c&q=second"), body,
+            { { "Content-Type", "application/json" }, { "X-TenantID", "demo" }, { "X-Custom-Thing", "v1" } });
     QCOMPARE(reply.status, 201);
 
     const QList<HttpRequest> logged = m_server->requestsTo(QStringLiteral("/api/echo"));
     QCOMPARE(logged.size(), 1);
-    const HttpRequest &request = logged.first();
+    const HttpRequest& request = logged.first();
     QCOMPARE(request.method, QByteArray("PUT"));
     QCOMPARE(request.rawPath, QStringLiteral("/parameters/api/echo"));
     QCOMPARE(request.path, QStringLiteral("/api/echo"));
@@ -107,7 +106,8 @@ void StandinCoreTest::logsEveryRequest()
     QCOMPARE(request.jsonObject().value(QStringLiteral("name")).toString(), QStringLiteral("Café"));
     QCOMPARE(request.status, 201);
     QCOMPARE(answered.count(), 1);
-    QCOMPARE(answered.first(), (QVariantList{QByteArray("PUT"), QStringLiteral("/parameters/api/echo"), 201}));
+    QCOMPARE(
+        answered.first(), (QVariantList { QByteArray("PUT"), QStringLiteral("/parameters/api/echo"), 201 }));
 
     m_client->get(QStringLiteral("/api/echo"));
     QCOMPARE(m_server->requests().size(), 2);
@@ -125,27 +125,26 @@ void StandinCoreTest::overrideAnswers_data()
 
     QTest::newRow("json object with header")
         << QStringLiteral("/api/products")
-        << Answer::json(200, QJsonObject{{QStringLiteral("content"), QJsonArray{1, 2}}},
-                        {{"X-Total-Count", "2"}});
+        << Answer::json(200, QJsonObject { { QStringLiteral("content"), QJsonArray { 1, 2 } } },
+               { { "X-Total-Count", "2" } });
     QTest::newRow("top-level scalar")
         << QStringLiteral("/api/products/next-code") << Answer::json(200, QStringLiteral("FAM7"));
-    QTest::newRow("problem 409")
-        << QStringLiteral("/api/sales")
-        << Answer::problem(409, QStringLiteral("Conflict"), QStringLiteral("Déjà validé"),
-                           QStringLiteral("ALREADY_DONE"));
-    QTest::newRow("malformed json")
-        << QStringLiteral("/api/products") << Answer::raw(200, "{\"content\": [", "application/json");
-    QTest::newRow("latin-1 html error page")
-        << QStringLiteral("/api/products")
-        << Answer::raw(502, QByteArray("<html><body>Passerelle d\xe9" "faillante</body></html>"),
-                       "text/html; charset=iso-8859-1");
+    QTest::newRow("problem 409") << QStringLiteral("/api/sales")
+                                 << Answer::problem(409, QStringLiteral("Conflict"),
+                                        QStringLiteral("Déjà validé"), QStringLiteral("ALREADY_DONE"));
+    QTest::newRow("malformed json") << QStringLiteral("/api/products")
+                                    << Answer::raw(200, "{\"content\": [", "application/json");
+    QTest::newRow("latin-1 html error page") << QStringLiteral("/api/products")
+                                             << Answer::raw(502,
+                                                    QByteArray("<html><body>Passerelle d\xe9"
+                                                               "faillante</body></html>"),
+                                                    "text/html; charset=iso-8859-1");
     QTest::newRow("no content") << QStringLiteral("/api/products/5") << Answer::empty(204);
     QTest::newRow("status outside Qt's table")
         << QStringLiteral("/api/products") << Answer::raw(299, "odd", "text/plain");
     // Overrides are public: a demo route answers what the test says, without a token.
     QTest::newRow("replaces a demo route")
-        << QStringLiteral("/api/me/context")
-        << Answer::problem(500, {}, QStringLiteral("Panne"));
+        << QStringLiteral("/api/me/context") << Answer::problem(500, {}, QStringLiteral("Panne"));
 }
 
 void StandinCoreTest::overrideAnswers()
@@ -158,7 +157,7 @@ void StandinCoreTest::overrideAnswers()
     QCOMPARE(reply.status, answer.status);
     QCOMPARE(reply.body, answer.body);
     QCOMPARE(reply.header("Content-Type"), answer.contentType);
-    for (const auto &[name, value] : answer.headers)
+    for (const auto& [name, value] : answer.headers)
         QCOMPARE(reply.header(name), value);
     QCOMPARE(m_server->lastRequest().status, answer.status);
 }
@@ -195,15 +194,20 @@ void StandinCoreTest::unmatchedRequests()
 
 void StandinCoreTest::pathPlaceholders()
 {
-    m_server->route("GET", QStringLiteral("/api/items/{id}"), [](const HttpRequest &request) {
-        return Answer::json(200, QJsonObject{{QStringLiteral("id"), request.pathParams.value(QStringLiteral("id"))}});
-    }, StandinServer::Access::Public);
+    m_server->route(
+        "GET", QStringLiteral("/api/items/{id}"),
+        [](const HttpRequest& request) {
+            return Answer::json(200,
+                QJsonObject { { QStringLiteral("id"), request.pathParams.value(QStringLiteral("id")) } });
+        },
+        StandinServer::Access::Public);
     m_server->answerWith("GET", QStringLiteral("/api/items/special"),
-                         Answer::json(200, QJsonObject{{QStringLiteral("special"), true}}));
+        Answer::json(200, QJsonObject { { QStringLiteral("special"), true } }));
 
     QCOMPARE(m_client->get(QStringLiteral("/api/items/42")).json().value(QStringLiteral("id")).toString(),
-             QStringLiteral("42"));
-    QVERIFY(m_client->get(QStringLiteral("/api/items/special")).json().value(QStringLiteral("special")).toBool());
+        QStringLiteral("42"));
+    QVERIFY(
+        m_client->get(QStringLiteral("/api/items/special")).json().value(QStringLiteral("special")).toBool());
     QCOMPARE(m_client->get(QStringLiteral("/api/items/42/lines")).status, 404);
 
     QVERIFY(m_server->removeRoute("GET", QStringLiteral("/api/items/{id}")));
@@ -213,19 +217,23 @@ void StandinCoreTest::pathPlaceholders()
 void StandinCoreTest::protectedRoutes_data()
 {
     QTest::addColumn<QString>("authorization"); // "{token}" stands for a token issued for "demo"
-    QTest::addColumn<QByteArray>("tenant");     // empty: no tenant header
+    QTest::addColumn<QByteArray>("tenant"); // empty: no tenant header
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("authError");
 
     QTest::newRow("no token") << QString() << QByteArray("demo") << 401 << QByteArray();
-    QTest::newRow("unknown token") << QStringLiteral("Bearer nope") << QByteArray("demo") << 401 << QByteArray();
+    QTest::newRow("unknown token") << QStringLiteral("Bearer nope") << QByteArray("demo") << 401
+                                   << QByteArray();
     QTest::newRow("other scheme") << QStringLiteral("Basic {token}") << QByteArray() << 401 << QByteArray();
     QTest::newRow("scheme only") << QStringLiteral("Bearer ") << QByteArray() << 401 << QByteArray();
-    QTest::newRow("same tenant") << QStringLiteral("Bearer {token}") << QByteArray("demo") << 200 << QByteArray();
-    QTest::newRow("no tenant header") << QStringLiteral("Bearer {token}") << QByteArray() << 200 << QByteArray();
-    QTest::newRow("scheme in lower case") << QStringLiteral("bearer {token}") << QByteArray() << 200 << QByteArray();
-    QTest::newRow("other tenant")
-        << QStringLiteral("Bearer {token}") << QByteArray("shop01") << 403 << QByteArray("TENANT_MISMATCH");
+    QTest::newRow("same tenant") << QStringLiteral("Bearer {token}") << QByteArray("demo") << 200
+                                 << QByteArray();
+    QTest::newRow("no tenant header")
+        << QStringLiteral("Bearer {token}") << QByteArray() << 200 << QByteArray();
+    QTest::newRow("scheme in lower case")
+        << QStringLiteral("bearer {token}") << QByteArray() << 200 << QByteArray();
+    QTest::newRow("other tenant") << QStringLiteral("Bearer {token}") << QByteArray("shop01") << 403
+                                  << QByteArray("TENANT_MISMATCH");
     QTest::newRow("tenant in capitals")
         << QStringLiteral("Bearer {token}") << QByteArray("DEMO") << 403 << QByteArray("TENANT_MISMATCH");
 }
@@ -238,16 +246,16 @@ void StandinCoreTest::protectedRoutes()
     QFETCH(QByteArray, authError);
 
     QString seenBy;
-    m_server->route("GET", QStringLiteral("/api/probe"), [&seenBy](const HttpRequest &request) {
+    m_server->route("GET", QStringLiteral("/api/probe"), [&seenBy](const HttpRequest& request) {
         seenBy = request.session->username;
-        return Answer::json(200, QJsonObject{});
+        return Answer::json(200, QJsonObject {});
     });
     const QString token = m_server->issueToken(QStringLiteral("demo"), QStringLiteral("admin"));
     RequestHeaders headers;
     if (!authorization.isNull())
-        headers.append({"Authorization", authorization.replace(QLatin1String("{token}"), token).toUtf8()});
+        headers.append({ "Authorization", authorization.replace(QLatin1String("{token}"), token).toUtf8() });
     if (!tenant.isEmpty())
-        headers.append({"X-TenantID", tenant});
+        headers.append({ "X-TenantID", tenant });
 
     const ClientReply reply = m_client->get(QStringLiteral("/api/probe"), headers);
     QCOMPARE(reply.status, status);
@@ -264,7 +272,7 @@ void StandinCoreTest::protectedRoutes()
 void StandinCoreTest::delayedAnswer()
 {
     m_server->answerAfter("GET", QStringLiteral("/api/slow"), 300,
-                          Answer::json(200, QJsonObject{{QStringLiteral("late"), true}}));
+        Answer::json(200, QJsonObject { { QStringLiteral("late"), true } }));
     QElapsedTimer clock;
     clock.start();
     const std::unique_ptr<QNetworkReply> reply = m_client->start("GET", QStringLiteral("/api/slow"));
@@ -309,7 +317,7 @@ void StandinCoreTest::answerAfterClientLeft()
     QTRY_COMPARE(m_server->heldCount(), 0);
 
     // Writing to the closed connection is skipped and the server goes on.
-    QCOMPARE(m_server->releaseHeld(Answer::json(200, QJsonObject{})), 0);
+    QCOMPARE(m_server->releaseHeld(Answer::json(200, QJsonObject {})), 0);
     QCOMPARE(answered.count(), 0);
     QCOMPARE(m_server->lastRequest().status, 0);
     QCOMPARE(m_client->get(QStringLiteral("/api/nope")).status, 404);
@@ -318,8 +326,8 @@ void StandinCoreTest::answerAfterClientLeft()
 void StandinCoreTest::streamedEvents()
 {
     m_server->streamAt("GET", QStringLiteral("/api/events"));
-    const std::unique_ptr<QNetworkReply> reply =
-        m_client->start("GET", QStringLiteral("/api/events"), {}, {{"Accept", "text/event-stream"}});
+    const std::unique_ptr<QNetworkReply> reply
+        = m_client->start("GET", QStringLiteral("/api/events"), {}, { { "Accept", "text/event-stream" } });
     QByteArray received;
     int chunks = 0;
     connect(reply.get(), &QNetworkReply::readyRead, this, [&] {

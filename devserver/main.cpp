@@ -1,0 +1,126 @@
+// The stand-in REST server with its demo data, for trying the app without the real server.
+
+#include "standin/demo_data.h"
+#include "standin/standin_server.h"
+#include "standin/standin_settings.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTextStream>
+
+using namespace zantiro::standin;
+
+namespace {
+
+struct Options {
+    StandinSettings settings;
+    QString host; // empty: both loopback addresses
+    quint16 port = 8181;
+};
+
+Options parseOptions(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Local stand-in of the Zantiro REST server, with demo data."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (default: 8181; 0 picks a free one)."),
+        QStringLiteral("port"), QStringLiteral("8181"));
+    const QCommandLineOption host(QStringLiteral("host"),
+        QStringLiteral("Address to listen on (default: 127.0.0.1 and ::1)."), QStringLiteral("address"));
+    const QCommandLineOption basePath(QStringLiteral("base-path"),
+        QStringLiteral("Path under which the API lives."), QStringLiteral("path"),
+        QString::fromLatin1(StandinSettings::defaultBasePath));
+    const QCommandLineOption password(QStringLiteral("demo-password"),
+        QStringLiteral("Password of the demo users (default: $%1, else %2).")
+            .arg(QString::fromLatin1(StandinSettings::demoPasswordVariable),
+                QString::fromLatin1(StandinSettings::defaultDemoPassword)),
+        QStringLiteral("password"));
+    parser.addOptions({ port, host, basePath, password });
+    parser.process(app);
+
+    Options options;
+    options.settings = StandinSettings::fromEnvironment();
+    options.settings.basePath = parser.value(basePath);
+    if (parser.isSet(password))
+        options.settings.demoPassword = parser.value(password);
+    bool ok = false;
+    options.port = parser.value(port).toUShort(&ok);
+    if (!ok)
+        parser.showHelp(1);
+    options.host = parser.value(host);
+    if (options.host == QLatin1String("localhost"))
+        options.host.clear();
+    return options;
+}
+
+// "localhost" may resolve to ::1 first, so listen on both loopbacks unless told otherwise.
+bool listen(StandinServer& server, const Options& options, QTextStream& err)
+{
+    if (!options.host.isEmpty()) {
+        const QHostAddress address(options.host);
+        if (address.isNull()) {
+            err << "Not an IP address: " << options.host << Qt::endl;
+            return false;
+        }
+        return server.listen(address, options.port);
+    }
+    if (!server.listen(QHostAddress::LocalHost, options.port))
+        return false;
+    if (!server.listen(QHostAddress::LocalHostIPv6, server.port()))
+        err << "IPv6 loopback not available (" << server.errorString() << "), IPv4 only." << Qt::endl;
+    return true;
+}
+
+void printBanner(StandinServer& server, QTextStream& out)
+{
+    QStringList addresses;
+    for (const QHostAddress& address : server.addresses())
+        addresses << address.toString();
+    QUrl shown = server.baseUrl();
+    if (server.addresses().first().isLoopback())
+        shown.setHost(QStringLiteral("localhost"));
+
+    const QString tenant = demo::companyCode.toString();
+    const std::optional<Company> company = server.store().company(tenant);
+    out << "Zantiro stand-in server" << Qt::endl
+        << "  Base URL:      " << shown.toString() << "  (listening on "
+        << addresses.join(QStringLiteral(", ")) << ")" << Qt::endl
+        << "  Company code:  " << tenant << "  (" << company->name << ", " << company->sectorType << ")"
+        << Qt::endl;
+    for (const User& user : server.store().users(tenant))
+        out << "  User:          " << user.username << "  (" << user.roles.join(QStringLiteral(", ")) << ")"
+            << Qt::endl;
+    out << "  Password:      " << server.settings().demoPassword << "  (set with --demo-password or "
+        << StandinSettings::demoPasswordVariable << ")" << Qt::endl
+        << "Press Ctrl+C to stop." << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zantiro-devserver"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZANTIRO_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const Options options = parseOptions(app);
+
+    StandinServer server(options.settings);
+    if (!listen(server, options, err)) {
+        err << "Cannot listen on port " << options.port << ": " << server.errorString() << Qt::endl;
+        return 1;
+    }
+    printBanner(server, out);
+
+    // Method, path and status only: headers and bodies carry tokens and passwords.
+    QObject::connect(&server, &StandinServer::requestAnswered, &app,
+        [&out](const QByteArray& method, const QString& rawPath, int status) {
+            out << method << ' ' << rawPath << ' ' << status << Qt::endl;
+        });
+    return app.exec();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringView>
+
+namespace zantiro::standin {
+
+class Store;
+
+// The demo company a newcomer signs in to; tests use the same names.
+namespace demo {
+inline constexpr QStringView companyCode = u"demo";
+inline constexpr QStringView companyName = u"Boutique Démo";
+inline constexpr QStringView sectorType = u"RETAIL";
+inline constexpr QStringView adminUser = u"admin";
+inline constexpr QStringView cashierUser = u"caissier";
+} // namespace demo
+
+// Fills the store with the demo company, its two users (both with the given password),
+// the roles they hold and the menu catalogue of every page.
+void seedDemoData(Store& store, const QString& demoPassword);
+
+} // namespace zantiro::standin

@@ -1,0 +1,11 @@
+#include "standin/routes/routes.h"
+
+namespace zantiro::standin {
+
+void registerAllRoutes(StandinServer& server)
+{
+    registerAuthRoutes(server);
+    registerContextRoutes(server);
+}
+
+} // namespace zantiro::standin

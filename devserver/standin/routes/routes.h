@@ -1,0 +1,14 @@
+#pragma once
+
+namespace zantiro::standin {
+
+class StandinServer;
+
+// One function per feature, each in its own file of this folder.
+void registerAuthRoutes(StandinServer& server);
+void registerContextRoutes(StandinServer& server);
+
+// Calls every function above; a new feature adds its line to routes.cpp.
+void registerAllRoutes(StandinServer& server);
+
+} // namespace zantiro::standin

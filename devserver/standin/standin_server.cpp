@@ -1,0 +1,359 @@
+#include "standin/standin_server.h"
+
+#include "standin/demo_data.h"
+#include "standin/exchange.h"
+#include "standin/routes/routes.h"
+
+#include <QAbstractHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+#include <QTcpServer>
+#include <QUuid>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace zantiro::standin {
+
+// Every request reaches dispatch(): the route table is ours, not QHttpServer's router.
+class HttpEndpoint final : public QAbstractHttpServer {
+public:
+    explicit HttpEndpoint(StandinServer& owner)
+        : m_owner(owner)
+    {
+    }
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override
+    {
+        m_owner.dispatch(request, makeResponder(request, socket));
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override
+    {
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    }
+
+private:
+    StandinServer& m_owner;
+};
+
+namespace {
+
+QStringList splitPath(const QString& path) { return path.split(QLatin1Char('/')); }
+
+bool isPlaceholder(const QString& segment)
+{
+    return segment.size() > 2 && segment.startsWith(QLatin1Char('{')) && segment.endsWith(QLatin1Char('}'));
+}
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    const char* key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+    return key ? QByteArray(key).toUpper() : QByteArrayLiteral("UNKNOWN");
+}
+
+} // namespace
+
+StandinServer::StandinServer(StandinSettings settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_basePath(StandinSettings::normalizedBasePath(m_settings.basePath))
+    , m_endpoint(std::make_unique<HttpEndpoint>(*this))
+{
+    seedDemoData(m_store, m_settings.demoPassword);
+    registerAllRoutes(*this);
+}
+
+StandinServer::~StandinServer()
+{
+    // Held answers and streams point into the endpoint's sockets: let them go first.
+    m_held.clear();
+    m_streams.clear();
+    m_endpoint.reset();
+}
+
+bool StandinServer::listen(const QHostAddress& address, quint16 port)
+{
+    auto server = std::make_unique<QTcpServer>();
+    if (!server->listen(address, port)) {
+        m_errorString = server->errorString();
+        return false;
+    }
+    if (m_addresses.isEmpty())
+        m_port = server->serverPort();
+    m_addresses.append(address);
+    server->setParent(m_endpoint.get());
+    m_endpoint->bind(server.release());
+    return true;
+}
+
+QUrl StandinServer::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(m_addresses.isEmpty() ? QStringLiteral("127.0.0.1") : m_addresses.first().toString());
+    url.setPort(m_port);
+    url.setPath(m_basePath);
+    return url;
+}
+
+QUrl StandinServer::url(const QString& path) const { return QUrl(baseUrl().toString() + path); }
+
+void StandinServer::route(QByteArrayView method, const QString& path, Handler handler, Access access)
+{
+    routeAsync(
+        method, path,
+        [handler = std::move(handler)](
+            const HttpRequest& request, Responder responder) { responder.send(handler(request)); },
+        access);
+}
+
+void StandinServer::routeAsync(
+    QByteArrayView method, const QString& path, AsyncHandler handler, Access access)
+{
+    removeRoute(method, path);
+    Route route;
+    route.method = method.toByteArray().toUpper();
+    route.path = path;
+    route.segments = splitPath(path);
+    route.literalSegments = int(std::count_if(
+        route.segments.cbegin(), route.segments.cend(), [](const QString& s) { return !isPlaceholder(s); }));
+    route.order = ++m_routeOrder;
+    route.access = access;
+    route.handler = std::move(handler);
+    m_routes.push_back(std::move(route));
+}
+
+bool StandinServer::removeRoute(QByteArrayView method, const QString& path)
+{
+    const QByteArray name = method.toByteArray().toUpper();
+    return std::erase_if(m_routes, [&](const Route& r) { return r.method == name && r.path == path; }) > 0;
+}
+
+void StandinServer::answerWith(QByteArrayView method, const QString& path, const Answer& answer)
+{
+    route(
+        method, path, [answer](const HttpRequest&) { return answer; }, Access::Public);
+}
+
+void StandinServer::answerAfter(QByteArrayView method, const QString& path, int delayMs, const Answer& answer)
+{
+    routeAsync(
+        method, path,
+        [delayMs, answer](const HttpRequest&, Responder responder) { responder.sendAfter(delayMs, answer); },
+        Access::Public);
+}
+
+void StandinServer::holdAnswers(QByteArrayView method, const QString& path)
+{
+    routeAsync(
+        method, path, [this](const HttpRequest&, Responder responder) { m_held.append(responder); },
+        Access::Public);
+}
+
+int StandinServer::heldCount() const
+{
+    return int(
+        std::count_if(m_held.cbegin(), m_held.cend(), [](const Responder& r) { return r.isConnected(); }));
+}
+
+int StandinServer::releaseHeld(const Answer& answer)
+{
+    const QList<Responder> held = std::exchange(m_held, {});
+    int answered = 0;
+    for (const Responder& responder : held) {
+        if (responder.isConnected()) {
+            responder.send(answer);
+            ++answered;
+        }
+    }
+    return answered;
+}
+
+void StandinServer::streamAt(
+    QByteArrayView method, const QString& path, int status, const HeaderList& headers)
+{
+    routeAsync(
+        method, path,
+        [status, headers](const HttpRequest&, Responder responder) { responder.openStream(status, headers); },
+        Access::Public);
+}
+
+QList<std::shared_ptr<EventStream>> StandinServer::openStreams(const QString& path) const
+{
+    QList<std::shared_ptr<EventStream>> open;
+    for (const auto& stream : m_streams) {
+        if (stream->isOpen() && (path.isEmpty() || stream->path() == path))
+            open.append(stream);
+    }
+    return open;
+}
+
+void StandinServer::trackStream(const std::shared_ptr<EventStream>& stream)
+{
+    m_streams.removeIf([](const std::shared_ptr<EventStream>& s) { return !s->isOpen(); });
+    m_streams.append(stream);
+}
+
+QString StandinServer::issueToken(const QString& tenant, const QString& username)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_sessions.insert(token, Session { token, tenant, username });
+    return token;
+}
+
+std::optional<Session> StandinServer::sessionForToken(const QString& token) const
+{
+    const auto it = m_sessions.constFind(token);
+    if (it == m_sessions.cend())
+        return std::nullopt;
+    return *it;
+}
+
+void StandinServer::revokeToken(const QString& token) { m_sessions.remove(token); }
+
+std::optional<Answer> StandinServer::checkAccess(HttpRequest& request) const
+{
+    // The scheme compares without regard to case, as HTTP wants.
+    const QByteArray authorization = request.header("Authorization").trimmed();
+    const QByteArray scheme = QByteArrayLiteral("bearer ");
+    if (!authorization.toLower().startsWith(scheme)) {
+        return Answer::problem(401, QStringLiteral("Unauthorized"),
+            QStringLiteral("Authentification requise."), QStringLiteral("UNAUTHORIZED"), request.rawPath)
+            .withHeader("WWW-Authenticate", "Bearer");
+    }
+    const QString token = QString::fromUtf8(authorization.mid(scheme.size()).trimmed());
+    const std::optional<Session> session = sessionForToken(token);
+    if (!session) {
+        return Answer::problem(401, QStringLiteral("Unauthorized"),
+            QStringLiteral("Session expirée ou jeton invalide."), QStringLiteral("INVALID_TOKEN"),
+            request.rawPath)
+            .withHeader("WWW-Authenticate", "Bearer error=\"invalid_token\"");
+    }
+    // Without a tenant header the token's own company applies.
+    const QString tenant = QString::fromUtf8(request.header("X-TenantID")).trimmed();
+    if (!tenant.isEmpty() && tenant != session->tenant) {
+        return Answer::problem(403, QStringLiteral("Forbidden"),
+            QStringLiteral("Le jeton n'appartient pas à la société demandée."),
+            QStringLiteral("TENANT_MISMATCH"), request.rawPath)
+            .withHeader("x-auth-error", "TENANT_MISMATCH");
+    }
+    request.session = session;
+    return std::nullopt;
+}
+
+HttpRequest StandinServer::lastRequest() const { return m_log.isEmpty() ? HttpRequest {} : m_log.last(); }
+
+QList<HttpRequest> StandinServer::requestsTo(const QString& path, QByteArrayView method) const
+{
+    QList<HttpRequest> result;
+    for (const HttpRequest& request : m_log) {
+        if (request.underBasePath && request.path == path && (method.isEmpty() || request.method == method))
+            result.append(request);
+    }
+    return result;
+}
+
+HttpRequest StandinServer::toHttpRequest(const QHttpServerRequest& raw)
+{
+    HttpRequest request;
+    request.sequence = ++m_sequence;
+    request.method = methodName(raw.method());
+    const QUrl url = raw.url();
+    request.rawPath = url.path(QUrl::FullyEncoded);
+    request.rawQuery = url.query(QUrl::FullyEncoded);
+    request.queryItems = raw.query().queryItems(QUrl::FullyDecoded);
+    request.headers = raw.headers();
+    request.body = raw.body();
+
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (m_basePath.isEmpty()) {
+        request.path = path;
+        request.underBasePath = true;
+    } else if (path == m_basePath || path.startsWith(m_basePath + QLatin1Char('/'))) {
+        request.path = path.mid(m_basePath.size());
+        request.underBasePath = true;
+    } else {
+        request.path = path;
+    }
+    return request;
+}
+
+const StandinServer::Route* StandinServer::findRoute(HttpRequest& request, bool* pathKnown) const
+{
+    const QStringList segments = splitPath(request.path);
+    const Route* best = nullptr;
+    *pathKnown = false;
+    for (const Route& route : m_routes) {
+        if (route.segments.size() != segments.size())
+            continue;
+        bool matches = true;
+        for (qsizetype i = 0; i < segments.size() && matches; ++i)
+            matches = isPlaceholder(route.segments[i]) || route.segments[i] == segments[i];
+        if (!matches)
+            continue;
+        *pathKnown = true;
+        if (route.method != request.method)
+            continue;
+        if (!best || route.literalSegments > best->literalSegments
+            || (route.literalSegments == best->literalSegments && route.order > best->order))
+            best = &route;
+    }
+    if (best) {
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            const QString& segment = best->segments[i];
+            if (isPlaceholder(segment))
+                request.pathParams.insert(segment.mid(1, segment.size() - 2), segments[i]);
+        }
+    }
+    return best;
+}
+
+void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder&& responder)
+{
+    HttpRequest request = toHttpRequest(raw);
+    m_log.append(request);
+    const Responder reply(std::make_shared<Exchange>(std::move(responder), this, request));
+
+    bool pathKnown = false;
+    const Route* route = request.underBasePath ? findRoute(request, &pathKnown) : nullptr;
+    if (!route) {
+        reply.send(pathKnown ? Answer::problem(405, {}, QStringLiteral("Méthode non prise en charge."),
+                       QStringLiteral("METHOD_NOT_ALLOWED"), request.rawPath)
+                             : Answer::problem(404, {}, QStringLiteral("Ressource introuvable."),
+                                 QStringLiteral("NOT_FOUND"), request.rawPath));
+        return;
+    }
+    if (route->access == Access::SignedIn) {
+        if (const std::optional<Answer> refusal = checkAccess(request)) {
+            reply.send(*refusal);
+            return;
+        }
+    }
+    // A handler may register routes: keep our own copy of it.
+    const AsyncHandler handler = route->handler;
+    try {
+        handler(request, reply);
+    } catch (const std::exception& error) {
+        if (!reply.isAnswered())
+            reply.send(Answer::problem(500, {}, QString::fromUtf8(error.what()),
+                QStringLiteral("STANDIN_HANDLER_ERROR"), request.rawPath));
+    }
+}
+
+void StandinServer::noteAnswered(const Exchange& exchange, int status)
+{
+    for (auto it = m_log.rbegin(); it != m_log.rend(); ++it) {
+        if (it->sequence == exchange.sequence()) {
+            it->status = status;
+            break;
+        }
+    }
+    Q_EMIT requestAnswered(exchange.method(), exchange.rawPath(), status);
+}
+
+} // namespace zantiro::standin

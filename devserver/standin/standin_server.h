@@ -1,0 +1,139 @@
+#pragma once
+
+#include "standin/answer.h"
+#include "standin/event_stream.h"
+#include "standin/http_request.h"
+#include "standin/responder.h"
+#include "standin/standin_settings.h"
+#include "standin/store.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QHttpServerRequest;
+class QHttpServerResponder;
+QT_END_NAMESPACE
+
+namespace zantiro::standin {
+
+class HttpEndpoint;
+
+// The local stand-in of the REST server: one catch-all HTTP endpoint that dispatches
+// (method, path after the base path) to a table of routes, logs every request and checks
+// bearer tokens it issued.
+class StandinServer : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<Answer(const HttpRequest&)>;
+    using AsyncHandler = std::function<void(const HttpRequest&, Responder)>;
+    enum class Access { Public, SignedIn };
+
+    // Seeds the demo data and registers every feature's routes.
+    explicit StandinServer(StandinSettings settings = {}, QObject* parent = nullptr);
+    ~StandinServer() override;
+
+    // May be called again with another address and the same port (IPv4 and IPv6 loopback).
+    bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
+    QString errorString() const { return m_errorString; }
+    quint16 port() const { return m_port; }
+    QList<QHostAddress> addresses() const { return m_addresses; }
+    // "http://127.0.0.1:PORT/parameters", on the first address listened on.
+    QUrl baseUrl() const;
+    // The base URL followed by the path, as the client builds it (no resolving).
+    QUrl url(const QString& path) const;
+
+    const StandinSettings& settings() const { return m_settings; }
+    QString basePath() const { return m_basePath; }
+    Store& store() { return m_store; }
+    const Store& store() const { return m_store; }
+
+    // Paths are after the base path; a segment "{name}" matches any one segment and lands in
+    // HttpRequest::pathParams. Registering the same method and path again replaces the route;
+    // a route with more literal segments wins over one with placeholders.
+    void route(QByteArrayView method, const QString& path, Handler handler, Access access = Access::SignedIn);
+    void routeAsync(
+        QByteArrayView method, const QString& path, AsyncHandler handler, Access access = Access::SignedIn);
+    bool removeRoute(QByteArrayView method, const QString& path);
+
+    // Test overrides: public routes, so the answer is exactly the one given, token or not.
+    void answerWith(QByteArrayView method, const QString& path, const Answer& answer);
+    void answerAfter(QByteArrayView method, const QString& path, int delayMs, const Answer& answer);
+    // Keeps every request to the route unanswered until releaseHeld.
+    void holdAnswers(QByteArrayView method, const QString& path);
+    int heldCount() const;
+    // Answers the held requests in arrival order; returns how many were still connected.
+    int releaseHeld(const Answer& answer);
+    // Opens an event stream for every request to the route; push with openStreams().
+    void streamAt(
+        QByteArrayView method, const QString& path, int status = 200, const HeaderList& headers = {});
+    // Streams still open, all of them or those opened by requests to the path.
+    QList<std::shared_ptr<EventStream>> openStreams(const QString& path = {}) const;
+
+    // Tokens: issued at sign-in, or directly by a test.
+    QString issueToken(const QString& tenant, const QString& username);
+    std::optional<Session> sessionForToken(const QString& token) const;
+    void revokeToken(const QString& token);
+    // The refusal a protected route answers for this request, or none when it may go on.
+    std::optional<Answer> checkAccess(HttpRequest& request) const;
+
+    // The request log, oldest first.
+    QList<HttpRequest> requests() const { return m_log; }
+    HttpRequest lastRequest() const;
+    QList<HttpRequest> requestsTo(const QString& path, QByteArrayView method = {}) const;
+    void clearLog() { m_log.clear(); }
+
+Q_SIGNALS:
+    // Emitted when a status line is written (an event stream counts when it opens).
+    void requestAnswered(const QByteArray& method, const QString& rawPath, int status);
+
+private:
+    friend class Exchange;
+    friend class Responder;
+    friend class HttpEndpoint;
+
+    struct Route {
+        QByteArray method;
+        QString path;
+        QStringList segments;
+        int literalSegments = 0;
+        quint64 order = 0;
+        Access access = Access::SignedIn;
+        AsyncHandler handler;
+    };
+
+    void dispatch(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    HttpRequest toHttpRequest(const QHttpServerRequest& request);
+    const Route* findRoute(HttpRequest& request, bool* pathKnown) const;
+    void noteAnswered(const Exchange& exchange, int status);
+    void trackStream(const std::shared_ptr<EventStream>& stream);
+
+    StandinSettings m_settings;
+    QString m_basePath;
+    Store m_store;
+    std::vector<Route> m_routes;
+    quint64 m_routeOrder = 0;
+    QHash<QString, Session> m_sessions;
+    QList<HttpRequest> m_log;
+    quint64 m_sequence = 0;
+    QList<Responder> m_held;
+    QList<std::shared_ptr<EventStream>> m_streams;
+    QList<QHostAddress> m_addresses;
+    quint16 m_port = 0;
+    QString m_errorString;
+    std::unique_ptr<HttpEndpoint> m_endpoint;
+};
+
+} // namespace zantiro::standin
