@@ -15,8 +15,7 @@ QString exceptionMessage(const std::exception_ptr& error);
 
 // The state of an asynchronous value: loading, data or error. A loading or error state may still
 // carry the previous value, so a view can keep showing it while a refresh runs.
-template<class T>
-class AsyncValue {
+template <class T> class AsyncValue {
 public:
     AsyncValue() = default; // loading, no value
 
@@ -60,7 +59,7 @@ public:
 
     // The error wins, then a value (also while refreshing), then loading. onError takes
     // (const QString& message) or (std::exception_ptr, const QString& message).
-    template<class OnData, class OnLoading, class OnError>
+    template <class OnData, class OnLoading, class OnError>
     auto when(OnData&& onData, OnLoading&& onLoading, OnError&& onError) const
     {
         using R = std::invoke_result_t<OnData, const T&>;
@@ -75,8 +74,7 @@ public:
         return R(onLoading());
     }
 
-    bool operator==(const AsyncValue& other) const
-        requires std::equality_comparable<T>
+    bool operator==(const AsyncValue& other) const requires std::equality_comparable<T>
     {
         return m_loading == other.m_loading && m_error == other.m_error && m_value == other.m_value;
     }

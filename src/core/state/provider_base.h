@@ -58,8 +58,7 @@ protected:
 
 private:
     friend class ProviderContainer;
-    template<class P, class Arg>
-    friend class Family;
+    template <class P, class Arg> friend class Family;
 
     virtual std::unique_ptr<detail::ElementBase> createElement(ProviderContainer& container) const = 0;
 
@@ -91,8 +90,7 @@ private:
 namespace detail {
 
 // A typed callback, either fn(previous, next) or fn(next), called through pointers to the states.
-template<class S, class F>
-ListenerFn erasedListener(F&& callback)
+template <class S, class F> ListenerFn erasedListener(F&& callback)
 {
     return [callback = std::forward<F>(callback)](const void* previous, const void* next) mutable {
         const S& p = *static_cast<const S*>(previous);

@@ -9,7 +9,9 @@
 
 namespace zantiro {
 
+namespace {
 Q_LOGGING_CATEGORY(lcState, "zantiro.state")
+}
 
 namespace detail {
 
@@ -24,7 +26,11 @@ ElementBase::~ElementBase() = default;
 void ElementBase::publish(const void* previous, const void* next, bool restarted)
 {
     // The new state is in place: from here a listener may read it, and a provider may watch it.
-    const bool building = std::exchange(m_building, false);
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore { m_building, std::exchange(m_building, false) };
     // Dependents are marked first, so a listener reading one of them gets it rebuilt.
     m_container.markDependentsDirty(*this, restarted);
     const auto listeners = m_listeners; // a callback may close its own or another subscription
@@ -32,14 +38,10 @@ void ElementBase::publish(const void* previous, const void* next, bool restarted
         if (listener->element == this)
             listener->onChange(previous, next);
     }
-    m_building = building;
-    m_container.flush();
+    m_container.flush(); // a no-op inside a build: the build flushes when it ends
 }
 
-void ElementBase::releaseIfUnused()
-{
-    m_container.scheduleDisposeCheck(*this);
-}
+void ElementBase::releaseIfUnused() { m_container.scheduleDisposeCheck(*this); }
 
 void Waiters::setReady()
 {
@@ -70,10 +72,7 @@ ProviderSubscription& ProviderSubscription::operator=(ProviderSubscription&& oth
     return *this;
 }
 
-ProviderSubscription::~ProviderSubscription()
-{
-    close();
-}
+ProviderSubscription::~ProviderSubscription() { close(); }
 
 void ProviderSubscription::close()
 {
@@ -105,14 +104,12 @@ Ref::~Ref() = default;
 detail::ElementBase& Ref::self(const char* operation) const
 {
     if (!m_element)
-        throw std::logic_error(std::string("Ref::") + operation + " after its build was replaced or disposed");
+        throw std::logic_error(
+            std::string("Ref::") + operation + " after its build was replaced or disposed");
     return *m_element;
 }
 
-bool Ref::mounted() const
-{
-    return m_element && m_element->m_generation == m_generation;
-}
+bool Ref::mounted() const { return m_element && m_element->m_generation == m_generation; }
 
 ProviderContainer& Ref::container() const
 {
@@ -186,21 +183,19 @@ ProviderContainer::~ProviderContainer()
     m_disposeTimer.stop();
     m_destroying = true;
     while (!m_elements.empty()) {
+        // Dependents go before what they watch; among the rest, the latest created goes first.
+        auto rank
+            = [](const detail::ElementBase* e) { return std::pair(e->m_dependents.empty(), e->m_order); };
         detail::ElementBase* next = nullptr;
         for (const auto& [provider, e] : m_elements) {
-            const bool free = e->m_dependents.empty();
-            const bool nextFree = next && next->m_dependents.empty();
-            if (!next || (free && !nextFree) || (free == nextFree && e->m_order > next->m_order))
+            if (!next || rank(e.get()) > rank(next))
                 next = e.get();
         }
         disposeElement(*next);
     }
 }
 
-bool ProviderContainer::exists(const ProviderBase& provider) const
-{
-    return m_elements.contains(&provider);
-}
+bool ProviderContainer::exists(const ProviderBase& provider) const { return m_elements.contains(&provider); }
 
 detail::ElementBase& ProviderContainer::element(const ProviderBase& provider)
 {
@@ -236,9 +231,8 @@ std::unique_ptr<detail::ElementBase> ProviderContainer::makeElement(const Provid
 
 void ProviderContainer::addOverride(const void* key, OverrideFn fn)
 {
-    const bool used = std::any_of(m_elements.begin(), m_elements.end(), [key](const auto& entry) {
-        return entry.first == key || entry.first->family() == key;
-    });
+    const bool used = std::any_of(m_elements.begin(), m_elements.end(),
+        [key](const auto& entry) { return entry.first == key || entry.first->family() == key; });
     if (used)
         throw std::logic_error("provider overridden after its first use");
     m_overrides[key] = std::move(fn);

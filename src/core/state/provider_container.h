@@ -25,15 +25,11 @@ public:
     ProviderContainer(const ProviderContainer&) = delete;
     ProviderContainer& operator=(const ProviderContainer&) = delete;
 
-    template<class P>
-    typename P::State read(const P& provider)
-    {
-        return typed(provider).state();
-    }
+    template <class P> typename P::State read(const P& provider) { return typed(provider).state(); }
 
     // onChange(previous, next) or onChange(next) on every change until the handle goes. With
     // fireImmediately it is called at once with the current state (as both previous and next).
-    template<class P, class F>
+    template <class P, class F>
     [[nodiscard]] ProviderSubscription listen(const P& provider, F&& onChange, bool fireImmediately = false)
     {
         auto& e = typed(provider);
@@ -48,33 +44,25 @@ public:
 
     // Rebuilds the instance now if something observes it, else on its next read.
     void invalidate(const ProviderBase& provider);
-    template<class P, class Arg>
-    void invalidate(const Family<P, Arg>& family)
-    {
-        invalidateFamily(&family);
-    }
+    template <class P, class Arg> void invalidate(const Family<P, Arg>& family) { invalidateFamily(&family); }
 
     // Awaits the current run's data, or rethrows its error. Keeps an auto-disposed provider alive
     // until the run ends.
-    template<class T>
-    QCoro::Task<T> future(const FutureProvider<T>& provider)
+    template <class T> QCoro::Task<T> future(const FutureProvider<T>& provider)
     {
         return typed(provider).future();
     }
-    template<class T>
-    QCoro::Task<T> refresh(const FutureProvider<T>& provider)
+    template <class T> QCoro::Task<T> refresh(const FutureProvider<T>& provider)
     {
         invalidate(provider);
         return future(provider);
     }
 
-    template<class T>
-    void setState(const StateProvider<T>& provider, std::type_identity_t<T> value)
+    template <class T> void setState(const StateProvider<T>& provider, std::type_identity_t<T> value)
     {
         typed(provider).set(std::move(value));
     }
-    template<class N>
-    N* notifier(const StateNotifierProvider<N>& provider)
+    template <class N> N* notifier(const StateNotifierProvider<N>& provider)
     {
         return typed(provider).notifier();
     }
@@ -82,28 +70,31 @@ public:
     bool exists(const ProviderBase& provider) const;
 
     // Replace a provider, or a whole family, before its first use (std::logic_error after it).
-    template<class P, class F>
-        requires std::derived_from<P, ProviderBase>
+    template <class P, class F>
+    requires std::derived_from<P, ProviderBase>
     void overrideWith(const P& provider, F&& factory)
     {
         addOverride(&provider,
-            [f = typename P::Factory(std::forward<F>(factory))](ProviderContainer& c, const ProviderBase& self) {
-                return std::unique_ptr<detail::ElementBase>(std::make_unique<typename P::Element>(c, self, f));
+            [f = detail::checkedFactory<typename P::Factory, F, Ref&>(std::forward<F>(factory))](
+                ProviderContainer& c, const ProviderBase& self) {
+                return std::unique_ptr<detail::ElementBase>(
+                    std::make_unique<typename P::Element>(c, self, f));
             });
     }
-    template<class P, class Arg, class F>
-    void overrideWith(const Family<P, Arg>& family, F&& factory)
+    template <class P, class Arg, class F> void overrideWith(const Family<P, Arg>& family, F&& factory)
     {
         using FamilyFactory = typename Family<P, Arg>::Factory;
-        addOverride(&family, [f = FamilyFactory(std::forward<F>(factory))](ProviderContainer& c, const ProviderBase& member) {
-            const Arg& arg = Family<P, Arg>::argOf(member); // held by the family, outlives any run
-            auto bound = [f, &arg](Ref& ref) { return f(ref, arg); };
-            return std::unique_ptr<detail::ElementBase>(std::make_unique<typename P::Element>(c, member, bound));
-        });
+        addOverride(&family,
+            [f = detail::checkedFactory<FamilyFactory, F, Ref&, const Arg&>(std::forward<F>(factory))](
+                ProviderContainer& c, const ProviderBase& member) {
+                const Arg& arg = Family<P, Arg>::argOf(member); // held by the family, outlives any run
+                auto bound = [f, &arg](Ref& ref) { return f(ref, arg); };
+                return std::unique_ptr<detail::ElementBase>(
+                    std::make_unique<typename P::Element>(c, member, bound));
+            });
     }
     // A Provider's value, a StateProvider's initial value, a FutureProvider's data (ready at once).
-    template<class P>
-    void overrideWithValue(const P& provider, typename P::Element::Value value)
+    template <class P> void overrideWithValue(const P& provider, typename P::Element::Value value)
     {
         overrideWith(provider, P::Element::fromValue(std::move(value)));
     }
@@ -112,10 +103,10 @@ private:
     friend class detail::ElementBase;
     friend class Ref;
     friend class ProviderSubscription;
-    using OverrideFn = std::function<std::unique_ptr<detail::ElementBase>(ProviderContainer&, const ProviderBase&)>;
+    using OverrideFn
+        = std::function<std::unique_ptr<detail::ElementBase>(ProviderContainer&, const ProviderBase&)>;
 
-    template<class P>
-    typename P::Element& typed(const P& provider)
+    template <class P> typename P::Element& typed(const P& provider)
     {
         return static_cast<typename P::Element&>(element(provider));
     }

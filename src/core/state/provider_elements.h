@@ -20,8 +20,7 @@
 
 namespace zantiro::detail {
 
-template<class T>
-bool sameValue(const T& a, const T& b)
+template <class T> bool sameValue(const T& a, const T& b)
 {
     if constexpr (std::equality_comparable<T>)
         return a == b;
@@ -31,8 +30,7 @@ bool sameValue(const T& a, const T& b)
 
 // Provider<T>: a value computed by the factory. A rebuild notifies only when the value changed
 // (always, for a type without ==).
-template<class T>
-class ValueElement final : public ElementBase {
+template <class T> class ValueElement final : public ElementBase {
 public:
     using State = T;
     using Result = T;
@@ -69,8 +67,7 @@ private:
 };
 
 // StateProvider<T>: the factory gives the initial value; set() replaces it when it differs.
-template<class T>
-class StateElement final : public ElementBase {
+template <class T> class StateElement final : public ElementBase {
 public:
     using State = T;
     using Result = T;
@@ -131,13 +128,11 @@ struct WaitersAwaiter {
     void await_resume() const noexcept { }
 };
 
-template<class T>
-struct Settlement : Waiters {
+template <class T> struct Settlement : Waiters {
     AsyncValue<T> result;
 };
 
-template<class T>
-QCoro::Task<T> awaitSettlement(std::shared_ptr<Settlement<T>> settlement)
+template <class T> QCoro::Task<T> awaitSettlement(std::shared_ptr<Settlement<T>> settlement)
 {
     co_await WaitersAwaiter { *settlement };
     if (settlement->result.hasError())
@@ -147,8 +142,7 @@ QCoro::Task<T> awaitSettlement(std::shared_ptr<Settlement<T>> settlement)
 
 // FutureProvider<T>: each build starts a run of the coroutine factory; only the latest run may
 // settle the state, an earlier one is dropped with its result or exception.
-template<class T>
-class FutureElement final : public ElementBase {
+template <class T> class FutureElement final : public ElementBase {
 public:
     using State = AsyncValue<T>;
     using Result = QCoro::Task<T>;
@@ -198,7 +192,8 @@ private:
     void settle(std::optional<T> value, std::exception_ptr error)
     {
         const AsyncValue<T> previous = m_state;
-        m_state = value ? AsyncValue<T>::data(std::move(*value)) : AsyncValue<T>::failure(error).withPrevious(previous);
+        m_state = value ? AsyncValue<T>::data(std::move(*value))
+                        : AsyncValue<T>::failure(error).withPrevious(previous);
         m_settlement->result = m_state;
         m_settlement->setReady();
         if (m_inBuild) // finished at once: build() publishes the one change
@@ -225,8 +220,7 @@ private:
 };
 
 // StateNotifierProvider<N>: owns the notifier the factory made; its state is the notifier's.
-template<class N>
-class NotifierElement final : public ElementBase {
+template <class N> class NotifierElement final : public ElementBase {
 public:
     using State = typename N::StateType;
     using Result = std::unique_ptr<N>;
@@ -246,7 +240,8 @@ private:
         std::unique_ptr<N> fresh = m_factory(*ref);
         if (!fresh)
             throw std::logic_error("StateNotifierProvider factory returned no notifier");
-        fresh->m_onChange = [this](const State& previous, const State& next) { publish(&previous, &next, true); };
+        fresh->m_onChange
+            = [this](const State& previous, const State& next) { publish(&previous, &next, true); };
         const std::shared_ptr<Ref> oldRef = std::exchange(m_notifierRef, ref);
         const std::unique_ptr<N> old = std::exchange(m_notifier, std::move(fresh));
         if (!old)

@@ -3,29 +3,50 @@
 #include "core/state/provider_elements.h"
 
 #include <QHashFunctions>
+#include <QStringBuilder>
 
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 namespace zantiro {
 
-template<class E>
-class BasicProvider : public ProviderBase {
+namespace detail {
+
+template <class T> inline constexpr bool isStringBuilder = false;
+template <class A, class B> inline constexpr bool isStringBuilder<QStringBuilder<A, B>> = true;
+
+// With QT_USE_QSTRINGBUILDER, `return a + b;` in a lambda returns a QStringBuilder referring to
+// temporaries that are gone before it becomes a QString: refuse such a factory at compile time.
+template <class Factory, class F, class... Args> Factory checkedFactory(F&& factory)
+{
+    static_assert(!isStringBuilder<std::remove_cvref_t<std::invoke_result_t<F&, Args...>>>,
+        "the factory returns a QStringBuilder: declare its return type (-> QString)");
+    return Factory(std::forward<F>(factory));
+}
+
+} // namespace detail
+
+template <class E> class BasicProvider : public ProviderBase {
 public:
     using Element = E;
     using State = typename E::State;
     using Result = typename E::Result;
     using Factory = std::function<Result(Ref&)>;
 
-    explicit BasicProvider(Factory factory, detail::ProviderOptions options = {})
+    template <class F>
+    requires std::constructible_from<Factory, F>
+    explicit BasicProvider(F&& factory, detail::ProviderOptions options = {})
         : ProviderBase(options)
-        , m_factory(std::move(factory))
+        , m_factory(detail::checkedFactory<Factory, F, Ref&>(std::forward<F>(factory)))
     {
     }
-    BasicProvider(AutoDisposeTag, Factory factory)
-        : BasicProvider(std::move(factory), detail::ProviderOptions { .autoDispose = true })
+    template <class F>
+    requires std::constructible_from<Factory, F> BasicProvider(AutoDisposeTag, F&& factory)
+        : BasicProvider(std::forward<F>(factory), detail::ProviderOptions { .autoDispose = true })
     {
     }
 
@@ -39,29 +60,25 @@ private:
 };
 
 // A value or shared object: T(Ref&).
-template<class T>
-class Provider : public BasicProvider<detail::ValueElement<T>> {
+template <class T> class Provider : public BasicProvider<detail::ValueElement<T>> {
 public:
     using BasicProvider<detail::ValueElement<T>>::BasicProvider;
 };
 
 // A settable value, initially T(Ref&); notifies only when a new value differs (operator==).
-template<class T>
-class StateProvider : public BasicProvider<detail::StateElement<T>> {
+template <class T> class StateProvider : public BasicProvider<detail::StateElement<T>> {
 public:
     using BasicProvider<detail::StateElement<T>>::BasicProvider;
 };
 
 // A coroutine QCoro::Task<T>(Ref&); its state is AsyncValue<T>.
-template<class T>
-class FutureProvider : public BasicProvider<detail::FutureElement<T>> {
+template <class T> class FutureProvider : public BasicProvider<detail::FutureElement<T>> {
 public:
     using BasicProvider<detail::FutureElement<T>>::BasicProvider;
 };
 
 // A notifier std::unique_ptr<N>(Ref&), N deriving from StateNotifier<S>; its state is S.
-template<class N>
-class StateNotifierProvider : public BasicProvider<detail::NotifierElement<N>> {
+template <class N> class StateNotifierProvider : public BasicProvider<detail::NotifierElement<N>> {
 public:
     using BasicProvider<detail::NotifierElement<N>>::BasicProvider;
 };
@@ -69,8 +86,7 @@ public:
 namespace detail {
 
 // std::hash where the key has one, else qHash found by argument-dependent lookup.
-template<class K>
-struct KeyHash {
+template <class K> struct KeyHash {
     std::size_t operator()(const K& key) const
     {
         if constexpr (requires { std::hash<K> {}(key); })
@@ -85,19 +101,21 @@ struct KeyHash {
 // Providers of kind P keyed by a hashable, ==-comparable Arg: `family(arg)` is the provider for
 // that key, the same object for equal keys, and each key gets its own instance (and disposal).
 // A small descriptor per key used is kept for the life of the family; instances are per container.
-template<class P, class Arg>
-class Family {
+template <class P, class Arg> class Family {
 public:
     using Factory = std::function<typename P::Result(Ref&, const Arg&)>;
 
-    explicit Family(Factory factory)
-        : m_factory(std::move(factory))
+    template <class F>
+    requires std::constructible_from<Factory, F>
+    explicit Family(F&& factory)
+        : m_factory(detail::checkedFactory<Factory, F, Ref&, const Arg&>(std::forward<F>(factory)))
     {
     }
-    Family(AutoDisposeTag, Factory factory)
-        : m_factory(std::move(factory))
-        , m_autoDispose(true)
+    template <class F>
+    requires std::constructible_from<Factory, F> Family(AutoDisposeTag, F&& factory)
+        : Family(std::forward<F>(factory))
     {
+        m_autoDispose = true;
     }
     Family(const Family&) = delete;
     Family& operator=(const Family&) = delete;
@@ -133,13 +151,9 @@ private:
     mutable std::unordered_map<Arg, std::unique_ptr<Member>, detail::KeyHash<Arg>> m_members;
 };
 
-template<class T, class Arg>
-using ProviderFamily = Family<Provider<T>, Arg>;
-template<class T, class Arg>
-using StateProviderFamily = Family<StateProvider<T>, Arg>;
-template<class T, class Arg>
-using FutureProviderFamily = Family<FutureProvider<T>, Arg>;
-template<class N, class Arg>
-using StateNotifierProviderFamily = Family<StateNotifierProvider<N>, Arg>;
+template <class T, class Arg> using ProviderFamily = Family<Provider<T>, Arg>;
+template <class T, class Arg> using StateProviderFamily = Family<StateProvider<T>, Arg>;
+template <class T, class Arg> using FutureProviderFamily = Family<FutureProvider<T>, Arg>;
+template <class N, class Arg> using StateNotifierProviderFamily = Family<StateNotifierProvider<N>, Arg>;
 
 } // namespace zantiro

@@ -11,12 +11,9 @@
 
 namespace zantiro {
 
-template<class T>
-class FutureProvider;
-template<class N>
-class StateNotifierProvider;
-template<class P, class Arg>
-class Family;
+template <class T> class FutureProvider;
+template <class N> class StateNotifierProvider;
+template <class P, class Arg> class Family;
 
 // What a factory gets: access to other providers for one build of its provider. Dependencies,
 // listeners and onDispose callbacks belong to that build and are dropped when it is replaced
@@ -29,32 +26,24 @@ public:
     ~Ref();
 
     // The provider's state; this provider rebuilds when it changes or is invalidated.
-    template<class P>
-    typename P::State watch(const P& provider)
+    template <class P> typename P::State watch(const P& provider)
     {
         return stateOf(provider, dependOn(provider, false));
     }
     // The provider's state, without a dependency.
-    template<class P>
-    typename P::State read(const P& provider)
-    {
-        return stateOf(provider, peek(provider));
-    }
+    template <class P> typename P::State read(const P& provider) { return stateOf(provider, peek(provider)); }
     // Awaits the current run's data (rethrows its error). This provider rebuilds when that provider
     // starts a new run, not when the awaited run ends.
-    template<class T>
-    QCoro::Task<T> watchFuture(const FutureProvider<T>& provider)
+    template <class T> QCoro::Task<T> watchFuture(const FutureProvider<T>& provider)
     {
         return static_cast<typename FutureProvider<T>::Element&>(dependOn(provider, true)).future();
     }
-    template<class N>
-    N* notifier(const StateNotifierProvider<N>& provider)
+    template <class N> N* notifier(const StateNotifierProvider<N>& provider)
     {
         return static_cast<typename StateNotifierProvider<N>::Element&>(peek(provider)).notifier();
     }
     // onChange(previous, next) or onChange(next), for as long as this build lives.
-    template<class P, class F>
-    void listen(const P& provider, F&& onChange, bool fireImmediately = false)
+    template <class P, class F> void listen(const P& provider, F&& onChange, bool fireImmediately = false)
     {
         auto fn = detail::erasedListener<typename P::State>(std::forward<F>(onChange));
         detail::ElementBase& e = subscribe(provider, fn);
@@ -65,11 +54,7 @@ public:
     }
 
     void invalidate(const ProviderBase& provider);
-    template<class P, class Arg>
-    void invalidate(const Family<P, Arg>& family)
-    {
-        invalidateFamily(&family);
-    }
+    template <class P, class Arg> void invalidate(const Family<P, Arg>& family) { invalidateFamily(&family); }
     void invalidateSelf();
     void onDispose(std::function<void()> callback);
 
@@ -82,8 +67,7 @@ private:
 
     Ref(ProviderContainer& container, detail::ElementBase& element);
 
-    template<class P>
-    static const typename P::State& stateOf(const P&, detail::ElementBase& e)
+    template <class P> static const typename P::State& stateOf(const P&, detail::ElementBase& e)
     {
         return static_cast<typename P::Element&>(e).state();
     }

@@ -26,8 +26,8 @@
 // watcher, listener or awaiting future() left (unless one came back meanwhile); the rest go with the
 // container. Notifications are synchronous; dependents rebuild before the call that changed them returns.
 
-#include "core/state/async_value.h"      // IWYU pragma: export
+#include "core/state/async_value.h" // IWYU pragma: export
 #include "core/state/provider_container.h" // IWYU pragma: export
-#include "core/state/providers.h"        // IWYU pragma: export
-#include "core/state/ref.h"              // IWYU pragma: export
-#include "core/state/state_notifier.h"   // IWYU pragma: export
+#include "core/state/providers.h" // IWYU pragma: export
+#include "core/state/ref.h" // IWYU pragma: export
+#include "core/state/state_notifier.h" // IWYU pragma: export

@@ -9,8 +9,7 @@
 namespace zantiro {
 
 namespace detail {
-template<class N>
-class NotifierElement;
+template <class N> class NotifierElement;
 }
 
 // Signals live here because a Q_OBJECT class cannot be a template.
@@ -26,8 +25,7 @@ signals:
 
 // An object holding a state S that it replaces with setState. Derive the feature's notifier from it
 // and give it to a StateNotifierProvider.
-template<class S>
-class StateNotifier : public StateNotifierBase {
+template <class S> class StateNotifier : public StateNotifierBase {
 public:
     using StateType = S;
 
@@ -54,8 +52,7 @@ protected:
     }
 
 private:
-    template<class N>
-    friend class detail::NotifierElement;
+    template <class N> friend class detail::NotifierElement;
 
     S m_state;
     std::function<void(const S&, const S&)> m_onChange; // set by the provider that owns this notifier

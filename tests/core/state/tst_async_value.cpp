@@ -79,16 +79,18 @@ void TstAsyncValue::flags()
 
     const QString shown = v.when([](int x) { return QStringLiteral("data %1").arg(x); },
         [] { return QStringLiteral("loading"); },
-        [](const QString& message) { return QStringLiteral("error ") + message; });
+        [](const QString& message) -> QString { return QStringLiteral("error ") + message; });
     QCOMPARE(shown, when);
 }
 
 void TstAsyncValue::errorMessage()
 {
-    const auto fromException = AsyncValue<int>::failure(std::make_exception_ptr(std::runtime_error("Réseau")));
+    const auto fromException
+        = AsyncValue<int>::failure(std::make_exception_ptr(std::runtime_error("Réseau")));
     QCOMPARE(fromException.errorMessage(), QStringLiteral("Réseau"));
 
-    const auto explicitText = AsyncValue<int>::failure(std::make_exception_ptr(42), QStringLiteral("Hors ligne"));
+    const auto explicitText
+        = AsyncValue<int>::failure(std::make_exception_ptr(42), QStringLiteral("Hors ligne"));
     QCOMPARE(explicitText.errorMessage(), QStringLiteral("Hors ligne"));
 
     const auto notAnException = AsyncValue<int>::failure(std::make_exception_ptr(42));

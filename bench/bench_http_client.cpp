@@ -1,0 +1,175 @@
+// The client's own cost per request, against a bare QNetworkAccessManager GET of the same resource
+// on the same loopback stand-in, and the decoding of a large error body.
+#include "core/network/dio_client.h"
+#include "core/perf/performance_monitor_service.h"
+#include "core/platform/clock.h"
+#include "core/platform/preferences.h"
+#include "core/platform/secure_store.h"
+#include "core/session/session_service.h"
+#include "standin/standin_server.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+using namespace zantiro;
+
+namespace {
+
+const QString kPath = QStringLiteral("/api/products/42");
+
+QJsonObject product()
+{
+    return QJsonObject { { "id", 42 }, { "reference", "ART-0042" }, { "designation", "Café moulu 250 g" },
+        { "prixVenteTTC", 7.5 }, { "tva", 19 }, { "fodec", 1 }, { "stock", 120.5 }, { "active", true },
+        { "famille", QJsonObject { { "id", 3 }, { "libelle", "Épicerie" } } },
+        { "codesBarres", QJsonArray { "6191234567890", "6191234567891" } } };
+}
+
+// One process-wide set-up: the stand-in, a signed-in, paired till and the client.
+struct Bench {
+    standin::StandinServer server;
+    InMemoryPreferences preferences;
+    InMemorySecureStore secureStore;
+    ManualScheduler scheduler;
+    PerformanceMonitorService performance { scheduler, scheduler };
+    std::unique_ptr<DioClient> client;
+    QNetworkAccessManager bare;
+    QEventLoop loop;
+    QString url;
+
+    Bench()
+    {
+        server.listen();
+        server.answerWith("GET", kPath, standin::Answer::json(200, product()));
+        url = server.url(kPath).toString();
+        preferences.setString(SessionService::kTenantId, QStringLiteral("acme"));
+        preferences.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("5d2c8a0e-6a53-4a0b-9a57-2f1b1f0c9e11"));
+        preferences.setInt(QStringLiteral("pos.store_id"), 2);
+        QCoro::Task<> stored = secureStore.write(SessionService::kAccessToken, QStringLiteral("token-0123456789"));
+        client = std::make_unique<DioClient>(DioClient::Dependencies { .preferences = preferences,
+            .secureStore = secureStore,
+            .performance = performance,
+            .baseUrl = server.baseUrl().toString() });
+    }
+};
+
+Bench* g_bench = nullptr;
+
+QCoro::Task<> clientGet(DioClient* client, QEventLoop* loop, bool* done)
+{
+    const QJsonObject answer = co_await client->getJson<QJsonObject>(kPath);
+    benchmark::DoNotOptimize(answer.size());
+    *done = true;
+    loop->quit();
+}
+
+void runClientGet()
+{
+    bool done = false;
+    QCoro::Task<> task = clientGet(g_bench->client.get(), &g_bench->loop, &done);
+    if (!done)
+        g_bench->loop.exec();
+}
+
+void runBareGet()
+{
+    QNetworkReply* reply = g_bench->bare.get(QNetworkRequest(QUrl(g_bench->url)));
+    QObject::connect(reply, &QNetworkReply::finished, &g_bench->loop, &QEventLoop::quit);
+    g_bench->loop.exec();
+    benchmark::DoNotOptimize(reply->readAll().size());
+    reply->deleteLater();
+}
+
+double microsecondsOf(void (*run)())
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_BareGet(benchmark::State& state)
+{
+    for (auto _ : state)
+        runBareGet();
+}
+
+void BM_ClientGetJson(benchmark::State& state)
+{
+    for (auto _ : state)
+        runClientGet();
+}
+
+// Both in the same iterations, alternating, so drift and the stand-in's own cost hit them alike.
+void BM_ClientOverBare(benchmark::State& state)
+{
+    double bare = 0;
+    double client = 0;
+    for (auto _ : state) {
+        bare += microsecondsOf(&runBareGet);
+        client += microsecondsOf(&runClientGet);
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_us"] = bare / n;
+    state.counters["client_us"] = client / n;
+    state.counters["ratio"] = client / bare;
+}
+
+QByteArray errorBody(bool latin1)
+{
+    QJsonArray errors;
+    QJsonObject first { { "detail", "Quantité insuffisante pour l'article ART-0042" }, { "field", "quantite" } };
+    while (QJsonDocument(QJsonObject { { "errors", errors } }).toJson(QJsonDocument::Compact).size() < (1 << 20))
+        errors.append(first);
+    QByteArray body = QJsonDocument(QJsonObject { { "status", 422 }, { "code", "VALIDATION" },
+                                        { "title", "Unprocessable Entity" }, { "detail", "Données invalides" },
+                                        { "errors", errors } })
+                          .toJson(QJsonDocument::Compact);
+    // One byte above 127 that is no UTF-8 sequence sends the whole body down the Latin-1 path.
+    return latin1 ? QString::fromUtf8(body).toLatin1() : body;
+}
+
+void BM_CoerceErrorBody(benchmark::State& state)
+{
+    const QByteArray body = errorBody(state.range(0) != 0);
+    const ResponseBody bytes(body);
+    for (auto _ : state) {
+        std::optional<QJsonObject> map = DioClient::_coerceToMap(bytes);
+        benchmark::DoNotOptimize(map);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+    state.SetLabel(state.range(0) ? "1 MiB, Latin-1" : "1 MiB, UTF-8");
+}
+
+} // namespace
+
+BENCHMARK(BM_BareGet)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ClientGetJson)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ClientOverBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_CoerceErrorBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Bench bench;
+    g_bench = &bench;
+    // Warm both connections so neither pays for its first connect.
+    for (int i = 0; i < 20; ++i) {
+        runBareGet();
+        runClientGet();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

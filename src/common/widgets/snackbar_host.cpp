@@ -1,0 +1,115 @@
+#include "common/widgets/snackbar_host.h"
+
+#include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+QWidget* outermostWindow(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    while (window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+} // namespace
+
+SnackbarHost* SnackbarHost::of(QWidget* anyWidgetInWindow)
+{
+    if (!anyWidgetInWindow)
+        return nullptr;
+    QWidget* window = outermostWindow(anyWidgetInWindow);
+    if (auto* host = window->findChild<SnackbarHost*>(QString(), Qt::FindDirectChildrenOnly))
+        return host;
+    return new SnackbarHost(window);
+}
+
+SnackbarHost::SnackbarHost(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("snackbarHost"));
+    window->installEventFilter(this);
+}
+
+SnackbarHost::~SnackbarHost()
+{
+    if (m_closing)
+        m_closing->cancel();
+}
+
+Snackbar* SnackbarHost::show(SnackbarSpec spec)
+{
+    dismiss();
+    const bool closesByItself = spec.closesByItself;
+    const std::chrono::milliseconds duration = spec.duration;
+    auto* snackbar = new Snackbar(std::move(spec), m_window);
+    m_current = snackbar;
+    connect(snackbar, &Snackbar::dismissRequested, this, [this, snackbar] {
+        if (m_current == snackbar)
+            dismiss();
+    });
+    place();
+    snackbar->show();
+    snackbar->raise();
+    if (closesByItself) {
+        m_closing = scheduler().schedule(duration, snackbar, [this, snackbar] {
+            if (m_current == snackbar)
+                dismiss();
+        });
+    }
+    return snackbar;
+}
+
+void SnackbarHost::dismiss()
+{
+    if (m_closing) {
+        m_closing->cancel();
+        m_closing.reset();
+    }
+    if (Snackbar* old = m_current) {
+        m_current = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void SnackbarHost::place()
+{
+    if (!m_current)
+        return;
+    const AppSizes& sizes = AppTheme::sizes();
+    const int available = m_window->width() - 2 * sizes.snackbarMargin;
+    const int width = qMax(0, qMin(available, sizes.snackbarMaxWidth));
+    const int height
+        = m_current->hasHeightForWidth() ? m_current->heightForWidth(width) : m_current->sizeHint().height();
+    const int x = (m_window->width() - width) / 2;
+    m_current->setGeometry(x, m_window->height() - sizes.snackbarMargin - height, width, height);
+}
+
+bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::Resize)
+            place();
+        else if (event->type() == QEvent::ChildAdded && m_current)
+            m_current->raise(); // a page added to the window must not cover the message
+    }
+    return false;
+}
+
+Scheduler& SnackbarHost::scheduler() const
+{
+    static TimerScheduler timers;
+    return m_scheduler ? *m_scheduler : timers;
+}
+
+} // namespace zantiro

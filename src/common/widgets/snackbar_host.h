@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/widgets/snackbar.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace zantiro {
+
+class ScheduledCall;
+class Scheduler;
+
+// The message area of one window: shows one snack bar at a time, floating above the content at
+// the bottom edge, and keeps it there when the window is resized or gets new children.
+class SnackbarHost : public QObject {
+    Q_OBJECT
+
+public:
+    // The host of the outermost window holding the widget, created on first use; null without a
+    // widget. Messages of a dialog go to the window beneath, so they outlive the dialog.
+    static SnackbarHost* of(QWidget* anyWidgetInWindow);
+
+    ~SnackbarHost() override;
+
+    // Replaces the message shown, if any.
+    Snackbar* show(SnackbarSpec spec);
+    void dismiss();
+    // Null when no message is shown.
+    Snackbar* current() const { return m_current; }
+
+    // Closing delays run on this scheduler (real timers when null); not owned.
+    void setScheduler(Scheduler* scheduler) { m_scheduler = scheduler; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit SnackbarHost(QWidget* window);
+    void place();
+    Scheduler& scheduler() const;
+
+    QWidget* m_window;
+    QPointer<Snackbar> m_current;
+    std::shared_ptr<ScheduledCall> m_closing;
+    Scheduler* m_scheduler = nullptr;
+};
+
+} // namespace zantiro

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace zantiro {
+
+class ApiError;
+enum class SnackbarKind;
+
+// The outcome messages of every page, shown at the bottom of the window of `context` (any widget
+// in it); each new message replaces the one shown. Texts of its own are the same in every language.
+class SnackbarUtil {
+public:
+    static constexpr std::chrono::milliseconds defaultDuration { 4000 };
+    static constexpr std::chrono::milliseconds actionDuration { 6000 };
+
+    static void showSuccess(QWidget* context, const QString& message);
+    static void showError(QWidget* context, const QString& message);
+    static void showInfo(QWidget* context, const QString& message);
+    static void showApiError(QWidget* context, const ApiError& error);
+    static void showException(QWidget* context, const std::exception& error);
+    static void showException(QWidget* context, const std::exception_ptr& error);
+    // Stays until "Actualiser" is pressed (which runs onRefresh), it is swiped away or replaced.
+    static void showConflict(QWidget* context, const QString& message, std::function<void()> onRefresh);
+    // Stays like a conflict; its action reads "Archiver".
+    static void showErrorWithAction(QWidget* context, const QString& message, std::function<void()> action);
+
+    // How pages report a failed action: a conflict with its refresh, another ApiError with its user
+    // message, anything else with its text.
+    static void showFailure(
+        QWidget* context, const std::exception_ptr& error, std::function<void()> onRefresh);
+
+    // An ApiError with status 409.
+    static bool isConflict(const std::exception& error);
+    static bool isConflict(const std::exception_ptr& error);
+
+    // The text for the user: an ApiError's user message; otherwise the error's text, or the
+    // "detail", "message" or "title" of a JSON object written in it.
+    static QString extractMessage(const std::exception& error);
+    static QString extractMessage(const std::exception_ptr& error);
+    // The same rule applied to an error's text form.
+    static QString messageFromText(const QString& errorText);
+
+private:
+    // The common step of the success, error and neutral messages.
+    static void show(QWidget* context, SnackbarKind kind, const QString& message);
+};
+
+} // namespace zantiro

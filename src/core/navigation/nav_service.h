@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/navigation/route_registry.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+namespace zantiro {
+
+class Navigator;
+
+// The process-wide holder of the root navigator, for dialogs and navigation from code that has no
+// view of its own.
+class NavService {
+public:
+    static inline const QString kSplashRoute = QStringLiteral("splash");
+    static inline const QString kShowLogoutToast = QStringLiteral("showLogoutToast");
+
+    static NavService& instance();
+
+    void setNavigator(Navigator* navigator);
+    Navigator* navigator() const;
+    // The window of the root navigator; none while there is no navigator.
+    QWidget* context() const;
+
+    RouteRegistry& routes() { return m_routes; }
+
+    void pushRoute(const QString& name, const QVariantMap& arguments = {});
+    // The whole stack replaced by a new page of the route. An unknown route leaves an empty page
+    // (and a warning) rather than the pages of a session that is over.
+    void replaceAllWithRoute(const QString& name, const QVariantMap& arguments = {});
+
+private:
+    NavService() = default;
+    std::unique_ptr<QWidget> createOrPlaceholder(const QString& name, const QVariantMap& arguments) const;
+
+    QPointer<Navigator> m_navigator;
+    RouteRegistry m_routes;
+};
+
+} // namespace zantiro

@@ -1,0 +1,70 @@
+#include "core/navigation/navigator.h"
+
+#include <QVariant>
+
+namespace zantiro {
+
+namespace {
+constexpr const char* kRouteProperty = "zantiroRouteName";
+}
+
+Navigator::Navigator(QWidget* parent)
+    : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("rootNavigator"));
+}
+
+void Navigator::push(std::unique_ptr<QWidget> owned, const QString& routeName)
+{
+    Q_ASSERT(owned);
+    QWidget* previous = currentWidget();
+    QWidget* page = owned.release();
+    page->setProperty(kRouteProperty, routeName);
+    setCurrentIndex(addWidget(page));
+    Q_EMIT routePushed(page, previous);
+}
+
+bool Navigator::pop()
+{
+    if (!canPop())
+        return false;
+    QWidget* page = currentWidget();
+    removePage(page);
+    setCurrentIndex(count() - 1);
+    Q_EMIT routePopped(page, currentWidget());
+    return true;
+}
+
+void Navigator::replaceAll(std::unique_ptr<QWidget> owned, const QString& routeName)
+{
+    Q_ASSERT(owned);
+    while (count() > 0)
+        removePage(widget(count() - 1));
+    QWidget* page = owned.release();
+    page->setProperty(kRouteProperty, routeName);
+    setCurrentIndex(addWidget(page));
+    Q_EMIT stackReplaced(page);
+}
+
+QString Navigator::currentRouteName() const
+{
+    QWidget* page = currentWidget();
+    return page ? page->property(kRouteProperty).toString() : QString();
+}
+
+QStringList Navigator::routeNames() const
+{
+    QStringList names;
+    for (int i = 0; i < count(); ++i)
+        names << widget(i)->property(kRouteProperty).toString();
+    return names;
+}
+
+void Navigator::removePage(QWidget* page)
+{
+    removeWidget(page);
+    page->hide();
+    page->deleteLater();
+}
+
+} // namespace zantiro

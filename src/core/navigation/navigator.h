@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QString>
+
+#include <memory>
+
+namespace zantiro {
+
+// The root navigation stack: one page shown at a time, the newest on top. Pages belong to the
+// navigator; a page leaving the stack is deleted later, so code running inside it may finish.
+// The signals are the route observer: a page that wants to know when it is shown again listens to
+// routePopped and compares `revealed` with itself.
+class Navigator : public QStackedWidget {
+    Q_OBJECT
+
+public:
+    explicit Navigator(QWidget* parent = nullptr);
+
+    void push(std::unique_ptr<QWidget> page, const QString& routeName = {});
+    // Removes the top page; the first page stays. False when there was nothing to pop.
+    bool pop();
+    // Removes every page and shows this one alone.
+    void replaceAll(std::unique_ptr<QWidget> page, const QString& routeName = {});
+
+    bool canPop() const { return depth() > 1; }
+    int depth() const { return count(); }
+    QWidget* currentPage() const { return currentWidget(); }
+    QString currentRouteName() const;
+    QStringList routeNames() const;
+
+Q_SIGNALS:
+    void routePushed(QWidget* page, QWidget* previous);
+    void routePopped(QWidget* page, QWidget* revealed);
+    void stackReplaced(QWidget* page);
+
+private:
+    void removePage(QWidget* page);
+};
+
+} // namespace zantiro

@@ -1,0 +1,194 @@
+#include "core/network/http_pipeline.h"
+
+#include "core/network/body_decoding.h"
+
+#include <exception>
+
+namespace zantiro {
+
+namespace {
+
+using Chain = std::vector<std::shared_ptr<Interceptor>>;
+
+// The state between phases: exactly one of the two is set.
+struct Outcome {
+    std::optional<Response> response;
+    std::optional<TransportError> error;
+};
+
+TransportError unknownFailure(const RequestOptions& options, const std::exception_ptr& thrown)
+{
+    QString message = QStringLiteral("An interceptor failed.");
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return TransportError(TransportErrorKind::unknown, message, options);
+}
+
+QString badResponseMessage(int status, const QString& reason)
+{
+    const QString code = reason.isEmpty() ? QString::number(status)
+                                          : QString::number(status) % QStringLiteral(" (") % reason % QLatin1Char(')');
+    return QStringLiteral("The server answered with the status code %1, which this request does not accept.").arg(code);
+}
+
+Outcome settle(TransportReply reply, const RequestOptions& options)
+{
+    if (reply.failure)
+        return { std::nullopt, TransportError(*reply.failure, reply.failureMessage, options) };
+    bool malformed = false;
+    Response response;
+    response.requestOptions = options;
+    response.statusCode = reply.statusCode;
+    response.statusMessage = std::move(reply.reasonPhrase);
+    response.data = decodeBody(reply.body, reply.headers, options.responseType, &malformed);
+    response.headers = std::move(reply.headers);
+    response.realUri = std::move(reply.url);
+    if (response.statusCode <= 0 || !options.acceptsStatus(response.statusCode)) {
+        QString message = badResponseMessage(response.statusCode, response.statusMessage);
+        return { std::nullopt,
+            TransportError(TransportErrorKind::badResponse, std::move(message), options, std::move(response)) };
+    }
+    if (malformed) {
+        return { std::nullopt,
+            TransportError(TransportErrorKind::unknown, QStringLiteral("The answer is not valid JSON."), options,
+                std::move(response)) };
+    }
+    return { std::move(response), std::nullopt };
+}
+
+// The response or error phase of the links from index `from` on.
+QCoro::Task<> runAnswerPhases(const Chain& chain, std::size_t from, Outcome& outcome)
+{
+    for (std::size_t i = from; i < chain.size(); ++i) {
+        InterceptorResult result;
+        const bool wasAnswer = outcome.response.has_value();
+        std::exception_ptr thrown;
+        try {
+            // Not a conditional expression: GCC 12 miscompiles co_await inside one.
+            if (wasAnswer)
+                result = co_await chain[i]->onResponse(*outcome.response);
+            else
+                result = co_await chain[i]->onError(*outcome.error);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        const RequestOptions& options = wasAnswer ? outcome.response->requestOptions : outcome.error->requestOptions();
+        if (thrown) {
+            outcome = { std::nullopt, unknownFailure(options, thrown) };
+        } else if (wasAnswer && result.isReject()) {
+            outcome = { std::nullopt, result.takeError() };
+        } else if (!wasAnswer && result.isResolve()) {
+            outcome = { result.takeResponse(), std::nullopt };
+        }
+    }
+}
+
+} // namespace
+
+HttpPipeline::HttpPipeline(BaseOptions options, std::shared_ptr<Transport> transport)
+    : m_options(std::move(options))
+    , m_transport(std::move(transport))
+{
+}
+
+void HttpPipeline::addInterceptor(std::shared_ptr<Interceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
+
+RequestOptions HttpPipeline::prepare(
+    QByteArray method, QString path, QueryParameters query, RequestData data, const HttpOptions& options) const
+{
+    RequestOptions r;
+    r.method = std::move(method);
+    r.path = std::move(path);
+    r.baseUrl = m_options.baseUrl;
+    r.queryParameters = std::move(query);
+    r.headers = m_options.headers;
+    r.headers.merge(options.headers);
+    r.data = std::move(data);
+    r.responseType = options.responseType.value_or(m_options.responseType);
+    r.validateStatus = options.validateStatus ? options.validateStatus : m_options.validateStatus;
+    r.connectTimeout = options.connectTimeout.value_or(m_options.connectTimeout);
+    r.receiveTimeout = options.receiveTimeout.value_or(m_options.receiveTimeout);
+    r.extra = options.extra;
+    r.perfAction = options.perfAction;
+    r.cancelToken = options.cancelToken;
+    return r;
+}
+
+QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
+{
+    // Copies: the chain and the transport stay alive until this request is over.
+    const Chain chain = m_interceptors;
+    const std::shared_ptr<Transport> transport = m_transport;
+
+    Outcome outcome;
+    std::size_t from = 0;
+    bool decided = false;
+    for (std::size_t i = 0; i < chain.size() && !decided; ++i) {
+        InterceptorResult result;
+        std::exception_ptr thrown;
+        try {
+            result = co_await chain[i]->onRequest(options);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        if (thrown) {
+            outcome.error = unknownFailure(options, thrown);
+        } else if (result.isResolve()) {
+            outcome.response = result.takeResponse();
+        } else if (result.isReject()) {
+            outcome.error = result.takeError();
+        } else {
+            continue;
+        }
+        decided = true;
+        from = i + 1;
+    }
+    if (!decided)
+        outcome = settle(co_await transport->send(options), options);
+
+    co_await runAnswerPhases(chain, from, outcome);
+    if (outcome.error)
+        throw std::move(*outcome.error);
+    co_return std::move(*outcome.response);
+}
+
+QCoro::Task<Response> HttpPipeline::request(
+    QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options)
+{
+    return fetch(prepare(std::move(method), std::move(path), std::move(query), std::move(data), options));
+}
+
+QCoro::Task<Response> HttpPipeline::get(QString path, QueryParameters query, HttpOptions options)
+{
+    return request(QByteArrayLiteral("GET"), std::move(path), std::move(query), {}, std::move(options));
+}
+
+QCoro::Task<Response> HttpPipeline::post(QString path, RequestData data, QueryParameters query, HttpOptions options)
+{
+    return request(QByteArrayLiteral("POST"), std::move(path), std::move(query), std::move(data), std::move(options));
+}
+
+QCoro::Task<Response> HttpPipeline::put(QString path, RequestData data, QueryParameters query, HttpOptions options)
+{
+    return request(QByteArrayLiteral("PUT"), std::move(path), std::move(query), std::move(data), std::move(options));
+}
+
+QCoro::Task<Response> HttpPipeline::patch(QString path, RequestData data, QueryParameters query, HttpOptions options)
+{
+    return request(QByteArrayLiteral("PATCH"), std::move(path), std::move(query), std::move(data), std::move(options));
+}
+
+QCoro::Task<Response> HttpPipeline::deleteRequest(
+    QString path, RequestData data, QueryParameters query, HttpOptions options)
+{
+    return request(QByteArrayLiteral("DELETE"), std::move(path), std::move(query), std::move(data), std::move(options));
+}
+
+} // namespace zantiro

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/network/http_response.h"
+#include "core/network/interceptor.h"
+#include "core/network/request_options.h"
+#include "core/network/transport.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace zantiro {
+
+// The raw pipeline: base options, the interceptor chain and the transport. Its requests fail with
+// TransportError (a status outside what the request accepts, a time-out, no connection, a
+// cancellation, a refusal by an interceptor).
+class HttpPipeline {
+public:
+    HttpPipeline(BaseOptions options, std::shared_ptr<Transport> transport);
+
+    const BaseOptions& options() const { return m_options; }
+    Transport& transport() { return *m_transport; }
+
+    const std::vector<std::shared_ptr<Interceptor>>& interceptors() const { return m_interceptors; }
+    void addInterceptor(std::shared_ptr<Interceptor> interceptor);
+
+    // The per-call options merged over the base options.
+    RequestOptions prepare(QByteArray method, QString path, QueryParameters query = {}, RequestData data = {},
+        const HttpOptions& options = {}) const;
+
+    // Runs the chain and the transport; the answer, or a TransportError.
+    QCoro::Task<Response> fetch(RequestOptions options);
+
+    QCoro::Task<Response> request(QByteArray method, QString path, QueryParameters query = {},
+        RequestData data = {}, HttpOptions options = {});
+    QCoro::Task<Response> get(QString path, QueryParameters query = {}, HttpOptions options = {});
+    QCoro::Task<Response> post(QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
+    QCoro::Task<Response> put(QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
+    QCoro::Task<Response> patch(QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
+    QCoro::Task<Response> deleteRequest(QString path, RequestData data = {}, QueryParameters query = {},
+        HttpOptions options = {});
+
+private:
+    BaseOptions m_options;
+    std::shared_ptr<Transport> m_transport;
+    std::vector<std::shared_ptr<Interceptor>> m_interceptors;
+};
+
+} // namespace zantiro

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/network/http_response.h"
+#include "core/network/request_options.h"
+#include "core/network/transport_error.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace zantiro {
+
+// What an interceptor decides in one phase: pass on (the request, answer or failure it was given,
+// possibly changed), resolve with an answer, or reject with a failure.
+class InterceptorResult {
+public:
+    static InterceptorResult next() { return {}; }
+    static InterceptorResult resolve(Response response)
+    {
+        InterceptorResult r;
+        r.m_response = std::move(response);
+        return r;
+    }
+    static InterceptorResult reject(TransportError error)
+    {
+        InterceptorResult r;
+        r.m_error = std::move(error);
+        return r;
+    }
+
+    bool isNext() const { return !m_response && !m_error; }
+    bool isResolve() const { return m_response.has_value(); }
+    bool isReject() const { return m_error.has_value(); }
+    Response takeResponse() { return std::move(*m_response); }
+    TransportError takeError() { return std::move(*m_error); }
+
+private:
+    std::optional<Response> m_response;
+    std::optional<TransportError> m_error;
+};
+
+// One link of the pipeline. The three phases run in list order. An outcome decided by link i (an
+// answer or a failure) goes through the matching phase of the links after i only: a request
+// refused by link i is never sent, and only the later links see its failure. An exception thrown
+// by a phase counts as a rejection of kind "unknown".
+// The argument stays valid until the phase's task ends.
+class Interceptor {
+public:
+    virtual ~Interceptor() = default;
+    virtual QCoro::Task<InterceptorResult> onRequest(RequestOptions& options);
+    virtual QCoro::Task<InterceptorResult> onResponse(Response& response);
+    virtual QCoro::Task<InterceptorResult> onError(TransportError& error);
+};
+
+} // namespace zantiro

@@ -1,0 +1,236 @@
+#include "core/network/network_transport.h"
+
+#include "core/network/cancel_token.h"
+#include "core/network/completion.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace zantiro {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Watches one reply: the connect timer runs until the connection carries the request, the receive
+// timer from the moment the request is sent, restarted by every piece of the answer. Sending the
+// body has no time limit. Lives as a child of the reply.
+class ReplyWatch final : public QObject {
+public:
+    ReplyWatch(QNetworkReply* reply, milliseconds connectTimeout, milliseconds receiveTimeout, CancelToken* token)
+        : QObject(reply)
+        , m_reply(reply)
+        , m_receiveTimeout(receiveTimeout)
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onTimeout);
+        connect(reply, &QNetworkReply::finished, this, [this] {
+            m_timer.stop();
+            m_done.complete();
+        });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+            if (sent > 0)
+                markConnected();
+        });
+        connect(reply, &QNetworkReply::requestSent, this, [this] {
+            markConnected();
+            armReceive();
+        });
+        connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::onData);
+        connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::onData);
+        if (token) {
+            connect(token, &CancelToken::cancelled, this, [this] { abortWith(TransportErrorKind::cancel); });
+        }
+        if (connectTimeout.count() > 0) {
+            m_connectTimeout = connectTimeout;
+            m_timer.start(connectTimeout);
+        }
+        if (reply->isFinished())
+            m_done.complete();
+    }
+
+    Completion& done() { return m_done; }
+    const std::optional<TransportErrorKind>& reason() const { return m_reason; }
+    bool connected() const { return m_connected; }
+    milliseconds connectTimeout() const { return m_connectTimeout; }
+    milliseconds receiveTimeout() const { return m_receiveTimeout; }
+
+private:
+    void markConnected()
+    {
+        if (m_connected)
+            return;
+        m_connected = true;
+        m_timer.stop();
+    }
+    void armReceive()
+    {
+        if (m_receiveTimeout.count() > 0)
+            m_timer.start(m_receiveTimeout);
+    }
+    void onData()
+    {
+        markConnected();
+        armReceive();
+    }
+    void onTimeout()
+    {
+        abortWith(m_connected ? TransportErrorKind::receiveTimeout : TransportErrorKind::connectionTimeout);
+    }
+    void abortWith(TransportErrorKind kind)
+    {
+        if (m_reason || m_reply->isFinished())
+            return;
+        m_reason = kind;
+        m_reply->abort();
+    }
+
+    QNetworkReply* m_reply;
+    QTimer m_timer;
+    Completion m_done;
+    milliseconds m_connectTimeout { 0 };
+    milliseconds m_receiveTimeout;
+    std::optional<TransportErrorKind> m_reason;
+    bool m_connected = false;
+};
+
+QNetworkReply* start(QNetworkAccessManager& manager, const QByteArray& method, const QNetworkRequest& request,
+    const QByteArray& body)
+{
+    if (method == "GET" && body.isEmpty())
+        return manager.get(request);
+    if (method == "POST")
+        return manager.post(request, body);
+    if (method == "PUT")
+        return manager.put(request, body);
+    if (method == "DELETE" && body.isEmpty())
+        return manager.deleteResource(request);
+    if (method == "HEAD")
+        return manager.head(request);
+    return body.isEmpty() ? manager.sendCustomRequest(request, method)
+                          : manager.sendCustomRequest(request, method, body);
+}
+
+QNetworkRequest makeRequest(const QUrl& url, const HttpHeaders& headers)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Sessions are the bearer token's business: no cookie jar, as the server expects.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(0);
+    for (const auto& [name, value] : headers.entries())
+        request.setRawHeader(name, value);
+    return request;
+}
+
+QString timeoutMessage(TransportErrorKind kind, const ReplyWatch& watch)
+{
+    if (kind == TransportErrorKind::connectionTimeout) {
+        return QStringLiteral("The connection took longer than %1 ms and was aborted.")
+            .arg(watch.connectTimeout().count());
+    }
+    return QStringLiteral("No data was received for %1 ms; the request was aborted.")
+        .arg(watch.receiveTimeout().count());
+}
+
+std::optional<TransportErrorKind> failureOf(QNetworkReply::NetworkError error, int status, const ReplyWatch& watch)
+{
+    if (watch.reason())
+        return watch.reason();
+    if (error == QNetworkReply::NoError)
+        return std::nullopt;
+    if (error == QNetworkReply::OperationCanceledError)
+        return TransportErrorKind::cancel;
+    if (error == QNetworkReply::TimeoutError)
+        return watch.connected() ? TransportErrorKind::receiveTimeout : TransportErrorKind::connectionTimeout;
+    const bool networkLayer = (error > 0 && error < 100) || (error >= 101 && error < 200);
+    if (networkLayer && error != QNetworkReply::TooManyRedirectsError && error != QNetworkReply::InsecureRedirectError)
+        return TransportErrorKind::connectionError;
+    // Content, protocol and server errors that came with a status are answers, not failures.
+    if (status > 0)
+        return std::nullopt;
+    return TransportErrorKind::unknown;
+}
+
+TransportReply readReply(QNetworkReply& reply, const ReplyWatch& watch)
+{
+    TransportReply out;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.url = reply.url();
+    out.failure = failureOf(reply.error(), status, watch);
+    if (out.failure) {
+        out.failureMessage = isTimeout(*out.failure) ? timeoutMessage(*out.failure, watch)
+            : *out.failure == TransportErrorKind::cancel ? QStringLiteral("The request was cancelled.")
+                                                        : reply.errorString();
+        return out;
+    }
+    out.statusCode = status;
+    out.reasonPhrase = QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    for (const auto& [name, value] : reply.rawHeaderPairs())
+        out.headers.add(name, value);
+    out.body = reply.readAll();
+    return out;
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace
+
+NetworkTransport::NetworkTransport()
+    : m_manager(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+NetworkTransport::~NetworkTransport() = default;
+
+QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options)
+{
+    const std::shared_ptr<CancelToken> token = options.cancelToken;
+    const milliseconds connectTimeout = options.connectTimeout;
+    const milliseconds receiveTimeout = options.receiveTimeout;
+    QUrl url = options.uri();
+    QByteArray method = options.method;
+    QByteArray body = options.data.toBytes();
+    HttpHeaders headers = options.headers;
+
+    for (int redirects = 0;; ++redirects) {
+        if (token && token->isCancelled()) {
+            TransportReply cancelled;
+            cancelled.url = url;
+            cancelled.failure = TransportErrorKind::cancel;
+            cancelled.failureMessage = QStringLiteral("The request was cancelled.");
+            co_return cancelled;
+        }
+        QNetworkReply* reply = start(*m_manager, method, makeRequest(url, headers), body);
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
+            reply, [](QNetworkReply* r) { r->deleteLater(); });
+        auto* watch = new ReplyWatch(reply, connectTimeout, receiveTimeout, token.get());
+        co_await watch->done().wait();
+        TransportReply out = readReply(*reply, *watch);
+
+        const QByteArray location = out.headers.value("Location");
+        if (out.failure || !isRedirect(out.statusCode) || location.isEmpty() || redirects >= kMaxRedirects)
+            co_return out;
+
+        const QUrl next = url.resolved(QUrl::fromEncoded(location));
+        if (!sameOrigin(next, url)) {
+            for (QByteArrayView name : kCredentialHeaders)
+                headers.remove(name);
+        }
+        const bool toGet = (out.statusCode == 303 && method != "HEAD")
+            || ((out.statusCode == 301 || out.statusCode == 302) && method == "POST");
+        if (toGet) {
+            method = QByteArrayLiteral("GET");
+            body.clear();
+        }
+        url = next;
+    }
+}
+
+} // namespace zantiro

@@ -1,0 +1,90 @@
+#include "core/network/pos_device_guard_interceptor.h"
+
+#include "core/network/pos_device_headers_interceptor.h"
+#include "core/platform/preferences.h"
+
+#include <QJsonObject>
+
+#include <exception>
+
+namespace zantiro {
+
+PosDeviceGuardInterceptor::PosDeviceGuardInterceptor(Preferences& preferences)
+    : m_preferences(preferences)
+{
+}
+
+bool PosDeviceGuardInterceptor::_isGuarded(const QString& uriPath)
+{
+    for (QLatin1StringView guarded : { QLatin1StringView("/pos/api/me/cash"), QLatin1StringView("/api/shopping-cart"),
+             QLatin1StringView("/pos/api/me/shopping-cart"), QLatin1StringView("/pos/api/cash-registers") }) {
+        if (uriPath.contains(guarded))
+            return true;
+    }
+    return false;
+}
+
+bool PosDeviceGuardInterceptor::_storeNotRequired(const QString& uriPath)
+{
+    return uriPath.contains(QLatin1StringView("/pos/api/cash-registers"));
+}
+
+QString PosDeviceGuardInterceptor::detailFor(const QString& code)
+{
+    if (code == kContextMissing)
+        return QStringLiteral("Configuration POS incomplète (X-Device-Uuid). Veuillez appairer l’appareil.");
+    if (code == kStoreMissing)
+        return QStringLiteral("Aucun magasin sélectionné (X-Store-Id). Veuillez sélectionner un magasin.");
+    return QStringLiteral(
+        "Impossible de lire la configuration POS locale. Redémarrez l’application ou réappairez la caisse.");
+}
+
+QCoro::Task<InterceptorResult> PosDeviceGuardInterceptor::onRequest(RequestOptions& options)
+{
+    const QString path = options.uriPath();
+    if (!_isGuarded(path))
+        co_return InterceptorResult::next();
+    const bool storeRequired = !_storeNotRequired(path);
+    const auto refuse = [&](const QString& code, TransportErrorKind kind) {
+        return _rejectWithApiError(
+            options, ApiError(std::nullopt, std::nullopt, 400, detailFor(code), code, path), kind);
+    };
+
+    QString device;
+    std::optional<qint64> store;
+    try {
+        device = m_preferences.getString(PosDeviceHeadersInterceptor::kDeviceUuidKey).value_or(QString()).trimmed();
+        store = m_preferences.getInt(PosDeviceHeadersInterceptor::kStoreIdKey);
+    } catch (const std::exception&) {
+        co_return refuse(kReadError, TransportErrorKind::unknown);
+    }
+    if (storeRequired && device.isEmpty())
+        co_return refuse(kContextMissing, TransportErrorKind::badResponse);
+    if (storeRequired && (!store || *store < 1))
+        co_return refuse(kStoreMissing, TransportErrorKind::badResponse);
+    co_return InterceptorResult::next();
+}
+
+InterceptorResult PosDeviceGuardInterceptor::_rejectWithApiError(
+    const RequestOptions& options, const ApiError& error, TransportErrorKind kind)
+{
+    QJsonObject body {
+        { QStringLiteral("status"), *error.status() },
+        { QStringLiteral("code"), error.code().value_or(QString()) },
+        { QStringLiteral("detail"), error.detail().value_or(QString()) },
+    };
+    if (error.title())
+        body.insert(QStringLiteral("title"), *error.title());
+    if (error.path())
+        body.insert(QStringLiteral("path"), *error.path());
+
+    Response answer;
+    answer.requestOptions = options;
+    answer.statusCode = *error.status();
+    answer.data = ResponseBody(QJsonValue(body));
+    answer.realUri = options.uri();
+    return InterceptorResult::reject(
+        TransportError(kind, error.detail().value_or(QString()), options, std::move(answer), error));
+}
+
+} // namespace zantiro

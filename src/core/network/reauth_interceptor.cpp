@@ -1,0 +1,74 @@
+#include "core/network/reauth_interceptor.h"
+
+#include "core/network/relogin_prompt.h"
+#include "core/session/session_service.h"
+
+#include <exception>
+
+namespace zantiro {
+
+ReauthInterceptor::ReauthInterceptor(Preferences& preferences, SecureStore& secureStore)
+    : m_preferences(preferences)
+    , m_secureStore(secureStore)
+{
+}
+
+bool ReauthInterceptor::_isTenantMismatch(const TransportError& error)
+{
+    if (!error.response())
+        return false;
+    const QList<QByteArray> values = error.response()->headers.values("x-auth-error");
+    return values.size() == 1 && values.first() == "TENANT_MISMATCH";
+}
+
+QCoro::Task<InterceptorResult> ReauthInterceptor::onError(TransportError& error)
+{
+    const int status = error.response() ? error.response()->statusCode : 0;
+    const bool tenantMismatch = status == 403 && _isTenantMismatch(error);
+    if (status == 401 || tenantMismatch)
+        co_await handleAuthFailure(tenantMismatch);
+    co_return InterceptorResult::next();
+}
+
+QCoro::Task<> ReauthInterceptor::handleAuthFailure(bool tenantMismatch)
+{
+    if (m_pending) {
+        const std::shared_ptr<Completion> pending = m_pending;
+        co_await pending->wait();
+        co_return;
+    }
+    const std::shared_ptr<Completion> pending = std::make_shared<Completion>();
+    m_pending = pending;
+    // The prompt in use now, even if another one is set meanwhile.
+    const std::shared_ptr<ReloginPrompt> prompt = m_prompt;
+
+    std::exception_ptr failure;
+    try {
+        if (!prompt || !prompt->hasContext()) {
+            co_await _forceLogoutAndGoToLogin();
+        } else if (co_await prompt->show(tenantMismatch)) {
+            co_await _forceLogoutAndGoToLogin();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (prompt)
+        prompt->close();
+    if (m_pending == pending)
+        m_pending.reset();
+    pending->complete();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> ReauthInterceptor::_forceLogoutAndGoToLogin()
+{
+    if (m_disconnectStream)
+        m_disconnectStream();
+    SessionService session(m_preferences, m_secureStore);
+    co_await session.clear();
+    if (m_prompt && m_prompt->hasContext())
+        m_prompt->goToLogin();
+}
+
+} // namespace zantiro

@@ -1,0 +1,131 @@
+#include "core/theme/app_icons.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace zantiro {
+
+namespace {
+
+// Shapes only; stroke and fill colours come from the frame in svg().
+const char* shapes(AppIcon glyph)
+{
+    switch (glyph) {
+    case AppIcon::error:
+        return R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v6"/>)"
+               R"(<circle cx="12" cy="16.5" r="1.2" class="dot"/>)";
+    case AppIcon::info:
+        return R"(<circle cx="12" cy="12" r="9"/><path d="M12 11v6"/>)"
+               R"(<circle cx="12" cy="7.5" r="1.2" class="dot"/>)";
+    case AppIcon::warning:
+        return R"(<path d="M12 3.5L21.5 20h-19z"/><path d="M12 9.5v5"/>)"
+               R"(<circle cx="12" cy="17.2" r="1.1" class="dot"/>)";
+    case AppIcon::refresh:
+        return R"(<path d="M20 12a8 8 0 1 1-2.34-5.66L20 8.5"/><path d="M20 3.5v5h-5"/>)";
+    case AppIcon::save:
+        return R"(<path d="M5 3h11l5 5v11a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2z"/>)"
+               R"(<path d="M7.5 3v5h7V3"/><path d="M7 21v-7h10v7"/>)";
+    case AppIcon::language:
+        return R"(<circle cx="12" cy="12" r="9"/><path d="M3 12h18"/>)"
+               R"(<path d="M12 3a13 13 0 0 1 0 18a13 13 0 0 1 0-18z"/>)";
+    case AppIcon::inbox:
+        return R"(<path d="M3 13l3-8h12l3 8v6a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1z"/>)"
+               R"(<path d="M3 13h5l1.5 3h5l1.5-3h5"/>)";
+    case AppIcon::search:
+        return R"(<circle cx="10.5" cy="10.5" r="6.5"/><path d="M15.5 15.5L21 21"/>)";
+    case AppIcon::searchOff:
+        return R"(<circle cx="10.5" cy="10.5" r="6.5"/><path d="M15.5 15.5L21 21"/><path d="M3 3l18 18"/>)";
+    case AppIcon::wallet:
+        return R"(<path d="M4 7V6a2 2 0 0 1 2-2h11v3"/><rect x="3" y="7" width="18" height="13" rx="2"/>)"
+               R"(<circle cx="16.5" cy="13.5" r="1.3" class="dot"/>)";
+    case AppIcon::receipt:
+        return R"(<path d="M5 3h14v18l-2.33-1.5-2.33 1.5-2.34-1.5-2.33 1.5-2.34-1.5L5 21z"/>)"
+               R"(<path d="M9 8h6M9 12h6M9 16h4"/>)";
+    case AppIcon::close:
+        return R"(<path d="M6 6l12 12M18 6L6 18"/>)";
+    case AppIcon::check:
+        return R"(<path d="M5 12.5l4.5 4.5L19 7"/>)";
+    case AppIcon::inventory:
+        return R"(<path d="M3 7l9-4 9 4v10l-9 4-9-4z"/><path d="M3 7l9 4 9-4M12 11v10"/>)";
+    case AppIcon::chevronDown:
+        return R"(<path d="M7 10l5 5 5-5"/>)";
+    }
+    return "";
+}
+
+class SvgIconEngine final : public QIconEngine {
+public:
+    SvgIconEngine(AppIcon glyph, QColor color)
+        : m_glyph(glyph)
+        , m_color(std::move(color))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QSvgRenderer renderer(AppIcons::svg(m_glyph, colorFor(mode)));
+        renderer.render(painter, QRectF(rect));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // Qt hands the size in device pixels already.
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            paint(&painter, image.rect(), mode, state);
+        }
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new SvgIconEngine(m_glyph, m_color); }
+
+private:
+    QColor colorFor(QIcon::Mode mode) const
+    {
+        return mode == QIcon::Disabled ? AppTheme::colors().disabled : m_color;
+    }
+
+    AppIcon m_glyph;
+    QColor m_color;
+};
+
+} // namespace
+
+QByteArray AppIcons::svg(AppIcon glyph, const QColor& color)
+{
+    const QByteArray rgb = color.name(QColor::HexRgb).toLatin1();
+    const QByteArray opacity = QByteArray::number(color.alphaF(), 'f', 3);
+    QByteArray body(shapes(glyph));
+    // The dots of "!" and "i" are filled; everything else is a 2-wide round line.
+    const QByteArray dot = QByteArray("fill=\"")
+                               .append(rgb)
+                               .append("\" fill-opacity=\"")
+                               .append(opacity)
+                               .append("\" stroke=\"none\"");
+    body.replace(QByteArrayView(R"(class="dot")"), QByteArrayView(dot));
+    QByteArray out(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke=")");
+    out.append(rgb).append(
+        R"(" stroke-width="2" stroke-linecap="round" stroke-linejoin="round" stroke-opacity=")");
+    out.append(opacity).append(R"(">)").append(body).append("</svg>");
+    return out;
+}
+
+QIcon AppIcons::icon(AppIcon glyph, const QColor& color) { return QIcon(new SvgIconEngine(glyph, color)); }
+
+QIcon AppIcons::icon(AppIcon glyph) { return icon(glyph, AppTheme::colors().primary); }
+
+} // namespace zantiro

@@ -1,0 +1,212 @@
+#include "core/theme/app_theme.h"
+
+#include "core/theme/app_icons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace zantiro {
+
+namespace {
+
+QString css(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+// Raised is the plain QPushButton; flat ones are text buttons; outlined and floating buttons
+// are asked for with the "variant" property.
+QString buttonRules(const AppColors& c, const AppSizes& s)
+{
+    return QStringLiteral(
+        "QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+        " padding: %4px %5px; font-weight: 600; }"
+        "QPushButton:hover { background: %6; }"
+        "QPushButton:pressed { background: %6; }"
+        "QPushButton:disabled { background: rgba(0, 0, 0, 31); color: %7; }"
+        "QPushButton[flat=\"true\"] { background: transparent; color: %1; padding: 8px 12px; }"
+        "QPushButton[flat=\"true\"]:hover { background: rgba(0, 124, 240, 20); }"
+        "QPushButton[flat=\"true\"]:disabled { color: %7; }"
+        "QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
+        " border: 1px solid %1; padding: %8px %9px; }"
+        "QPushButton[variant=\"outlined\"]:hover { background: rgba(0, 124, 240, 20); }"
+        "QPushButton[variant=\"fab\"] { border-radius: 16px; padding: 16px; }")
+        .arg(css(c.primary), css(c.onPrimary))
+        .arg(s.buttonRadius)
+        .arg(s.buttonPaddingV)
+        .arg(s.buttonPaddingH)
+        .arg(css(c.primaryDark), css(c.disabled))
+        .arg(s.buttonPaddingV - 1)
+        .arg(s.buttonPaddingH - 1);
+}
+
+// Style sheets take images only from files: the arrow of the combo boxes is written once, for the
+// life of the process.
+QString comboArrowFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("chevron_down.svg"));
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(AppIcons::svg(AppIcon::chevronDown, AppTheme::colors().textSecondary));
+        return QDir::fromNativeSeparators(file);
+    }();
+    return path;
+}
+
+// Outlined, filled white; the focused border is one pixel wider, so the padding gives one back.
+QString inputRules(const AppColors& c, const AppSizes& s)
+{
+    return QStringLiteral(
+        "QLineEdit, QAbstractSpinBox, QComboBox, QPlainTextEdit, QTextEdit {"
+        " background: %1; border: 1px solid %2; border-radius: %3px; padding: %4px %5px;"
+        " selection-background-color: %2; selection-color: white; }"
+        "QLineEdit { lineedit-password-character: 8226; }"
+        "QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus, QPlainTextEdit:focus,"
+        " QTextEdit:focus { border: 2px solid %6; padding: %7px %8px; }"
+        "QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: %9; }"
+        "QLineEdit[themeRole=\"bare\"], QLineEdit[themeRole=\"bare\"]:focus { background: transparent;"
+        " border: none; border-radius: 0px; padding: 0px 4px; }"
+        "QComboBox { padding-right: 36px; } QComboBox:focus { padding-right: 35px; }"
+        "QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right;"
+        " width: 32px; border: 0px solid transparent; background: transparent; }"
+        "QComboBox::down-arrow { image: url(%10); width: 18px; height: 18px; }"
+        "QLabel[themeRole=\"fieldLabel\"], QLabel#numberFieldLabel { color: %6; }")
+        .arg(css(c.surface), css(c.primary))
+        .arg(s.inputRadius)
+        .arg(s.inputPaddingV)
+        .arg(s.inputPaddingH)
+        .arg(css(c.primaryDark))
+        .arg(s.inputPaddingV - 1)
+        .arg(s.inputPaddingH - 1)
+        .arg(css(c.disabled), comboArrowFile());
+}
+
+QString containerRules(const AppColors& c, const AppSizes& s)
+{
+    return QStringLiteral(
+        "QMainWindow, QDialog { background: %1; }"
+        "QToolBar, QWidget[themeRole=\"appBar\"] { background: %2; color: %3; border: none;"
+        " border-bottom: 1px solid rgba(0, 0, 0, 40); }"
+        "QWidget[themeRole=\"appBar\"] QLabel, QToolBar QToolButton { color: %3; }"
+        "QFrame[themeRole=\"card\"] { background: %4; border: 1px solid %5; border-radius: %6px;"
+        " margin: %7px; }"
+        "QToolTip { background: %8; color: %9; border: none; padding: 4px 8px; }")
+        .arg(css(c.background), css(c.primary), css(c.onPrimary), css(c.surface), css(c.divider))
+        .arg(s.cardRadius)
+        .arg(s.cardMargin)
+        .arg(css(c.snackbar), css(c.onSnackbar));
+}
+
+} // namespace
+
+const AppColors& AppTheme::colors()
+{
+    static const AppColors colors;
+    return colors;
+}
+
+const AppSizes& AppTheme::sizes()
+{
+    static const AppSizes sizes;
+    return sizes;
+}
+
+AppThemeData AppTheme::light() { return AppThemeData { palette(), styleSheet() }; }
+
+QPalette AppTheme::palette()
+{
+    const AppColors& c = colors();
+    QPalette p;
+    p.setColor(QPalette::Window, c.background);
+    p.setColor(QPalette::WindowText, c.textPrimary);
+    p.setColor(QPalette::Base, c.surface);
+    p.setColor(QPalette::AlternateBase, c.background);
+    p.setColor(QPalette::Text, c.textPrimary);
+    p.setColor(QPalette::PlaceholderText, c.textSecondary);
+    p.setColor(QPalette::Button, c.surface);
+    p.setColor(QPalette::ButtonText, c.textPrimary);
+    p.setColor(QPalette::Highlight, c.primary);
+    p.setColor(QPalette::HighlightedText, c.onPrimary);
+    p.setColor(QPalette::Link, c.primary);
+    p.setColor(QPalette::ToolTipBase, c.snackbar);
+    p.setColor(QPalette::ToolTipText, c.onSnackbar);
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        p.setColor(QPalette::Disabled, role, c.disabled);
+    return p;
+}
+
+QString AppTheme::styleSheet()
+{
+    return buttonRules(colors(), sizes()) + inputRules(colors(), sizes()) + containerRules(colors(), sizes());
+}
+
+void AppTheme::apply(QApplication& app)
+{
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    const AppThemeData theme = light();
+    QApplication::setPalette(theme.palette);
+    QFont body = QApplication::font();
+    body.setPixelSize(sizes().bodyFontPx);
+    QApplication::setFont(body);
+    app.setStyleSheet(theme.styleSheet);
+}
+
+QFont AppTheme::font(TextStyle style)
+{
+    struct Metrics {
+        int pixelSize;
+        QFont::Weight weight;
+    };
+    const Metrics metrics = style == TextStyle::titleLarge ? Metrics { 26, QFont::Bold }
+        : style == TextStyle::titleMedium                  ? Metrics { 16, QFont::Medium }
+        : style == TextStyle::labelLarge                   ? Metrics { 16, QFont::Bold }
+                                                           : Metrics { 14, QFont::Normal };
+    QFont f = QApplication::font();
+    f.setPixelSize(metrics.pixelSize);
+    f.setWeight(metrics.weight);
+    return f;
+}
+
+QColor AppTheme::textColor(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::titleMedium:
+        return colors().textSecondary;
+    case TextStyle::labelLarge:
+        return colors().onPrimary;
+    case TextStyle::titleLarge:
+    case TextStyle::body:
+        break;
+    }
+    return colors().textPrimary;
+}
+
+void AppTheme::applyTextStyle(QWidget* widget, TextStyle style)
+{
+    widget->setFont(font(style));
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, textColor(style));
+    p.setColor(QPalette::Text, textColor(style));
+    widget->setPalette(p);
+}
+
+void AppTheme::repolish(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace zantiro

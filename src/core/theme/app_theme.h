@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace zantiro {
+
+// The named colours of the one light theme; pages take colours from here, never from literals.
+struct AppColors {
+    QColor primary { 0x00, 0x7C, 0xF0 };
+    QColor onPrimary { Qt::white };
+    QColor primaryDark { 0x00, 0x5F, 0xCC }; // focused input border, input labels
+    QColor secondary { 0x00, 0xDF, 0xD8 };
+    QColor background { 0xF5, 0xF7, 0xFA };
+    QColor surface { Qt::white };
+    QColor error { 0xFF, 0x52, 0x52 };
+    QColor success { 0x2E, 0x7D, 0x32 };
+    QColor warning { 0xF5, 0x7C, 0x00 };
+    QColor snackbar { 0x32, 0x32, 0x32 };
+    QColor onSnackbar { Qt::white };
+    QColor outline { 0x79, 0x74, 0x7E };
+    QColor fieldBorder { 0x75, 0x75, 0x75 };
+    QColor divider { 0xE0, 0xE0, 0xE0 };
+    QColor mutedText { 0x9E, 0x9E, 0x9E };
+    QColor textPrimary { 0, 0, 0, 222 }; // 87 % black
+    QColor textSecondary { 0, 0, 0, 138 }; // 54 % black
+    QColor disabled { 0, 0, 0, 97 }; // 38 % black
+};
+
+// Sizes in logical pixels.
+struct AppSizes {
+    int buttonRadius = 12;
+    int buttonPaddingH = 20;
+    int buttonPaddingV = 14;
+    int inputRadius = 10;
+    int inputPaddingH = 16;
+    int inputPaddingV = 12;
+    int formFieldRadius = 12;
+    int plainFieldRadius = 4;
+    int cardRadius = 16;
+    int cardMargin = 8;
+    int snackbarMargin = 16;
+    int snackbarMaxWidth = 640;
+    int stateViewMaxWidth = 520;
+    int bodyFontPx = 14;
+};
+
+enum class TextStyle { titleLarge, titleMedium, body, labelLarge };
+
+// What light() builds: the palette and the application style sheet, for the Fusion style.
+struct AppThemeData {
+    QPalette palette;
+    QString styleSheet;
+};
+
+class AppTheme {
+public:
+    static AppThemeData light();
+    static const AppColors& colors();
+    static const AppSizes& sizes();
+
+    // Fusion, the palette, the style sheet and the 14 px body font.
+    static void apply(QApplication& app);
+
+    static QFont font(TextStyle style);
+    static QColor textColor(TextStyle style);
+    // Font and foreground colour of the style, set on the widget itself.
+    static void applyTextStyle(QWidget* widget, TextStyle style);
+    // For widgets whose look follows a dynamic property of the style sheet.
+    static void repolish(QWidget* widget);
+
+private:
+    static QPalette palette();
+    static QString styleSheet();
+};
+
+} // namespace zantiro

@@ -1,0 +1,228 @@
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/custom_text_field.h"
+#include "common/widgets/language_selector.h"
+#include "common/widgets/loading_animation.h"
+#include "common/widgets/phase_test_banner.h"
+#include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
+#include "gen_l10n/app_localizations.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using zantiro::AppLocalizations;
+using zantiro::CustomTextField;
+using zantiro::LanguageSelector;
+
+class TestLanguageAndBanners : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void selectorStartsInFrench();
+    void choosing_data();
+    void choosing();
+    void dismissingChangesNothing();
+    void currentLocaleIsShownWithoutSignal();
+
+    void choiceRetranslatesTheWindow_data();
+    void choiceRetranslatesTheWindow();
+    void widgetAddedLaterTakesTheWindowLanguage();
+
+    void phaseTestBanner();
+    void loadingAnimation();
+
+private:
+    QLocale m_startLocale;
+};
+
+namespace {
+
+QAction* entryAction(const LanguageSelector& selector, int index)
+{
+    return selector.menu()->actions().at(index);
+}
+
+} // namespace
+
+void TestLanguageAndBanners::initTestCase() { m_startLocale = QLocale(); }
+
+void TestLanguageAndBanners::cleanup()
+{
+    QLocale::setDefault(m_startLocale);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void TestLanguageAndBanners::selectorStartsInFrench()
+{
+    LanguageSelector selector;
+    QCOMPARE(selector.text(), QStringLiteral("Français"));
+    QCOMPARE(selector.currentLocale().language(), QLocale::French);
+    QVERIFY(entryAction(selector, 0)->isChecked());
+    QVERIFY(!selector.icon().isNull());
+    QStringList labels;
+    for (const QAction* action : selector.menu()->actions())
+        labels << action->text();
+    QCOMPARE(labels,
+        (QStringList { QStringLiteral("Français"), QStringLiteral("English"), QStringLiteral("العربية"),
+            QStringLiteral("تونسي") }));
+}
+
+void TestLanguageAndBanners::choosing_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English") << 1 << QStringLiteral("en") << QStringLiteral("English");
+    QTest::newRow("Arabic") << 2 << QStringLiteral("ar") << QStringLiteral("العربية");
+    QTest::newRow("Tunisian") << 3 << QStringLiteral("ar_TN") << QStringLiteral("تونسي");
+    QTest::newRow("French again") << 0 << QStringLiteral("fr") << QStringLiteral("Français");
+}
+
+void TestLanguageAndBanners::choosing()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, localeName);
+    QFETCH(QString, shown);
+
+    LanguageSelector selector;
+    QSignalSpy chosen(&selector, &LanguageSelector::localeSelected);
+    entryAction(selector, entry)->trigger();
+
+    QCOMPARE(chosen.size(), 1);
+    const auto locale = chosen.first().first().value<QLocale>();
+    // The catalogue the chosen locale leads to, which is what the interface will show.
+    QCOMPARE(zantiro::appLocalizationsFor(locale).localeName(), localeName);
+    QCOMPARE(selector.text(), shown);
+    QVERIFY(entryAction(selector, entry)->isChecked());
+}
+
+void TestLanguageAndBanners::dismissingChangesNothing()
+{
+    LanguageSelector selector;
+    selector.show();
+    QSignalSpy chosen(&selector, &LanguageSelector::localeSelected);
+    // The menu runs its own loop while open; close it from inside that loop.
+    connect(selector.menu(), &QMenu::aboutToShow, this,
+        [&selector] { QTimer::singleShot(0, selector.menu(), &QMenu::hide); });
+    QTest::mouseClick(&selector, Qt::LeftButton);
+    QTRY_VERIFY(!selector.menu()->isVisible());
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(selector.text(), QStringLiteral("Français"));
+}
+
+void TestLanguageAndBanners::currentLocaleIsShownWithoutSignal()
+{
+    LanguageSelector selector;
+    QSignalSpy chosen(&selector, &LanguageSelector::localeSelected);
+    selector.setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Tunisia));
+    QCOMPARE(selector.text(), QStringLiteral("تونسي"));
+    selector.setCurrentLocale(QLocale(QLocale::Arabic, QLocale::Morocco));
+    QCOMPARE(selector.text(), QStringLiteral("العربية"));
+    selector.setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QCOMPARE(selector.text(), QStringLiteral("English"));
+    QCOMPARE(chosen.size(), 0);
+}
+
+void TestLanguageAndBanners::choiceRetranslatesTheWindow_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("passwordLabel");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("Tunisian") << 3 << QStringLiteral("كلمة السر") << Qt::RightToLeft;
+    QTest::newRow("Arabic") << 2 << QStringLiteral("كلمة المرور") << Qt::RightToLeft;
+    QTest::newRow("English") << 1 << QStringLiteral("Password") << Qt::LeftToRight;
+    QTest::newRow("French") << 0 << QStringLiteral("Mot de passe") << Qt::LeftToRight;
+}
+
+// The sign-in form's way of doing it: its fields re-read their labels on each locale change.
+void TestLanguageAndBanners::choiceRetranslatesTheWindow()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, passwordLabel);
+    QFETCH(Qt::LayoutDirection, direction);
+
+    zantiro::applyUiLocale(QLocale(QLocale::French));
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* selector = new LanguageSelector(&window);
+    auto* password = new CustomTextField({ .obscureText = true }, &window);
+    column->addWidget(selector);
+    column->addWidget(password);
+    zantiro::bindTranslations(
+        password, [password](const AppLocalizations& l) { password->setLabel(l.password()); });
+    connect(selector, &LanguageSelector::localeSelected, &window, &zantiro::applyUiLocale);
+    window.show();
+    QCOMPARE(password->label(), QStringLiteral("Mot de passe"));
+
+    entryAction(*selector, 3 - entry)->trigger(); // from another language first
+    entryAction(*selector, entry)->trigger();
+    QCOMPARE(password->label(), passwordLabel);
+    QCOMPARE(password->layoutDirection(), direction);
+    QCOMPARE(zantiro::loc(password).localeName(), zantiro::appLocalizationsFor(QLocale()).localeName());
+}
+
+void TestLanguageAndBanners::widgetAddedLaterTakesTheWindowLanguage()
+{
+    zantiro::applyUiLocale(QLocale(QLocale::French));
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    window.show();
+    // A page built before the switch and put into the window after it.
+    auto page = std::make_unique<QLabel>();
+    zantiro::bindTranslations(
+        page.get(), [label = page.get()](const AppLocalizations& l) { label->setText(l.search()); });
+    zantiro::applyUiLocale(QLocale(QLocale::Arabic, QLocale::Tunisia));
+    column->addWidget(page.release());
+    const auto* label = window.findChild<QLabel*>();
+    QCOMPARE(label->text(), QStringLiteral("تفتيش"));
+}
+
+void TestLanguageAndBanners::phaseTestBanner()
+{
+    QWidget page;
+    page.resize(700, 200);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addStretch(1);
+    auto* banner = new zantiro::PhaseTestBanner(&page);
+    column->addWidget(banner);
+    page.show();
+
+    const auto* text = banner->findChild<QLabel*>(QStringLiteral("phaseTestText"));
+    QCOMPARE(text->text(), QStringLiteral("🚧 Version en phase de test – Merci pour vos retours."));
+    QVERIFY(text->font().bold());
+    QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(banner->width(), 700);
+    QCOMPARE(banner->geometry().bottom(), page.height() - 1);
+    QCOMPARE(text->geometry().top(), 8);
+    QCOMPARE(banner->grab().toImage().pixelColor(2, 2), QColor(0xF5, 0x7C, 0x00));
+}
+
+void TestLanguageAndBanners::loadingAnimation()
+{
+    zantiro::LoadingAnimation view;
+    view.resize(800, 600);
+    view.show();
+    const auto* progress = view.findChild<zantiro::CircularProgressIndicator*>();
+    const auto* text = view.findChild<QLabel*>(QStringLiteral("loadingText"));
+    QCOMPARE(text->text(), QStringLiteral("Chargement en cours..."));
+    QCOMPARE(text->font().pixelSize(), 16);
+    QVERIFY(progress->isSpinning());
+    QCOMPARE(text->geometry().top() - progress->geometry().bottom() - 1, 16);
+    QVERIFY(qAbs(progress->geometry().center().x() - 400) <= 1);
+    QVERIFY(qAbs(text->geometry().center().x() - 400) <= 1);
+}
+
+QTEST_MAIN(TestLanguageAndBanners)
+#include "test_language_and_banners.moc"

@@ -1,0 +1,408 @@
+#include "common/widgets/snackbar.h"
+#include "common/widgets/snackbar_host.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/network/api_error.h"
+#include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+using zantiro::ApiError;
+using zantiro::AppTheme;
+using zantiro::ManualScheduler;
+using zantiro::Snackbar;
+using zantiro::SnackbarHost;
+using zantiro::SnackbarKind;
+using zantiro::SnackbarUtil;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+Q_DECLARE_METATYPE(SnackbarKind)
+
+namespace {
+
+ApiError apiError(int status, const QString& detail = QString())
+{
+    return ApiError(std::nullopt, std::nullopt, status,
+        detail.isNull() ? std::nullopt : std::optional(detail), std::nullopt, std::nullopt);
+}
+
+template <typename E> std::exception_ptr thrown(E error) { return std::make_exception_ptr(std::move(error)); }
+
+enum class Show { success, error, info, apiError, exception, conflict, errorWithAction };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Show)
+
+class TestSnackbar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void kinds_data();
+    void kinds();
+    void newestReplacesOlder();
+    void replacedMessageTimerDoesNotCloseTheNewOne();
+    void conflictActionRefreshesAndCloses();
+    void failureReporting_data();
+    void failureReporting();
+    void overlayFollowsWindow();
+    void staysAboveContentAddedLater();
+    void dialogMessagesGoToTheWindowBeneath();
+    void swipe_data();
+    void swipe();
+    void actionMirrorsRightToLeft();
+
+    void extractMessage_data();
+    void extractMessage();
+    void isConflict_data();
+    void isConflict();
+
+private:
+    Snackbar* shown() const { return m_host ? m_host->current() : nullptr; }
+
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<ManualScheduler> m_scheduler;
+    SnackbarHost* m_host = nullptr;
+};
+
+void TestSnackbar::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 600);
+    m_window->show();
+    m_scheduler = std::make_unique<ManualScheduler>();
+    m_host = SnackbarHost::of(m_window.get());
+    m_host->setScheduler(m_scheduler.get());
+}
+
+void TestSnackbar::cleanup()
+{
+    m_window.reset();
+    m_host = nullptr;
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void TestSnackbar::kinds_data()
+{
+    QTest::addColumn<Show>("show");
+    QTest::addColumn<SnackbarKind>("kind");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("closesByItself");
+
+    const auto& c = AppTheme::colors();
+    const QString text = QStringLiteral("Article enregistré");
+    QTest::newRow("success") << Show::success << SnackbarKind::success << QColor(0x2E, 0x7D, 0x32) << text
+                             << QString() << true;
+    QTest::newRow("error") << Show::error << SnackbarKind::error << c.error << text << QString() << true;
+    QTest::newRow("info") << Show::info << SnackbarKind::info << c.snackbar << text << QString() << true;
+    QTest::newRow("api error") << Show::apiError << SnackbarKind::error << c.error
+                               << QStringLiteral("Stock insuffisant") << QString() << true;
+    QTest::newRow("exception") << Show::exception << SnackbarKind::error << c.error
+                               << QStringLiteral("Connexion perdue") << QString() << true;
+    QTest::newRow("conflict") << Show::conflict << SnackbarKind::conflict << c.error << text
+                              << QStringLiteral("Actualiser") << false;
+    QTest::newRow("error with action") << Show::errorWithAction << SnackbarKind::errorWithAction << c.error
+                                       << text << QStringLiteral("Archiver") << false;
+}
+
+void TestSnackbar::kinds()
+{
+    QFETCH(Show, show);
+    QFETCH(SnackbarKind, kind);
+    QFETCH(QColor, background);
+    QFETCH(QString, message);
+    QFETCH(QString, action);
+    QFETCH(bool, closesByItself);
+
+    QWidget* page = m_window.get();
+    const QString text = QStringLiteral("Article enregistré");
+    switch (show) {
+    case Show::success:
+        SnackbarUtil::showSuccess(page, text);
+        break;
+    case Show::error:
+        SnackbarUtil::showError(page, text);
+        break;
+    case Show::info:
+        SnackbarUtil::showInfo(page, text);
+        break;
+    case Show::apiError:
+        SnackbarUtil::showApiError(page, apiError(400, QStringLiteral(" Stock insuffisant ")));
+        break;
+    case Show::exception:
+        SnackbarUtil::showException(page, std::runtime_error("Connexion perdue"));
+        break;
+    case Show::conflict:
+        SnackbarUtil::showConflict(page, text, [] {});
+        break;
+    case Show::errorWithAction:
+        SnackbarUtil::showErrorWithAction(page, text, [] {});
+        break;
+    }
+
+    Snackbar* bar = shown();
+    QVERIFY(bar);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->kind(), kind);
+    QCOMPARE(bar->background(), background);
+    QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("snackbarMessage"))->text(), message);
+    QCOMPARE(bar->actionButton() ? bar->actionButton()->text() : QString(), action);
+    QCOMPARE(bar->duration(), closesByItself ? 4000ms : 6000ms);
+
+    m_scheduler->advance(3999ms);
+    QCOMPARE(shown(), bar);
+    m_scheduler->advance(1ms);
+    if (closesByItself) {
+        QVERIFY(!shown());
+        QVERIFY(!bar->isVisible());
+    } else {
+        // Untouched, it is still there long after its nominal duration.
+        m_scheduler->advance(10s);
+        QCOMPARE(shown(), bar);
+        QVERIFY(bar->isVisible());
+    }
+}
+
+void TestSnackbar::newestReplacesOlder()
+{
+    int refreshes = 0;
+    SnackbarUtil::showConflict(m_window.get(), QStringLiteral("Conflit"), [&] { ++refreshes; });
+    SnackbarUtil::showSuccess(m_window.get(), QStringLiteral("Enregistré"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const auto bars = m_window->findChildren<Snackbar*>();
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first(), shown());
+    QCOMPARE(shown()->kind(), SnackbarKind::success);
+    QCOMPARE(refreshes, 0);
+}
+
+void TestSnackbar::replacedMessageTimerDoesNotCloseTheNewOne()
+{
+    SnackbarUtil::showInfo(m_window.get(), QStringLiteral("Premier"));
+    m_scheduler->advance(3s);
+    SnackbarUtil::showInfo(m_window.get(), QStringLiteral("Second"));
+    Snackbar* second = shown();
+    m_scheduler->advance(1500ms);
+    QCOMPARE(shown(), second);
+    m_scheduler->advance(2500ms);
+    QVERIFY(!shown());
+}
+
+void TestSnackbar::conflictActionRefreshesAndCloses()
+{
+    int refreshes = 0;
+    bool goneBeforeRefresh = false;
+    SnackbarUtil::showConflict(m_window.get(), QStringLiteral("Modifié ailleurs"), [&] {
+        goneBeforeRefresh = !shown();
+        ++refreshes;
+    });
+    QTest::mouseClick(shown()->actionButton(), Qt::LeftButton);
+    QCOMPARE(refreshes, 1);
+    QVERIFY(goneBeforeRefresh);
+    QVERIFY(!shown());
+}
+
+void TestSnackbar::failureReporting_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<SnackbarKind>("kind");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("conflict") << thrown(apiError(409, QStringLiteral("Déjà validé")))
+                              << SnackbarKind::conflict << QStringLiteral("Déjà validé");
+    QTest::newRow("other api error") << thrown(apiError(500, QStringLiteral("Panne"))) << SnackbarKind::error
+                                     << QStringLiteral("Panne");
+    QTest::newRow("any other error") << thrown(std::logic_error("Oups")) << SnackbarKind::error
+                                     << QStringLiteral("Oups");
+}
+
+void TestSnackbar::failureReporting()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(SnackbarKind, kind);
+    QFETCH(QString, message);
+
+    int refreshes = 0;
+    SnackbarUtil::showFailure(m_window.get(), error, [&] { ++refreshes; });
+    QCOMPARE(shown()->kind(), kind);
+    QCOMPARE(shown()->message(), message);
+    if (kind == SnackbarKind::conflict) {
+        shown()->actionButton()->click();
+        QCOMPARE(refreshes, 1);
+    }
+}
+
+void TestSnackbar::overlayFollowsWindow()
+{
+    SnackbarUtil::showInfo(m_window.get(), QStringLiteral("Hors ligne"));
+    Snackbar* bar = shown();
+    const int margin = AppTheme::sizes().snackbarMargin;
+    QCOMPARE(bar->parentWidget(), m_window.get());
+    QCOMPARE(bar->geometry().bottom() + 1, 600 - margin);
+    QCOMPARE(bar->width(), AppTheme::sizes().snackbarMaxWidth);
+    QCOMPARE(bar->x(), (800 - bar->width()) / 2);
+
+    m_window->resize(500, 400);
+    QTRY_COMPARE(bar->geometry().bottom() + 1, 400 - margin);
+    QCOMPARE(bar->geometry().left(), margin);
+    QCOMPARE(bar->geometry().right() + 1, 500 - margin);
+}
+
+void TestSnackbar::staysAboveContentAddedLater()
+{
+    SnackbarUtil::showSuccess(m_window.get(), QStringLiteral("Vente validée"));
+    auto* page = new QWidget(m_window.get());
+    page->setAutoFillBackground(true);
+    page->setGeometry(m_window->rect());
+    page->show();
+    const QPoint inside = shown()->geometry().topLeft() + QPoint(4, 4);
+    QWidget* top = m_window->childAt(inside);
+    QVERIFY(top == shown() || shown()->isAncestorOf(top));
+}
+
+void TestSnackbar::dialogMessagesGoToTheWindowBeneath()
+{
+    auto* dialog = new QDialog(m_window.get());
+    auto* field = new QLabel(dialog);
+    dialog->show();
+    SnackbarUtil::showSuccess(field, QStringLiteral("Client créé"));
+    QCOMPARE(shown()->parentWidget(), m_window.get());
+    delete dialog;
+    QVERIFY(shown()->isVisible());
+}
+
+void TestSnackbar::swipe_data()
+{
+    QTest::addColumn<double>("dragOfWidth");
+    QTest::addColumn<bool>("dismissed");
+    QTest::newRow("short drag snaps back") << 0.1 << false;
+    QTest::newRow("long drag to the right") << 0.5 << true;
+    QTest::newRow("long drag to the left") << -0.5 << true;
+}
+
+void TestSnackbar::swipe()
+{
+    QFETCH(double, dragOfWidth);
+    QFETCH(bool, dismissed);
+
+    SnackbarUtil::showConflict(m_window.get(), QStringLiteral("Conflit"), [] {});
+    Snackbar* bar = shown();
+    const QPoint rest = bar->pos();
+    const QPoint grip(4, 3); // the padding, beside the text
+    const int dx = qRound(bar->width() * dragOfWidth);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip + QPoint(dx, 0));
+    QCOMPARE(bar->x(), rest.x() + dx);
+    // The bar moved under the pointer: release where the pointer now is.
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip);
+
+    QCOMPARE(shown() == nullptr, dismissed);
+    if (!dismissed)
+        QCOMPARE(bar->pos(), rest);
+}
+
+void TestSnackbar::actionMirrorsRightToLeft()
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    SnackbarUtil::showConflict(m_window.get(), QStringLiteral("تعارض"), [] {});
+    Snackbar* bar = shown();
+    QTRY_VERIFY(bar->actionButton()->geometry().right() < bar->width() / 2);
+    const auto* label = bar->findChild<QLabel*>(QStringLiteral("snackbarMessage"));
+    QVERIFY(label->geometry().left() > bar->actionButton()->geometry().right());
+}
+
+void TestSnackbar::extractMessage_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<QString>("expected");
+
+    const QString generic = QStringLiteral("Une erreur est survenue.");
+    QTest::newRow("api conflict") << thrown(apiError(409, QStringLiteral("Le bon a changé")))
+                                  << QStringLiteral("Le bon a changé");
+    QTest::newRow("api conflict without detail")
+        << thrown(apiError(409))
+        << QStringLiteral("Ce document a été modifié ou déjà traité. Veuillez rafraîchir la page.");
+    QTest::newRow("api 403 ignores its detail")
+        << thrown(apiError(403, QStringLiteral("Forbidden")))
+        << QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action.");
+    QTest::newRow("api other") << thrown(apiError(400, QStringLiteral("Stock insuffisant")))
+                               << QStringLiteral("Stock insuffisant");
+    QTest::newRow("plain text trimmed")
+        << thrown(std::runtime_error("  Connexion perdue \n")) << QStringLiteral("Connexion perdue");
+    QTest::newRow("utf-8 text") << thrown(std::runtime_error("Échec de l’envoi"))
+                                << QStringLiteral("Échec de l’envoi");
+    QTest::newRow("json detail before title")
+        << thrown(std::runtime_error(R"({"title":"T","detail":"Quantité invalide"})"))
+        << QStringLiteral("Quantité invalide");
+    QTest::newRow("json message trimmed")
+        << thrown(std::runtime_error(R"( {"message":"  Refusé  "})")) << QStringLiteral("Refusé");
+    QTest::newRow("json title only") << thrown(std::runtime_error(R"({"title":"Bad Request"})"))
+                                     << QStringLiteral("Bad Request");
+    QTest::newRow("json null detail falls to message")
+        << thrown(std::runtime_error(R"({"detail":null,"message":"M"})")) << QStringLiteral("M");
+    QTest::newRow("json empty detail gives the whole text")
+        << thrown(std::runtime_error(R"({"detail":"","message":"M"})"))
+        << QStringLiteral(R"({"detail":"","message":"M"})");
+    QTest::newRow("json number detail gives the whole text") << thrown(
+        std::runtime_error(R"({"detail":3,"title":"T"})")) << QStringLiteral(R"({"detail":3,"title":"T"})");
+    QTest::newRow("json without the members")
+        << thrown(std::runtime_error(R"({"code":"E1"})")) << QStringLiteral(R"({"code":"E1"})");
+    QTest::newRow("broken json") << thrown(std::runtime_error("{pas du json"))
+                                 << QStringLiteral("{pas du json");
+    QTest::newRow("blank text") << thrown(std::runtime_error("   ")) << generic;
+    QTest::newRow("thrown text") << thrown(QStringLiteral(" Délai dépassé "))
+                                 << QStringLiteral("Délai dépassé");
+    QTest::newRow("other object") << thrown(42) << generic;
+    QTest::newRow("no error") << std::exception_ptr() << generic;
+}
+
+void TestSnackbar::extractMessage()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(QString, expected);
+    QCOMPARE(SnackbarUtil::extractMessage(error), expected);
+    if (!error)
+        return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        QCOMPARE(SnackbarUtil::extractMessage(e), expected);
+    } catch (...) {
+    }
+}
+
+void TestSnackbar::isConflict_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<bool>("conflict");
+    QTest::newRow("api 409") << thrown(apiError(409)) << true;
+    QTest::newRow("api 400") << thrown(apiError(400)) << false;
+    QTest::newRow("api without status") << thrown(ApiError()) << false;
+    QTest::newRow("other exception") << thrown(std::runtime_error("409")) << false;
+    QTest::newRow("other object") << thrown(409) << false;
+}
+
+void TestSnackbar::isConflict()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(bool, conflict);
+    QCOMPARE(SnackbarUtil::isConflict(error), conflict);
+}
+
+QTEST_MAIN(TestSnackbar)
+#include "test_snackbar.moc"

@@ -1,0 +1,147 @@
+#include "common/widgets/app_state_views.h"
+#include "common/widgets/circular_progress_indicator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using zantiro::AppEmptyState;
+using zantiro::AppErrorState;
+using zantiro::AppIcon;
+using zantiro::AppLoadingState;
+using zantiro::AppStateFrame;
+using zantiro::CircularProgressIndicator;
+
+namespace {
+
+QLabel* label(const QWidget& view, const char* name)
+{
+    return view.findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+// The content's place inside the frame.
+QRect contentRect(const AppStateFrame& frame)
+{
+    const QWidget* content = frame.content();
+    return QRect(content->mapTo(&frame, QPoint(0, 0)), content->size());
+}
+
+} // namespace
+
+class TestStateViews : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadingShowsSpinnerAndMessage();
+    void empty_data();
+    void empty();
+    void errorRetries();
+    void frameWidths_data();
+    void frameWidths();
+    void shortAreaScrolls();
+};
+
+void TestStateViews::loadingShowsSpinnerAndMessage()
+{
+    AppLoadingState view(QStringLiteral("Chargement de la liste…"));
+    view.resize(600, 400);
+    view.show();
+    auto* progress = view.findChild<CircularProgressIndicator*>(QStringLiteral("stateProgress"));
+    QVERIFY(progress->isVisible());
+    QVERIFY(progress->isSpinning());
+    QCOMPARE(label(view, "stateMessage")->text(), QStringLiteral("Chargement de la liste…"));
+    QCOMPARE(view.accessibleName(), QStringLiteral("Chargement de la liste…"));
+    QCOMPARE(label(view, "stateMessage")->geometry().top() - progress->geometry().bottom() - 1, 16);
+
+    view.hide();
+    QVERIFY(!progress->isSpinning()); // no busy animation behind another page
+}
+
+void TestStateViews::empty_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("with message") << QStringLiteral("Modifiez la recherche ou les filtres sélectionnés.");
+    QTest::newRow("without message") << QString();
+}
+
+void TestStateViews::empty()
+{
+    QFETCH(QString, message);
+    AppEmptyState view(QStringLiteral("Aucun résultat trouvé."), message, AppIcon::searchOff);
+    view.resize(600, 400);
+    view.show();
+
+    QVERIFY(label(view, "stateIcon")->isVisible());
+    QCOMPARE(label(view, "stateIcon")->pixmap().deviceIndependentSize(), QSizeF(48, 48));
+    QCOMPARE(label(view, "stateTitle")->text(), QStringLiteral("Aucun résultat trouvé."));
+    QCOMPARE(label(view, "stateMessage")->isVisible(), !message.isEmpty());
+    // Without a message the title ends the content: no gap is left under it.
+    const QLabel* last = message.isEmpty() ? label(view, "stateTitle") : label(view, "stateMessage");
+    QCOMPARE(last->geometry().bottom() + 1, view.content()->height());
+}
+
+void TestStateViews::errorRetries()
+{
+    int retries = 0;
+    AppErrorState view(QStringLiteral("Impossible de charger la liste."),
+        QStringLiteral("Veuillez réessayer."), [&] { ++retries; });
+    view.resize(600, 400);
+    view.show();
+
+    QCOMPARE(label(view, "stateTitle")->text(), QStringLiteral("Impossible de charger la liste."));
+    QCOMPARE(label(view, "stateMessage")->text(), QStringLiteral("Veuillez réessayer."));
+    QPushButton* retry = view.retryButton();
+    QCOMPARE(retry->text(), QStringLiteral("Réessayer"));
+    QVERIFY(retry->height() >= 48);
+    QVERIFY(!retry->icon().isNull());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QCOMPARE(retries, 2);
+}
+
+void TestStateViews::frameWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("contentWidth");
+    QTest::newRow("compact area") << 400 << 16 << 368;
+    QTest::newRow("just below 600") << 560 << 16 << 520;
+    QTest::newRow("medium area") << 800 << 24 << 520;
+    QTest::newRow("wide area") << 1400 << 24 << 520;
+}
+
+void TestStateViews::frameWidths()
+{
+    QFETCH(int, width);
+    QFETCH(int, margin);
+    QFETCH(int, contentWidth);
+
+    AppEmptyState view(QStringLiteral("Aucune donnée disponible."),
+        QStringLiteral("Un texte assez long pour "
+                       "passer à la ligne quand la zone est étroite, et encore un peu plus."),
+        AppIcon::inbox);
+    view.resize(width, 500);
+    view.show();
+    QCOMPARE(view.contentMargin(), margin);
+    const QRect content = contentRect(view);
+    QCOMPARE(content.width(), contentWidth);
+    QCOMPARE(content.left(), (width - contentWidth) / 2); // centred
+    QVERIFY(content.left() >= margin);
+}
+
+void TestStateViews::shortAreaScrolls()
+{
+    AppErrorState view(
+        QStringLiteral("Impossible de charger les données."), QStringLiteral("Veuillez réessayer."), [] {});
+    view.resize(400, 120);
+    view.show();
+    QScrollBar* bar = view.verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const QRect retry(view.retryButton()->mapTo(view.viewport(), QPoint(0, 0)), view.retryButton()->size());
+    QVERIFY(view.viewport()->rect().contains(retry)); // the button is still reachable
+}
+
+QTEST_MAIN(TestStateViews)
+#include "test_state_views.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/network/api_error.h"
+#include "core/network/dio_client.h"
+#include "core/perf/performance_monitor_service.h"
+#include "core/platform/clock.h"
+#include "core/platform/preferences.h"
+#include "core/platform/secure_store.h"
+#include "core/session/session_service.h"
+#include "standin/standin_server.h"
+#include "support/await_task.h"
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace zantiro::test {
+
+// A client pointed at a fresh stand-in on loopback, with in-memory stores and its own perf log.
+struct HttpFixture {
+    standin::StandinServer server;
+    InMemoryPreferences preferences;
+    InMemorySecureStore secureStore;
+    ManualScheduler scheduler;
+    PerformanceMonitorService performance { scheduler, scheduler };
+    std::unique_ptr<DioClient> client;
+
+    explicit HttpFixture(std::chrono::milliseconds receiveTimeout = std::chrono::milliseconds(10'000),
+        std::shared_ptr<Transport> transport = nullptr)
+    {
+        if (!server.listen())
+            qFatal("stand-in did not start: %s", qPrintable(server.errorString()));
+        client = std::make_unique<DioClient>(DioClient::Dependencies {
+            .preferences = preferences,
+            .secureStore = secureStore,
+            .performance = performance,
+            .transport = std::move(transport),
+            .baseUrl = server.baseUrl().toString(),
+            .receiveTimeout = receiveTimeout,
+        });
+    }
+
+    QString url(const QString& path) const { return server.url(path).toString(); }
+    void storeToken(const QString& token) { awaitTask(secureStore.write(SessionService::kAccessToken, token)); }
+    bool hasToken() { return awaitTask(secureStore.read(SessionService::kAccessToken)).has_value(); }
+};
+
+// The ApiError the task fails with; none when it succeeds.
+template<class T>
+std::optional<ApiError> apiErrorOf(QCoro::Task<T>&& task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const ApiError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace zantiro::test

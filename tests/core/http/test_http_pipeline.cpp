@@ -1,0 +1,241 @@
+#include "core/network/http_pipeline.h"
+#include "support/await_task.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+#include <deque>
+#include <stdexcept>
+
+using namespace zantiro;
+using zantiro::test::awaitTask;
+
+namespace {
+
+// Answers from a script, in order, and remembers what it was given.
+class ScriptedTransport final : public Transport {
+public:
+    std::deque<TransportReply> replies;
+    QList<RequestOptions> sent;
+
+    QCoro::Task<TransportReply> send(const RequestOptions& options) override
+    {
+        sent.append(options);
+        TransportReply reply = replies.front();
+        replies.pop_front();
+        co_return reply;
+    }
+};
+
+// Writes "<name>.<phase>" for each phase it runs and acts as told (one behaviour per link).
+class RecordingInterceptor final : public Interceptor {
+public:
+    RecordingInterceptor(QString name, QString behaviour, QStringList& log)
+        : m_name(std::move(name))
+        , m_behaviour(std::move(behaviour))
+        , m_log(log)
+    {
+    }
+
+    QCoro::Task<InterceptorResult> onRequest(RequestOptions& options) override
+    {
+        m_log << m_name + QStringLiteral(".req");
+        options.headers.set("X-Seen-" + m_name.toLatin1(), "1");
+        if (m_behaviour == QLatin1StringView("rejectRequest"))
+            co_return InterceptorResult::reject(TransportError(TransportErrorKind::cancel, m_name, options));
+        if (m_behaviour == QLatin1StringView("resolveRequest"))
+            co_return InterceptorResult::resolve(answer(options));
+        if (m_behaviour == QLatin1StringView("throwRequest"))
+            throw std::runtime_error("broken link");
+        co_return InterceptorResult::next();
+    }
+    QCoro::Task<InterceptorResult> onResponse(Response& response) override
+    {
+        m_log << m_name + QStringLiteral(".res");
+        if (m_behaviour == QLatin1StringView("rejectResponse")) {
+            co_return InterceptorResult::reject(
+                TransportError(TransportErrorKind::badResponse, m_name, response.requestOptions, response));
+        }
+        co_return InterceptorResult::next();
+    }
+    QCoro::Task<InterceptorResult> onError(TransportError& error) override
+    {
+        m_log << m_name + QStringLiteral(".err");
+        if (m_behaviour == QLatin1StringView("resolveError"))
+            co_return InterceptorResult::resolve(answer(error.requestOptions()));
+        co_return InterceptorResult::next();
+    }
+
+private:
+    static Response answer(const RequestOptions& options)
+    {
+        Response r;
+        r.requestOptions = options;
+        r.statusCode = 299;
+        return r;
+    }
+
+    QString m_name;
+    QString m_behaviour;
+    QStringList& m_log;
+};
+
+TransportReply reply(int status, QByteArray body = {}, QByteArray contentType = "application/json")
+{
+    TransportReply r;
+    r.statusCode = status;
+    r.body = std::move(body);
+    r.headers.set("Content-Type", contentType);
+    return r;
+}
+
+} // namespace
+
+class TestHttpPipeline : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void phases_data();
+    void phases();
+    void optionsAreMergedOverTheBase();
+    void bodiesAreDecodedByContentType_data();
+    void bodiesAreDecodedByContentType();
+};
+
+void TestHttpPipeline::phases_data()
+{
+    QTest::addColumn<QStringList>("behaviours"); // of links A, B, C
+    QTest::addColumn<QVariant>("transportStatus"); // invalid: a connection failure
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("outcome"); // "answer <status>" or "<kind name> <message>"
+
+    const QStringList plain { "", "", "" };
+    QTest::newRow("success") << plain << QVariant(200) << "A.req B.req C.req A.res B.res C.res" << true << "answer 200";
+    QTest::newRow("refused status") << plain << QVariant(500) << "A.req B.req C.req A.err B.err C.err" << true
+                                    << "badResponse";
+    QTest::newRow("no connection") << plain << QVariant() << "A.req B.req C.req A.err B.err C.err" << true
+                                   << "connectionError";
+    QTest::newRow("B refuses the request") << QStringList { "", "rejectRequest", "" } << QVariant(200)
+                                           << "A.req B.req C.err" << false << "cancel B";
+    QTest::newRow("B answers the request") << QStringList { "", "resolveRequest", "" } << QVariant(200)
+                                           << "A.req B.req C.res" << false << "answer 299";
+    QTest::newRow("B throws") << QStringList { "", "throwRequest", "" } << QVariant(200) << "A.req B.req C.err"
+                              << false << "unknown broken link";
+    QTest::newRow("A refuses the answer") << QStringList { "rejectResponse", "", "" } << QVariant(200)
+                                          << "A.req B.req C.req A.res B.err C.err" << true << "badResponse A";
+    QTest::newRow("B recovers the failure") << QStringList { "", "resolveError", "" } << QVariant(404)
+                                            << "A.req B.req C.req A.err B.err C.res" << true << "answer 299";
+}
+
+void TestHttpPipeline::phases()
+{
+    QFETCH(QStringList, behaviours);
+    QFETCH(QVariant, transportStatus);
+    QFETCH(QString, log);
+    QFETCH(bool, sent);
+    QFETCH(QString, outcome);
+
+    auto transport = std::make_shared<ScriptedTransport>();
+    if (transportStatus.isValid()) {
+        transport->replies.push_back(reply(transportStatus.toInt(), "{}"));
+    } else {
+        TransportReply refused;
+        refused.failure = TransportErrorKind::connectionError;
+        refused.failureMessage = QStringLiteral("Connection refused");
+        transport->replies.push_back(refused);
+    }
+    HttpPipeline pipeline(BaseOptions { .baseUrl = QStringLiteral("http://h:1/base") }, transport);
+    QStringList calls;
+    for (int i = 0; i < 3; ++i)
+        pipeline.addInterceptor(std::make_shared<RecordingInterceptor>(QString(QChar(u'A' + i)), behaviours[i], calls));
+
+    QString got;
+    try {
+        const Response r = awaitTask(pipeline.get(QStringLiteral("/x")));
+        got = QStringLiteral("answer %1").arg(r.statusCode);
+    } catch (const TransportError& e) {
+        got = kindName(e.kind());
+        if (outcome.contains(u' ')) // rows without a message leave the transport's own text out
+            got += QLatin1Char(' ') + e.message();
+    }
+    QCOMPARE(calls.join(u' '), log);
+    QCOMPARE(got, outcome);
+    QCOMPARE(transport->sent.size(), sent ? 1 : 0);
+    if (sent) // what the links did to the request reaches the transport
+        QCOMPARE(transport->sent.first().headers.value("X-Seen-C"), QByteArray("1"));
+}
+
+void TestHttpPipeline::optionsAreMergedOverTheBase()
+{
+    auto transport = std::make_shared<ScriptedTransport>();
+    transport->replies.push_back(reply(401, R"({"status":401})"));
+    HttpPipeline pipeline(BaseOptions { .baseUrl = QStringLiteral("http://h:1/base") }, transport);
+
+    HttpOptions options;
+    options.headers.set("accept", "text/csv");
+    options.validateStatus = [](int status) { return status < 500; };
+    options.receiveTimeout = std::chrono::milliseconds(0);
+    options.extra.insert(QStringLiteral("k"), 1);
+    const Response r = awaitTask(pipeline.get(QStringLiteral("/export"), {}, options));
+    QCOMPARE(r.statusCode, 401);
+
+    const RequestOptions& sent = transport->sent.first();
+    QCOMPARE(sent.headers.values("Accept"), QList<QByteArray> { "text/csv" });
+    QCOMPARE(sent.headers.value("content-type"), QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(sent.connectTimeout, std::chrono::milliseconds(10'000));
+    QCOMPARE(sent.receiveTimeout, std::chrono::milliseconds(0));
+    QCOMPARE(sent.extra.value(QStringLiteral("k")), QVariant(1));
+    QCOMPARE(sent.uri(), QUrl(QStringLiteral("http://h:1/base/export")));
+}
+
+void TestHttpPipeline::bodiesAreDecodedByContentType_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("responseType");
+    QTest::addColumn<QString>("kind"); // json, text, bytes, none
+    QTest::addColumn<QString>("value");
+
+    const int json = int(ResponseType::json);
+    QTest::newRow("application/json") << QByteArray("application/json") << QByteArray(R"({"a":1})") << json << "json" << R"({"a":1})";
+    QTest::newRow("text/json") << QByteArray("text/json") << QByteArray("[1]") << json << "json" << "[1]";
+    QTest::newRow("+json") << QByteArray("application/vnd.x+json; charset=utf-8") << QByteArray("true") << json << "json" << "true";
+    QTest::newRow("Latin-1 charset") << QByteArray("application/json;charset=ISO-8859-1") << QByteArray("\"caf\xe9\"") << json
+                                     << "json" << QStringLiteral("\"café\"");
+    QTest::newRow("html") << QByteArray("text/html") << QByteArray("<p>é</p>") << json << "text" << QStringLiteral("<p>é</p>");
+    QTest::newRow("no type") << QByteArray() << QByteArray("ok") << json << "text" << "ok";
+    QTest::newRow("empty JSON") << QByteArray("application/json") << QByteArray() << json << "none" << "";
+    QTest::newRow("plain asked") << QByteArray("application/json") << QByteArray("{}") << int(ResponseType::plain) << "text" << "{}";
+    QTest::newRow("bytes asked") << QByteArray("application/json") << QByteArray("{}") << int(ResponseType::bytes) << "bytes" << "{}";
+}
+
+void TestHttpPipeline::bodiesAreDecodedByContentType()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(int, responseType);
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+
+    auto transport = std::make_shared<ScriptedTransport>();
+    TransportReply r = reply(200, body);
+    r.headers = contentType.isEmpty() ? HttpHeaders() : HttpHeaders { { "content-type", contentType } };
+    transport->replies.push_back(r);
+    HttpPipeline pipeline(BaseOptions { .baseUrl = QStringLiteral("http://h") }, transport);
+    HttpOptions options;
+    options.responseType = ResponseType(responseType);
+    const ResponseBody data = awaitTask(pipeline.get(QStringLiteral("/x"), {}, options)).data;
+
+    if (kind == QLatin1StringView("json"))
+        QCOMPARE(QString::fromUtf8(RequestData(data.json()).toBytes()), value);
+    else if (kind == QLatin1StringView("text"))
+        QCOMPARE(data.text(), value);
+    else if (kind == QLatin1StringView("bytes"))
+        QCOMPARE(data.bytes(), value.toUtf8());
+    else
+        QVERIFY(data.isNone());
+}
+
+QTEST_GUILESS_MAIN(TestHttpPipeline)
+#include "test_http_pipeline.moc"

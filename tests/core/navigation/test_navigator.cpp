@@ -1,0 +1,126 @@
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zantiro;
+
+namespace {
+
+std::unique_ptr<QWidget> page(const QString& name)
+{
+    auto label = std::make_unique<QLabel>(name);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        NavService::instance().setNavigator(nullptr);
+        NavService::instance().routes().unregisterRoute(QStringLiteral("products"));
+    }
+
+    void pushPopAndObserver();
+    void replaceAllDeletesEveryPage();
+    void navServiceOpensRegisteredRoutes();
+    void unknownRouteLeavesAnEmptyPage();
+    void contextFollowsTheNavigator();
+};
+
+void TestNavigator::pushPopAndObserver()
+{
+    Navigator navigator;
+    QSignalSpy pushed(&navigator, &Navigator::routePushed);
+    QSignalSpy popped(&navigator, &Navigator::routePopped);
+    navigator.push(page(QStringLiteral("home")), QStringLiteral("home"));
+    navigator.push(page(QStringLiteral("detail")), QStringLiteral("detail"));
+    QCOMPARE(navigator.routeNames(), (QStringList { "home", "detail" }));
+    QCOMPARE(navigator.currentRouteName(), QStringLiteral("detail"));
+    QCOMPARE(pushed.size(), 2);
+    QWidget* home = navigator.findChild<QWidget*>(QStringLiteral("home"));
+    QCOMPARE(pushed.last().at(1).value<QWidget*>(), home);
+
+    const QPointer<QWidget> detail = navigator.currentPage();
+    QVERIFY(navigator.pop());
+    QCOMPARE(popped.size(), 1);
+    // The page below learns it is shown again.
+    QCOMPARE(popped.first().at(1).value<QWidget*>(), home);
+    QCOMPARE(navigator.currentPage(), home);
+    QTRY_VERIFY(!detail);
+
+    QVERIFY(!navigator.pop());
+    QCOMPARE(navigator.depth(), 1);
+}
+
+void TestNavigator::replaceAllDeletesEveryPage()
+{
+    Navigator navigator;
+    navigator.push(page(QStringLiteral("a")));
+    navigator.push(page(QStringLiteral("b")));
+    const QPointer<QWidget> a = navigator.findChild<QWidget*>(QStringLiteral("a"));
+    const QPointer<QWidget> b = navigator.findChild<QWidget*>(QStringLiteral("b"));
+    QSignalSpy replaced(&navigator, &Navigator::stackReplaced);
+
+    navigator.replaceAll(page(QStringLiteral("c")), QStringLiteral("c"));
+    QCOMPARE(navigator.routeNames(), QStringList { "c" });
+    QCOMPARE(replaced.size(), 1);
+    QTRY_VERIFY(!a && !b);
+}
+
+void TestNavigator::navServiceOpensRegisteredRoutes()
+{
+    Navigator navigator;
+    NavService& nav = NavService::instance();
+    nav.setNavigator(&navigator);
+    nav.routes().registerRoute(QStringLiteral("products"), [](const QVariantMap& arguments) {
+        auto p = page(QStringLiteral("products"));
+        p->setProperty("familyId", arguments.value(QStringLiteral("familyId")));
+        return p;
+    });
+
+    nav.pushRoute(QStringLiteral("products"), { { QStringLiteral("familyId"), 7 } });
+    nav.pushRoute(QStringLiteral("products"));
+    QCOMPARE(navigator.depth(), 2);
+    nav.replaceAllWithRoute(QStringLiteral("products"), { { QStringLiteral("familyId"), 9 } });
+    QCOMPARE(navigator.routeNames(), QStringList { "products" });
+    QCOMPARE(navigator.currentPage()->property("familyId"), QVariant(9));
+}
+
+void TestNavigator::unknownRouteLeavesAnEmptyPage()
+{
+    Navigator navigator;
+    navigator.push(page(QStringLiteral("shell")), QStringLiteral("shell"));
+    NavService::instance().setNavigator(&navigator);
+
+    QTest::ignoreMessage(QtWarningMsg, "no page registered for the route \"splash\"");
+    NavService::instance().replaceAllWithRoute(NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
+    QCOMPARE(navigator.routeNames(), QStringList { NavService::kSplashRoute });
+    QVERIFY(!qobject_cast<QLabel*>(navigator.currentPage()));
+}
+
+void TestNavigator::contextFollowsTheNavigator()
+{
+    NavService& nav = NavService::instance();
+    QVERIFY(!nav.context());
+    {
+        QWidget window;
+        Navigator navigator(&window);
+        nav.setNavigator(&navigator);
+        QCOMPARE(nav.context(), &window);
+    }
+    // A destroyed navigator is forgotten.
+    QVERIFY(!nav.navigator());
+    QVERIFY(!nav.context());
+}
+
+QTEST_MAIN(TestNavigator)
+#include "test_navigator.moc"
