@@ -23,13 +23,13 @@ constexpr int paddingV = 6;
 
 } // namespace
 
-Snackbar::Snackbar(SnackbarSpec spec, QWidget* window)
+Snackbar::Snackbar(SnackbarOptions options, QWidget* window)
     : QFrame(window)
-    , m_spec(std::move(spec))
+    , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("snackbar"));
     setAttribute(Qt::WA_StyledBackground, false);
-    m_label = new QLabel(m_spec.message, this);
+    m_label = new QLabel(m_options.message, this);
     m_label->setObjectName(QStringLiteral("snackbarMessage"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
@@ -41,8 +41,8 @@ Snackbar::Snackbar(SnackbarSpec spec, QWidget* window)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(paddingH, paddingV, paddingV, paddingV);
     row->addWidget(m_label, 1);
-    if (!m_spec.actionLabel.isEmpty()) {
-        m_action = new QPushButton(m_spec.actionLabel, this);
+    if (!m_options.actionLabel.isEmpty()) {
+        m_action = new QPushButton(m_options.actionLabel, this);
         m_action->setObjectName(QStringLiteral("snackbarAction"));
         m_action->setFlat(true);
         m_action->setCursor(Qt::PointingHandCursor);
@@ -59,7 +59,7 @@ Snackbar::Snackbar(SnackbarSpec spec, QWidget* window)
 void Snackbar::runAction()
 {
     // The action may open a page or reload this one: take it before the message goes.
-    const std::function<void()> action = m_spec.action;
+    const std::function<void()> action = m_options.action;
     emit dismissRequested();
     if (action)
         action();
@@ -70,7 +70,7 @@ void Snackbar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_spec.background);
+    painter.setBrush(m_options.background);
     painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 

@@ -14,7 +14,7 @@ namespace zantiro {
 
 enum class SnackbarKind { success, error, info, conflict, errorWithAction };
 
-struct SnackbarSpec {
+struct SnackbarOptions {
     SnackbarKind kind = SnackbarKind::info;
     QString message;
     QColor background;
@@ -29,13 +29,13 @@ class Snackbar : public QFrame {
     Q_OBJECT
 
 public:
-    Snackbar(SnackbarSpec spec, QWidget* window);
+    Snackbar(SnackbarOptions options, QWidget* window);
 
-    SnackbarKind kind() const { return m_spec.kind; }
-    QString message() const { return m_spec.message; }
-    QColor background() const { return m_spec.background; }
-    std::chrono::milliseconds duration() const { return m_spec.duration; }
-    bool closesByItself() const { return m_spec.closesByItself; }
+    SnackbarKind kind() const { return m_options.kind; }
+    QString message() const { return m_options.message; }
+    QColor background() const { return m_options.background; }
+    std::chrono::milliseconds duration() const { return m_options.duration; }
+    bool closesByItself() const { return m_options.closesByItself; }
     // Null when the kind has no action.
     QPushButton* actionButton() const { return m_action; }
 
@@ -52,7 +52,7 @@ protected:
 private:
     void runAction();
 
-    SnackbarSpec m_spec;
+    SnackbarOptions m_options;
     QLabel* m_label = nullptr;
     QPushButton* m_action = nullptr;
     int m_pressX = 0;

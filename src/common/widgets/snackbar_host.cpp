@@ -46,12 +46,12 @@ SnackbarHost::~SnackbarHost()
         m_closing->cancel();
 }
 
-Snackbar* SnackbarHost::show(SnackbarSpec spec)
+Snackbar* SnackbarHost::show(SnackbarOptions options)
 {
     dismiss();
-    const bool closesByItself = spec.closesByItself;
-    const std::chrono::milliseconds duration = spec.duration;
-    auto* snackbar = new Snackbar(std::move(spec), m_window);
+    const bool closesByItself = options.closesByItself;
+    const std::chrono::milliseconds duration = options.duration;
+    auto* snackbar = new Snackbar(std::move(options), m_window);
     m_current = snackbar;
     connect(snackbar, &Snackbar::dismissRequested, this, [this, snackbar] {
         if (m_current == snackbar)

@@ -27,7 +27,7 @@ public:
     ~SnackbarHost() override;
 
     // Replaces the message shown, if any.
-    Snackbar* show(SnackbarSpec spec);
+    Snackbar* show(SnackbarOptions options);
     void dismiss();
     // Null when no message is shown.
     Snackbar* current() const { return m_current; }

@@ -16,16 +16,16 @@ namespace {
 
 const QString genericMessage = QStringLiteral("Une erreur est survenue.");
 
-void showSpec(QWidget* context, SnackbarSpec spec)
+void showOptions(QWidget* context, SnackbarOptions options)
 {
     if (SnackbarHost* host = SnackbarHost::of(context))
-        host->show(std::move(spec));
+        host->show(std::move(options));
 }
 
-SnackbarSpec sticky(
+SnackbarOptions sticky(
     SnackbarKind kind, const QString& message, const QString& label, std::function<void()> action)
 {
-    return SnackbarSpec { kind, message, AppTheme::colors().error, label, std::move(action),
+    return SnackbarOptions { kind, message, AppTheme::colors().error, label, std::move(action),
         SnackbarUtil::actionDuration, false };
 }
 
@@ -57,7 +57,7 @@ void SnackbarUtil::show(QWidget* context, SnackbarKind kind, const QString& mess
     const QColor background = kind == SnackbarKind::success ? colors.success
         : kind == SnackbarKind::info                        ? colors.snackbar
                                                             : colors.error;
-    showSpec(context, SnackbarSpec { kind, message, background });
+    showOptions(context, SnackbarOptions { kind, message, background });
 }
 
 void SnackbarUtil::showSuccess(QWidget* context, const QString& message)
@@ -92,13 +92,13 @@ void SnackbarUtil::showException(QWidget* context, const std::exception_ptr& err
 
 void SnackbarUtil::showConflict(QWidget* context, const QString& message, std::function<void()> onRefresh)
 {
-    showSpec(
+    showOptions(
         context, sticky(SnackbarKind::conflict, message, QStringLiteral("Actualiser"), std::move(onRefresh)));
 }
 
 void SnackbarUtil::showErrorWithAction(QWidget* context, const QString& message, std::function<void()> action)
 {
-    showSpec(context,
+    showOptions(context,
         sticky(SnackbarKind::errorWithAction, message, QStringLiteral("Archiver"), std::move(action)));
 }
 
