@@ -1,13 +1,13 @@
 #include "common/widgets/number_field.h"
 
 #include "common/money/text_input_formatters.h"
+#include "common/widgets/formatter_validator.h"
 
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QValidator>
 
 #include <memory>
 #include <utility>
@@ -20,40 +20,6 @@ namespace {
     constexpr int adornmentGap = 4; // between a prefix or suffix and the value
 
 } // namespace
-
-// Runs the filter chain from inside QLineEdit's own edit handling, which covers typing, pasting, dropping
-// and input methods alike. Refusing with Invalid lets QLineEdit undo the edit, which restores the old
-// text, cursor and selection; a filtered text replaces the edit's text.
-class NumberField::FilterValidator final : public QValidator {
-public:
-    FilterValidator(std::vector<std::unique_ptr<TextInputFormatter>> formatters, QObject* parent)
-        : QValidator(parent)
-        , m_formatters(std::move(formatters))
-    {
-    }
-
-    // The text before the next edit: QLineEdit only hands the validator the edited text.
-    void setLastText(const QString& text) { m_lastText = text; }
-
-    State validate(QString& input, int& pos) const override
-    {
-        if (input == m_lastText)
-            return Acceptable;
-        const TextEditValue before { m_lastText, pos, pos };
-        const TextEditValue kept = applyFormatters(m_formatters, before, TextEditValue { input, pos, pos });
-        if (kept.text == input)
-            return Acceptable;
-        if (kept.text == m_lastText)
-            return Invalid;
-        input = kept.text;
-        pos = kept.cursor;
-        return Acceptable;
-    }
-
-private:
-    std::vector<std::unique_ptr<TextInputFormatter>> m_formatters;
-    QString m_lastText;
-};
 
 NumberField::NumberField(Params params, QWidget* parent)
     : QWidget(parent)
@@ -73,18 +39,17 @@ NumberField::NumberField(Params params, QWidget* parent)
     column->addWidget(m_label);
     column->addWidget(m_edit);
 
-    std::vector<std::unique_ptr<TextInputFormatter>> formatters;
+    // Run inside QLineEdit's own edit handling, so typing, pasting and dropping are filtered alike.
+    TextInputFormatters formatters;
     if (m_isDecimal) {
-        formatters.push_back(std::make_unique<CharacterFilterFormatter>(QStringLiteral("0123456789,.")));
-        formatters.push_back(std::make_unique<DecimalTextInputFormatter>(m_decimals, false));
+        formatters.push_back(std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789,.")));
+        formatters.push_back(std::make_shared<DecimalTextInputFormatter>(m_decimals, false));
     } else {
-        formatters.push_back(std::make_unique<CharacterFilterFormatter>(QStringLiteral("0123456789")));
+        formatters.push_back(std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789")));
     }
-    auto* validator = new FilterValidator(std::move(formatters), m_edit);
-    m_edit->setValidator(validator);
+    FormatterValidator::attach(m_edit, std::move(formatters));
     m_edit->setInputMethodHints(m_isDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
 
-    connect(m_edit, &QLineEdit::textChanged, validator, &FilterValidator::setLastText);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_onChanged)
             m_onChanged(text);

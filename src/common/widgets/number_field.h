@@ -49,8 +49,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class FilterValidator;
-
     QLabel* addAdornment(const QString& text, const char* objectName);
     void updateTextMargins();
 
