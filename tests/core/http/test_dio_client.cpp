@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace zantiro;
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void errorBodies_data();
     void errorBodies();
     void closedPortIsConnectionError();
+    void connectionTimeout();
     void receiveTimeout();
     void receiveTimeoutCanBeSwitchedOff();
     void resultShapes();
@@ -206,6 +208,33 @@ void TestDioClient::closedPortIsConnectionError()
     QCOMPARE(error->status(), std::optional<int>(0));
     QCOMPARE(error->code(), std::optional<QString>(QStringLiteral("connectionError")));
     QVERIFY(!error->detail().value_or(QString()).isEmpty());
+}
+
+void TestDioClient::connectionTimeout()
+{
+    // A listener that accepts nobody, its queue filled: the next connection never completes.
+    QTcpServer deaf;
+    deaf.setListenBacklogSize(0);
+    QVERIFY(deaf.listen(QHostAddress::LocalHost));
+    deaf.pauseAccepting();
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers.push_back(std::make_unique<QTcpSocket>());
+        fillers.back()->connectToHost(QHostAddress::LocalHost, deaf.serverPort());
+    }
+    QTRY_VERIFY(fillers.front()->state() == QAbstractSocket::ConnectedState);
+    DioClient client({ .preferences = m_f->preferences, .secureStore = m_f->secureStore,
+        .performance = m_f->performance, .baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(deaf.serverPort()),
+        .connectTimeout = std::chrono::milliseconds(200) });
+
+    const std::optional<ApiError> error = apiErrorOf(client.getJson(QStringLiteral("/api/x")));
+    QVERIFY(error);
+    if (fillers.back()->state() == QAbstractSocket::ConnectedState)
+        QSKIP("this system completes connections beyond the listen queue");
+    QCOMPARE(error->code(), std::optional<QString>(QStringLiteral("connectionTimeout")));
+    QCOMPARE(error->status(), std::optional<int>(0));
+    QVERIFY(m_f->performance.queuedLines().constLast().endsWith(
+        QLatin1StringView(" status=TIMEOUT errorType=connectionTimeout")));
 }
 
 void TestDioClient::receiveTimeout()
