@@ -2,7 +2,10 @@
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-set(ZANTIRO_WARNINGS -Wall -Wextra -Wpedantic)
+# Sources are UTF-8 (French and Arabic texts): MSVC must be told so.
+set(ZANTIRO_WARNINGS
+  "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic>"
+  "$<$<CXX_COMPILER_ID:MSVC>:/W4;/utf-8;/permissive->")
 
 function(z_apply_common target)
   target_compile_options(${target} PRIVATE ${ZANTIRO_WARNINGS})
@@ -53,7 +56,7 @@ function(z_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   z_apply_common(${name})
-  target_compile_options(${name} PRIVATE -O2)
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-O2>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
