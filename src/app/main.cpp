@@ -1,30 +1,50 @@
+#include "app/app_container.h"
+#include "app/guarded_application.h"
+#include "app/my_app.h"
 #include "core/network/api_constants.h"
+#include "core/perf/performance_monitor_service.h"
+#include "core/push/firebase_notification_service.h"
+#include "core/theme/app_theme.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
 
+namespace {
+
+// 1280 x 800 centred with its minimum, then maximised, shown and focused, in that order, so a
+// restore gives back the centred size.
+void prepareWindow(QMainWindow& window)
+{
+    window.setWindowState(Qt::WindowNoState);
+    window.setMinimumSize(1024, 700);
+    window.resize(1280, 800);
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.setWindowState(Qt::WindowMaximized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    zantiro::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zantiro"));
     QApplication::setOrganizationName(QStringLiteral("Zantiro"));
     QApplication::setApplicationVersion(QStringLiteral(ZANTIRO_VERSION));
 
+    zantiro::PerformanceMonitorService::instance().init();
+    zantiro::GuardedApplication::installTerminateHook();
     zantiro::ApiConstants::loadEnv();
+    zantiro::FirebaseNotificationService::instance().init();
 
+    zantiro::AppTheme::apply(app);
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zantiro"));
-    window.setMinimumSize(1024, 700);
-    window.resize(1280, 800);
-    auto* placeholder = new QLabel(QStringLiteral("Zantiro — %1").arg(zantiro::ApiConstants::baseUrl()));
-    placeholder->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(placeholder);
-    if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-    window.showMaximized();
-    window.raise();
-    window.activateWindow();
+    prepareWindow(window);
+
+    zantiro::AppContainer container;
+    zantiro::MyApp root(container.container(), window);
     return QApplication::exec();
 }

@@ -1,0 +1,39 @@
+#include "app/app_container.h"
+
+#include "core/network/dio_client.h"
+#include "core/network/dio_client_provider.h"
+#include "core/network/reauth_interceptor.h"
+#include "core/perf/performance_monitor_service.h"
+#include "core/platform/platform_providers.h"
+#include "core/platform/preferences.h"
+#include "core/platform/secure_store.h"
+#include "core/state/provider_container.h"
+#include "core/ui/relogin_dialog.h"
+#include "core/ui/widget_relogin_prompt.h"
+
+namespace zantiro {
+
+AppContainer::AppContainer()
+    : m_preferences(std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultFilePath()))
+    , m_secureStore(std::make_unique<KeychainSecureStore>())
+    , m_container(std::make_unique<ProviderContainer>())
+{
+    m_client = std::make_unique<DioClient>(DioClient::Dependencies {
+        .preferences = *m_preferences,
+        .secureStore = *m_secureStore,
+        .performance = PerformanceMonitorService::instance(),
+    });
+    m_client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>());
+    DioClient::setInstance(m_client.get());
+    m_container->overrideWithValue(preferencesProvider, m_preferences.get());
+    m_container->overrideWithValue(secureStoreProvider, m_secureStore.get());
+    m_container->overrideWithValue(dioClientProvider, m_client.get());
+}
+
+AppContainer::~AppContainer()
+{
+    m_container.reset();
+    DioClient::setInstance(nullptr);
+}
+
+} // namespace zantiro

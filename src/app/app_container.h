@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace zantiro {
+
+class DioClient;
+class Preferences;
+class ProviderContainer;
+class SecureStore;
+
+// The root of all providers with the real services: the preferences file, the system key store
+// and the one HTTP client (also set as DioClient::instance()).
+class AppContainer {
+public:
+    AppContainer();
+    ~AppContainer();
+    AppContainer(const AppContainer&) = delete;
+    AppContainer& operator=(const AppContainer&) = delete;
+
+    ProviderContainer& container() { return *m_container; }
+
+private:
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<SecureStore> m_secureStore;
+    std::unique_ptr<DioClient> m_client;
+    std::unique_ptr<ProviderContainer> m_container;
+};
+
+} // namespace zantiro

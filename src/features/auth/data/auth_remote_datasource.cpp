@@ -1,0 +1,56 @@
+#include "features/auth/data/auth_remote_datasource.h"
+
+#include "core/network/api_constants.h"
+#include "core/network/dio_client.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace zantiro {
+
+AuthRemoteDatasource::AuthRemoteDatasource(DioClient& client, SessionService session)
+    : m_client(client)
+    , m_session(std::move(session))
+{
+}
+
+QCoro::Task<UserModel> AuthRemoteDatasource::login(LoginRequestModel request)
+{
+    const QString tenant = request.codeSociety.trimmed().toLower();
+    const QJsonObject body {
+        { QStringLiteral("username"), request.username.trimmed() },
+        { QStringLiteral("password"), request.password },
+    };
+    HttpOptions options;
+    options.headers = HttpHeaders {
+        { "Content-Type", "application/json" },
+        { "Accept", "application/json" },
+        { "X-TenantID", tenant.toUtf8() },
+    };
+    // A refused sign-in (400, 401) is an answer, so it never reaches the re-login handling.
+    options.validateStatus = [](int status) { return status < 500; };
+
+    const QJsonObject answer
+        = co_await m_client.postJson<QJsonObject>(ApiConstants::loginUrl(), RequestData(body), {}, options);
+    const UserModel user = UserModel::fromJson(answer);
+
+    QJsonObject storedCopy = user.toJson();
+    storedCopy.remove(QStringLiteral("accessToken"));
+    // Built as a named value first: GCC 12 destroys non-trivial temporaries of a co_await
+    // expression twice.
+    SessionData session {
+        .accessToken = user.accessToken,
+        .companyId = user.companyId,
+        .companyName = user.companyName,
+        .roles = user.roles,
+        .sectorType = user.sectorType,
+        .tenantId = tenant,
+        .tokenType = user.tokenType,
+        .user = QString::fromUtf8(QJsonDocument(storedCopy).toJson(QJsonDocument::Compact)),
+        .username = user.username,
+    };
+    co_await m_session.persist(std::move(session));
+    co_return user;
+}
+
+} // namespace zantiro

@@ -1,0 +1,191 @@
+#include "features/auth/presentation/auth_page.h"
+
+#include "common/widgets/language_selector.h"
+#include "common/widgets/phase_test_banner.h"
+#include "core/app/locale_provider.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/auth/presentation/login_form.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kTwoPaneMinShortSide = 600;
+
+// The picture covering the pane, anchored at its right centre, under a left-to-right black shade.
+class AuthVisualPane : public QWidget {
+public:
+    explicit AuthVisualPane(QWidget* parent)
+        : QWidget(parent)
+        , m_picture(QStringLiteral(":/assets/stock_bg.png"))
+    {
+        setObjectName(QStringLiteral("authVisualPane"));
+        // The picture side keeps its composition whatever the UI direction.
+        setLayoutDirection(Qt::LeftToRight);
+        auto* icon = new QLabel(this);
+        icon->setPixmap(AppIcons::icon(AppIcon::inventory, Qt::white).pixmap(72, 72));
+        auto* title = new QLabel(QStringLiteral("Gérez votre stock avec précision"), this);
+        title->setObjectName(QStringLiteral("visualTitle"));
+        title->setWordWrap(true);
+        title->setStyleSheet(QStringLiteral("color: white; font-size: 34px; font-weight: bold;"));
+        auto* line = new QLabel(QStringLiteral("Suivez vos articles, mouvements, fournisseurs et inventaires "
+                                               "depuis une interface simple et moderne."),
+            this);
+        line->setWordWrap(true);
+        line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 230); font-size: 16px;"));
+
+        auto* text = new QWidget(this);
+        text->setMaximumWidth(520);
+        auto* textColumn = new QVBoxLayout(text);
+        textColumn->setContentsMargins(0, 0, 0, 0);
+        textColumn->setSpacing(18);
+        textColumn->addWidget(icon);
+        textColumn->addWidget(title);
+        textColumn->addWidget(line);
+
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(56, 48, 56, 48);
+        column->addStretch(1);
+        column->addWidget(text, 0, Qt::AlignLeft);
+        column->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (!m_picture.isNull()) {
+            const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+            const QRect target(QPoint(width() - covered.width(), (height() - covered.height()) / 2), covered);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(target, m_picture);
+        }
+        QLinearGradient shade(0, 0, width(), 0);
+        shade.setColorAt(0.0, QColor(0, 0, 0, qRound(255 * 0.78)));
+        shade.setColorAt(0.5, QColor(0, 0, 0, qRound(255 * 0.45)));
+        shade.setColorAt(1.0, QColor(0, 0, 0, qRound(255 * 0.20)));
+        painter.fillRect(rect(), shade);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+} // namespace
+
+AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("authPage"));
+    m_visual = new AuthVisualPane(this);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("authCardScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    auto* holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(24, 24, 24, 24);
+    holderColumn->addStretch(1);
+    holderColumn->addWidget(buildCard(), 0, Qt::AlignHCenter);
+    holderColumn->addStretch(1);
+    scroll->setWidget(holder);
+
+    auto* panes = new QHBoxLayout;
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    panes->addWidget(m_visual, 1);
+    panes->addWidget(scroll, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(panes, 1);
+    column->addWidget(new PhaseTestBanner(this));
+
+    connect(m_languageSelector, &LanguageSelector::localeSelected, this,
+        [this](const QLocale& locale) { m_container.setState(localeProvider, locale); });
+    m_localeSubscription = std::make_unique<ProviderSubscription>(m_container.listen(
+        localeProvider,
+        [selector = QPointer(m_languageSelector)](const QLocale&, const QLocale& next) {
+            if (selector)
+                selector->setCurrentLocale(next);
+        }));
+    m_languageSelector->setCurrentLocale(m_container.read(localeProvider));
+    updateLayout();
+}
+
+AuthPage::~AuthPage() = default;
+
+QWidget* AuthPage::buildCard()
+{
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("authCard"));
+    card->setMaximumWidth(470);
+    card->setMinimumWidth(320);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    card->setStyleSheet(QStringLiteral("#authCard { background: white; border: 1px solid #E0E0E0;"
+                                       " border-radius: 16px; }"));
+
+    auto* icon = new QLabel(card);
+    icon->setPixmap(AppIcons::icon(AppIcon::inventory, AppTheme::colors().primary).pixmap(28, 28));
+    auto* brand = new QLabel(QStringLiteral("Zantiro Stock"), card);
+    brand->setObjectName(QStringLiteral("brandTitle"));
+    brand->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    m_languageSelector = new LanguageSelector(card);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(icon);
+    header->addWidget(brand);
+    header->addStretch(1);
+    header->addWidget(m_languageSelector);
+
+    auto* heading = new QLabel(QStringLiteral("Bienvenue"), card);
+    heading->setObjectName(QStringLiteral("welcomeHeading"));
+    heading->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: bold;"));
+    auto* line = new QLabel(QStringLiteral("Connectez-vous pour accéder à votre espace."), card);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color: #616161;"));
+    m_form = new LoginForm(m_container, card);
+
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(32, 28, 32, 32);
+    column->setSpacing(8);
+    column->addLayout(header);
+    column->addSpacing(18);
+    column->addWidget(heading);
+    column->addWidget(line);
+    column->addSpacing(18);
+    column->addWidget(m_form);
+    return card;
+}
+
+bool AuthPage::isTwoPane() const { return !m_visual->isHidden(); }
+
+void AuthPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateLayout();
+}
+
+void AuthPage::updateLayout()
+{
+    const QSize windowSize = window()->size();
+    m_visual->setVisible(qMin(windowSize.width(), windowSize.height()) >= kTwoPaneMinShortSide);
+}
+
+} // namespace zantiro

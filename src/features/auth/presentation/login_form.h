@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+
+class QCheckBox;
+class QPushButton;
+
+namespace zantiro {
+
+class AppLocalizations;
+class CircularProgressIndicator;
+class CustomTextField;
+class ProviderContainer;
+
+class LoginForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit LoginForm(ProviderContainer& container, QWidget* parent = nullptr);
+
+    bool isBusy() const { return m_busy; }
+
+    static QString _loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts);
+
+private:
+    QCoro::Task<> _login();
+    void _loadTenantId();
+    void setBusy(bool busy);
+    void retranslate(const AppLocalizations& texts);
+
+    ProviderContainer& m_container;
+    CustomTextField* m_companyCode = nullptr;
+    CustomTextField* m_username = nullptr;
+    CustomTextField* m_password = nullptr;
+    QCheckBox* m_staySignedIn = nullptr;
+    QPushButton* m_signInButton = nullptr;
+    CircularProgressIndicator* m_progress = nullptr;
+    bool m_busy = false;
+};
+
+} // namespace zantiro

@@ -1,0 +1,75 @@
+#include "features/auth/presentation/splash_router.h"
+
+#include "common/widgets/loading_animation.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/platform/platform_providers.h"
+#include "core/platform/preferences.h"
+#include "core/platform/secure_store.h"
+#include "core/session/session_service.h"
+#include "core/state/provider_container.h"
+#include "features/auth/data/session_retention.h"
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/home_placeholder_page.h"
+#include "features/pos/data/pos_device_local_datasource.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QTimer>
+
+namespace zantiro {
+
+SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_showLogoutToast(showLogoutToast)
+{
+    setObjectName(QStringLiteral("splashRouter"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    showPage(new LoadingAnimation(this));
+    run();
+}
+
+QCoro::Task<bool> SplashRouter::_boot()
+{
+    Preferences& preferences = *m_container.read(preferencesProvider);
+    SecureStore& secureStore = *m_container.read(secureStoreProvider);
+    PosPrefsMigration::migrateKeysIfNeeded(preferences);
+    PosDeviceLocalDatasource(preferences).getOrCreateDeviceUuid();
+    co_await SessionRetention::forgetSessionIfAsked(preferences, secureStore);
+    // Presence decides, not the value: an empty stored token is a session.
+    const std::optional<QString> token = co_await secureStore.read(SessionService::kAccessToken);
+    co_return token.has_value();
+}
+
+QCoro::Task<> SplashRouter::run()
+{
+    QPointer self = this;
+    bool signedIn = false;
+    try {
+        signedIn = co_await _boot();
+    } catch (...) {
+        signedIn = false;
+    }
+    if (!self)
+        co_return;
+    if (signedIn) {
+        showPage(new HomePlaceholderPage(m_container, this));
+        co_return;
+    }
+    showPage(new AuthPage(m_container, this));
+    if (m_showLogoutToast)
+        QTimer::singleShot(0, this, [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Déconnexion réussie")); });
+}
+
+void SplashRouter::showPage(QWidget* page)
+{
+    if (m_page) {
+        layout()->removeWidget(m_page);
+        m_page->deleteLater();
+    }
+    m_page = page;
+    layout()->addWidget(page);
+}
+
+} // namespace zantiro

@@ -1,0 +1,154 @@
+#include "auth_fixture.h"
+
+#include "app/my_app.h"
+#include "common/widgets/custom_text_field.h"
+#include "common/widgets/language_selector.h"
+#include "core/app/locale_provider.h"
+#include "core/theme/app_theme.h"
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/splash_router.h"
+#include "gen_l10n/app_localizations.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+// The application's root view in its window, as main() builds it, over the fixture's container.
+struct RunningApp {
+    QMainWindow window;
+    MyApp app;
+
+    explicit RunningApp(AuthFixture& f, QSize size = QSize(1280, 800))
+        : app(*f.container, window)
+    {
+        window.resize(size);
+        window.show();
+    }
+    AuthPage* authPage() const
+    {
+        auto* router = qobject_cast<SplashRouter*>(app.navigator().currentPage());
+        return router ? qobject_cast<AuthPage*>(router->currentPage()) : nullptr;
+    }
+};
+
+void choose(LanguageSelector* selector, int entry) { selector->menu()->actions().at(entry)->trigger(); }
+
+} // namespace
+
+class TestAuthPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+    void startsInFrenchWithTheWindowTitle();
+    void choosesTheLayoutFromTheShorterSide_data();
+    void choosesTheLayoutFromTheShorterSide();
+    void aLocaleSwitchRetranslatesAndSetsTheDirection_data();
+    void aLocaleSwitchRetranslatesAndSetsTheDirection();
+    void savesScreenshotsInFrenchAndArabic();
+};
+
+void TestAuthPage::startsInFrenchWithTheWindowTitle()
+{
+    QLocale::setDefault(QLocale(QLocale::German));
+    AuthFixture f;
+    RunningApp running(f);
+    QTRY_VERIFY(running.authPage());
+    QCOMPARE(running.window.windowTitle(), QStringLiteral("Zantiro"));
+    QCOMPARE(f.container->read(localeProvider), QLocale(QLocale::French));
+    QCOMPARE(QLocale().language(), QLocale::French);
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(running.authPage()->findChild<CustomTextField*>("usernameField")->label(), QStringLiteral("Identifiant"));
+}
+
+void TestAuthPage::choosesTheLayoutFromTheShorterSide_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("twoPane");
+    QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
+    QTest::newRow("600 x 600") << QSize(600, 600) << true;
+    QTest::newRow("wide but low") << QSize(1400, 560) << false;
+    QTest::newRow("narrow") << QSize(520, 900) << false;
+}
+
+void TestAuthPage::choosesTheLayoutFromTheShorterSide()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, twoPane);
+    AuthFixture f;
+    RunningApp running(f, size);
+    QTRY_VERIFY(running.authPage());
+    running.window.setMinimumSize(0, 0);
+    running.window.resize(size);
+    QTRY_COMPARE(running.authPage()->isTwoPane(), twoPane);
+    QVERIFY(running.authPage()->findChild<QWidget*>("authCard")->isVisible());
+}
+
+void TestAuthPage::aLocaleSwitchRetranslatesAndSetsTheDirection_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("English") << 1 << QLocale(QLocale::English) << Qt::LeftToRight;
+    QTest::newRow("Arabic") << 2 << QLocale(QLocale::Arabic) << Qt::RightToLeft;
+    QTest::newRow("Tunisian") << 3 << QLocale(QLocale::Arabic, QLocale::Tunisia) << Qt::RightToLeft;
+}
+
+void TestAuthPage::aLocaleSwitchRetranslatesAndSetsTheDirection()
+{
+    QFETCH(int, entry);
+    QFETCH(QLocale, locale);
+    QFETCH(Qt::LayoutDirection, direction);
+    AuthFixture f;
+    RunningApp running(f);
+    QTRY_VERIFY(running.authPage());
+    AuthPage* page = running.authPage();
+    auto* selector = page->findChild<LanguageSelector*>();
+    auto* username = page->findChild<CustomTextField*>("usernameField");
+    auto* button = page->findChild<QPushButton*>("signInButton");
+
+    choose(selector, entry);
+    const AppLocalizations& texts = appLocalizationsFor(locale);
+    QCOMPARE(f.container->read(localeProvider), locale);
+    QTRY_COMPARE(username->label(), texts.identifier());
+    QCOMPARE(page->findChild<CustomTextField*>("passwordField")->label(), texts.password());
+    QCOMPARE(page->findChild<QCheckBox*>("staySignedInBox")->text(), texts.keepMeSignedIn());
+    QCOMPARE(button->text(), texts.signIn());
+    QCOMPARE(QGuiApplication::layoutDirection(), direction);
+    QCOMPARE(page->layoutDirection(), direction);
+    QCOMPARE(selector->currentLocale(), locale);
+    // Fixed French, whatever the language.
+    QCOMPARE(page->findChild<CustomTextField*>("companyCodeField")->label(), QStringLiteral("Nom de société"));
+
+    choose(selector, 0);
+    QTRY_COMPARE(username->label(), QStringLiteral("Identifiant"));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+void TestAuthPage::savesScreenshotsInFrenchAndArabic()
+{
+    AuthFixture f;
+    RunningApp running(f);
+    QTRY_VERIFY(running.authPage());
+    QVERIFY(running.window.grab().save(testOutputDir() + QStringLiteral("/sign_in_fr.png")));
+    choose(running.authPage()->findChild<LanguageSelector*>(), 2);
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    QVERIFY(running.window.grab().save(testOutputDir() + QStringLiteral("/sign_in_ar.png")));
+    running.window.resize(520, 860);
+    QTRY_VERIFY(!running.authPage()->isTwoPane());
+    QVERIFY(running.window.grab().save(testOutputDir() + QStringLiteral("/sign_in_ar_narrow.png")));
+    choose(running.authPage()->findChild<LanguageSelector*>(), 0);
+}
+
+QTEST_MAIN(TestAuthPage)
+#include "test_auth_page.moc"

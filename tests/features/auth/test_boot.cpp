@@ -1,0 +1,140 @@
+#include "auth_fixture.h"
+
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/home_placeholder_page.h"
+#include "features/auth/presentation/splash_router.h"
+#include "features/pos/data/pos_device_local_datasource.h"
+
+#include <QTest>
+#include <QUuid>
+
+#include <optional>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+class TestBoot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensThePageTheStoredSessionDecides_data();
+    void opensThePageTheStoredSessionDecides();
+    void migratesLegacyTillKeys_data();
+    void migratesLegacyTillKeys();
+    void createsTheDeviceIdBeforeTheFirstPage();
+    void keepsAnExistingDeviceId();
+    void showsTheLogoutMessageOnlyAfterALogout_data();
+    void showsTheLogoutMessageOnlyAfterALogout();
+};
+
+void TestBoot::opensThePageTheStoredSessionDecides_data()
+{
+    QTest::addColumn<std::optional<QString>>("token");
+    QTest::addColumn<bool>("storeFails");
+    QTest::addColumn<bool>("opensShell");
+    QTest::newRow("stored token") << std::optional<QString>(QStringLiteral("abc")) << false << true;
+    QTest::newRow("empty stored token") << std::optional<QString>(QString()) << false << true;
+    QTest::newRow("no token") << std::optional<QString>() << false << false;
+    QTest::newRow("key store error") << std::optional<QString>(QStringLiteral("abc")) << true << false;
+}
+
+void TestBoot::opensThePageTheStoredSessionDecides()
+{
+    QFETCH(std::optional<QString>, token);
+    QFETCH(bool, storeFails);
+    QFETCH(bool, opensShell);
+    AuthFixture f;
+    if (token)
+        awaitTask(f.secureStore.write(SessionService::kAccessToken, *token));
+    f.secureStore.setFailing(storeFails);
+
+    SplashRouter router(*f.container);
+    QTRY_VERIFY(!router.currentPage()->inherits("zantiro::LoadingAnimation"));
+    QCOMPARE(qobject_cast<HomePlaceholderPage*>(router.currentPage()) != nullptr, opensShell);
+    QCOMPARE(qobject_cast<AuthPage*>(router.currentPage()) != nullptr, !opensShell);
+}
+
+void TestBoot::migratesLegacyTillKeys_data()
+{
+    QTest::addColumn<std::optional<qint64>>("existing");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("copied when missing") << std::optional<qint64>() << qint64(7);
+    QTest::newRow("existing key kept") << std::optional<qint64>(3) << qint64(3);
+}
+
+void TestBoot::migratesLegacyTillKeys()
+{
+    QFETCH(std::optional<qint64>, existing);
+    QFETCH(qint64, expected);
+    AuthFixture f;
+    f.preferences.setInt(QStringLiteral("pos.storeId"), 7);
+    f.preferences.setInt(QStringLiteral("pos.companyId"), 9);
+    if (existing)
+        f.preferences.setInt(PosDeviceLocalDatasource::kStoreId, *existing);
+
+    SplashRouter router(*f.container);
+    QTRY_VERIFY(qobject_cast<AuthPage*>(router.currentPage()));
+    QCOMPARE(f.preferences.getInt(PosDeviceLocalDatasource::kStoreId), expected);
+    QCOMPARE(f.preferences.getInt(PosDeviceLocalDatasource::kCompanyId), qint64(9));
+    QCOMPARE(f.preferences.getInt(QStringLiteral("pos.storeId")), qint64(7));
+}
+
+void TestBoot::createsTheDeviceIdBeforeTheFirstPage()
+{
+    AuthFixture f;
+    QString idWhenShown;
+    SplashRouter router(*f.container);
+    QTRY_VERIFY(qobject_cast<AuthPage*>(router.currentPage()));
+    idWhenShown = f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid).value_or(QString());
+    QVERIFY(!QUuid::fromString(idWhenShown).isNull());
+}
+
+void TestBoot::keepsAnExistingDeviceId()
+{
+    AuthFixture f;
+    f.preferences.setString(PosDeviceLocalDatasource::kDeviceUuid, QStringLiteral(" till-1 "));
+    SplashRouter router(*f.container);
+    QTRY_VERIFY(qobject_cast<AuthPage*>(router.currentPage()));
+    QCOMPARE(f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid), QStringLiteral(" till-1 "));
+}
+
+void TestBoot::showsTheLogoutMessageOnlyAfterALogout_data()
+{
+    QTest::addColumn<bool>("afterLogout");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("after a logout") << true << QStringLiteral("Déconnexion réussie");
+    QTest::newRow("ordinary start") << false << QString();
+}
+
+void TestBoot::showsTheLogoutMessageOnlyAfterALogout()
+{
+    QFETCH(bool, afterLogout);
+    QFETCH(QString, message);
+    AuthFixture f;
+    QWidget window;
+    window.resize(1100, 760);
+    Navigator navigator(&window);
+    navigator.resize(window.size());
+    NavService::instance().setNavigator(&navigator);
+    NavService::instance().routes().registerRoute(NavService::kSplashRoute, [&f](const QVariantMap& arguments) {
+        return std::make_unique<SplashRouter>(*f.container, arguments.value(NavService::kShowLogoutToast).toBool());
+    });
+    window.show();
+
+    NavService::instance().replaceAllWithRoute(
+        NavService::kSplashRoute, { { NavService::kShowLogoutToast, afterLogout } });
+    auto* router = qobject_cast<SplashRouter*>(navigator.currentPage());
+    QVERIFY(router);
+    QTRY_VERIFY(qobject_cast<AuthPage*>(router->currentPage()));
+    if (afterLogout)
+        QTRY_COMPARE(shownSnackbar(&window), message);
+    else {
+        QCoreApplication::processEvents();
+        QCOMPARE(shownSnackbar(&window), message);
+    }
+    NavService::instance().routes().unregisterRoute(NavService::kSplashRoute);
+    NavService::instance().setNavigator(nullptr);
+}
+
+QTEST_MAIN(TestBoot)
+#include "test_boot.moc"

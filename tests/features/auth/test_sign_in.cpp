@@ -1,0 +1,321 @@
+#include "auth_fixture.h"
+
+#include "common/widgets/custom_text_field.h"
+#include "features/auth/data/session_retention.h"
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/home_placeholder_page.h"
+#include "features/auth/presentation/login_form.h"
+#include "features/auth/presentation/splash_router.h"
+#include "features/pos/data/pos_device_local_datasource.h"
+#include "gen_l10n/app_localizations.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const AppLocalizations& fr() { return appLocalizationsFor(QLocale(QLocale::French)); }
+
+// The root navigator in a window, the sign-in page on it, and the shell's route.
+struct SignInScreen {
+    AuthFixture& f;
+    QWidget window;
+    Navigator navigator { &window };
+
+    explicit SignInScreen(AuthFixture& fixture)
+        : f(fixture)
+    {
+        window.resize(1280, 800);
+        navigator.resize(window.size());
+        NavService::instance().setNavigator(&navigator);
+        NavService::instance().routes().registerRoute(HomePlaceholderPage::kRoute,
+            [this](const QVariantMap&) { return std::make_unique<HomePlaceholderPage>(*f.container); });
+        navigator.replaceAll(std::make_unique<AuthPage>(*f.container));
+        window.show();
+    }
+    ~SignInScreen()
+    {
+        NavService::instance().routes().unregisterRoute(HomePlaceholderPage::kRoute);
+        NavService::instance().setNavigator(nullptr);
+    }
+
+    AuthPage* page() const { return qobject_cast<AuthPage*>(navigator.currentPage()); }
+    CustomTextField* field(const char* name) const { return page()->findChild<CustomTextField*>(name); }
+    QPushButton* button() const { return page()->findChild<QPushButton*>("signInButton"); }
+    QCheckBox* staySignedIn() const { return page()->findChild<QCheckBox*>("staySignedInBox"); }
+
+    void fill(const QString& company, const QString& username, const QString& password) const
+    {
+        field("companyCodeField")->setText(company);
+        field("usernameField")->setText(username);
+        field("passwordField")->setText(password);
+    }
+    bool shellShown() const { return qobject_cast<HomePlaceholderPage*>(navigator.currentPage()); }
+};
+
+QString demoPassword() { return standin::StandinSettings().demoPassword; }
+
+} // namespace
+
+class TestSignIn : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sendsTheTenantHeaderAndTheExactBody();
+    void storesTheSessionAndOpensTheShell();
+    void showsTheMessageOfEachFailure_data();
+    void showsTheMessageOfEachFailure();
+    void refusesEmptyFieldsWithoutSending_data();
+    void refusesEmptyFieldsWithoutSending();
+    void isBusyWhileTheRequestRuns();
+    void aFormThatLeftTheScreenShowsNothing();
+    void enterMovesOnThenSignsIn();
+    void staySignedInDecidesTheNextStart_data();
+    void staySignedInDecidesTheNextStart();
+};
+
+void TestSignIn::sendsTheTenantHeaderAndTheExactBody()
+{
+    AuthFixture f;
+    SignInScreen screen(f);
+    screen.fill(QStringLiteral("  DeMo "), QStringLiteral(" admin "), QStringLiteral(" ") + demoPassword());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_COMPARE(f.server.requestsTo(QStringLiteral("/api/auth/signin")).size(), 1);
+
+    const standin::HttpRequest request = f.server.lastRequest();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.header("X-TenantID"), QByteArray("demo"));
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+    // The password goes as typed, blanks included; the company code is not in the body.
+    const QJsonObject expected { { QStringLiteral("username"), QStringLiteral("admin") },
+        { QStringLiteral("password"), QString(QStringLiteral(" ") + demoPassword()) } };
+    QCOMPARE(QJsonDocument::fromJson(request.body).object(), expected);
+}
+
+void TestSignIn::storesTheSessionAndOpensTheShell()
+{
+    AuthFixture f;
+    SignInScreen screen(f);
+    screen.fill(QStringLiteral(" DEMO "), QStringLiteral("admin"), demoPassword());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_VERIFY(screen.shellShown());
+
+    QCOMPARE(shownSnackbar(&screen.window), fr().welcome(QStringLiteral("admin")));
+    QVERIFY(!f.storedToken().isEmpty());
+    QCOMPARE(f.preferences.getString(SessionService::kTenantId), QStringLiteral("demo"));
+    QCOMPARE(f.preferences.getString(SessionService::kUsername), QStringLiteral("admin"));
+    const QJsonObject user
+        = QJsonDocument::fromJson(f.preferences.getString(SessionService::kUser).value_or(QString()).toUtf8()).object();
+    QCOMPARE(user.value(QStringLiteral("username")).toString(), QStringLiteral("admin"));
+    QVERIFY(!user.contains(QStringLiteral("accessToken")));
+    QVERIFY(user.contains(QStringLiteral("email")));
+    QCOMPARE(f.relogin->shown, 0);
+
+    // The next sign-in page offers the stored tenant.
+    AuthPage next(*f.container);
+    QCOMPARE(next.findChild<CustomTextField*>("companyCodeField")->text(), QStringLiteral("demo"));
+}
+
+void TestSignIn::showsTheMessageOfEachFailure_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("answer"); // 0: the stand-in's own, else the status answered
+    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<bool>("rolesAsNumber");
+    QTest::addColumn<QString>("message");
+    const QString ok = demoPassword();
+    QTest::newRow("400 unknown company")
+        << QStringLiteral("nope") << ok << 0 << false << false << fr().companyCodeNotFound();
+    QTest::newRow("401 bad credentials")
+        << QStringLiteral("demo") << QStringLiteral("wrong") << 0 << false << false
+        << fr().incorrectUsernameOrPassword();
+    QTest::newRow("500") << QStringLiteral("demo") << ok << 500 << false << false << fr().loginFailed();
+    QTest::newRow("403") << QStringLiteral("demo") << ok << 403 << false << false << fr().loginFailed();
+    QTest::newRow("no network") << QStringLiteral("demo") << ok << 0 << true << false << fr().loginFailed();
+    QTest::newRow("roles with a number")
+        << QStringLiteral("demo") << ok << 0 << false << true << fr().loginFailed();
+}
+
+void TestSignIn::showsTheMessageOfEachFailure()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, password);
+    QFETCH(int, answer);
+    QFETCH(bool, unreachable);
+    QFETCH(bool, rolesAsNumber);
+    QFETCH(QString, message);
+    AuthFixture f;
+    const QString path = QStringLiteral("/api/auth/signin");
+    if (answer)
+        f.server.answerWith("POST", path,
+            standin::Answer::problem(answer, QStringLiteral("Failure"), QStringLiteral("refused")));
+    if (rolesAsNumber)
+        f.server.answerWith("POST", path,
+            standin::Answer::json(200,
+                QJsonObject { { QStringLiteral("accessToken"), QStringLiteral("t") },
+                    { QStringLiteral("username"), QStringLiteral("admin") },
+                    { QStringLiteral("roles"), QJsonArray { 1 } } }));
+    if (unreachable)
+        ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=http://127.0.0.1:1/parameters"));
+
+    SignInScreen screen(f);
+    screen.fill(company, QStringLiteral("admin"), password);
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(&screen.window), message);
+
+    QTRY_VERIFY(screen.button()->isEnabled());
+    QVERIFY(screen.page());
+    QCOMPARE(screen.field("companyCodeField")->text(), company);
+    QCOMPARE(screen.field("passwordField")->text(), password);
+    QCOMPARE(f.relogin->shown, 0);
+    QVERIFY(!f.hasToken());
+    QVERIFY(!f.preferences.contains(SessionService::kTenantId));
+}
+
+void TestSignIn::refusesEmptyFieldsWithoutSending_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("blank company") << QStringLiteral("  ") << QStringLiteral("admin") << QStringLiteral("x");
+    QTest::newRow("blank user name") << QStringLiteral("demo") << QStringLiteral("   ") << QStringLiteral("x");
+    QTest::newRow("empty password") << QStringLiteral("demo") << QStringLiteral("admin") << QString();
+}
+
+void TestSignIn::refusesEmptyFieldsWithoutSending()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    AuthFixture f;
+    SignInScreen screen(f);
+    screen.fill(company, username, password);
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(&screen.window), QStringLiteral("Veuillez remplir tous les champs."));
+    QVERIFY(screen.button()->isEnabled());
+    QCoreApplication::processEvents();
+    QVERIFY(f.server.requests().isEmpty());
+}
+
+void TestSignIn::isBusyWhileTheRequestRuns()
+{
+    AuthFixture f;
+    f.server.holdAnswers("POST", QStringLiteral("/api/auth/signin"));
+    SignInScreen screen(f);
+    screen.fill(QStringLiteral("demo"), QStringLiteral("admin"), demoPassword());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_COMPARE(f.server.heldCount(), 1);
+    QVERIFY(!screen.button()->isEnabled());
+    QVERIFY(screen.button()->text().isEmpty());
+    QVERIFY(screen.page()->findChild<QWidget*>("signInProgress")->isVisible());
+    // Enter while busy sends nothing more.
+    QTest::keyClick(screen.field("passwordField")->lineEdit(), Qt::Key_Return);
+
+    f.server.releaseHeld(standin::Answer::problem(401, QStringLiteral("Unauthorized"), QStringLiteral("no")));
+    QTRY_VERIFY(screen.button()->isEnabled());
+    QCOMPARE(screen.button()->text(), fr().signIn());
+    QVERIFY(!screen.page()->findChild<QWidget*>("signInProgress")->isVisible());
+    QCOMPARE(f.server.requestsTo(QStringLiteral("/api/auth/signin")).size(), 1);
+}
+
+void TestSignIn::aFormThatLeftTheScreenShowsNothing()
+{
+    AuthFixture f;
+    f.server.holdAnswers("POST", QStringLiteral("/api/auth/signin"));
+    QWidget window;
+    window.resize(1280, 800);
+    Navigator navigator(&window);
+    NavService::instance().setNavigator(&navigator);
+    auto page = std::make_unique<AuthPage>(*f.container, &window);
+    window.show();
+    page->findChild<CustomTextField*>("companyCodeField")->setText(QStringLiteral("demo"));
+    page->findChild<CustomTextField*>("usernameField")->setText(QStringLiteral("admin"));
+    page->findChild<CustomTextField*>("passwordField")->setText(QStringLiteral("wrong"));
+    QTest::mouseClick(page->findChild<QPushButton*>("signInButton"), Qt::LeftButton);
+    QTRY_COMPARE(f.server.heldCount(), 1);
+    page.reset();
+
+    f.server.releaseHeld(standin::Answer::problem(401, QStringLiteral("Unauthorized"), QStringLiteral("no")));
+    QTRY_VERIFY(f.server.lastRequest().status == 401);
+    QCoreApplication::processEvents();
+    QCOMPARE(shownSnackbar(&window), QString());
+    QCOMPARE(navigator.depth(), 0);
+    NavService::instance().setNavigator(nullptr);
+}
+
+void TestSignIn::enterMovesOnThenSignsIn()
+{
+    AuthFixture f;
+    SignInScreen screen(f);
+    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
+    screen.fill(QStringLiteral("demo"), QStringLiteral("admin"), demoPassword());
+    QLineEdit* company = screen.field("companyCodeField")->lineEdit();
+    company->setFocus();
+    QTest::keyClick(company, Qt::Key_Return);
+    QTRY_VERIFY(screen.field("usernameField")->lineEdit()->hasFocus());
+    QTest::keyClick(screen.field("usernameField")->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY(screen.field("passwordField")->lineEdit()->hasFocus());
+    QVERIFY(f.server.requests().isEmpty());
+    QTest::keyClick(screen.field("passwordField")->lineEdit(), Qt::Key_Return);
+    QTRY_VERIFY(screen.shellShown());
+}
+
+void TestSignIn::staySignedInDecidesTheNextStart_data()
+{
+    QTest::addColumn<bool>("stay");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("unticked") << false;
+}
+
+void TestSignIn::staySignedInDecidesTheNextStart()
+{
+    QFETCH(bool, stay);
+    AuthFixture f;
+    // A ticked sign-in drops a choice left by an earlier unticked one.
+    f.preferences.setBool(SessionRetention::kForgetOnNextStart, true);
+    {
+        SignInScreen screen(f);
+        QVERIFY(screen.staySignedIn()->isChecked());
+        if (!stay)
+            QTest::mouseClick(screen.staySignedIn(), Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(screen.staySignedIn()->isChecked(), stay);
+        screen.fill(QStringLiteral("Demo"), QStringLiteral("admin"), demoPassword());
+        QTest::mouseClick(screen.button(), Qt::LeftButton);
+        QTRY_VERIFY(screen.shellShown());
+    }
+    // For the rest of this run the session and its tenant stay.
+    QVERIFY(f.hasToken());
+    QCOMPARE(f.preferences.getString(SessionService::kTenantId), QStringLiteral("demo"));
+    const QString deviceId = f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid).value_or(QString());
+
+    // Restart: a new scope over the same stores and a new boot view.
+    SplashRouter router(f.newContainer());
+    QTRY_VERIFY(!router.currentPage()->inherits("zantiro::LoadingAnimation"));
+    if (stay) {
+        QVERIFY(qobject_cast<HomePlaceholderPage*>(router.currentPage()));
+        QVERIFY(!f.preferences.contains(SessionRetention::kForgetOnNextStart));
+        QCOMPARE(f.preferences.getString(SessionService::kTenantId), QStringLiteral("demo"));
+        return;
+    }
+    auto* page = qobject_cast<AuthPage*>(router.currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->findChild<CustomTextField*>("companyCodeField")->text(), QString());
+    QVERIFY(!f.hasToken());
+    QVERIFY(!f.preferences.contains(SessionService::kTenantId));
+    QVERIFY(!f.preferences.contains(SessionService::kUsername));
+    QVERIFY(!f.preferences.contains(SessionRetention::kForgetOnNextStart));
+    QCOMPARE(f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid), deviceId);
+}
+
+QTEST_MAIN(TestSignIn)
+#include "test_sign_in.moc"
