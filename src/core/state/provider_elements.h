@@ -180,7 +180,9 @@ private:
         std::optional<T> value;
         std::exception_ptr error;
         try {
-            value.emplace(co_await (*factory)(*ref));
+            // A named task: GCC 12 mishandles temporaries inside a co_await expression.
+            QCoro::Task<T> pending = (*factory)(*ref);
+            value.emplace(co_await pending);
         } catch (...) {
             error = std::current_exception();
         }
