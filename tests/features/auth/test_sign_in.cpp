@@ -1,6 +1,7 @@
 #include "auth_fixture.h"
 
 #include "common/widgets/custom_text_field.h"
+#include "common/widgets/ui_locale.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/home_placeholder_page.h"
@@ -33,6 +34,8 @@ struct SignInScreen {
     explicit SignInScreen(AuthFixture& fixture)
         : f(fixture)
     {
+        // The app starts in French whatever the system says; the test process starts in "C".
+        applyUiLocale(QLocale(QLocale::French));
         window.resize(1280, 800);
         navigator.resize(window.size());
         NavService::instance().setNavigator(&navigator);
@@ -283,6 +286,8 @@ void TestSignIn::staySignedInDecidesTheNextStart()
     AuthFixture f;
     // A ticked sign-in drops a choice left by an earlier unticked one.
     f.preferences.setBool(SessionRetention::kForgetOnNextStart, true);
+    const QString deviceId = QStringLiteral("device-1");
+    f.preferences.setString(PosDeviceLocalDatasource::kDeviceUuid, deviceId);
     {
         SignInScreen screen(f);
         QVERIFY(screen.staySignedIn()->isChecked());
@@ -296,7 +301,6 @@ void TestSignIn::staySignedInDecidesTheNextStart()
     // For the rest of this run the session and its tenant stay.
     QVERIFY(f.hasToken());
     QCOMPARE(f.preferences.getString(SessionService::kTenantId), QStringLiteral("demo"));
-    const QString deviceId = f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid).value_or(QString());
 
     // Restart: a new scope over the same stores and a new boot view.
     SplashRouter router(f.newContainer());
@@ -314,7 +318,7 @@ void TestSignIn::staySignedInDecidesTheNextStart()
     QVERIFY(!f.preferences.contains(SessionService::kTenantId));
     QVERIFY(!f.preferences.contains(SessionService::kUsername));
     QVERIFY(!f.preferences.contains(SessionRetention::kForgetOnNextStart));
-    QCOMPARE(f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid), deviceId);
+    QCOMPARE(f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid).value_or(QString()), deviceId);
 }
 
 QTEST_MAIN(TestSignIn)
