@@ -139,6 +139,8 @@ void TestAuthPage::savesScreenshotsInFrenchAndArabic()
     AuthFixture f;
     RunningApp running(f);
     QTRY_VERIFY(running.authPage());
+    QTRY_VERIFY(running.authPage()->isTwoPane());
+    QCoreApplication::processEvents(); // the pending layout, as the event loop would run it
     QVERIFY(running.window.grab().save(testOutputDir() + QStringLiteral("/sign_in_fr.png")));
     choose(running.authPage()->findChild<LanguageSelector*>(), 2);
     QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);

@@ -57,8 +57,13 @@ public:
 
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(56, 48, 56, 48);
+        // A row with a stretch, not an alignment flag: aligned widgets get their size hint, and
+        // the wrapped title would then be given too little height.
+        auto* row = new QHBoxLayout;
+        row->addWidget(text, 1);
+        row->addStretch(0);
         column->addStretch(1);
-        column->addWidget(text, 0, Qt::AlignLeft);
+        column->addLayout(row);
         column->addStretch(1);
     }
 
