@@ -55,7 +55,7 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
                                                  " border-radius: 8px; font-weight: bold; font-size: 15px; }")
                                       .arg(blue.name()));
     m_staySignedIn->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { background: %1; border: 1px solid %1;"
-                                                 " border-radius: 3px; }")
+                                                 " border-radius: 3px; image: url(:/assets/icons/check_white.svg); }")
                                       .arg(blue.name()));
     connect(m_signInButton, &QPushButton::clicked, this, [this] { _login(); });
 
