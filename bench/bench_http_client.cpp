@@ -1,12 +1,6 @@
 // The client's own cost per request, against a bare QNetworkAccessManager GET of the same resource
 // on the same loopback stand-in, and the decoding of a large error body.
-#include "core/network/dio_client.h"
-#include "core/perf/performance_monitor_service.h"
-#include "core/platform/clock.h"
-#include "core/platform/preferences.h"
-#include "core/platform/secure_store.h"
-#include "core/session/session_service.h"
-#include "standin/standin_server.h"
+#include "core/http/http_fixture.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -37,30 +31,19 @@ QJsonObject product()
 }
 
 // One process-wide set-up: the stand-in, a signed-in, paired till and the client.
-struct Bench {
-    standin::StandinServer server;
-    InMemoryPreferences preferences;
-    InMemorySecureStore secureStore;
-    ManualScheduler scheduler;
-    PerformanceMonitorService performance { scheduler, scheduler };
-    std::unique_ptr<DioClient> client;
+struct Bench : test::HttpFixture {
     QNetworkAccessManager bare;
     QEventLoop loop;
     QString url;
 
     Bench()
     {
-        server.listen();
         server.answerWith("GET", kPath, standin::Answer::json(200, product()));
-        url = server.url(kPath).toString();
+        url = HttpFixture::url(kPath);
         preferences.setString(SessionService::kTenantId, QStringLiteral("acme"));
         preferences.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("5d2c8a0e-6a53-4a0b-9a57-2f1b1f0c9e11"));
         preferences.setInt(QStringLiteral("pos.store_id"), 2);
-        QCoro::Task<> stored = secureStore.write(SessionService::kAccessToken, QStringLiteral("token-0123456789"));
-        client = std::make_unique<DioClient>(DioClient::Dependencies { .preferences = preferences,
-            .secureStore = secureStore,
-            .performance = performance,
-            .baseUrl = server.baseUrl().toString() });
+        storeToken(QStringLiteral("token-0123456789"));
     }
 };
 
