@@ -1,12 +1,13 @@
 #include "app/my_app.h"
 
+#include "app/pending_pages.h"
 #include "common/widgets/ui_locale.h"
 #include "core/app/locale_provider.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
-#include "features/auth/presentation/home_placeholder_page.h"
 #include "features/auth/presentation/splash_router.h"
+#include "features/home/presentation/home_layout_page.h"
 
 #include <QMainWindow>
 
@@ -32,19 +33,21 @@ MyApp::~MyApp()
 {
     RouteRegistry& routes = NavService::instance().routes();
     routes.unregisterRoute(NavService::kSplashRoute);
-    routes.unregisterRoute(HomePlaceholderPage::kRoute);
+    routes.unregisterRoute(NavService::kHomeRoute);
+    unregisterPendingPages();
 }
 
 void MyApp::registerRoutes()
 {
+    registerPendingPages();
     RouteRegistry& routes = NavService::instance().routes();
     ProviderContainer& container = m_container;
     routes.registerRoute(NavService::kSplashRoute, [&container](const QVariantMap& arguments) {
         return std::make_unique<SplashRouter>(
             container, arguments.value(NavService::kShowLogoutToast, false).toBool());
     });
-    routes.registerRoute(HomePlaceholderPage::kRoute,
-        [&container](const QVariantMap&) { return std::make_unique<HomePlaceholderPage>(container); });
+    routes.registerRoute(NavService::kHomeRoute,
+        [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); });
 }
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/route_registry.h"
+#include "core/navigation/shell_page_registry.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,6 +23,8 @@ class NavService {
 public:
     static inline const QString kSplashRoute = QStringLiteral("splash");
     static inline const QString kShowLogoutToast = QStringLiteral("showLogoutToast");
+    // The work shell shown once signed in.
+    static inline const QString kHomeRoute = QStringLiteral("home");
 
     static NavService& instance();
 
@@ -31,6 +34,7 @@ public:
     QWidget* context() const;
 
     RouteRegistry& routes() { return m_routes; }
+    ShellPageRegistry& shellPages() { return m_shellPages; }
 
     void pushRoute(const QString& name, const QVariantMap& arguments = {});
     // The whole stack replaced by a new page of the route. An unknown route leaves an empty page
@@ -43,6 +47,7 @@ private:
 
     QPointer<Navigator> m_navigator;
     RouteRegistry m_routes;
+    ShellPageRegistry m_shellPages;
 };
 
 } // namespace zantiro

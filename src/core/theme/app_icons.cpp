@@ -1,12 +1,8 @@
 #include "core/theme/app_icons.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/svg_icon_engine.h"
 
-#include <QIconEngine>
-#include <QImage>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 
 namespace zantiro {
 
@@ -58,51 +54,6 @@ const char* shapes(AppIcon glyph)
     return "";
 }
 
-class SvgIconEngine final : public QIconEngine {
-public:
-    SvgIconEngine(AppIcon glyph, QColor color)
-        : m_glyph(glyph)
-        , m_color(std::move(color))
-    {
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QSvgRenderer renderer(AppIcons::svg(m_glyph, colorFor(mode)));
-        renderer.render(painter, QRectF(rect));
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        // Qt hands the size in device pixels already.
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            paint(&painter, image.rect(), mode, state);
-        }
-        QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-
-    QIconEngine* clone() const override { return new SvgIconEngine(m_glyph, m_color); }
-
-private:
-    QColor colorFor(QIcon::Mode mode) const
-    {
-        return mode == QIcon::Disabled ? AppTheme::colors().disabled : m_color;
-    }
-
-    AppIcon m_glyph;
-    QColor m_color;
-};
-
 } // namespace
 
 QByteArray AppIcons::svg(AppIcon glyph, const QColor& color)
@@ -124,7 +75,10 @@ QByteArray AppIcons::svg(AppIcon glyph, const QColor& color)
     return out;
 }
 
-QIcon AppIcons::icon(AppIcon glyph, const QColor& color) { return QIcon(new SvgIconEngine(glyph, color)); }
+QIcon AppIcons::icon(AppIcon glyph, const QColor& color)
+{
+    return tintedSvgIcon([glyph](const QColor& tint) { return AppIcons::svg(glyph, tint); }, color);
+}
 
 QIcon AppIcons::icon(AppIcon glyph) { return icon(glyph, AppTheme::colors().primary); }
 

@@ -30,6 +30,12 @@ struct AppColors {
     QColor textPrimary { 0, 0, 0, 222 }; // 87 % black
     QColor textSecondary { 0, 0, 0, 138 }; // 54 % black
     QColor disabled { 0, 0, 0, 97 }; // 38 % black
+    // The work shell: its frame, the menu's texts and the top bar.
+    QColor shellBackground { 0xF8, 0xFA, 0xFC };
+    QColor shellBorder { 0xE2, 0xE8, 0xF0 };
+    QColor menuText { 0x33, 0x41, 0x55 };
+    QColor menuMuted { 0x64, 0x74, 0x8B };
+    QColor topBarText { 0x0F, 0x17, 0x2A };
 };
 
 // Sizes in logical pixels.

@@ -3,6 +3,7 @@
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/session/session_service.h"
+#include "features/app_context/providers.h"
 #include "features/auth/data/auth_remote_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/login_use_case.h"
@@ -11,9 +12,8 @@ namespace zantiro {
 
 namespace {
 
-// The application context and current user of the signed-in user are reloaded from here once
-// they exist as providers; until then a sign-in has nothing cached to refresh.
-void invalidateSignedInUserProviders(Ref&) { }
+// A new sign-in reloads the menu and permissions; the current user follows the context.
+void invalidateSignedInUserProviders(Ref& ref) { ref.invalidate(appContextProvider); }
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "auth_fixture.h"
 
 #include "features/auth/presentation/auth_page.h"
-#include "features/auth/presentation/home_placeholder_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 
@@ -50,7 +49,7 @@ void TestBoot::opensThePageTheStoredSessionDecides()
 
     SplashRouter router(*f.container);
     QTRY_VERIFY(!router.currentPage()->inherits("zantiro::LoadingAnimation"));
-    QCOMPARE(qobject_cast<HomePlaceholderPage*>(router.currentPage()) != nullptr, opensShell);
+    QCOMPARE(isShellStub(router.currentPage()), opensShell);
     QCOMPARE(qobject_cast<AuthPage*>(router.currentPage()) != nullptr, !opensShell);
 }
 

@@ -4,7 +4,6 @@
 #include "common/widgets/ui_locale.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
-#include "features/auth/presentation/home_placeholder_page.h"
 #include "features/auth/presentation/login_form.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
@@ -39,14 +38,11 @@ struct SignInScreen {
         window.resize(1280, 800);
         navigator.resize(window.size());
         NavService::instance().setNavigator(&navigator);
-        NavService::instance().routes().registerRoute(HomePlaceholderPage::kRoute,
-            [this](const QVariantMap&) { return std::make_unique<HomePlaceholderPage>(*f.container); });
         navigator.replaceAll(std::make_unique<AuthPage>(*f.container));
         window.show();
     }
     ~SignInScreen()
     {
-        NavService::instance().routes().unregisterRoute(HomePlaceholderPage::kRoute);
         NavService::instance().setNavigator(nullptr);
     }
 
@@ -61,7 +57,7 @@ struct SignInScreen {
         field("usernameField")->setText(username);
         field("passwordField")->setText(password);
     }
-    bool shellShown() const { return qobject_cast<HomePlaceholderPage*>(navigator.currentPage()); }
+    bool shellShown() const { return isShellStub(navigator.currentPage()); }
 };
 
 QString demoPassword() { return standin::StandinSettings().demoPassword; }
@@ -306,7 +302,7 @@ void TestSignIn::staySignedInDecidesTheNextStart()
     SplashRouter router(f.newContainer());
     QTRY_VERIFY(!router.currentPage()->inherits("zantiro::LoadingAnimation"));
     if (stay) {
-        QVERIFY(qobject_cast<HomePlaceholderPage*>(router.currentPage()));
+        QVERIFY(isShellStub(router.currentPage()));
         QVERIFY(!f.preferences.contains(SessionRetention::kForgetOnNextStart));
         QCOMPARE(f.preferences.getString(SessionService::kTenantId), QStringLiteral("demo"));
         return;

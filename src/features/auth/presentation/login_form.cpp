@@ -13,7 +13,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/data/session_retention.h"
-#include "features/auth/presentation/home_placeholder_page.h"
 #include "features/auth/providers.h"
 #include "gen_l10n/app_localizations.h"
 
@@ -152,7 +151,7 @@ QCoro::Task<> LoginForm::_login()
         if (!self)
             co_return;
         SnackbarUtil::showSuccess(this, loc(this).welcome(user.username));
-        NavService::instance().replaceAllWithRoute(HomePlaceholderPage::kRoute);
+        NavService::instance().replaceAllWithRoute(NavService::kHomeRoute);
     } catch (...) {
         failure = std::current_exception();
     }

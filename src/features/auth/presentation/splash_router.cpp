@@ -9,7 +9,7 @@
 #include "core/state/provider_container.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
-#include "features/auth/presentation/home_placeholder_page.h"
+#include "core/navigation/nav_service.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 
 #include <QBoxLayout>
@@ -54,7 +54,8 @@ QCoro::Task<> SplashRouter::run()
     if (!self)
         co_return;
     if (signedIn) {
-        showPage(new HomePlaceholderPage(m_container, this));
+        std::unique_ptr<QWidget> shell = NavService::instance().routes().create(NavService::kHomeRoute);
+        showPage(shell ? shell.release() : new QWidget(this));
         co_return;
     }
     showPage(new AuthPage(m_container, this));

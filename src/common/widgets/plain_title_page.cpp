@@ -1,0 +1,38 @@
+#include "common/widgets/plain_title_page.h"
+
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
+#include "core/theme/app_theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zantiro {
+
+PlainTitlePage::PlainTitlePage(const QString& title, bool canGoBack, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+{
+    setObjectName(QStringLiteral("plainTitlePage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    if (canGoBack) {
+        auto* back = new QPushButton(QStringLiteral("Retour"), this);
+        back->setObjectName(QStringLiteral("plainTitlePageBack"));
+        back->setFlat(true);
+        connect(back, &QPushButton::clicked, this, [] {
+            if (Navigator* navigator = NavService::instance().navigator())
+                navigator->pop();
+        });
+        column->addWidget(back, 0, Qt::AlignLeft);
+    }
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("plainTitlePageTitle"));
+    AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
+    column->addWidget(heading);
+    column->addStretch(1);
+}
+
+} // namespace zantiro

@@ -1,0 +1,54 @@
+#include "core/theme/material_icons.h"
+
+#include "core/theme/svg_icon_engine.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace zantiro {
+
+namespace {
+
+QString resourcePath(const QString& name)
+{
+    return QStringLiteral(":/assets/icons/material/%1.svg").arg(name);
+}
+
+// The glyph's SVG text, read once per name.
+QByteArray glyph(const QString& name)
+{
+    static QHash<QString, QByteArray> cache;
+    const auto found = cache.constFind(name);
+    if (found != cache.constEnd())
+        return *found;
+    QFile file(resourcePath(name));
+    QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    cache.insert(name, svg);
+    return svg;
+}
+
+} // namespace
+
+bool MaterialIcons::has(const QString& name)
+{
+    return !name.isEmpty() && QFile::exists(resourcePath(name));
+}
+
+QIcon MaterialIcons::icon(const QString& name, const QColor& color)
+{
+    QByteArray svg = glyph(has(name) ? name : QStringLiteral("circle"));
+    return tintedSvgIcon(
+        [svg](const QColor& tint) {
+            QByteArray out = svg;
+            const QByteArray fill = QByteArray("<svg fill=\"")
+                                        .append(tint.name(QColor::HexRgb).toLatin1())
+                                        .append("\" fill-opacity=\"")
+                                        .append(QByteArray::number(tint.alphaF(), 'f', 3))
+                                        .append("\" ");
+            out.replace(QByteArrayView("<svg "), QByteArrayView(fill));
+            return out;
+        },
+        color);
+}
+
+} // namespace zantiro

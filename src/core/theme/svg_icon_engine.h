@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QIcon>
+
+#include <functional>
+
+namespace zantiro {
+
+// An icon drawn from SVG text made for a colour, so it stays sharp at every size; the disabled
+// mode is drawn in the theme's disabled colour.
+using TintedSvg = std::function<QByteArray(const QColor& color)>;
+QIcon tintedSvgIcon(TintedSvg svg, const QColor& color);
+
+} // namespace zantiro

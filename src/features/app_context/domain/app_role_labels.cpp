@@ -1,0 +1,18 @@
+#include "features/app_context/domain/app_role_labels.h"
+
+#include <QHash>
+
+namespace zantiro {
+
+QString AppRoleLabels::labelFor(const QString& role)
+{
+    static const QHash<QString, QString> labels {
+        { QStringLiteral("CASHIER"), QStringLiteral("Caissier") },
+        { QStringLiteral("MANAGER"), QStringLiteral("Manager") },
+        { QStringLiteral("ADMIN"), QStringLiteral("Administrateur") },
+        { QStringLiteral("ROOT"), QStringLiteral("Super administrateur") },
+    };
+    return labels.value(role.toUpper(), role);
+}
+
+} // namespace zantiro

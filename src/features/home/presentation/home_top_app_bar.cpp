@@ -1,0 +1,126 @@
+#include "features/home/presentation/home_top_app_bar.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/dashboard/presentation/top_bar_buttons.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(MaterialIcons::icon(icon, AppTheme::colors().topBarText));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(40, 40);
+    return button;
+}
+
+QWidget* titleBlock(QLabel*& company, QWidget* parent)
+{
+    const AppColors& c = AppTheme::colors();
+    auto* block = new QWidget(parent);
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* badge = new QLabel(block);
+    badge->setFixedSize(32, 32);
+    badge->setAlignment(Qt::AlignCenter);
+    QColor tint = c.primary;
+    tint.setAlphaF(0.10);
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
+    badge->setPixmap(MaterialIcons::icon(QStringLiteral("storefront"), c.primary).pixmap(QSize(20, 20)));
+    row->addWidget(badge);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* title = new QLabel(QStringLiteral("Zantiro ERP"), block);
+    title->setObjectName(QStringLiteral("shellTitle"));
+    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(c.topBarText.name()));
+    texts->addWidget(title);
+    company = new QLabel(block);
+    company->setObjectName(QStringLiteral("shellCompanyName"));
+    company->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(c.menuMuted.name()));
+    texts->addWidget(company);
+    row->addLayout(texts);
+    return block;
+}
+
+} // namespace
+
+HomeTopAppBar::HomeTopAppBar(Actions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("homeTopAppBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#homeTopAppBar { background: white; border-bottom: 1px solid %1; }"
+                                 "#homeTopAppBar QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                                 "#homeTopAppBar QToolButton:hover { background: rgba(15, 23, 42, 15); }"
+                                 "#homeTopAppBar QToolButton:pressed { background: rgba(15, 23, 42, 30); }")
+                      .arg(AppTheme::colors().shellBorder.name()));
+    setFixedHeight(52);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 0, 12, 0);
+    m_row->setSpacing(4);
+
+    m_menuButton = iconButton(QStringLiteral("shellMenuButton"), QStringLiteral("menu"), QString(), this);
+    connect(m_menuButton, &QToolButton::clicked, this, [this] {
+        if (m_actions.onMenu)
+            m_actions.onMenu();
+    });
+    m_row->addWidget(m_menuButton);
+    m_row->addSpacing(6);
+    m_row->addWidget(titleBlock(m_company, this), 1);
+
+    m_reload = iconButton(
+        QStringLiteral("reloadModulesButton"), QStringLiteral("refresh"), QStringLiteral("Recharger les modules"), this);
+    connect(m_reload, &QToolButton::clicked, this, [this] {
+        if (m_actions.onReload)
+            m_actions.onReload();
+    });
+    m_row->addWidget(m_reload);
+    m_row->addWidget(new FeatureAnnouncementIconButton(m_actions.navigate, this));
+    m_row->addWidget(new NotificationBellButton(m_actions.openReminders, this));
+}
+
+void HomeTopAppBar::setState(const HomeTopAppBarState& state)
+{
+    QString icon = QStringLiteral("menu");
+    QString tooltip = QStringLiteral("Ouvrir le menu");
+    if (state.mode == AppLayoutMode::medium && state.overlayOpen) {
+        tooltip = QStringLiteral("Fermer le menu");
+    } else if (state.mode == AppLayoutMode::expanded) {
+        icon = state.sidebarExpanded ? QStringLiteral("keyboard_double_arrow_left")
+                                     : QStringLiteral("keyboard_double_arrow_right");
+        tooltip = state.sidebarExpanded ? QStringLiteral("Réduire le menu") : QStringLiteral("Déplier le menu");
+    }
+    m_menuButton->setIcon(MaterialIcons::icon(icon, AppTheme::colors().topBarText));
+    m_menuButton->setToolTip(tooltip);
+    m_menuButton->setAccessibleName(tooltip);
+    m_company->setText(state.companyName);
+    m_company->setVisible(!state.companyName.isEmpty());
+    m_reload->setVisible(state.canManageSettings);
+}
+
+void HomeTopAppBar::setAccountButton(QWidget* button)
+{
+    delete m_account;
+    m_account = button;
+    if (button) {
+        button->setParent(this);
+        m_row->addWidget(button);
+    }
+}
+
+} // namespace zantiro

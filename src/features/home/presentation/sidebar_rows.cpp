@@ -1,0 +1,291 @@
+#include "features/home/presentation/sidebar_rows.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/home/presentation/sidebar_icons.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kRowHeight = 44;
+constexpr int kIconSize = 21;
+constexpr int kRadius = 12;
+constexpr int kMargin = 2;
+
+QColor selectionFill()
+{
+    QColor fill = AppTheme::colors().primary;
+    fill.setAlphaF(0.10);
+    return fill;
+}
+
+QFont labelFont(const QFont& base, bool strong)
+{
+    QFont font = base;
+    font.setPixelSize(13);
+    font.setWeight(strong ? QFont::Bold : QFont::Medium);
+    return font;
+}
+
+void paintSelection(QPainter& painter, const QRect& rowRect)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rowRect.adjusted(0, kMargin, 0, -kMargin)), kRadius, kRadius);
+    painter.fillPath(path, selectionFill());
+}
+
+// The bar that marks the chosen destination in the rail.
+QWidget* makeActiveIndicator(QWidget* row)
+{
+    auto* bar = new QWidget(row);
+    bar->setObjectName(QStringLiteral("sidebarRailActiveIndicator"));
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar->setFixedSize(4, 20);
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->move(4, (kRowHeight - 20) / 2);
+    return bar;
+}
+
+QPixmap iconPixmap(const std::optional<QString>& key, const QColor& color, int size, const QWidget* widget)
+{
+    return MaterialIcons::icon(sidebarIconName(key), color).pixmap(QSize(size, size), widget->devicePixelRatioF());
+}
+
+} // namespace
+
+SidebarLeafRow::SidebarLeafRow(const AppMenuItem& item, bool selected, int depth, bool rail, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_iconName(sidebarIconName(item.icon))
+    , m_selected(selected)
+    , m_depth(depth)
+    , m_rail(rail)
+{
+    setObjectName(QStringLiteral("sidebar-item-") + item.code);
+    setText(item.label);
+    setAccessibleName(item.label);
+    setEnabled(item.pageKey.has_value());
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (rail)
+        setToolTip(item.label);
+    if (rail && selected)
+        makeActiveIndicator(this);
+}
+
+QSize SidebarLeafRow::sizeHint() const { return QSize(m_rail ? 56 : 200, kRowHeight); }
+
+void SidebarLeafRow::paintEvent(QPaintEvent*)
+{
+    const AppColors& c = AppTheme::colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_selected)
+        paintSelection(painter, rect());
+
+    const QColor iconColor = !isEnabled() ? c.disabled : m_selected ? c.primary : c.menuMuted;
+    const int iconX = m_rail ? 16 : 14 + 14 * m_depth;
+    const QRect iconRect(iconX, (height() - kIconSize) / 2, kIconSize, kIconSize);
+    MaterialIcons::icon(m_iconName, iconColor).paint(&painter, iconRect);
+    if (m_rail)
+        return;
+
+    const int textX = iconX + qMax(24, kIconSize) + 10;
+    const QRect textRect(textX, 0, qMax(0, width() - textX - 10), height());
+    painter.setFont(labelFont(font(), m_selected));
+    painter.setPen(!isEnabled() ? c.disabled : m_selected ? c.primary : c.menuText);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+SidebarGroupTitle::SidebarGroupTitle(const QString& label, bool highlighted, bool opensPage, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_highlighted(highlighted)
+{
+    setText(label);
+    setAccessibleName(label);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (opensPage)
+        setCursor(Qt::PointingHandCursor);
+    else
+        // A click on the title of a plain group goes to the row, which opens or closes it.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize SidebarGroupTitle::sizeHint() const { return QSize(120, kRowHeight); }
+
+QSize SidebarGroupTitle::minimumSizeHint() const { return QSize(0, kRowHeight); }
+
+void SidebarGroupTitle::paintEvent(QPaintEvent*)
+{
+    const AppColors& c = AppTheme::colors();
+    QPainter painter(this);
+    painter.setFont(labelFont(font(), m_highlighted));
+    painter.setPen(m_highlighted ? c.primary : c.menuText);
+    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, width()));
+}
+
+SidebarGroupRow::SidebarGroupRow(const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent)
+    : QWidget(parent)
+    , m_containsSelected(containsSelected)
+    , m_open(open)
+{
+    setObjectName(QStringLiteral("sidebar-group-") + item.code);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("sidebar-group-header-") + item.code);
+    m_header->setCursor(Qt::PointingHandCursor);
+    m_header->installEventFilter(this);
+    auto* row = new QHBoxLayout(m_header);
+    row->setContentsMargins(12 + 10 * depth, 0, 8, 0);
+    row->setSpacing(10);
+    m_iconKey = item.icon;
+    m_icon = new QLabel(m_header);
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_icon);
+    m_title = new SidebarGroupTitle(item.label, containsSelected, item.pageKey.has_value(), m_header);
+    if (item.pageKey)
+        m_title->setObjectName(QStringLiteral("sidebar-parent-destination-") + item.code);
+    row->addWidget(m_title, 1);
+    m_arrow = new QLabel(m_header);
+    m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_arrow);
+    column->addWidget(m_header);
+
+    m_children = new QWidget(this);
+    m_children->setObjectName(QStringLiteral("sidebar-group-children-") + item.code);
+    auto* children = new QVBoxLayout(m_children);
+    children->setContentsMargins(0, 0, 0, 0);
+    children->setSpacing(0);
+    column->addWidget(m_children);
+    m_children->setVisible(m_open);
+    refreshArrow();
+}
+
+void SidebarGroupRow::addChild(QWidget* child)
+{
+    child->setParent(m_children);
+    m_children->layout()->addWidget(child);
+}
+
+void SidebarGroupRow::setOpen(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    m_children->setVisible(open);
+    refreshArrow();
+    Q_EMIT openChanged(open);
+}
+
+bool SidebarGroupRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_header->rect().contains(mouse->position().toPoint())) {
+            setOpen(!m_open);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SidebarGroupRow::refreshArrow()
+{
+    const AppColors& c = AppTheme::colors();
+    const QColor arrowColor = m_open ? c.primary : c.menuMuted;
+    m_arrow->setPixmap(MaterialIcons::icon(m_open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+        arrowColor)
+                           .pixmap(QSize(20, 20), devicePixelRatioF()));
+    // Without the selection inside, the icon follows the arrow's colour.
+    m_icon->setPixmap(iconPixmap(m_iconKey, m_containsSelected ? c.primary : arrowColor, kIconSize, this));
+}
+
+SidebarRailGroupButton::SidebarRailGroupButton(
+    const AppMenuItem& item, bool containsSelected, std::function<void(const QString&)> onSelect, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_item(item)
+    , m_containsSelected(containsSelected)
+    , m_onSelect(std::move(onSelect))
+{
+    setObjectName(QStringLiteral("sidebar-rail-group-") + item.code);
+    setToolTip(item.label);
+    setAccessibleName(item.label);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (containsSelected)
+        makeActiveIndicator(this);
+    connect(this, &QAbstractButton::clicked, this, &SidebarRailGroupButton::showPopup);
+}
+
+QSize SidebarRailGroupButton::sizeHint() const { return QSize(56, kRowHeight); }
+
+QMenu* SidebarRailGroupButton::popupMenu() const { return findChild<QMenu*>(QStringLiteral("sidebarRailMenu")); }
+
+void SidebarRailGroupButton::paintEvent(QPaintEvent*)
+{
+    const AppColors& c = AppTheme::colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_containsSelected)
+        paintSelection(painter, rect());
+    const QRect iconRect((width() - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize, kIconSize);
+    MaterialIcons::icon(sidebarIconName(m_item.icon), m_containsSelected ? c.primary : c.menuMuted)
+        .paint(&painter, iconRect);
+}
+
+void SidebarRailGroupButton::showPopup()
+{
+    if (QMenu* open = popupMenu())
+        open->deleteLater();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("sidebarRailMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    buildPopupItems(*menu, { m_item });
+    // A picked entry calls back with its page key; a dismissed pop-up calls nothing.
+    QPointer self = this;
+    connect(menu, &QMenu::triggered, this, [self](QAction* action) {
+        if (self && self->m_onSelect)
+            self->m_onSelect(action->data().toString());
+    });
+    // Beside the rail, 8 px right of the row, level with its top.
+    menu->popup(mapToGlobal(QPoint(width() + 8, 0)));
+}
+
+void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
+{
+    const AppColors& c = AppTheme::colors();
+    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px 0 10px; }"
+                                      "QMenu::icon { padding-left: 10px; }"));
+    for (const AppMenuItem& item : items) {
+        if (item.pageKey) {
+            QAction* entry = menu.addAction(MaterialIcons::icon(sidebarIconName(item.icon), c.menuMuted), item.label);
+            entry->setData(*item.pageKey);
+        }
+        if (item.children.isEmpty())
+            continue;
+        if (!item.pageKey) {
+            QAction* header = menu.addAction(item.label);
+            QFont bold = header->font();
+            bold.setBold(true);
+            header->setFont(bold);
+            header->setEnabled(false);
+        }
+        buildPopupItems(menu, item.children);
+    }
+}
+
+} // namespace zantiro

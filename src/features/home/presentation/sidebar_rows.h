@@ -1,0 +1,115 @@
+#pragma once
+
+#include "features/app_context/domain/app_menu_item.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QMenu;
+QT_END_NAMESPACE
+
+namespace zantiro {
+
+// The rows of the sidebar. Each is rebuilt with the sidebar; none keeps state of its own.
+
+// A destination: icon and label, or the icon alone in the rail.
+class SidebarLeafRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    SidebarLeafRow(const AppMenuItem& item, bool selected, int depth, bool rail, QWidget* parent = nullptr);
+
+    bool isSelected() const { return m_selected; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_iconName;
+    bool m_selected;
+    int m_depth;
+    bool m_rail;
+};
+
+// The title of a group; a button of its own when the group opens a page.
+class SidebarGroupTitle : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    SidebarGroupTitle(const QString& label, bool highlighted, bool opensPage, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_highlighted;
+};
+
+// A group that opens and closes, with its children below.
+class SidebarGroupRow : public QWidget {
+    Q_OBJECT
+
+public:
+    SidebarGroupRow(const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent = nullptr);
+
+    // Children are built by the sidebar and placed here.
+    void addChild(QWidget* child);
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open);
+    SidebarGroupTitle* title() const { return m_title; }
+
+Q_SIGNALS:
+    void openChanged(bool open);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshArrow();
+
+    QWidget* m_header;
+    SidebarGroupTitle* m_title;
+    QLabel* m_icon;
+    QLabel* m_arrow;
+    std::optional<QString> m_iconKey;
+    QWidget* m_children;
+    bool m_containsSelected;
+    bool m_open;
+};
+
+// A group in the rail: its icon; a press lists its destinations in a pop-up beside the rail.
+class SidebarRailGroupButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    SidebarRailGroupButton(const AppMenuItem& item, bool containsSelected, std::function<void(const QString&)> onSelect,
+        QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    // The pop-up shown now, if any.
+    QMenu* popupMenu() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showPopup();
+
+    AppMenuItem m_item;
+    bool m_containsSelected;
+    std::function<void(const QString&)> m_onSelect;
+};
+
+// The pop-up entries of a list of items: a destination per page key, a disabled header for a group
+// without one, descendants flattened in depth-first order.
+void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items);
+
+} // namespace zantiro

@@ -1,0 +1,446 @@
+#include "common/widgets/plain_title_page.h"
+#include "common/widgets/ui_locale.h"
+#include "features/app_context/providers.h"
+#include "features/home/domain/layout_page_type.h"
+#include "features/home/presentation/home_layout_page.h"
+#include "features/home/presentation/home_sidebar_content.h"
+#include "features/home/presentation/home_top_app_bar.h"
+#include "features/home/presentation/sidebar_rows.h"
+#include "support/app_fixture.h"
+#include "support/test_output.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+Q_DECLARE_METATYPE(zantiro::AppLayoutMode)
+
+namespace {
+
+QJsonObject menuEntry(const QString& code, const QString& pageKey, QJsonArray children = {})
+{
+    return QJsonObject { { QStringLiteral("code"), code }, { QStringLiteral("label"), code },
+        { QStringLiteral("pageKey"), pageKey.isEmpty() ? QJsonValue() : QJsonValue(pageKey) },
+        { QStringLiteral("children"), children } };
+}
+
+standin::Answer contextAnswer(QJsonArray menu, QStringList permissions)
+{
+    return standin::Answer::json(200,
+        QJsonObject { { QStringLiteral("menu"), menu },
+            { QStringLiteral("permissions"), QJsonArray::fromStringList(permissions) } });
+}
+
+// The shell of a signed-in demo user, in a window with the root navigator.
+struct Shell {
+    AppFixture f;
+    QWidget window;
+    Navigator navigator { &window };
+    HomeLayoutPage* page = nullptr;
+
+    explicit Shell(const QString& username = QStringLiteral("admin"),
+        const QStringList& roles = { QStringLiteral("ROLE_ADMIN") }, int width = 1280)
+    {
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+        NavService::instance().setNavigator(&navigator);
+        NavService::instance().routes().registerRoute(QStringLiteral("finance"), [](const QVariantMap& arguments) {
+            auto page = std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
+            page->setProperty("tabIndex", arguments.value(QStringLiteral("tabIndex")));
+            return page;
+        });
+        f.signInAs(username, roles);
+        resize(width);
+        window.show();
+    }
+    ~Shell()
+    {
+        NavService::instance().routes().unregisterRoute(QStringLiteral("finance"));
+        NavService::instance().setNavigator(nullptr);
+    }
+
+    void open()
+    {
+        auto shell = std::make_unique<HomeLayoutPage>(*f.container);
+        page = shell.get();
+        navigator.replaceAll(std::move(shell), NavService::kHomeRoute);
+    }
+    bool openLoaded()
+    {
+        open();
+        return QTest::qWaitFor([this] { return frame()->isVisible(); });
+    }
+    void resize(int width)
+    {
+        window.resize(width, 800);
+        navigator.resize(window.size());
+    }
+    QWidget* frame() const { return page->findChild<QWidget*>(QStringLiteral("shellFrame")); }
+    template <class T> T* find(const QString& name) const { return page->findChild<T*>(name); }
+    QString pageTitle() const
+    {
+        auto* plain = qobject_cast<PlainTitlePage*>(page->currentPageWidget());
+        return plain ? plain->title() : QString();
+    }
+    QString snackbar() const { return shownSnackbar(page); }
+};
+
+} // namespace
+
+class TestHomeLayoutPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheAdministratorsMenu();
+    void cashierSeesWhatItsPermissionsAllow();
+    void everyPageTypeOpensItsPage();
+    void refusedNavigationSaysSo();
+    void layoutByWidth_data();
+    void layoutByWidth();
+    void menuButtonPerLayout();
+    void escapeClosesTheSlidingPanel_data();
+    void escapeClosesTheSlidingPanel();
+    void overlayFlagSurvivesAWiderWindow();
+    void pageKeepsItsStateThroughRebuilds();
+    void refusedCurrentPageFallsBack();
+    void loadFailureOffersARetry();
+    void reloadKeepsTheFrameUntilTheAnswer();
+    void remindersOpenAboveTheShell();
+    void screenshots();
+};
+
+void TestHomeLayoutPage::showsTheAdministratorsMenu()
+{
+    Shell s;
+    QVERIFY(s.openLoaded());
+    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.pageTitle(), QStringLiteral("Tableau de bord"));
+    // The current user follows the context.
+    QTRY_COMPARE(s.find<QLabel>(QStringLiteral("shellCompanyName"))->text(), QStringLiteral("Boutique Démo"));
+    QVERIFY(s.find<QToolButton>(QStringLiteral("reloadModulesButton"))->isVisible());
+    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-USERS")));
+    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASHBOARD"))->isSelected());
+
+    // Picking a destination in a closed group opens its page.
+    QTest::mouseClick(s.find<QWidget>(QStringLiteral("sidebar-group-header-STOCK")), Qt::LeftButton, {}, QPoint(4, 10));
+    auto* depots = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DEPOTS"));
+    QTRY_VERIFY(depots->isVisible());
+    QTest::mouseClick(depots, Qt::LeftButton);
+    QCOMPARE(s.page->currentPage(), LayoutPageType::depots);
+    QCOMPARE(s.page->currentPageWidget()->property("pageType").toString(), QStringLiteral("depots"));
+}
+
+void TestHomeLayoutPage::cashierSeesWhatItsPermissionsAllow()
+{
+    Shell s(QStringLiteral("caissier"), { QStringLiteral("ROLE_CASHIER") });
+    QVERIFY(s.openLoaded());
+    QTRY_VERIFY(s.find<QLabel>(QStringLiteral("shellCompanyName"))->isVisible());
+    QVERIFY(!s.find<QToolButton>(QStringLiteral("reloadModulesButton"))->isVisible());
+    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-POS")));
+    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-ARTICLES")));
+    QVERIFY(!s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-USERS")));
+    QVERIFY(!s.find<SidebarGroupRow>(QStringLiteral("sidebar-group-ADMINISTRATION")));
+    s.page->navigateFromPageKey(QStringLiteral("users"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    s.page->navigateFromPageKey(QStringLiteral("pos"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::pos);
+}
+
+void TestHomeLayoutPage::everyPageTypeOpensItsPage()
+{
+    Shell s;
+    QVERIFY(s.openLoaded());
+    QSet<QWidget*> seen;
+    for (LayoutPageType type : LayoutPageTypes::all()) {
+        const QString key = LayoutPageTypes::name(type);
+        s.page->navigateFromPageKey(key);
+        QVERIFY2(s.page->currentPage() == type, qPrintable(key));
+        QWidget* shown = s.page->currentPageWidget();
+        QCOMPARE(shown->property("pageType").toString(), key);
+        QVERIFY2(!seen.contains(shown), qPrintable(key));
+        seen.insert(shown);
+    }
+}
+
+void TestHomeLayoutPage::refusedNavigationSaysSo()
+{
+    Shell s;
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
+        contextAnswer({ menuEntry(QStringLiteral("DASH"), QStringLiteral("dashboard")),
+                          menuEntry(QStringLiteral("ART"), QStringLiteral("Articles")) },
+            { QStringLiteral("PRODUCT_VIEW") }));
+    QVERIFY(s.openLoaded());
+    s.page->navigateFromPageKey(QStringLiteral("articles"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.snackbar(), QStringLiteral("Module non activé pour cette société"));
+    // The capitalised key is unknown: it means the dashboard, which is allowed.
+    s.page->navigateFromPageKey(QStringLiteral("Articles"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    s.page->navigateFromPageKey(QStringLiteral("negativeStock"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::negativeStock);
+}
+
+void TestHomeLayoutPage::layoutByWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<AppLayoutMode>("mode");
+    QTest::addColumn<int>("panelWidth");
+    QTest::newRow("599 drawer") << 599 << AppLayoutMode::compact << HomeLayoutPage::kDrawerWidth;
+    QTest::newRow("600 overlay") << 600 << AppLayoutMode::medium << HomeLayoutPage::kOverlayWidth;
+    QTest::newRow("1099 overlay") << 1099 << AppLayoutMode::medium << HomeLayoutPage::kOverlayWidth;
+    QTest::newRow("1100 docked") << 1100 << AppLayoutMode::expanded << HomeLayoutPage::kDockedWidth;
+}
+
+void TestHomeLayoutPage::layoutByWidth()
+{
+    QFETCH(int, width);
+    QFETCH(AppLayoutMode, mode);
+    QFETCH(int, panelWidth);
+    Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, width);
+    QVERIFY(s.openLoaded());
+    QCOMPARE(s.page->width(), width);
+    QCOMPARE(s.page->layoutMode(), mode);
+    QWidget* panel = s.page->sidebarPanel();
+    QWidget* area = s.find<QWidget>(QStringLiteral("shellPageArea"));
+    if (mode == AppLayoutMode::expanded) {
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->width(), panelWidth);
+        QCOMPARE(area->x(), panelWidth);
+        QVERIFY(!s.page->sidebar()->isRail());
+        return;
+    }
+    // Out of sight until the menu button brings it in, over the page.
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(area->geometry(), s.find<QWidget>(QStringLiteral("shellBody"))->rect());
+    QTest::mouseClick(s.page->topBar()->menuButton(), Qt::LeftButton);
+    QTRY_COMPARE(panel->x(), 0);
+    QCOMPARE(panel->width(), panelWidth);
+    QVERIFY(s.find<QWidget>(QStringLiteral("shellScrim"))->isVisible());
+    QVERIFY(!s.page->sidebar()->isRail());
+
+    // Choosing a destination closes the drawer or the panel.
+    s.page->sidebar()->findChild<SidebarLeafRow*>(QStringLiteral("sidebar-item-POS"));
+    QTest::mouseClick(s.find<QWidget>(QStringLiteral("sidebar-group-header-SALES")), Qt::LeftButton, {}, QPoint(4, 10));
+    auto* pos = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-POS"));
+    QTRY_VERIFY(pos && pos->isVisible());
+    QTest::mouseClick(pos, Qt::LeftButton);
+    QCOMPARE(s.page->currentPage(), LayoutPageType::pos);
+    QVERIFY(!s.page->isOverlayOpen() && !s.page->isDrawerOpen());
+    QTRY_VERIFY(!panel->isVisible());
+}
+
+void TestHomeLayoutPage::menuButtonPerLayout()
+{
+    Shell s;
+    QVERIFY(s.openLoaded());
+    QToolButton* button = s.page->topBar()->menuButton();
+    QCOMPARE(button->toolTip(), QStringLiteral("Réduire le menu"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!s.page->isSidebarExpanded());
+    QCOMPARE(button->toolTip(), QStringLiteral("Déplier le menu"));
+    QTRY_COMPARE(s.page->sidebarPanel()->width(), HomeLayoutPage::kRailWidth);
+    QVERIFY(s.page->sidebar()->isRail());
+
+    s.resize(900);
+    QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::medium);
+    QCOMPARE(button->toolTip(), QStringLiteral("Ouvrir le menu"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(button->toolTip(), QStringLiteral("Fermer le menu"));
+    // The folded docked sidebar does not make the sliding panel a rail.
+    QVERIFY(!s.page->sidebar()->isRail());
+    QTest::mouseClick(s.find<QWidget>(QStringLiteral("shellScrim")), Qt::LeftButton);
+    QVERIFY(!s.page->isOverlayOpen());
+
+    s.resize(500);
+    QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::compact);
+    QCOMPARE(button->toolTip(), QStringLiteral("Ouvrir le menu"));
+}
+
+void TestHomeLayoutPage::escapeClosesTheSlidingPanel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("openPanel");
+    QTest::addColumn<bool>("consumed");
+    QTest::newRow("1000 open") << 1000 << true << true;
+    QTest::newRow("1000 closed") << 1000 << false << false;
+    QTest::newRow("1200") << 1200 << false << false;
+}
+
+void TestHomeLayoutPage::escapeClosesTheSlidingPanel()
+{
+    QFETCH(int, width);
+    QFETCH(bool, openPanel);
+    QFETCH(bool, consumed);
+    Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, width);
+    QVERIFY(s.openLoaded());
+    if (openPanel)
+        s.page->toggleOverlay();
+
+    // A widget of the page sees the key only when the shell lets it pass.
+    int reachedPage = 0;
+    struct Counter : QObject {
+        int& count;
+        explicit Counter(int& c)
+            : count(c)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                ++count;
+            return false;
+        }
+    } counter(reachedPage);
+    QWidget* target = s.page->currentPageWidget();
+    target->setFocusPolicy(Qt::StrongFocus);
+    target->installEventFilter(&counter);
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCOMPARE(reachedPage, consumed ? 0 : 1);
+    QVERIFY(!s.page->isOverlayOpen());
+}
+
+void TestHomeLayoutPage::overlayFlagSurvivesAWiderWindow()
+{
+    Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, 900);
+    QVERIFY(s.openLoaded());
+    s.page->toggleOverlay();
+    s.resize(1280);
+    QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::expanded);
+    QVERIFY(s.page->isOverlayOpen());
+    QVERIFY(!s.find<QWidget>(QStringLiteral("shellScrim"))->isVisible());
+    s.resize(900);
+    QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::medium);
+    QVERIFY(s.page->sidebarPanel()->isVisible());
+    QCOMPARE(s.page->sidebarPanel()->x(), 0);
+}
+
+void TestHomeLayoutPage::pageKeepsItsStateThroughRebuilds()
+{
+    Shell s;
+    QVERIFY(s.openLoaded());
+    s.page->navigateFromPageKey(QStringLiteral("articles"));
+    QPointer<QWidget> shown = s.page->currentPageWidget();
+    shown->setProperty("typed", QStringLiteral("coca"));
+
+    s.resize(900);
+    QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::medium);
+    s.page->toggleOverlay();
+    s.f.container->invalidate(appContextProvider);
+    QTRY_COMPARE(s.f.server.requestsTo(QStringLiteral("/api/me/context")).size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(s.page->currentPageWidget(), shown.data());
+    QCOMPARE(shown->property("typed").toString(), QStringLiteral("coca"));
+
+    s.page->navigateFromPageKey(QStringLiteral("familles"));
+    QTRY_VERIFY(!shown);
+}
+
+void TestHomeLayoutPage::refusedCurrentPageFallsBack()
+{
+    Shell s;
+    QVERIFY(s.openLoaded());
+    s.page->navigateFromPageKey(QStringLiteral("articles"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::articles);
+
+    // After a reload the menu still names the page but the code is gone.
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
+        contextAnswer({ menuEntry(QStringLiteral("ART"), QStringLiteral("articles")),
+                          menuEntry(QStringLiteral("HELP"), QStringLiteral("helpNotes")),
+                          menuEntry(QStringLiteral("SELL"), QStringLiteral("selling")) },
+            {}));
+    s.f.container->invalidate(appContextProvider);
+    QTRY_COMPARE(s.page->shownPage(), std::optional(LayoutPageType::selling));
+    QTRY_COMPARE(s.page->currentPage(), LayoutPageType::selling);
+    QVERIFY(!s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-ART")));
+
+    // With an empty menu the dashboard is shown although refused, and stays current.
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"), contextAnswer({}, {}));
+    s.f.container->invalidate(appContextProvider);
+    QTRY_COMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    QCOMPARE(s.page->shownPage(), std::optional(LayoutPageType::dashboard));
+    QTRY_VERIFY(s.find<QLabel>(QStringLiteral("sidebarEmptyMenu")));
+}
+
+void TestHomeLayoutPage::loadFailureOffersARetry()
+{
+    Shell s;
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
+        standin::Answer::problem(503, QStringLiteral("Service Unavailable"), QStringLiteral("Maintenance en cours.")));
+    s.open();
+    QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard")));
+    QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
+    QCOMPARE(s.find<QLabel>(QStringLiteral("loadErrorTitle"))->text(), QStringLiteral("Impossible de charger les modules."));
+    QVERIFY(s.find<QLabel>(QStringLiteral("loadErrorDetail"))->text().contains(QStringLiteral("Maintenance en cours.")));
+    QCOMPARE(s.find<QLabel>(QStringLiteral("shellPlainTitleBar"))->text(), QStringLiteral("Zantiro ERP"));
+
+    s.f.server.removeRoute("GET", QStringLiteral("/api/me/context"));
+    s.f.server.route("GET", QStringLiteral("/api/me/context"), [](const standin::HttpRequest&) {
+        return contextAnswer({ menuEntry(QStringLiteral("DASH"), QStringLiteral("dashboard")) }, {});
+    });
+    QTest::mouseClick(s.find<QPushButton>(QStringLiteral("loadErrorRetry")), Qt::LeftButton);
+    QTRY_VERIFY(s.frame()->isVisible());
+    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH")));
+}
+
+void TestHomeLayoutPage::reloadKeepsTheFrameUntilTheAnswer()
+{
+    Shell s;
+    QVERIFY(s.openLoaded());
+    s.f.server.holdAnswers("GET", QStringLiteral("/api/me/context"));
+    QTest::mouseClick(s.find<QToolButton>(QStringLiteral("reloadModulesButton")), Qt::LeftButton);
+    QTRY_COMPARE(s.f.server.heldCount(), 1);
+    QVERIFY(s.frame()->isVisible());
+    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-USERS")));
+    // A failed reload replaces the frame with the error screen.
+    s.f.server.releaseHeld(standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne.")));
+    QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard")) && s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
+    QVERIFY(!s.frame()->isVisible());
+    // Without a context only the negative-stock page may open.
+    s.page->navigateFromPageKey(QStringLiteral("dashboard"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    s.page->navigateFromPageKey(QStringLiteral("pos"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+}
+
+void TestHomeLayoutPage::remindersOpenAboveTheShell()
+{
+    Shell s;
+    ShellPageCallbacks given;
+    NavService::instance().shellPages().registerPage(QStringLiteral("dashboard"), [&given](const ShellPageCallbacks& callbacks) {
+        given = callbacks;
+        return std::make_unique<QWidget>();
+    });
+    QVERIFY(s.openLoaded());
+    QVERIFY(given.openPaymentReminders);
+    given.openPaymentReminders();
+    QCOMPARE(s.navigator.currentRouteName(), QStringLiteral("finance"));
+    QCOMPARE(s.navigator.currentPage()->property("tabIndex").toInt(), 6);
+    QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
+    s.navigator.pop();
+    given.navigateByKey(QStringLiteral("depots"));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::depots);
+    NavService::instance().shellPages().unregisterPage(QStringLiteral("dashboard"));
+}
+
+void TestHomeLayoutPage::screenshots()
+{
+    for (int width : { 1280, 800 }) {
+        Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, width);
+        QVERIFY(s.openLoaded());
+        s.page->navigateFromPageKey(QStringLiteral("articles"));
+        QTest::qWait(300);
+        QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-%1-closed.png").arg(width)));
+        if (width < 1100)
+            s.page->toggleOverlay();
+        QTest::qWait(300);
+        QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-%1.png").arg(width)));
+    }
+}
+
+QTEST_MAIN(TestHomeLayoutPage)
+#include "test_home_layout_page.moc"

@@ -1,0 +1,256 @@
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "features/home/presentation/home_sidebar_content.h"
+#include "features/home/presentation/sidebar_icons.h"
+#include "features/home/presentation/sidebar_rows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace zantiro;
+
+namespace {
+
+AppMenuItem leaf(const QString& code, std::optional<QString> key, std::optional<QString> icon = std::nullopt)
+{
+    return AppMenuItem { code, code.toLower(), std::move(icon), std::move(key), std::nullopt, {} };
+}
+
+AppMenuItem group(const QString& code, QList<AppMenuItem> children, std::optional<QString> key = std::nullopt)
+{
+    return AppMenuItem { code, code.toLower(), QStringLiteral("inventory"), std::move(key), std::nullopt,
+        std::move(children) };
+}
+
+// A sidebar in a window, with the keys it reports.
+struct Sidebar {
+    ProviderContainer container;
+    QWidget window;
+    HomeSidebarContent* content = new HomeSidebarContent(container, &window);
+    QStringList selected;
+
+    Sidebar()
+    {
+        window.resize(260, 700);
+        content->resize(260, 700);
+        window.show();
+    }
+    void build(const QList<AppMenuItem>& items, const QString& shown, bool collapsible = true, bool expanded = true)
+    {
+        content->build(items, [this](const QString& key) { selected << key; }, shown, collapsible, expanded);
+    }
+    template <class T> T* find(const QString& name) const { return content->findChild<T*>(name); }
+    SidebarGroupRow* groupRow(const QString& code) const { return find<SidebarGroupRow>(QStringLiteral("sidebar-group-") + code); }
+};
+
+const QList<AppMenuItem> kMenu {
+    leaf(QStringLiteral("DASH"), QStringLiteral("dashboard"), QStringLiteral("dashboard")),
+    group(QStringLiteral("STOCK"),
+        { leaf(QStringLiteral("ARTICLES"), QStringLiteral("articles")),
+            group(QStringLiteral("MORE"), { leaf(QStringLiteral("DEPOTS"), QStringLiteral("depots")) }) }),
+    group(QStringLiteral("SALES"), { leaf(QStringLiteral("POS"), QStringLiteral("pos")) }, QStringLiteral("selling")),
+    leaf(QStringLiteral("SOON"), std::nullopt),
+};
+
+} // namespace
+
+class TestHomeSidebar : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { applyUiLocale(QLocale(QLocale::French, QLocale::France)); }
+    void iconTable_data();
+    void iconTable();
+    void leafWithoutPageIsInert();
+    void groupsHoldingTheSelectionStartOpen();
+    void openStateIsRememberedByCode();
+    void parentTitleOpensItsPage();
+    void railShowsIconsAndTheActiveBar();
+    void railPopupListsTheGroup();
+    void railPopupOfHeadingsOnly();
+    void emptyMenu();
+};
+
+void TestHomeSidebar::iconTable_data()
+{
+    QTest::addColumn<std::optional<QString>>("key");
+    QTest::addColumn<QString>("glyph");
+    QTest::newRow("same name") << std::optional(QStringLiteral("point_of_sale")) << QStringLiteral("point_of_sale");
+    QTest::newRow("last of the list") << std::optional(QStringLiteral("home_work")) << QStringLiteral("home_work");
+    QTest::newRow("store") << std::optional(QStringLiteral("store")) << QStringLiteral("store_mall_directory");
+    QTest::newRow("pie chart") << std::optional(QStringLiteral("pie_chart")) << QStringLiteral("pie_chart_outline");
+    QTest::newRow("help") << std::optional(QStringLiteral("help")) << QStringLiteral("help_outline");
+    QTest::newRow("case counts") << std::optional(QStringLiteral("Dashboard")) << QStringLiteral("circle");
+    QTest::newRow("unknown") << std::optional(QStringLiteral("rocket")) << QStringLiteral("circle");
+    QTest::newRow("none") << std::optional<QString>() << QStringLiteral("circle");
+}
+
+void TestHomeSidebar::iconTable()
+{
+    QFETCH(std::optional<QString>, key);
+    QFETCH(QString, glyph);
+    QCOMPARE(sidebarIconName(key), glyph);
+    // Every glyph of the table is bundled.
+    QVERIFY(QFile::exists(QStringLiteral(":/assets/icons/material/%1.svg").arg(glyph)));
+}
+
+void TestHomeSidebar::leafWithoutPageIsInert()
+{
+    Sidebar s;
+    s.build(kMenu, QStringLiteral("dashboard"));
+    auto* soon = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-SOON"));
+    QVERIFY(soon);
+    QVERIFY(!soon->isEnabled());
+    QTest::mouseClick(soon, Qt::LeftButton);
+    QVERIFY(s.selected.isEmpty());
+
+    auto* dash = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH"));
+    QVERIFY(dash->isSelected());
+    QTest::mouseClick(dash, Qt::LeftButton);
+    QCOMPARE(s.selected, QStringList { QStringLiteral("dashboard") });
+}
+
+void TestHomeSidebar::groupsHoldingTheSelectionStartOpen()
+{
+    {
+        Sidebar s;
+        s.build(kMenu, QStringLiteral("depots"));
+        QVERIFY(s.groupRow(QStringLiteral("STOCK"))->isOpen());
+        QVERIFY(s.groupRow(QStringLiteral("MORE"))->isOpen());
+        QVERIFY(!s.groupRow(QStringLiteral("SALES"))->isOpen());
+        QTRY_VERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DEPOTS"))->isVisible());
+    }
+    {
+        // The group's own page counts as holding the selection.
+        Sidebar s;
+        s.build(kMenu, QStringLiteral("selling"));
+        QVERIFY(s.groupRow(QStringLiteral("SALES"))->isOpen());
+        QVERIFY(!s.groupRow(QStringLiteral("STOCK"))->isOpen());
+    }
+    {
+        Sidebar s;
+        s.build(kMenu, QStringLiteral("negativeStock"));
+        for (const char* code : { "STOCK", "MORE", "SALES" })
+            QVERIFY2(!s.groupRow(QString::fromLatin1(code))->isOpen(), code);
+        QVERIFY(!s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH"))->isSelected());
+    }
+}
+
+void TestHomeSidebar::openStateIsRememberedByCode()
+{
+    Sidebar s;
+    s.build(kMenu, QStringLiteral("articles"));
+    SidebarGroupRow* stock = s.groupRow(QStringLiteral("STOCK"));
+    QVERIFY(stock->isOpen());
+    QWidget* header = s.find<QWidget>(QStringLiteral("sidebar-group-header-STOCK"));
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(4, header->height() / 2));
+    QVERIFY(!stock->isOpen());
+
+    s.build(kMenu, QStringLiteral("articles"));
+    QTRY_VERIFY(s.groupRow(QStringLiteral("STOCK")) != stock);
+    QVERIFY(!s.groupRow(QStringLiteral("STOCK"))->isOpen());
+    QCOMPARE(s.content->isGroupOpen(QStringLiteral("STOCK")), std::optional(false));
+    QVERIFY(s.selected.isEmpty());
+}
+
+void TestHomeSidebar::parentTitleOpensItsPage()
+{
+    Sidebar s;
+    s.build(kMenu, QStringLiteral("dashboard"));
+    SidebarGroupRow* sales = s.groupRow(QStringLiteral("SALES"));
+    QVERIFY(!sales->isOpen());
+    auto* title = s.find<SidebarGroupTitle>(QStringLiteral("sidebar-parent-destination-SALES"));
+    QVERIFY(title);
+    QTest::mouseClick(title, Qt::LeftButton);
+    QCOMPARE(s.selected, QStringList { QStringLiteral("selling") });
+    QVERIFY(!sales->isOpen());
+    // A group without a page has no title button: its title opens the group.
+    QVERIFY(!s.find<SidebarGroupTitle>(QStringLiteral("sidebar-parent-destination-STOCK")));
+}
+
+void TestHomeSidebar::railShowsIconsAndTheActiveBar()
+{
+    Sidebar s;
+    s.build(kMenu, QStringLiteral("pos"), true, false);
+    QVERIFY(s.content->isRail());
+    QVERIFY(!s.groupRow(QStringLiteral("STOCK")));
+    auto* sales = s.find<SidebarRailGroupButton>(QStringLiteral("sidebar-rail-group-SALES"));
+    QVERIFY(sales);
+    QCOMPARE(sales->toolTip(), QStringLiteral("sales"));
+    QVERIFY(sales->findChild<QWidget*>(QStringLiteral("sidebarRailActiveIndicator")));
+    QVERIFY(!s.find<SidebarRailGroupButton>(QStringLiteral("sidebar-rail-group-STOCK"))
+                 ->findChild<QWidget*>(QStringLiteral("sidebarRailActiveIndicator")));
+    auto* dash = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH"));
+    QCOMPARE(dash->toolTip(), QStringLiteral("dash"));
+    QVERIFY(!dash->findChild<QWidget*>(QStringLiteral("sidebarRailActiveIndicator")));
+
+    // Drawer and sliding panel are never rails.
+    s.build(kMenu, QStringLiteral("pos"), false, true);
+    QVERIFY(!s.content->isRail());
+}
+
+void TestHomeSidebar::railPopupListsTheGroup()
+{
+    Sidebar s;
+    s.build(kMenu, QStringLiteral("depots"), true, false);
+    auto* stock = s.find<SidebarRailGroupButton>(QStringLiteral("sidebar-rail-group-STOCK"));
+    QTest::mouseClick(stock, Qt::LeftButton);
+    QMenu* menu = stock->popupMenu();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    const QList<QAction*> entries = menu->actions();
+    QStringList texts;
+    for (QAction* action : entries)
+        texts << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (titre)"));
+    QCOMPARE(texts, (QStringList { QStringLiteral("stock (titre)"), QStringLiteral("articles"),
+                        QStringLiteral("more (titre)"), QStringLiteral("depots") }));
+    // Beside the rail, 8 px to the right of the row, level with its top.
+    QCOMPARE(menu->pos(), stock->mapToGlobal(QPoint(stock->width() + 8, 0)));
+
+    // Picking the page already shown still reports it.
+    entries[3]->trigger();
+    QCOMPARE(s.selected, QStringList { QStringLiteral("depots") });
+
+    // A group with its own page starts with its own entry; dismissing reports nothing.
+    s.selected.clear();
+    auto* sales = s.find<SidebarRailGroupButton>(QStringLiteral("sidebar-rail-group-SALES"));
+    QTest::mouseClick(sales, Qt::LeftButton);
+    QMenu* salesMenu = sales->popupMenu();
+    QCOMPARE(salesMenu->actions().first()->data().toString(), QStringLiteral("selling"));
+    salesMenu->close();
+    QVERIFY(s.selected.isEmpty());
+}
+
+void TestHomeSidebar::railPopupOfHeadingsOnly()
+{
+    Sidebar s;
+    const QList<AppMenuItem> menu { group(QStringLiteral("G"), { group(QStringLiteral("H"), { leaf(QStringLiteral("L"), std::nullopt) }) }) };
+    s.build(menu, QStringLiteral("dashboard"), true, false);
+    auto* button = s.find<SidebarRailGroupButton>(QStringLiteral("sidebar-rail-group-G"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QList<QAction*> entries = button->popupMenu()->actions();
+    QCOMPARE(entries.size(), 2);
+    for (QAction* entry : entries)
+        QVERIFY(!entry->isEnabled());
+}
+
+void TestHomeSidebar::emptyMenu()
+{
+    Sidebar s;
+    s.build({}, QStringLiteral("dashboard"));
+    auto* empty = s.find<QLabel>(QStringLiteral("sidebarEmptyMenu"));
+    QCOMPARE(empty->text(), QStringLiteral("Aucun module activé"));
+    QVERIFY(s.find<QWidget>(QStringLiteral("appVersionFooter")));
+
+    s.build({}, QStringLiteral("dashboard"), true, false);
+    QTRY_COMPARE(s.content->findChildren<QLabel*>(QStringLiteral("sidebarEmptyMenu")).size(), 1);
+    empty = s.find<QLabel>(QStringLiteral("sidebarEmptyMenu"));
+    QVERIFY(empty->text().isEmpty());
+    QCOMPARE(empty->toolTip(), QStringLiteral("Aucun module activé"));
+    QVERIFY(s.find<QWidget>(QStringLiteral("appVersionStatusIcon")));
+}
+
+QTEST_MAIN(TestHomeSidebar)
+#include "test_home_sidebar.moc"
