@@ -1,6 +1,7 @@
 // The stand-in REST server with its demo data, for trying the app without the real server.
 
 #include "standin/demo_data.h"
+#include "standin/routes/notification_routes.h"
 #include "standin/standin_server.h"
 #include "standin/standin_settings.h"
 
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTextStream>
+#include <QTimer>
 
 using namespace zantiro::standin;
 
@@ -18,6 +20,7 @@ struct Options {
     StandinSettings settings;
     QString host; // empty: both loopback addresses
     quint16 port = 8181;
+    int emitEverySeconds = 0; // 0: no demo notifications
 };
 
 Options parseOptions(const QCoreApplication& app)
@@ -38,7 +41,11 @@ Options parseOptions(const QCoreApplication& app)
             .arg(QString::fromLatin1(StandinSettings::demoPasswordVariable),
                 QString::fromLatin1(StandinSettings::defaultDemoPassword)),
         QStringLiteral("password"));
-    parser.addOptions({ port, host, basePath, password });
+    const QCommandLineOption emitEvery(QStringLiteral("emit-notifications"),
+        QStringLiteral("Announce a demo notification on the open notification streams every N seconds "
+                       "(one can also be sent with POST <base>/dev/notifications/emit)."),
+        QStringLiteral("seconds"));
+    parser.addOptions({ port, host, basePath, password, emitEvery });
     parser.process(app);
 
     Options options;
@@ -50,6 +57,11 @@ Options parseOptions(const QCoreApplication& app)
     options.port = parser.value(port).toUShort(&ok);
     if (!ok)
         parser.showHelp(1);
+    if (parser.isSet(emitEvery)) {
+        options.emitEverySeconds = parser.value(emitEvery).toInt(&ok);
+        if (!ok || options.emitEverySeconds <= 0)
+            parser.showHelp(1);
+    }
     options.host = parser.value(host);
     if (options.host == QLatin1String("localhost"))
         options.host.clear();
@@ -116,6 +128,14 @@ int main(int argc, char* argv[])
         return 1;
     }
     printBanner(server, out);
+
+    QTimer demoNotifications;
+    qint64 demoId = 0;
+    if (options.emitEverySeconds > 0) {
+        QObject::connect(&demoNotifications, &QTimer::timeout, &server,
+            [&server, &demoId] { emitNotificationCreated(server, ++demoId); });
+        demoNotifications.start(options.emitEverySeconds * 1000);
+    }
 
     // Method, path and status only: headers and bodies carry tokens and passwords.
     QObject::connect(&server, &StandinServer::requestAnswered, &app,

@@ -3,7 +3,9 @@
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
 #include "core/network/reauth_interceptor.h"
+#include "core/notifications/notification_sse_service.h"
 #include "core/perf/performance_monitor_service.h"
+#include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
@@ -25,6 +27,17 @@ AppContainer::AppContainer()
     });
     m_client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>());
     DioClient::setInstance(m_client.get());
+    m_scheduler = std::make_unique<TimerScheduler>();
+    m_notificationStream = std::make_unique<NotificationSseService>(NotificationSseService::Dependencies {
+        .client = *m_client,
+        .preferences = *m_preferences,
+        .secureStore = *m_secureStore,
+        .scheduler = *m_scheduler,
+    });
+    NotificationSseService::setInstance(m_notificationStream.get());
+    // A forced logout of the re-login dialog stops the stream first.
+    NotificationSseService* stream = m_notificationStream.get();
+    m_client->reauthInterceptor().setDisconnectStream([stream] { stream->disconnect(); });
     m_container->overrideWithValue(preferencesProvider, m_preferences.get());
     m_container->overrideWithValue(secureStoreProvider, m_secureStore.get());
     m_container->overrideWithValue(dioClientProvider, m_client.get());
@@ -33,6 +46,8 @@ AppContainer::AppContainer()
 AppContainer::~AppContainer()
 {
     m_container.reset();
+    NotificationSseService::setInstance(nullptr);
+    m_notificationStream.reset();
     DioClient::setInstance(nullptr);
 }
 

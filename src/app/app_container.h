@@ -5,8 +5,10 @@
 namespace zantiro {
 
 class DioClient;
+class NotificationSseService;
 class Preferences;
 class ProviderContainer;
+class Scheduler;
 class SecureStore;
 
 // The root of all providers with the real services: the preferences file, the system key store
@@ -24,6 +26,8 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<DioClient> m_client;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<NotificationSseService> m_notificationStream;
     std::unique_ptr<ProviderContainer> m_container;
 };
 

@@ -6,6 +6,7 @@ void registerAllRoutes(StandinServer& server)
 {
     registerAuthRoutes(server);
     registerContextRoutes(server);
+    registerNotificationRoutes(server);
 }
 
 } // namespace zantiro::standin

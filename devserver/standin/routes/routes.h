@@ -7,6 +7,7 @@ class StandinServer;
 // One function per feature, each in its own file of this folder.
 void registerAuthRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
+void registerNotificationRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
 void registerAllRoutes(StandinServer& server);

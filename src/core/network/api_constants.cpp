@@ -1,13 +1,12 @@
 #include "core/network/api_constants.h"
 
+#include "core/util/assets.h"
+
 #include <QFile>
 #include <QHash>
 #include <QStringList>
 
 #include <optional>
-
-// The packaged assets live in a static library: their registration must be asked for.
-static void initAssets() { Q_INIT_RESOURCE(assets); }
 
 namespace zantiro {
 
@@ -47,7 +46,7 @@ void ApiConstants::loadEnvText(const QString& text)
 
 void ApiConstants::loadEnv(const QString& assetPath)
 {
-    initAssets();
+    ensureAssets();
     QFile file(assetPath);
     if (file.open(QIODevice::ReadOnly))
         loadEnvText(QString::fromUtf8(file.readAll()));

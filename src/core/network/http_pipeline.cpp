@@ -47,6 +47,7 @@ Outcome settle(TransportReply reply, const RequestOptions& options)
     response.data = decodeBody(reply.body, reply.headers, options.responseType, &malformed);
     response.headers = std::move(reply.headers);
     response.realUri = std::move(reply.url);
+    response.stream = std::move(reply.stream);
     if (response.statusCode <= 0 || !options.acceptsStatus(response.statusCode)) {
         QString message = badResponseMessage(response.statusCode, response.statusMessage);
         return { std::nullopt,

@@ -8,9 +8,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <variant>
 
 namespace zantiro {
+
+class ResponseStream;
 
 // A decoded answer body: nothing (an empty answer), JSON, text or raw bytes.
 class ResponseBody {
@@ -42,6 +45,7 @@ struct Response {
     HttpHeaders headers;
     ResponseBody data;
     QUrl realUri; // after redirects
+    std::shared_ptr<ResponseStream> stream; // ResponseType::stream: the body as it arrives; data stays none
 };
 
 } // namespace zantiro

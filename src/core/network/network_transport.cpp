@@ -2,6 +2,7 @@
 
 #include "core/network/cancel_token.h"
 #include "core/network/completion.h"
+#include "core/network/response_stream.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,6 +29,7 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onTimeout);
         connect(reply, &QNetworkReply::finished, this, [this] {
             m_timer.stop();
+            m_headers.complete();
             m_done.complete();
         });
         connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
@@ -47,11 +49,15 @@ public:
             m_connectTimeout = connectTimeout;
             m_timer.start(connectTimeout);
         }
-        if (reply->isFinished())
+        if (reply->isFinished()) {
+            m_headers.complete();
             m_done.complete();
+        }
     }
 
     Completion& done() { return m_done; }
+    // The status line and headers are in, or the reply is over.
+    Completion& headers() { return m_headers; }
     const std::optional<TransportErrorKind>& reason() const { return m_reason; }
     bool connected() const { return m_connected; }
     milliseconds connectTimeout() const { return m_connectTimeout; }
@@ -74,6 +80,8 @@ private:
     {
         markConnected();
         armReceive();
+        if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            m_headers.complete();
     }
     void onTimeout()
     {
@@ -89,6 +97,7 @@ private:
 
     QNetworkReply* m_reply;
     QTimer m_timer;
+    Completion m_headers;
     Completion m_done;
     milliseconds m_connectTimeout { 0 };
     milliseconds m_receiveTimeout;
@@ -155,25 +164,107 @@ std::optional<TransportErrorKind> failureOf(QNetworkReply::NetworkError error, i
     return TransportErrorKind::unknown;
 }
 
-TransportReply readReply(QNetworkReply& reply, const ReplyWatch& watch)
+QString failureMessage(TransportErrorKind kind, const QNetworkReply& reply, const ReplyWatch& watch)
+{
+    if (isTimeout(kind))
+        return timeoutMessage(kind, watch);
+    if (kind == TransportErrorKind::cancel)
+        return QStringLiteral("The request was cancelled.");
+    return reply.errorString();
+}
+
+int statusOf(const QNetworkReply& reply) { return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+
+// Status line and headers only.
+TransportReply readHead(QNetworkReply& reply)
 {
     TransportReply out;
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.url = reply.url();
-    out.failure = failureOf(reply.error(), status, watch);
-    if (out.failure) {
-        out.failureMessage = isTimeout(*out.failure) ? timeoutMessage(*out.failure, watch)
-            : *out.failure == TransportErrorKind::cancel ? QStringLiteral("The request was cancelled.")
-                                                        : reply.errorString();
-        return out;
-    }
-    out.statusCode = status;
+    out.statusCode = statusOf(reply);
     out.reasonPhrase = QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     for (const auto& [name, value] : reply.rawHeaderPairs())
         out.headers.add(name, value);
+    return out;
+}
+
+TransportReply readReply(QNetworkReply& reply, const ReplyWatch& watch)
+{
+    if (const std::optional<TransportErrorKind> failure = failureOf(reply.error(), statusOf(reply), watch)) {
+        TransportReply out;
+        out.url = reply.url();
+        out.failure = failure;
+        out.failureMessage = failureMessage(*failure, reply, watch);
+        return out;
+    }
+    TransportReply out = readHead(reply);
     out.body = reply.readAll();
     return out;
 }
+
+// The body of an accepted streamed answer. Owns the reply from here on; dropping the stream
+// aborts the connection.
+class ReplyStream final : public ResponseStream {
+public:
+    ReplyStream(QNetworkReply* reply, const ReplyWatch* watch)
+        : m_reply(reply)
+        , m_watch(watch)
+    {
+        reply->setParent(this);
+    }
+
+    ~ReplyStream() override { cancel(); }
+
+    void start() override
+    {
+        if (m_started || m_cancelled)
+            return;
+        m_started = true;
+        connect(m_reply, &QNetworkReply::readyRead, this, &ReplyStream::drain);
+        connect(m_reply, &QNetworkReply::finished, this, &ReplyStream::end);
+        // Bytes (or the end) that came before anyone listened.
+        QMetaObject::invokeMethod(
+            this, [this] { m_reply->isFinished() ? end() : drain(); }, Qt::QueuedConnection);
+    }
+
+    void cancel() override
+    {
+        if (m_cancelled)
+            return;
+        m_cancelled = true;
+        m_reply->disconnect(this);
+        if (!m_reply->isFinished())
+            m_reply->abort();
+    }
+
+private:
+    void drain()
+    {
+        if (m_cancelled)
+            return;
+        const QByteArray bytes = m_reply->readAll();
+        if (!bytes.isEmpty())
+            Q_EMIT chunk(bytes);
+    }
+
+    void end()
+    {
+        drain();
+        if (m_cancelled || m_ended)
+            return;
+        m_ended = true;
+        const std::optional<TransportErrorKind> failure = failureOf(m_reply->error(), 0, *m_watch);
+        if (failure)
+            Q_EMIT failed(failureMessage(*failure, *m_reply, *m_watch));
+        else
+            Q_EMIT finished();
+    }
+
+    QNetworkReply* m_reply;
+    const ReplyWatch* m_watch; // a child of the reply
+    bool m_started = false;
+    bool m_cancelled = false;
+    bool m_ended = false;
+};
 
 bool isRedirect(int status)
 {
@@ -194,6 +285,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
     const std::shared_ptr<CancelToken> token = options.cancelToken;
     const milliseconds connectTimeout = options.connectTimeout;
     const milliseconds receiveTimeout = options.receiveTimeout;
+    const bool streamed = options.responseType == ResponseType::stream;
     QUrl url = options.uri();
     QByteArray method = options.method;
     QByteArray body = options.data.toBytes();
@@ -211,6 +303,17 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         auto* watch = new ReplyWatch(reply, connectTimeout, receiveTimeout, token.get());
+        if (streamed) {
+            co_await watch->headers().wait();
+            const int status = statusOf(*reply);
+            if (status > 0 && !isRedirect(status) && options.acceptsStatus(status)) {
+                TransportReply head = readHead(*reply);
+                // The stream goes to the event loop's deletion, as the reply would have.
+                head.stream = std::shared_ptr<ResponseStream>(
+                    new ReplyStream(owner.release(), watch), [](ResponseStream* s) { s->deleteLater(); });
+                co_return head;
+            }
+        }
         co_await watch->done().wait();
         TransportReply out = readReply(*reply, *watch);
 

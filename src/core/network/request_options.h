@@ -31,7 +31,9 @@ struct PerfActionContext;
 using PerfAction = std::shared_ptr<PerfActionContext>;
 
 // How the answer body is decoded: by its content type (JSON or text), as text, or as raw bytes.
-enum class ResponseType { json, plain, bytes };
+// stream: an accepted answer's body is handed over as it arrives (Response::stream); the body of
+// a refused answer is read whole and decoded as for json.
+enum class ResponseType { json, plain, bytes, stream };
 
 // Names to values, in the order given. A null value leaves the name out; a list repeats the name.
 using QueryParameters = QList<std::pair<QString, QVariant>>;

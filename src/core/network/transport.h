@@ -9,9 +9,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace zantiro {
+
+class ResponseStream;
 
 // What came back for one request: an answer with its status, or a failure without one.
 struct TransportReply {
@@ -19,6 +22,7 @@ struct TransportReply {
     QString reasonPhrase;
     HttpHeaders headers;
     QByteArray body;
+    std::shared_ptr<ResponseStream> stream; // instead of body, for an accepted streamed answer
     QUrl url; // after redirects
     std::optional<TransportErrorKind> failure;
     QString failureMessage;

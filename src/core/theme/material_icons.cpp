@@ -1,6 +1,7 @@
 #include "core/theme/material_icons.h"
 
 #include "core/theme/svg_icon_engine.h"
+#include "core/util/assets.h"
 
 #include <QFile>
 #include <QHash>
@@ -11,6 +12,7 @@ namespace {
 
 QString resourcePath(const QString& name)
 {
+    ensureAssets();
     return QStringLiteral(":/assets/icons/material/%1.svg").arg(name);
 }
 
