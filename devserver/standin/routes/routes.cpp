@@ -7,6 +7,7 @@ void registerAllRoutes(StandinServer& server)
     registerAuthRoutes(server);
     registerContextRoutes(server);
     registerNotificationRoutes(server);
+    registerSideFeatureRoutes(server);
 }
 
 } // namespace zantiro::standin

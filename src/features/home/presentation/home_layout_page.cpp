@@ -6,11 +6,23 @@
 #include "core/navigation/nav_service.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/network/dio_client_provider.h"
+#include "core/notifications/notification_sse_service.h"
+#include "core/platform/platform_providers.h"
+#include "core/push/firebase_notification_service.h"
+#include "core/session/session_service.h"
 #include "features/app_context/providers.h"
+#include "features/app_version/presentation/update_dialogs.h"
+#include "features/app_version/providers.h"
+#include "features/dashboard/domain/app_notification.h"
+#include "features/dashboard/presentation/major_announcement_dialog.h"
+#include "features/dashboard/providers.h"
 #include "features/home/domain/page_rules.h"
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/home_top_app_bar.h"
 #include "features/home/presentation/load_error_card.h"
+#include "features/home/presentation/profile_dialog.h"
+#include "features/home/presentation/responsive_account_menu_button.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -91,13 +103,124 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
         true);
     m_contextSubscription = m_container.listen(
         appContextProvider, [this](const AsyncValue<AppContext>& state) { onContextChanged(state); }, true);
+    startSessionHooks();
 }
 
 HomeLayoutPage::~HomeLayoutPage()
 {
     qApp->removeEventFilter(this);
+    if (NotificationSseService* stream = NotificationSseService::instance()) {
+        stream->onNotificationCreated = nullptr;
+        stream->disconnect();
+    }
     m_contextSubscription.close();
     m_userSubscription.close();
+    m_versionSubscription.close();
+    m_announcementSubscription.close();
+}
+
+void HomeLayoutPage::startSessionHooks()
+{
+    if (NotificationSseService* stream = NotificationSseService::instance()) {
+        QPointer self = this;
+        stream->onNotificationCreated = [self](qint64 id) {
+            if (self)
+                self->onNotificationCreatedViaSse(id);
+        };
+        stream->connect();
+    }
+    m_versionSubscription = m_container.listen(
+        appVersionProvider,
+        [this](const AsyncValue<AppVersionStatus>& value) { maybeShowMandatoryUpdateDialog(value); }, true);
+    m_announcementSubscription = m_container.listen(
+        featureAnnouncementsProvider,
+        [this](const AsyncValue<FeatureAnnouncementListResult>& value) { maybeShowMajorAnnouncementDialog(value); },
+        true);
+}
+
+void HomeLayoutPage::showProfileDialog()
+{
+    const AsyncValue<CurrentUser> user = m_container.read(currentUserProvider);
+    zantiro::showProfileDialog(this, user.valueOr(CurrentUser::empty()));
+}
+
+QCoro::Task<> HomeLayoutPage::logout()
+{
+    QPointer self = this;
+    ProviderContainer& container = m_container;
+    if (NotificationSseService* stream = NotificationSseService::instance())
+        stream->disconnect();
+    try {
+        QCoro::Task<> unregister = FirebaseNotificationService::instance().disableBeforeLogout();
+        co_await unregister;
+    } catch (...) {
+        // The device registration never holds a logout back.
+    }
+    SessionService session(*container.read(preferencesProvider), *container.read(secureStoreProvider));
+    QCoro::Task<> clearing = session.clear();
+    co_await clearing;
+    if (!self)
+        co_return;
+    NavService::instance().replaceAllWithRoute(NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
+}
+
+QCoro::Task<> HomeLayoutPage::onNotificationCreatedViaSse(qint64 id)
+{
+    QPointer self = this;
+    ProviderContainer& container = m_container;
+    try {
+        container.invalidate(recentNotificationsProvider);
+        QCoro::Task<QList<AppNotification>> reloading = container.future(recentNotificationsProvider);
+        const QList<AppNotification> notifications = co_await reloading;
+        for (const AppNotification& notification : notifications) {
+            if (notification.id != id)
+                continue;
+            if (notification.isUrgent() && self)
+                SnackbarUtil::showInfo(self, notification.message);
+            break;
+        }
+    } catch (...) {
+        // A notification that cannot be looked up only leaves the bell as it was.
+    }
+}
+
+void HomeLayoutPage::maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersionStatus>& value)
+{
+    if (m_updateHandled || value.hasError() || !value.value())
+        return;
+    const AppVersionStatus status = *value.value();
+    if (!status.requiresBlockingDialog() && !status.requiresUpdateWarningWithoutUrl())
+        return;
+    m_updateHandled = true;
+    QPointer self = this;
+    QTimer::singleShot(0, this, [self, status] {
+        if (!self)
+            return;
+        if (status.requiresBlockingDialog())
+            showMandatoryUpdateDialog(self, status);
+        else
+            showUpdateRequiredNoUrlDialog(self);
+    });
+}
+
+void HomeLayoutPage::maybeShowMajorAnnouncementDialog(const AsyncValue<FeatureAnnouncementListResult>& value)
+{
+    if (m_announcementHandled || value.hasError() || !value.value() || !value.value()->items)
+        return;
+    m_announcementHandled = true;
+    const std::optional<FeatureAnnouncement> major = selectMajorAnnouncementToShow(*value.value()->items);
+    if (!major)
+        return;
+    QPointer self = this;
+    QTimer::singleShot(0, this, [self, announcement = *major] {
+        if (!self)
+            return;
+        showMajorFeatureAnnouncementDialog(self, self->m_container, announcement,
+            [self](const QString& key) {
+                if (self)
+                    self->navigateFromPageKey(key);
+            });
+    });
 }
 
 void HomeLayoutPage::buildFrame()
@@ -120,6 +243,15 @@ void HomeLayoutPage::buildFrame()
         },
         m_frame);
     column->addWidget(m_topBar);
+    m_account = new ResponsiveAccountMenuButton(ResponsiveAccountMenuButton::Config {
+        .onProfile = [this] { showProfileDialog(); },
+        .onLogout = [this] { logout(); },
+        .profileLabel = QStringLiteral("Mon Profil"),
+        .logoutLabel = QStringLiteral("Déconnexion"),
+        .username = QString(),
+        .companyName = QString(),
+    });
+    m_topBar->setAccountButton(m_account);
 
     // The body places its children itself: the sidebar docks, slides over the page or is a drawer.
     m_body = new QWidget(m_frame);
@@ -228,6 +360,8 @@ void HomeLayoutPage::refreshFrame()
 
 void HomeLayoutPage::refreshTopBar()
 {
+    m_account->setUser(m_user.username, m_user.companyName);
+    m_account->setCompact(layoutMode() == AppLayoutMode::compact);
     m_topBar->setState(HomeTopAppBarState {
         .companyName = m_user.companyName,
         .canManageSettings = m_user.canManageSettings(),

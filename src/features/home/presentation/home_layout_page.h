@@ -5,7 +5,11 @@
 #include "core/state/provider_base.h"
 #include "features/app_context/domain/app_context.h"
 #include "features/app_context/domain/current_user.h"
+#include "features/app_version/domain/app_version_status.h"
+#include "features/dashboard/domain/feature_announcement.h"
 #include "features/home/domain/layout_page_type.h"
+
+#include <QCoroTask>
 
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +24,7 @@ QT_END_NAMESPACE
 namespace zantiro {
 
 class HomeSidebarContent;
+class ResponsiveAccountMenuButton;
 class HomeTopAppBar;
 class ProviderContainer;
 
@@ -56,6 +61,12 @@ public:
     void toggleOverlay();
     void closeOverlay();
 
+    void showProfileDialog();
+    // Stops the stream, unregisters the device, forgets the session and returns to the sign-in page.
+    QCoro::Task<> logout();
+    // The server announced a new notification: refresh the bell, tell the user when it is urgent.
+    QCoro::Task<> onNotificationCreatedViaSse(qint64 id);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -78,10 +89,15 @@ private:
     void animateSlide();
     void openPaymentReminders();
     bool handleEscape(QObject* receiver);
+    void startSessionHooks();
+    void maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersionStatus>& value);
+    void maybeShowMajorAnnouncementDialog(const AsyncValue<FeatureAnnouncementListResult>& value);
 
     ProviderContainer& m_container;
     ProviderSubscription m_contextSubscription;
     ProviderSubscription m_userSubscription;
+    ProviderSubscription m_versionSubscription;
+    ProviderSubscription m_announcementSubscription;
     AsyncValue<AppContext> m_contextState;
     CurrentUser m_user;
 
@@ -95,6 +111,7 @@ private:
     QWidget* m_scrim = nullptr;
     QWidget* m_sidebarPanel = nullptr;
     HomeSidebarContent* m_sidebar = nullptr;
+    ResponsiveAccountMenuButton* m_account = nullptr;
     QPointer<QWidget> m_pageWidget;
 
     bool m_sidebarExpanded = true;
@@ -103,6 +120,9 @@ private:
     LayoutPageType m_currentPage = LayoutPageType::dashboard;
     std::optional<LayoutPageType> m_shownPage;
     std::optional<AppLayoutMode> m_laidOutMode;
+    // Once per shell: each sign-in and each start with a stored session checks again.
+    bool m_updateHandled = false;
+    bool m_announcementHandled = false;
 
     // Animated values: the docked width, and how far the sliding panel is out (0 hidden, 1 open).
     double m_dockWidth = kDockedWidth;

@@ -1,0 +1,22 @@
+#include "features/app_version/providers.h"
+
+#include "core/network/dio_client_provider.h"
+#include "features/app_version/domain/installed_version.h"
+
+namespace zantiro {
+
+const Provider<std::shared_ptr<AppVersionRemoteDatasource>> appVersionRemoteDatasourceProvider([](Ref& ref) {
+    return std::make_shared<AppVersionRemoteDatasource>(*ref.watch(dioClientProvider), installedAppVersion());
+});
+
+const FutureProvider<AppVersionStatus> appVersionProvider(
+    autoDispose, [](Ref& ref) -> QCoro::Task<AppVersionStatus> {
+        // The datasource is kept by this run, so a rebuild of its provider meanwhile cannot free it.
+        const std::shared_ptr<AppVersionRemoteDatasource> datasource
+            = ref.watch(appVersionRemoteDatasourceProvider);
+        QCoro::Task<AppVersionStatus> pending = datasource->check();
+        AppVersionStatus status = co_await pending;
+        co_return status;
+    });
+
+} // namespace zantiro

@@ -1,0 +1,48 @@
+#include "features/home/presentation/profile_dialog.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zantiro {
+
+QDialog* showProfileDialog(QWidget* context, const CurrentUser& user)
+{
+    auto* dialog = new QDialog(context ? context->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("profileDialog"));
+    dialog->setWindowTitle(QStringLiteral("Mon Profil"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(10);
+    auto* title = new QLabel(QStringLiteral("Mon Profil"), dialog);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    column->addWidget(title);
+    auto* intro = new QLabel(QStringLiteral("Ici tu peux afficher ou modifier ton profil utilisateur."), dialog);
+    intro->setObjectName(QStringLiteral("profileIntro"));
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    if (!user.username.isEmpty()) {
+        auto* name = new QLabel(QStringLiteral("Utilisateur : ") + user.username, dialog);
+        name->setObjectName(QStringLiteral("profileUser"));
+        column->addWidget(name);
+    }
+    if (!user.companyName.isEmpty()) {
+        auto* company = new QLabel(QStringLiteral("Société : ") + user.companyName, dialog);
+        company->setObjectName(QStringLiteral("profileCompany"));
+        column->addWidget(company);
+    }
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* close = buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::AcceptRole);
+    close->setObjectName(QStringLiteral("profileClose"));
+    close->setFlat(true);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    column->addWidget(buttons);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace zantiro

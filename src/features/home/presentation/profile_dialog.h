@@ -1,0 +1,15 @@
+#pragma once
+
+#include "features/app_context/domain/current_user.h"
+
+QT_BEGIN_NAMESPACE
+class QDialog;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace zantiro {
+
+// "Mon Profil": the user as known when it opens. Window-modal, returns at once.
+QDialog* showProfileDialog(QWidget* context, const CurrentUser& user);
+
+} // namespace zantiro

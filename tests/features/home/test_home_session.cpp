@@ -1,0 +1,230 @@
+#include "app/my_app.h"
+#include "common/widgets/ui_locale.h"
+#include "core/notifications/notification_sse_service.h"
+#include "features/app_context/providers.h"
+#include "features/app_version/providers.h"
+#include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/splash_router.h"
+#include "features/dashboard/providers.h"
+#include "features/home/presentation/home_layout_page.h"
+#include "features/home/presentation/responsive_account_menu_button.h"
+#include "standin/routes/notification_routes.h"
+#include "support/app_fixture.h"
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kStreamPath = QStringLiteral("/api/notifications/stream");
+
+// The whole app over the stand-in, started with a stored session of the demo administrator.
+struct App {
+    AppFixture f;
+    NotificationSseService stream { NotificationSseService::Dependencies {
+        .client = *f.client,
+        .preferences = f.preferences,
+        .secureStore = f.secureStore,
+        .scheduler = f.scheduler,
+    } };
+    QMainWindow window;
+    std::unique_ptr<MyApp> app;
+
+    explicit App(int width = 1280)
+    {
+        NotificationSseService::setInstance(&stream);
+        f.signInAs(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") });
+        f.preferences.setString(QStringLiteral("pos.store_id"), QStringLiteral("kept"));
+        window.resize(width, 800);
+        app = std::make_unique<MyApp>(*f.container, window);
+        window.show();
+    }
+    ~App()
+    {
+        app.reset();
+        NotificationSseService::setInstance(nullptr);
+    }
+
+    HomeLayoutPage* shell() const
+    {
+        auto* router = qobject_cast<SplashRouter*>(app->navigator().currentPage());
+        return router ? qobject_cast<HomeLayoutPage*>(router->currentPage()) : nullptr;
+    }
+    AuthPage* signInPage() const
+    {
+        auto* router = qobject_cast<SplashRouter*>(app->navigator().currentPage());
+        return router ? qobject_cast<AuthPage*>(router->currentPage()) : nullptr;
+    }
+    bool shellLoaded() const
+    {
+        return QTest::qWaitFor([this] {
+            HomeLayoutPage* page = shell();
+            QWidget* frame = page ? page->findChild<QWidget*>(QStringLiteral("shellFrame")) : nullptr;
+            return frame && frame->isVisible();
+        });
+    }
+    ResponsiveAccountMenuButton* account() const { return shell()->findChild<ResponsiveAccountMenuButton*>(); }
+    void chooseInAccountMenu(const char* value) const
+    {
+        QTest::mouseClick(account(), Qt::LeftButton);
+        QMenu* menu = account()->popupMenu();
+        QWidget* item = menu->findChild<QWidget*>(QStringLiteral("accountMenuItem-") + QLatin1String(value));
+        QTest::mouseClick(item, Qt::LeftButton);
+    }
+    int openStreams() const { return int(f.server.openStreams(kStreamPath).size()); }
+    QDialog* dialog(const QString& name) const
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QDialog*>(top); found && found->objectName() == name && found->isVisible())
+                return found;
+            if (auto* found = top->findChild<QDialog*>(name); found && found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class TestHomeSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { applyUiLocale(QLocale(QLocale::French, QLocale::France)); }
+    void accountButtonFollowsTheWidth();
+    void profileDialogShowsTheUser();
+    void logoutReturnsToSignIn();
+    void urgentNotificationsAreAnnounced_data();
+    void urgentNotificationsAreAnnounced();
+    void requiredUpdateOpensOneDialogPerShell();
+    void majorAnnouncementIsShownOnce();
+};
+
+void TestHomeSession::accountButtonFollowsTheWidth()
+{
+    App a(500);
+    QVERIFY(a.shellLoaded());
+    QVERIFY(a.account()->isCompact());
+    QCOMPARE(a.account()->size(), QSize(42, 42));
+    a.window.resize(1280, 800);
+    QTRY_VERIFY(!a.account()->isCompact());
+    QVERIFY(a.account()->width() <= 240);
+    QCOMPARE(a.account()->toolTip(), QStringLiteral("Compte"));
+}
+
+void TestHomeSession::profileDialogShowsTheUser()
+{
+    App a;
+    a.f.preferences.setString(SessionService::kCompanyName, QStringLiteral("   "));
+    QVERIFY(a.shellLoaded());
+    QTRY_VERIFY(a.f.container->read(currentUserProvider).hasValue());
+    a.chooseInAccountMenu("profile");
+    QDialog* profile = nullptr;
+    QTRY_VERIFY((profile = a.dialog(QStringLiteral("profileDialog"))));
+    QCOMPARE(profile->findChild<QLabel*>(QStringLiteral("profileUser"))->text(), QStringLiteral("Utilisateur : admin"));
+    // A company name of blanks is no company.
+    QVERIFY(!profile->findChild<QLabel*>(QStringLiteral("profileCompany")));
+    QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("profileClose")), Qt::LeftButton);
+    QTRY_VERIFY(!a.dialog(QStringLiteral("profileDialog")));
+}
+
+void TestHomeSession::logoutReturnsToSignIn()
+{
+    App a;
+    QVERIFY(a.shellLoaded());
+    QTRY_COMPARE(a.openStreams(), 1);
+    QVERIFY(!a.stream.isStopped());
+
+    a.chooseInAccountMenu("logout");
+    QTRY_VERIFY(a.signInPage());
+    QVERIFY(a.stream.isStopped());
+    QTRY_COMPARE(a.openStreams(), 0);
+    QVERIFY(!a.f.hasToken());
+    QCOMPARE(a.f.preferences.getString(SessionService::kTenantId), std::optional(QStringLiteral("demo")));
+    QCOMPARE(a.f.preferences.getString(SessionService::kUsername), std::nullopt);
+    QCOMPARE(a.f.preferences.getString(QStringLiteral("pos.store_id")), std::optional(QStringLiteral("kept")));
+    QTRY_COMPARE(shownSnackbar(a.signInPage()), QStringLiteral("Déconnexion réussie"));
+    // On the desktop there is no push device to unregister.
+    QVERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications/devices/current")).isEmpty());
+}
+
+void TestHomeSession::urgentNotificationsAreAnnounced_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("late supplier payment") << qint64(1)
+                                           << QStringLiteral("Paiement fournisseur en retard : Grossiste Sud, 1 250,000 TND.");
+    QTest::newRow("due today") << qint64(2) << QStringLiteral("Échéance client aujourd'hui : Ben Salah, 380,500 TND.");
+    QTest::newRow("not urgent") << qint64(3) << QString();
+    QTest::newRow("unknown id") << qint64(999) << QString();
+}
+
+void TestHomeSession::urgentNotificationsAreAnnounced()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, message);
+    App a;
+    QVERIFY(a.shellLoaded());
+    QTRY_COMPARE(a.openStreams(), 1);
+    const qsizetype listedBefore = a.f.server.requestsTo(QStringLiteral("/api/notifications"), "GET").size();
+    standin::emitNotificationCreated(a.f.server, id);
+    // The bell's list is read again in every case.
+    QTRY_VERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications"), "GET").size() > listedBefore);
+    if (message.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(shownSnackbar(a.shell()).isEmpty());
+    } else {
+        QTRY_COMPARE(shownSnackbar(a.shell()), message);
+    }
+}
+
+void TestHomeSession::requiredUpdateOpensOneDialogPerShell()
+{
+    App a;
+    a.f.server.answerWith("GET", QStringLiteral("/api/app-version/check"),
+        standin::Answer::json(200, QJsonObject { { QStringLiteral("updateAvailable"), false } }));
+    QVERIFY(a.shellLoaded());
+    QTest::qWait(50);
+    QVERIFY(!a.dialog(QStringLiteral("updateRequiredNoUrlDialog")));
+
+    // A later status that needs an update opens the warning once; the next one opens nothing.
+    a.f.server.answerWith("GET", QStringLiteral("/api/app-version/check"),
+        standin::Answer::json(200,
+            QJsonObject { { QStringLiteral("updateAvailable"), true }, { QStringLiteral("mandatory"), true } }));
+    a.f.container->invalidate(appVersionProvider);
+    QDialog* warning = nullptr;
+    QTRY_VERIFY((warning = a.dialog(QStringLiteral("updateRequiredNoUrlDialog"))));
+    warning->close();
+    a.f.container->invalidate(appVersionProvider);
+    QTest::qWait(100);
+    QVERIFY(!a.dialog(QStringLiteral("updateRequiredNoUrlDialog")));
+}
+
+void TestHomeSession::majorAnnouncementIsShownOnce()
+{
+    App a;
+    const QJsonObject major { { QStringLiteral("id"), 9 }, { QStringLiteral("title"), QStringLiteral("Nouveau") },
+        { QStringLiteral("shortDescription"), QStringLiteral("Une nouveauté.") },
+        { QStringLiteral("importance"), QStringLiteral("MAJOR") }, { QStringLiteral("seen"), false } };
+    a.f.server.answerWith("GET", QStringLiteral("/api/feature-announcements"),
+        standin::Answer::json(200, QJsonObject { { QStringLiteral("items"), QJsonArray { major } } }));
+    QVERIFY(a.shellLoaded());
+    QDialog* announcement = nullptr;
+    QTRY_VERIFY((announcement = a.dialog(QStringLiteral("majorAnnouncementDialog"))));
+    announcement->close();
+    a.f.container->invalidate(featureAnnouncementsProvider);
+    QTest::qWait(100);
+    QVERIFY(!a.dialog(QStringLiteral("majorAnnouncementDialog")));
+}
+
+QTEST_MAIN(TestHomeSession)
+#include "test_home_session.moc"
