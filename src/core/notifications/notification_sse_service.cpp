@@ -8,12 +8,15 @@
 #include "core/platform/clock.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace zantiro {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcNotificationStream, "zantiro.notifications")
 
 NotificationSseService* s_instance = nullptr;
 
@@ -137,6 +140,7 @@ QCoro::Task<> NotificationSseService::_open(quint64 generation)
 void NotificationSseService::_listen(std::shared_ptr<ResponseStream> stream, quint64 generation)
 {
     m_backoff = kInitialBackoff;
+    qCInfo(lcNotificationStream) << "Notification stream connected";
     // A new connection starts clean: a frame cut by the last one never merges with this one's.
     m_parser.reset();
     m_decoder.resetState();
@@ -197,6 +201,8 @@ void NotificationSseService::_scheduleReconnect(quint64 generation)
     _cancelSubscription();
     if (m_reconnect)
         m_reconnect->cancel();
+    qCInfo(lcNotificationStream).noquote()
+        << QStringLiteral("Notification stream closed; reconnecting in %1 s").arg(m_backoff.count() / 1000.0);
     m_reconnect = m_scheduler.schedule(m_backoff, &m_context, [this, generation] {
         m_reconnect.reset();
         QCoro::Task<> attempt = _open(generation);
