@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 
 #include "app/pending_pages.h"
+#include "app/shell_pages.h"
 #include "common/widgets/ui_locale.h"
 #include "core/app/locale_provider.h"
 #include "core/navigation/nav_service.h"
@@ -35,6 +36,7 @@ MyApp::~MyApp()
     routes.unregisterRoute(NavService::kSplashRoute);
     routes.unregisterRoute(NavService::kHomeRoute);
     unregisterPendingPages();
+    unregisterShellPages();
 }
 
 void MyApp::registerRoutes()
@@ -48,6 +50,7 @@ void MyApp::registerRoutes()
     });
     routes.registerRoute(NavService::kHomeRoute,
         [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); });
+    registerShellPages(container);
 }
 
 } // namespace zantiro

@@ -8,6 +8,7 @@ void registerAllRoutes(StandinServer& server)
     registerContextRoutes(server);
     registerNotificationRoutes(server);
     registerSideFeatureRoutes(server);
+    registerWarehouseRoutes(server);
 }
 
 } // namespace zantiro::standin

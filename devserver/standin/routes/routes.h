@@ -9,6 +9,7 @@ void registerAuthRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerSideFeatureRoutes(StandinServer& server);
+void registerWarehouseRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
 void registerAllRoutes(StandinServer& server);

@@ -5,6 +5,7 @@
 #include "features/app_version/providers.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
+#include "features/depots/presentation/depot_page.h"
 #include "features/dashboard/providers.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/responsive_account_menu_button.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void urgentNotificationsAreAnnounced();
     void requiredUpdateOpensOneDialogPerShell();
     void majorAnnouncementIsShownOnce();
+    void warehousePageOpensFromTheMenu();
 };
 
 void TestHomeSession::accountButtonFollowsTheWidth()
@@ -224,6 +226,15 @@ void TestHomeSession::majorAnnouncementIsShownOnce()
     a.f.container->invalidate(featureAnnouncementsProvider);
     QTest::qWait(100);
     QVERIFY(!a.dialog(QStringLiteral("majorAnnouncementDialog")));
+}
+
+void TestHomeSession::warehousePageOpensFromTheMenu()
+{
+    App a;
+    QVERIFY(a.shellLoaded());
+    a.shell()->navigateFromPageKey(QStringLiteral("depots"));
+    QVERIFY(qobject_cast<DepotPage*>(a.shell()->currentPageWidget()));
+    QTRY_VERIFY(!a.f.server.requestsTo(QStringLiteral("/api/warehouses/search")).isEmpty());
 }
 
 QTEST_MAIN(TestHomeSession)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/widgets/generic_edit/generic_edit_page_base.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <utility>
+
+namespace zantiro {
+
+// The editor of one record: the caller builds the fields (which hand their values over from their
+// save hook), turns the collected values into the record and stores it; the page validates, saves
+// with a busy flag, reports the outcome and closes itself on success.
+template <class T> class GenericEditPage final : public GenericEditPageBase {
+public:
+    using SetFieldValue = std::function<void(const QString& key, const QVariant& value)>;
+
+    struct Params {
+        QString title {};
+        std::function<T(const QVariantMap& values)> toEntity {};
+        std::function<QList<QWidget*>(QWidget* context, SetFieldValue setFieldValue)> fieldsBuilder {};
+        std::function<QCoro::Task<>(T record)> onSave {};
+        QString secondTabLabel {};
+        std::function<QWidget*(QWidget* context)> secondTabBuilder {}; // two tabs when given
+        int initialTabIndex = 0; // brought into 0..1
+    };
+
+    explicit GenericEditPage(Params params, QWidget* parent = nullptr)
+        : GenericEditPageBase(params.title, parent)
+        , m_toEntity(std::move(params.toEntity))
+        , m_onSave(std::move(params.onSave))
+    {
+        const SetFieldValue set = [this](const QString& key, const QVariant& value) { _setFieldValue(key, value); };
+        const QList<QWidget*> fields = params.fieldsBuilder ? params.fieldsBuilder(this, set) : QList<QWidget*> {};
+        QWidget* second = params.secondTabBuilder ? params.secondTabBuilder(this) : nullptr;
+        build(fields, second, params.secondTabLabel, params.initialTabIndex);
+    }
+
+protected:
+    std::function<QCoro::Task<>()> prepareSave(const QVariantMap& values) override
+    {
+        T record = m_toEntity(values);
+        return [onSave = m_onSave, record = std::move(record)]() { return onSave(record); };
+    }
+
+private:
+    std::function<T(const QVariantMap&)> m_toEntity;
+    std::function<QCoro::Task<>(T)> m_onSave;
+};
+
+} // namespace zantiro

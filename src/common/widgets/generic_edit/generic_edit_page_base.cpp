@@ -1,0 +1,179 @@
+#include "common/widgets/generic_edit/generic_edit_page_base.h"
+
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/generic_list/list_icons.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_error.h"
+#include "core/theme/app_theme.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <exception>
+
+namespace zantiro {
+
+namespace {
+
+const QString kSaveText = QStringLiteral("Sauvegarder");
+const QString kSavingText = QStringLiteral("Enregistrement...");
+const QString kSaved = QStringLiteral("Enregistrement effectué avec succès");
+const QString kSaveFailed = QStringLiteral("Une erreur est survenue lors de l'enregistrement");
+
+// The raw detail of an ApiError, so a refusal shows the server's own words; else the generic text.
+QString failureText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        if (apiError.detail() && !apiError.detail()->isEmpty())
+            return *apiError.detail();
+    } catch (...) {
+    }
+    return kSaveFailed;
+}
+
+} // namespace
+
+GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("generic_edit_page"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("generic_edit_bar"));
+    bar->setProperty("themeRole", QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 8, 16, 8);
+    barRow->setSpacing(8);
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("generic_edit_back"));
+    back->setAutoRaise(true);
+    back->setIcon(listIcon(ListIcon::back, AppTheme::colors().onPrimary));
+    back->setIconSize(QSize(22, 22));
+    back->setToolTip(QStringLiteral("Retour"));
+    connect(back, &QToolButton::clicked, this, &GenericEditPageBase::closePage);
+    m_title = new QLabel(title, bar);
+    m_title->setObjectName(QStringLiteral("generic_edit_title"));
+    AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onPrimary.name()));
+    barRow->addWidget(back);
+    barRow->addWidget(m_title, 1);
+    column->addWidget(bar);
+}
+
+GenericEditPageBase::~GenericEditPageBase() = default;
+
+void GenericEditPageBase::build(
+    const QList<QWidget*>& fields, QWidget* secondTab, const QString& secondTabLabel, int initialTabIndex)
+{
+    m_form = new QWidget;
+    m_form->setObjectName(QStringLiteral("generic_edit_form"));
+    auto* formColumn = new QVBoxLayout(m_form);
+    formColumn->setContentsMargins(0, 0, 0, 16);
+    formColumn->setSpacing(0);
+
+    auto* scroll = new QScrollArea(m_form);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    m_fields = new QVBoxLayout(content);
+    m_fields->setContentsMargins(16, 16, 16, 0);
+    m_fields->setSpacing(12);
+    for (QWidget* field : fields) {
+        if (field)
+            m_fields->addWidget(field);
+    }
+    m_fields->addSpacing(12);
+    m_fields->addStretch(1);
+    scroll->setWidget(content);
+    formColumn->addWidget(scroll, 1);
+
+    m_saveButton = new CustomButton(kSaveText, [this] { _submit(); }, m_form);
+    m_saveButton->setObjectName(QStringLiteral("generic_edit_save"));
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(16, 0, 16, 0);
+    buttonRow->addWidget(m_saveButton);
+    formColumn->addLayout(buttonRow);
+
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (!secondTab) {
+        column->addWidget(m_form, 1);
+        return;
+    }
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("generic_edit_tabs"));
+    m_tabs->addTab(m_form, QStringLiteral("Informations"));
+    m_tabs->addTab(secondTab, secondTabLabel);
+    m_tabs->setCurrentIndex(qBound(0, initialTabIndex, 1));
+    column->addWidget(m_tabs, 1);
+}
+
+void GenericEditPageBase::_setFieldValue(const QString& key, const QVariant& value) { m_fieldValues.insert(key, value); }
+
+QCoro::Task<> GenericEditPageBase::_submit()
+{
+    if (m_saving || !CustomFormTextFieldForm::validateForm(m_form))
+        co_return;
+    CustomFormTextFieldForm::saveForm(m_form);
+
+    // A record that cannot be built is reported like a failed save, and nothing is sent.
+    std::function<QCoro::Task<>()> save;
+    try {
+        save = prepareSave(m_fieldValues);
+    } catch (...) {
+        SnackbarUtil::showError(this, kSaveFailed);
+        co_return;
+    }
+
+    setSaving(true);
+    QPointer<GenericEditPageBase> self = this;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<> pending = save();
+        co_await pending;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!error) {
+        SnackbarUtil::showSuccess(this, kSaved);
+        closePage();
+        co_return;
+    }
+    SnackbarUtil::showError(this, failureText(error));
+    setSaving(false);
+}
+
+void GenericEditPageBase::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_saveButton->setText(saving ? kSavingText : kSaveText);
+    m_saveButton->setEnabled(!saving);
+}
+
+// Off the navigator when it shows this page, else closed as a window of its own.
+void GenericEditPageBase::closePage()
+{
+    if (auto* navigator = qobject_cast<Navigator*>(parentWidget())) {
+        if (navigator->currentPage() == this && navigator->canPop()) {
+            navigator->pop();
+            return;
+        }
+    }
+    close();
+}
+
+} // namespace zantiro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace zantiro {
+
+class CustomButton;
+
+// The form screen without its record type: fields in a scrolling form over the save button, an
+// optional second tab, validation, the busy flag and the outcome messages. GenericEditPage<T>
+// turns the collected values into the record and saves it.
+class GenericEditPageBase : public QWidget {
+    Q_OBJECT
+
+public:
+    ~GenericEditPageBase() override;
+
+    bool isSaving() const { return m_saving; }
+    QVariantMap fieldValues() const { return m_fieldValues; }
+    CustomButton* saveButton() const { return m_saveButton; }
+    // Null without a second tab.
+    QTabWidget* tabs() const { return m_tabs; }
+    // The form: the fields and the save button.
+    QWidget* form() const { return m_form; }
+
+protected:
+    GenericEditPageBase(const QString& title, QWidget* parent);
+
+    // Lays out the fields; with a second tab, the form and that view become two tabs.
+    void build(const QList<QWidget*>& fields, QWidget* secondTab, const QString& secondTabLabel, int initialTabIndex);
+    // What the fields call to hand their values over.
+    void _setFieldValue(const QString& key, const QVariant& value);
+    // Builds the record from the values (it may throw) and gives the save of that record.
+    virtual std::function<QCoro::Task<>()> prepareSave(const QVariantMap& values) = 0;
+
+private:
+    QCoro::Task<> _submit();
+    void setSaving(bool saving);
+    void closePage();
+
+    QVariantMap m_fieldValues;
+    bool m_saving = false;
+    QLabel* m_title = nullptr;
+    QWidget* m_form = nullptr;
+    QVBoxLayout* m_fields = nullptr;
+    CustomButton* m_saveButton = nullptr;
+    QTabWidget* m_tabs = nullptr;
+};
+
+} // namespace zantiro

@@ -1,0 +1,67 @@
+#include "common/widgets/generic_list/elided_label.h"
+
+#include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
+
+#include <QPainter>
+
+namespace zantiro {
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_color(AppTheme::colors().textPrimary)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_shownWidth = -1;
+    // Cells take the width of their column: a new text changes nothing for the layout.
+    if (sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
+        updateGeometry();
+    update();
+}
+
+void ElidedLabel::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void ElidedLabel::setTextStyle(int pixelSize, QFont::Weight weight)
+{
+    QFont f = font();
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    setFont(f);
+    m_shownWidth = -1;
+    updateGeometry();
+}
+
+bool ElidedLabel::isElided() const { return fontMetrics().horizontalAdvance(m_text) > width(); }
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    return QSize(metrics.horizontalAdvance(m_text), metrics.height());
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height()); }
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    if (m_shownWidth != width()) {
+        m_shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+        m_shownWidth = width();
+    }
+    QPainter painter(this);
+    painter.setPen(m_color);
+    painter.drawText(rect(), int(alignedToLayout(this, Qt::AlignLeft) | Qt::AlignVCenter), m_shown);
+}
+
+} // namespace zantiro

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace zantiro {
+
+// One line of text cut with an ellipsis when it does not fit; lighter than a QLabel, since the
+// list draws hundreds of them.
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(const QString& text, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    // Pixel size and weight of the font.
+    void setTextStyle(int pixelSize, QFont::Weight weight);
+    // Whether the whole text is drawn.
+    bool isElided() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    // What the last paint drew and for which width: shaping the text is the costly part.
+    QString m_shown;
+    int m_shownWidth = -1;
+};
+
+} // namespace zantiro

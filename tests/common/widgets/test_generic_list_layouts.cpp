@@ -1,0 +1,442 @@
+// The list page's three layouts: which one a width gets, the columns each keeps, how cells and
+// row actions are drawn, and the header's controls by width.
+#include "common/paging/scripted_pages.h"
+
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/generic_list/generic_list_page.h"
+#include "common/widgets/ui_locale.h"
+#include "core/platform/clock.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace zantiro;
+using zantiro::test::ScriptedPages;
+using zantiro::test::slicePage;
+using Priority = GenericListColumnPriority;
+using Mode = GenericListLayoutMode;
+
+Q_DECLARE_METATYPE(zantiro::GenericListLayoutMode)
+
+namespace {
+
+struct Product {
+    int id = 0;
+    QString reference;
+    QString label;
+    QString family;
+    QString price;
+    QString stock;
+    bool active = true;
+};
+
+QList<Product> makeProducts(int count)
+{
+    QList<Product> products;
+    for (int i = 1; i <= count; ++i)
+        products.append(Product { i, QStringLiteral("REF-%1").arg(i), QStringLiteral("Article %1").arg(i),
+            QStringLiteral("Famille %1").arg(i % 3), QStringLiteral("%1,500").arg(i), QString::number(i * 2),
+            i % 2 == 1 });
+    return products;
+}
+
+using ProductList = GenericListPage<Product>;
+
+const QStringList kFiveTitles { "Référence", "Désignation", "Famille", "Prix", "Stock" };
+
+struct Harness {
+    ManualScheduler time;
+    ScriptedPages<Product> pages;
+    std::unique_ptr<ProductList> list;
+    QList<int> edited, deleted, viewed;
+    int added = 0;
+    int filtersOpened = 0;
+
+    Harness() { pages.answerAtOnce = [](int page, int size, const QString&) { return slicePage(makeProducts(6), page, size); }; }
+
+    ProductList::Params params()
+    {
+        ProductList::Params p;
+        p.title = QStringLiteral("Articles");
+        p.columns = kFiveTitles;
+        p.rowCells = [](const Product& a) {
+            return QList<GenericListCell> { a.reference, a.label, a.family, a.price, a.stock };
+        };
+        p.searchTextOf = [](const Product& a) { return a.label; };
+        p.fetchPage = [this](int page, int size) { return pages.load(page, size); };
+        p.scheduler = &time;
+        p.clock = &time;
+        return p;
+    }
+    ProductList& open(ProductList::Params p, int width)
+    {
+        list = std::make_unique<ProductList>(std::move(p));
+        list->resize(width, 800);
+        list->show();
+        return *list;
+    }
+    GenericListLayoutView* layout() const { return list->shownLayout(); }
+    QList<QWidget*> rows() const { return layout()->rowWidgets(); }
+};
+
+// The texts of the labels shown (a cell replaced or a line left out is hidden).
+QStringList texts(const QList<ElidedLabel*>& labels)
+{
+    QStringList out;
+    for (const ElidedLabel* label : labels) {
+        if (label->isVisible())
+            out.append(label->text());
+    }
+    return out;
+}
+
+// The column titles a layout shows: the table's heading, the medium header, a card's lines.
+QStringList shownTitles(GenericListLayoutView* layout)
+{
+    if (auto* table = qobject_cast<GenericListTable*>(layout))
+        return texts(table->heading()->findChildren<ElidedLabel*>("generic_list_column_title"));
+    if (auto* medium = qobject_cast<GenericListMedium*>(layout))
+        return texts(medium->header()->findChildren<ElidedLabel*>("generic_list_column_title"));
+    return texts(layout->rowWidgets().first()->findChildren<ElidedLabel*>("generic_list_column_title"));
+}
+
+QStringList cellTexts(QWidget* row) { return texts(row->findChildren<ElidedLabel*>("generic_list_cell")); }
+
+void addLayoutWidths()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("table") << 1280;
+    QTest::newRow("medium list") << 800;
+    QTest::newRow("cards") << 420;
+}
+
+} // namespace
+
+class TestGenericListLayouts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyUiLocale(QLocale(QLocale::French, QLocale::France)); }
+    void resolvesTheLayoutByWidth_data();
+    void resolvesTheLayoutByWidth();
+    void showsTheLayoutOfItsWidth_data();
+    void showsTheLayoutOfItsWidth();
+    void visibleColumnIndexes_data();
+    void visibleColumnIndexes();
+    void columnsKeptByEachLayout_data();
+    void columnsKeptByEachLayout();
+    void cellsAreDrawnByKind_data();
+    void cellsAreDrawnByKind();
+    void rowActions_data();
+    void rowActions();
+    void rowsAreRefilledForAnotherPage_data();
+    void rowsAreRefilledForAnotherPage();
+    void noActionsNoActionColumn();
+    void openingARecord_data();
+    void openingARecord();
+    void headerAndSearchCardFollowTheWidth();
+};
+
+void TestGenericListLayouts::resolvesTheLayoutByWidth_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("0") << 0.0 << Mode::compact;
+    QTest::newRow("599") << 599.0 << Mode::compact;
+    QTest::newRow("600") << 600.0 << Mode::medium;
+    QTest::newRow("1099") << 1099.0 << Mode::medium;
+    QTest::newRow("1100") << 1100.0 << Mode::expanded;
+    QTest::newRow("undefined") << std::numeric_limits<double>::quiet_NaN() << Mode::expanded;
+}
+
+void TestGenericListLayouts::resolvesTheLayoutByWidth()
+{
+    QFETCH(double, width);
+    QFETCH(Mode, mode);
+    QCOMPARE(resolveGenericListLayoutMode(width), mode);
+}
+
+void TestGenericListLayouts::showsTheLayoutOfItsWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("599") << 599 << "generic_list_compact";
+    QTest::newRow("600") << 600 << "generic_list_medium";
+    QTest::newRow("1099") << 1099 << "generic_list_medium";
+    QTest::newRow("1100") << 1100 << "generic_list_expanded";
+}
+
+void TestGenericListLayouts::showsTheLayoutOfItsWidth()
+{
+    QFETCH(int, width);
+    QFETCH(QString, key);
+    Harness h;
+    h.open(h.params(), 1280);
+    h.list->resize(width, 700); // measured again when the width changes
+    QCOMPARE(h.layout()->objectName(), key);
+    QVERIFY(h.layout()->isVisible());
+    QCOMPARE(h.rows().size(), 6);
+    QCOMPARE(h.layout()->findChild<QWidget*>("generic_list_medium_header") != nullptr,
+        key == QStringLiteral("generic_list_medium"));
+}
+
+void TestGenericListLayouts::visibleColumnIndexes_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QList<Priority>>("priorities");
+    QTest::addColumn<QList<int>>("visible");
+    const QList<Priority> mixed { Priority::secondary, Priority::essential, Priority::secondary, Priority::essential,
+        Priority::secondary };
+    QTest::newRow("none, medium") << Mode::medium << 5 << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("none, medium, four") << Mode::medium << 4 << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("none, compact") << Mode::compact << 5 << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("mixed, compact") << Mode::compact << 5 << mixed << QList<int> { 1, 3 };
+    QTest::newRow("mixed, medium") << Mode::medium << 5 << mixed << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("four for five, medium")
+        << Mode::medium << 5 << mixed.mid(0, 4) << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("four for five, compact")
+        << Mode::compact << 5 << mixed.mid(0, 4) << QList<int> { 0, 1, 2, 3, 4 };
+    const QList<Priority> wideOnly { Priority::essential, Priority::expandedOnly, Priority::secondary };
+    QTest::newRow("expandedOnly, medium") << Mode::medium << 3 << wideOnly << QList<int> { 0, 2 };
+    QTest::newRow("expandedOnly, compact") << Mode::compact << 3 << wideOnly << QList<int> { 0 };
+    QTest::newRow("expandedOnly, expanded") << Mode::expanded << 3 << wideOnly << QList<int> { 0, 1, 2 };
+}
+
+void TestGenericListLayouts::visibleColumnIndexes()
+{
+    QFETCH(Mode, mode);
+    QFETCH(int, columns);
+    QFETCH(QList<Priority>, priorities);
+    QFETCH(QList<int>, visible);
+    QCOMPARE(zantiro::visibleColumnIndexes(mode, columns, priorities), visible);
+}
+
+void TestGenericListLayouts::columnsKeptByEachLayout_data()
+{
+    QTest::addColumn<QList<Priority>>("priorities");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("titles");
+    const QList<Priority> mixed { Priority::secondary, Priority::essential, Priority::secondary, Priority::essential,
+        Priority::secondary };
+    QTest::newRow("none, table") << QList<Priority> {} << 1280 << kFiveTitles;
+    QTest::newRow("none, medium") << QList<Priority> {} << 800 << kFiveTitles.mid(0, 4);
+    QTest::newRow("none, cards") << QList<Priority> {} << 420 << kFiveTitles;
+    QTest::newRow("mixed, table") << mixed << 1280 << kFiveTitles;
+    QTest::newRow("mixed, medium") << mixed << 800 << kFiveTitles;
+    QTest::newRow("mixed, cards") << mixed << 420 << QStringList { "Désignation", "Prix" };
+    const QList<Priority> wideOnlyFamily { Priority::essential, Priority::essential, Priority::expandedOnly,
+        Priority::essential, Priority::essential };
+    QTest::newRow("expandedOnly, table") << wideOnlyFamily << 1280 << kFiveTitles;
+    QTest::newRow("expandedOnly, medium")
+        << wideOnlyFamily << 800 << QStringList { "Référence", "Désignation", "Prix", "Stock" };
+}
+
+void TestGenericListLayouts::columnsKeptByEachLayout()
+{
+    QFETCH(QList<Priority>, priorities);
+    QFETCH(int, width);
+    QFETCH(QStringList, titles);
+    Harness h;
+    ProductList::Params p = h.params();
+    p.columnPriorities = priorities;
+    h.open(std::move(p), width);
+    QCOMPARE(shownTitles(h.layout()), titles);
+    QCOMPARE(cellTexts(h.rows().first()).size(), titles.size());
+}
+
+void TestGenericListLayouts::cellsAreDrawnByKind_data() { addLayoutWidths(); }
+
+void TestGenericListLayouts::cellsAreDrawnByKind()
+{
+    QFETCH(int, width);
+    Harness h;
+    ProductList::Params p = h.params();
+    p.columns = QStringList { "Référence", "Statut", "Famille", "Prix" };
+    // A chip, nothing, a text; the fourth value is missing.
+    p.rowCells = [](const Product& a) {
+        return QList<GenericListCell> { GenericListCell::control([](QWidget* parent) {
+                                           auto* chip = new QLabel(QStringLiteral("Actif"), parent);
+                                           chip->setObjectName(QStringLiteral("statusChip"));
+                                           return chip;
+                                       }),
+            GenericListCell(), a.family };
+    };
+    h.open(std::move(p), width);
+    QWidget* row = h.rows().first();
+    QVERIFY(row->findChild<QLabel*>("statusChip"));
+    QCOMPARE(row->findChild<QLabel*>("statusChip")->text(), QStringLiteral("Actif"));
+    if (width < 600) // the cards leave the missing value's line out
+        QCOMPARE(cellTexts(row), (QStringList { "-", "Famille 1" }));
+    else
+        QCOMPARE(cellTexts(row), (QStringList { "-", "Famille 1", "-" }));
+}
+
+void TestGenericListLayouts::rowActions_data() { addLayoutWidths(); }
+
+void TestGenericListLayouts::rowActions()
+{
+    QFETCH(int, width);
+    Harness h;
+    ProductList::Params p = h.params();
+    p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
+    p.onDelete = [&h](const Product& a) { h.deleted.append(a.id); };
+    // Active records get the caller's own button; the others fall back on edit and delete.
+    p.rowActionsBuilder = [](QWidget* parent, const Product& a) -> QWidget* {
+        if (!a.active)
+            return nullptr;
+        auto* archive = new QPushButton(QStringLiteral("Archiver"), parent);
+        archive->setObjectName(QStringLiteral("archive"));
+        return archive;
+    };
+    h.open(std::move(p), width);
+
+    const QList<QWidget*> rows = h.rows();
+    QVERIFY(rows[0]->findChild<QPushButton*>("archive"));
+    QVERIFY(!rows[0]->findChild<QToolButton*>("generic_row_edit"));
+    QVERIFY(!rows[0]->findChild<QToolButton*>("generic_row_delete"));
+    QVERIFY(!rows[1]->findChild<QPushButton*>("archive"));
+    auto* edit = rows[1]->findChild<QToolButton*>("generic_row_edit");
+    auto* remove = rows[1]->findChild<QToolButton*>("generic_row_delete");
+    QVERIFY(edit && remove);
+    QVERIFY(edit->isVisible() && remove->isVisible());
+    QCOMPARE(edit->toolTip(), QStringLiteral("Modifier"));
+    QCOMPARE(remove->toolTip(), QStringLiteral("Supprimer"));
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::mouseClick(rows[3]->findChild<QToolButton*>("generic_row_delete"), Qt::LeftButton);
+    QCOMPARE(h.edited, QList<int> { 2 });
+    QCOMPARE(h.deleted, QList<int> { 4 });
+}
+
+void TestGenericListLayouts::rowsAreRefilledForAnotherPage_data() { addLayoutWidths(); }
+
+void TestGenericListLayouts::rowsAreRefilledForAnotherPage()
+{
+    QFETCH(int, width);
+    Harness h;
+    h.pages.answerAtOnce = [](int page, int size, const QString&) { return slicePage(makeProducts(45), page, size); };
+    ProductList::Params p = h.params();
+    p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
+    // Only the first page's records have the caller's own action.
+    p.rowActionsBuilder = [](QWidget* parent, const Product& a) -> QWidget* {
+        return a.id <= 20 ? new QPushButton(QStringLiteral("Archiver"), parent) : nullptr;
+    };
+    h.open(std::move(p), width);
+    const auto visibleOf = [](QWidget* row, const char* name) {
+        QList<QWidget*> shown;
+        for (QWidget* w : row->findChildren<QWidget*>(name)) {
+            if (w->isVisible())
+                shown.append(w);
+        }
+        return shown;
+    };
+    QCOMPARE(h.rows().size(), 20);
+    QVERIFY(visibleOf(h.rows().first(), "generic_row_edit").isEmpty());
+
+    QTest::mouseClick(h.list->findChild<QToolButton*>("generic_list_next"), Qt::LeftButton);
+    QWidget* first = h.rows().first();
+    QCOMPARE(cellTexts(first).first(), QStringLiteral("REF-21"));
+    QTRY_COMPARE(first->findChildren<QPushButton*>().size(), 0); // the old control went
+    QCOMPARE(visibleOf(first, "generic_row_edit").size(), 1);
+    QTest::mouseClick(visibleOf(first, "generic_row_edit").first(), Qt::LeftButton);
+    QCOMPARE(h.edited, QList<int> { 21 });
+
+    QTest::mouseClick(h.list->findChild<QToolButton*>("generic_list_next"), Qt::LeftButton);
+    QCOMPARE(h.rows().size(), 5);
+    QCOMPARE(cellTexts(h.rows().last()).first(), QStringLiteral("REF-45"));
+}
+
+void TestGenericListLayouts::noActionsNoActionColumn()
+{
+    Harness h;
+    h.open(h.params(), 1280);
+    auto* table = qobject_cast<GenericListTable*>(h.layout());
+    // One heading cell per title and nothing else.
+    QCOMPARE(qsizetype(table->heading()->layout()->count()), kFiveTitles.size());
+    QVERIFY(!h.rows().first()->findChild<QToolButton*>());
+}
+
+void TestGenericListLayouts::openingARecord_data() { addLayoutWidths(); }
+
+void TestGenericListLayouts::openingARecord()
+{
+    QFETCH(int, width);
+    Harness h;
+    ProductList::Params p = h.params();
+    p.onView = [&h](const Product& a) { h.viewed.append(a.id); };
+    p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
+    h.open(std::move(p), width);
+    const QList<QWidget*> rows = h.rows();
+
+    // A value cell, then the "Voir" link or chevron.
+    QTest::mouseClick(rows[1]->findChildren<ElidedLabel*>("generic_list_cell").last(), Qt::LeftButton);
+    QWidget* view = rows[2]->findChild<QWidget*>("generic_row_view");
+    QVERIFY(view && view->isVisible());
+    if (auto* chevron = qobject_cast<QToolButton*>(view))
+        QCOMPARE(chevron->toolTip(), QStringLiteral("Voir"));
+    else
+        QCOMPARE(view->findChild<ElidedLabel*>()->text(), QStringLiteral("Voir"));
+    QTest::mouseClick(view, Qt::LeftButton);
+    // The row actions do not open the record.
+    QTest::mouseClick(rows[3]->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
+    QCOMPARE(h.viewed, (QList<int> { 2, 3 }));
+    QCOMPARE(h.edited, QList<int> { 4 });
+}
+
+void TestGenericListLayouts::headerAndSearchCardFollowTheWidth()
+{
+    Harness h;
+    ProductList::Params p = h.params();
+    p.onAdd = [&h] { ++h.added; };
+    p.onOpenFilters = [&h] { ++h.filtersOpened; };
+    p.hasActiveFilters = true;
+    p.inlineFilters = new QLabel(QStringLiteral("Famille : toutes"));
+    p.filterChips = { new QLabel(QStringLiteral("Stock positif")) };
+    h.open(std::move(p), 1280);
+    auto* add = h.list->findChild<QPushButton*>("generic_list_add");
+    auto* filters = h.list->findChild<QPushButton*>("generic_list_filters");
+    auto* inlineFilters = h.list->findChild<QWidget*>("generic_list_inline_filters");
+    auto* chips = h.list->findChild<QWidget*>("generic_list_chips");
+
+    QCOMPARE(add->text(), QStringLiteral("Nouveau"));
+    QVERIFY(add->isVisible());
+    QVERIFY(!filters->isVisible());
+    QVERIFY(inlineFilters->isVisible());
+    QVERIFY(chips->isVisible());
+    QCOMPARE(h.list->findChild<QWidget*>("generic_search_field")->width(), 340);
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    h.list->resize(500, 800);
+    QCOMPARE(add->text(), QString());
+    QCOMPARE(add->toolTip(), QStringLiteral("Ajouter"));
+    QVERIFY(filters->isVisible());
+    QCOMPARE(filters->text(), QStringLiteral("Filtres"));
+    QVERIFY(h.list->findChild<QWidget*>("generic_list_filters_dot")->isVisible());
+    QVERIFY(!inlineFilters->isVisible());
+    QVERIFY(chips->isVisible());
+    // The compact bar has the arrows and the page, not the total and the size choice.
+    QVERIFY(!h.list->findChild<QWidget*>("generic_list_total")->isVisible());
+    QVERIFY(!h.list->findChild<QWidget*>("generic_list_page_size")->isVisible());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(filters, Qt::LeftButton);
+    QCOMPARE(h.added, 2);
+    QCOMPARE(h.filtersOpened, 1);
+
+    ProductList::Params plain = h.params();
+    h.list->setParams(plain);
+    QVERIFY(!add->isVisible());
+    QVERIFY(!filters->isVisible());
+    QVERIFY(!chips->isVisible());
+}
+
+QTEST_MAIN(TestGenericListLayouts)
+#include "test_generic_list_layouts.moc"
