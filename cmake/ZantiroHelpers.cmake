@@ -7,6 +7,18 @@ set(ZANTIRO_WARNINGS
   "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic>"
   "$<$<CXX_COMPILER_ID:MSVC>:/W4;/utf-8;/permissive->")
 
+# With Ninja the moc step of a target reruns only when a file it already knew changes, so a header
+# added to a glob would get no moc in an existing build folder. When a target's source list
+# differs from the last configure, drop the step's stamp so it runs again.
+function(z_autogen_follows_sources target)
+  get_target_property(sources ${target} SOURCES)
+  string(SHA1 digest "${sources}")
+  if(NOT "${digest}" STREQUAL "${Z_AUTOGEN_SOURCES_${target}}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    set(Z_AUTOGEN_SOURCES_${target} "${digest}" CACHE INTERNAL "")
+  endif()
+endfunction()
+
 function(z_apply_common target)
   target_compile_options(${target} PRIVATE ${ZANTIRO_WARNINGS})
   target_compile_definitions(${target} PRIVATE
@@ -29,6 +41,7 @@ function(z_add_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   z_apply_common(${name})
+  z_autogen_follows_sources(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   if(ARG_WIDGETS)
@@ -43,6 +56,7 @@ function(z_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   z_apply_common(${name})
+  z_autogen_follows_sources(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})

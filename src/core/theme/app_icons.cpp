@@ -50,6 +50,20 @@ const char* shapes(AppIcon glyph)
         return R"(<path d="M3 7l9-4 9 4v10l-9 4-9-4z"/><path d="M3 7l9 4 9-4M12 11v10"/>)";
     case AppIcon::chevronDown:
         return R"(<path d="M7 10l5 5 5-5"/>)";
+    case AppIcon::chevronLeft:
+        return R"(<path d="M15 6l-6 6 6 6"/>)";
+    case AppIcon::chevronRight:
+        return R"(<path d="M9 6l6 6-6 6"/>)";
+    case AppIcon::add:
+        return R"(<path d="M12 5v14M5 12h14"/>)";
+    case AppIcon::edit:
+        return R"(<path d="M4 20h4L19 9a2.83 2.83 0 0 0-4-4L4 16z"/><path d="M13.5 6.5l4 4"/>)";
+    case AppIcon::remove:
+        return R"(<path d="M4 7h16M10 11v6M14 11v6"/><path d="M6 7l1 13h10l1-13"/><path d="M9 7V4h6v3"/>)";
+    case AppIcon::filter:
+        return R"(<path d="M4 6h16M7 12h10M10 18h4"/>)";
+    case AppIcon::back:
+        return R"(<path d="M20 12H5M11 6l-6 6 6 6"/>)";
     }
     return "";
 }

@@ -23,6 +23,13 @@ enum class AppIcon {
     check,
     inventory,
     chevronDown,
+    chevronLeft,
+    chevronRight,
+    add,
+    edit,
+    remove,
+    filter,
+    back,
 };
 
 class AppIcons {

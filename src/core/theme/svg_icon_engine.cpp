@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -20,10 +21,10 @@ public:
     {
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        QSvgRenderer renderer(m_svg(mode == QIcon::Disabled ? AppTheme::colors().disabled : m_color));
-        renderer.render(painter, QRectF(rect));
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -31,17 +32,23 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    // Rendered once per size and mode: lists paint the same few icons on every row.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
+        const QString key = QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
+        if (const auto found = m_rendered.constFind(key); found != m_rendered.constEnd())
+            return *found;
         // Qt hands the size in device pixels already.
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            paint(&painter, image.rect(), mode, state);
+            QSvgRenderer renderer(m_svg(mode == QIcon::Disabled ? AppTheme::colors().disabled : m_color));
+            renderer.render(&painter, QRectF(image.rect()));
         }
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(scale);
+        m_rendered.insert(key, pixmap);
         return pixmap;
     }
 
@@ -50,6 +57,7 @@ public:
 private:
     TintedSvg m_svg;
     QColor m_color;
+    QHash<QString, QPixmap> m_rendered;
 };
 
 } // namespace

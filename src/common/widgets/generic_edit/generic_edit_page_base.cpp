@@ -2,7 +2,7 @@
 
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
-#include "common/widgets/generic_list/list_icons.h"
+#include "core/theme/app_icons.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
@@ -60,7 +60,7 @@ GenericEditPageBase::GenericEditPageBase(const QString& title, QWidget* parent)
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("generic_edit_back"));
     back->setAutoRaise(true);
-    back->setIcon(listIcon(ListIcon::back, AppTheme::colors().onPrimary));
+    back->setIcon(AppIcons::icon(AppIcon::back, AppTheme::colors().onPrimary));
     back->setIconSize(QSize(22, 22));
     back->setToolTip(QStringLiteral("Retour"));
     connect(back, &QToolButton::clicked, this, &GenericEditPageBase::closePage);

@@ -1,7 +1,7 @@
 #include "common/widgets/generic_list/generic_list_layouts.h"
 
 #include "common/widgets/generic_list/elided_label.h"
-#include "common/widgets/generic_list/list_icons.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -64,12 +64,12 @@ void retire(QWidget* widget)
     widget->deleteLater();
 }
 
-QToolButton* iconButton(ListIcon glyph, const QString& tip, const QString& key, QWidget* parent)
+QToolButton* iconButton(AppIcon glyph, const QString& tip, const QString& key, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(key);
     button->setAutoRaise(true);
-    button->setIcon(listIcon(glyph, AppTheme::colors().textSecondary));
+    button->setIcon(AppIcons::icon(glyph, AppTheme::colors().textSecondary));
     button->setIconSize(QSize(kActionIcon, kActionIcon));
     button->setToolTip(tip);
     button->setCursor(Qt::PointingHandCursor);
@@ -166,13 +166,13 @@ public:
             m_own->show();
         }
         if (m_onEdit && !m_edit) {
-            m_edit = iconButton(ListIcon::edit, QStringLiteral("Modifier"), QStringLiteral("generic_row_edit"), m_host);
+            m_edit = iconButton(AppIcon::edit, QStringLiteral("Modifier"), QStringLiteral("generic_row_edit"), m_host);
             QObject::connect(m_edit, &QToolButton::clicked, m_edit, [this] { run(m_onEdit); });
             m_layout->insertWidget(1, m_edit);
         }
         if (m_onDelete && !m_delete) {
             m_delete
-                = iconButton(ListIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("generic_row_delete"), m_host);
+                = iconButton(AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("generic_row_delete"), m_host);
             QObject::connect(m_delete, &QToolButton::clicked, m_delete, [this] { run(m_onDelete); });
             m_layout->insertWidget(m_edit ? 2 : 1, m_delete);
         }
@@ -205,7 +205,7 @@ QWidget* viewLink(QWidget* parent)
     text->setTextStyle(12, QFont::DemiBold);
     text->setColor(AppTheme::colors().textSecondary);
     auto* chevron = new QLabel(link);
-    chevron->setPixmap(listIcon(ListIcon::chevronRight, AppTheme::colors().textSecondary).pixmap(16, 16));
+    chevron->setPixmap(AppIcons::icon(AppIcon::chevronRight, AppTheme::colors().textSecondary).pixmap(16, 16));
     row->addWidget(text);
     row->addWidget(chevron);
     link->setFixedWidth(link->sizeHint().width());
@@ -382,7 +382,7 @@ public:
             m_cells.add(line, this, 1);
         if (shape.canView) {
             QToolButton* chevron
-                = iconButton(ListIcon::chevronRight, QStringLiteral("Voir"), QStringLiteral("generic_row_view"), this);
+                = iconButton(AppIcon::chevronRight, QStringLiteral("Voir"), QStringLiteral("generic_row_view"), this);
             chevron->setFixedWidth(kMediumViewWidth);
             QObject::connect(chevron, &QToolButton::clicked, chevron, [this] { run(m_onView); });
             line->addWidget(chevron);

@@ -3,7 +3,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
-#include "common/widgets/generic_list/list_icons.h"
+#include "core/theme/app_icons.h"
 #include "common/widgets/generic_list/surface_card.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -196,7 +196,7 @@ void GenericListPageBase::buildHeader()
 
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(QStringLiteral("generic_list_add"));
-    m_addButton->setIcon(listIcon(ListIcon::add, AppTheme::colors().onPrimary));
+    m_addButton->setIcon(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary));
     m_addButton->setIconSize(QSize(20, 20));
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] {
@@ -240,7 +240,7 @@ void GenericListPageBase::buildSearchCard()
     m_filtersButton = new QPushButton(QStringLiteral("Filtres"), m_searchCard);
     m_filtersButton->setObjectName(QStringLiteral("generic_list_filters"));
     m_filtersButton->setProperty("variant", QStringLiteral("outlined"));
-    m_filtersButton->setIcon(listIcon(ListIcon::filter, AppTheme::colors().primary));
+    m_filtersButton->setIcon(AppIcons::icon(AppIcon::filter, AppTheme::colors().primary));
     m_filtersButton->setCursor(Qt::PointingHandCursor);
     m_filtersButton->installEventFilter(this);
     m_filtersDot = new Dot(m_filtersButton);
@@ -320,7 +320,7 @@ void GenericListPageBase::buildPagingBar()
     m_previous = new QToolButton(this);
     m_previous->setObjectName(QStringLiteral("generic_list_previous"));
     m_previous->setAutoRaise(true);
-    m_previous->setIcon(listIcon(ListIcon::chevronLeft, arrows));
+    m_previous->setIcon(AppIcons::icon(AppIcon::chevronLeft, arrows));
     m_previous->setToolTip(QStringLiteral("Page précédente"));
     connect(m_previous, &QToolButton::clicked, this, [this] {
         if (m_page >= 1)
@@ -333,7 +333,7 @@ void GenericListPageBase::buildPagingBar()
     m_next = new QToolButton(this);
     m_next->setObjectName(QStringLiteral("generic_list_next"));
     m_next->setAutoRaise(true);
-    m_next->setIcon(listIcon(ListIcon::chevronRight, arrows));
+    m_next->setIcon(AppIcons::icon(AppIcon::chevronRight, arrows));
     m_next->setToolTip(QStringLiteral("Page suivante"));
     connect(m_next, &QToolButton::clicked, this, [this] {
         if (m_page < m_totalPages - 1)
