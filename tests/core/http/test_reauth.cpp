@@ -1,4 +1,5 @@
 #include "http_fixture.h"
+#include "pressable_relogin_prompt.h"
 
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
@@ -20,37 +21,7 @@ namespace {
 
 const QString kPermissionText = QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action.");
 
-// Counts what the flow asks of the UI; the dialog "stays open" until press().
-class TestPrompt final : public ReloginPrompt {
-public:
-    bool context = true;
-    int shows = 0;
-    int closes = 0;
-    int logins = 0;
-    QList<bool> mismatchFlags;
-
-    bool hasContext() const override { return context; }
-    QCoro::Task<bool> show(bool tenantMismatch) override
-    {
-        ++shows;
-        mismatchFlags << tenantMismatch;
-        const auto pressed = std::make_shared<Completion>();
-        m_pressed = pressed;
-        co_await pressed->wait();
-        co_return true;
-    }
-    void close() override { ++closes; }
-    void goToLogin() override { ++logins; }
-
-    void press() const
-    {
-        if (m_pressed)
-            m_pressed->complete();
-    }
-
-private:
-    std::shared_ptr<Completion> m_pressed;
-};
+using TestPrompt = PressableReloginPrompt;
 
 Answer unauthorized(const QString& detail)
 {

@@ -1,6 +1,7 @@
 // The notification stream service against the stand-in's event stream, with a manual scheduler.
 
 #include "core/http/http_fixture.h"
+#include "core/http/pressable_relogin_prompt.h"
 
 #include "core/network/api_constants.h"
 #include "core/network/completion.h"
@@ -23,34 +24,7 @@ namespace {
 const QString kStreamPath = QStringLiteral("/api/notifications/stream");
 const QString kTenant = QStringLiteral("T1");
 
-// The re-login dialog, "open" until press().
-class TestPrompt final : public ReloginPrompt {
-public:
-    int shows = 0;
-    int logins = 0;
-    QList<bool> mismatchFlags;
-
-    bool hasContext() const override { return true; }
-    QCoro::Task<bool> show(bool tenantMismatch) override
-    {
-        ++shows;
-        mismatchFlags << tenantMismatch;
-        const auto pressed = std::make_shared<Completion>();
-        m_pressed = pressed;
-        co_await pressed->wait();
-        co_return true;
-    }
-    void close() override { }
-    void goToLogin() override { ++logins; }
-    void press() const
-    {
-        if (m_pressed)
-            m_pressed->complete();
-    }
-
-private:
-    std::shared_ptr<Completion> m_pressed;
-};
+using TestPrompt = PressableReloginPrompt;
 
 // Fails every connection with the given answer, without any request.
 class RefusingSource final : public SseChunkSource {
