@@ -111,6 +111,7 @@ private Q_SLOTS:
     void loadFailureOffersARetry();
     void reloadKeepsTheFrameUntilTheAnswer();
     void remindersOpenAboveTheShell();
+    void rightToLeftPutsTheMenuOnTheRight();
     void screenshots();
 };
 
@@ -224,7 +225,6 @@ void TestHomeLayoutPage::layoutByWidth()
     QVERIFY(!s.page->sidebar()->isRail());
 
     // Choosing a destination closes the drawer or the panel.
-    s.page->sidebar()->findChild<SidebarLeafRow*>(QStringLiteral("sidebar-item-POS"));
     QTest::mouseClick(s.find<QWidget>(QStringLiteral("sidebar-group-header-SALES")), Qt::LeftButton, {}, QPoint(4, 10));
     auto* pos = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-POS"));
     QTRY_VERIFY(pos && pos->isVisible());
@@ -425,6 +425,33 @@ void TestHomeLayoutPage::remindersOpenAboveTheShell()
     given.navigateByKey(QStringLiteral("depots"));
     QCOMPARE(s.page->currentPage(), LayoutPageType::depots);
     NavService::instance().shellPages().unregisterPage(QStringLiteral("dashboard"));
+}
+
+void TestHomeLayoutPage::rightToLeftPutsTheMenuOnTheRight()
+{
+    Shell s;
+    s.window.setLayoutDirection(Qt::RightToLeft);
+    QVERIFY(s.openLoaded());
+    QWidget* panel = s.page->sidebarPanel();
+    QWidget* body = s.find<QWidget>(QStringLiteral("shellBody"));
+    QCOMPARE(panel->geometry(), QRect(body->width() - HomeLayoutPage::kDockedWidth, 0, HomeLayoutPage::kDockedWidth, body->height()));
+    QCOMPARE(s.find<QWidget>(QStringLiteral("shellPageArea"))->x(), 0);
+
+    // The rail's active bar sits at the row's leading edge, now its right one.
+    s.page->toggleExpand();
+    QTRY_COMPARE(panel->width(), HomeLayoutPage::kRailWidth);
+    QTRY_VERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASHBOARD")));
+    auto* dashboard = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASHBOARD"));
+    QWidget* bar = dashboard->findChild<QWidget*>(QStringLiteral("sidebarRailActiveIndicator"));
+    QTRY_COMPARE(bar->geometry().right(), dashboard->width() - 5);
+
+    // Narrower, the panel slides in from the right edge.
+    s.resize(900);
+    QTRY_COMPARE(s.page->layoutMode(), AppLayoutMode::medium);
+    s.page->toggleOverlay();
+    QTRY_COMPARE(panel->geometry().right(), body->width() - 1);
+    QTest::qWait(250);
+    QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-900-rtl.png")));
 }
 
 void TestHomeLayoutPage::screenshots()

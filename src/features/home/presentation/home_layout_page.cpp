@@ -33,6 +33,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -347,15 +348,22 @@ void HomeLayoutPage::refreshFrame()
         m_dockWidth = m_sidebarExpanded ? kDockedWidth : kRailWidth;
         m_slide = mode == AppLayoutMode::medium ? (m_overlayOpen ? 1 : 0) : (m_drawerOpen ? 1 : 0);
         m_laidOutMode = mode;
-        // Docked, a light border parts the menu from the page; sliding or in a drawer it lies over it.
-        m_sidebarPanel->setStyleSheet(QStringLiteral("#shellSidebarPanel { background: white; border-right: 1px solid %1; }")
-                                          .arg(mode == AppLayoutMode::expanded ? AppTheme::colors().shellBorder.name()
-                                                                               : QStringLiteral("#CBD5E1")));
+        stylePanel();
     }
     refreshTopBar();
     refreshSidebar();
     refreshPageArea();
     layoutBody();
+}
+
+void HomeLayoutPage::stylePanel()
+{
+    // Docked, a light border parts the menu from the page; sliding or in a drawer it lies over it.
+    const QString edge = layoutDirection() == Qt::RightToLeft ? QStringLiteral("left") : QStringLiteral("right");
+    const QString color = layoutMode() == AppLayoutMode::expanded ? AppTheme::colors().shellBorder.name()
+                                                                  : QStringLiteral("#CBD5E1");
+    m_sidebarPanel->setStyleSheet(
+        QStringLiteral("#shellSidebarPanel { background: white; border-%1: 1px solid %2; }").arg(edge, color));
 }
 
 void HomeLayoutPage::refreshTopBar()
@@ -556,18 +564,21 @@ void HomeLayoutPage::layoutBody()
         return;
     const QRect area = m_body->rect();
     const AppLayoutMode mode = layoutMode();
+    // Worked out from the leading edge; right to left, the menu sits on the right.
+    const auto place = [this, &area](QWidget* widget, int x, int width) {
+        widget->setGeometry(QStyle::visualRect(layoutDirection(), area, QRect(x, 0, width, area.height())));
+    };
     if (mode == AppLayoutMode::expanded) {
         const int side = qRound(m_dockWidth);
-        m_sidebarPanel->setGeometry(0, 0, side, area.height());
+        place(m_sidebarPanel, 0, side);
         m_sidebarPanel->show();
-        m_pageArea->setGeometry(side, 0, qMax(0, area.width() - side), area.height());
+        place(m_pageArea, side, qMax(0, area.width() - side));
         m_scrim->hide();
         return;
     }
     const int panelWidth = mode == AppLayoutMode::medium ? kOverlayWidth : kDrawerWidth;
     m_pageArea->setGeometry(area);
-    const int x = qRound(-panelWidth * (1 - m_slide));
-    m_sidebarPanel->setGeometry(x, 0, panelWidth, area.height());
+    place(m_sidebarPanel, qRound(-panelWidth * (1 - m_slide)), panelWidth);
     m_sidebarPanel->setVisible(m_slide > 0);
     m_scrim->setGeometry(area);
     m_scrim->setVisible(m_slide > 0);
@@ -578,6 +589,15 @@ void HomeLayoutPage::layoutBody()
 void HomeLayoutPage::openPaymentReminders()
 {
     NavService::instance().pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
+}
+
+void HomeLayoutPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && m_sidebarPanel) {
+        stylePanel();
+        layoutBody();
+    }
 }
 
 void HomeLayoutPage::resizeEvent(QResizeEvent* event)
@@ -611,6 +631,7 @@ bool HomeLayoutPage::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_body)
             layoutBody();
         break;
+
     case QEvent::MouseButtonPress:
         if (watched == m_scrim) {
             if (layoutMode() == AppLayoutMode::compact)

@@ -70,6 +70,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildFrame();
@@ -86,6 +87,7 @@ private:
     void onSidebarSelect(const QString& pageKey);
     void setDrawerOpen(bool open);
     void layoutBody();
+    void stylePanel();
     void animateSlide();
     void openPaymentReminders();
     bool handleEscape(QObject* receiver);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyle>
 #include <QWidgetAction>
 
 namespace zantiro {
@@ -152,7 +153,10 @@ void ResponsiveAccountMenuButton::paintEvent(QPaintEvent*)
     painter.setPen(QPen(c.shellBorder, 1));
     painter.setBrush(c.shellBackground);
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    drawAvatar(painter, QRect(8, (height() - 28) / 2, 28, 28));
+    // Laid out from the leading edge, mirrored right to left.
+    const auto visual = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
+    const Qt::Alignment leadingText = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+    drawAvatar(painter, visual(QRect(8, (height() - 28) / 2, 28, 28)));
 
     const int textX = 8 + 28 + 8;
     const int textWidth = width() - textX - 8 - 16 - 6;
@@ -164,7 +168,7 @@ void ResponsiveAccountMenuButton::paintEvent(QPaintEvent*)
     painter.setPen(c.topBarText);
     const QFontMetrics boldMetrics(bold);
     const int nameY = company.isEmpty() ? (height() - boldMetrics.height()) / 2 : 5;
-    painter.drawText(QRect(textX, nameY, textWidth, boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(visual(QRect(textX, nameY, textWidth, boldMetrics.height())), leadingText,
         boldMetrics.elidedText(m_config.username, Qt::ElideRight, textWidth));
     if (!company.isEmpty()) {
         QFont small = font();
@@ -172,11 +176,11 @@ void ResponsiveAccountMenuButton::paintEvent(QPaintEvent*)
         painter.setFont(small);
         painter.setPen(c.menuMuted);
         const QFontMetrics smallMetrics(small);
-        painter.drawText(QRect(textX, nameY + boldMetrics.height(), textWidth, smallMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, smallMetrics.elidedText(company, Qt::ElideRight, textWidth));
+        painter.drawText(visual(QRect(textX, nameY + boldMetrics.height(), textWidth, smallMetrics.height())),
+            leadingText, smallMetrics.elidedText(company, Qt::ElideRight, textWidth));
     }
     MaterialIcons::icon(QStringLiteral("arrow_drop_down"), c.menuMuted)
-        .paint(&painter, QRect(width() - 8 - 18, (height() - 18) / 2, 18, 18));
+        .paint(&painter, visual(QRect(width() - 8 - 18, (height() - 18) / 2, 18, 18)));
 }
 
 void ResponsiveAccountMenuButton::showMenu()

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyle>
 
 namespace zantiro {
 
@@ -44,6 +45,16 @@ void paintSelection(QPainter& painter, const QRect& rowRect)
     painter.fillPath(path, selectionFill());
 }
 
+// 4 px from the row's leading edge, centred.
+void placeActiveIndicator(QWidget* row)
+{
+    auto* bar = row->findChild<QWidget*>(QStringLiteral("sidebarRailActiveIndicator"), Qt::FindDirectChildrenOnly);
+    if (!bar)
+        return;
+    const QRect leading(4, (row->height() - bar->height()) / 2, bar->width(), bar->height());
+    bar->setGeometry(QStyle::visualRect(row->layoutDirection(), row->rect(), leading));
+}
+
 // The bar that marks the chosen destination in the rail.
 QWidget* makeActiveIndicator(QWidget* row)
 {
@@ -52,7 +63,7 @@ QWidget* makeActiveIndicator(QWidget* row)
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->setFixedSize(4, 20);
     bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
-    bar->move(4, (kRowHeight - 20) / 2);
+    placeActiveIndicator(row);
     return bar;
 }
 
@@ -84,6 +95,12 @@ SidebarLeafRow::SidebarLeafRow(const AppMenuItem& item, bool selected, int depth
 
 QSize SidebarLeafRow::sizeHint() const { return QSize(m_rail ? 56 : 200, kRowHeight); }
 
+void SidebarLeafRow::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeActiveIndicator(this);
+}
+
 void SidebarLeafRow::paintEvent(QPaintEvent*)
 {
     const AppColors& c = AppTheme::colors();
@@ -94,16 +111,18 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
 
     const QColor iconColor = !isEnabled() ? c.disabled : m_selected ? c.primary : c.menuMuted;
     const int iconX = m_rail ? 16 : 14 + 14 * m_depth;
-    const QRect iconRect(iconX, (height() - kIconSize) / 2, kIconSize, kIconSize);
-    MaterialIcons::icon(m_iconName, iconColor).paint(&painter, iconRect);
+    // Laid out from the leading edge, mirrored right to left.
+    const auto visual = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
+    MaterialIcons::icon(m_iconName, iconColor)
+        .paint(&painter, visual(QRect(iconX, (height() - kIconSize) / 2, kIconSize, kIconSize)));
     if (m_rail)
         return;
 
     const int textX = iconX + qMax(24, kIconSize) + 10;
-    const QRect textRect(textX, 0, qMax(0, width() - textX - 10), height());
+    const QRect textRect = visual(QRect(textX, 0, qMax(0, width() - textX - 10), height()));
     painter.setFont(labelFont(font(), m_selected));
     painter.setPen(!isEnabled() ? c.disabled : m_selected ? c.primary : c.menuText);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(textRect, QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
 }
 
@@ -131,7 +150,7 @@ void SidebarGroupTitle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(labelFont(font(), m_highlighted));
     painter.setPen(m_highlighted ? c.primary : c.menuText);
-    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, width()));
 }
 
@@ -233,6 +252,12 @@ SidebarRailGroupButton::SidebarRailGroupButton(
 
 QSize SidebarRailGroupButton::sizeHint() const { return QSize(56, kRowHeight); }
 
+void SidebarRailGroupButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeActiveIndicator(this);
+}
+
 QMenu* SidebarRailGroupButton::popupMenu() const { return findChild<QMenu*>(QStringLiteral("sidebarRailMenu")); }
 
 void SidebarRailGroupButton::paintEvent(QPaintEvent*)
@@ -261,8 +286,11 @@ void SidebarRailGroupButton::showPopup()
         if (self && self->m_onSelect)
             self->m_onSelect(action->data().toString());
     });
-    // Beside the rail, 8 px right of the row, level with its top.
-    menu->popup(mapToGlobal(QPoint(width() + 8, 0)));
+    // Beside the rail, 8 px past the row's trailing edge, level with its top.
+    if (layoutDirection() == Qt::RightToLeft)
+        menu->popup(mapToGlobal(QPoint(-8 - menu->sizeHint().width(), 0)));
+    else
+        menu->popup(mapToGlobal(QPoint(width() + 8, 0)));
 }
 
 void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
