@@ -109,6 +109,7 @@ private Q_SLOTS:
     void requiredUpdateOpensOneDialogPerShell();
     void majorAnnouncementIsShownOnce();
     void warehousePageOpensFromTheMenu();
+    void aShellDeletedLateLeavesTheNewOnesStream();
 };
 
 void TestHomeSession::accountButtonFollowsTheWidth()
@@ -235,6 +236,18 @@ void TestHomeSession::warehousePageOpensFromTheMenu()
     a.shell()->navigateFromPageKey(QStringLiteral("depots"));
     QVERIFY(qobject_cast<DepotPage*>(a.shell()->currentPageWidget()));
     QTRY_VERIFY(!a.f.server.requestsTo(QStringLiteral("/api/warehouses/search")).isEmpty());
+}
+
+void TestHomeSession::aShellDeletedLateLeavesTheNewOnesStream()
+{
+    App a;
+    QVERIFY(a.shellLoaded());
+    QPointer<HomeLayoutPage> first = a.shell();
+    // The old stack goes with deleteLater, after the new shell has connected.
+    a.app->navigator().replaceAll(std::make_unique<HomeLayoutPage>(*a.f.container), NavService::kHomeRoute);
+    QTRY_VERIFY(!first);
+    QVERIFY(!a.stream.isStopped());
+    QVERIFY(a.stream.onNotificationCreated);
 }
 
 QTEST_MAIN(TestHomeSession)

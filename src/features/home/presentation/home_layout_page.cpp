@@ -54,6 +54,13 @@ QVariantAnimation* makeAnimation(QObject* parent, std::function<void(double)> on
     return animation;
 }
 
+// The shell whose callback the notification stream holds now.
+const HomeLayoutPage*& streamOwner()
+{
+    static const HomeLayoutPage* owner = nullptr;
+    return owner;
+}
+
 QWidget* plainTitleBar(QWidget* parent)
 {
     auto* bar = new QLabel(QStringLiteral("Zantiro ERP"), parent);
@@ -110,9 +117,12 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
 HomeLayoutPage::~HomeLayoutPage()
 {
     qApp->removeEventFilter(this);
-    if (NotificationSseService* stream = NotificationSseService::instance()) {
+    // A newer shell may already hold the stream (this one was deleted late): leave it to that one.
+    NotificationSseService* stream = NotificationSseService::instance();
+    if (stream && streamOwner() == this) {
         stream->onNotificationCreated = nullptr;
         stream->disconnect();
+        streamOwner() = nullptr;
     }
     m_contextSubscription.close();
     m_userSubscription.close();
@@ -123,6 +133,7 @@ HomeLayoutPage::~HomeLayoutPage()
 void HomeLayoutPage::startSessionHooks()
 {
     if (NotificationSseService* stream = NotificationSseService::instance()) {
+        streamOwner() = this;
         QPointer self = this;
         stream->onNotificationCreated = [self](qint64 id) {
             if (self)
