@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/delayed_tool_tip.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@ AppVersionFooter::AppVersionFooter(ProviderContainer&, bool collapsible, bool ex
         icon->setObjectName(QStringLiteral("appVersionStatusIcon"));
         icon->setPixmap(MaterialIcons::icon(QStringLiteral("info"), AppTheme::colors().menuMuted).pixmap(20, 20));
         icon->setToolTip(version);
+        DelayedToolTip::install(icon);
         row->addWidget(icon, 0, Qt::AlignCenter);
         return;
     }

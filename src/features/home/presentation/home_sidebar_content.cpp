@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/delayed_tool_tip.h"
 #include "features/app_version/presentation/app_version_footer.h"
 #include "features/home/presentation/sidebar_rows.h"
 
@@ -141,6 +142,7 @@ QWidget* HomeSidebarContent::buildEmptyMenu()
         empty->setPixmap(MaterialIcons::icon(QStringLiteral("info"), AppTheme::colors().menuMuted)
                              .pixmap(QSize(22, 22), devicePixelRatioF()));
         empty->setToolTip(text);
+        DelayedToolTip::install(empty);
     }
     return empty;
 }

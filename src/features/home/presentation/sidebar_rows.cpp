@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/delayed_tool_tip.h"
 #include "features/home/presentation/sidebar_icons.h"
 
 #include <QBoxLayout>
@@ -87,8 +88,10 @@ SidebarLeafRow::SidebarLeafRow(const AppMenuItem& item, bool selected, int depth
     setEnabled(item.pageKey.has_value());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (rail)
+    if (rail) {
         setToolTip(item.label);
+        DelayedToolTip::install(this);
+    }
     if (rail && selected)
         makeActiveIndicator(this);
 }
@@ -242,6 +245,7 @@ SidebarRailGroupButton::SidebarRailGroupButton(
 {
     setObjectName(QStringLiteral("sidebar-rail-group-") + item.code);
     setToolTip(item.label);
+    DelayedToolTip::install(this);
     setAccessibleName(item.label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
