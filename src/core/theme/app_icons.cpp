@@ -91,7 +91,8 @@ QByteArray AppIcons::svg(AppIcon glyph, const QColor& color)
 
 QIcon AppIcons::icon(AppIcon glyph, const QColor& color)
 {
-    return tintedSvgIcon([glyph](const QColor& tint) { return AppIcons::svg(glyph, tint); }, color);
+    return tintedSvgIcon(QStringLiteral("app/%1").arg(int(glyph)),
+        [glyph](const QColor& tint) { return AppIcons::svg(glyph, tint); }, color);
 }
 
 QIcon AppIcons::icon(AppIcon glyph) { return icon(glyph, AppTheme::colors().primary); }

@@ -33,13 +33,14 @@ QByteArray glyph(const QString& name)
 
 bool MaterialIcons::has(const QString& name)
 {
-    return !name.isEmpty() && QFile::exists(resourcePath(name));
+    return !name.isEmpty() && !glyph(name).isEmpty();
 }
 
 QIcon MaterialIcons::icon(const QString& name, const QColor& color)
 {
-    QByteArray svg = glyph(has(name) ? name : QStringLiteral("circle"));
-    return tintedSvgIcon(
+    const QString shown = has(name) ? name : QStringLiteral("circle");
+    QByteArray svg = glyph(shown);
+    return tintedSvgIcon(QStringLiteral("material/") + shown,
         [svg](const QColor& tint) {
             QByteArray out = svg;
             const QByteArray fill = QByteArray("<svg fill=\"")

@@ -62,9 +62,15 @@ private:
 
 } // namespace
 
-QIcon tintedSvgIcon(TintedSvg svg, const QColor& color)
+QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color)
 {
-    return QIcon(new SvgIconEngine(std::move(svg), color));
+    static QHash<QString, QIcon> icons;
+    const QString key = glyphKey + QLatin1Char('/') + color.name(QColor::HexArgb);
+    if (const auto found = icons.constFind(key); found != icons.constEnd())
+        return *found;
+    const QIcon icon(new SvgIconEngine(std::move(svg), color));
+    icons.insert(key, icon);
+    return icon;
 }
 
 } // namespace zantiro
