@@ -12,17 +12,11 @@ namespace zantiro {
 
 namespace {
 
+// The bar's plain buttons look like its badge buttons, without a count.
 QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tooltip, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new BadgeIconButton(icon, tooltip, parent);
     button->setObjectName(objectName);
-    button->setIcon(MaterialIcons::icon(icon, AppTheme::colors().topBarText));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFixedSize(40, 40);
     return button;
 }
 
