@@ -3,6 +3,7 @@
 #include "app/my_app.h"
 #include "core/network/api_constants.h"
 #include "core/perf/performance_monitor_service.h"
+#include "core/platform/termination_signal.h"
 #include "core/push/firebase_notification_service.h"
 #include "core/theme/app_theme.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZANTIRO_VERSION));
 
     zantiro::PerformanceMonitorService::instance().init();
+    zantiro::exitEventLoopOnTermination();
     zantiro::GuardedApplication::installTerminateHook();
     zantiro::ApiConstants::loadEnv();
     zantiro::FirebaseNotificationService::instance().init();

@@ -28,6 +28,7 @@ public:
         companyCodeNotFound,
         incorrectUsernameOrPassword,
         loginFailed,
+        secureStoreUnavailable,
         // Generic list page
         search,
         totalItems,
@@ -117,6 +118,8 @@ public:
     QString companyCodeNotFound() const;
     QString incorrectUsernameOrPassword() const;
     QString loginFailed() const;
+    // The protected key store cannot be reached (no session bus, no key service).
+    QString secureStoreUnavailable() const;
 
     // Generic list page; page is the 1-based number shown.
     QString search() const;

@@ -19,6 +19,7 @@ const AppLocalizations::Entries& AppLocalizationsAr::entries() const
                 QStringLiteral("لم يتم العثور على رمز الشركة. يرجى التحقق من إدخالك.") },
             { Entry::incorrectUsernameOrPassword, QStringLiteral("اسم المستخدم أو كلمة المرور غير صحيحة.") },
             { Entry::loginFailed, QStringLiteral("فشل تسجيل الدخول") },
+            { Entry::secureStoreUnavailable, QStringLiteral("التخزين الآمن في هذا الحاسوب غير متاح: تعذّر حفظ الجلسة.") },
             { Entry::search, QStringLiteral("بحث") },
             { Entry::totalItems, QStringLiteral("{count} إجمالي العناصر") },
             { Entry::pageOf, QStringLiteral("الصفحة {page} من {pageCount}") },

@@ -15,6 +15,8 @@ const AppLocalizations::Entries& AppLocalizationsArTn::entries() const
             { Entry::signIn, QStringLiteral("سجّل") },
             { Entry::welcome, QStringLiteral("مرحبا بيك {name}") },
             { Entry::loginFailed, QStringLiteral("ما نجمتش تدخل") },
+            { Entry::secureStoreUnavailable,
+                QStringLiteral("التخزين الآمن متاع هالكمبيوتر موش متوفّر: ما نجّمناش نسجّلو الجلسة.") },
             { Entry::search, QStringLiteral("تفتيش") },
             { Entry::totalItems, QStringLiteral("{count} المجموع الكلّي") },
             { Entry::pageOf, QStringLiteral("صفحة {page} من {pageCount}") },

@@ -39,9 +39,9 @@ ApiError ApiError::fromJson(const QJsonObject& json, const std::optional<QString
     };
     std::optional<int> status;
     if (std::optional<qint64> s = json::optInt(inner, QStringLiteral("status")))
-        status = static_cast<int>(*s);
+        status = json::narrowed<int>(*s, QStringLiteral("status"));
     else if (std::optional<qint64> t = json::optInt(top, QStringLiteral("status")))
-        status = static_cast<int>(*t);
+        status = json::narrowed<int>(*t, QStringLiteral("status"));
 
     std::optional<QString> detail = json::optText(inner, QStringLiteral("detail"));
     if (!detail)

@@ -1,6 +1,7 @@
 #include "core/perf/performance_monitor_service.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +117,9 @@ void PerformanceMonitorService::init()
     _queueEvent(QStringLiteral("SESSION_START"), {});
     m_logFile = _prepareLogFile();
     _scheduleFlush();
+    // The lines of the last five seconds would otherwise be lost at every ordinary end.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_timerContext.get(), [this] { flush(); });
 }
 
 std::optional<QString> PerformanceMonitorService::logFolderFor(const QString& localAppData)

@@ -50,7 +50,7 @@ public:
     PerformanceMonitorService(const PerformanceMonitorService&) = delete;
     PerformanceMonitorService& operator=(const PerformanceMonitorService&) = delete;
 
-    // Only the first call does anything.
+    // Only the first call does anything. Also flushes when the application quits.
     void init();
 
     // Runs action as a tracked action and gives its result; its failure reaches the caller unchanged.
@@ -93,7 +93,7 @@ private:
     Clock* m_clock;
     Scheduler* m_scheduler;
     EnvironmentLookup m_environment;
-    // Owns the periodic flush: the scheduled call goes with the service.
+    // Context of the periodic and the quit flush: both go with the service.
     std::unique_ptr<QObject> m_timerContext;
     QString m_sessionId;
     QStringList m_queue;

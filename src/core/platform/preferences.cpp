@@ -1,17 +1,24 @@
 #include "core/platform/preferences.h"
 
+#include "core/platform/preferences_file_format.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace zantiro {
 
 namespace {
+
+// Timestamps of file systems are coarse (a few milliseconds on ext4, two seconds on FAT): a change
+// made within this span of the last check may keep the same stamp.
+constexpr qint64 kTimestampSlackMs = 3000;
+
+QString folderOf(const QString& filePath) { return QDir::toNativeSeparators(QFileInfo(filePath).absolutePath()); }
 
 template <typename T>
 std::optional<T> typed(const std::optional<PreferenceValue>& v)
@@ -21,62 +28,14 @@ std::optional<T> typed(const std::optional<PreferenceValue>& v)
     return std::nullopt;
 }
 
-// The file keeps each value with its type, as {"type": ..., "value": ...}.
-QJsonObject encode(const PreferenceValue& value)
-{
-    QJsonObject out;
-    std::visit(
-        [&out](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) {
-                out.insert(QStringLiteral("type"), QStringLiteral("bool"));
-                out.insert(QStringLiteral("value"), v);
-            } else if constexpr (std::is_same_v<T, qint64>) {
-                // As text: a JSON number cannot hold every 64-bit integer exactly.
-                out.insert(QStringLiteral("type"), QStringLiteral("int"));
-                out.insert(QStringLiteral("value"), QString::number(v));
-            } else if constexpr (std::is_same_v<T, double>) {
-                out.insert(QStringLiteral("type"), QStringLiteral("double"));
-                out.insert(QStringLiteral("value"), v);
-            } else if constexpr (std::is_same_v<T, QString>) {
-                out.insert(QStringLiteral("type"), QStringLiteral("string"));
-                out.insert(QStringLiteral("value"), v);
-            } else {
-                out.insert(QStringLiteral("type"), QStringLiteral("stringList"));
-                out.insert(QStringLiteral("value"), QJsonArray::fromStringList(v));
-            }
-        },
-        value);
-    return out;
-}
-
-std::optional<PreferenceValue> decode(const QJsonValue& json)
-{
-    const QJsonObject o = json.toObject();
-    const QString type = o.value(QStringLiteral("type")).toString();
-    const QJsonValue v = o.value(QStringLiteral("value"));
-    if (type == QStringLiteral("bool") && v.isBool())
-        return PreferenceValue(v.toBool());
-    if (type == QStringLiteral("int") && v.isString()) {
-        bool ok = false;
-        const qint64 i = v.toString().toLongLong(&ok);
-        if (ok)
-            return PreferenceValue(i);
-    }
-    if (type == QStringLiteral("double") && v.isDouble())
-        return PreferenceValue(v.toDouble());
-    if (type == QStringLiteral("string") && v.isString())
-        return PreferenceValue(v.toString());
-    if (type == QStringLiteral("stringList") && v.isArray()) {
-        QStringList list;
-        for (const QJsonValue& item : v.toArray())
-            list << item.toString();
-        return PreferenceValue(list);
-    }
-    return std::nullopt;
-}
-
 } // namespace
+
+PreferencesError::PreferencesError(const QString& message, const QString& detail)
+    : std::runtime_error((detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + QLatin1Char(')'))
+                             .toStdString())
+    , m_message(message)
+{
+}
 
 std::optional<bool> Preferences::getBool(const QString& key) const { return typed<bool>(value(key)); }
 std::optional<qint64> Preferences::getInt(const QString& key) const { return typed<qint64>(value(key)); }
@@ -98,7 +57,7 @@ std::optional<PreferenceValue> InMemoryPreferences::value(const QString& key) co
 void InMemoryPreferences::checkWritable() const
 {
     if (m_failWrites)
-        throw PreferencesError("preferences store unavailable");
+        throw PreferencesError(QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être enregistrées."));
 }
 
 void InMemoryPreferences::setValue(const QString& key, const PreferenceValue& value)
@@ -126,55 +85,98 @@ QString JsonFilePreferences::defaultFilePath()
     return QDir(dir).filePath(QStringLiteral("preferences.json"));
 }
 
-QHash<QString, PreferenceValue> JsonFilePreferences::load(bool* damaged) const
+JsonFilePreferences::FileStamp JsonFilePreferences::stampNow() const
 {
-    if (damaged)
-        *damaged = false;
-    QHash<QString, PreferenceValue> values;
-    QFile file(m_filePath);
-    if (!file.exists())
-        return values;
-    if (!file.open(QIODevice::ReadOnly))
-        throw PreferencesError("cannot read preferences file");
-    QJsonParseError error {};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    // A damaged file is read as empty rather than locking the user out of the app.
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        if (damaged)
-            *damaged = true;
-        return values;
-    }
-    const QJsonObject root = doc.object();
-    for (auto it = root.constBegin(); it != root.constEnd(); ++it) {
-        if (std::optional<PreferenceValue> v = decode(it.value()))
-            values.insert(it.key(), *v);
-    }
-    return values;
+    const QFileInfo info(m_filePath);
+    if (!info.exists())
+        return {};
+    return FileStamp { true, info.size(), info.lastModified(), info.metadataChangeTime() };
 }
 
-void JsonFilePreferences::save(const QHash<QString, PreferenceValue>& values, bool damaged) const
+QByteArray JsonFilePreferences::readBytes() const
 {
-    // Keep a damaged file aside instead of overwriting what may still be recovered by hand.
-    if (damaged) {
-        const QString aside = m_filePath + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        QFile::rename(m_filePath, aside);
+    QFile file(m_filePath);
+    const bool isFolder = QFileInfo(m_filePath).isDir();
+    if (isFolder || !file.open(QIODevice::ReadOnly))
+        throw PreferencesError(
+            QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être lues dans « %1 ».").arg(folderOf(m_filePath)),
+            isFolder ? QStringLiteral("the preferences path is a folder") : file.errorString());
+    return file.readAll();
+}
+
+const JsonFilePreferences::Snapshot& JsonFilePreferences::current() const
+{
+    // The time is taken before the stat: a change after it gets a later timestamp.
+    const QDateTime checkedAt = QDateTime::currentDateTimeUtc();
+    const FileStamp stamp = stampNow();
+    std::optional<QByteArray> bytes;
+    if (m_snapshot && m_snapshot->stamp == stamp) {
+        const QDateTime latest = std::max(stamp.modified, stamp.changed);
+        const bool settled = m_snapshot->verifiedAt.isValid() && latest.msecsTo(m_snapshot->verifiedAt) > kTimestampSlackMs;
+        if (!stamp.exists || settled)
+            return *m_snapshot;
+        // Read after the stat: a change in between shows at the next stat.
+        bytes = readBytes();
+        if (*bytes == m_snapshot->bytes) {
+            m_snapshot->verifiedAt = checkedAt;
+            return *m_snapshot;
+        }
     }
-    QJsonObject root;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        root.insert(it.key(), encode(it.value()));
+    Snapshot next;
+    next.stamp = stamp;
+    next.verifiedAt = checkedAt;
+    if (stamp.exists) {
+        next.bytes = bytes ? std::move(*bytes) : readBytes();
+        preferences_file::Contents contents = preferences_file::parse(next.bytes);
+        ++m_parseCount;
+        next.values = std::move(contents.values);
+        next.damaged = contents.damaged;
+    }
+    m_snapshot = std::move(next);
+    return *m_snapshot;
+}
+
+void JsonFilePreferences::keepDamagedCopy() const
+{
+    const QString base = m_filePath + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString copy = base;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = base + QLatin1Char('-') + QString::number(n);
+    QFile file(m_filePath);
+    if (!file.copy(copy))
+        throw PreferencesError(QStringLiteral("Le fichier des préférences de cet ordinateur est endommagé et n'a pas pu "
+                                              "être mis de côté dans « %1 » : il n'a pas été remplacé.")
+                                   .arg(folderOf(m_filePath)),
+            file.errorString());
+}
+
+void JsonFilePreferences::save(QHash<QString, PreferenceValue> values)
+{
+    // What may still be recovered by hand is copied before the file is first replaced.
+    if (m_snapshot->damaged && !m_snapshot->damagedCopyKept) {
+        keepDamagedCopy();
+        m_snapshot->damagedCopyKept = true;
+    }
+    QByteArray bytes = preferences_file::serialise(values);
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PreferencesError("cannot write preferences file");
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        throw PreferencesError("cannot write preferences file");
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw PreferencesError(QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être enregistrées dans "
+                                              "« %1 ». Vérifiez que ce dossier est accessible en écriture.")
+                                   .arg(folderOf(m_filePath)),
+            file.errorString());
+    // Left unverified: another instance may have written between the commit and this stat.
+    Snapshot written;
+    written.stamp = stampNow();
+    written.bytes = std::move(bytes);
+    written.values = std::move(values);
+    m_snapshot = std::move(written);
 }
 
 std::optional<PreferenceValue> JsonFilePreferences::value(const QString& key) const
 {
-    const QHash<QString, PreferenceValue> values = load();
+    const QHash<QString, PreferenceValue>& values = current().values;
     const auto it = values.constFind(key);
     if (it == values.constEnd())
         return std::nullopt;
@@ -183,20 +185,18 @@ std::optional<PreferenceValue> JsonFilePreferences::value(const QString& key) co
 
 void JsonFilePreferences::setValue(const QString& key, const PreferenceValue& value)
 {
-    bool damaged = false;
-    QHash<QString, PreferenceValue> values = load(&damaged);
+    QHash<QString, PreferenceValue> values = current().values;
     values.insert(key, value);
-    save(values, damaged);
+    save(std::move(values));
 }
 
 void JsonFilePreferences::remove(const QString& key)
 {
-    bool damaged = false;
-    QHash<QString, PreferenceValue> values = load(&damaged);
+    QHash<QString, PreferenceValue> values = current().values;
     if (values.remove(key) > 0)
-        save(values, damaged);
+        save(std::move(values));
 }
 
-QStringList JsonFilePreferences::keys() const { return load().keys(); }
+QStringList JsonFilePreferences::keys() const { return current().values.keys(); }
 
 } // namespace zantiro

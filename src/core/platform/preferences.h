@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,12 @@ namespace zantiro {
 // A failure of the preferences store (unreadable or unwritable file, or a test's injected failure).
 class PreferencesError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // message: in French, for the user; detail: the system's reason, for the logs.
+    explicit PreferencesError(const QString& message, const QString& detail = {});
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 // One stored value; the type is kept, so an integer and the same digits as text stay different.
@@ -63,8 +69,10 @@ private:
     bool m_failWrites = false;
 };
 
-// One JSON file in the per-user app-data folder, written atomically, read again at every use
-// so another instance's changes are seen.
+// One JSON file in the per-user app-data folder, written atomically. It is read again only when
+// it changed on disk, so another instance's changes are seen and a large file is not parsed at
+// every read. A damaged file is copied aside under a name of its own before it is first replaced;
+// its entries that are still whole are kept.
 class JsonFilePreferences : public Preferences {
 public:
     explicit JsonFilePreferences(QString filePath);
@@ -78,12 +86,39 @@ public:
     QStringList keys() const override;
 
     const QString& filePath() const { return m_filePath; }
+    // How many times the file's contents were parsed: reads of an unchanged file cost a stat.
+    int parseCount() const { return m_parseCount; }
 
 private:
-    QHash<QString, PreferenceValue> load(bool* damaged = nullptr) const;
-    void save(const QHash<QString, PreferenceValue>& values, bool damaged) const;
+    // What a stat tells of the file; equal stamps may still hide a change made within the
+    // file system's timestamp resolution, see Snapshot::verifiedAt.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = 0;
+        QDateTime modified;
+        QDateTime changed;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Snapshot {
+        FileStamp stamp;
+        // When the bytes were last known to be the file's; while the stamp is too recent for its
+        // timestamps to tell a later change apart, the bytes are compared again at each read.
+        QDateTime verifiedAt;
+        QByteArray bytes;
+        QHash<QString, PreferenceValue> values;
+        bool damaged = false;
+        bool damagedCopyKept = false;
+    };
+
+    FileStamp stampNow() const;
+    QByteArray readBytes() const;
+    const Snapshot& current() const;
+    void save(QHash<QString, PreferenceValue> values);
+    void keepDamagedCopy() const;
 
     QString m_filePath;
+    mutable std::optional<Snapshot> m_snapshot;
+    mutable int m_parseCount = 0;
 };
 
 } // namespace zantiro

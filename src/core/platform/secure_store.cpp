@@ -27,7 +27,18 @@ QCoro::Task<> runJob(Job& job)
 
 [[noreturn]] void fail(const QKeychain::Job& job)
 {
-    throw SecureStoreError(job.errorString().toStdString());
+    const std::string reason = job.errorString().toStdString();
+    switch (job.error()) {
+    // A refusal by the user or the system: the store is there.
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+    case QKeychain::CouldNotDeleteEntry:
+        throw SecureStoreError(reason);
+    // Without a session bus or a key service the backends answer OtherError ("Cannot autolaunch
+    // D-Bus...", "org.freedesktop.secrets was not provided..."): nothing can be stored.
+    default:
+        throw SecureStoreUnavailable(reason);
+    }
 }
 
 } // namespace
@@ -71,8 +82,14 @@ QCoro::Task<> KeychainSecureStore::remove(QString key)
 
 void InMemorySecureStore::check() const
 {
-    if (m_failing)
-        throw SecureStoreError("protected store unavailable");
+    switch (m_failure) {
+    case Failure::none:
+        return;
+    case Failure::error:
+        throw SecureStoreError("protected store refused the operation");
+    case Failure::unavailable:
+        throw SecureStoreUnavailable("no protected store on this system");
+    }
 }
 
 QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key)

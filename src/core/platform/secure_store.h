@@ -9,10 +9,18 @@
 
 namespace zantiro {
 
-// A failure of the protected key store (no backend, access denied...).
+// A failure of the protected key store (access denied, an entry that cannot be removed...).
 class SecureStoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The protected key store cannot be reached at all: no session bus, no key service, no backend
+// on this system. Shown to the user as AppLocalizations::secureStoreUnavailable, not as a plain
+// failure of what was being done.
+class SecureStoreUnavailable : public SecureStoreError {
+public:
+    using SecureStoreError::SecureStoreError;
 };
 
 // The protected key-value store for secrets (the access token, the portal's tokens).
@@ -40,18 +48,22 @@ private:
 // Kept in memory, for tests and headless runs; can be told to fail.
 class InMemorySecureStore : public SecureStore {
 public:
+    enum class Failure { none, error, unavailable };
+
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;
 
-    void setFailing(bool failing) { m_failing = failing; }
+    // setFailing(true) gives a SecureStoreError; setFailure(unavailable) a SecureStoreUnavailable.
+    void setFailing(bool failing) { m_failure = failing ? Failure::error : Failure::none; }
+    void setFailure(Failure failure) { m_failure = failure; }
     bool containsKey(const QString& key) const { return m_values.contains(key); }
 
 private:
     void check() const;
 
     QHash<QString, QString> m_values;
-    bool m_failing = false;
+    Failure m_failure = Failure::none;
 };
 
 } // namespace zantiro

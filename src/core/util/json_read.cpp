@@ -1,6 +1,7 @@
 #include "core/util/json_read.h"
 
 #include <QLocale>
+#include <QVariant>
 
 #include <cmath>
 
@@ -35,6 +36,14 @@ QString typeName(const QJsonValue& v)
                             .arg(key, QLatin1StringView(expected), typeName(v)));
 }
 
+// Converting a double outside the 64-bit range is undefined: check first (NaN fails both tests).
+std::optional<qint64> fromWhole(double whole)
+{
+    if (!(whole >= -0x1p63 && whole < 0x1p63))
+        return std::nullopt;
+    return static_cast<qint64>(whole);
+}
+
 template <typename T, typename Read>
 T required(const QJsonObject& obj, const QString& key, Read read)
 {
@@ -56,10 +65,24 @@ std::optional<qint64> integralValue(const QJsonValue& value)
 {
     if (!value.isDouble())
         return std::nullopt;
+    // The parser keeps a number that is a 64-bit integer exactly, beyond the 2^53 of a double;
+    // any other number is held as a double.
+    const QVariant exact = value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
     const double d = value.toDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 9.007199254740992e15)
+    if (std::trunc(d) != d)
         return std::nullopt;
-    return static_cast<qint64>(d);
+    return fromWhole(d);
+}
+
+std::optional<qint64> integerPart(const QJsonValue& value)
+{
+    if (const std::optional<qint64> exact = integralValue(value))
+        return exact;
+    if (!value.isDouble())
+        return std::nullopt;
+    return fromWhole(std::trunc(value.toDouble()));
 }
 
 std::optional<QString> optText(const QJsonObject& obj, const QString& key)
@@ -103,10 +126,25 @@ std::optional<bool> optBool(const QJsonObject& obj, const QString& key)
     return v.toBool();
 }
 
+std::optional<qint64> optIntegerPart(const QJsonObject& obj, const QString& key)
+{
+    if (isAbsent(obj, key))
+        return std::nullopt;
+    const QJsonValue v = obj.value(key);
+    const std::optional<qint64> i = integerPart(v);
+    if (!i)
+        wrongType(key, "number within the integer range", v);
+    return i;
+}
+
 QString reqText(const QJsonObject& obj, const QString& key) { return required<QString>(obj, key, optText); }
 qint64 reqInt(const QJsonObject& obj, const QString& key) { return required<qint64>(obj, key, optInt); }
 double reqNumber(const QJsonObject& obj, const QString& key) { return required<double>(obj, key, optNumber); }
 bool reqBool(const QJsonObject& obj, const QString& key) { return required<bool>(obj, key, optBool); }
+qint64 reqIntegerPart(const QJsonObject& obj, const QString& key)
+{
+    return required<qint64>(obj, key, optIntegerPart);
+}
 
 std::optional<double> lenientNumber(const QJsonValue& value)
 {
@@ -125,12 +163,8 @@ std::optional<double> lenientNumber(const QJsonValue& value)
 
 std::optional<qint64> lenientInt(const QJsonValue& value)
 {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-            return std::nullopt;
-        return static_cast<qint64>(std::trunc(d));
-    }
+    if (value.isDouble())
+        return integerPart(value);
     if (value.isNull() || value.isUndefined())
         return std::nullopt;
     const std::optional<QString> text = lenientText(value);

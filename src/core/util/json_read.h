@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
+#include <utility>
 #include <optional>
 #include <stdexcept>
 
@@ -23,7 +25,8 @@ namespace json {
 // Absent and null are both "nothing" for optional members.
 bool isAbsent(const QJsonObject& obj, const QString& key);
 
-// Strict readers: nothing when absent or null, a JsonTypeError when of another type.
+// Strict readers: nothing when absent or null, a JsonTypeError when of another type. An integer
+// is a number without fraction within the 64-bit range; anything else is of another type.
 std::optional<QString> optText(const QJsonObject& obj, const QString& key);
 std::optional<qint64> optInt(const QJsonObject& obj, const QString& key);
 std::optional<double> optNumber(const QJsonObject& obj, const QString& key);
@@ -35,9 +38,24 @@ qint64 reqInt(const QJsonObject& obj, const QString& key);
 double reqNumber(const QJsonObject& obj, const QString& key);
 bool reqBool(const QJsonObject& obj, const QString& key);
 
+// A number kept as its integer part (a fraction cut toward zero); a JsonTypeError, like any
+// other type, when that part does not fit 64 bits (1e300).
+std::optional<qint64> optIntegerPart(const QJsonObject& obj, const QString& key);
+qint64 reqIntegerPart(const QJsonObject& obj, const QString& key);
+
+// An integer read above, narrowed to a smaller type: a JsonTypeError when it does not fit.
+template <std::integral Int>
+Int narrowed(qint64 value, const QString& key)
+{
+    if (!std::in_range<Int>(value))
+        throw JsonTypeError(QStringLiteral("\"%1\": %2 is out of range").arg(key).arg(value));
+    return static_cast<Int>(value);
+}
+
 // Lenient readers: a number or a numeric text (decimal comma accepted); nothing otherwise.
 std::optional<double> lenientNumber(const QJsonValue& value);
-// An integer, a number cut toward zero, or an integer text; nothing otherwise.
+// An integer, a number cut toward zero, or an integer text; nothing otherwise, and nothing
+// beyond the 64-bit range.
 std::optional<qint64> lenientInt(const QJsonValue& value);
 // The text form of any scalar: texts as they are, numbers in their shortest form, booleans as
 // "true"/"false"; nothing for null, absent, arrays and objects.
@@ -46,8 +64,11 @@ std::optional<QString> lenientText(const QJsonValue& value);
 // The first of several alternative keys that is present and not null.
 QJsonValue firstOf(const QJsonObject& obj, std::initializer_list<QLatin1StringView> keys);
 
-// A JSON number that holds an integral value: Qt reads 2.0 and 2 alike.
+// A JSON number that holds an integer of the 64-bit range (Qt reads 2.0 and 2 alike); nothing
+// for a fraction or a larger value.
 std::optional<qint64> integralValue(const QJsonValue& value);
+// A JSON number cut toward zero; nothing when that does not fit 64 bits.
+std::optional<qint64> integerPart(const QJsonValue& value);
 
 } // namespace json
 } // namespace zantiro

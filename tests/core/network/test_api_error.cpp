@@ -135,6 +135,7 @@ void TestApiError::fromJsonRejectsWrongTypes_data()
     QTest::newRow("status as text") << QByteArray(R"({"status":"404"})");
     QTest::newRow("detail as object") << QByteArray(R"({"detail":{"fr":"x"}})");
     QTest::newRow("fractional status") << QByteArray(R"({"status":404.5})");
+    QTest::newRow("status beyond int") << QByteArray(R"({"status":4294967696})");
     QTest::newRow("inner code as number") << QByteArray(R"({"error":{"code":12}})");
 }
 

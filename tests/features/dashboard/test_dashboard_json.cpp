@@ -152,6 +152,8 @@ void TestDashboardJson::failsOnBadAnnouncements_data()
     QTest::newRow("seen as text") << QByteArray(R"({"items": [{"id": 1, "seen": "yes"}]})");
     QTest::newRow("items not a list") << QByteArray(R"({"items": {"id": 1}})");
     QTest::newRow("count as text") << QByteArray(R"({"unseenCount": "2"})");
+    QTest::newRow("count beyond int") << QByteArray(R"({"unseenCount": 2147483648})");
+    QTest::newRow("count 1e300") << QByteArray(R"({"unseenCount": 1e300})");
 }
 
 void TestDashboardJson::failsOnBadAnnouncements()

@@ -87,6 +87,7 @@ void TestDepotModels::refusesWrongTypes_data()
     QTest::addColumn<QByteArray>("json");
     QTest::newRow("no id") << QByteArray(R"({"name":"Tunis"})");
     QTest::newRow("id as text") << QByteArray(R"({"id":"1","name":"Tunis"})");
+    QTest::newRow("id beyond 64 bits") << QByteArray(R"({"id":1e300,"name":"Tunis"})");
     QTest::newRow("name as number") << QByteArray(R"({"id":1,"name":12})");
     QTest::newRow("code as number") << QByteArray(R"({"id":1,"code":12})");
     QTest::newRow("active as text") << QByteArray(R"({"id":1,"active":"true"})");

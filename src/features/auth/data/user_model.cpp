@@ -5,22 +5,9 @@
 
 #include <QJsonArray>
 
-#include <cmath>
-
 namespace zantiro {
 
 namespace {
-
-// A number kept as its integer part.
-std::optional<qint64> integerPart(const QJsonObject& json, const QString& key)
-{
-    const std::optional<double> n = json::optNumber(json, key);
-    if (!n)
-        return std::nullopt;
-    if (!std::isfinite(*n))
-        throw JsonTypeError(QStringLiteral("\"%1\": not a finite number").arg(key));
-    return static_cast<qint64>(std::trunc(*n));
-}
 
 std::optional<QStringList> textList(const QJsonObject& json, const QString& key)
 {
@@ -48,11 +35,11 @@ UserModel UserModel::fromJson(const QJsonObject& json)
     UserModel m;
     m.accessToken = json::optText(json, QStringLiteral("accessToken"));
     m.tokenType = json::optText(json, QStringLiteral("tokenType"));
-    m.id = integerPart(json, QStringLiteral("id"));
+    m.id = json::optIntegerPart(json, QStringLiteral("id"));
     m.username = json::optText(json, QStringLiteral("username"));
     m.email = json::optText(json, QStringLiteral("email"));
     m.roles = textList(json, QStringLiteral("roles"));
-    m.companyId = integerPart(json, QStringLiteral("companyId"));
+    m.companyId = json::optIntegerPart(json, QStringLiteral("companyId"));
     m.companyName = json::optText(json, QStringLiteral("companyName"));
     m.sectorType = json::optText(json, QStringLiteral("sectorType"));
     return m;

@@ -4,8 +4,6 @@
 
 #include <QJsonDocument>
 
-#include <cmath>
-
 namespace zantiro {
 
 namespace {
@@ -72,8 +70,8 @@ FeatureAnnouncementListResult featureAnnouncementListResultFromJson(const QJsonO
         }
     }
     result.items = std::move(items);
-    if (const std::optional<double> count = json::optNumber(json, QStringLiteral("unseenCount")))
-        result.unseenCount = std::isfinite(*count) ? int(std::trunc(*count)) : 0;
+    if (const std::optional<qint64> count = json::optIntegerPart(json, QStringLiteral("unseenCount")))
+        result.unseenCount = json::narrowed<int>(*count, QStringLiteral("unseenCount"));
     return result;
 }
 

@@ -2,14 +2,12 @@
 
 #include "core/util/json_read.h"
 
-#include <cmath>
-
 namespace zantiro {
 
 DepotModel DepotModel::fromJson(const QJsonObject& json)
 {
     DepotModel model;
-    model.id = qint64(std::trunc(json::reqNumber(json, QStringLiteral("id"))));
+    model.id = json::reqIntegerPart(json, QStringLiteral("id"));
     model.code = json::optText(json, QStringLiteral("code")).value_or(QString());
     model.name = json::optText(json, QStringLiteral("name")).value_or(QString());
     model.active = json::optBool(json, QStringLiteral("active")).value_or(false);

@@ -4,13 +4,11 @@
 
 #include <QJsonValue>
 
-#include <cmath>
-
 namespace zantiro {
 
 namespace {
 
-qint64 truncatedId(const QJsonObject& json) { return qint64(std::trunc(json::reqNumber(json, QStringLiteral("id")))); }
+qint64 truncatedId(const QJsonObject& json) { return json::reqIntegerPart(json, QStringLiteral("id")); }
 
 QJsonValue orNull(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(); }
 QJsonValue orNull(const std::optional<bool>& value) { return value ? QJsonValue(*value) : QJsonValue(); }
