@@ -18,10 +18,12 @@ namespace {
 // made within this span of the last check may keep the same stamp.
 constexpr qint64 kTimestampSlackMs = 3000;
 
-QString folderOf(const QString& filePath) { return QDir::toNativeSeparators(QFileInfo(filePath).absolutePath()); }
+QString folderOf(const QString& filePath)
+{
+    return QDir::toNativeSeparators(QFileInfo(filePath).absolutePath());
+}
 
-template <typename T>
-std::optional<T> typed(const std::optional<PreferenceValue>& v)
+template <typename T> std::optional<T> typed(const std::optional<PreferenceValue>& v)
 {
     if (v && std::holds_alternative<T>(*v))
         return std::get<T>(*v);
@@ -31,8 +33,9 @@ std::optional<T> typed(const std::optional<PreferenceValue>& v)
 } // namespace
 
 PreferencesError::PreferencesError(const QString& message, const QString& detail)
-    : std::runtime_error((detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + QLatin1Char(')'))
-                             .toStdString())
+    : std::runtime_error(
+        (detail.isEmpty() ? message : message + QStringLiteral(" (") + detail + QLatin1Char(')'))
+            .toStdString())
     , m_message(message)
 {
 }
@@ -57,7 +60,8 @@ std::optional<PreferenceValue> InMemoryPreferences::value(const QString& key) co
 void InMemoryPreferences::checkWritable() const
 {
     if (m_failWrites)
-        throw PreferencesError(QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être enregistrées."));
+        throw PreferencesError(
+            QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être enregistrées."));
 }
 
 void InMemoryPreferences::setValue(const QString& key, const PreferenceValue& value)
@@ -99,7 +103,8 @@ QByteArray JsonFilePreferences::readBytes() const
     const bool isFolder = QFileInfo(m_filePath).isDir();
     if (isFolder || !file.open(QIODevice::ReadOnly))
         throw PreferencesError(
-            QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être lues dans « %1 ».").arg(folderOf(m_filePath)),
+            QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être lues dans « %1 ».")
+                .arg(folderOf(m_filePath)),
             isFolder ? QStringLiteral("the preferences path is a folder") : file.errorString());
     return file.readAll();
 }
@@ -112,7 +117,8 @@ const JsonFilePreferences::Snapshot& JsonFilePreferences::current() const
     std::optional<QByteArray> bytes;
     if (m_snapshot && m_snapshot->stamp == stamp) {
         const QDateTime latest = std::max(stamp.modified, stamp.changed);
-        const bool settled = m_snapshot->verifiedAt.isValid() && latest.msecsTo(m_snapshot->verifiedAt) > kTimestampSlackMs;
+        const bool settled
+            = m_snapshot->verifiedAt.isValid() && latest.msecsTo(m_snapshot->verifiedAt) > kTimestampSlackMs;
         if (!stamp.exists || settled)
             return *m_snapshot;
         // Read after the stat: a change in between shows at the next stat.
@@ -145,9 +151,10 @@ void JsonFilePreferences::keepDamagedCopy() const
         copy = base + QLatin1Char('-') + QString::number(n);
     QFile file(m_filePath);
     if (!file.copy(copy))
-        throw PreferencesError(QStringLiteral("Le fichier des préférences de cet ordinateur est endommagé et n'a pas pu "
-                                              "être mis de côté dans « %1 » : il n'a pas été remplacé.")
-                                   .arg(folderOf(m_filePath)),
+        throw PreferencesError(
+            QStringLiteral("Le fichier des préférences de cet ordinateur est endommagé et n'a pas pu "
+                           "être mis de côté dans « %1 » : il n'a pas été remplacé.")
+                .arg(folderOf(m_filePath)),
             file.errorString());
 }
 
@@ -162,9 +169,10 @@ void JsonFilePreferences::save(QHash<QString, PreferenceValue> values)
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw PreferencesError(QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être enregistrées dans "
-                                              "« %1 ». Vérifiez que ce dossier est accessible en écriture.")
-                                   .arg(folderOf(m_filePath)),
+        throw PreferencesError(
+            QStringLiteral("Les préférences de cet ordinateur n'ont pas pu être enregistrées dans "
+                           "« %1 ». Vérifiez que ce dossier est accessible en écriture.")
+                .arg(folderOf(m_filePath)),
             file.errorString());
     // Left unverified: another instance may have written between the commit and this stat.
     Snapshot written;

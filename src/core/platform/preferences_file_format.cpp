@@ -78,9 +78,11 @@ Values salvage(const QByteArray& bytes)
 {
     static const QRegularExpression entry([] {
         const QString text = QStringLiteral(R"("(?:[^"\\]++|\\.)*+")");
-        const QString value = QStringLiteral(R"((?:%1|\[\s*(?:%1(?:\s*,\s*%1)*)?\s*\]|true|false|-?[0-9][0-9.eE+-]*))")
-                                  .arg(text);
-        return QStringLiteral(R"(%1\s*:\s*\{\s*"type"\s*:\s*"\w+"\s*,\s*"value"\s*:\s*%2\s*\})").arg(text, value);
+        const QString value
+            = QStringLiteral(R"((?:%1|\[\s*(?:%1(?:\s*,\s*%1)*)?\s*\]|true|false|-?[0-9][0-9.eE+-]*))")
+                  .arg(text);
+        return QStringLiteral(R"(%1\s*:\s*\{\s*"type"\s*:\s*"\w+"\s*,\s*"value"\s*:\s*%2\s*\})")
+            .arg(text, value);
     }());
     Values values;
     QRegularExpressionMatchIterator it = entry.globalMatch(QString::fromUtf8(bytes));

@@ -10,8 +10,7 @@ namespace {
 // Stored with a prefix so that an empty secret is still distinguishable from none.
 const QString kValuePrefix = QStringLiteral("v:");
 
-template <typename Job>
-QCoro::Task<> runJob(Job& job)
+template <typename Job> QCoro::Task<> runJob(Job& job)
 {
     job.setAutoDelete(false);
     job.setInsecureFallback(false);

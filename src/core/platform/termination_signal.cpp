@@ -66,7 +66,7 @@ void exitEventLoopOnTermination()
         QCoreApplication::exit(128 + signalNumber);
     });
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -19,21 +19,28 @@ namespace {
 QString typeName(const QJsonValue& v)
 {
     switch (v.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("bool");
-    case QJsonValue::Double: return QStringLiteral("number");
-    case QJsonValue::String: return QStringLiteral("text");
-    case QJsonValue::Array: return QStringLiteral("array");
-    case QJsonValue::Object: return QStringLiteral("object");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("bool");
+    case QJsonValue::Double:
+        return QStringLiteral("number");
+    case QJsonValue::String:
+        return QStringLiteral("text");
+    case QJsonValue::Array:
+        return QStringLiteral("array");
+    case QJsonValue::Object:
+        return QStringLiteral("object");
+    case QJsonValue::Undefined:
+        break;
     }
     return QStringLiteral("absent");
 }
 
 [[noreturn]] void wrongType(const QString& key, const char* expected, const QJsonValue& v)
 {
-    throw JsonTypeError(QStringLiteral("\"%1\": expected %2, got %3")
-                            .arg(key, QLatin1StringView(expected), typeName(v)));
+    throw JsonTypeError(
+        QStringLiteral("\"%1\": expected %2, got %3").arg(key, QLatin1StringView(expected), typeName(v)));
 }
 
 // Converting a double outside the 64-bit range is undefined: check first (NaN fails both tests).
@@ -44,8 +51,7 @@ std::optional<qint64> fromWhole(double whole)
     return static_cast<qint64>(whole);
 }
 
-template <typename T, typename Read>
-T required(const QJsonObject& obj, const QString& key, Read read)
+template <typename T, typename Read> T required(const QJsonObject& obj, const QString& key, Read read)
 {
     const std::optional<T> v = read(obj, key);
     if (!v)
@@ -178,14 +184,17 @@ std::optional<qint64> lenientInt(const QJsonValue& value)
 std::optional<QString> lenientText(const QJsonValue& value)
 {
     switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
         if (const std::optional<qint64> i = integralValue(value))
             return QString::number(*i);
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -6,9 +6,9 @@
 #include <QStringList>
 
 #include <concepts>
-#include <utility>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace zantiro {
 
@@ -44,8 +44,7 @@ std::optional<qint64> optIntegerPart(const QJsonObject& obj, const QString& key)
 qint64 reqIntegerPart(const QJsonObject& obj, const QString& key);
 
 // An integer read above, narrowed to a smaller type: a JsonTypeError when it does not fit.
-template <std::integral Int>
-Int narrowed(qint64 value, const QString& key)
+template <std::integral Int> Int narrowed(qint64 value, const QString& key)
 {
     if (!std::in_range<Int>(value))
         throw JsonTypeError(QStringLiteral("\"%1\": %2 is out of range").arg(key).arg(value));

@@ -35,12 +35,11 @@ int runChild(const QString& mode, const QString& folder)
 {
     // A manual clock: the periodic flush never runs, only the one at the end can write.
     ManualScheduler clock;
-    PerformanceMonitorService perf(clock, clock, [folder](const char* name) {
-        return qstrcmp(name, "LOCALAPPDATA") == 0 ? folder : QString();
-    });
+    PerformanceMonitorService perf(clock, clock,
+        [folder](const char* name) { return qstrcmp(name, "LOCALAPPDATA") == 0 ? folder : QString(); });
     perf.init();
-    perf.recordHttpError(QStringLiteral("badResponse"), 12, QStringLiteral("/api/products"), QStringLiteral("req-1"),
-        PerfStatus::error, nullptr);
+    perf.recordHttpError(QStringLiteral("badResponse"), 12, QStringLiteral("/api/products"),
+        QStringLiteral("req-1"), PerfStatus::error, nullptr);
     if (mode != QLatin1String("unguarded"))
         exitEventLoopOnTermination();
     if (mode == QLatin1String("quit")) {
@@ -127,7 +126,8 @@ void TestPerformanceLogOnExit::secondSignalEndsAStuckProcess()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), QStringLiteral("stuck"), folder.path() });
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--child"), QStringLiteral("stuck"), folder.path() });
     QVERIFY(child.waitForStarted());
     const pid_t pid = pid_t(child.processId());
     QByteArray out;

@@ -177,7 +177,8 @@ void TestPreferences::wholeEntriesOfADamagedFileSurvive()
     {
         JsonFilePreferences writer(path);
         writer.setString(QStringLiteral("companyName"), QStringLiteral("Société \"Nord\" {ouest}"));
-        writer.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("5b1e1c55-0c4e-4d52-9e0a-2b8d3c1f7a10"));
+        writer.setString(
+            QStringLiteral("pos.device_uuid"), QStringLiteral("5b1e1c55-0c4e-4d52-9e0a-2b8d3c1f7a10"));
         writer.setInt(QStringLiteral("pos.store_id"), 4);
         writer.setStringList(QStringLiteral("roles"), { QStringLiteral("ADMIN"), QStringLiteral("CAISSE") });
         writer.setString(QStringLiteral("user"), QStringLiteral("{\"id\": 1, \"username\": \"admin\"}"));
@@ -205,7 +206,8 @@ void TestPreferences::wholeEntriesOfADamagedFileSurvive()
         QCOMPARE(prefs.getInt(QStringLiteral("pos.store_id")), std::optional<qint64>(4));
     }
     // The damaged entry is gone, never half read.
-    QVERIFY(!prefs.contains(damage == QLatin1String("cut") ? QStringLiteral("user") : QStringLiteral("roles")));
+    QVERIFY(
+        !prefs.contains(damage == QLatin1String("cut") ? QStringLiteral("user") : QStringLiteral("roles")));
 
     prefs.setString(QStringLiteral("tenantId"), QStringLiteral("demo"));
     QCOMPARE(damagedCopies(dir).size(), 1);
@@ -258,7 +260,8 @@ void TestPreferences::unwritableFolderFailsInFrench()
         else
             QVERIFY(writeFile(path, "{ damaged"));
         before = contentsOf(path);
-        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(
+            dir.filePath(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     JsonFilePreferences prefs(path);
     try {
@@ -279,7 +282,8 @@ void TestPreferences::unwritableFolderFailsInFrench()
         QCOMPARE(contentsOf(path), before);
     QVERIFY(!prefs.contains(QStringLiteral("a")));
     if (!before.isEmpty())
-        QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestPreferences::sameSizeChangeByAnotherInstanceIsSeen()
@@ -322,7 +326,8 @@ void TestPreferences::unchangedFileIsNotParsedAgain()
     // Another instance's write is parsed once, then read from memory again.
     JsonFilePreferences(path).setString(QStringLiteral("tenantId"), QStringLiteral("other"));
     for (int i = 0; i < 50; ++i)
-        QCOMPARE(prefs.getString(QStringLiteral("tenantId")), std::optional<QString>(QStringLiteral("other")));
+        QCOMPARE(
+            prefs.getString(QStringLiteral("tenantId")), std::optional<QString>(QStringLiteral("other")));
     QCOMPARE(prefs.parseCount(), 2);
 }
 

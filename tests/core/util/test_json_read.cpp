@@ -15,8 +15,7 @@ QJsonObject withNumber(const QByteArray& literal)
 }
 
 // What a reader gave: its value, or nothing for a type error.
-template <typename Read>
-QVariant outcome(Read read)
+template <typename Read> QVariant outcome(Read read)
 {
     try {
         const std::optional<qint64> v = read();

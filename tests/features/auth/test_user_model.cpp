@@ -26,9 +26,10 @@ void TestUserModel::readsIdsAsTheirIntegerPart_data()
     QTest::newRow("largest") << QByteArray(R"({"id": 9223372036854775807, "companyId": 1})") << true
                              << std::numeric_limits<qint64>::max() << qint64(1);
     // Once stored as -9223372036854775808: now a failed reading of the answer.
-    QTest::newRow("id 1e300") << QByteArray(R"({"id": 1e300, "companyId": 1})") << false << qint64(0) << qint64(0);
-    QTest::newRow("company id 1e300") << QByteArray(R"({"id": 1, "companyId": 1e300})") << false << qint64(0)
-                                      << qint64(0);
+    QTest::newRow("id 1e300") << QByteArray(R"({"id": 1e300, "companyId": 1})") << false << qint64(0)
+                              << qint64(0);
+    QTest::newRow("company id 1e300")
+        << QByteArray(R"({"id": 1, "companyId": 1e300})") << false << qint64(0) << qint64(0);
     QTest::newRow("company id 2^63") << QByteArray(R"({"id": 1, "companyId": 9223372036854775808})") << false
                                      << qint64(0) << qint64(0);
 }
