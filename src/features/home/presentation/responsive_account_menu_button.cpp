@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/bounded_text.h"
 #include "core/util/assets.h"
 
 #include <QBoxLayout>
@@ -104,8 +105,9 @@ ResponsiveAccountMenuButton::ResponsiveAccountMenuButton(Config config, QWidget*
 
 void ResponsiveAccountMenuButton::setUser(const QString& username, const QString& companyName)
 {
-    m_config.username = username;
-    m_config.companyName = companyName;
+    // Measured at every layout and paint: only a bounded prefix of what the server sent.
+    m_config.username = boundedText(username);
+    m_config.companyName = boundedText(companyName);
     setFixedSize(sizeHint());
     update();
 }
