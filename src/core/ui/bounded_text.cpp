@@ -1,5 +1,6 @@
 #include "core/ui/bounded_text.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 
 namespace zantiro {
@@ -21,6 +22,13 @@ ElidedTextLabel::ElidedTextLabel(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setMinimumWidth(0);
+    alignToLayout();
+}
+
+void ElidedTextLabel::alignToLayout()
+{
+    // Qt would align a French text by its own characters, on the left of a right-to-left window.
+    setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::AlignAbsolute);
 }
 
 void ElidedTextLabel::setFullText(const QString& text)
@@ -33,6 +41,15 @@ void ElidedTextLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
     refresh();
+}
+
+void ElidedTextLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignToLayout();
+    else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        refresh();
 }
 
 void ElidedTextLabel::refresh()

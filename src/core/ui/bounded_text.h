@@ -19,7 +19,8 @@ QString boundedText(const QString& text);
 QString elideBounded(const QFontMetrics& metrics, const QString& text, int width);
 
 // A one-line label for a server text: it takes the width its layout gives and shows the text cut
-// to it, so neither its size nor its painting depends on the text's length.
+// to it, so neither its size nor its painting depends on the text's length. The text starts on the
+// layout's leading side, whatever the direction of its own characters.
 class ElidedTextLabel : public QLabel {
     Q_OBJECT
 
@@ -31,9 +32,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
+    void alignToLayout();
 
     QString m_fullText;
 };

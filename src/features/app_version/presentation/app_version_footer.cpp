@@ -1,6 +1,7 @@
 #include "features/app_version/presentation/app_version_footer.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -137,6 +138,9 @@ void AppVersionFooter::buildFull()
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("appVersionSubtitle"));
     m_subtitle->setWordWrap(true);
+    followLayoutDirection(m_subtitle, [label = m_subtitle] {
+        label->setAlignment(alignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter));
+    });
     m_subtitle->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(c.menuMuted.name()));
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

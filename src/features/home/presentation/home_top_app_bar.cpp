@@ -39,7 +39,8 @@ QWidget* titleBlock(ElidedTextLabel*& company, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("Zantiro ERP"), block);
+    auto* title = new ElidedTextLabel(block);
+    title->setFullText(QStringLiteral("Zantiro ERP"));
     title->setObjectName(QStringLiteral("shellTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(c.topBarText.name()));
     texts->addWidget(title);
