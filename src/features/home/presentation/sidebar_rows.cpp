@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QStyle>
 
 namespace zantiro {
@@ -291,10 +290,9 @@ void SidebarRailGroupButton::showPopup()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     buildPopupItems(*menu, { m_item });
     // A picked entry calls back with its page key; a dismissed pop-up calls nothing.
-    QPointer self = this;
-    connect(menu, &QMenu::triggered, this, [self](QAction* action) {
-        if (self && self->m_onSelect)
-            self->m_onSelect(action->data().toString());
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+        if (m_onSelect)
+            m_onSelect(action->data().toString());
     });
     // Beside the rail, 8 px past the row's trailing edge, level with its top.
     if (layoutDirection() == Qt::RightToLeft)
