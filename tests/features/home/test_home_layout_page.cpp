@@ -119,6 +119,8 @@ private Q_SLOTS:
     void rightToLeftPutsTheMenuOnTheRight();
     void rightToLeftMirrorsTheTopBar();
     void hugeCompanyNameIsElided();
+    void hugeMenusFromTheServer_data();
+    void hugeMenusFromTheServer();
     void screenshots();
 };
 
@@ -508,6 +510,44 @@ void TestHomeLayoutPage::hugeCompanyNameIsElided()
     s.window.resize(1000, 800);
     s.window.repaint();
     QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestHomeLayoutPage::hugeMenusFromTheServer_data()
+{
+    QTest::addColumn<bool>("deep");
+    QTest::newRow("50 000 entries") << false;
+    QTest::newRow("500 levels") << true;
+}
+
+void TestHomeLayoutPage::hugeMenusFromTheServer()
+{
+    QFETCH(bool, deep);
+    Shell s;
+    QJsonArray menu;
+    if (deep) {
+        QJsonObject level = menuEntry(QStringLiteral("L500"), QStringLiteral("articles"));
+        for (int i = 499; i >= 1; --i)
+            level = menuEntry(QStringLiteral("L%1").arg(i), QString(), QJsonArray { level });
+        menu.append(level);
+    } else {
+        for (int i = 0; i < 50000; ++i)
+            menu.append(menuEntry(QStringLiteral("E%1").arg(i), i == 0 ? QStringLiteral("articles") : QStringLiteral("page%1").arg(i)));
+    }
+    menu.prepend(menuEntry(QStringLiteral("DASH"), QStringLiteral("dashboard")));
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"), contextAnswer(menu, { QStringLiteral("PRODUCT_VIEW") }));
+    QVERIFY(s.openLoaded());
+    // The deep chain starts closed: the dashboard is shown, not its page.
+    QCOMPARE(s.page->sidebar()->rowCount(), deep ? 2 : 50001);
+    QVERIFY(s.page->sidebar()->builtRowCount() < 100);
+
+    // Each change of page rebuilds the sidebar: still within a few frames.
+    QElapsedTimer clock;
+    clock.start();
+    s.page->navigateFromPageKey(QStringLiteral("articles"));
+    QCoreApplication::processEvents();
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::articles);
+    QVERIFY(s.page->sidebar()->builtRowCount() < 100);
 }
 
 void TestHomeLayoutPage::screenshots()
