@@ -45,8 +45,8 @@ void MyApp::registerRoutes()
     RouteRegistry& routes = NavService::instance().routes();
     ProviderContainer& container = m_container;
     routes.registerRoute(NavService::kSplashRoute, [&container](const QVariantMap& arguments) {
-        return std::make_unique<SplashRouter>(
-            container, arguments.value(NavService::kShowLogoutToast, false).toBool());
+        return std::make_unique<SplashRouter>(container, arguments.value(NavService::kShowLogoutToast, false).toBool(),
+            arguments.value(NavService::kLogoutFailure).toString());
     });
     routes.registerRoute(NavService::kHomeRoute,
         [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); });

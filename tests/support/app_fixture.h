@@ -35,7 +35,7 @@ public:
         co_return false;
     }
     void close() override { }
-    void goToLogin() override { }
+    void goToLogin(const LogoutResult&) override { }
     int shown = 0;
 };
 

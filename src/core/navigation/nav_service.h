@@ -23,6 +23,8 @@ class NavService {
 public:
     static inline const QString kSplashRoute = QStringLiteral("splash");
     static inline const QString kShowLogoutToast = QStringLiteral("showLogoutToast");
+    // The message of a logout that could not forget the whole session, shown on the sign-in page.
+    static inline const QString kLogoutFailure = QStringLiteral("logoutFailure");
     // The work shell shown once signed in.
     static inline const QString kHomeRoute = QStringLiteral("home");
 

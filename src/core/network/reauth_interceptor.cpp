@@ -1,7 +1,7 @@
 #include "core/network/reauth_interceptor.h"
 
 #include "core/network/relogin_prompt.h"
-#include "core/session/session_service.h"
+#include "core/session/logout_flow.h"
 
 #include <exception>
 
@@ -63,12 +63,19 @@ QCoro::Task<> ReauthInterceptor::handleAuthFailure(bool tenantMismatch)
 
 QCoro::Task<> ReauthInterceptor::_forceLogoutAndGoToLogin()
 {
-    if (m_disconnectStream)
-        m_disconnectStream();
-    SessionService session(m_preferences, m_secureStore);
-    co_await session.clear();
-    if (m_prompt && m_prompt->hasContext())
-        m_prompt->goToLogin();
+    // Unlike the user's own logout, no push-device step.
+    const std::shared_ptr<ReloginPrompt> prompt = m_prompt;
+    QCoro::Task<LogoutResult> logout = LogoutFlow::run(m_preferences, m_secureStore,
+        LogoutFlow::Steps {
+            .disconnectStream = m_disconnectStream,
+            .disablePushDevice = {},
+            .mayNavigate = [prompt] { return prompt && prompt->hasContext(); },
+            .goToSignIn = [prompt](const LogoutResult& result) { prompt->goToLogin(result); },
+        });
+    const LogoutResult result = co_await logout;
+    // On the sign-in page already; the waiting request still learns why the logout was incomplete.
+    if (result.error)
+        std::rethrow_exception(result.error);
 }
 
 } // namespace zantiro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/logout_flow.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -27,8 +29,8 @@ public:
     virtual QCoro::Task<bool> show(bool tenantMismatch) = 0;
     // Closes the dialog if it is still shown.
     virtual void close() = 0;
-    // Replaces the whole navigation stack by the boot view that shows the logout message.
-    virtual void goToLogin() = 0;
+    // Replaces the whole navigation stack by the boot view that shows how the logout went.
+    virtual void goToLogin(const LogoutResult& result) = 0;
 };
 
 } // namespace zantiro

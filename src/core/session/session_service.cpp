@@ -3,6 +3,8 @@
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
 
+#include <exception>
+
 namespace zantiro {
 
 SessionService::SessionService(Preferences& preferences, SecureStore& secureStore)
@@ -31,10 +33,25 @@ QCoro::Task<> SessionService::persist(SessionData data)
 
 QCoro::Task<> SessionService::clear()
 {
-    co_await m_secureStore.remove(kAccessToken);
-    m_preferences.remove(kAccessToken);
-    for (const QString& key : { kTokenType, kCompanyId, kCompanyName, kUsername, kSectorType, kRoles, kUser })
-        m_preferences.remove(key);
+    // Every key is tried even when one fails, so as little as possible of the session stays; the
+    // first failure then reaches the caller.
+    std::exception_ptr failure;
+    try {
+        co_await m_secureStore.remove(kAccessToken);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    for (const QString& key :
+        { kAccessToken, kTokenType, kCompanyId, kCompanyName, kUsername, kSectorType, kRoles, kUser }) {
+        try {
+            m_preferences.remove(key);
+        } catch (const PreferencesError&) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void SessionService::clearTenant() { m_preferences.remove(kTenantId); }

@@ -43,7 +43,8 @@ public:
     // Writes every key in order, each write done before the next; a store failure stops it and
     // reaches the caller, the keys already written staying written.
     QCoro::Task<> persist(SessionData data);
-    // Forgets the session; the tenant id and the till keys stay.
+    // Forgets the session; the tenant id and the till keys stay. A store failure does not stop the
+    // other keys' removal; the first one reaches the caller at the end.
     QCoro::Task<> clear();
     void clearTenant();
 

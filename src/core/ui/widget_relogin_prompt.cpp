@@ -2,6 +2,7 @@
 
 #include "core/navigation/nav_service.h"
 #include "core/network/completion.h"
+#include "core/ui/logout_navigation.h"
 #include "core/ui/relogin_dialog.h"
 
 #include <memory>
@@ -41,10 +42,6 @@ void WidgetReloginPrompt::close()
     m_dialog = nullptr;
 }
 
-void WidgetReloginPrompt::goToLogin()
-{
-    NavService::instance().replaceAllWithRoute(
-        NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
-}
+void WidgetReloginPrompt::goToLogin(const LogoutResult& result) { showSignInAfterLogout(result); }
 
 } // namespace zantiro

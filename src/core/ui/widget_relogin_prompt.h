@@ -14,7 +14,7 @@ public:
     bool hasContext() const override;
     QCoro::Task<bool> show(bool tenantMismatch) override;
     void close() override;
-    void goToLogin() override;
+    void goToLogin(const LogoutResult& result) override;
 
     ReloginDialog* dialog() const { return m_dialog; }
 

@@ -29,7 +29,7 @@ public:
         co_return true;
     }
     void close() override { ++closes; }
-    void goToLogin() override { ++logins; }
+    void goToLogin(const LogoutResult&) override { ++logins; }
 
     void press() const
     {

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void clearKeepsTenantAndTillKeys();
     void clearTenantOnly();
     void storeFailureReachesCaller();
+    void clearGoesOnPastAFailure();
 };
 
 namespace {
@@ -121,6 +122,19 @@ void TestSessionService::storeFailureReachesCaller()
     secure.setFailing(false);
     prefs.setFailWrites(true);
     QVERIFY_THROWS_EXCEPTION(PreferencesError, test::awaitTask(SessionService(prefs, secure).persist(fullSession())));
+}
+
+void TestSessionService::clearGoesOnPastAFailure()
+{
+    InMemoryPreferences prefs;
+    InMemorySecureStore secure;
+    test::awaitTask(SessionService(prefs, secure).persist(fullSession()));
+    secure.setFailing(true);
+    // The key store fails first; the plain keys still go, then the failure reaches the caller.
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, test::awaitTask(SessionService(prefs, secure).clear()));
+    QVERIFY(!prefs.contains(QStringLiteral("username")));
+    QVERIFY(!prefs.contains(QStringLiteral("companyName")));
+    QCOMPARE(prefs.getString(QStringLiteral("tenantId")).value(), QStringLiteral("demo"));
 }
 
 QTEST_GUILESS_MAIN(TestSessionService)

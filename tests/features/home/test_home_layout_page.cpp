@@ -9,10 +9,15 @@
 #include "support/app_fixture.h"
 #include "support/test_output.h"
 
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -112,6 +117,10 @@ private Q_SLOTS:
     void reloadKeepsTheFrameUntilTheAnswer();
     void remindersOpenAboveTheShell();
     void rightToLeftPutsTheMenuOnTheRight();
+    void rightToLeftMirrorsTheTopBar();
+    void hugeCompanyNameIsElided();
+    void hugeMenusFromTheServer_data();
+    void hugeMenusFromTheServer();
     void screenshots();
 };
 
@@ -124,7 +133,7 @@ void TestHomeLayoutPage::showsTheAdministratorsMenu()
     // The current user follows the context.
     QTRY_COMPARE(s.find<QLabel>(QStringLiteral("shellCompanyName"))->text(), QStringLiteral("Boutique Démo"));
     QVERIFY(s.find<QToolButton>(QStringLiteral("reloadModulesButton"))->isVisible());
-    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-USERS")));
+    QVERIFY(s.page->sidebar()->lists(QStringLiteral("USERS")));
     QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASHBOARD"))->isSelected());
 
     // Picking a destination in a closed group opens its page.
@@ -142,10 +151,11 @@ void TestHomeLayoutPage::cashierSeesWhatItsPermissionsAllow()
     QVERIFY(s.openLoaded());
     QTRY_VERIFY(s.find<QLabel>(QStringLiteral("shellCompanyName"))->isVisible());
     QVERIFY(!s.find<QToolButton>(QStringLiteral("reloadModulesButton"))->isVisible());
-    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-POS")));
-    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-ARTICLES")));
-    QVERIFY(!s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-USERS")));
-    QVERIFY(!s.find<SidebarGroupRow>(QStringLiteral("sidebar-group-ADMINISTRATION")));
+    // Rows of closed groups are built once opened: asked of the menu shown.
+    QVERIFY(s.page->sidebar()->lists(QStringLiteral("POS")));
+    QVERIFY(s.page->sidebar()->lists(QStringLiteral("ARTICLES")));
+    QVERIFY(!s.page->sidebar()->lists(QStringLiteral("USERS")));
+    QVERIFY(!s.page->sidebar()->lists(QStringLiteral("ADMINISTRATION")));
     s.page->navigateFromPageKey(QStringLiteral("users"));
     QCOMPARE(s.page->currentPage(), LayoutPageType::dashboard);
     s.page->navigateFromPageKey(QStringLiteral("pos"));
@@ -395,7 +405,7 @@ void TestHomeLayoutPage::reloadKeepsTheFrameUntilTheAnswer()
     QTest::mouseClick(s.find<QToolButton>(QStringLiteral("reloadModulesButton")), Qt::LeftButton);
     QTRY_COMPARE(s.f.server.heldCount(), 1);
     QVERIFY(s.frame()->isVisible());
-    QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-USERS")));
+    QVERIFY(s.page->sidebar()->lists(QStringLiteral("USERS")));
     // A failed reload replaces the frame with the error screen.
     s.f.server.releaseHeld(standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne.")));
     QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard")) && s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
@@ -452,6 +462,92 @@ void TestHomeLayoutPage::rightToLeftPutsTheMenuOnTheRight()
     QTRY_COMPARE(panel->geometry().right(), body->width() - 1);
     QTest::qWait(250);
     QVERIFY(s.window.grab().save(testOutputDir() + QStringLiteral("/shell-900-rtl.png")));
+}
+
+void TestHomeLayoutPage::rightToLeftMirrorsTheTopBar()
+{
+    Shell s;
+    s.window.setLayoutDirection(Qt::RightToLeft);
+    QVERIFY(s.openLoaded());
+    HomeTopAppBar* bar = s.page->topBar();
+    const auto left = [bar](QWidget* widget) { return widget->mapTo(bar, QPoint(0, 0)).x(); };
+    QToolButton* menu = bar->menuButton();
+    auto* title = s.find<QLabel>(QStringLiteral("shellTitle"));
+    QWidget* account = s.find<QWidget>(QStringLiteral("accountMenuButton"));
+    // From the right: the menu button, the logo and title, then the actions, the account last on the left.
+    QVERIFY(left(menu) > bar->width() / 2);
+    QVERIFY(left(title) < left(menu));
+    QVERIFY(left(account) < bar->width() / 4);
+    // The title's text sits by the logo, on its right, though its characters read left to right.
+    QVERIFY(title->alignment().testFlag(Qt::AlignRight));
+    QVERIFY(s.find<QLabel>(QStringLiteral("shellCompanyName"))->alignment().testFlag(Qt::AlignRight));
+
+    // The fold arrow points to the menu's edge, the right one.
+    const auto sameIcon = [](const QIcon& a, const QIcon& b) {
+        return a.pixmap(QSize(22, 22)).toImage() == b.pixmap(QSize(22, 22)).toImage();
+    };
+    const QColor ink = AppTheme::colors().topBarText;
+    QVERIFY(sameIcon(menu->icon(), MaterialIcons::icon(QStringLiteral("keyboard_double_arrow_right"), ink)));
+    s.page->toggleExpand();
+    QVERIFY(sameIcon(menu->icon(), MaterialIcons::icon(QStringLiteral("keyboard_double_arrow_left"), ink)));
+}
+
+void TestHomeLayoutPage::hugeCompanyNameIsElided()
+{
+    Shell s;
+    const QString huge(50 * 1024 * 1024, QLatin1Char('x'));
+    s.f.preferences.setString(SessionService::kCompanyName, huge);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(s.openLoaded());
+    auto* company = s.find<QLabel>(QStringLiteral("shellCompanyName"));
+    QTRY_VERIFY(company->isVisible() && company->text().endsWith(QChar(0x2026)));
+    QCoreApplication::processEvents();
+    // The whole text is never measured: the shell opens in a few frames, not minutes.
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(company->text().size() < 600);
+    clock.restart();
+    s.window.resize(1000, 800);
+    s.window.repaint();
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestHomeLayoutPage::hugeMenusFromTheServer_data()
+{
+    QTest::addColumn<bool>("deep");
+    QTest::newRow("50 000 entries") << false;
+    QTest::newRow("500 levels") << true;
+}
+
+void TestHomeLayoutPage::hugeMenusFromTheServer()
+{
+    QFETCH(bool, deep);
+    Shell s;
+    QJsonArray menu;
+    if (deep) {
+        QJsonObject level = menuEntry(QStringLiteral("L500"), QStringLiteral("articles"));
+        for (int i = 499; i >= 1; --i)
+            level = menuEntry(QStringLiteral("L%1").arg(i), QString(), QJsonArray { level });
+        menu.append(level);
+    } else {
+        for (int i = 0; i < 50000; ++i)
+            menu.append(menuEntry(QStringLiteral("E%1").arg(i), i == 0 ? QStringLiteral("articles") : QStringLiteral("page%1").arg(i)));
+    }
+    menu.prepend(menuEntry(QStringLiteral("DASH"), QStringLiteral("dashboard")));
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"), contextAnswer(menu, { QStringLiteral("PRODUCT_VIEW") }));
+    QVERIFY(s.openLoaded());
+    // The deep chain starts closed: the dashboard is shown, not its page.
+    QCOMPARE(s.page->sidebar()->rowCount(), deep ? 2 : 50001);
+    QVERIFY(s.page->sidebar()->builtRowCount() < 100);
+
+    // Each change of page rebuilds the sidebar: still within a few frames.
+    QElapsedTimer clock;
+    clock.start();
+    s.page->navigateFromPageKey(QStringLiteral("articles"));
+    QCoreApplication::processEvents();
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(s.page->currentPage(), LayoutPageType::articles);
+    QVERIFY(s.page->sidebar()->builtRowCount() < 100);
 }
 
 void TestHomeLayoutPage::screenshots()

@@ -1,6 +1,10 @@
 #include "app/my_app.h"
 #include "common/widgets/ui_locale.h"
 #include "core/notifications/notification_sse_service.h"
+#include "core/session/logout_flow.h"
+#include "core/ui/relogin_dialog.h"
+#include "core/ui/widget_relogin_prompt.h"
+#include "features/dashboard/presentation/top_bar_buttons.h"
 #include "features/app_context/providers.h"
 #include "features/app_version/providers.h"
 #include "features/auth/presentation/auth_page.h"
@@ -104,6 +108,10 @@ private Q_SLOTS:
     void accountButtonFollowsTheWidth();
     void profileDialogShowsTheUser();
     void logoutReturnsToSignIn();
+    void logoutWithUnwritablePreferencesStillSignsOut();
+    void reloginDialogLogsOut_data();
+    void reloginDialogLogsOut();
+    void badgesCountUnseenNewsAndUnreadReminders();
     void urgentNotificationsAreAnnounced_data();
     void urgentNotificationsAreAnnounced();
     void requiredUpdateOpensOneDialogPerShell();
@@ -158,6 +166,90 @@ void TestHomeSession::logoutReturnsToSignIn()
     QTRY_COMPARE(shownSnackbar(a.signInPage()), QStringLiteral("Déconnexion réussie"));
     // On the desktop there is no push device to unregister.
     QVERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications/devices/current")).isEmpty());
+}
+
+void TestHomeSession::logoutWithUnwritablePreferencesStillSignsOut()
+{
+    App a;
+    QVERIFY(a.shellLoaded());
+    QTRY_COMPARE(a.openStreams(), 1);
+    a.f.preferences.setFailWrites(true);
+
+    a.chooseInAccountMenu("logout");
+    QTRY_VERIFY(a.signInPage());
+    QVERIFY(a.stream.isStopped());
+    // The token is gone, the rest could not be removed: said in French instead of the success.
+    QVERIFY(!a.f.hasToken());
+    QCOMPARE(a.f.preferences.getString(SessionService::kUsername), std::optional(QStringLiteral("admin")));
+    QTRY_COMPARE(shownSnackbar(a.signInPage()), LogoutFlow::kPreferencesFailure);
+}
+
+void TestHomeSession::reloginDialogLogsOut_data()
+{
+    QTest::addColumn<bool>("preferencesFail");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("stores writable") << false << QStringLiteral("Déconnexion réussie");
+    QTest::newRow("preferences unwritable") << true << LogoutFlow::kPreferencesFailure;
+}
+
+void TestHomeSession::reloginDialogLogsOut()
+{
+    QFETCH(bool, preferencesFail);
+    QFETCH(QString, message);
+    App a;
+    a.f.client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>());
+    a.f.client->reauthInterceptor().setDisconnectStream([&a] { a.stream.disconnect(); });
+    QVERIFY(a.shellLoaded());
+    QTRY_COMPARE(a.openStreams(), 1);
+
+    a.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
+        standin::Answer::problem(401, QStringLiteral("Unauthorized"), QStringLiteral("expired"), QStringLiteral("INVALID_TOKEN")));
+    a.f.container->invalidate(appContextProvider);
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = a.dialog(QStringLiteral("reloginDialog"))));
+    a.f.preferences.setFailWrites(preferencesFail);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("reloginButton")), Qt::LeftButton);
+
+    QTRY_VERIFY(a.signInPage());
+    QVERIFY(a.stream.isStopped());
+    QTRY_COMPARE(a.openStreams(), 0);
+    QVERIFY(!a.f.hasToken());
+    QCOMPARE(a.f.preferences.getString(SessionService::kTenantId), std::optional(QStringLiteral("demo")));
+    QCOMPARE(a.f.preferences.getString(SessionService::kUsername).has_value(), preferencesFail);
+    QTRY_COMPARE(shownSnackbar(a.signInPage()), message);
+    // The forced logout has no push step.
+    QVERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications/devices/current")).isEmpty());
+}
+
+void TestHomeSession::badgesCountUnseenNewsAndUnreadReminders()
+{
+    App a;
+    // Of the demo's four reminders one is read; of its three news items one is seen.
+    QVERIFY(a.shellLoaded());
+    awaitTask(a.f.client->postJson(QStringLiteral("/api/notifications/4/read")));
+    a.f.container->invalidate(recentNotificationsProvider);
+    auto* news = a.shell()->findChild<FeatureAnnouncementIconButton*>();
+    auto* bell = a.shell()->findChild<NotificationBellButton*>();
+    QTRY_COMPARE(news->count(), 2);
+    QTRY_COMPARE(bell->count(), 3);
+    const auto badgeDrawn = [](QWidget* button) {
+        // The badge sits in the top trailing corner, in the error colour.
+        const QColor corner = button->grab().toImage().pixelColor(button->width() - 4, 10);
+        return corner.red() > 200 && corner.green() < 150;
+    };
+    QVERIFY(badgeDrawn(news));
+    QVERIFY(badgeDrawn(bell));
+
+    // All seen and read: no badge.
+    awaitTask(a.f.client->postJson(QStringLiteral("/api/notifications/read-all")));
+    for (const char* id : { "2", "3" })
+        awaitTask(a.f.client->postJson(QStringLiteral("/api/feature-announcements/%1/seen").arg(QLatin1String(id))));
+    a.f.container->invalidate(recentNotificationsProvider);
+    a.f.container->invalidate(featureAnnouncementsProvider);
+    QTRY_COMPARE(news->count(), 0);
+    QTRY_COMPARE(bell->count(), 0);
+    QVERIFY(!badgeDrawn(news));
+    QVERIFY(!badgeDrawn(bell));
 }
 
 void TestHomeSession::urgentNotificationsAreAnnounced_data()

@@ -1,10 +1,15 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
+#include "features/app_context/providers.h"
+#include "features/app_version/providers.h"
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/sidebar_icons.h"
 #include "features/home/presentation/sidebar_rows.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -33,6 +38,14 @@ struct Sidebar {
 
     Sidebar()
     {
+        // The footer's version check and user, without a server.
+        container.overrideWithValue(appVersionProvider,
+            AppVersionStatus { .status = AppUpdateStatus::upToDate,
+                .currentVersion = QStringLiteral("1.0.0"),
+                .latestVersion = QStringLiteral("1.0.0"),
+                .downloadUrl = std::nullopt,
+                .mandatoryAfter = std::nullopt });
+        container.overrideWithValue(currentUserProvider, CurrentUser::empty());
         window.resize(260, 700);
         content->resize(260, 700);
         window.show();
@@ -71,6 +84,9 @@ private Q_SLOTS:
     void railPopupListsTheGroup();
     void railPopupOfHeadingsOnly();
     void emptyMenu();
+    void bigMenusStayWithinAFrameBudget_data();
+    void bigMenusStayWithinAFrameBudget();
+    void rowsLineUpWithAndWithoutChildren();
 };
 
 void TestHomeSidebar::iconTable_data()
@@ -132,8 +148,9 @@ void TestHomeSidebar::groupsHoldingTheSelectionStartOpen()
     {
         Sidebar s;
         s.build(kMenu, QStringLiteral("negativeStock"));
+        // MORE, inside the closed STOCK, is not even built.
         for (const char* code : { "STOCK", "MORE", "SALES" })
-            QVERIFY2(!s.groupRow(QString::fromLatin1(code))->isOpen(), code);
+            QVERIFY2(!s.content->isGroupOpen(QString::fromLatin1(code)).value_or(false), code);
         QVERIFY(!s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH"))->isSelected());
     }
 }
@@ -250,6 +267,75 @@ void TestHomeSidebar::emptyMenu()
     QVERIFY(empty->text().isEmpty());
     QCOMPARE(empty->toolTip(), QStringLiteral("Aucun module activé"));
     QVERIFY(s.find<QWidget>(QStringLiteral("appVersionStatusIcon")));
+}
+
+void TestHomeSidebar::bigMenusStayWithinAFrameBudget_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("50 000 entries") << QStringLiteral("flat") << QStringLiteral("page0") << 50000;
+    QTest::newRow("50 000 in an open group") << QStringLiteral("group") << QStringLiteral("page49999") << 50001;
+    // The page shown at the bottom: only the first levels are listed.
+    QTest::newRow("500 levels") << QStringLiteral("deep") << QStringLiteral("deepest") << HomeSidebarContent::kMaxDepth;
+}
+
+void TestHomeSidebar::bigMenusStayWithinAFrameBudget()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, shown);
+    QFETCH(int, listed);
+    QList<AppMenuItem> flat;
+    for (int i = 0; i < 50000; ++i)
+        flat << leaf(QStringLiteral("E%1").arg(i), QStringLiteral("page%1").arg(i));
+    AppMenuItem deep = leaf(QStringLiteral("L500"), QStringLiteral("deepest"));
+    for (int level = 499; level >= 1; --level)
+        deep = group(QStringLiteral("L%1").arg(level), { deep });
+    const QList<AppMenuItem> menu = shape == QLatin1String("flat") ? flat
+        : shape == QLatin1String("group")                          ? QList<AppMenuItem> { group(QStringLiteral("BIG"), flat) }
+                                                                   : QList<AppMenuItem> { deep };
+
+    // Well above a frame, far below the minutes such a menu took with a widget per entry.
+    constexpr qint64 kBudgetMs = 250;
+    Sidebar s;
+    QElapsedTimer clock;
+    clock.start();
+    s.build(menu, shown);
+    QCoreApplication::processEvents();
+    QVERIFY2(clock.elapsed() < kBudgetMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(s.content->rowCount(), listed);
+    QVERIFY(s.content->builtRowCount() < 100);
+
+    // Scrolling builds the rows it reaches, and a rebuild stays as quick.
+    QScrollBar* bar = s.find<QScrollArea>(QStringLiteral("sidebarMenuArea"))->verticalScrollBar();
+    const int builtBefore = s.content->builtRowCount();
+    QTRY_VERIFY(bar->maximum() > 0 || listed < 20);
+    bar->setValue(bar->maximum());
+    QVERIFY(s.content->builtRowCount() >= builtBefore);
+    clock.restart();
+    s.build(menu, shown);
+    QCoreApplication::processEvents();
+    QVERIFY2(clock.elapsed() < kBudgetMs, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestHomeSidebar::rowsLineUpWithAndWithoutChildren()
+{
+    Sidebar s;
+    s.build(kMenu, QStringLiteral("articles"));
+    auto* dash = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH"));
+    SidebarGroupRow* stock = s.groupRow(QStringLiteral("STOCK"));
+    QTRY_VERIFY(dash->isVisible() && stock->isVisible());
+    // The group's title starts where the leaf's label does: past the same indent, icon and gap.
+    const int labelX = dash->mapTo(s.content, QPoint(sidebarRowIndent(0) + 24 + 10, 0)).x();
+    QCOMPARE(stock->title()->mapTo(s.content, QPoint(0, 0)).x(), labelX);
+
+    s.window.setLayoutDirection(Qt::RightToLeft);
+    s.build(kMenu, QStringLiteral("articles"));
+    dash = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH"));
+    stock = s.groupRow(QStringLiteral("STOCK"));
+    QTRY_VERIFY(dash->isVisible() && stock->isVisible());
+    const int labelRight = dash->mapTo(s.content, QPoint(dash->width() - sidebarRowIndent(0) - 24 - 10, 0)).x();
+    QTRY_COMPARE(stock->title()->mapTo(s.content, QPoint(stock->title()->width(), 0)).x(), labelRight);
 }
 
 QTEST_MAIN(TestHomeSidebar)

@@ -1,35 +1,224 @@
 #include "features/app_version/presentation/app_version_footer.h"
 
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/widget_task.h"
+#include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/bounded_text.h"
 #include "core/ui/delayed_tool_tip.h"
+#include "features/app_context/providers.h"
+#include "features/app_version/providers.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <cmath>
 
 namespace zantiro {
 
-AppVersionFooter::AppVersionFooter(ProviderContainer&, bool collapsible, bool expanded, QWidget* parent)
+namespace {
+
+struct FooterVisuals {
+    QString icon;
+    QColor color;
+    QString title;
+    QString subtitle;
+};
+
+FooterVisuals visualsFor(const AppVersionStatus& status)
+{
+    switch (status.status) {
+    case AppUpdateStatus::upToDate:
+        return { QStringLiteral("check_circle_outline"), QColor(0x38, 0x8E, 0x3C),
+            QStringLiteral("Zantiro v") + status.currentVersion, QStringLiteral("À jour") };
+    case AppUpdateStatus::updateAvailable:
+        return { QStringLiteral("system_update"), QColor(0x25, 0x63, 0xEB),
+            QStringLiteral("Version ") + status.latestVersion + QStringLiteral(" disponible"),
+            QStringLiteral("Mise à jour recommandée") };
+    case AppUpdateStatus::updateRequired:
+    case AppUpdateStatus::updateRequiredWithGrace:
+        break;
+    }
+    QString subtitle = QStringLiteral("Mise à jour obligatoire prochainement");
+    if (status.mandatoryAfter)
+        subtitle += QStringLiteral(" (avant le ") + status.mandatoryAfter->toString(QStringLiteral("dd/MM/yyyy"))
+            + QLatin1Char(')');
+    return { QStringLiteral("warning_amber"), QColor(0xFF, 0x8F, 0x00),
+        QStringLiteral("Version ") + status.latestVersion + QStringLiteral(" requise"), subtitle };
+}
+
+// The WhatsApp badge: a green disc with a white telephone.
+QIcon whatsAppIcon()
+{
+    QPixmap disc(48, 48);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x25, 0xD3, 0x66));
+    painter.drawEllipse(disc.rect());
+    MaterialIcons::icon(QStringLiteral("phone"), Qt::white).paint(&painter, QRect(12, 12, 24, 24));
+    return QIcon(disc);
+}
+
+} // namespace
+
+AppVersionFooter::AppVersionFooter(ProviderContainer& container, bool collapsible, bool expanded, QWidget* parent)
+    : AppVersionFooter(container, collapsible, expanded, defaultAppUpdateAction(), SupportContactService(), parent)
+{
+}
+
+AppVersionFooter::AppVersionFooter(ProviderContainer& container, bool collapsible, bool expanded,
+    AppUpdateAction update, SupportContactService support, QWidget* parent)
     : QWidget(parent)
+    , m_update(std::move(update))
+    , m_support(std::move(support))
+    , m_collapsed(collapsible && !expanded)
 {
     setObjectName(QStringLiteral("appVersionFooter"));
-    const QString version = QStringLiteral("Version " ZANTIRO_VERSION);
+    if (m_collapsed)
+        buildCollapsed();
+    else
+        buildFull();
+    m_userSubscription = container.listen(
+        currentUserProvider,
+        [this](const AsyncValue<CurrentUser>& user) {
+            m_user = user.valueOr(CurrentUser::empty());
+            refresh();
+        },
+        true);
+    m_statusSubscription = container.listen(
+        appVersionProvider,
+        [this](const AsyncValue<AppVersionStatus>& status) {
+            // While a new check runs the last status stays; a failed one shows nothing.
+            if (status.hasError())
+                m_status.reset();
+            else if (status.value())
+                m_status = *status.value();
+            refresh();
+        },
+        true);
+}
+
+void AppVersionFooter::buildCollapsed()
+{
     auto* row = new QHBoxLayout(this);
-    if (collapsible && !expanded) {
-        row->setContentsMargins(0, 8, 0, 8);
-        auto* icon = new QLabel(this);
-        icon->setObjectName(QStringLiteral("appVersionStatusIcon"));
-        icon->setPixmap(MaterialIcons::icon(QStringLiteral("info"), AppTheme::colors().menuMuted).pixmap(20, 20));
-        icon->setToolTip(version);
-        DelayedToolTip::install(icon);
-        row->addWidget(icon, 0, Qt::AlignCenter);
+    row->setContentsMargins(0, 8, 0, 8);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("appVersionStatusIcon"));
+    DelayedToolTip::install(m_icon);
+    row->addWidget(m_icon, 0, Qt::AlignCenter);
+}
+
+void AppVersionFooter::buildFull()
+{
+    const AppColors& c = AppTheme::colors();
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#appVersionFooter { border-top: 1px solid %1; }").arg(c.shellBorder.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 8, 10);
+    column->setSpacing(6);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("appVersionStatusIcon"));
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    m_title = new ElidedTextLabel(this);
+    m_title->setObjectName(QStringLiteral("appVersionTitle"));
+    m_title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 12px; color: %1;").arg(c.topBarText.name()));
+    texts->addWidget(m_title);
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("appVersionSubtitle"));
+    m_subtitle->setWordWrap(true);
+    followLayoutDirection(m_subtitle, [label = m_subtitle] {
+        label->setAlignment(alignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter));
+    });
+    m_subtitle->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(c.menuMuted.name()));
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+    m_whatsApp = new QToolButton(this);
+    m_whatsApp->setObjectName(QStringLiteral("appVersionWhatsAppButton"));
+    m_whatsApp->setToolTip(QStringLiteral("Contacter via WhatsApp"));
+    m_whatsApp->setAccessibleName(QStringLiteral("Contacter via WhatsApp"));
+    m_whatsApp->setFixedSize(44, 44);
+    m_whatsApp->setIconSize(QSize(24, 24));
+    m_whatsApp->setIcon(whatsAppIcon());
+    m_whatsApp->setAutoRaise(true);
+    m_whatsApp->setCursor(Qt::PointingHandCursor);
+    connect(m_whatsApp, &QToolButton::clicked, this, &AppVersionFooter::contactSupport);
+    row->addWidget(m_whatsApp);
+    column->addLayout(row);
+    m_updateButton = new QPushButton(this);
+    m_updateButton->setObjectName(QStringLiteral("appVersionUpdateButton"));
+    connect(m_updateButton, &QPushButton::clicked, this, &AppVersionFooter::startUpdate);
+    column->addWidget(m_updateButton);
+}
+
+void AppVersionFooter::refresh()
+{
+    setVisible(m_status.has_value());
+    if (!m_status)
+        return;
+    const FooterVisuals visuals = visualsFor(*m_status);
+    m_icon->setPixmap(MaterialIcons::icon(visuals.icon, visuals.color)
+                          .pixmap(QSize(m_collapsed ? 20 : 18, m_collapsed ? 20 : 18), devicePixelRatioF()));
+    if (m_collapsed) {
+        m_icon->setToolTip(visuals.title + QStringLiteral(" - ") + visuals.subtitle);
         return;
     }
-    row->setContentsMargins(16, 10, 16, 12);
-    auto* label = new QLabel(version, this);
-    label->setObjectName(QStringLiteral("appVersionLabel"));
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().menuMuted.name()));
-    row->addWidget(label);
+    m_title->setFullText(visuals.title);
+    m_subtitle->setText(boundedText(visuals.subtitle));
+    const bool offersUpdate = m_status->status != AppUpdateStatus::upToDate && m_status->safeDownloadUrl();
+    m_updateButton->setVisible(offersUpdate);
+    m_updateButton->setEnabled(!m_downloading);
+    m_updateButton->setText(m_downloading
+            ? QStringLiteral("Téléchargement ") + QString::number(std::lround(m_progress * 100)) + QLatin1Char('%')
+            : QStringLiteral("Mettre à jour"));
+}
+
+void AppVersionFooter::startUpdate()
+{
+    const std::optional<QString> url = m_status ? m_status->safeDownloadUrl() : std::nullopt;
+    if (!url || m_downloading)
+        return;
+    m_downloading = true;
+    m_progress = 0;
+    refresh();
+    // Progress arrives from the download itself, which may outlive the footer.
+    auto onProgress = [self = QPointer(this)](double progress) {
+        if (!self)
+            return;
+        self->m_progress = progress;
+        self->refresh();
+    };
+    const auto done = [this] {
+        m_downloading = false;
+        refresh();
+    };
+    startTask(this, m_update(*url, onProgress), done, [this, done](const std::exception_ptr& error) {
+        SnackbarUtil::showException(this, error);
+        done();
+    });
+}
+
+void AppVersionFooter::contactSupport()
+{
+    if (!m_status || !m_whatsApp->isEnabled())
+        return;
+    m_whatsApp->setEnabled(false);
+    const QString message = SupportContactService::buildMessage(
+        m_status->currentVersion, m_user.companyName, m_user.username);
+    if (!m_support.openWhatsApp(SupportContactService::buildWhatsAppUri(message)))
+        SnackbarUtil::showError(this, SupportContactService::kOpenFailedMessage);
+    m_whatsApp->setEnabled(true);
 }
 
 } // namespace zantiro

@@ -18,10 +18,11 @@
 
 namespace zantiro {
 
-SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, QWidget* parent)
+SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, QString logoutFailure, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_showLogoutToast(showLogoutToast)
+    , m_logoutFailure(std::move(logoutFailure))
 {
     setObjectName(QStringLiteral("splashRouter"));
     auto* column = new QVBoxLayout(this);
@@ -53,13 +54,15 @@ QCoro::Task<> SplashRouter::run()
     }
     if (!self)
         co_return;
-    if (signedIn) {
+    if (signedIn && m_logoutFailure.isEmpty()) {
         std::unique_ptr<QWidget> shell = NavService::instance().routes().create(NavService::kHomeRoute);
         showPage(shell ? shell.release() : new QWidget(this));
         co_return;
     }
     showPage(new AuthPage(m_container, this));
-    if (m_showLogoutToast)
+    if (!m_logoutFailure.isEmpty())
+        QTimer::singleShot(0, this, [this] { SnackbarUtil::showError(this, m_logoutFailure); });
+    else if (m_showLogoutToast)
         QTimer::singleShot(0, this, [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Déconnexion réussie")); });
 }
 

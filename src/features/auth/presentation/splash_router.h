@@ -13,7 +13,10 @@ class SplashRouter : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SplashRouter(ProviderContainer& container, bool showLogoutToast = false, QWidget* parent = nullptr);
+    // A logout that could not forget the whole session gives its message: the sign-in page shows it,
+    // whatever is still stored.
+    explicit SplashRouter(ProviderContainer& container, bool showLogoutToast = false, QString logoutFailure = {},
+        QWidget* parent = nullptr);
 
     bool showLogoutToast() const { return m_showLogoutToast; }
     // The loading view, the sign-in page or the shell.
@@ -26,6 +29,7 @@ private:
 
     ProviderContainer& m_container;
     const bool m_showLogoutToast;
+    const QString m_logoutFailure;
     QWidget* m_page = nullptr;
 };
 

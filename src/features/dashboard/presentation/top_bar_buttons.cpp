@@ -1,24 +1,50 @@
 #include "features/dashboard/presentation/top_bar_buttons.h"
 
 #include "core/navigation/nav_service.h"
+#include "core/state/provider_container.h"
+#include "features/dashboard/providers.h"
+
+#include <algorithm>
 
 namespace zantiro {
 
 FeatureAnnouncementIconButton::FeatureAnnouncementIconButton(
-    std::function<void(const QString& pageKey)> navigate, QWidget* parent)
+    ProviderContainer& container, std::function<void(const QString& pageKey)> navigate, QWidget* parent)
     : BadgeIconButton(QStringLiteral("campaign"), QStringLiteral("Quoi de neuf ?"), parent)
     , m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("featureAnnouncementButton"));
     connect(this, &QToolButton::clicked, this, [] { NavService::instance().pushRoute(kRoute); });
+    // While the news reload, the last count stays; a failed load shows none.
+    m_announcements = container.listen(
+        featureAnnouncementsProvider,
+        [this](const AsyncValue<FeatureAnnouncementListResult>& news) {
+            if (news.hasError())
+                setCount(0);
+            else if (news.value())
+                setCount(news.value()->unseenCount);
+        },
+        true);
 }
 
-NotificationBellButton::NotificationBellButton(std::function<void()> onOpenFinance, QWidget* parent)
+NotificationBellButton::NotificationBellButton(
+    ProviderContainer& container, std::function<void()> onOpenFinance, QWidget* parent)
     : BadgeIconButton(QStringLiteral("notifications"), QStringLiteral("Rappels"), parent)
     , m_onOpenFinance(std::move(onOpenFinance))
 {
     setObjectName(QStringLiteral("notificationBellButton"));
     connect(this, &QToolButton::clicked, this, [] { NavService::instance().pushRoute(kRoute); });
+    m_notifications = container.listen(
+        recentNotificationsProvider,
+        [this](const AsyncValue<QList<AppNotification>>& reminders) {
+            if (reminders.hasError()) {
+                setCount(0);
+            } else if (const QList<AppNotification>* list = reminders.value()) {
+                setCount(int(std::count_if(
+                    list->cbegin(), list->cend(), [](const AppNotification& reminder) { return !reminder.read; })));
+            }
+        },
+        true);
 }
 
 } // namespace zantiro

@@ -1,136 +1,95 @@
 #pragma once
 
 #include "core/layout/app_layout_mode.h"
+#include "core/session/logout_flow.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/domain/app_context.h"
-#include "features/app_context/domain/current_user.h"
-#include "features/app_version/domain/app_version_status.h"
-#include "features/dashboard/domain/feature_announcement.h"
 #include "features/home/domain/layout_page_type.h"
+#include "features/home/presentation/home_shell_frame.h"
 
 #include <QCoroTask>
 
-#include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
 class QStackedLayout;
-class QVariantAnimation;
 QT_END_NAMESPACE
 
 namespace zantiro {
 
 class HomeSidebarContent;
-class ResponsiveAccountMenuButton;
 class HomeTopAppBar;
 class ProviderContainer;
+class ShellPageHost;
+class ShellSessionHooks;
 
-// The screen of the signed-in user's work: the top bar, the menu from the server and one page at a
-// time. The shown page keeps its state through resizes and context reloads; only a change of page
-// type replaces it.
+// The screen of the signed-in user's work: a loading screen, the error card, or the frame with the
+// menu from the server and one page at a time. It decides which page may be shown; the frame lays
+// out the sidebar and the page area, the page host keeps the shown page, the session hooks follow
+// the session. The shown page keeps its state through resizes and context reloads; only a change
+// of page type replaces it.
 class HomeLayoutPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kDrawerWidth = 290;
-    static constexpr int kOverlayWidth = 280;
-    static constexpr int kDockedWidth = 248;
-    static constexpr int kRailWidth = 72;
+    static constexpr int kDrawerWidth = HomeShellFrame::kDrawerWidth;
+    static constexpr int kOverlayWidth = HomeShellFrame::kOverlayWidth;
+    static constexpr int kDockedWidth = HomeShellFrame::kDockedWidth;
+    static constexpr int kRailWidth = HomeShellFrame::kRailWidth;
 
     explicit HomeLayoutPage(ProviderContainer& container, QWidget* parent = nullptr);
     ~HomeLayoutPage() override;
 
     LayoutPageType currentPage() const { return m_currentPage; }
     // The page type whose widget is in the page area now (the fallback while the current one is refused).
-    std::optional<LayoutPageType> shownPage() const { return m_shownPage; }
-    QWidget* currentPageWidget() const { return m_pageWidget; }
+    std::optional<LayoutPageType> shownPage() const;
+    QWidget* currentPageWidget() const;
     AppLayoutMode layoutMode() const;
-    bool isSidebarExpanded() const { return m_sidebarExpanded; }
-    bool isOverlayOpen() const { return m_overlayOpen; }
-    bool isDrawerOpen() const { return m_drawerOpen; }
-    HomeSidebarContent* sidebar() const { return m_sidebar; }
-    QWidget* sidebarPanel() const { return m_sidebarPanel; }
-    HomeTopAppBar* topBar() const { return m_topBar; }
+    bool isSidebarExpanded() const { return m_frame->isSidebarExpanded(); }
+    bool isOverlayOpen() const { return m_frame->isOverlayOpen(); }
+    bool isDrawerOpen() const { return m_frame->isDrawerOpen(); }
+    HomeSidebarContent* sidebar() const { return m_frame->sidebar(); }
+    QWidget* sidebarPanel() const { return m_frame->sidebarPanel(); }
+    HomeTopAppBar* topBar() const { return m_frame->topBar(); }
+    HomeShellFrame* frame() const { return m_frame; }
+    ShellSessionHooks* sessionHooks() const { return m_hooks.get(); }
 
     void navigateTo(LayoutPageType page);
     void navigateFromPageKey(const QString& key);
-    void toggleExpand();
-    void toggleOverlay();
-    void closeOverlay();
-
-    void showProfileDialog();
-    // Stops the stream, unregisters the device, forgets the session and returns to the sign-in page.
-    QCoro::Task<> logout();
-    // The server announced a new notification: refresh the bell, tell the user when it is urgent.
-    QCoro::Task<> onNotificationCreatedViaSse(qint64 id);
+    void toggleExpand() { m_frame->toggleExpand(); }
+    void toggleOverlay() { m_frame->toggleOverlay(); }
+    void closeOverlay() { m_frame->closeOverlay(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void buildFrame();
     void onContextChanged(const AsyncValue<AppContext>& state);
     void showError(const std::exception_ptr& error);
     // The context the rules use now: the one shown, or none while loading or after a failure.
     AppContext shownContext() const;
     void refreshFrame();
-    void refreshSidebar();
-    void refreshTopBar();
     void refreshPageArea();
-    void replacePage(LayoutPageType page);
-    void onMenuButton();
-    void onSidebarSelect(const QString& pageKey);
-    void setDrawerOpen(bool open);
-    void layoutBody();
-    void stylePanel();
-    void animateSlide();
     void openPaymentReminders();
-    bool handleEscape(QObject* receiver);
-    void startSessionHooks();
-    void maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersionStatus>& value);
-    void maybeShowMajorAnnouncementDialog(const AsyncValue<FeatureAnnouncementListResult>& value);
 
     ProviderContainer& m_container;
     ProviderSubscription m_contextSubscription;
     ProviderSubscription m_userSubscription;
-    ProviderSubscription m_versionSubscription;
-    ProviderSubscription m_announcementSubscription;
     AsyncValue<AppContext> m_contextState;
-    CurrentUser m_user;
 
     QStackedLayout* m_screens = nullptr;
     QWidget* m_loadingScreen = nullptr;
     QWidget* m_errorScreen = nullptr;
-    QWidget* m_frame = nullptr;
-    HomeTopAppBar* m_topBar = nullptr;
-    QWidget* m_body = nullptr;
-    QWidget* m_pageArea = nullptr;
-    QWidget* m_scrim = nullptr;
-    QWidget* m_sidebarPanel = nullptr;
-    HomeSidebarContent* m_sidebar = nullptr;
-    ResponsiveAccountMenuButton* m_account = nullptr;
-    QPointer<QWidget> m_pageWidget;
+    ShellPageHost* m_pages = nullptr;
+    HomeShellFrame* m_frame = nullptr;
+    std::unique_ptr<ShellSessionHooks> m_hooks;
 
-    bool m_sidebarExpanded = true;
-    bool m_overlayOpen = false;
-    bool m_drawerOpen = false;
     LayoutPageType m_currentPage = LayoutPageType::dashboard;
-    std::optional<LayoutPageType> m_shownPage;
     std::optional<AppLayoutMode> m_laidOutMode;
-    // Once per shell: each sign-in and each start with a stored session checks again.
-    bool m_updateHandled = false;
-    bool m_announcementHandled = false;
-
-    // Animated values: the docked width, and how far the sliding panel is out (0 hidden, 1 open).
-    double m_dockWidth = kDockedWidth;
-    double m_slide = 0;
-    QVariantAnimation* m_dockAnimation = nullptr;
-    QVariantAnimation* m_slideAnimation = nullptr;
 };
 
 } // namespace zantiro

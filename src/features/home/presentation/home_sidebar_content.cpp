@@ -7,13 +7,20 @@
 #include "features/home/presentation/sidebar_rows.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
 namespace zantiro {
+
+namespace {
+
+// Rows built ahead of the view, so a small scroll finds them ready.
+constexpr int kRowsAhead = 24;
+
+} // namespace
 
 HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
@@ -37,6 +44,8 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
     m_listLayout->setSpacing(0);
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleRows(); });
 }
 
 std::optional<bool> HomeSidebarContent::isGroupOpen(const QString& code) const
@@ -46,6 +55,21 @@ std::optional<bool> HomeSidebarContent::isGroupOpen(const QString& code) const
         return std::nullopt;
     return *it;
 }
+
+namespace {
+
+bool holdsCode(const QList<AppMenuItem>& items, const QString& code)
+{
+    for (const AppMenuItem& item : items) {
+        if (item.code == code || holdsCode(item.children, code))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool HomeSidebarContent::lists(const QString& code) const { return holdsCode(m_items, code); }
 
 bool HomeSidebarContent::containsSelectedPage(const AppMenuItem& item, const QString& selectedPageKey)
 {
@@ -65,29 +89,8 @@ void HomeSidebarContent::build(
     m_selectedPageKey = selectedPageKey;
     m_collapsible = collapsible;
     m_expanded = expanded;
-
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    while (QLayoutItem* old = m_listLayout->takeAt(0)) {
-        if (QWidget* widget = old->widget()) {
-            // Out of the tree at once, deleted once the event that may have started this is over.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete old;
-    }
-    if (items.isEmpty()) {
-        m_listLayout->addWidget(buildEmptyMenu(), 1);
-    } else {
-        for (const AppMenuItem& item : items)
-            m_listLayout->addWidget(buildItem(item, 0));
-        m_listLayout->addStretch(1);
-    }
-    QPointer scroll = m_scroll;
-    QTimer::singleShot(0, this, [scroll, scrolled] {
-        if (scroll)
-            scroll->verticalScrollBar()->setValue(scrolled);
-    });
+    m_items = items;
+    rebuildRows();
 
     const std::pair<bool, bool> flags { collapsible, expanded };
     if (m_footerFlags != flags) {
@@ -98,33 +101,92 @@ void HomeSidebarContent::build(
     }
 }
 
-QWidget* HomeSidebarContent::buildItem(const AppMenuItem& item, int depth)
+void HomeSidebarContent::listRows(const QList<AppMenuItem>& items, int depth)
 {
+    for (const AppMenuItem& item : items) {
+        m_rows.append(Row { &item, depth });
+        if (item.children.isEmpty() || isRail() || depth + 1 >= kMaxDepth)
+            continue;
+        const bool open = m_openGroups.value(item.code, containsSelectedPage(item, m_selectedPageKey));
+        m_openGroups.insert(item.code, open);
+        if (open)
+            listRows(item.children, depth + 1);
+    }
+}
+
+void HomeSidebarContent::clearRows()
+{
+    while (QLayoutItem* old = m_listLayout->takeAt(0)) {
+        if (QWidget* widget = old->widget()) {
+            // Out of the tree at once, deleted once the event that may have started this is over.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete old;
+    }
+    m_rows.clear();
+    m_built = 0;
+}
+
+void HomeSidebarContent::rebuildRows()
+{
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    clearRows();
+    listRows(m_items, 0);
+    if (m_rows.isEmpty()) {
+        m_listLayout->addWidget(buildEmptyMenu(), 1);
+        return;
+    }
+    m_listLayout->addStretch(1);
+    // The rows down to where the list was scrolled, then the same place again.
+    buildRowsTo(scrolled + viewHeight());
+    QTimer::singleShot(0, m_scroll, [scroll = m_scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
+}
+
+int HomeSidebarContent::viewHeight() const { return qMax(m_scroll->viewport()->height(), height()); }
+
+void HomeSidebarContent::buildVisibleRows() { buildRowsTo(m_scroll->verticalScrollBar()->value() + viewHeight()); }
+
+void HomeSidebarContent::buildRowsTo(int bottom)
+{
+    const int wanted = qMin(int(m_rows.size()), bottom / kRowHeight + 1 + kRowsAhead);
+    while (m_built < wanted) {
+        m_listLayout->insertWidget(m_built, buildRow(m_rows[m_built]));
+        ++m_built;
+    }
+}
+
+QWidget* HomeSidebarContent::buildRow(const Row& row)
+{
+    const AppMenuItem& item = *row.item;
     const bool selected = item.pageKey && *item.pageKey == m_selectedPageKey;
-    const bool containsSelected = containsSelectedPage(item, m_selectedPageKey);
-    if (item.children.isEmpty()) {
-        auto* leaf = new SidebarLeafRow(item, selected, depth, isRail());
+    if (item.children.isEmpty() || row.depth + 1 >= kMaxDepth) {
+        auto* leaf = new SidebarLeafRow(item, selected, row.depth, isRail());
         if (item.pageKey) {
             const QString key = *item.pageKey;
             connect(leaf, &QAbstractButton::clicked, this, [this, key] { select(key); });
         }
         return leaf;
     }
+    const bool containsSelected = containsSelectedPage(item, m_selectedPageKey);
     if (isRail())
         return new SidebarRailGroupButton(item, containsSelected, [this](const QString& key) { select(key); });
 
-    const bool open = m_openGroups.value(item.code, containsSelected);
-    m_openGroups.insert(item.code, open);
-    auto* group = new SidebarGroupRow(item, containsSelected, depth, open);
+    auto* group = new SidebarGroupRow(item, containsSelected, row.depth, m_openGroups.value(item.code));
     const QString code = item.code;
-    connect(group, &SidebarGroupRow::openChanged, this, [this, code](bool nowOpen) { m_openGroups.insert(code, nowOpen); });
+    connect(group, &SidebarGroupRow::openChanged, this, [this, code](bool open) { setGroupOpen(code, open); });
     if (item.pageKey) {
         const QString key = *item.pageKey;
         connect(group->title(), &QAbstractButton::clicked, this, [this, key] { select(key); });
     }
-    for (const AppMenuItem& child : item.children)
-        group->addChild(buildItem(child, depth + 1));
     return group;
+}
+
+void HomeSidebarContent::setGroupOpen(const QString& code, bool open)
+{
+    m_openGroups.insert(code, open);
+    rebuildRows();
 }
 
 QWidget* HomeSidebarContent::buildEmptyMenu()
@@ -152,6 +214,13 @@ void HomeSidebarContent::select(const QString& pageKey)
     // The callback may rebuild this sidebar: rows go with deleteLater, so the calling row survives it.
     if (m_onSelect)
         m_onSelect(pageKey);
+}
+
+bool HomeSidebarContent::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        buildVisibleRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zantiro

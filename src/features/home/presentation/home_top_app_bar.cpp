@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/bounded_text.h"
 #include "features/dashboard/presentation/top_bar_buttons.h"
 
 #include <QBoxLayout>
@@ -20,7 +21,7 @@ QToolButton* iconButton(const QString& objectName, const QString& icon, const QS
     return button;
 }
 
-QWidget* titleBlock(QLabel*& company, QWidget* parent)
+QWidget* titleBlock(ElidedTextLabel*& company, QWidget* parent)
 {
     const AppColors& c = AppTheme::colors();
     auto* block = new QWidget(parent);
@@ -38,21 +39,22 @@ QWidget* titleBlock(QLabel*& company, QWidget* parent)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("Zantiro ERP"), block);
+    auto* title = new ElidedTextLabel(block);
+    title->setFullText(QStringLiteral("Zantiro ERP"));
     title->setObjectName(QStringLiteral("shellTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(c.topBarText.name()));
     texts->addWidget(title);
-    company = new QLabel(block);
+    company = new ElidedTextLabel(block);
     company->setObjectName(QStringLiteral("shellCompanyName"));
     company->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(c.menuMuted.name()));
     texts->addWidget(company);
-    row->addLayout(texts);
+    row->addLayout(texts, 1);
     return block;
 }
 
 } // namespace
 
-HomeTopAppBar::HomeTopAppBar(Actions actions, QWidget* parent)
+HomeTopAppBar::HomeTopAppBar(ProviderContainer& container, Actions actions, QWidget* parent)
     : QWidget(parent)
     , m_actions(std::move(actions))
 {
@@ -84,8 +86,8 @@ HomeTopAppBar::HomeTopAppBar(Actions actions, QWidget* parent)
             m_actions.onReload();
     });
     m_row->addWidget(m_reload);
-    m_row->addWidget(new FeatureAnnouncementIconButton(m_actions.navigate, this));
-    m_row->addWidget(new NotificationBellButton(m_actions.openReminders, this));
+    m_row->addWidget(new FeatureAnnouncementIconButton(container, m_actions.navigate, this));
+    m_row->addWidget(new NotificationBellButton(container, m_actions.openReminders, this));
 }
 
 void HomeTopAppBar::setState(const HomeTopAppBarState& state)
@@ -95,14 +97,15 @@ void HomeTopAppBar::setState(const HomeTopAppBarState& state)
     if (state.mode == AppLayoutMode::medium && state.overlayOpen) {
         tooltip = QStringLiteral("Fermer le menu");
     } else if (state.mode == AppLayoutMode::expanded) {
-        icon = state.sidebarExpanded ? QStringLiteral("keyboard_double_arrow_left")
-                                     : QStringLiteral("keyboard_double_arrow_right");
+        // The arrow points to the edge the menu folds towards: the right one, right to left.
+        const bool towardsLeft = state.sidebarExpanded == (layoutDirection() == Qt::LeftToRight);
+        icon = towardsLeft ? QStringLiteral("keyboard_double_arrow_left") : QStringLiteral("keyboard_double_arrow_right");
         tooltip = state.sidebarExpanded ? QStringLiteral("Réduire le menu") : QStringLiteral("Déplier le menu");
     }
     m_menuButton->setIcon(MaterialIcons::icon(icon, AppTheme::colors().topBarText));
     m_menuButton->setToolTip(tooltip);
     m_menuButton->setAccessibleName(tooltip);
-    m_company->setText(state.companyName);
+    m_company->setFullText(state.companyName);
     m_company->setVisible(!state.companyName.isEmpty());
     m_reload->setVisible(state.canManageSettings);
 }

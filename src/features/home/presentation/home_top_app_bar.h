@@ -8,11 +8,13 @@
 
 QT_BEGIN_NAMESPACE
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
 QT_END_NAMESPACE
 
 namespace zantiro {
+
+class ElidedTextLabel;
+class ProviderContainer;
 
 // What the top bar shows; set again at every change of the shell.
 struct HomeTopAppBarState {
@@ -36,7 +38,8 @@ public:
         std::function<void()> openReminders;
     };
 
-    explicit HomeTopAppBar(Actions actions, QWidget* parent = nullptr);
+    // The announcement and reminder buttons read their counts from the container's providers.
+    HomeTopAppBar(ProviderContainer& container, Actions actions, QWidget* parent = nullptr);
 
     void setState(const HomeTopAppBarState& state);
     // The account menu button goes last.
@@ -47,7 +50,7 @@ public:
 private:
     Actions m_actions;
     QToolButton* m_menuButton;
-    QLabel* m_company;
+    ElidedTextLabel* m_company;
     QToolButton* m_reload;
     QHBoxLayout* m_row;
     QWidget* m_account = nullptr;

@@ -1,5 +1,7 @@
 #include "features/home/presentation/profile_dialog.h"
 
+#include "core/ui/bounded_text.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -26,13 +28,15 @@ QDialog* showProfileDialog(QWidget* context, const CurrentUser& user)
     intro->setWordWrap(true);
     column->addWidget(intro);
     if (!user.username.isEmpty()) {
-        auto* name = new QLabel(QStringLiteral("Utilisateur : ") + user.username, dialog);
+        auto* name = new QLabel(QStringLiteral("Utilisateur : ") + boundedText(user.username), dialog);
         name->setObjectName(QStringLiteral("profileUser"));
+        name->setWordWrap(true);
         column->addWidget(name);
     }
     if (!user.companyName.isEmpty()) {
-        auto* company = new QLabel(QStringLiteral("Société : ") + user.companyName, dialog);
+        auto* company = new QLabel(QStringLiteral("Société : ") + boundedText(user.companyName), dialog);
         company->setObjectName(QStringLiteral("profileCompany"));
+        company->setWordWrap(true);
         column->addWidget(company);
     }
     auto* buttons = new QDialogButtonBox(dialog);

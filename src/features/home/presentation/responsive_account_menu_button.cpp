@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/bounded_text.h"
 #include "core/util/assets.h"
 
 #include <QBoxLayout>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QStyle>
 #include <QWidgetAction>
 
@@ -104,8 +104,9 @@ ResponsiveAccountMenuButton::ResponsiveAccountMenuButton(Config config, QWidget*
 
 void ResponsiveAccountMenuButton::setUser(const QString& username, const QString& companyName)
 {
-    m_config.username = username;
-    m_config.companyName = companyName;
+    // Measured at every layout and paint: only a bounded prefix of what the server sent.
+    m_config.username = boundedText(username);
+    m_config.companyName = boundedText(companyName);
     setFixedSize(sizeHint());
     update();
 }
@@ -195,15 +196,13 @@ void ResponsiveAccountMenuButton::showMenu()
     menu->addSeparator();
     menu->addAction(
         accountPopupItem(menu, QStringLiteral("logout"), QStringLiteral("logout"), m_config.logoutLabel, true));
-    QPointer self = this;
-    connect(menu, &QMenu::triggered, this, [self](QAction* action) {
-        if (!self)
-            return;
+    // The button is the connection's context: a pick after it has gone reaches nothing.
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
         const QString value = action->data().toString();
-        if (value == QStringLiteral("profile") && self->m_config.onProfile)
-            self->m_config.onProfile();
-        else if (value == QStringLiteral("logout") && self->m_config.onLogout)
-            self->m_config.onLogout();
+        if (value == QStringLiteral("profile") && m_config.onProfile)
+            m_config.onProfile();
+        else if (value == QStringLiteral("logout") && m_config.onLogout)
+            m_config.onLogout();
     });
     menu->popup(mapToGlobal(QPoint(0, height() + 8)));
 }

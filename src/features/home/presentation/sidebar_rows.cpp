@@ -2,7 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/bounded_text.h"
 #include "core/ui/delayed_tool_tip.h"
+#include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/sidebar_icons.h"
 
 #include <QBoxLayout>
@@ -12,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QStyle>
 
 namespace zantiro {
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int kRowHeight = 44;
 constexpr int kIconSize = 21;
+// The icon column: the label starts past it and a gap.
+constexpr int kIconColumn = 24;
+constexpr int kIconGap = 10;
 constexpr int kRadius = 12;
 constexpr int kMargin = 2;
 
@@ -83,13 +87,13 @@ SidebarLeafRow::SidebarLeafRow(const AppMenuItem& item, bool selected, int depth
     , m_rail(rail)
 {
     setObjectName(QStringLiteral("sidebar-item-") + item.code);
-    setText(item.label);
-    setAccessibleName(item.label);
+    setText(boundedText(item.label));
+    setAccessibleName(text());
     setEnabled(item.pageKey.has_value());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (rail) {
-        setToolTip(item.label);
+        setToolTip(text());
         DelayedToolTip::install(this);
     }
     if (rail && selected)
@@ -113,7 +117,7 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
         paintSelection(painter, rect());
 
     const QColor iconColor = !isEnabled() ? c.disabled : m_selected ? c.primary : c.menuMuted;
-    const int iconX = m_rail ? 16 : 14 + 14 * m_depth;
+    const int iconX = m_rail ? 16 : sidebarRowIndent(m_depth);
     // Laid out from the leading edge, mirrored right to left.
     const auto visual = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
     MaterialIcons::icon(m_iconName, iconColor)
@@ -121,7 +125,7 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
     if (m_rail)
         return;
 
-    const int textX = iconX + qMax(24, kIconSize) + 10;
+    const int textX = iconX + kIconColumn + kIconGap;
     const QRect textRect = visual(QRect(textX, 0, qMax(0, width() - textX - 10), height()));
     painter.setFont(labelFont(font(), m_selected));
     painter.setPen(!isEnabled() ? c.disabled : m_selected ? c.primary : c.menuText);
@@ -133,8 +137,8 @@ SidebarGroupTitle::SidebarGroupTitle(const QString& label, bool highlighted, boo
     : QAbstractButton(parent)
     , m_highlighted(highlighted)
 {
-    setText(label);
-    setAccessibleName(label);
+    setText(boundedText(label));
+    setAccessibleName(text());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (opensPage)
         setCursor(Qt::PointingHandCursor);
@@ -159,6 +163,7 @@ void SidebarGroupTitle::paintEvent(QPaintEvent*)
 
 SidebarGroupRow::SidebarGroupRow(const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent)
     : QWidget(parent)
+    , m_depth(depth)
     , m_containsSelected(containsSelected)
     , m_open(open)
 {
@@ -172,11 +177,12 @@ SidebarGroupRow::SidebarGroupRow(const AppMenuItem& item, bool containsSelected,
     m_header->setCursor(Qt::PointingHandCursor);
     m_header->installEventFilter(this);
     auto* row = new QHBoxLayout(m_header);
-    row->setContentsMargins(12 + 10 * depth, 0, 8, 0);
-    row->setSpacing(10);
+    row->setSpacing(kIconGap);
     m_iconKey = item.icon;
     m_icon = new QLabel(m_header);
     m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_icon->setFixedWidth(kIconColumn);
+    m_icon->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     row->addWidget(m_icon);
     m_title = new SidebarGroupTitle(item.label, containsSelected, item.pageKey.has_value(), m_header);
     if (item.pageKey)
@@ -186,21 +192,19 @@ SidebarGroupRow::SidebarGroupRow(const AppMenuItem& item, bool containsSelected,
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_arrow);
     column->addWidget(m_header);
-
-    m_children = new QWidget(this);
-    m_children->setObjectName(QStringLiteral("sidebar-group-children-") + item.code);
-    auto* children = new QVBoxLayout(m_children);
-    children->setContentsMargins(0, 0, 0, 0);
-    children->setSpacing(0);
-    column->addWidget(m_children);
-    m_children->setVisible(m_open);
+    placeIndent();
     refreshArrow();
 }
 
-void SidebarGroupRow::addChild(QWidget* child)
+void SidebarGroupRow::placeIndent()
 {
-    child->setParent(m_children);
-    m_children->layout()->addWidget(child);
+    // Layout margins are not mirrored: the indent goes on the leading side by hand.
+    const int leading = sidebarRowIndent(m_depth);
+    const int trailing = 8;
+    if (layoutDirection() == Qt::RightToLeft)
+        m_header->layout()->setContentsMargins(trailing, 0, leading, 0);
+    else
+        m_header->layout()->setContentsMargins(leading, 0, trailing, 0);
 }
 
 void SidebarGroupRow::setOpen(bool open)
@@ -208,13 +212,14 @@ void SidebarGroupRow::setOpen(bool open)
     if (open == m_open)
         return;
     m_open = open;
-    m_children->setVisible(open);
     refreshArrow();
     Q_EMIT openChanged(open);
 }
 
 bool SidebarGroupRow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_header && event->type() == QEvent::LayoutDirectionChange)
+        placeIndent();
     if (watched == m_header && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && m_header->rect().contains(mouse->position().toPoint())) {
@@ -244,9 +249,9 @@ SidebarRailGroupButton::SidebarRailGroupButton(
     , m_onSelect(std::move(onSelect))
 {
     setObjectName(QStringLiteral("sidebar-rail-group-") + item.code);
-    setToolTip(item.label);
+    setToolTip(boundedText(item.label));
     DelayedToolTip::install(this);
-    setAccessibleName(item.label);
+    setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (containsSelected)
@@ -285,10 +290,9 @@ void SidebarRailGroupButton::showPopup()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     buildPopupItems(*menu, { m_item });
     // A picked entry calls back with its page key; a dismissed pop-up calls nothing.
-    QPointer self = this;
-    connect(menu, &QMenu::triggered, this, [self](QAction* action) {
-        if (self && self->m_onSelect)
-            self->m_onSelect(action->data().toString());
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) {
+        if (m_onSelect)
+            m_onSelect(action->data().toString());
     });
     // Beside the rail, 8 px past the row's trailing edge, level with its top.
     if (layoutDirection() == Qt::RightToLeft)
@@ -297,27 +301,44 @@ void SidebarRailGroupButton::showPopup()
         menu->popup(mapToGlobal(QPoint(width() + 8, 0)));
 }
 
-void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
+namespace {
+
+// Adds the entries of the items at this depth; false once the menu holds all it may.
+bool addPopupItems(QMenu& menu, const QList<AppMenuItem>& items, int depth)
 {
     const AppColors& c = AppTheme::colors();
-    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px 0 10px; }"
-                                      "QMenu::icon { padding-left: 10px; }"));
     for (const AppMenuItem& item : items) {
+        if (menu.actions().size() >= kMaxPopupEntries)
+            return false;
         if (item.pageKey) {
-            QAction* entry = menu.addAction(MaterialIcons::icon(sidebarIconName(item.icon), c.menuMuted), item.label);
+            QAction* entry = menu.addAction(
+                MaterialIcons::icon(sidebarIconName(item.icon), c.menuMuted), boundedText(item.label));
             entry->setData(*item.pageKey);
         }
-        if (item.children.isEmpty())
+        if (item.children.isEmpty() || depth + 1 >= HomeSidebarContent::kMaxDepth)
             continue;
         if (!item.pageKey) {
-            QAction* header = menu.addAction(item.label);
+            QAction* header = menu.addAction(boundedText(item.label));
             QFont bold = header->font();
             bold.setBold(true);
             header->setFont(bold);
             header->setEnabled(false);
         }
-        buildPopupItems(menu, item.children);
+        if (!addPopupItems(menu, item.children, depth + 1))
+            return false;
     }
+    return true;
 }
+
+} // namespace
+
+void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
+{
+    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px 0 10px; }"
+                                      "QMenu::icon { padding-left: 10px; }"));
+    addPopupItems(menu, items, 0);
+}
+
+int sidebarRowIndent(int depth) { return 14 + 14 * qMin(depth, HomeSidebarContent::kMaxDepth); }
 
 } // namespace zantiro

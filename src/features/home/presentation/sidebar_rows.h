@@ -54,15 +54,13 @@ private:
     bool m_highlighted;
 };
 
-// A group that opens and closes, with its children below.
+// The heading of a group that opens and closes; the sidebar lists its children below it.
 class SidebarGroupRow : public QWidget {
     Q_OBJECT
 
 public:
     SidebarGroupRow(const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent = nullptr);
 
-    // Children are built by the sidebar and placed here.
-    void addChild(QWidget* child);
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
     SidebarGroupTitle* title() const { return m_title; }
@@ -75,13 +73,14 @@ protected:
 
 private:
     void refreshArrow();
+    void placeIndent();
 
     QWidget* m_header;
     SidebarGroupTitle* m_title;
     QLabel* m_icon;
     QLabel* m_arrow;
     std::optional<QString> m_iconKey;
-    QWidget* m_children;
+    int m_depth;
     bool m_containsSelected;
     bool m_open;
 };
@@ -111,7 +110,12 @@ private:
 };
 
 // The pop-up entries of a list of items: a destination per page key, a disabled header for a group
-// without one, descendants flattened in depth-first order.
+// without one, descendants flattened in depth-first order, down to the sidebar's depth and at most
+// kMaxPopupEntries of them.
+inline constexpr int kMaxPopupEntries = 200;
 void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items);
+
+// Where a row's icon starts: rows of one depth line up, with or without children.
+int sidebarRowIndent(int depth);
 
 } // namespace zantiro

@@ -1,0 +1,15 @@
+#include "core/ui/logout_navigation.h"
+
+#include "core/navigation/nav_service.h"
+
+namespace zantiro {
+
+void showSignInAfterLogout(const LogoutResult& result)
+{
+    QVariantMap arguments { { NavService::kShowLogoutToast, !result.failure } };
+    if (result.failure)
+        arguments.insert(NavService::kLogoutFailure, *result.failure);
+    NavService::instance().replaceAllWithRoute(NavService::kSplashRoute, arguments);
+}
+
+} // namespace zantiro

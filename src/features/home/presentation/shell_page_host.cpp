@@ -1,0 +1,62 @@
+#include "features/home/presentation/shell_page_host.h"
+
+#include "common/widgets/plain_title_page.h"
+#include "core/navigation/nav_service.h"
+
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kFadeMs = 180;
+
+} // namespace
+
+ShellPageHost::ShellPageHost(ShellPageCallbacks callbacks, QWidget* parent)
+    : QWidget(parent)
+    , m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("shellPageArea"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void ShellPageHost::show(LayoutPageType page)
+{
+    if (m_shownPage == page && m_pageWidget)
+        return;
+    std::unique_ptr<QWidget> built = NavService::instance().shellPages().create(LayoutPageTypes::name(page), m_callbacks);
+    QWidget* widget = built ? built.release() : new PlainTitlePage(LayoutPageTypes::title(page));
+    widget->setProperty("pageType", LayoutPageTypes::name(page));
+
+    if (m_pageWidget) {
+        layout()->removeWidget(m_pageWidget);
+        m_pageWidget->hide();
+        m_pageWidget->deleteLater();
+    }
+    m_pageWidget = widget;
+    m_shownPage = page;
+    widget->setParent(this);
+    layout()->addWidget(widget);
+    widget->show();
+    if (isVisible())
+        fadeIn(widget);
+}
+
+void ShellPageHost::fadeIn(QWidget* widget)
+{
+    // The effect goes once done, so it costs nothing afterwards.
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(kFadeMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    connect(fade, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    fade->start();
+}
+
+} // namespace zantiro

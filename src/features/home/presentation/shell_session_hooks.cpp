@@ -1,0 +1,154 @@
+#include "features/home/presentation/shell_session_hooks.h"
+
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/notifications/notification_sse_service.h"
+#include "core/platform/platform_providers.h"
+#include "core/push/firebase_notification_service.h"
+#include "core/state/provider_container.h"
+#include "core/ui/logout_navigation.h"
+#include "features/app_context/providers.h"
+#include "features/app_version/presentation/update_dialogs.h"
+#include "features/app_version/providers.h"
+#include "features/dashboard/domain/app_notification.h"
+#include "features/dashboard/presentation/major_announcement_dialog.h"
+#include "features/dashboard/providers.h"
+#include "features/home/presentation/profile_dialog.h"
+
+#include <QTimer>
+
+#include <optional>
+
+namespace zantiro {
+
+namespace {
+
+// The session hooks whose shell holds the stream now.
+const ShellSessionHooks*& streamOwner()
+{
+    static const ShellSessionHooks* owner = nullptr;
+    return owner;
+}
+
+// The bell's list read again, and the announced notification in it.
+QCoro::Task<std::optional<AppNotification>> findNotification(ProviderContainer& container, qint64 id)
+{
+    container.invalidate(recentNotificationsProvider);
+    QCoro::Task<QList<AppNotification>> reloading = container.future(recentNotificationsProvider);
+    const QList<AppNotification> notifications = co_await reloading;
+    for (const AppNotification& notification : notifications) {
+        if (notification.id == id)
+            co_return notification;
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+ShellSessionHooks::ShellSessionHooks(
+    ProviderContainer& container, QWidget* shell, std::function<void(const QString& pageKey)> navigate)
+    : m_container(container)
+    , m_shell(shell)
+    , m_navigate(std::move(navigate))
+{
+    connectStream();
+    m_versionSubscription = m_container.listen(
+        appVersionProvider,
+        [this](const AsyncValue<AppVersionStatus>& value) { maybeShowMandatoryUpdateDialog(value); }, true);
+    m_announcementSubscription = m_container.listen(
+        featureAnnouncementsProvider,
+        [this](const AsyncValue<FeatureAnnouncementListResult>& value) { maybeShowMajorAnnouncementDialog(value); },
+        true);
+}
+
+ShellSessionHooks::~ShellSessionHooks()
+{
+    // A newer shell may already hold the stream (this one was deleted late): leave it to that one.
+    NotificationSseService* stream = NotificationSseService::instance();
+    if (stream && streamOwner() == this) {
+        stream->onNotificationCreated = nullptr;
+        stream->disconnect();
+        streamOwner() = nullptr;
+    }
+    m_versionSubscription.close();
+    m_announcementSubscription.close();
+}
+
+void ShellSessionHooks::connectStream()
+{
+    NotificationSseService* stream = NotificationSseService::instance();
+    if (!stream)
+        return;
+    streamOwner() = this;
+    stream->onNotificationCreated = [self = QPointer(this)](qint64 id) {
+        if (self)
+            self->onNotificationCreatedViaSse(id);
+    };
+    stream->connect();
+}
+
+void ShellSessionHooks::showProfileDialog()
+{
+    const AsyncValue<CurrentUser> user = m_container.read(currentUserProvider);
+    zantiro::showProfileDialog(m_shell, user.valueOr(CurrentUser::empty()));
+}
+
+QCoro::Task<LogoutResult> ShellSessionHooks::logout()
+{
+    NotificationSseService* stream = NotificationSseService::instance();
+    return LogoutFlow::run(*m_container.read(preferencesProvider), *m_container.read(secureStoreProvider),
+        LogoutFlow::Steps {
+            .disconnectStream = [stream] {
+                if (stream)
+                    stream->disconnect();
+            },
+            .disablePushDevice = [] { return FirebaseNotificationService::instance().disableBeforeLogout(); },
+            .mayNavigate = [shell = m_shell] { return !shell.isNull(); },
+            .goToSignIn = showSignInAfterLogout,
+        });
+}
+
+void ShellSessionHooks::onNotificationCreatedViaSse(qint64 id)
+{
+    QWidget* shell = m_shell;
+    startTask(
+        shell, findNotification(m_container, id),
+        [shell](const std::optional<AppNotification>& found) {
+            if (found && found->isUrgent())
+                SnackbarUtil::showInfo(shell, found->message);
+        },
+        [](const std::exception_ptr&) {
+            // A notification that cannot be looked up only leaves the bell as it was.
+        });
+}
+
+void ShellSessionHooks::maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersionStatus>& value)
+{
+    if (m_updateHandled || value.hasError() || !value.value())
+        return;
+    const AppVersionStatus status = *value.value();
+    if (!status.requiresBlockingDialog() && !status.requiresUpdateWarningWithoutUrl())
+        return;
+    m_updateHandled = true;
+    QTimer::singleShot(0, m_shell.data(), [shell = m_shell.data(), status] {
+        if (status.requiresBlockingDialog())
+            showMandatoryUpdateDialog(shell, status);
+        else
+            showUpdateRequiredNoUrlDialog(shell);
+    });
+}
+
+void ShellSessionHooks::maybeShowMajorAnnouncementDialog(const AsyncValue<FeatureAnnouncementListResult>& value)
+{
+    if (m_announcementHandled || value.hasError() || !value.value() || !value.value()->items)
+        return;
+    m_announcementHandled = true;
+    const std::optional<FeatureAnnouncement> major = selectMajorAnnouncementToShow(*value.value()->items);
+    if (!major)
+        return;
+    QTimer::singleShot(0, this, [this, announcement = *major] {
+        showMajorFeatureAnnouncementDialog(m_shell, m_container, announcement, m_navigate);
+    });
+}
+
+} // namespace zantiro

@@ -1,0 +1,202 @@
+#include "common/widgets/snackbar.h"
+#include "common/widgets/snackbar_host.h"
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/ui/bounded_text.h"
+#include "features/app_context/providers.h"
+#include "features/app_version/presentation/app_version_footer.h"
+#include "features/app_version/presentation/support_contact_service.h"
+#include "features/app_version/providers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+
+using namespace zantiro;
+
+Q_DECLARE_METATYPE(zantiro::AppUpdateStatus)
+
+namespace {
+
+const QString kSafeUrl = QStringLiteral("https://downloads.example.com/zantiro-setup.exe");
+
+AppVersionStatus status(AppUpdateStatus kind, std::optional<QString> url = std::nullopt)
+{
+    return AppVersionStatus { .status = kind,
+        .currentVersion = QStringLiteral("1.2.0"),
+        .latestVersion = QStringLiteral("1.3.0"),
+        .downloadUrl = std::move(url),
+        .mandatoryAfter = QDateTime(QDate(2027, 1, 31), QTime(12, 0)) };
+}
+
+// A footer over a fixed version status and user, with what its buttons did.
+struct Footer {
+    ProviderContainer container;
+    QWidget window;
+    QStringList updates;
+    QList<QUrl> opened;
+    bool openerAnswers = true;
+    std::function<void(double)> progress;
+    std::shared_ptr<bool> release = std::make_shared<bool>(false);
+    AppVersionFooter* footer = nullptr;
+
+    Footer(const AppVersionStatus& value, bool collapsed = false)
+    {
+        container.overrideWithValue(appVersionProvider, value);
+        container.overrideWithValue(currentUserProvider,
+            CurrentUser { .username = QStringLiteral("admin"), .companyName = QStringLiteral("Boutique Démo"), .roles = {}, .permissions = {} });
+        AppUpdateAction update = [this](QString url, std::function<void(double)> onProgress) -> QCoro::Task<> {
+            updates << url;
+            progress = std::move(onProgress);
+            co_return;
+        };
+        footer = new AppVersionFooter(container, collapsed, !collapsed, std::move(update),
+            SupportContactService([this](const QUrl& url) {
+                opened << url;
+                return openerAnswers;
+            }),
+            &window);
+        window.resize(248, 200);
+        footer->resize(248, 140);
+        window.show();
+    }
+    template <class T> T* find(const QString& name) const { return footer->findChild<T*>(name); }
+    QString text(const char* name) const
+    {
+        auto* label = find<QLabel>(QLatin1String(name));
+        return label ? label->text() : QString();
+    }
+};
+
+} // namespace
+
+class TestAppVersionFooter : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { applyUiLocale(QLocale(QLocale::French, QLocale::France)); }
+    void showsTheUpdateState_data();
+    void showsTheUpdateState();
+    void railShowsOnlyTheIcon();
+    void updateButtonRunsTheDownload();
+    void supportOpensAPrefilledConversation();
+    void supportMessage_data();
+    void supportMessage();
+};
+
+void TestAppVersionFooter::showsTheUpdateState_data()
+{
+    QTest::addColumn<AppUpdateStatus>("kind");
+    QTest::addColumn<std::optional<QString>>("url");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<bool>("updateButton");
+    QTest::newRow("up to date, even with a link")
+        << AppUpdateStatus::upToDate << std::optional(kSafeUrl) << QStringLiteral("Zantiro v1.2.0")
+        << QStringLiteral("À jour") << false;
+    QTest::newRow("available") << AppUpdateStatus::updateAvailable << std::optional(kSafeUrl)
+                               << QStringLiteral("Version 1.3.0 disponible") << QStringLiteral("Mise à jour recommandée")
+                               << true;
+    QTest::newRow("required without a safe link")
+        << AppUpdateStatus::updateRequired << std::optional(QStringLiteral("http://insecure.example.com/setup.exe"))
+        << QStringLiteral("Version 1.3.0 requise")
+        << QStringLiteral("Mise à jour obligatoire prochainement (avant le 31/01/2027)") << false;
+    QTest::newRow("required with grace") << AppUpdateStatus::updateRequiredWithGrace << std::optional(kSafeUrl)
+                                         << QStringLiteral("Version 1.3.0 requise")
+                                         << QStringLiteral("Mise à jour obligatoire prochainement (avant le 31/01/2027)")
+                                         << true;
+}
+
+void TestAppVersionFooter::showsTheUpdateState()
+{
+    QFETCH(AppUpdateStatus, kind);
+    QFETCH(std::optional<QString>, url);
+    QFETCH(QString, title);
+    QFETCH(QString, subtitle);
+    QFETCH(bool, updateButton);
+    Footer f(status(kind, url));
+    QTRY_VERIFY(f.footer->isVisible());
+    // Cut to the sidebar's width on screen; the whole title is kept.
+    QTRY_COMPARE(f.find<ElidedTextLabel>(QStringLiteral("appVersionTitle"))->fullText(), title);
+    QCOMPARE(f.text("appVersionSubtitle"), subtitle);
+    QCOMPARE(f.find<QPushButton>(QStringLiteral("appVersionUpdateButton"))->isVisible(), updateButton);
+    QCOMPARE(f.find<QToolButton>(QStringLiteral("appVersionWhatsAppButton"))->toolTip(),
+        QStringLiteral("Contacter via WhatsApp"));
+}
+
+void TestAppVersionFooter::railShowsOnlyTheIcon()
+{
+    Footer f(status(AppUpdateStatus::updateAvailable, kSafeUrl), true);
+    QVERIFY(f.footer->isCollapsed());
+    auto* icon = f.find<QLabel>(QStringLiteral("appVersionStatusIcon"));
+    QTRY_COMPARE(icon->toolTip(), QStringLiteral("Version 1.3.0 disponible - Mise à jour recommandée"));
+    QVERIFY(!f.find<QWidget>(QStringLiteral("appVersionWhatsAppButton")));
+    QVERIFY(!f.find<QWidget>(QStringLiteral("appVersionUpdateButton")));
+}
+
+void TestAppVersionFooter::updateButtonRunsTheDownload()
+{
+    Footer f(status(AppUpdateStatus::updateAvailable, kSafeUrl));
+    auto* button = f.find<QPushButton>(QStringLiteral("appVersionUpdateButton"));
+    QTRY_VERIFY(button->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Mettre à jour"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(f.updates, QStringList { kSafeUrl });
+    // Done: the button is ready again.
+    QTRY_VERIFY(button->isEnabled());
+    QCOMPARE(button->text(), QStringLiteral("Mettre à jour"));
+}
+
+void TestAppVersionFooter::supportOpensAPrefilledConversation()
+{
+    Footer f(status(AppUpdateStatus::upToDate));
+    auto* whatsApp = f.find<QToolButton>(QStringLiteral("appVersionWhatsAppButton"));
+    QTRY_VERIFY(whatsApp->isVisible());
+    QTest::mouseClick(whatsApp, Qt::LeftButton);
+    QCOMPARE(f.opened.size(), 1);
+    const QUrl uri = f.opened.first();
+    QCOMPARE(uri.scheme(), QStringLiteral("https"));
+    QCOMPARE(uri.host(), SupportContactService::kClickToChatHost);
+    QCOMPARE(uri.path(), QLatin1Char('/') + SupportContactService::kSupportPhone);
+    const QString text = QUrlQuery(uri).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+    QVERIFY(text.contains(QStringLiteral("Commerce : Boutique Démo\n")));
+    QVERIFY(text.contains(QStringLiteral("Version : 1.2.0\n")));
+
+    // The opener refuses: said in French.
+    f.openerAnswers = false;
+    QTest::mouseClick(whatsApp, Qt::LeftButton);
+    SnackbarHost* host = SnackbarHost::of(f.footer);
+    QTRY_VERIFY(host->current());
+    QCOMPARE(host->current()->message(), SupportContactService::kOpenFailedMessage);
+    QVERIFY(whatsApp->isEnabled());
+}
+
+void TestAppVersionFooter::supportMessage_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all") << QStringLiteral(" Boutique ") << QStringLiteral("admin")
+                         << QStringLiteral("Bonjour, j'utilise Zantiro et j'ai besoin d'aide concernant :\n\n"
+                                           "Commerce : Boutique\nUtilisateur : admin\nVersion : 1.2.0\n"
+                                           "Plateforme : Windows\n\nMon problème / ma question :\n");
+    QTest::newRow("no company, no user")
+        << QStringLiteral("  ") << QString()
+        << QStringLiteral("Bonjour, j'utilise Zantiro et j'ai besoin d'aide concernant :\n\nVersion : 1.2.0\n"
+                          "Plateforme : Windows\n\nMon problème / ma question :\n");
+}
+
+void TestAppVersionFooter::supportMessage()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, user);
+    QFETCH(QString, message);
+    QCOMPARE(SupportContactService::buildMessage(QStringLiteral("1.2.0 "), company, user), message);
+    const QUrl uri = SupportContactService::buildWhatsAppUri(message);
+    QCOMPARE(QUrlQuery(uri).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), message);
+}
+
+QTEST_MAIN(TestAppVersionFooter)
+#include "test_app_version_footer.moc"
