@@ -58,6 +58,11 @@ Answer Answer::raw(
 
 Answer Answer::empty(int status, const HeaderList& headers) { return Answer { status, {}, {}, headers }; }
 
+Answer Answer::redirect(int status, const QByteArray& location)
+{
+    return Answer { status, {}, {}, { { QByteArrayLiteral("Location"), location } } };
+}
+
 Answer Answer::problem(
     int status, const QString& title, const QString& detail, const QString& code, const QString& path)
 {

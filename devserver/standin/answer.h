@@ -21,6 +21,8 @@ struct Answer {
     static Answer raw(
         int status, const QByteArray& body, const QByteArray& contentType, const HeaderList& headers = {});
     static Answer empty(int status = 204, const HeaderList& headers = {});
+    // A redirect (301, 302, 303, 307, 308) to location, an absolute or relative URL of any scheme.
+    static Answer redirect(int status, const QByteArray& location);
     // An RFC 7807 body ("application/problem+json") with type, title, status, detail, code and path.
     static Answer problem(int status, const QString& title, const QString& detail, const QString& code = {},
         const QString& path = {});

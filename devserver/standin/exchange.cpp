@@ -76,6 +76,33 @@ bool Exchange::beginStream(int status, const HeaderList& headers)
     return true;
 }
 
+bool Exchange::beginBody(int status, const QByteArray& contentType, std::optional<qint64> length)
+{
+    if (m_answered || !isConnected())
+        return false;
+    writeStatusLine(status);
+    m_responder.writeHeader(QByteArrayLiteral("Content-Type"), contentType);
+    m_chunked = !length;
+    if (length)
+        m_responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(*length));
+    else
+        m_responder.writeHeader(QByteArrayLiteral("Transfer-Encoding"), QByteArrayLiteral("chunked"));
+    m_responder.writeBody(QByteArray()); // ends the header block
+    m_streaming = true;
+    noteAnswered(status);
+    return true;
+}
+
+void Exchange::writePiece(const QByteArray& bytes)
+{
+    if (!m_chunked && isStreamOpen())
+        m_responder.writeBody(bytes);
+    else
+        writeChunk(bytes);
+}
+
+qint64 Exchange::unsentBytes() const { return m_socket ? m_socket->bytesToWrite() : 0; }
+
 void Exchange::writeChunk(const QByteArray& bytes)
 {
     // An empty chunk would end the stream.
@@ -88,7 +115,8 @@ void Exchange::endStream()
 {
     if (!isStreamOpen())
         return;
-    m_responder.writeBody(QByteArrayLiteral("0\r\n\r\n"));
+    if (m_chunked)
+        m_responder.writeBody(QByteArrayLiteral("0\r\n\r\n"));
     m_streamEnded = true;
 }
 

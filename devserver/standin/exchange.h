@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <optional>
+
 namespace zantiro::standin {
 
 class StandinServer;
@@ -34,6 +36,14 @@ public:
     void endStream();
     void abort();
 
+    // Headers of an answer whose body is written piece by piece with writePiece: with its
+    // Content-Length when length is given, else chunked.
+    bool beginBody(int status, const QByteArray& contentType, std::optional<qint64> length);
+    void writePiece(const QByteArray& bytes);
+    // What is still waiting in the socket's buffer (written, not yet sent).
+    qint64 unsentBytes() const;
+    QTcpSocket* socket() const { return m_socket.data(); }
+
 private:
     void writeStatusLine(int status);
     void noteAnswered(int status);
@@ -48,6 +58,7 @@ private:
     bool m_answered = false;
     bool m_streaming = false;
     bool m_streamEnded = false;
+    bool m_chunked = true;
 };
 
 } // namespace zantiro::standin

@@ -24,6 +24,7 @@ public:
 
     bool isAnswered() const;
     bool isConnected() const;
+    const std::shared_ptr<Exchange>& exchange() const { return m_exchange; }
 
 private:
     std::shared_ptr<Exchange> m_exchange;

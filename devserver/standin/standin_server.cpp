@@ -73,6 +73,7 @@ StandinServer::~StandinServer()
     // Held answers and streams point into the endpoint's sockets: let them go first.
     m_held.clear();
     m_streams.clear();
+    m_pumps.clear();
     m_endpoint.reset();
 }
 
@@ -181,6 +182,22 @@ void StandinServer::streamAt(
         method, path,
         [status, headers](const HttpRequest&, Responder responder) { responder.openStream(status, headers); },
         Access::Public);
+}
+
+std::shared_ptr<const LongAnswerProgress> StandinServer::answerLong(
+    QByteArrayView method, const QString& path, const LongAnswer& answer)
+{
+    auto progress = std::make_shared<LongAnswerProgress>();
+    routeAsync(
+        method, path,
+        [this, answer, progress](const HttpRequest&, Responder responder) {
+            m_pumps.removeIf([](const std::shared_ptr<LongAnswerPump>& p) { return !p->isActive(); });
+            auto pump = std::make_shared<LongAnswerPump>(responder.exchange(), answer, progress);
+            m_pumps.append(pump);
+            pump->start();
+        },
+        Access::Public);
+    return progress;
 }
 
 QList<std::shared_ptr<EventStream>> StandinServer::openStreams(const QString& path) const

@@ -3,6 +3,7 @@
 #include "standin/answer.h"
 #include "standin/event_stream.h"
 #include "standin/http_request.h"
+#include "standin/long_answer.h"
 #include "standin/responder.h"
 #include "standin/standin_settings.h"
 #include "standin/store.h"
@@ -79,6 +80,9 @@ public:
     // Opens an event stream for every request to the route; push with openStreams().
     void streamAt(
         QByteArrayView method, const QString& path, int status = 200, const HeaderList& headers = {});
+    // A long answer to every request to the route; the progress sums what they were written.
+    std::shared_ptr<const LongAnswerProgress> answerLong(
+        QByteArrayView method, const QString& path, const LongAnswer& answer);
     // Streams still open, all of them or those opened by requests to the path.
     QList<std::shared_ptr<EventStream>> openStreams(const QString& path = {}) const;
 
@@ -130,6 +134,7 @@ private:
     quint64 m_sequence = 0;
     QList<Responder> m_held;
     QList<std::shared_ptr<EventStream>> m_streams;
+    QList<std::shared_ptr<LongAnswerPump>> m_pumps;
     QList<QHostAddress> m_addresses;
     quint16 m_port = 0;
     QString m_errorString;

@@ -140,6 +140,7 @@ DioClient::DioClient(Dependencies d)
         }(),
         d.transport ? d.transport : std::make_shared<NetworkTransport>())
     , m_reauth(std::make_shared<ReauthInterceptor>(d.preferences, d.secureStore))
+    , m_maxJsonAnswerBytes(d.maxJsonAnswerBytes)
 {
     m_dio.addInterceptor(std::make_shared<TokenInterceptor>(AuthTenantHeaders(d.preferences, d.secureStore)));
     m_dio.addInterceptor(std::make_shared<PosDeviceHeadersInterceptor>(d.preferences));
@@ -237,12 +238,20 @@ QCoro::Task<Response> DioClient::send(
     co_return std::move(*response);
 }
 
+HttpOptions DioClient::limited(HttpOptions options) const
+{
+    if (!options.maxResponseBytes)
+        options.maxResponseBytes = m_maxJsonAnswerBytes;
+    return options;
+}
+
 template<class T>
 QCoro::Task<T> DioClient::sendJson(
     QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options, Accepts accepts)
 {
+    HttpOptions capped = limited(std::move(options));
     const Response response = co_await send(
-        std::move(method), std::move(path), std::move(query), std::move(data), std::move(options), accepts);
+        std::move(method), std::move(path), std::move(query), std::move(data), std::move(capped), accepts);
     co_return bodyAs<T>(response);
 }
 
@@ -276,7 +285,8 @@ QCoro::Task<T> DioClient::patchJson(QString path, RequestData data, QueryParamet
 
 QCoro::Task<> DioClient::deleteVoid(QString path, HttpOptions options)
 {
-    co_await send(QByteArrayLiteral("DELETE"), std::move(path), {}, {}, std::move(options), &acceptsOkOrNoContent);
+    HttpOptions capped = limited(std::move(options));
+    co_await send(QByteArrayLiteral("DELETE"), std::move(path), {}, {}, std::move(capped), &acceptsOkOrNoContent);
 }
 
 QCoro::Task<QByteArray> DioClient::getBytes(

@@ -33,6 +33,10 @@ class SecureStore;
 // QJsonObject, QJsonArray or QString (a text answer, or plain text asked in the options).
 class DioClient {
 public:
+    // The longest answer its JSON operations read (getBytes has no limit): a longer one fails with
+    // an ApiError without being held whole.
+    static constexpr qint64 kMaxJsonAnswerBytes = 8 * 1024 * 1024;
+
     struct Dependencies {
         Preferences& preferences;
         SecureStore& secureStore;
@@ -41,6 +45,7 @@ public:
         QString baseUrl = {}; // empty: ApiConstants::baseUrl(), read once now
         std::chrono::milliseconds connectTimeout { 10'000 };
         std::chrono::milliseconds receiveTimeout { 10'000 };
+        qint64 maxJsonAnswerBytes = kMaxJsonAnswerBytes;
         std::function<QString()> uuidGenerator = {}; // request ids of the performance log
         std::function<qint64()> nowMs = {}; // its clock, in ms since 1970
     };
@@ -92,8 +97,12 @@ private:
     QCoro::Task<T> sendJson(
         QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options, Accepts accepts);
 
+    // A JSON operation's options, with the answer limit unless the caller chose one.
+    HttpOptions limited(HttpOptions options) const;
+
     HttpPipeline m_dio;
     std::shared_ptr<ReauthInterceptor> m_reauth;
+    qint64 m_maxJsonAnswerBytes;
 };
 
 } // namespace zantiro

@@ -12,6 +12,20 @@ bool HttpHeaders::sameName(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool HttpHeaders::isSafeToSend(QByteArrayView text)
+{
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+QByteArray HttpHeaders::firstUnsafe() const
+{
+    for (const Entry& e : m_entries) {
+        if (!isSafeToSend(e.first) || !isSafeToSend(e.second))
+            return e.first.isEmpty() ? QByteArrayLiteral("?") : e.first;
+    }
+    return {};
+}
+
 bool HttpHeaders::contains(QByteArrayView name) const
 {
     for (const Entry& e : m_entries) {

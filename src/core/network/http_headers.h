@@ -35,6 +35,10 @@ public:
     qsizetype size() const { return m_entries.size(); }
 
     static bool sameName(QByteArrayView a, QByteArrayView b);
+    // Without CR, LF or NUL: a value holding one would end the header early and inject others.
+    static bool isSafeToSend(QByteArrayView text);
+    // The name of the first header whose name or value is not safe to send; empty when all are.
+    QByteArray firstUnsafe() const;
 
 private:
     QList<Entry> m_entries;

@@ -35,6 +35,20 @@ QString badResponseMessage(int status, const QString& reason)
     return QStringLiteral("The server answered with the status code %1, which this request does not accept.").arg(code);
 }
 
+// A header that would split the request: refused before anything is sent. The name is shown
+// without its unsafe characters; the value never (it may be the token).
+std::optional<TransportError> unsafeHeaderRefusal(const RequestOptions& options)
+{
+    QByteArray name = options.headers.firstUnsafe();
+    if (name.isEmpty())
+        return std::nullopt;
+    name.replace('\r', "").replace('\n', "").replace('\0', "");
+    return TransportError(TransportErrorKind::unknown,
+        QStringLiteral("Requête non envoyée : l'en-tête « %1 » contient un retour à la ligne ou un caractère nul.")
+            .arg(QString::fromLatin1(name)),
+        options);
+}
+
 Outcome settle(TransportReply reply, const RequestOptions& options)
 {
     if (reply.failure)
@@ -116,6 +130,7 @@ RequestOptions HttpPipeline::prepare(
     r.validateStatus = options.validateStatus ? options.validateStatus : m_options.validateStatus;
     r.connectTimeout = options.connectTimeout.value_or(m_options.connectTimeout);
     r.receiveTimeout = options.receiveTimeout.value_or(m_options.receiveTimeout);
+    r.maxResponseBytes = options.maxResponseBytes.value_or(0);
     r.extra = options.extra;
     r.perfAction = options.perfAction;
     r.cancelToken = options.cancelToken;
@@ -151,8 +166,12 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
         decided = true;
         from = i + 1;
     }
-    if (!decided)
-        outcome = settle(co_await transport->send(options), options);
+    if (!decided) {
+        if (std::optional<TransportError> refusal = unsafeHeaderRefusal(options))
+            outcome.error = std::move(refusal);
+        else
+            outcome = settle(co_await transport->send(options), options);
+    }
 
     co_await runAnswerPhases(chain, from, outcome);
     if (outcome.error)

@@ -1,7 +1,9 @@
 #include "core/network/network_transport.h"
 
+#include "core/network/answer_size_limit.h"
 #include "core/network/cancel_token.h"
 #include "core/network/completion.h"
+#include "core/network/redirect_policy.h"
 #include "core/network/response_stream.h"
 
 #include <QNetworkAccessManager>
@@ -271,6 +273,16 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// An answer this client does not take: nothing of it is passed on.
+TransportReply refused(const QUrl& url, QString message)
+{
+    TransportReply out;
+    out.url = url;
+    out.failure = TransportErrorKind::badResponse;
+    out.failureMessage = std::move(message);
+    return out;
+}
+
 } // namespace
 
 NetworkTransport::NetworkTransport()
@@ -303,6 +315,8 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         auto* watch = new ReplyWatch(reply, connectTimeout, receiveTimeout, token.get());
+        auto* limit = !streamed && options.maxResponseBytes > 0 ? new AnswerSizeLimit(reply, options.maxResponseBytes)
+                                                                 : nullptr;
         if (streamed) {
             co_await watch->headers().wait();
             const int status = statusOf(*reply);
@@ -315,13 +329,19 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             }
         }
         co_await watch->done().wait();
+        if (limit && limit->exceeded())
+            co_return refused(url, limit->message());
         TransportReply out = readReply(*reply, *watch);
+        if (limit)
+            out.body.prepend(limit->takeBody());
 
         const QByteArray location = out.headers.value("Location");
         if (out.failure || !isRedirect(out.statusCode) || location.isEmpty() || redirects >= kMaxRedirects)
             co_return out;
 
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
+        if (std::optional<QString> refusal = RedirectPolicy::refusal(options, next))
+            co_return refused(url, std::move(*refusal));
         if (!sameOrigin(next, url)) {
             for (QByteArrayView name : kCredentialHeaders)
                 headers.remove(name);

@@ -12,7 +12,8 @@ namespace zantiro {
 
 // The real transport, on one QNetworkAccessManager. Connect and receive time-outs are our own
 // timers, so each failure gets its kind. It keeps no cookies and follows up to five redirects
-// itself, dropping the credential headers when a redirect leaves the origin.
+// itself, those RedirectPolicy allows, dropping the credential headers when a redirect leaves the
+// origin. An answer over the request's maxResponseBytes fails without being read whole.
 class NetworkTransport final : public Transport {
 public:
     static constexpr int kMaxRedirects = 5;

@@ -1,5 +1,6 @@
 #include "core/network/reauth_interceptor.h"
 
+#include "core/network/auth_tenant_headers.h"
 #include "core/network/relogin_prompt.h"
 #include "core/session/logout_flow.h"
 
@@ -25,9 +26,28 @@ QCoro::Task<InterceptorResult> ReauthInterceptor::onError(TransportError& error)
 {
     const int status = error.response() ? error.response()->statusCode : 0;
     const bool tenantMismatch = status == 403 && _isTenantMismatch(error);
-    if (status == 401 || tenantMismatch)
+    if (status != 401 && !tenantMismatch)
+        co_return InterceptorResult::next();
+    const bool current = co_await sentWithCurrentSession(error.requestOptions());
+    if (current)
         co_await handleAuthFailure(tenantMismatch);
     co_return InterceptorResult::next();
+}
+
+QCoro::Task<bool> ReauthInterceptor::sentWithCurrentSession(const RequestOptions& request) const
+{
+    const QByteArray sent = request.headers.value("Authorization");
+    if (sent.isEmpty())
+        co_return false;
+    std::optional<QString> token;
+    try {
+        token = co_await AuthTenantHeaders(m_preferences, m_secureStore).currentToken();
+    } catch (...) {
+        // Cannot tell: the re-login as before, whose logout reports the store's failure.
+        co_return true;
+    }
+    // As the token interceptor writes it.
+    co_return token && sent == "Bearer " + token->toUtf8();
 }
 
 QCoro::Task<> ReauthInterceptor::handleAuthFailure(bool tenantMismatch)

@@ -14,7 +14,9 @@ class SecureStore;
 
 // On an authentication failure (401, or 403 marked as a tenant mismatch) shows one re-login
 // dialog for all the requests failing meanwhile, then logs out. The failing requests are not
-// retried: they fail with their own answer once the re-login is over.
+// retried: they fail with their own answer once the re-login is over. Only a request sent with the
+// session stored now counts: a late answer to one sent under an earlier session just fails, so it
+// can neither reopen the dialog nor log the new session out.
 class ReauthInterceptor final : public Interceptor {
 public:
     ReauthInterceptor(Preferences& preferences, SecureStore& secureStore);
@@ -33,6 +35,8 @@ public:
     int waitingCount() const { return m_pending ? m_pending->waiterCount() : 0; }
 
     static bool _isTenantMismatch(const TransportError& error);
+    // The request carried the stored session's token (an unreadable key store counts as yes).
+    QCoro::Task<bool> sentWithCurrentSession(const RequestOptions& request) const;
 
 private:
     QCoro::Task<> _forceLogoutAndGoToLogin();

@@ -70,6 +70,7 @@ struct HttpOptions {
     StatusValidator validateStatus = {}; // which statuses the transport accepts
     std::optional<std::chrono::milliseconds> connectTimeout = {}; // 0: none
     std::optional<std::chrono::milliseconds> receiveTimeout = {}; // 0: none (event streams)
+    std::optional<qint64> maxResponseBytes = {}; // 0: no limit
     QVariantMap extra = {};
     PerfAction perfAction = {};
     std::shared_ptr<CancelToken> cancelToken = {};
@@ -100,6 +101,8 @@ struct RequestOptions {
     StatusValidator validateStatus;
     std::chrono::milliseconds connectTimeout { 10'000 };
     std::chrono::milliseconds receiveTimeout { 10'000 };
+    // An answer longer than this fails without being read whole; 0: no limit.
+    qint64 maxResponseBytes = 0;
     QVariantMap extra;
     PerfAction perfAction;
     std::shared_ptr<CancelToken> cancelToken;

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void withoutNavigatorLogsOutAtOnce();
     void aFailureAfterTheDialogStartsANewOne();
     void aFailedLogoutReachesTheCallerAndFreesTheFlow();
+    void aLateFailureOfAnEarlierSessionOnlyFailsItsRequest_data();
+    void aLateFailureOfAnEarlierSessionOnlyFailsItsRequest();
     void realDialog_data();
     void realDialog();
 
@@ -213,6 +215,9 @@ void TestReauth::aFailureAfterTheDialogStartsANewOne()
 {
     m_f->server.answerWith("GET", QStringLiteral("/api/a"), unauthorized(QStringLiteral("expired")));
     for (int round = 1; round <= 2; ++round) {
+        // Signed in again after the first logout: only the session stored now can expire.
+        if (round > 1)
+            signIn();
         QCoro::Task<QJsonValue> call = m_f->client->getJson(QStringLiteral("/api/a"));
         QTRY_COMPARE(m_prompt->shows, round);
         m_prompt->press();
@@ -245,6 +250,64 @@ void TestReauth::aFailedLogoutReachesTheCallerAndFreesTheFlow()
     QTRY_COMPARE(m_prompt->shows, 2);
     m_prompt->press();
     QVERIFY(apiErrorOf(std::move(later)));
+}
+
+void TestReauth::aLateFailureOfAnEarlierSessionOnlyFailsItsRequest_data()
+{
+    QTest::addColumn<bool>("mismatch"); // a 403 marked as a tenant mismatch, else a 401
+    QTest::addColumn<bool>("reloginBetween"); // another request's dialog, "Se reconnecter" pressed
+    QTest::addColumn<bool>("signInBetween"); // then a new session stored
+    QTest::addColumn<int>("dialogs");
+    QTest::newRow("401 of the same session") << false << false << false << 1;
+    QTest::newRow("401 after Se reconnecter") << false << true << false << 1;
+    QTest::newRow("401 after the next sign-in") << false << true << true << 1;
+    QTest::newRow("401 after a sign-in without dialog") << false << false << true << 0;
+    QTest::newRow("mismatch 403 after the next sign-in") << true << true << true << 1;
+}
+
+void TestReauth::aLateFailureOfAnEarlierSessionOnlyFailsItsRequest()
+{
+    QFETCH(bool, mismatch);
+    QFETCH(bool, reloginBetween);
+    QFETCH(bool, signInBetween);
+    QFETCH(int, dialogs);
+    const QString slow = QStringLiteral("/api/slow");
+    m_f->server.holdAnswers("GET", slow);
+    QCoro::Task<QJsonValue> late = m_f->client->getJson(slow);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QCOMPARE(m_f->server.requestsTo(slow).first().header("Authorization"), QByteArray("Bearer tok"));
+
+    if (reloginBetween) {
+        m_f->server.answerWith("GET", QStringLiteral("/api/a"), unauthorized(QStringLiteral("expired")));
+        QCoro::Task<QJsonValue> other = m_f->client->getJson(QStringLiteral("/api/a"));
+        QTRY_COMPARE(m_prompt->shows, 1);
+        m_prompt->press();
+        QVERIFY(apiErrorOf(std::move(other)));
+        QVERIFY(!m_f->hasToken());
+    }
+    if (signInBetween)
+        m_f->storeToken(QStringLiteral("tok2"));
+
+    const int status = mismatch ? 403 : 401;
+    QCOMPARE(m_f->server.releaseHeld(mismatch ? Answer::problem(403, QStringLiteral("Forbidden"), QStringLiteral("x"))
+                                                    .withHeader("x-auth-error", "TENANT_MISMATCH")
+                                              : unauthorized(QStringLiteral("late"))),
+        1);
+    if (!reloginBetween && !signInBetween) {
+        // Still the session it was sent under: the usual re-login.
+        QTRY_COMPARE(m_prompt->shows, 1);
+        m_prompt->press();
+    }
+    const std::optional<ApiError> error = apiErrorOf(std::move(late));
+    QVERIFY(error);
+    QCOMPARE(error->status(), std::optional<int>(status));
+    QCOMPARE(m_prompt->shows, dialogs);
+    QCOMPARE(m_prompt->logins, dialogs);
+    QVERIFY(!reauth().isPending());
+    if (signInBetween)
+        QCOMPARE(awaitTask(m_f->secureStore.read(SessionService::kAccessToken)), std::optional<QString>(QStringLiteral("tok2")));
+    else
+        QVERIFY(!m_f->hasToken());
 }
 
 void TestReauth::realDialog_data()

@@ -8,6 +8,29 @@
 
 namespace zantiro {
 
+namespace {
+
+// A sign-in answer that opens no usable session: no token to send, or one that would break the
+// request headers it goes into.
+[[noreturn]] void refuseAnswer(const QString& why)
+{
+    throw ApiError(std::nullopt, std::nullopt, std::nullopt,
+        QStringLiteral("Réponse de connexion invalide : ") + why, QStringLiteral("INVALID_SIGN_IN_ANSWER"),
+        std::nullopt);
+}
+
+void checkToken(const std::optional<QString>& token)
+{
+    if (!token || token->trimmed().isEmpty())
+        refuseAnswer(QStringLiteral("le serveur n'a pas donné de jeton d'accès."));
+    for (const QChar c : *token) {
+        if (c.category() == QChar::Other_Control)
+            refuseAnswer(QStringLiteral("le jeton d'accès contient des caractères de contrôle."));
+    }
+}
+
+} // namespace
+
 AuthRemoteDatasource::AuthRemoteDatasource(DioClient& client, SessionService session)
     : m_client(client)
     , m_session(std::move(session))
@@ -33,6 +56,7 @@ QCoro::Task<UserModel> AuthRemoteDatasource::login(LoginRequestModel request)
     const QJsonObject answer
         = co_await m_client.postJson<QJsonObject>(ApiConstants::loginUrl(), RequestData(body), {}, options);
     const UserModel user = UserModel::fromJson(answer);
+    checkToken(user.accessToken);
 
     QJsonObject storedCopy = user.toJson();
     storedCopy.remove(QStringLiteral("accessToken"));

@@ -13,8 +13,9 @@ class AuthRemoteDatasource {
 public:
     AuthRemoteDatasource(DioClient& client, SessionService session);
 
-    // Signs in and stores the session before returning. Throws the client's ApiError, or
-    // JsonTypeError when the answer is not a sign-in answer (nothing is stored then).
+    // Signs in and stores the session before returning. Throws the client's ApiError, an ApiError
+    // without status when the answer gives no usable token (absent, blank, or holding control
+    // characters), or JsonTypeError when the answer is not a sign-in answer; nothing is stored then.
     QCoro::Task<UserModel> login(LoginRequestModel request);
 
 private:
