@@ -127,7 +127,7 @@ void TestNotificationSseService::makeService(NotificationSseService::ChunkSource
         .scheduler = scheduler(),
         .chunkSourceFactory = std::move(factory),
     });
-    m_service->onNotificationCreated = [this](qint64 id) { m_ids << id; };
+    QObject::connect(m_service.get(), &NotificationSseService::notificationCreated, this, [this](qint64 id) { m_ids << id; });
     // As the application wires it: the forced logout stops the stream first.
     reauth().setDisconnectStream([service = m_service.get()] { service->disconnect(); });
 }
@@ -179,6 +179,9 @@ void TestNotificationSseService::backoffGrowsThenResetsAfterSuccess()
     m_f->server.streamAt("GET", kStreamPath);
     scheduler().advance(30s);
     QTRY_VERIFY(m_service->isStreaming());
+    // Open is not enough: the delay starts over once the connection stayed up.
+    QCOMPARE(m_service->backoff(), 30s);
+    scheduler().advance(NotificationSseService::kWorkingUptime);
     QCOMPARE(m_service->backoff(), 2s);
     QCOMPARE(scheduler().pendingCount(), 0);
 
@@ -208,7 +211,8 @@ void TestNotificationSseService::disconnectCancelsThePendingReconnect()
 {
     m_f->server.answerWith("GET", kStreamPath, Answer::problem(500, {}, QStringLiteral("boom")));
     m_service->connect();
-    QTRY_COMPARE(scheduler().pendingCount(), 1);
+    QTRY_VERIFY(m_service->hasPendingReconnect());
+    QCOMPARE(scheduler().pendingCount(), 1);
     m_service->disconnect();
     m_service->disconnect();
     QCOMPARE(scheduler().pendingCount(), 0);
@@ -340,8 +344,8 @@ void TestNotificationSseService::otherFailuresAreRetried_data()
     QTest::newRow("403 without x-auth-error") << Failure::forbidden << 4;
     QTest::newRow("403 with another x-auth-error") << Failure::forbiddenOtherAuthError << 4;
     QTest::newRow("500") << Failure::serverError << 4;
-    // Accepted and at once ended: a connection that worked, so the delay starts over.
-    QTest::newRow("204, nothing to read") << Failure::emptyAnswer << 2;
+    // Accepted and at once ended: not a connection that worked, so the delay grows as for a failure.
+    QTest::newRow("204, nothing to read") << Failure::emptyAnswer << 4;
     QTest::newRow("connection refused") << Failure::refusedConnection << 4;
 }
 

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/network/dio_client_provider.h"
 #include "core/notifications/notification_sse_service.h"
+#include "core/notifications/notification_stream_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/push/firebase_notification_service.h"
 #include "core/session/session_service.h"
@@ -54,13 +55,6 @@ QVariantAnimation* makeAnimation(QObject* parent, std::function<void(double)> on
     return animation;
 }
 
-// The shell whose callback the notification stream holds now.
-const HomeLayoutPage*& streamOwner()
-{
-    static const HomeLayoutPage* owner = nullptr;
-    return owner;
-}
-
 QWidget* plainTitleBar(QWidget* parent)
 {
     auto* bar = new QLabel(QStringLiteral("Zantiro ERP"), parent);
@@ -78,6 +72,7 @@ QWidget* plainTitleBar(QWidget* parent)
 HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
+    , m_notificationReloads([this](QSet<qint64> ids) { return reloadNotifications(std::move(ids)); })
 {
     setObjectName(QStringLiteral("homeLayoutPage"));
     m_screens = new QStackedLayout(this);
@@ -117,13 +112,9 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
 HomeLayoutPage::~HomeLayoutPage()
 {
     qApp->removeEventFilter(this);
-    // A newer shell may already hold the stream (this one was deleted late): leave it to that one.
-    NotificationSseService* stream = NotificationSseService::instance();
-    if (stream && streamOwner() == this) {
-        stream->onNotificationCreated = nullptr;
-        stream->disconnect();
-        streamOwner() = nullptr;
-    }
+    // A newer shell may already listen to the stream (this one was deleted late): leave it to that one.
+    if (m_notificationStream)
+        m_notificationStream->release(this);
     m_contextSubscription.close();
     m_userSubscription.close();
     m_versionSubscription.close();
@@ -132,14 +123,11 @@ HomeLayoutPage::~HomeLayoutPage()
 
 void HomeLayoutPage::startSessionHooks()
 {
-    if (NotificationSseService* stream = NotificationSseService::instance()) {
-        streamOwner() = this;
-        QPointer self = this;
-        stream->onNotificationCreated = [self](qint64 id) {
-            if (self)
-                self->onNotificationCreatedViaSse(id);
-        };
-        stream->connect();
+    m_notificationStream = m_container.read(notificationStreamProvider);
+    if (m_notificationStream) {
+        connect(m_notificationStream, &NotificationSseService::notificationCreated, this,
+            &HomeLayoutPage::onNotificationCreatedViaSse);
+        m_notificationStream->connect();
     }
     m_versionSubscription = m_container.listen(
         appVersionProvider,
@@ -160,8 +148,8 @@ QCoro::Task<> HomeLayoutPage::logout()
 {
     QPointer self = this;
     ProviderContainer& container = m_container;
-    if (NotificationSseService* stream = NotificationSseService::instance())
-        stream->disconnect();
+    if (m_notificationStream)
+        m_notificationStream->disconnect();
     try {
         QCoro::Task<> unregister = FirebaseNotificationService::instance().disableBeforeLogout();
         co_await unregister;
@@ -176,7 +164,9 @@ QCoro::Task<> HomeLayoutPage::logout()
     NavService::instance().replaceAllWithRoute(NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
 }
 
-QCoro::Task<> HomeLayoutPage::onNotificationCreatedViaSse(qint64 id)
+void HomeLayoutPage::onNotificationCreatedViaSse(qint64 id) { m_notificationReloads.add(id); }
+
+QCoro::Task<> HomeLayoutPage::reloadNotifications(QSet<qint64> ids)
 {
     QPointer self = this;
     ProviderContainer& container = m_container;
@@ -185,11 +175,8 @@ QCoro::Task<> HomeLayoutPage::onNotificationCreatedViaSse(qint64 id)
         QCoro::Task<QList<AppNotification>> reloading = container.future(recentNotificationsProvider);
         const QList<AppNotification> notifications = co_await reloading;
         for (const AppNotification& notification : notifications) {
-            if (notification.id != id)
-                continue;
-            if (notification.isUrgent() && self)
+            if (ids.contains(notification.id) && notification.isUrgent() && self)
                 SnackbarUtil::showInfo(self, notification.message);
-            break;
         }
     } catch (...) {
         // A notification that cannot be looked up only leaves the bell as it was.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/layout/app_layout_mode.h"
+#include "core/notifications/coalesced_reload.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/domain/app_context.h"
@@ -24,6 +25,7 @@ QT_END_NAMESPACE
 namespace zantiro {
 
 class HomeSidebarContent;
+class NotificationSseService;
 class ResponsiveAccountMenuButton;
 class HomeTopAppBar;
 class ProviderContainer;
@@ -65,7 +67,8 @@ public:
     // Stops the stream, unregisters the device, forgets the session and returns to the sign-in page.
     QCoro::Task<> logout();
     // The server announced a new notification: refresh the bell, tell the user when it is urgent.
-    QCoro::Task<> onNotificationCreatedViaSse(qint64 id);
+    // One reload at a time serves every announcement made meanwhile.
+    void onNotificationCreatedViaSse(qint64 id);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,10 +95,13 @@ private:
     void openPaymentReminders();
     bool handleEscape(QObject* receiver);
     void startSessionHooks();
+    QCoro::Task<> reloadNotifications(QSet<qint64> ids);
     void maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersionStatus>& value);
     void maybeShowMajorAnnouncementDialog(const AsyncValue<FeatureAnnouncementListResult>& value);
 
     ProviderContainer& m_container;
+    QPointer<NotificationSseService> m_notificationStream;
+    CoalescedReload m_notificationReloads;
     ProviderSubscription m_contextSubscription;
     ProviderSubscription m_userSubscription;
     ProviderSubscription m_versionSubscription;
