@@ -13,13 +13,16 @@ namespace zantiro {
 std::vector<SseFrame> SseFrameParser::feed(QStringView text)
 {
     // CRLF line ends frame the same way as LF ones; a CR alone at the end may still meet its LF.
-    QString incoming = text.toString();
-    incoming.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (m_buffer.endsWith(QLatin1Char('\r')) && incoming.startsWith(QLatin1Char('\n')))
+    QString normalized;
+    if (text.contains(QLatin1Char('\r'))) {
+        normalized = text.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text = normalized;
+    }
+    if (m_buffer.endsWith(QLatin1Char('\r')) && text.startsWith(QLatin1Char('\n')))
         m_buffer.chop(1);
     // The buffer holds no blank line: one can only start at its last character or in the new text.
-    qsizetype from = std::max<qsizetype>(0, m_buffer.size() - 1);
-    m_buffer += incoming;
+    const qsizetype from = std::max<qsizetype>(0, m_buffer.size() - 1);
+    m_buffer += text;
 
     std::vector<SseFrame> frames;
     const QStringView blankLine = u"\n\n";

@@ -21,8 +21,9 @@ struct SseFrame {
 // for the next feed. Each feed scans only the text it brings, so a long frame costs its length once.
 class SseFrameParser {
 public:
-    // Far above any event this app reads (a notification id), far below what hurts memory.
-    static constexpr qsizetype kDefaultMaxPending = 1024 * 1024;
+    // Characters of an unfinished event: far above any event this app reads (a notification id is
+    // a few dozen), small enough that holding it costs nothing.
+    static constexpr qsizetype kDefaultMaxPending = 256 * 1024;
 
     explicit SseFrameParser(qsizetype maxPending = kDefaultMaxPending)
         : m_maxPending(maxPending)
