@@ -1,6 +1,6 @@
 #include "core/notifications/coalesced_reload.h"
 
-#include <QDebug>
+#include "core/async/widget_task.h"
 
 #include <exception>
 #include <utility>
@@ -12,35 +12,29 @@ CoalescedReload::CoalescedReload(Run run)
 {
 }
 
-CoalescedReload::~CoalescedReload() = default;
-
 void CoalescedReload::add(qint64 id)
 {
     m_waiting.insert(id);
-    if (m_running)
-        return;
-    // Not awaited: it runs until nothing waits.
-    QCoro::Task<> draining = drain();
+    if (!m_running)
+        startRun();
 }
 
-QCoro::Task<> CoalescedReload::drain()
+void CoalescedReload::startRun()
 {
-    const std::weak_ptr<int> alive = m_alive;
     m_running = true;
-    while (!m_waiting.isEmpty()) {
-        QSet<qint64> ids = std::exchange(m_waiting, {});
-        try {
-            QCoro::Task<> run = m_run(std::move(ids));
-            co_await run;
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "Notification reload failed:" << error.what();
-        } catch (...) {
-            qWarning().noquote() << "Notification reload failed";
-        }
-        if (alive.expired())
-            co_return;
-    }
+    startTask(
+        &m_context, m_run(std::exchange(m_waiting, {})), [this] { runEnded(); },
+        [this](const std::exception_ptr& error) {
+            reportUncaughtAsyncError(error);
+            runEnded();
+        });
+}
+
+void CoalescedReload::runEnded()
+{
     m_running = false;
+    if (!m_waiting.isEmpty())
+        startRun();
 }
 
 } // namespace zantiro

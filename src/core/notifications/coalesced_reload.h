@@ -1,23 +1,23 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QObject>
 #include <QSet>
 
 #include <functional>
-#include <memory>
 
 namespace zantiro {
 
 // Runs a reload for announced ids with at most one run under way and one waiting: ids announced
 // while a run is under way are gathered for the next run, however many arrive, so a flood of
-// announcements costs two reloads, not one each.
+// announcements costs a few reloads, not one each.
 class CoalescedReload {
 public:
-    // Reloads once for these ids; its failures are its own (one that escapes is logged).
+    // Reloads once for these ids; its failures are its own (one that escapes is reported as
+    // uncaught, and the next run still comes).
     using Run = std::function<QCoro::Task<>(QSet<qint64> ids)>;
 
     explicit CoalescedReload(Run run);
-    ~CoalescedReload();
     CoalescedReload(const CoalescedReload&) = delete;
     CoalescedReload& operator=(const CoalescedReload&) = delete;
 
@@ -28,12 +28,13 @@ public:
     qsizetype waitingCount() const { return m_waiting.size(); }
 
 private:
-    QCoro::Task<> drain();
+    void startRun();
+    void runEnded();
 
     Run m_run;
     QSet<qint64> m_waiting;
     bool m_running = false;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // the run under way checks it on resuming
+    QObject m_context; // gone with this: the run under way ends unheard
 };
 
 } // namespace zantiro

@@ -1,5 +1,6 @@
 #include "core/notifications/notification_sse_service.h"
 
+#include "core/async/fire_and_forget.h"
 #include "core/network/api_constants.h"
 #include "core/network/auth_tenant_headers.h"
 #include "core/network/dio_client.h"
@@ -74,8 +75,7 @@ void NotificationSseService::connect()
     m_stopped = false;
     m_backoff = kInitialBackoff;
     ++m_generation;
-    // Not awaited: the attempt runs on by itself.
-    QCoro::Task<> attempt = _open(m_generation);
+    fireAndForget(_open(m_generation));
 }
 
 void NotificationSseService::disconnect()
@@ -206,7 +206,7 @@ void NotificationSseService::_onFailure(const std::exception_ptr& failure, quint
         bool tenantMismatch = false;
         if (isAuthFailure(error, &tenantMismatch)) {
             // Not awaited, and no reconnection: the re-login ends this session.
-            QCoro::Task<> relogin = m_client.reauthInterceptor().handleAuthFailure(tenantMismatch);
+            fireAndForget(m_client.reauthInterceptor().handleAuthFailure(tenantMismatch));
             return;
         }
     } catch (...) {
@@ -225,7 +225,7 @@ void NotificationSseService::_scheduleReconnect(quint64 generation)
         << QStringLiteral("Notification stream closed; reconnecting in %1 s").arg(m_backoff.count() / 1000.0);
     m_reconnect = m_scheduler.schedule(m_backoff, this, [this, generation] {
         m_reconnect.reset();
-        QCoro::Task<> attempt = _open(generation);
+        fireAndForget(_open(generation));
     });
     m_backoff = nextSseBackoff(m_backoff);
 }

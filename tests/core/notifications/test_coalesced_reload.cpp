@@ -83,7 +83,8 @@ void TestCoalescedReload::aFailedReloadLeavesTheNextOne()
     reloads.failNext = true;
     coalesced.add(1);
     coalesced.add(2);
-    QTest::ignoreMessage(QtWarningMsg, "Notification reload failed: list unavailable");
+    // Reported as an error nobody caught, and the ids announced meanwhile are still served.
+    QTest::ignoreMessage(QtCriticalMsg, "Uncaught error in a task nobody awaited: list unavailable");
     reloads.endLast();
     QCOMPARE(reloads.started, (Batches { { 1 }, { 2 } }));
     reloads.endLast();
