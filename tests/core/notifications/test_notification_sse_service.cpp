@@ -3,6 +3,7 @@
 #include "core/http/http_fixture.h"
 #include "core/http/pressable_relogin_prompt.h"
 
+#include "core/async/fire_and_forget.h"
 #include "core/network/api_constants.h"
 #include "core/network/completion.h"
 #include "core/network/reauth_interceptor.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <stdexcept>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -47,6 +49,19 @@ public:
 
 private:
     SseHttpException m_error;
+};
+
+// A re-login dialog that cannot be shown.
+class BrokenPrompt final : public ReloginPrompt {
+public:
+    bool hasContext() const override { return true; }
+    QCoro::Task<bool> show(bool) override
+    {
+        throw std::runtime_error("no window for the dialog");
+        co_return false;
+    }
+    void close() override { }
+    void goToLogin() override { }
 };
 
 enum class Failure { forbidden, forbiddenOtherAuthError, serverError, emptyAnswer, refusedConnection };
@@ -139,6 +154,7 @@ private Q_SLOTS:
     void authFailureOpensOneRelogin();
     void ownAuthFailureGoesToRelogin_data();
     void ownAuthFailureGoesToRelogin();
+    void aFailedReloginIsReported();
     void otherFailuresAreRetried_data();
     void otherFailuresAreRetried();
     void hostileStreamsAreSurvived_data();
@@ -413,6 +429,28 @@ void TestNotificationSseService::ownAuthFailureGoesToRelogin()
     QCOMPARE(sources, 1);
     m_prompt->press();
     QTRY_VERIFY(!reauth().isPending());
+}
+
+void TestNotificationSseService::aFailedReloginIsReported()
+{
+    QStringList reported;
+    struct Hooked {
+        UncaughtAsyncErrorHook previous;
+        ~Hooked() { setUncaughtAsyncErrorHook(std::move(previous)); }
+    } hooked { setUncaughtAsyncErrorHook([&reported](const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reported << QString::fromUtf8(e.what());
+        }
+    }) };
+    makeService([] { return std::make_shared<RefusingSource>(SseHttpException(401, std::nullopt)); });
+    reauth().setPrompt(std::make_shared<BrokenPrompt>());
+
+    QTest::ignoreMessage(QtCriticalMsg, "Uncaught error in a task nobody awaited: no window for the dialog");
+    m_service->connect();
+    QTRY_COMPARE(reported, QStringList { QStringLiteral("no window for the dialog") });
+    QCOMPARE(scheduler().pendingCount(), 0);
 }
 
 void TestNotificationSseService::otherFailuresAreRetried_data()
