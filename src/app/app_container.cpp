@@ -4,6 +4,7 @@
 #include "core/network/dio_client_provider.h"
 #include "core/network/reauth_interceptor.h"
 #include "core/notifications/notification_sse_service.h"
+#include "core/notifications/notification_stream_provider.h"
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -34,19 +35,18 @@ AppContainer::AppContainer()
         .secureStore = *m_secureStore,
         .scheduler = *m_scheduler,
     });
-    NotificationSseService::setInstance(m_notificationStream.get());
     // A forced logout of the re-login dialog stops the stream first.
     NotificationSseService* stream = m_notificationStream.get();
     m_client->reauthInterceptor().setDisconnectStream([stream] { stream->disconnect(); });
     m_container->overrideWithValue(preferencesProvider, m_preferences.get());
     m_container->overrideWithValue(secureStoreProvider, m_secureStore.get());
     m_container->overrideWithValue(dioClientProvider, m_client.get());
+    m_container->overrideWithValue(notificationStreamProvider, m_notificationStream.get());
 }
 
 AppContainer::~AppContainer()
 {
     m_container.reset();
-    NotificationSseService::setInstance(nullptr);
     m_notificationStream.reset();
     DioClient::setInstance(nullptr);
 }

@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QPair>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace zantiro::standin {
@@ -61,16 +64,87 @@ Answer disableDevice(Devices& devices, const HttpRequest& request)
     return Answer::empty(204);
 }
 
+// Calls write on every tick while the stream is open and write asks for more. The server owns the
+// stream (it lets its streams go before its sockets): the timer only looks at it.
+void writeEachTick(StandinServer& server, const std::weak_ptr<EventStream>& stream,
+    std::chrono::milliseconds tick, std::function<bool(EventStream&)> write)
+{
+    auto* timer = new QTimer(&server);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(tick);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, stream, write = std::move(write)] {
+        const std::shared_ptr<EventStream> open = stream.lock();
+        if (!open || !open->isOpen() || !write(*open)) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+QByteArray notificationCreatedEvent(qint64 id)
+{
+    const QByteArray data
+        = QJsonDocument(QJsonObject { { QStringLiteral("notificationId"), id } }).toJson(QJsonDocument::Compact);
+    return EventStream::formatEvent(data, "notification-created", QByteArray::number(id));
+}
+
 } // namespace
 
 int emitNotificationCreated(StandinServer& server, qint64 notificationId)
 {
-    const QByteArray data = QJsonDocument(QJsonObject { { QStringLiteral("notificationId"), notificationId } })
-                                .toJson(QJsonDocument::Compact);
+    const QByteArray event = notificationCreatedEvent(notificationId);
     const QList<std::shared_ptr<EventStream>> streams = server.openStreams(kStreamPath);
     for (const std::shared_ptr<EventStream>& stream : streams)
-        stream->sendEvent(data, "notification-created", QByteArray::number(notificationId));
+        stream->sendRaw(event);
     return int(streams.size());
+}
+
+void answerNotificationStreamWith(StandinServer& server, HostileStream kind, HostileStreamShape shape)
+{
+    switch (kind) {
+    case HostileStream::silent:
+        // Held: the connection stays open with nothing written on it.
+        server.holdAnswers("GET", kStreamPath);
+        return;
+    case HostileStream::endlessLine:
+        server.routeAsync(
+            "GET", kStreamPath,
+            [&server, shape](const HttpRequest&, Responder responder) {
+                const std::shared_ptr<EventStream> stream = responder.openStream();
+                stream->sendRaw("event: notification-created\ndata: ");
+                auto written = std::make_shared<qsizetype>(0);
+                const QByteArray chunk(shape.lineChunkBytes, 'x');
+                writeEachTick(server, stream, shape.tick, [written, chunk, total = shape.lineBytes](EventStream& s) {
+                    s.sendRaw(chunk);
+                    *written += chunk.size();
+                    return *written < total;
+                });
+            },
+            StandinServer::Access::Public);
+        return;
+    case HostileStream::flood:
+        server.routeAsync(
+            "GET", kStreamPath,
+            [&server, shape](const HttpRequest&, Responder responder) {
+                const std::shared_ptr<EventStream> stream = responder.openStream();
+                auto next = std::make_shared<qint64>(1);
+                writeEachTick(server, stream, shape.tick, [next, shape](EventStream& s) {
+                    QByteArray burst;
+                    for (int i = 0; i < shape.eventsPerTick && *next <= shape.events; ++i)
+                        burst += notificationCreatedEvent((*next)++);
+                    s.sendRaw(burst);
+                    return *next <= shape.events;
+                });
+            },
+            StandinServer::Access::Public);
+        return;
+    case HostileStream::closedAtOnce:
+        server.routeAsync(
+            "GET", kStreamPath, [](const HttpRequest&, Responder responder) { responder.openStream()->close(); },
+            StandinServer::Access::Public);
+        return;
+    }
 }
 
 void registerNotificationRoutes(StandinServer& server)

@@ -1,5 +1,6 @@
 #include "core/notifications/notification_sse_service.h"
 
+#include "core/async/fire_and_forget.h"
 #include "core/network/api_constants.h"
 #include "core/network/auth_tenant_headers.h"
 #include "core/network/dio_client.h"
@@ -9,6 +10,8 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
+#include <QMetaMethod>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -18,12 +21,18 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNotificationStream, "zantiro.notifications")
 
-NotificationSseService* s_instance = nullptr;
-
 bool isAuthFailure(const SseHttpException& error, bool* tenantMismatch)
 {
     *tenantMismatch = error.status() == 403 && error.authError() == QStringLiteral("TENANT_MISMATCH");
     return error.status() == 401 || *tenantMismatch;
+}
+
+void cancel(std::shared_ptr<ScheduledCall>& call)
+{
+    if (call) {
+        call->cancel();
+        call.reset();
+    }
 }
 
 } // namespace
@@ -50,18 +59,14 @@ NotificationSseService::NotificationSseService(Dependencies d)
         m_chunkSourceFactory = [&client = m_client] { return createSseChunkSource(client); };
 }
 
-NotificationSseService::~NotificationSseService()
-{
-    disconnect();
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-NotificationSseService* NotificationSseService::instance() { return s_instance; }
-
-void NotificationSseService::setInstance(NotificationSseService* service) { s_instance = service; }
+NotificationSseService::~NotificationSseService() { disconnect(); }
 
 bool NotificationSseService::hasPendingReconnect() const { return m_reconnect && m_reconnect->isActive(); }
+
+bool NotificationSseService::hasListeners() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&NotificationSseService::notificationCreated));
+}
 
 void NotificationSseService::connect()
 {
@@ -70,19 +75,22 @@ void NotificationSseService::connect()
     m_stopped = false;
     m_backoff = kInitialBackoff;
     ++m_generation;
-    // Not awaited: the attempt runs on by itself.
-    QCoro::Task<> attempt = _open(m_generation);
+    fireAndForget(_open(m_generation));
 }
 
 void NotificationSseService::disconnect()
 {
     m_stopped = true;
     ++m_generation;
-    if (m_reconnect) {
-        m_reconnect->cancel();
-        m_reconnect.reset();
-    }
+    cancel(m_reconnect);
     _cancelSubscription();
+}
+
+void NotificationSseService::release(const QObject* listener)
+{
+    QObject::disconnect(this, &NotificationSseService::notificationCreated, listener, nullptr);
+    if (!hasListeners())
+        disconnect();
 }
 
 QCoro::Task<HttpHeaders> NotificationSseService::_buildHeaders() const
@@ -102,7 +110,7 @@ QCoro::Task<HttpHeaders> NotificationSseService::_buildHeaders() const
 QCoro::Task<> NotificationSseService::_open(quint64 generation)
 {
     // The service may go while this waits: every resumption checks it is still there first.
-    const std::weak_ptr<int> alive = m_alive;
+    const QPointer<NotificationSseService> self = this;
     if (!isCurrent(generation))
         co_return;
 
@@ -112,25 +120,36 @@ QCoro::Task<> NotificationSseService::_open(quint64 generation)
     try {
         QCoro::Task<HttpHeaders> building = _buildHeaders();
         HttpHeaders headers = co_await building;
-        if (alive.expired() || !isCurrent(generation))
+        if (!self || !isCurrent(generation))
             co_return;
         source = m_chunkSourceFactory();
         m_source = source;
+        // A server that takes the request and never answers would hold the stream for good:
+        // abandoning the request makes it fail like any other, and the usual reconnection follows.
+        m_firstAnswerDeadline = m_scheduler.schedule(kFirstAnswerDeadline, this, [this] {
+            m_firstAnswerDeadline.reset();
+            qCWarning(lcNotificationStream).noquote()
+                << QStringLiteral("Notification stream: no answer within %1 s").arg(kFirstAnswerDeadline.count() / 1000);
+            if (m_source)
+                m_source->cancel();
+        });
         QCoro::Task<std::shared_ptr<ResponseStream>> opening
             = source->connect(ApiConstants::notificationsUrl() + QStringLiteral("/stream"), std::move(headers));
         stream = co_await opening;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (alive.expired() || !isCurrent(generation)) {
+    if (!self || !isCurrent(generation)) {
         // Stopped or superseded meanwhile: whatever came back is dropped, failures included, so a
         // late 401 after a logout opens no second re-login.
         if (stream)
             stream->cancel();
         co_return;
     }
-    if (m_source == source)
+    if (m_source == source) {
         m_source.reset();
+        cancel(m_firstAnswerDeadline);
+    }
     if (failure)
         _onFailure(failure, generation);
     else
@@ -139,41 +158,43 @@ QCoro::Task<> NotificationSseService::_open(quint64 generation)
 
 void NotificationSseService::_listen(std::shared_ptr<ResponseStream> stream, quint64 generation)
 {
-    m_backoff = kInitialBackoff;
     qCInfo(lcNotificationStream) << "Notification stream connected";
     // A new connection starts clean: a frame cut by the last one never merges with this one's.
     m_parser.reset();
     m_decoder.resetState();
     m_stream = stream;
-    QObject::connect(stream.get(), &ResponseStream::chunk, &m_context, [this, generation](const QByteArray& bytes) {
+    m_uptime = m_scheduler.schedule(kWorkingUptime, this, [this] {
+        m_uptime.reset();
+        _connectionWorked();
+    });
+    QObject::connect(stream.get(), &ResponseStream::chunk, this, [this, generation](const QByteArray& bytes) {
         if (isCurrent(generation))
             _onChunk(m_decoder.decode(bytes), generation);
     });
     QObject::connect(
-        stream.get(), &ResponseStream::finished, &m_context, [this, generation] { _scheduleReconnect(generation); });
+        stream.get(), &ResponseStream::finished, this, [this, generation] { _scheduleReconnect(generation); });
     QObject::connect(
-        stream.get(), &ResponseStream::failed, &m_context, [this, generation] { _scheduleReconnect(generation); });
+        stream.get(), &ResponseStream::failed, this, [this, generation] { _scheduleReconnect(generation); });
     stream->start();
 }
 
 void NotificationSseService::_onChunk(const QString& text, quint64 generation)
 {
     const std::vector<SseFrame> frames = m_parser.feed(text);
+    if (!frames.empty())
+        _connectionWorked();
     for (const SseFrame& frame : frames) {
-        // The handler may have disconnected the service.
+        // A listener may have disconnected the service.
         if (!isCurrent(generation))
             return;
-        const std::optional<qint64> id = extractNotificationId(frame);
-        if (!id || !onNotificationCreated)
-            continue;
-        // The shell's failures stay in the shell.
-        try {
-            onNotificationCreated(*id);
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "Notification handler failed:" << error.what();
-        } catch (...) {
-            qWarning().noquote() << "Notification handler failed";
-        }
+        if (const std::optional<qint64> id = extractNotificationId(frame))
+            Q_EMIT notificationCreated(*id);
+    }
+    if (m_parser.overflowed() && isCurrent(generation)) {
+        qCWarning(lcNotificationStream).noquote()
+            << QStringLiteral("Notification stream: an event longer than %1 characters; dropping the connection")
+                   .arg(SseFrameParser::kDefaultMaxPending);
+        _scheduleReconnect(generation);
     }
 }
 
@@ -185,7 +206,7 @@ void NotificationSseService::_onFailure(const std::exception_ptr& failure, quint
         bool tenantMismatch = false;
         if (isAuthFailure(error, &tenantMismatch)) {
             // Not awaited, and no reconnection: the re-login ends this session.
-            QCoro::Task<> relogin = m_client.reauthInterceptor().handleAuthFailure(tenantMismatch);
+            fireAndForget(m_client.reauthInterceptor().handleAuthFailure(tenantMismatch));
             return;
         }
     } catch (...) {
@@ -199,25 +220,32 @@ void NotificationSseService::_scheduleReconnect(quint64 generation)
     if (!isCurrent(generation))
         return;
     _cancelSubscription();
-    if (m_reconnect)
-        m_reconnect->cancel();
+    cancel(m_reconnect);
     qCInfo(lcNotificationStream).noquote()
         << QStringLiteral("Notification stream closed; reconnecting in %1 s").arg(m_backoff.count() / 1000.0);
-    m_reconnect = m_scheduler.schedule(m_backoff, &m_context, [this, generation] {
+    m_reconnect = m_scheduler.schedule(m_backoff, this, [this, generation] {
         m_reconnect.reset();
-        QCoro::Task<> attempt = _open(generation);
+        fireAndForget(_open(generation));
     });
     m_backoff = nextSseBackoff(m_backoff);
 }
 
+void NotificationSseService::_connectionWorked()
+{
+    m_backoff = kInitialBackoff;
+    cancel(m_uptime);
+}
+
 void NotificationSseService::_cancelSubscription()
 {
+    cancel(m_firstAnswerDeadline);
     if (m_source) {
         m_source->cancel();
         m_source.reset();
     }
+    cancel(m_uptime);
     if (m_stream) {
-        QObject::disconnect(m_stream.get(), nullptr, &m_context, nullptr);
+        QObject::disconnect(m_stream.get(), nullptr, this, nullptr);
         m_stream->cancel();
         m_stream.reset();
     }

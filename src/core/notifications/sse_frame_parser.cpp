@@ -4,40 +4,60 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace zantiro {
 
-std::vector<SseFrame> SseFrameParser::feed(const QString& text)
+std::vector<SseFrame> SseFrameParser::feed(QStringView text)
 {
-    m_buffer += text;
     // CRLF line ends frame the same way as LF ones; a CR alone at the end may still meet its LF.
-    m_buffer.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString normalized;
+    if (text.contains(QLatin1Char('\r'))) {
+        normalized = text.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text = normalized;
+    }
+    if (m_buffer.endsWith(QLatin1Char('\r')) && text.startsWith(QLatin1Char('\n')))
+        m_buffer.chop(1);
+    // The buffer holds no blank line: one can only start at its last character or in the new text.
+    const qsizetype from = std::max<qsizetype>(0, m_buffer.size() - 1);
+    m_buffer += text;
+
     std::vector<SseFrame> frames;
-    qsizetype end = m_buffer.indexOf(QStringLiteral("\n\n"));
-    while (end >= 0) {
-        const QString frameText = m_buffer.left(end);
-        m_buffer.remove(0, end + 2);
-        if (std::optional<SseFrame> frame = _parseOne(frameText))
+    const QStringView blankLine = u"\n\n";
+    qsizetype start = 0;
+    for (qsizetype end = m_buffer.indexOf(blankLine, from); end >= 0; end = m_buffer.indexOf(blankLine, start)) {
+        if (std::optional<SseFrame> frame = _parseOne(QStringView(m_buffer).sliced(start, end - start)))
             frames.push_back(std::move(*frame));
-        end = m_buffer.indexOf(QStringLiteral("\n\n"));
+        start = end + 2;
+    }
+    // Cut once per feed, not once per frame: a chunk of many small events stays linear.
+    m_buffer.remove(0, start);
+    if (m_buffer.size() > m_maxPending) {
+        m_overflowed = true;
+        m_buffer = QString();
     }
     return frames;
 }
 
-std::optional<SseFrame> SseFrameParser::_parseOne(const QString& frameText)
+void SseFrameParser::reset()
+{
+    m_buffer = QString();
+    m_overflowed = false;
+}
+
+std::optional<SseFrame> SseFrameParser::_parseOne(QStringView frameText)
 {
     static const QString eventPrefix = QStringLiteral("event:");
     static const QString dataPrefix = QStringLiteral("data:");
     SseFrame frame;
     bool hasData = false;
-    const QStringList lines = frameText.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
+    for (const QStringView line : frameText.split(QLatin1Char('\n'))) {
         if (line.startsWith(eventPrefix)) {
-            frame.event = line.mid(eventPrefix.size()).trimmed();
+            frame.event = line.sliced(eventPrefix.size()).trimmed().toString();
         } else if (line.startsWith(dataPrefix)) {
-            frame.data.append(line.mid(dataPrefix.size()).trimmed());
+            frame.data.append(line.sliced(dataPrefix.size()).trimmed().toString());
             hasData = true;
         }
         // Comments (":..."), id and retry fields and anything else carry nothing for us.

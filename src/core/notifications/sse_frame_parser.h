@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -17,19 +18,33 @@ struct SseFrame {
 };
 
 // Cuts a stream of text into events. A frame ends at a blank line; text after the last one waits
-// for the next feed.
+// for the next feed. Each feed scans only the text it brings, so a long frame costs its length once.
 class SseFrameParser {
 public:
-    // The frames completed by this text, in order; frames without event and data lines are dropped.
-    std::vector<SseFrame> feed(const QString& text);
-    // Forgets text not yet ending a frame (a new connection starts clean).
-    void reset() { m_buffer.clear(); }
-    const QString& buffer() const { return m_buffer; }
+    // Characters of an unfinished event: far above any event this app reads (a notification id is
+    // a few dozen), small enough that holding it costs nothing.
+    static constexpr qsizetype kDefaultMaxPending = 256 * 1024;
 
-    static std::optional<SseFrame> _parseOne(const QString& frameText);
+    explicit SseFrameParser(qsizetype maxPending = kDefaultMaxPending)
+        : m_maxPending(maxPending)
+    {
+    }
+
+    // The frames completed by this text, in order; frames without event and data lines are dropped.
+    // When the text left waiting grows above the cap it is dropped and overflowed() turns true.
+    std::vector<SseFrame> feed(QStringView text);
+    // Forgets text not yet ending a frame (a new connection starts clean).
+    void reset();
+    const QString& buffer() const { return m_buffer; }
+    // The unfinished frame outgrew the cap: the stream is not one to read on.
+    bool overflowed() const { return m_overflowed; }
+
+    static std::optional<SseFrame> _parseOne(QStringView frameText);
 
 private:
+    qsizetype m_maxPending;
     QString m_buffer;
+    bool m_overflowed = false;
 };
 
 // The id of a "notification-created" event whose data is a JSON object with a numeric

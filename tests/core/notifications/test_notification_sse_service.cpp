@@ -3,15 +3,22 @@
 #include "core/http/http_fixture.h"
 #include "core/http/pressable_relogin_prompt.h"
 
+#include "core/async/fire_and_forget.h"
 #include "core/network/api_constants.h"
 #include "core/network/completion.h"
 #include "core/network/reauth_interceptor.h"
 #include "core/network/relogin_prompt.h"
+#include "core/network/response_stream.h"
+#include "core/notifications/coalesced_reload.h"
 #include "core/notifications/notification_sse_service.h"
 #include "standin/routes/notification_routes.h"
 
+#include <QJsonArray>
 #include <QTcpServer>
 #include <QTest>
+
+#include <ctime>
+#include <stdexcept>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -44,6 +51,19 @@ private:
     SseHttpException m_error;
 };
 
+// A re-login dialog that cannot be shown.
+class BrokenPrompt final : public ReloginPrompt {
+public:
+    bool hasContext() const override { return true; }
+    QCoro::Task<bool> show(bool) override
+    {
+        throw std::runtime_error("no window for the dialog");
+        co_return false;
+    }
+    void close() override { }
+    void goToLogin() override { }
+};
+
 enum class Failure { forbidden, forbiddenOtherAuthError, serverError, emptyAnswer, refusedConnection };
 
 quint16 closedPort()
@@ -53,9 +73,67 @@ quint16 closedPort()
     return probe.serverPort();
 }
 
+// One frame at 60 Hz: the longest the service may keep the event loop with one chunk.
+constexpr std::chrono::milliseconds kFrameBudget { 16 };
+
+// Processor time of this thread: on a busy machine, time the thread was not running is not the
+// service's doing.
+std::chrono::microseconds threadCpuTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec)
+        + std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(now.tv_nsec));
+}
+
+// The real stream, passed on piece by piece; reports how long the listeners took with each piece.
+class TimedStream final : public ResponseStream {
+public:
+    using Report = std::function<void(std::chrono::microseconds)>;
+
+    TimedStream(std::shared_ptr<ResponseStream> inner, Report report)
+        : m_inner(std::move(inner))
+    {
+        connect(m_inner.get(), &ResponseStream::chunk, this, [this, report = std::move(report)](const QByteArray& bytes) {
+            const std::chrono::microseconds before = threadCpuTime();
+            Q_EMIT chunk(bytes);
+            report(threadCpuTime() - before);
+        });
+        connect(m_inner.get(), &ResponseStream::finished, this, &ResponseStream::finished);
+        connect(m_inner.get(), &ResponseStream::failed, this, &ResponseStream::failed);
+    }
+    void start() override { m_inner->start(); }
+    void cancel() override { m_inner->cancel(); }
+
+private:
+    std::shared_ptr<ResponseStream> m_inner;
+};
+
+// The real source, whose streams are timed.
+class TimedSource final : public SseChunkSource {
+public:
+    TimedSource(HttpPipeline& pipeline, TimedStream::Report report)
+        : m_inner(pipeline)
+        , m_report(std::move(report))
+    {
+    }
+    QCoro::Task<std::shared_ptr<ResponseStream>> connect(QString url, HttpHeaders headers) override
+    {
+        QCoro::Task<std::shared_ptr<ResponseStream>> opening = m_inner.connect(std::move(url), std::move(headers));
+        std::shared_ptr<ResponseStream> stream = co_await opening;
+        co_return std::make_shared<TimedStream>(std::move(stream), m_report);
+    }
+    void cancel() override { m_inner.cancel(); }
+
+private:
+    DioSseChunkSource m_inner;
+    TimedStream::Report m_report;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(standin::HostileStream)
 
 class TestNotificationSseService : public QObject {
     Q_OBJECT
@@ -76,10 +154,16 @@ private Q_SLOTS:
     void authFailureOpensOneRelogin();
     void ownAuthFailureGoesToRelogin_data();
     void ownAuthFailureGoesToRelogin();
+    void aFailedReloginIsReported();
     void otherFailuresAreRetried_data();
     void otherFailuresAreRetried();
+    void hostileStreamsAreSurvived_data();
+    void hostileStreamsAreSurvived();
 
 private:
+    // What the shell does for announced ids: one list reload for all of them.
+    QCoro::Task<> reloadNotifications(QSet<qint64> ids);
+
     void makeService(NotificationSseService::ChunkSourceFactory factory = {});
     ReauthInterceptor& reauth() { return m_f->client->reauthInterceptor(); }
     ManualScheduler& scheduler() { return m_f->scheduler; }
@@ -95,6 +179,12 @@ private:
     std::unique_ptr<NotificationSseService> m_service;
     QList<qint64> m_ids;
     QString m_token;
+    std::chrono::microseconds m_longestChunk { 0 };
+    qsizetype m_largestPendingText = 0;
+    int m_reloadsStarted = 0;
+    int m_reloadsInFlight = 0;
+    int m_mostReloadsInFlight = 0;
+    QSet<qint64> m_reloadedIds;
 };
 
 void TestNotificationSseService::init()
@@ -107,6 +197,10 @@ void TestNotificationSseService::init()
     m_prompt = std::make_shared<TestPrompt>();
     reauth().setPrompt(m_prompt);
     m_ids.clear();
+    m_longestChunk = std::chrono::microseconds(0);
+    m_largestPendingText = 0;
+    m_reloadsStarted = m_reloadsInFlight = m_mostReloadsInFlight = 0;
+    m_reloadedIds.clear();
     makeService();
 }
 
@@ -127,7 +221,7 @@ void TestNotificationSseService::makeService(NotificationSseService::ChunkSource
         .scheduler = scheduler(),
         .chunkSourceFactory = std::move(factory),
     });
-    m_service->onNotificationCreated = [this](qint64 id) { m_ids << id; };
+    QObject::connect(m_service.get(), &NotificationSseService::notificationCreated, this, [this](qint64 id) { m_ids << id; });
     // As the application wires it: the forced logout stops the stream first.
     reauth().setDisconnectStream([service = m_service.get()] { service->disconnect(); });
 }
@@ -179,6 +273,9 @@ void TestNotificationSseService::backoffGrowsThenResetsAfterSuccess()
     m_f->server.streamAt("GET", kStreamPath);
     scheduler().advance(30s);
     QTRY_VERIFY(m_service->isStreaming());
+    // Open is not enough: the delay starts over once the connection stayed up.
+    QCOMPARE(m_service->backoff(), 30s);
+    scheduler().advance(NotificationSseService::kWorkingUptime);
     QCOMPARE(m_service->backoff(), 2s);
     QCOMPARE(scheduler().pendingCount(), 0);
 
@@ -208,7 +305,8 @@ void TestNotificationSseService::disconnectCancelsThePendingReconnect()
 {
     m_f->server.answerWith("GET", kStreamPath, Answer::problem(500, {}, QStringLiteral("boom")));
     m_service->connect();
-    QTRY_COMPARE(scheduler().pendingCount(), 1);
+    QTRY_VERIFY(m_service->hasPendingReconnect());
+    QCOMPARE(scheduler().pendingCount(), 1);
     m_service->disconnect();
     m_service->disconnect();
     QCOMPARE(scheduler().pendingCount(), 0);
@@ -333,6 +431,28 @@ void TestNotificationSseService::ownAuthFailureGoesToRelogin()
     QTRY_VERIFY(!reauth().isPending());
 }
 
+void TestNotificationSseService::aFailedReloginIsReported()
+{
+    QStringList reported;
+    struct Hooked {
+        UncaughtAsyncErrorHook previous;
+        ~Hooked() { setUncaughtAsyncErrorHook(std::move(previous)); }
+    } hooked { setUncaughtAsyncErrorHook([&reported](const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reported << QString::fromUtf8(e.what());
+        }
+    }) };
+    makeService([] { return std::make_shared<RefusingSource>(SseHttpException(401, std::nullopt)); });
+    reauth().setPrompt(std::make_shared<BrokenPrompt>());
+
+    QTest::ignoreMessage(QtCriticalMsg, "Uncaught error in a task nobody awaited: no window for the dialog");
+    m_service->connect();
+    QTRY_COMPARE(reported, QStringList { QStringLiteral("no window for the dialog") });
+    QCOMPARE(scheduler().pendingCount(), 0);
+}
+
 void TestNotificationSseService::otherFailuresAreRetried_data()
 {
     QTest::addColumn<Failure>("failure");
@@ -340,8 +460,8 @@ void TestNotificationSseService::otherFailuresAreRetried_data()
     QTest::newRow("403 without x-auth-error") << Failure::forbidden << 4;
     QTest::newRow("403 with another x-auth-error") << Failure::forbiddenOtherAuthError << 4;
     QTest::newRow("500") << Failure::serverError << 4;
-    // Accepted and at once ended: a connection that worked, so the delay starts over.
-    QTest::newRow("204, nothing to read") << Failure::emptyAnswer << 2;
+    // Accepted and at once ended: not a connection that worked, so the delay grows as for a failure.
+    QTest::newRow("204, nothing to read") << Failure::emptyAnswer << 4;
     QTest::newRow("connection refused") << Failure::refusedConnection << 4;
 }
 
@@ -376,6 +496,89 @@ void TestNotificationSseService::otherFailuresAreRetried()
     QCOMPARE(attempts(), failure == Failure::refusedConnection ? 0 : 2);
     QCOMPARE(m_prompt->shows, 0);
     QVERIFY(m_f->hasToken());
+}
+
+QCoro::Task<> TestNotificationSseService::reloadNotifications(QSet<qint64> ids)
+{
+    ++m_reloadsStarted;
+    m_mostReloadsInFlight = std::max(m_mostReloadsInFlight, ++m_reloadsInFlight);
+    QCoro::Task<Response> listing = m_f->client->dio().get(ApiConstants::notificationsUrl());
+    co_await listing;
+    --m_reloadsInFlight;
+    m_reloadedIds.unite(ids);
+}
+
+void TestNotificationSseService::hostileStreamsAreSurvived_data()
+{
+    QTest::addColumn<standin::HostileStream>("kind");
+    QTest::addColumn<Delays>("delays"); // of the reconnections after the first and the second connection
+    // A server that never answers costs one deadline per attempt, and the delay grows.
+    QTest::newRow("no status line") << standin::HostileStream::silent << Delays { 2s, 4s };
+    // The line outgrows the buffer: the connection is dropped, and it never worked.
+    QTest::newRow("endless line") << standin::HostileStream::endlessLine << Delays { 2s, 4s };
+    // Events prove the connection: the delay starts over.
+    QTest::newRow("flood") << standin::HostileStream::flood << Delays { 2s, 2s };
+    QTest::newRow("closed at once") << standin::HostileStream::closedAtOnce << Delays { 2s, 4s };
+}
+
+void TestNotificationSseService::hostileStreamsAreSurvived()
+{
+    QFETCH(standin::HostileStream, kind);
+    QFETCH(Delays, delays);
+    makeService([this] {
+        return std::make_shared<TimedSource>(m_f->client->dio(), [this](std::chrono::microseconds took) {
+            m_longestChunk = std::max(m_longestChunk, took);
+            m_largestPendingText = std::max(m_largestPendingText, m_service->pendingTextSize());
+        });
+    });
+    const standin::HostileStreamShape shape { .events = 2'500 };
+    standin::answerNotificationStreamWith(m_f->server, kind, shape);
+    // A reload takes a while, as a real one does, so announcements pile up behind it.
+    m_f->server.answerAfter("GET", QStringLiteral("/api/notifications"), 20,
+        Answer::json(200, QJsonObject { { QStringLiteral("items"), QJsonArray {} } }));
+    CoalescedReload reloads([this](QSet<qint64> ids) { return reloadNotifications(std::move(ids)); });
+    QObject::connect(m_service.get(), &NotificationSseService::notificationCreated, this,
+        [&reloads](qint64 id) { reloads.add(id); });
+
+    m_service->connect();
+    for (std::size_t round = 1; round <= delays.size(); ++round) {
+        QTRY_COMPARE(attempts(), qsizetype(round));
+        switch (kind) {
+        case standin::HostileStream::silent:
+            QTRY_COMPARE(m_f->server.heldCount(), 1);
+            QCOMPARE(scheduler().pendingDelays(), Delays { NotificationSseService::kFirstAnswerDeadline });
+            scheduler().advance(NotificationSseService::kFirstAnswerDeadline);
+            // Given up: the request is abandoned, the server sees its client go.
+            QTRY_COMPARE(m_f->server.heldCount(), 0);
+            break;
+        case standin::HostileStream::endlessLine:
+            // Dropped long before the server is done writing its 200 MB.
+            QTRY_VERIFY(m_f->server.openStreams(kStreamPath).isEmpty() && m_service->hasPendingReconnect());
+            break;
+        case standin::HostileStream::flood:
+            QTRY_COMPARE_WITH_TIMEOUT(m_ids.size(), qsizetype(round) * shape.events, 30'000);
+            QCOMPARE(m_ids.last(), qint64(shape.events));
+            // Every announcement was served by one of few reloads, never two at once.
+            QTRY_VERIFY(!reloads.isRunning());
+            QVERIFY(m_reloadedIds.contains(shape.events));
+            QCOMPARE(m_mostReloadsInFlight, 1);
+            QVERIFY2(m_reloadsStarted < int(round) * shape.events / 10, qPrintable(QString::number(m_reloadsStarted)));
+            openStream()->close();
+            break;
+        case standin::HostileStream::closedAtOnce:
+            break;
+        }
+        QTRY_COMPARE(scheduler().pendingDelays(), Delays { delays[round - 1] });
+        QVERIFY(!m_service->isStreaming());
+        if (round < delays.size())
+            scheduler().advance(delays[round - 1]);
+    }
+
+    // Bounded: an unfinished event never held above the cap, nothing kept once dropped.
+    QVERIFY2(m_largestPendingText <= SseFrameParser::kDefaultMaxPending, qPrintable(QString::number(m_largestPendingText)));
+    QCOMPARE(m_service->pendingTextSize(), 0);
+    QVERIFY2(m_longestChunk <= kFrameBudget, qPrintable(QString::number(m_longestChunk.count())));
+    QCOMPARE(m_prompt->shows, 0);
 }
 
 QTEST_GUILESS_MAIN(TestNotificationSseService)

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <ctime>
+
 Q_DECLARE_METATYPE(zantiro::SseFrame)
 
 using namespace zantiro;
@@ -18,6 +21,17 @@ QString render(const std::vector<SseFrame>& frames)
     return out.join(QStringLiteral(" + "));
 }
 
+// One frame at 60 Hz: the longest one feed may keep the event loop.
+constexpr std::chrono::milliseconds kFrameBudget { 16 };
+
+std::chrono::microseconds threadCpuTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec)
+        + std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(now.tv_nsec));
+}
+
 SseFrame notification(const QStringList& data, const QString& event = QStringLiteral("notification-created"))
 {
     return SseFrame { event, data };
@@ -31,6 +45,9 @@ class TestSseFrameParser : public QObject {
 private Q_SLOTS:
     void framing_data();
     void framing();
+    void cap_data();
+    void cap();
+    void longLineCostsItsLengthOnce();
     void notificationId_data();
     void notificationId();
     void backoff_data();
@@ -88,6 +105,59 @@ void TestSseFrameParser::framing()
         got << render(parser.feed(chunk));
     QCOMPARE(got, delivered);
     QCOMPARE(parser.buffer(), left);
+}
+
+void TestSseFrameParser::cap_data()
+{
+    // Fed in turn to a parser holding at most 1 000 characters of an unfinished event.
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<bool>("overflowed");
+    QTest::addColumn<int>("frames");
+
+    const QString hundred(100, QLatin1Char('x'));
+    const QString event = QStringLiteral("event: notification-created\ndata: {\"notificationId\": 1}\n\n");
+    QTest::newRow("a line that never ends") << QStringList(11, hundred) << true << 0;
+    QTest::newRow("just at the cap") << QStringList(10, hundred) << false << 0;
+    QTest::newRow("many events, each small") << QStringList(200, event) << false << 200;
+    QTest::newRow("events, then a line that never ends")
+        << QStringList { event, event, QString(1'001, QLatin1Char('x')) } << true << 2;
+}
+
+void TestSseFrameParser::cap()
+{
+    QFETCH(QStringList, chunks);
+    QFETCH(bool, overflowed);
+    QFETCH(int, frames);
+
+    SseFrameParser parser(1'000);
+    int got = 0;
+    for (const QString& chunk : chunks) {
+        got += int(parser.feed(chunk).size());
+        QVERIFY(parser.buffer().size() <= 1'000);
+    }
+    QCOMPARE(parser.overflowed(), overflowed);
+    QCOMPARE(got, frames);
+    // A new connection starts with room again.
+    parser.reset();
+    QVERIFY(!parser.overflowed());
+    QCOMPARE(render(parser.feed(QStringLiteral("data: 1\n\n"))), QStringLiteral("-|1"));
+}
+
+void TestSseFrameParser::longLineCostsItsLengthOnce()
+{
+    // 16 M characters of one line, 4 096 at a time: each feed looks at its own text only, where a
+    // scan of the whole buffer per feed takes a good part of a second each by the end.
+    SseFrameParser parser(64 * 1024 * 1024);
+    const QString piece(4'096, QLatin1Char('x'));
+    for (int i = 0; i < 4'096; ++i) {
+        const std::chrono::microseconds before = threadCpuTime();
+        QVERIFY(parser.feed(piece).empty());
+        const std::chrono::microseconds took = threadCpuTime() - before;
+        QVERIFY2(took <= kFrameBudget, qPrintable(QStringLiteral("feed %1 took %2 us").arg(i).arg(took.count())));
+    }
+    QCOMPARE(parser.buffer().size(), qsizetype(16 * 1024 * 1024));
+    QCOMPARE(render(parser.feed(QStringLiteral("\n\n"))), QString());
+    QCOMPARE(render(parser.feed(QStringLiteral("data: 1\n\n"))), QStringLiteral("-|1"));
 }
 
 void TestSseFrameParser::notificationId_data()

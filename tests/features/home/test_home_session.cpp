@@ -5,6 +5,7 @@
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
 #include "features/dashboard/presentation/top_bar_buttons.h"
+#include "core/notifications/notification_stream_provider.h"
 #include "features/app_context/providers.h"
 #include "features/app_version/providers.h"
 #include "features/auth/presentation/auth_page.h"
@@ -46,18 +47,14 @@ struct App {
 
     explicit App(int width = 1280)
     {
-        NotificationSseService::setInstance(&stream);
+        f.container->overrideWithValue(notificationStreamProvider, &stream);
         f.signInAs(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") });
         f.preferences.setString(QStringLiteral("pos.store_id"), QStringLiteral("kept"));
         window.resize(width, 800);
         app = std::make_unique<MyApp>(*f.container, window);
         window.show();
     }
-    ~App()
-    {
-        app.reset();
-        NotificationSseService::setInstance(nullptr);
-    }
+    ~App() { app.reset(); }
 
     HomeLayoutPage* shell() const
     {
@@ -339,7 +336,7 @@ void TestHomeSession::aShellDeletedLateLeavesTheNewOnesStream()
     a.app->navigator().replaceAll(std::make_unique<HomeLayoutPage>(*a.f.container), NavService::kHomeRoute);
     QTRY_VERIFY(!first);
     QVERIFY(!a.stream.isStopped());
-    QVERIFY(a.stream.onNotificationCreated);
+    QVERIFY(a.stream.hasListeners());
 }
 
 QTEST_MAIN(TestHomeSession)

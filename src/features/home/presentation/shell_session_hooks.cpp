@@ -1,8 +1,8 @@
 #include "features/home/presentation/shell_session_hooks.h"
 
 #include "common/widgets/snackbar_util.h"
-#include "core/async/widget_task.h"
 #include "core/notifications/notification_sse_service.h"
+#include "core/notifications/notification_stream_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/push/firebase_notification_service.h"
 #include "core/state/provider_container.h"
@@ -23,24 +23,18 @@ namespace zantiro {
 
 namespace {
 
-// The session hooks whose shell holds the stream now.
-const ShellSessionHooks*& streamOwner()
-{
-    static const ShellSessionHooks* owner = nullptr;
-    return owner;
-}
-
-// The bell's list read again, and the announced notification in it.
-QCoro::Task<std::optional<AppNotification>> findNotification(ProviderContainer& container, qint64 id)
+// The bell's list read again, and the urgent ones among the announced notifications.
+QCoro::Task<QList<AppNotification>> findUrgentNotifications(ProviderContainer& container, QSet<qint64> ids)
 {
     container.invalidate(recentNotificationsProvider);
     QCoro::Task<QList<AppNotification>> reloading = container.future(recentNotificationsProvider);
     const QList<AppNotification> notifications = co_await reloading;
+    QList<AppNotification> urgent;
     for (const AppNotification& notification : notifications) {
-        if (notification.id == id)
-            co_return notification;
+        if (ids.contains(notification.id) && notification.isUrgent())
+            urgent.append(notification);
     }
-    co_return std::nullopt;
+    co_return urgent;
 }
 
 } // namespace
@@ -50,6 +44,7 @@ ShellSessionHooks::ShellSessionHooks(
     : m_container(container)
     , m_shell(shell)
     , m_navigate(std::move(navigate))
+    , m_notificationReloads([this](QSet<qint64> ids) { return reloadNotifications(std::move(ids)); })
 {
     connectStream();
     m_versionSubscription = m_container.listen(
@@ -63,28 +58,21 @@ ShellSessionHooks::ShellSessionHooks(
 
 ShellSessionHooks::~ShellSessionHooks()
 {
-    // A newer shell may already hold the stream (this one was deleted late): leave it to that one.
-    NotificationSseService* stream = NotificationSseService::instance();
-    if (stream && streamOwner() == this) {
-        stream->onNotificationCreated = nullptr;
-        stream->disconnect();
-        streamOwner() = nullptr;
-    }
+    // A newer shell may already listen to the stream (this one was deleted late): leave it to that one.
+    if (m_notificationStream)
+        m_notificationStream->release(this);
     m_versionSubscription.close();
     m_announcementSubscription.close();
 }
 
 void ShellSessionHooks::connectStream()
 {
-    NotificationSseService* stream = NotificationSseService::instance();
-    if (!stream)
+    m_notificationStream = m_container.read(notificationStreamProvider);
+    if (!m_notificationStream)
         return;
-    streamOwner() = this;
-    stream->onNotificationCreated = [self = QPointer(this)](qint64 id) {
-        if (self)
-            self->onNotificationCreatedViaSse(id);
-    };
-    stream->connect();
+    connect(m_notificationStream, &NotificationSseService::notificationCreated, this,
+        &ShellSessionHooks::onNotificationCreatedViaSse);
+    m_notificationStream->connect();
 }
 
 void ShellSessionHooks::showProfileDialog()
@@ -95,7 +83,7 @@ void ShellSessionHooks::showProfileDialog()
 
 QCoro::Task<LogoutResult> ShellSessionHooks::logout()
 {
-    NotificationSseService* stream = NotificationSseService::instance();
+    QPointer<NotificationSseService> stream = m_notificationStream;
     return LogoutFlow::run(*m_container.read(preferencesProvider), *m_container.read(secureStoreProvider),
         LogoutFlow::Steps {
             .disconnectStream = [stream] {
@@ -108,18 +96,21 @@ QCoro::Task<LogoutResult> ShellSessionHooks::logout()
         });
 }
 
-void ShellSessionHooks::onNotificationCreatedViaSse(qint64 id)
+void ShellSessionHooks::onNotificationCreatedViaSse(qint64 id) { m_notificationReloads.add(id); }
+
+QCoro::Task<> ShellSessionHooks::reloadNotifications(QSet<qint64> ids)
 {
-    QWidget* shell = m_shell;
-    startTask(
-        shell, findNotification(m_container, id),
-        [shell](const std::optional<AppNotification>& found) {
-            if (found && found->isUrgent())
-                SnackbarUtil::showInfo(shell, found->message);
-        },
-        [](const std::exception_ptr&) {
-            // A notification that cannot be looked up only leaves the bell as it was.
-        });
+    const QPointer<QWidget> shell = m_shell;
+    try {
+        QCoro::Task<QList<AppNotification>> finding = findUrgentNotifications(m_container, std::move(ids));
+        const QList<AppNotification> urgent = co_await finding;
+        for (const AppNotification& notification : urgent) {
+            if (shell)
+                SnackbarUtil::showInfo(shell, notification.message);
+        }
+    } catch (...) {
+        // A notification that cannot be looked up only leaves the bell as it was.
+    }
 }
 
 void ShellSessionHooks::maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersionStatus>& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/notifications/coalesced_reload.h"
 #include "core/session/logout_flow.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
@@ -15,6 +16,7 @@
 
 namespace zantiro {
 
+class NotificationSseService;
 class ProviderContainer;
 
 // What happens around the user's session while a shell lives: the notification stream, the
@@ -33,17 +35,21 @@ public:
     // (unless the shell has gone meanwhile). Runs to its end even when the shell goes.
     QCoro::Task<LogoutResult> logout();
     // The server announced a new notification: refresh the bell, tell the user when it is urgent.
-    // Every notification of the stream arrives here.
+    // Every notification of the stream arrives here; one reload at a time serves every
+    // announcement made meanwhile.
     void onNotificationCreatedViaSse(qint64 id);
 
 private:
     void connectStream();
+    QCoro::Task<> reloadNotifications(QSet<qint64> ids);
     void maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersionStatus>& value);
     void maybeShowMajorAnnouncementDialog(const AsyncValue<FeatureAnnouncementListResult>& value);
 
     ProviderContainer& m_container;
     QPointer<QWidget> m_shell;
     std::function<void(const QString&)> m_navigate;
+    QPointer<NotificationSseService> m_notificationStream;
+    CoalescedReload m_notificationReloads;
     ProviderSubscription m_versionSubscription;
     ProviderSubscription m_announcementSubscription;
     // Once per shell: each sign-in and each start with a stored session checks again.
