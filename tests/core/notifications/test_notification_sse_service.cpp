@@ -61,7 +61,7 @@ public:
         co_return false;
     }
     void close() override { }
-    void goToLogin() override { }
+    void goToLogin(const LogoutResult&) override { }
 };
 
 enum class Failure { forbidden, forbiddenOtherAuthError, serverError, emptyAnswer, refusedConnection };
