@@ -18,6 +18,7 @@ LanguageSelector::LanguageSelector(QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
+    setProperty("themeRole", QStringLiteral("dropDown"));
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("languageMenu"));

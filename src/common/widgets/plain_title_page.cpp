@@ -4,6 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@ PlainTitlePage::PlainTitlePage(const QString& title, bool canGoBack, QWidget* pa
     , m_title(title)
 {
     setObjectName(QStringLiteral("plainTitlePage"));
+    setFocusPolicy(Qt::ClickFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
@@ -33,6 +35,17 @@ PlainTitlePage::PlainTitlePage(const QString& title, bool canGoBack, QWidget* pa
     AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
     column->addWidget(heading);
     column->addStretch(1);
+}
+
+// Qt hands the focus of a page that went away to the next widget in the chain, here "Retour",
+// which would then show as focused although nobody chose it. The page keeps that focus itself;
+// Tab still reaches the button.
+void PlainTitlePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace zantiro
