@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/language_selector.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/presentation/auth_page.h"
@@ -44,10 +45,14 @@ struct RunningApp {
     }
 };
 
-// Whether a label or an item view under the widget shows the text.
+// Whether a label, a list cell or an item view under the widget shows the text.
 bool showsText(const QWidget* root, const QString& text)
 {
     for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text().contains(text))
+            return true;
+    }
+    for (const ElidedLabel* label : root->findChildren<ElidedLabel*>()) {
         if (label->isVisible() && label->text().contains(text))
             return true;
     }

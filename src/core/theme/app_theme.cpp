@@ -133,6 +133,7 @@ QString controlRules(const AppColors& c, const AppSizes& s)
     const QString dropDown = QStringLiteral(
         "QToolButton[themeRole=\"dropDown\"] { background: transparent; color: %1; border: none;"
         " border-radius: %2px; padding: 6px %3px 6px 8px; }"
+        "QToolButton[themeRole=\"dropDown\"][mirrored=\"true\"] { padding: 6px 8px 6px %3px; }"
         "QToolButton[themeRole=\"dropDown\"]:hover, QToolButton[themeRole=\"dropDown\"]:focus { background: %4; }"
         "QToolButton[themeRole=\"dropDown\"]:pressed, QToolButton[themeRole=\"dropDown\"]:open { background: %5; }"
         "QToolButton[themeRole=\"dropDown\"]::menu-indicator { image: url(%6); width: %7px; height: %7px;"

@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 using zantiro::ApiError;
 using zantiro::AppTheme;
 using zantiro::ManualScheduler;
+using zantiro::PhaseTestBanner;
 using zantiro::Snackbar;
 using zantiro::SnackbarHost;
 using zantiro::SnackbarKind;

@@ -133,14 +133,17 @@ void TestAppTheme::inputsFollowFocus()
 void TestAppTheme::checkBoxKeepsItsSizeWhenTicked()
 {
     QCheckBox box(QStringLiteral("Rester connecté"));
+    box.setFocusPolicy(Qt::NoFocus); // a focused box has a darker border
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     const QImage unticked = box.grab().toImage();
     box.setChecked(true);
     const QImage ticked = box.grab().toImage();
 
-    const QRect untickedBox = boundsOf(unticked, AppTheme::colors().checkBorder);
-    const QRect tickedBox = boundsOf(ticked, AppTheme::colors().primary);
+    // The indicator's side, not the label's antialiased grey.
+    const QRect side(0, 0, AppTheme::sizes().checkIndicator + 4, box.height());
+    const QRect untickedBox = boundsOf(unticked.copy(side), AppTheme::colors().checkBorder);
+    const QRect tickedBox = boundsOf(ticked.copy(side), AppTheme::colors().primary);
     QVERIFY(!untickedBox.isEmpty());
     QCOMPARE(untickedBox, tickedBox);
     QCOMPARE(untickedBox.width(), AppTheme::sizes().checkIndicator);
@@ -161,9 +164,10 @@ void TestAppTheme::scrollBarHandleIsDarkerThanItsTrackWithoutArrows()
     const QImage image = bar.grab().toImage();
     const int middle = image.width() / 2;
     // The handle starts at the very top, with no arrow above it, and the track reaches the bottom.
+    // (The handle is at rest or under the pointer, which the test does not place.)
     const QColor handle = image.pixelColor(middle, 8);
     const QColor track = image.pixelColor(middle, image.height() - 2);
-    QCOMPARE(handle, AppTheme::colors().scrollHandle);
+    QVERIFY(handle == AppTheme::colors().scrollHandle || handle == AppTheme::colors().scrollHandleActive);
     QCOMPARE(track, AppTheme::colors().scrollTrack);
     QVERIFY(handle.lightness() < track.lightness());
 }

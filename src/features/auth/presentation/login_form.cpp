@@ -37,6 +37,16 @@ bool hasControlCharacter(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
+QCoro::Task<bool> secureStoreAnswers(SecureStore& store)
+{
+    try {
+        co_await store.read(SessionService::kAccessToken);
+    } catch (const SecureStoreError&) {
+        co_return false;
+    }
+    co_return true;
+}
+
 } // namespace
 
 const QString LoginForm::kCompanyCodeControlCharacters = QStringLiteral(
@@ -216,9 +226,22 @@ QCoro::Task<> LoginForm::_login()
     }
     if (!self)
         co_return;
+    QString message;
+    if (failure) {
+        message = _loginErrorMessage(failure, loc(this));
+        // The request path reports a key store that cannot be read as a plain failure; when the
+        // store does not answer, that is what the user must be told.
+        if (message == loc(this).loginFailed()) {
+            const bool answers = co_await secureStoreAnswers(*container.read(secureStoreProvider));
+            if (!self)
+                co_return;
+            if (!answers)
+                message = kSecureStoreUnavailable;
+        }
+    }
     setBusy(false);
     if (failure)
-        SnackbarUtil::showError(this, _loginErrorMessage(failure, loc(this)));
+        SnackbarUtil::showError(this, message);
 }
 
 QString LoginForm::_loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts)
