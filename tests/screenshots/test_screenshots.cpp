@@ -65,6 +65,23 @@ bool showsText(const QWidget* root, const QString& text)
     return false;
 }
 
+// Nothing veils the page: no list reloading under its veil, no scrim of a sliding menu, no page
+// fading in.
+bool settled(const QWidget* root)
+{
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->graphicsEffect())
+            return false;
+    }
+    for (const char* name : { "generic_list_veil", "shellScrim" }) {
+        for (const QWidget* cover : root->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (cover->isVisible())
+                return false;
+        }
+    }
+    return true;
+}
+
 void typeInFocus(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 void pressInFocus(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
@@ -109,10 +126,12 @@ void TestScreenshots::signInShellAndWarehouses()
     pressInFocus(Qt::Key_Return);
     QTRY_VERIFY(running.shell());
     QTRY_VERIFY(showsText(running.shell(), QStringLiteral("Tableau de bord")));
+    QTRY_VERIFY(settled(running.shell()));
     QVERIFY(running.save(QStringLiteral("screen_shell_") + suffix));
 
     running.shell()->navigateFromPageKey(QStringLiteral("depots"));
     QTRY_VERIFY(showsText(running.shell(), QStringLiteral("Dépôt central Tunis")));
+    QTRY_VERIFY(settled(running.shell()));
     QVERIFY(running.save(QStringLiteral("screen_warehouses_") + suffix));
 }
 
