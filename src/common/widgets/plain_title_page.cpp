@@ -1,5 +1,6 @@
 #include "common/widgets/plain_title_page.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
@@ -33,6 +34,8 @@ PlainTitlePage::PlainTitlePage(const QString& title, bool canGoBack, QWidget* pa
     auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("plainTitlePageTitle"));
     AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
+    // A French title would align by its own characters; it follows the page's direction.
+    followLayoutDirection(heading, [heading] { heading->setAlignment(alignedToLayout(heading, Qt::AlignLeft | Qt::AlignVCenter)); });
     column->addWidget(heading);
     column->addStretch(1);
 }
