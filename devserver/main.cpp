@@ -34,7 +34,9 @@ Options parseOptions(const QCoreApplication& app)
     const QCommandLineOption host(QStringLiteral("host"),
         QStringLiteral("Address to listen on (default: 127.0.0.1 and ::1)."), QStringLiteral("address"));
     const QCommandLineOption basePath(QStringLiteral("base-path"),
-        QStringLiteral("Path under which the API lives."), QStringLiteral("path"),
+        QStringLiteral("Path under which the API lives (default: %1).")
+            .arg(QString::fromLatin1(StandinSettings::defaultBasePath)),
+        QStringLiteral("path"),
         QString::fromLatin1(StandinSettings::defaultBasePath));
     const QCommandLineOption password(QStringLiteral("demo-password"),
         QStringLiteral("Password of the demo users (default: $%1, else %2).")

@@ -1,6 +1,8 @@
 #include "common/widgets/language_selector.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "gen_l10n/app_localizations.h"
 
 #include <QAction>
@@ -18,6 +20,12 @@ LanguageSelector::LanguageSelector(QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setAutoRaise(true);
+    setProperty("themeRole", QStringLiteral("dropDown"));
+    // The style sheet's padding does not follow the direction: the room for the arrow does.
+    followLayoutDirection(this, [this] {
+        setProperty("mirrored", isRightToLeft());
+        AppTheme::repolish(this);
+    });
 
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("languageMenu"));

@@ -14,6 +14,9 @@ public:
 
     QString title() const { return m_title; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString m_title;
 };

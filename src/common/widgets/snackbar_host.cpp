@@ -1,5 +1,6 @@
 #include "common/widgets/snackbar_host.h"
 
+#include "common/widgets/phase_test_banner.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
 
@@ -92,7 +93,20 @@ void SnackbarHost::place()
     const int height
         = m_current->hasHeightForWidth() ? m_current->heightForWidth(width) : m_current->sizeHint().height();
     const int x = (m_window->width() - width) / 2;
-    m_current->setGeometry(x, m_window->height() - sizes.snackbarMargin - height, width, height);
+    m_current->setGeometry(x, bottomEdge() - sizes.snackbarMargin - height, width, height);
+}
+
+// The window's bottom, or the top of the test-version banner along it, which stays readable.
+// A banner laid out later moves the message with it.
+int SnackbarHost::bottomEdge()
+{
+    int bottom = m_window->height();
+    for (PhaseTestBanner* banner : m_window->findChildren<PhaseTestBanner*>()) {
+        banner->installEventFilter(this);
+        if (banner->isVisibleTo(m_window))
+            bottom = qMin(bottom, banner->mapTo(m_window, QPoint(0, 0)).y());
+    }
+    return bottom;
 }
 
 bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
@@ -102,6 +116,10 @@ bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
             place();
         else if (event->type() == QEvent::ChildAdded && m_current)
             m_current->raise(); // a page added to the window must not cover the message
+    } else if (qobject_cast<PhaseTestBanner*>(watched)) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
+            place();
     }
     return false;
 }

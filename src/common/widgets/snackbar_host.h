@@ -41,6 +41,7 @@ protected:
 private:
     explicit SnackbarHost(QWidget* window);
     void place();
+    int bottomEdge();
     Scheduler& scheduler() const;
 
     QWidget* m_window;

@@ -34,11 +34,11 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
         "QPushButton:pressed { background: %6; }"
         "QPushButton:disabled { background: rgba(0, 0, 0, 31); color: %7; }"
         "QPushButton[flat=\"true\"] { background: transparent; color: %1; padding: 8px 12px; }"
-        "QPushButton[flat=\"true\"]:hover { background: rgba(0, 124, 240, 20); }"
+        "QPushButton[flat=\"true\"]:hover { background: %10; }"
         "QPushButton[flat=\"true\"]:disabled { color: %7; }"
         "QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
         " border: 1px solid %1; padding: %8px %9px; }"
-        "QPushButton[variant=\"outlined\"]:hover { background: rgba(0, 124, 240, 20); }"
+        "QPushButton[variant=\"outlined\"]:hover { background: %10; }"
         "QPushButton[variant=\"fab\"] { border-radius: 16px; padding: 16px; }")
         .arg(css(c.primary), css(c.onPrimary))
         .arg(s.buttonRadius)
@@ -46,22 +46,27 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
         .arg(s.buttonPaddingH)
         .arg(css(c.primaryDark), css(c.disabled))
         .arg(s.buttonPaddingV - 1)
-        .arg(s.buttonPaddingH - 1);
+        .arg(s.buttonPaddingH - 1)
+        .arg(css(c.hoverTint));
 }
 
-// Style sheets take images only from files: the arrow of the combo boxes is written once, for the
-// life of the process.
-QString comboArrowFile()
+// Style sheets take images only from files: each icon they show is written once, for the life of
+// the process.
+QString iconFile(AppIcon icon, const QColor& color, const QString& name)
 {
     static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("chevron_down.svg"));
+    const QString file = folder.filePath(name + QStringLiteral(".svg"));
+    if (!QFile::exists(file)) {
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))
-            out.write(AppIcons::svg(AppIcon::chevronDown, AppTheme::colors().textSecondary));
-        return QDir::fromNativeSeparators(file);
-    }();
-    return path;
+            out.write(AppIcons::svg(icon, color));
+    }
+    return QDir::fromNativeSeparators(file);
+}
+
+QString comboArrowFile()
+{
+    return iconFile(AppIcon::chevronDown, AppTheme::colors().textSecondary, QStringLiteral("chevron_down"));
 }
 
 // Outlined, filled white; the focused border is one pixel wider, so the padding gives one back.
@@ -90,6 +95,61 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         .arg(s.inputPaddingV - 1)
         .arg(s.inputPaddingH - 1)
         .arg(css(c.disabled), comboArrowFile());
+}
+
+// Scroll bars, check boxes and drop-down buttons, the same everywhere: a filled handle darker than
+// its track and no arrows; one indicator size whether ticked or not; the drop-down arrow beside
+// its text and a flat tint when pressed.
+QString controlRules(const AppColors& c, const AppSizes& s)
+{
+    const QString scroll = QStringLiteral(
+        "QScrollBar:vertical { background: %1; width: %3px; margin: 0px; border: none; }"
+        "QScrollBar:horizontal { background: %1; height: %3px; margin: 0px; border: none; }"
+        "QScrollBar::handle { background: %2; border: none; border-radius: %4px; margin: 2px; }"
+        "QScrollBar::handle:vertical { min-height: %5px; }"
+        "QScrollBar::handle:horizontal { min-width: %5px; }"
+        "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %6; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+                               .arg(css(c.scrollTrack), css(c.scrollHandle))
+                               .arg(s.scrollBarThickness)
+                               .arg(s.scrollBarThickness / 2 - 2)
+                               .arg(s.scrollHandleMinLength)
+                               .arg(css(c.scrollHandleActive));
+    const QString check = QStringLiteral(
+        "QCheckBox { spacing: 8px; }"
+        "QCheckBox::indicator { width: %1px; height: %1px; border: %2px solid %3; border-radius: 3px;"
+        " background: %4; }"
+        "QCheckBox::indicator:checked { border-color: %5; background: %5; image: url(%6); }"
+        "QCheckBox::indicator:focus { border-color: %7; }"
+        "QCheckBox::indicator:checked:focus { background: %7; }"
+        "QCheckBox::indicator:disabled { border-color: %8; }"
+        "QCheckBox::indicator:checked:disabled { background: %8; }")
+                              .arg(s.checkIndicator - 2 * s.checkBorderWidth)
+                              .arg(s.checkBorderWidth)
+                              .arg(css(c.checkBorder), css(c.surface), css(c.primary),
+                                  iconFile(AppIcon::check, c.onPrimary, QStringLiteral("check_on_primary")),
+                                  css(c.primaryDark), css(c.disabled));
+    const QString dropDown = QStringLiteral(
+        "QToolButton[themeRole=\"dropDown\"] { background: transparent; color: %1; border: none;"
+        " border-radius: %2px; padding: 6px %3px 6px 8px; }"
+        "QToolButton[themeRole=\"dropDown\"][mirrored=\"true\"] { padding: 6px 8px 6px %3px; }"
+        "QToolButton[themeRole=\"dropDown\"]:hover, QToolButton[themeRole=\"dropDown\"]:focus { background: %4; }"
+        "QToolButton[themeRole=\"dropDown\"]:pressed, QToolButton[themeRole=\"dropDown\"]:open { background: %5; }"
+        "QToolButton[themeRole=\"dropDown\"]::menu-indicator { image: url(%6); width: %7px; height: %7px;"
+        " subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }"
+        "QToolButton[themeRole=\"dropDown\"]::menu-indicator:pressed, QToolButton[themeRole=\"dropDown\"]::menu-indicator:open"
+        " { position: relative; top: 0px; left: 0px; }")
+                                 .arg(css(c.textPrimary))
+                                 .arg(s.dropDownRadius)
+                                 .arg(s.dropDownArrow + 12)
+                                 .arg(css(c.hoverTint), css(c.pressedTint), comboArrowFile())
+                                 .arg(s.dropDownArrow);
+    const QString signIn = QStringLiteral(
+        "QPushButton[variant=\"signIn\"] { border-radius: %1px; font-weight: bold; font-size: %2px; padding: 0px; }")
+                               .arg(s.signInButtonRadius)
+                               .arg(s.signInButtonFontPx);
+    return scroll + check + dropDown + signIn;
 }
 
 QString containerRules(const AppColors& c, const AppSizes& s)
@@ -148,7 +208,8 @@ QPalette AppTheme::palette()
 
 QString AppTheme::styleSheet()
 {
-    return buttonRules(colors(), sizes()) + inputRules(colors(), sizes()) + containerRules(colors(), sizes());
+    return buttonRules(colors(), sizes()) + inputRules(colors(), sizes()) + containerRules(colors(), sizes())
+        + controlRules(colors(), sizes());
 }
 
 void AppTheme::apply(QApplication& app)
@@ -169,10 +230,27 @@ QFont AppTheme::font(TextStyle style)
         int pixelSize;
         QFont::Weight weight;
     };
-    const Metrics metrics = style == TextStyle::titleLarge ? Metrics { 26, QFont::Bold }
-        : style == TextStyle::titleMedium                  ? Metrics { 16, QFont::Medium }
-        : style == TextStyle::labelLarge                   ? Metrics { 16, QFont::Bold }
-                                                           : Metrics { 14, QFont::Normal };
+    const AppSizes& s = sizes();
+    const Metrics metrics = [&]() -> Metrics {
+        switch (style) {
+        case TextStyle::titleLarge:
+            return { 26, QFont::Bold };
+        case TextStyle::titleMedium:
+            return { 16, QFont::Medium };
+        case TextStyle::labelLarge:
+            return { 16, QFont::Bold };
+        case TextStyle::brandTitle:
+            return { s.brandTitlePx, QFont::Bold };
+        case TextStyle::imageTitle:
+            return { s.visualTitlePx, QFont::Bold };
+        case TextStyle::imageLine:
+            return { s.visualLinePx, QFont::Normal };
+        case TextStyle::subtitle:
+        case TextStyle::body:
+            break;
+        }
+        return { s.bodyFontPx, QFont::Normal };
+    }();
     QFont f = QApplication::font();
     f.setPixelSize(metrics.pixelSize);
     f.setWeight(metrics.weight);
@@ -186,7 +264,14 @@ QColor AppTheme::textColor(TextStyle style)
         return colors().textSecondary;
     case TextStyle::labelLarge:
         return colors().onPrimary;
+    case TextStyle::subtitle:
+        return colors().subtitleText;
+    case TextStyle::imageTitle:
+        return colors().onImage;
+    case TextStyle::imageLine:
+        return colors().onImageMuted;
     case TextStyle::titleLarge:
+    case TextStyle::brandTitle:
     case TextStyle::body:
         break;
     }

@@ -36,6 +36,16 @@ struct AppColors {
     QColor menuText { 0x33, 0x41, 0x55 };
     QColor menuMuted { 0x64, 0x74, 0x8B };
     QColor topBarText { 0x0F, 0x17, 0x2A };
+    // The kit's controls and the sign-in page.
+    QColor scrollTrack { 0xF1, 0xF3, 0xF5 };
+    QColor scrollHandle { 0xB4, 0xBC, 0xC6 }; // darker than its track, so it reads as the thing to drag
+    QColor scrollHandleActive { 0x8C, 0x96, 0xA3 };
+    QColor checkBorder { 0x75, 0x75, 0x75 };
+    QColor hoverTint { 0x00, 0x7C, 0xF0, 20 }; // the primary colour over a light surface
+    QColor pressedTint { 0x00, 0x7C, 0xF0, 38 };
+    QColor subtitleText { 0x61, 0x61, 0x61 };
+    QColor onImage { Qt::white };
+    QColor onImageMuted { 0xFF, 0xFF, 0xFF, 230 };
 };
 
 // Sizes in logical pixels.
@@ -54,9 +64,21 @@ struct AppSizes {
     int snackbarMaxWidth = 640;
     int stateViewMaxWidth = 520;
     int bodyFontPx = 14;
+    // The kit's controls and the sign-in page.
+    int scrollBarThickness = 12;
+    int scrollHandleMinLength = 32;
+    int checkIndicator = 18;
+    int checkBorderWidth = 2;
+    int dropDownRadius = 8;
+    int dropDownArrow = 16;
+    int signInButtonRadius = 8;
+    int signInButtonFontPx = 15;
+    int brandTitlePx = 18;
+    int visualTitlePx = 34;
+    int visualLinePx = 16;
 };
 
-enum class TextStyle { titleLarge, titleMedium, body, labelLarge };
+enum class TextStyle { titleLarge, titleMedium, body, labelLarge, brandTitle, subtitle, imageTitle, imageLine };
 
 // What light() builds: the palette and the application style sheet, for the Fusion style.
 struct AppThemeData {

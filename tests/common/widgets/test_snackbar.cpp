@@ -1,3 +1,4 @@
+#include "common/widgets/phase_test_banner.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/snackbar_util.h"
@@ -6,6 +7,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +21,7 @@ using namespace std::chrono_literals;
 using zantiro::ApiError;
 using zantiro::AppTheme;
 using zantiro::ManualScheduler;
+using zantiro::PhaseTestBanner;
 using zantiro::Snackbar;
 using zantiro::SnackbarHost;
 using zantiro::SnackbarKind;
@@ -59,6 +62,7 @@ private slots:
     void failureReporting();
     void overlayFollowsWindow();
     void staysAboveContentAddedLater();
+    void leavesTheTestBannerVisible();
     void dialogMessagesGoToTheWindowBeneath();
     void swipe_data();
     void swipe();
@@ -245,6 +249,29 @@ void TestSnackbar::failureReporting()
         shown()->actionButton()->click();
         QCOMPARE(refreshes, 1);
     }
+}
+
+void TestSnackbar::leavesTheTestBannerVisible()
+{
+    auto* column = new QVBoxLayout(m_window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QWidget(m_window.get()), 1);
+    auto* banner = new PhaseTestBanner(m_window.get());
+    column->addWidget(banner);
+    QTRY_VERIFY(banner->y() > 0);
+    const int margin = AppTheme::sizes().snackbarMargin;
+
+    SnackbarUtil::showError(m_window.get(), QStringLiteral("Échec de la connexion"));
+    Snackbar* bar = shown();
+    QCOMPARE(bar->geometry().bottom() + 1, banner->y() - margin);
+
+    // A banner that moves later, with the window, takes the message with it.
+    m_window->resize(800, 500);
+    QTRY_COMPARE(banner->y() + banner->height(), 500);
+    QTRY_COMPARE(bar->geometry().bottom() + 1, banner->y() - margin);
+
+    banner->hide();
+    QTRY_COMPARE(bar->geometry().bottom() + 1, 500 - margin);
 }
 
 void TestSnackbar::overlayFollowsWindow()

@@ -1,7 +1,11 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/plain_title_page.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -12,6 +16,7 @@ using zantiro::AppIcon;
 using zantiro::AppLoadingState;
 using zantiro::AppStateFrame;
 using zantiro::CircularProgressIndicator;
+using zantiro::PlainTitlePage;
 
 namespace {
 
@@ -40,6 +45,8 @@ private slots:
     void frameWidths_data();
     void frameWidths();
     void shortAreaScrolls();
+    void titlePageKeepsTheFocusFromItsBackButton();
+    void titlePageFollowsTheDirection();
 };
 
 void TestStateViews::loadingShowsSpinnerAndMessage()
@@ -141,6 +148,37 @@ void TestStateViews::shortAreaScrolls()
     bar->setValue(bar->maximum());
     const QRect retry(view.retryButton()->mapTo(view.viewport(), QPoint(0, 0)), view.retryButton()->size());
     QVERIFY(view.viewport()->rect().contains(retry)); // the button is still reachable
+}
+
+void TestStateViews::titlePageKeepsTheFocusFromItsBackButton()
+{
+    // A page replaced under the keyboard focus: Qt would hand that focus to "Retour".
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* previous = new QLineEdit(&window);
+    column->addWidget(previous);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    previous->setFocus();
+    QTest::keyClick(previous, Qt::Key_Tab); // the window now shows keyboard focus
+    delete previous;
+    auto* page = new PlainTitlePage(QStringLiteral("Finance"), true, &window);
+    column->addWidget(page);
+    page->show();
+    auto* back = page->findChild<QPushButton*>(QStringLiteral("plainTitlePageBack"));
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+    QVERIFY(!back->hasFocus());
+    QTest::keyClick(page, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), back);
+}
+
+void TestStateViews::titlePageFollowsTheDirection()
+{
+    PlainTitlePage page(QStringLiteral("Tableau de bord"));
+    auto* title = page.findChild<QLabel*>(QStringLiteral("plainTitlePageTitle"));
+    QCOMPARE(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+    page.setLayoutDirection(Qt::RightToLeft);
+    QTRY_COMPARE(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
 }
 
 QTEST_MAIN(TestStateViews)

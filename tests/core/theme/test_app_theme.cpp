@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -36,6 +38,34 @@ int pixelsOf(const QImage& image, const QColor& wanted)
     return count;
 }
 
+// The smallest rectangle holding the pixels of that colour.
+QRect boundsOf(const QImage& image, const QColor& wanted)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - wanted.red()) < 8 && qAbs(c.green() - wanted.green()) < 8
+                && qAbs(c.blue() - wanted.blue()) < 8)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The text's pixels, dark on the light background.
+QRect textBounds(const QImage& image, int fromX)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = fromX; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() < 110)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
 } // namespace
 
 class TestAppTheme : public QObject {
@@ -45,6 +75,8 @@ private slots:
     void initTestCase();
     void styleSheetParsesAndStylesButtons();
     void inputsFollowFocus();
+    void checkBoxKeepsItsSizeWhenTicked();
+    void scrollBarHandleIsDarkerThanItsTrackWithoutArrows();
     void icons_data();
     void icons();
 };
@@ -96,6 +128,48 @@ void TestAppTheme::inputsFollowFocus()
     QVERIFY2(focusedBorder > 100, qPrintable(QString::number(focusedBorder)));
     // The wider focused border does not change the field's size.
     QCOMPARE(edit->sizeHint(), other->sizeHint());
+}
+
+void TestAppTheme::checkBoxKeepsItsSizeWhenTicked()
+{
+    QCheckBox box(QStringLiteral("Rester connecté"));
+    box.setFocusPolicy(Qt::NoFocus); // a focused box has a darker border
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QImage unticked = box.grab().toImage();
+    box.setChecked(true);
+    const QImage ticked = box.grab().toImage();
+
+    // The indicator's side, not the label's antialiased grey.
+    const QRect side(0, 0, AppTheme::sizes().checkIndicator + 4, box.height());
+    const QRect untickedBox = boundsOf(unticked.copy(side), AppTheme::colors().checkBorder);
+    const QRect tickedBox = boundsOf(ticked.copy(side), AppTheme::colors().primary);
+    QVERIFY(!untickedBox.isEmpty());
+    QCOMPARE(untickedBox, tickedBox);
+    QCOMPARE(untickedBox.width(), AppTheme::sizes().checkIndicator);
+    // The label does not move.
+    const int labelFrom = untickedBox.right() + 2;
+    QCOMPARE(textBounds(ticked, labelFrom), textBounds(unticked, labelFrom));
+}
+
+void TestAppTheme::scrollBarHandleIsDarkerThanItsTrackWithoutArrows()
+{
+    QScrollBar bar(Qt::Vertical);
+    bar.setRange(0, 100);
+    bar.setPageStep(25);
+    bar.resize(bar.sizeHint().width(), 300);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCOMPARE(bar.width(), AppTheme::sizes().scrollBarThickness);
+    const QImage image = bar.grab().toImage();
+    const int middle = image.width() / 2;
+    // The handle starts at the very top, with no arrow above it, and the track reaches the bottom.
+    // (The handle is at rest or under the pointer, which the test does not place.)
+    const QColor handle = image.pixelColor(middle, 8);
+    const QColor track = image.pixelColor(middle, image.height() - 2);
+    QVERIFY(handle == AppTheme::colors().scrollHandle || handle == AppTheme::colors().scrollHandleActive);
+    QCOMPARE(track, AppTheme::colors().scrollTrack);
+    QVERIFY(handle.lightness() < track.lightness());
 }
 
 void TestAppTheme::icons_data()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -54,6 +55,7 @@ private slots:
     void choosesTheLayoutFromTheShorterSide();
     void aLocaleSwitchRetranslatesAndSetsTheDirection_data();
     void aLocaleSwitchRetranslatesAndSetsTheDirection();
+    void welcomeFollowsTheDirection();
     void savesScreenshotsInFrenchAndArabic();
 };
 
@@ -132,6 +134,21 @@ void TestAuthPage::aLocaleSwitchRetranslatesAndSetsTheDirection()
     choose(selector, 0);
     QTRY_COMPARE(username->label(), QStringLiteral("Identifiant"));
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+void TestAuthPage::welcomeFollowsTheDirection()
+{
+    AuthFixture f;
+    RunningApp running(f);
+    QTRY_VERIFY(running.authPage());
+    auto* heading = running.authPage()->findChild<QLabel*>("welcomeHeading");
+    auto* line = running.authPage()->findChild<QLabel*>("welcomeLine");
+    QCOMPARE(heading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
+    choose(running.authPage()->findChild<LanguageSelector*>(), 2);
+    QTRY_COMPARE(heading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+    QCOMPARE(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+    choose(running.authPage()->findChild<LanguageSelector*>(), 0);
+    QTRY_COMPARE(heading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
 void TestAuthPage::savesScreenshotsInFrenchAndArabic()

@@ -1,6 +1,7 @@
 #include "auth_fixture.h"
 
 #include "common/widgets/custom_text_field.h"
+#include "common/widgets/language_selector.h"
 #include "common/widgets/ui_locale.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
@@ -9,6 +10,7 @@
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "gen_l10n/app_localizations.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,6 +64,10 @@ struct SignInScreen {
 
 QString demoPassword() { return standin::StandinSettings().demoPassword; }
 
+QWidget* focused() { return QApplication::focusWidget(); }
+void typeInFocus(const QString& text) { QTest::keyClicks(focused(), text); }
+void pressInFocus(Qt::Key key) { QTest::keyClick(focused(), key); }
+
 } // namespace
 
 class TestSignIn : public QObject {
@@ -79,6 +85,14 @@ private slots:
     void enterMovesOnThenSignsIn();
     void staySignedInDecidesTheNextStart_data();
     void staySignedInDecidesTheNextStart();
+    void refusesACompanyCodeWithControlCharacters_data();
+    void refusesACompanyCodeWithControlCharacters();
+    void saysSoWhenTheKeyStoreIsUnavailable();
+    void caretStartsInTheFirstEmptyField_data();
+    void caretStartsInTheFirstEmptyField();
+    void tabGoesThroughTheFormThenToTheLanguage();
+    void signsInByKeysAloneFromAFreshStart();
+    void enterOnTheButtonSignsIn();
 };
 
 void TestSignIn::sendsTheTenantHeaderAndTheExactBody()
@@ -315,6 +329,121 @@ void TestSignIn::staySignedInDecidesTheNextStart()
     QVERIFY(!f.preferences.contains(SessionService::kUsername));
     QVERIFY(!f.preferences.contains(SessionRetention::kForgetOnNextStart));
     QCOMPARE(f.preferences.getString(PosDeviceLocalDatasource::kDeviceUuid).value_or(QString()), deviceId);
+}
+
+void TestSignIn::refusesACompanyCodeWithControlCharacters_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::newRow("CR LF and a header") << QStringLiteral("demo\r\nX-Injected: 1");
+    QTest::newRow("LF") << QStringLiteral("de\nmo");
+    QTest::newRow("CR at the end") << QStringLiteral("demo\r");
+    QTest::newRow("NUL") << QString(QStringLiteral("demo") + QChar(0));
+    QTest::newRow("tab") << QStringLiteral("de\tmo");
+    QTest::newRow("escape") << QStringLiteral("de\x1bmo");
+    QTest::newRow("delete") << QStringLiteral("de\x7fmo");
+}
+
+void TestSignIn::refusesACompanyCodeWithControlCharacters()
+{
+    QFETCH(QString, company);
+    AuthFixture f;
+    SignInScreen screen(f);
+    screen.fill(company, QStringLiteral("admin"), demoPassword());
+    QCOMPARE(screen.field("companyCodeField")->text(), company);
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(&screen.window), LoginForm::kCompanyCodeControlCharacters);
+    QVERIFY(screen.button()->isEnabled());
+    QCoreApplication::processEvents();
+    QVERIFY(f.server.requests().isEmpty());
+    QVERIFY(!f.preferences.contains(SessionService::kTenantId));
+    QVERIFY(!f.hasToken());
+}
+
+void TestSignIn::saysSoWhenTheKeyStoreIsUnavailable()
+{
+    AuthFixture f;
+    f.secureStore.setFailing(true);
+    SignInScreen screen(f);
+    screen.fill(QStringLiteral("demo"), QStringLiteral("admin"), demoPassword());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(&screen.window), LoginForm::kSecureStoreUnavailable);
+    QVERIFY(shownSnackbar(&screen.window) != fr().loginFailed());
+    QVERIFY(!screen.shellShown());
+    QTRY_VERIFY(screen.button()->isEnabled());
+}
+
+void TestSignIn::caretStartsInTheFirstEmptyField_data()
+{
+    QTest::addColumn<QString>("storedTenant");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("fresh start") << QString() << "companyCodeField";
+    QTest::newRow("company remembered") << QStringLiteral("demo") << "usernameField";
+}
+
+void TestSignIn::caretStartsInTheFirstEmptyField()
+{
+    QFETCH(QString, storedTenant);
+    QFETCH(QString, field);
+    AuthFixture f;
+    if (!storedTenant.isEmpty())
+        f.preferences.setString(SessionService::kTenantId, storedTenant);
+    SignInScreen screen(f);
+    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
+    QTRY_COMPARE(focused(), screen.field(field.toLatin1().constData())->lineEdit());
+}
+
+void TestSignIn::tabGoesThroughTheFormThenToTheLanguage()
+{
+    AuthFixture f;
+    SignInScreen screen(f);
+    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
+    QTRY_COMPARE(focused(), screen.field("companyCodeField")->lineEdit());
+    const QList<QWidget*> order { screen.field("usernameField")->lineEdit(), screen.field("passwordField")->lineEdit(),
+        screen.staySignedIn(), screen.button(), screen.page()->findChild<LanguageSelector*>() };
+    for (QWidget* next : order) {
+        pressInFocus(Qt::Key_Tab);
+        QCOMPARE(focused(), next);
+    }
+    // And back again.
+    pressInFocus(Qt::Key_Backtab);
+    QCOMPARE(focused(), screen.button());
+}
+
+void TestSignIn::signsInByKeysAloneFromAFreshStart()
+{
+    AuthFixture f;
+    SignInScreen screen(f);
+    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
+    QTRY_COMPARE(focused(), screen.field("companyCodeField")->lineEdit());
+    typeInFocus(QStringLiteral("demo"));
+    pressInFocus(Qt::Key_Tab);
+    typeInFocus(QStringLiteral("admin"));
+    pressInFocus(Qt::Key_Tab);
+    typeInFocus(demoPassword());
+    pressInFocus(Qt::Key_Return);
+    QTRY_VERIFY(screen.shellShown());
+    QCOMPARE(f.server.lastRequest().header("X-TenantID"), QByteArray("demo"));
+    QVERIFY(f.hasToken());
+}
+
+void TestSignIn::enterOnTheButtonSignsIn()
+{
+    AuthFixture f;
+    f.preferences.setString(SessionService::kTenantId, QStringLiteral("demo"));
+    SignInScreen screen(f);
+    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
+    QTRY_COMPARE(focused(), screen.field("usernameField")->lineEdit());
+    typeInFocus(QStringLiteral("admin"));
+    pressInFocus(Qt::Key_Tab);
+    typeInFocus(demoPassword());
+    pressInFocus(Qt::Key_Tab);
+    QCOMPARE(focused(), screen.staySignedIn());
+    pressInFocus(Qt::Key_Space); // unticks the box
+    QVERIFY(!screen.staySignedIn()->isChecked());
+    pressInFocus(Qt::Key_Tab);
+    QCOMPARE(focused(), screen.button());
+    pressInFocus(Qt::Key_Enter);
+    QTRY_VERIFY(screen.shellShown());
 }
 
 QTEST_MAIN(TestSignIn)

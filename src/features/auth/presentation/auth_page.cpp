@@ -2,6 +2,7 @@
 
 #include "common/widgets/language_selector.h"
 #include "common/widgets/phase_test_banner.h"
+#include "common/widgets/ui_locale.h"
 #include "core/app/locale_provider.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
@@ -39,12 +40,12 @@ public:
         auto* title = new QLabel(QStringLiteral("Gérez votre stock avec précision"), this);
         title->setObjectName(QStringLiteral("visualTitle"));
         title->setWordWrap(true);
-        title->setStyleSheet(QStringLiteral("color: white; font-size: 34px; font-weight: bold;"));
+        AppTheme::applyTextStyle(title, TextStyle::imageTitle);
         auto* line = new QLabel(QStringLiteral("Suivez vos articles, mouvements, fournisseurs et inventaires "
                                                "depuis une interface simple et moderne."),
             this);
         line->setWordWrap(true);
-        line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 230); font-size: 16px;"));
+        AppTheme::applyTextStyle(line, TextStyle::imageLine);
 
         auto* text = new QWidget(this);
         text->setMaximumWidth(520);
@@ -131,6 +132,8 @@ AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
                 selector->setCurrentLocale(next);
         }));
     m_languageSelector->setCurrentLocale(m_container.read(localeProvider));
+    // After the form's button, Tab reaches the language selector.
+    setTabOrder(m_form->signInButton(), m_languageSelector);
     updateLayout();
 }
 
@@ -143,14 +146,13 @@ QWidget* AuthPage::buildCard()
     card->setMaximumWidth(470);
     card->setMinimumWidth(320);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    card->setStyleSheet(QStringLiteral("#authCard { background: white; border: 1px solid #E0E0E0;"
-                                       " border-radius: 16px; }"));
+    card->setProperty("themeRole", QStringLiteral("card"));
 
     auto* icon = new QLabel(card);
     icon->setPixmap(AppIcons::icon(AppIcon::inventory, AppTheme::colors().primary).pixmap(28, 28));
     auto* brand = new QLabel(QStringLiteral("Zantiro Stock"), card);
     brand->setObjectName(QStringLiteral("brandTitle"));
-    brand->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    AppTheme::applyTextStyle(brand, TextStyle::brandTitle);
     m_languageSelector = new LanguageSelector(card);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
@@ -161,10 +163,16 @@ QWidget* AuthPage::buildCard()
 
     auto* heading = new QLabel(QStringLiteral("Bienvenue"), card);
     heading->setObjectName(QStringLiteral("welcomeHeading"));
-    heading->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: bold;"));
+    AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
     auto* line = new QLabel(QStringLiteral("Connectez-vous pour accéder à votre espace."), card);
+    line->setObjectName(QStringLiteral("welcomeLine"));
     line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("color: #616161;"));
+    AppTheme::applyTextStyle(line, TextStyle::subtitle);
+    // French texts align by their own characters; these follow the page's direction like the fields.
+    followLayoutDirection(card, [card, heading, line] {
+        heading->setAlignment(alignedToLayout(card, Qt::AlignLeft | Qt::AlignVCenter));
+        line->setAlignment(alignedToLayout(card, Qt::AlignLeft | Qt::AlignVCenter));
+    });
     m_form = new LoginForm(m_container, card);
 
     auto* column = new QVBoxLayout(card);

@@ -8,6 +8,7 @@
 #include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
+#include "core/platform/secure_store.h"
 #include "core/push/firebase_notification_service.h"
 #include "core/session/session_service.h"
 #include "core/state/provider_container.h"
@@ -20,11 +21,39 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zantiro {
+
+namespace {
+
+bool hasControlCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+QCoro::Task<bool> secureStoreAnswers(SecureStore& store)
+{
+    try {
+        co_await store.read(SessionService::kAccessToken);
+    } catch (const SecureStoreError&) {
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace
+
+const QString LoginForm::kCompanyCodeControlCharacters = QStringLiteral(
+    "Le nom de société contient un retour à la ligne ou un autre caractère de contrôle. Retirez-le et réessayez.");
+const QString LoginForm::kSecureStoreUnavailable = QStringLiteral(
+    "Le coffre sécurisé du système est indisponible : la session ne peut pas être enregistrée. "
+    "Ouvrez une session de bureau avec un trousseau de clés, puis réessayez.");
 
 LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
@@ -49,13 +78,7 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     m_signInButton->setObjectName(QStringLiteral("signInButton"));
     m_signInButton->setFixedHeight(52);
     m_signInButton->setCursor(Qt::PointingHandCursor);
-    const QColor blue = AppTheme::colors().primary;
-    m_signInButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                                 " border-radius: 8px; font-weight: bold; font-size: 15px; }")
-                                      .arg(blue.name()));
-    m_staySignedIn->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { background: %1; border: 1px solid %1;"
-                                                 " border-radius: 3px; image: url(:/assets/icons/check_white.svg); }")
-                                      .arg(blue.name()));
+    m_signInButton->setProperty("variant", QStringLiteral("signIn"));
     connect(m_signInButton, &QPushButton::clicked, this, [this] { _login(); });
 
     m_progress = new CircularProgressIndicator(m_signInButton);
@@ -74,6 +97,12 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     column->addWidget(m_staySignedIn);
     column->addSpacing(6);
     column->addWidget(m_signInButton);
+
+    // The keyboard goes through the form in reading order, then on to the rest of the card.
+    setTabOrder(m_companyCode->lineEdit(), m_username->lineEdit());
+    setTabOrder(m_username->lineEdit(), m_password->lineEdit());
+    setTabOrder(m_password->lineEdit(), m_staySignedIn);
+    setTabOrder(m_staySignedIn, m_signInButton);
 
     bindTranslations(this, [this](const AppLocalizations& texts) { retranslate(texts); });
     _loadTenantId();
@@ -94,6 +123,40 @@ void LoginForm::_loadTenantId()
         = m_container.read(preferencesProvider)->getString(SessionService::kTenantId);
     if (tenant && !tenant->isEmpty())
         m_companyCode->setText(*tenant);
+}
+
+QWidget* LoginForm::signInButton() const { return m_signInButton; }
+
+void LoginForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusPlaced) {
+        m_focusPlaced = true;
+        focusFirstEmptyField();
+    }
+}
+
+// The caret starts where the user has something left to type.
+void LoginForm::focusFirstEmptyField()
+{
+    CustomTextField* target = m_password;
+    if (m_companyCode->text().trimmed().isEmpty())
+        target = m_companyCode;
+    else if (m_username->text().trimmed().isEmpty())
+        target = m_username;
+    target->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+// Enter on the check box or the button signs in, as it does in the password field.
+void LoginForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focused = focusWidget();
+    if (enter && (focused == m_staySignedIn || focused == m_signInButton)) {
+        _login();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void LoginForm::setBusy(bool busy)
@@ -124,6 +187,12 @@ QCoro::Task<> LoginForm::_login()
     const QString password = m_password->text();
     if (companyCode.isEmpty() || username.isEmpty() || password.isEmpty()) {
         SnackbarUtil::showError(this, QStringLiteral("Veuillez remplir tous les champs."));
+        co_return;
+    }
+    // The code goes into a request header and is kept for the next start: a pasted line break
+    // there would add a header of its own to every request.
+    if (hasControlCharacter(m_companyCode->text())) {
+        SnackbarUtil::showError(this, kCompanyCodeControlCharacters);
         co_return;
     }
     setBusy(true);
@@ -157,15 +226,30 @@ QCoro::Task<> LoginForm::_login()
     }
     if (!self)
         co_return;
+    QString message;
+    if (failure) {
+        message = _loginErrorMessage(failure, loc(this));
+        // The request path reports a key store that cannot be read as a plain failure; when the
+        // store does not answer, that is what the user must be told.
+        if (message == loc(this).loginFailed()) {
+            const bool answers = co_await secureStoreAnswers(*container.read(secureStoreProvider));
+            if (!self)
+                co_return;
+            if (!answers)
+                message = kSecureStoreUnavailable;
+        }
+    }
     setBusy(false);
     if (failure)
-        SnackbarUtil::showError(this, _loginErrorMessage(failure, loc(this)));
+        SnackbarUtil::showError(this, message);
 }
 
 QString LoginForm::_loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const SecureStoreError&) {
+        return kSecureStoreUnavailable;
     } catch (const ApiError& error) {
         if (error.status() == 400)
             return texts.companyCodeNotFound();

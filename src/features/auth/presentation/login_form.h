@@ -23,12 +23,23 @@ public:
     explicit LoginForm(ProviderContainer& container, QWidget* parent = nullptr);
 
     bool isBusy() const { return m_busy; }
+    // The last stop of the form's tab order.
+    QWidget* signInButton() const;
+
+    // Fixed French, as the other checks of the form.
+    static const QString kCompanyCodeControlCharacters;
+    static const QString kSecureStoreUnavailable;
 
     static QString _loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QCoro::Task<> _login();
     void _loadTenantId();
+    void focusFirstEmptyField();
     void setBusy(bool busy);
     void retranslate(const AppLocalizations& texts);
 
@@ -40,6 +51,7 @@ private:
     QPushButton* m_signInButton = nullptr;
     CircularProgressIndicator* m_progress = nullptr;
     bool m_busy = false;
+    bool m_focusPlaced = false;
 };
 
 } // namespace zantiro
