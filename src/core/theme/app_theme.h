@@ -54,6 +54,8 @@ struct AppSizes {
     int snackbarMaxWidth = 640;
     int stateViewMaxWidth = 520;
     int bodyFontPx = 14;
+    // The generic list: the round add button of its narrow layouts.
+    int listAddButtonSide = 44;
 };
 
 enum class TextStyle { titleLarge, titleMedium, body, labelLarge };

@@ -99,13 +99,13 @@ struct Harness {
     QLineEdit* search() const { return list->findChild<QLineEdit*>("generic_search_field"); }
     QToolButton* button(const char* name) const { return list->findChild<QToolButton*>(name); }
     QWidget* shownBody() const { return list->findChild<QStackedWidget*>()->currentWidget(); }
-    // The first cell of each row shown.
+    // The first cell of each row shown, each row scrolled into view in turn.
     QStringList shownNames() const
     {
         QStringList names;
         if (GenericListLayoutView* layout = list->shownLayout()) {
-            for (QWidget* row : layout->rowWidgets())
-                names.append(row->findChild<ElidedLabel*>("generic_list_cell")->text());
+            for (int i = 0; i < layout->rowCount(); ++i)
+                names.append(layout->rowWidget(i)->findChild<ElidedLabel*>("generic_list_cell")->text());
         }
         return names;
     }

@@ -84,7 +84,9 @@ struct Harness {
         return *list;
     }
     GenericListLayoutView* layout() const { return list->shownLayout(); }
-    QList<QWidget*> rows() const { return layout()->rowWidgets(); }
+    // Only the rows on screen exist: the row of a record is scrolled into view.
+    int rowCount() const { return layout()->rowCount(); }
+    QWidget* row(int index) const { return layout()->rowWidget(index); }
 };
 
 // The texts of the labels shown (a cell replaced or a line left out is hidden).
@@ -105,7 +107,7 @@ QStringList shownTitles(GenericListLayoutView* layout)
         return texts(table->heading()->findChildren<ElidedLabel*>("generic_list_column_title"));
     if (auto* medium = qobject_cast<GenericListMedium*>(layout))
         return texts(medium->header()->findChildren<ElidedLabel*>("generic_list_column_title"));
-    return texts(layout->rowWidgets().first()->findChildren<ElidedLabel*>("generic_list_column_title"));
+    return texts(layout->rowWidget(0)->findChildren<ElidedLabel*>("generic_list_column_title"));
 }
 
 QStringList cellTexts(QWidget* row) { return texts(row->findChildren<ElidedLabel*>("generic_list_cell")); }
@@ -183,7 +185,7 @@ void TestGenericListLayouts::showsTheLayoutOfItsWidth()
     h.list->resize(width, 700); // measured again when the width changes
     QCOMPARE(h.layout()->objectName(), key);
     QVERIFY(h.layout()->isVisible());
-    QCOMPARE(h.rows().size(), 6);
+    QCOMPARE(h.rowCount(), 6);
     QCOMPARE(h.layout()->findChild<QWidget*>("generic_list_medium_header") != nullptr,
         key == QStringLiteral("generic_list_medium"));
 }
@@ -250,7 +252,7 @@ void TestGenericListLayouts::columnsKeptByEachLayout()
     p.columnPriorities = priorities;
     h.open(std::move(p), width);
     QCOMPARE(shownTitles(h.layout()), titles);
-    QCOMPARE(cellTexts(h.rows().first()).size(), titles.size());
+    QCOMPARE(cellTexts(h.row(0)).size(), titles.size());
 }
 
 void TestGenericListLayouts::cellsAreDrawnByKind_data() { addLayoutWidths(); }
@@ -271,7 +273,7 @@ void TestGenericListLayouts::cellsAreDrawnByKind()
             GenericListCell(), a.family };
     };
     h.open(std::move(p), width);
-    QWidget* row = h.rows().first();
+    QWidget* row = h.row(0);
     QVERIFY(row->findChild<QLabel*>("statusChip"));
     QCOMPARE(row->findChild<QLabel*>("statusChip")->text(), QStringLiteral("Actif"));
     if (width < 600) // the cards leave the missing value's line out
@@ -299,20 +301,19 @@ void TestGenericListLayouts::rowActions()
     };
     h.open(std::move(p), width);
 
-    const QList<QWidget*> rows = h.rows();
-    QVERIFY(rows[0]->findChild<QPushButton*>("archive"));
-    QVERIFY(!rows[0]->findChild<QToolButton*>("generic_row_edit"));
-    QVERIFY(!rows[0]->findChild<QToolButton*>("generic_row_delete"));
-    QVERIFY(!rows[1]->findChild<QPushButton*>("archive"));
-    auto* edit = rows[1]->findChild<QToolButton*>("generic_row_edit");
-    auto* remove = rows[1]->findChild<QToolButton*>("generic_row_delete");
+    QVERIFY(h.row(0)->findChild<QPushButton*>("archive"));
+    QVERIFY(!h.row(0)->findChild<QToolButton*>("generic_row_edit"));
+    QVERIFY(!h.row(0)->findChild<QToolButton*>("generic_row_delete"));
+    QVERIFY(!h.row(1)->findChild<QPushButton*>("archive"));
+    auto* edit = h.row(1)->findChild<QToolButton*>("generic_row_edit");
+    auto* remove = h.row(1)->findChild<QToolButton*>("generic_row_delete");
     QVERIFY(edit && remove);
     QVERIFY(edit->isVisible() && remove->isVisible());
     QCOMPARE(edit->toolTip(), QStringLiteral("Modifier"));
     QCOMPARE(remove->toolTip(), QStringLiteral("Supprimer"));
 
     QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::mouseClick(rows[3]->findChild<QToolButton*>("generic_row_delete"), Qt::LeftButton);
+    QTest::mouseClick(h.row(3)->findChild<QToolButton*>("generic_row_delete"), Qt::LeftButton);
     QCOMPARE(h.edited, QList<int> { 2 });
     QCOMPARE(h.deleted, QList<int> { 4 });
 }
@@ -339,11 +340,11 @@ void TestGenericListLayouts::rowsAreRefilledForAnotherPage()
         }
         return shown;
     };
-    QCOMPARE(h.rows().size(), 20);
-    QVERIFY(visibleOf(h.rows().first(), "generic_row_edit").isEmpty());
+    QCOMPARE(h.rowCount(), 20);
+    QVERIFY(visibleOf(h.row(0), "generic_row_edit").isEmpty());
 
     QTest::mouseClick(h.list->findChild<QToolButton*>("generic_list_next"), Qt::LeftButton);
-    QWidget* first = h.rows().first();
+    QWidget* first = h.row(0);
     QCOMPARE(cellTexts(first).first(), QStringLiteral("REF-21"));
     QTRY_COMPARE(first->findChildren<QPushButton*>().size(), 0); // the old control went
     QCOMPARE(visibleOf(first, "generic_row_edit").size(), 1);
@@ -351,8 +352,8 @@ void TestGenericListLayouts::rowsAreRefilledForAnotherPage()
     QCOMPARE(h.edited, QList<int> { 21 });
 
     QTest::mouseClick(h.list->findChild<QToolButton*>("generic_list_next"), Qt::LeftButton);
-    QCOMPARE(h.rows().size(), 5);
-    QCOMPARE(cellTexts(h.rows().last()).first(), QStringLiteral("REF-45"));
+    QCOMPARE(h.rowCount(), 5);
+    QCOMPARE(cellTexts(h.row(4)).first(), QStringLiteral("REF-45"));
 }
 
 void TestGenericListLayouts::noActionsNoActionColumn()
@@ -362,7 +363,7 @@ void TestGenericListLayouts::noActionsNoActionColumn()
     auto* table = qobject_cast<GenericListTable*>(h.layout());
     // One heading cell per title and nothing else.
     QCOMPARE(qsizetype(table->heading()->layout()->count()), kFiveTitles.size());
-    QVERIFY(!h.rows().first()->findChild<QToolButton*>());
+    QVERIFY(!h.row(0)->findChild<QToolButton*>());
 }
 
 void TestGenericListLayouts::openingARecord_data() { addLayoutWidths(); }
@@ -375,11 +376,10 @@ void TestGenericListLayouts::openingARecord()
     p.onView = [&h](const Product& a) { h.viewed.append(a.id); };
     p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
     h.open(std::move(p), width);
-    const QList<QWidget*> rows = h.rows();
 
     // A value cell, then the "Voir" link or chevron.
-    QTest::mouseClick(rows[1]->findChildren<ElidedLabel*>("generic_list_cell").last(), Qt::LeftButton);
-    QWidget* view = rows[2]->findChild<QWidget*>("generic_row_view");
+    QTest::mouseClick(h.row(1)->findChildren<ElidedLabel*>("generic_list_cell").last(), Qt::LeftButton);
+    QWidget* view = h.row(2)->findChild<QWidget*>("generic_row_view");
     QVERIFY(view && view->isVisible());
     if (auto* chevron = qobject_cast<QToolButton*>(view))
         QCOMPARE(chevron->toolTip(), QStringLiteral("Voir"));
@@ -387,7 +387,7 @@ void TestGenericListLayouts::openingARecord()
         QCOMPARE(view->findChild<ElidedLabel*>()->text(), QStringLiteral("Voir"));
     QTest::mouseClick(view, Qt::LeftButton);
     // The row actions do not open the record.
-    QTest::mouseClick(rows[3]->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
+    QTest::mouseClick(h.row(3)->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
     QCOMPARE(h.viewed, (QList<int> { 2, 3 }));
     QCOMPARE(h.edited, QList<int> { 4 });
 }
