@@ -7,6 +7,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -145,6 +146,8 @@ private slots:
     void openingARecord_data();
     void openingARecord();
     void headerAndSearchCardFollowTheWidth();
+    void manyRecordsCostAScreenfulOfWidgets_data();
+    void manyRecordsCostAScreenfulOfWidgets();
 };
 
 void TestGenericListLayouts::resolvesTheLayoutByWidth_data()
@@ -436,6 +439,42 @@ void TestGenericListLayouts::headerAndSearchCardFollowTheWidth()
     QVERIFY(!add->isVisible());
     QVERIFY(!filters->isVisible());
     QVERIFY(!chips->isVisible());
+}
+
+void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets_data() { addLayoutWidths(); }
+
+// A page answered with 100 000 records shows its first frame at once, with the row widgets of one
+// screen; the last record is reached by scrolling.
+void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets()
+{
+    QFETCH(int, width);
+    constexpr int kRecords = 100000;
+    const QList<Product> products = makeProducts(kRecords);
+    Harness h;
+    h.pages.answerAtOnce = [&products](int, int, const QString&) { return slicePage(products, 0, kRecords); };
+    ProductList::Params p = h.params();
+    p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
+
+    QElapsedTimer firstFrame;
+    firstFrame.start();
+    h.open(std::move(p), width);
+    h.list->repaint();
+    QVERIFY2(firstFrame.elapsed() < 1500, qPrintable(QStringLiteral("%1 ms").arg(firstFrame.elapsed())));
+
+    QCOMPARE(h.rowCount(), kRecords);
+    const int made = int(h.list->findChildren<QWidget*>("generic_list_row").size());
+    QVERIFY2(made > 0 && made <= 40, qPrintable(QString::number(made)));
+    QCOMPARE(h.layout()->rowWidgetCount(), made);
+
+    QElapsedTimer scrolling;
+    scrolling.start();
+    QWidget* last = h.row(kRecords - 1);
+    QVERIFY(scrolling.elapsed() < 500);
+    QCOMPARE(cellTexts(last).first(), QStringLiteral("REF-100000"));
+    QTest::mouseClick(last->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
+    QCOMPARE(h.edited, QList<int> { kRecords });
+    QCOMPARE(cellTexts(h.row(kRecords / 2)).first(), QStringLiteral("REF-50001"));
+    QVERIFY(h.list->findChildren<QWidget*>("generic_list_row").size() <= made + 2);
 }
 
 QTEST_MAIN(TestGenericListLayouts)

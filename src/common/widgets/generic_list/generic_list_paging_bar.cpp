@@ -10,7 +10,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
-#include <QListView>
 #include <QToolButton>
 
 namespace zantiro {
@@ -49,12 +48,13 @@ GenericListPagingBar::GenericListPagingBar(PagedListState& state, QWidget* paren
     m_total = wholeText(QStringLiteral("generic_list_total"), this);
     m_total->setColor(AppTheme::colors().textSecondary);
 
-    // A plain list under the box: every choice in view, no scroll arrows, no blank row.
+    // A plain list beside the box rather than a menu laid over it: every choice in view, no
+    // scroll arrows, no blank margins. Asked of the bar, since the box lays its list out as it is
+    // made.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_sizeChoice = new QComboBox(this);
     m_sizeChoice->setObjectName(QStringLiteral("generic_list_page_size"));
-    m_sizeChoice->setView(new QListView(m_sizeChoice));
     m_sizeChoice->setMaxVisibleItems(int(PagedListState::kPageSizes.size()));
-    m_sizeChoice->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     for (const int choice : PagedListState::kPageSizes)
         m_sizeChoice->addItem(QString::number(choice), choice);
     connect(m_sizeChoice, &QComboBox::activated, this,
