@@ -4,7 +4,6 @@
 #include "core/state/async_value.h"
 
 #include <QDebug>
-#include <QPointer>
 
 namespace zantiro {
 
@@ -43,44 +42,50 @@ void PagedListState::setTime(Scheduler* scheduler, Clock* clock)
 
 bool PagedListState::isSearchWaiting() const { return m_debounce && m_debounce->isActive(); }
 
-void PagedListState::load(int page, int size)
+namespace {
+
+// Every failure is written to the console, also one whose answer is no longer wanted.
+QCoro::Task<std::unique_ptr<PagedListState::LoadedPage>> request(
+    PagedListState::Loader loader, int page, int size, QString query)
 {
-    runLoad(page, size); // runs on by itself; it checks that the state still exists
+    try {
+        QCoro::Task<std::unique_ptr<PagedListState::LoadedPage>> pending = loader(page, size, std::move(query));
+        co_return co_await pending;
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("GenericListPage load failed: ") + exceptionMessage(std::current_exception());
+        throw;
+    }
 }
 
-QCoro::Task<> PagedListState::runLoad(int page, int size)
+} // namespace
+
+void PagedListState::load(int page, int size)
 {
-    const quint64 ticket = ++m_latestLoad;
     m_loading = true;
     m_error = nullptr;
     emit changed();
+    // A newer load, or the end of this state, silences this one, whichever answer comes first.
+    m_load.start(this, request(m_loader, page, size, m_query.trimmed()),
+        [this, page](std::unique_ptr<LoadedPage> loaded) { showPage(page, std::move(loaded)); },
+        [this](const std::exception_ptr& error) { showFailure(error); });
+}
 
-    QPointer<PagedListState> self = this;
-    std::unique_ptr<LoadedPage> loaded;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<std::unique_ptr<LoadedPage>> pending = m_loader(page, size, m_query.trimmed());
-        loaded = co_await pending;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        qWarning().noquote() << QStringLiteral("GenericListPage load failed: ") + exceptionMessage(error);
-    // Closed meanwhile, or a newer load started: its answer is the one to show, whichever comes first.
-    if (!self || ticket != m_latestLoad)
-        co_return;
+void PagedListState::showPage(int page, std::unique_ptr<LoadedPage> loaded)
+{
     m_loading = false;
-    if (error) {
-        m_error = error;
-        emit changed();
-        emit loadFailed();
-        co_return;
-    }
     m_totalPages = loaded->totalPages;
     m_totalElements = loaded->totalElements;
     m_page = page;
     m_taker(*loaded);
     emit changed();
+}
+
+void PagedListState::showFailure(const std::exception_ptr& error)
+{
+    m_loading = false;
+    m_error = error;
+    emit changed();
+    emit loadFailed();
 }
 
 void PagedListState::reloadFirstPage()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/widget_task.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zantiro {
 
@@ -90,7 +93,8 @@ signals:
     void loadFailed();
 
 private:
-    QCoro::Task<> runLoad(int page, int size);
+    void showPage(int page, std::unique_ptr<LoadedPage> loaded);
+    void showFailure(const std::exception_ptr& error);
     void searchWaitEnded();
     void cancelSearchWait();
 
@@ -109,7 +113,7 @@ private:
     std::shared_ptr<ScheduledCall> m_debounce;
     std::optional<qint64> m_lastKeystrokeAt;
     std::exception_ptr m_error;
-    quint64 m_latestLoad = 0; // only the answer of the latest load is taken
+    LatestAnswer m_load; // only the answer of the latest load is taken, and only while this lives
 };
 
 } // namespace zantiro
