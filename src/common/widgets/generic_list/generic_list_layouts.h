@@ -37,7 +37,6 @@ public:
     QWidget* rowWidget(int index) const;
     // The row widgets made, on screen or waiting: about a screenful whatever the records.
     int rowWidgetCount() const;
-    RecycledRows* rows() const { return m_rows; }
 
 protected:
     GenericListLayoutView(const QString& key, int rowSpacing, bool bordered, QWidget* parent);

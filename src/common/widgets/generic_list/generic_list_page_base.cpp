@@ -12,7 +12,6 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QResizeEvent>

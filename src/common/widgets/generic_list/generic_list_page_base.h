@@ -55,12 +55,8 @@ class GenericListPageBase : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kFirstPageSize = PagedListState::kFirstPageSize;
-    static constexpr std::array<int, 4> kPageSizes = PagedListState::kPageSizes;
-
     ~GenericListPageBase() override;
 
-    const PagedListState& state() const { return m_state; }
     int page() const { return m_state.page(); }
     int pageSize() const { return m_state.pageSize(); }
     int totalPages() const { return m_state.totalPages(); }

@@ -115,7 +115,9 @@ void RecycledRows::placeOnce()
 {
     QScrollBar* bar = verticalScrollBar();
     const int viewHeight = viewport()->height();
-    if (m_count == 0 || !isVisible()) {
+    if (!isVisible())
+        return; // placed when shown, where the scroll position was left
+    if (m_count == 0) {
         bar->setRange(0, 0);
         return;
     }
