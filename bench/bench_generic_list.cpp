@@ -1,6 +1,7 @@
-// The list page's cost of showing 50 records in each layout, each measured to a painted frame:
-// opening a new page whose first answer holds 50 records (every widget built), a reload and a page
-// change (rows refilled). Paging must fit in one 16 ms frame.
+// The list page's cost of showing records, each measured to a painted frame: opening a new page
+// whose first answer holds 50 records, a reload and a page change of 50 rows in each layout (the
+// table's page change has a goal of 5 ms), and a first answer of 1 000 to 100 000 records (time
+// to the first frame, the bytes it keeps and its peak, the row widgets made).
 #include "common/paging/scripted_pages.h"
 
 #include "common/widgets/generic_list/generic_list_page.h"
@@ -16,7 +17,44 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+// Every allocation counted, so a benchmark can say what the list keeps and its peak.
+namespace {
+std::atomic<long long> liveBytes { 0 };
+std::atomic<long long> peakBytes { 0 };
+
+void* counted(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    const long long now = liveBytes += (long long)malloc_usable_size(block);
+    long long peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) { }
+    return block;
+}
+
+void uncounted(void* block) noexcept
+{
+    if (!block)
+        return;
+    liveBytes -= (long long)malloc_usable_size(block);
+    std::free(block);
+}
+} // namespace
+
+void* operator new(std::size_t size) { return counted(size); }
+void* operator new[](std::size_t size) { return counted(size); }
+void operator delete(void* block) noexcept { uncounted(block); }
+void operator delete[](void* block) noexcept { uncounted(block); }
+void operator delete(void* block, std::size_t) noexcept { uncounted(block); }
+void operator delete[](void* block, std::size_t) noexcept { uncounted(block); }
 
 using namespace zantiro;
 
@@ -41,15 +79,16 @@ QList<Article> makeArticles(int count)
     return articles;
 }
 
-// A list page of 1000 articles, 50 per page, with edit and delete on every row.
+// A list page of articles (1000 unless given), 50 per page, with edit and delete on every row.
 struct Page {
     ManualScheduler time;
     test::ScriptedPages<Article> pages;
-    QList<Article> all = makeArticles(1000);
+    QList<Article> all;
     std::unique_ptr<GenericListPage<Article>> list;
 
     // firstSize: the records of the first answer, whatever the page asks.
-    explicit Page(int width, int firstSize = 0)
+    explicit Page(int width, int firstSize = 0, QList<Article> articles = makeArticles(1000))
+        : all(std::move(articles))
     {
         pages.answerAtOnce = [this, firstSize](int page, int size, const QString&) {
             return test::slicePage(all, page, pages.calls.size() == 1 && firstSize > 0 ? firstSize : size);
@@ -84,6 +123,8 @@ struct Page {
     }
 };
 
+int rowWidgets(const Page& page) { return int(page.list->findChildren<QWidget*>("generic_list_row").size()); }
+
 void open(benchmark::State& state, int width)
 {
     for (auto _ : state) {
@@ -104,7 +145,8 @@ void fill(benchmark::State& state, int width)
         page.list->setReloadKey(++key);
         page.settle();
     }
-    state.counters["rows"] = double(page.list->shownLayout()->rowWidgets().size());
+    state.counters["rows"] = double(page.list->visibleRecordCount());
+    state.counters["rowWidgets"] = double(rowWidgets(page));
 }
 
 void switchPage(benchmark::State& state, int width)
@@ -118,7 +160,34 @@ void switchPage(benchmark::State& state, int width)
         page.settle();
         forward = !forward;
     }
-    state.counters["rows"] = double(page.list->shownLayout()->rowWidgets().size());
+    state.counters["rows"] = double(page.list->visibleRecordCount());
+    state.counters["rowWidgets"] = double(rowWidgets(page));
+}
+
+// A first answer of state.range(0) records in the table, to its first painted frame.
+void manyRecords(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QList<Article> articles = makeArticles(count);
+    long long kept = 0;
+    long long peak = 0;
+    int widgets = 0;
+    for (auto _ : state) {
+        const long long before = liveBytes;
+        peakBytes = before;
+        auto page = std::make_unique<Page>(1280, count, articles);
+        benchmark::DoNotOptimize(page->list->visibleRecordCount());
+        state.PauseTiming();
+        kept = liveBytes - before;
+        peak = peakBytes - before;
+        widgets = rowWidgets(*page);
+        page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["keptMB"] = double(kept) / (1024.0 * 1024.0);
+    state.counters["peakMB"] = double(peak) / (1024.0 * 1024.0);
+    state.counters["rowWidgets"] = widgets;
 }
 
 } // namespace
@@ -132,6 +201,7 @@ BENCHMARK_CAPTURE(fill, cards, 420)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchPage, table, 1280)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchPage, medium, 900)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchPage, cards, 420)->Unit(benchmark::kMillisecond);
+BENCHMARK(manyRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

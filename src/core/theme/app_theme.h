@@ -76,6 +76,8 @@ struct AppSizes {
     int brandTitlePx = 18;
     int visualTitlePx = 34;
     int visualLinePx = 16;
+    // The generic list: the round add button of its narrow layouts.
+    int listAddButtonSide = 44;
 };
 
 enum class TextStyle { titleLarge, titleMedium, body, labelLarge, brandTitle, subtitle, imageTitle, imageLine };

@@ -44,6 +44,9 @@ struct Harness {
     QList<Family> saved;
     QVariantMap builtFrom;
 
+    // A save still waiting is let finish: a coroutine left suspended for good is a leak.
+    ~Harness() { finishSave(); }
+
     FamilyEditor::Params params()
     {
         FamilyEditor::Params p;

@@ -10,8 +10,12 @@
 #include "common/widgets/ui_locale.h"
 #include "core/network/api_error.h"
 #include "core/platform/clock.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QStyle>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -20,6 +24,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -99,13 +104,13 @@ struct Harness {
     QLineEdit* search() const { return list->findChild<QLineEdit*>("generic_search_field"); }
     QToolButton* button(const char* name) const { return list->findChild<QToolButton*>(name); }
     QWidget* shownBody() const { return list->findChild<QStackedWidget*>()->currentWidget(); }
-    // The first cell of each row shown.
+    // The first cell of each row shown, each row scrolled into view in turn.
     QStringList shownNames() const
     {
         QStringList names;
         if (GenericListLayoutView* layout = list->shownLayout()) {
-            for (QWidget* row : layout->rowWidgets())
-                names.append(row->findChild<ElidedLabel*>("generic_list_cell")->text());
+            for (int i = 0; i < layout->rowCount(); ++i)
+                names.append(layout->rowWidget(i)->findChild<ElidedLabel*>("generic_list_cell")->text());
         }
         return names;
     }
@@ -135,7 +140,11 @@ class TestGenericList : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { applyUiLocale(QLocale(QLocale::French, QLocale::France)); }
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp); // the list of page sizes takes its look from the application style
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
     void firstLoadGoesThroughTheLoaderOfItsMode_data();
     void firstLoadGoesThroughTheLoaderOfItsMode();
     void pagingBar_data();
@@ -156,6 +165,9 @@ private slots:
     void emptyViews_data();
     void emptyViews();
     void aClosedPageIgnoresLateAnswersAndWaits();
+    void thePageSizeListShowsEveryChoice();
+    void pagingBarInEachDirection_data();
+    void pagingBarInEachDirection();
 };
 
 void TestGenericList::firstLoadGoesThroughTheLoaderOfItsMode_data()
@@ -542,6 +554,80 @@ void TestGenericList::aClosedPageIgnoresLateAnswersAndWaits()
     h.time.advance(1s); // the wait went with the page
     QCOMPARE(h.pages.calls.size(), 1);
     h.pages.answer(0, slicePage(h.all, 0, 20)); // the load still running finds no page
+}
+
+// The four choices in view: no scroll arrows, no blank row.
+void TestGenericList::thePageSizeListShowsEveryChoice()
+{
+    Harness h;
+    h.answerFromData();
+    h.open(h.params(true));
+    // At the foot of the screen, as on a laptop, where a list kept over its box gets cut.
+    h.list->move(0, h.list->screen()->availableGeometry().bottom() - h.list->frameGeometry().height());
+    auto* sizes = h.list->findChild<QComboBox*>("generic_list_page_size");
+    sizes->showPopup();
+    QAbstractItemView* view = sizes->view();
+    QWidget* popup = view->window();
+    QTRY_VERIFY(popup->isVisible());
+    for (QWidget* part : popup->findChildren<QWidget*>()) {
+        if (part->inherits("QComboBoxPrivateScroller"))
+            QVERIFY(!part->isVisible());
+    }
+    QCOMPARE(view->verticalScrollBar()->maximum(), 0);
+    // The list fills its popup, within the popup's frame.
+    QVERIFY2(popup->height() - view->height() <= 4,
+        qPrintable(QStringLiteral("list %1 in a popup of %2").arg(view->height()).arg(popup->height())));
+    const int row = view->sizeHintForRow(0);
+    QVERIFY(view->viewport()->height() >= 4 * row);
+    QVERIFY2(view->viewport()->height() < 4 * row + row / 2,
+        qPrintable(QStringLiteral("%1 for rows of %2").arg(view->viewport()->height()).arg(row)));
+    QCOMPARE(view->indexAt(QPoint(1, view->viewport()->height() - 2)).row(), 3); // the last row ends the list
+    sizes->hidePopup();
+}
+
+void TestGenericList::pagingBarInEachDirection_data()
+{
+    QTest::addColumn<QLocale::Language>("language");
+    QTest::addColumn<int>("width");
+    QTest::newRow("French, table") << QLocale::French << 1280;
+    QTest::newRow("French, medium list") << QLocale::French << 640;
+    QTest::newRow("Arabic, table") << QLocale::Arabic << 1280;
+    QTest::newRow("Arabic, medium list") << QLocale::Arabic << 640;
+}
+
+// The total and the page text are whole while the bar has room, and the arrows point back and on
+// in the reading direction.
+void TestGenericList::pagingBarInEachDirection()
+{
+    QFETCH(QLocale::Language, language);
+    QFETCH(int, width);
+    applyUiLocale(QLocale(language));
+    Harness h;
+    h.all = makeStores(36);
+    h.answerFromData();
+    h.open(h.params(true), width);
+    const bool rightToLeft = language == QLocale::Arabic;
+    QCOMPARE(h.list->isRightToLeft(), rightToLeft);
+
+    auto* total = h.list->findChild<ElidedLabel*>("generic_list_total");
+    auto* page = h.list->findChild<ElidedLabel*>("generic_list_page_text");
+    QTRY_VERIFY(total->width() > 0 && page->width() > 0);
+    QVERIFY2(!total->isElided(), qPrintable(total->text()));
+    QVERIFY2(!page->isElided(), qPrintable(page->text()));
+    if (!rightToLeft)
+        QCOMPARE(total->text(), QStringLiteral("36 éléments au total"));
+
+    const auto image = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
+    const QColor color = AppTheme::colors().textPrimary;
+    const QImage back = image(AppIcons::icon(rightToLeft ? AppIcon::chevronRight : AppIcon::chevronLeft, color));
+    const QImage on = image(AppIcons::icon(rightToLeft ? AppIcon::chevronLeft : AppIcon::chevronRight, color));
+    QCOMPARE(image(h.button("generic_list_previous")->icon()), back);
+    QCOMPARE(image(h.button("generic_list_next")->icon()), on);
+    // Previous sits on the reading side's start of the page text.
+    const int previousX = h.button("generic_list_previous")->mapTo(h.list.get(), QPoint()).x();
+    const int pageX = page->mapTo(h.list.get(), QPoint()).x();
+    QCOMPARE(previousX < pageX, !rightToLeft);
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 QTEST_MAIN(TestGenericList)

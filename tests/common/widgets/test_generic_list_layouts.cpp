@@ -7,6 +7,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -84,7 +85,9 @@ struct Harness {
         return *list;
     }
     GenericListLayoutView* layout() const { return list->shownLayout(); }
-    QList<QWidget*> rows() const { return layout()->rowWidgets(); }
+    // Only the rows on screen exist: the row of a record is scrolled into view.
+    int rowCount() const { return layout()->rowCount(); }
+    QWidget* row(int index) const { return layout()->rowWidget(index); }
 };
 
 // The texts of the labels shown (a cell replaced or a line left out is hidden).
@@ -105,7 +108,7 @@ QStringList shownTitles(GenericListLayoutView* layout)
         return texts(table->heading()->findChildren<ElidedLabel*>("generic_list_column_title"));
     if (auto* medium = qobject_cast<GenericListMedium*>(layout))
         return texts(medium->header()->findChildren<ElidedLabel*>("generic_list_column_title"));
-    return texts(layout->rowWidgets().first()->findChildren<ElidedLabel*>("generic_list_column_title"));
+    return texts(layout->rowWidget(0)->findChildren<ElidedLabel*>("generic_list_column_title"));
 }
 
 QStringList cellTexts(QWidget* row) { return texts(row->findChildren<ElidedLabel*>("generic_list_cell")); }
@@ -143,6 +146,8 @@ private slots:
     void openingARecord_data();
     void openingARecord();
     void headerAndSearchCardFollowTheWidth();
+    void manyRecordsCostAScreenfulOfWidgets_data();
+    void manyRecordsCostAScreenfulOfWidgets();
 };
 
 void TestGenericListLayouts::resolvesTheLayoutByWidth_data()
@@ -183,7 +188,7 @@ void TestGenericListLayouts::showsTheLayoutOfItsWidth()
     h.list->resize(width, 700); // measured again when the width changes
     QCOMPARE(h.layout()->objectName(), key);
     QVERIFY(h.layout()->isVisible());
-    QCOMPARE(h.rows().size(), 6);
+    QCOMPARE(h.rowCount(), 6);
     QCOMPARE(h.layout()->findChild<QWidget*>("generic_list_medium_header") != nullptr,
         key == QStringLiteral("generic_list_medium"));
 }
@@ -250,7 +255,7 @@ void TestGenericListLayouts::columnsKeptByEachLayout()
     p.columnPriorities = priorities;
     h.open(std::move(p), width);
     QCOMPARE(shownTitles(h.layout()), titles);
-    QCOMPARE(cellTexts(h.rows().first()).size(), titles.size());
+    QCOMPARE(cellTexts(h.row(0)).size(), titles.size());
 }
 
 void TestGenericListLayouts::cellsAreDrawnByKind_data() { addLayoutWidths(); }
@@ -271,7 +276,7 @@ void TestGenericListLayouts::cellsAreDrawnByKind()
             GenericListCell(), a.family };
     };
     h.open(std::move(p), width);
-    QWidget* row = h.rows().first();
+    QWidget* row = h.row(0);
     QVERIFY(row->findChild<QLabel*>("statusChip"));
     QCOMPARE(row->findChild<QLabel*>("statusChip")->text(), QStringLiteral("Actif"));
     if (width < 600) // the cards leave the missing value's line out
@@ -299,20 +304,19 @@ void TestGenericListLayouts::rowActions()
     };
     h.open(std::move(p), width);
 
-    const QList<QWidget*> rows = h.rows();
-    QVERIFY(rows[0]->findChild<QPushButton*>("archive"));
-    QVERIFY(!rows[0]->findChild<QToolButton*>("generic_row_edit"));
-    QVERIFY(!rows[0]->findChild<QToolButton*>("generic_row_delete"));
-    QVERIFY(!rows[1]->findChild<QPushButton*>("archive"));
-    auto* edit = rows[1]->findChild<QToolButton*>("generic_row_edit");
-    auto* remove = rows[1]->findChild<QToolButton*>("generic_row_delete");
+    QVERIFY(h.row(0)->findChild<QPushButton*>("archive"));
+    QVERIFY(!h.row(0)->findChild<QToolButton*>("generic_row_edit"));
+    QVERIFY(!h.row(0)->findChild<QToolButton*>("generic_row_delete"));
+    QVERIFY(!h.row(1)->findChild<QPushButton*>("archive"));
+    auto* edit = h.row(1)->findChild<QToolButton*>("generic_row_edit");
+    auto* remove = h.row(1)->findChild<QToolButton*>("generic_row_delete");
     QVERIFY(edit && remove);
     QVERIFY(edit->isVisible() && remove->isVisible());
     QCOMPARE(edit->toolTip(), QStringLiteral("Modifier"));
     QCOMPARE(remove->toolTip(), QStringLiteral("Supprimer"));
 
     QTest::mouseClick(edit, Qt::LeftButton);
-    QTest::mouseClick(rows[3]->findChild<QToolButton*>("generic_row_delete"), Qt::LeftButton);
+    QTest::mouseClick(h.row(3)->findChild<QToolButton*>("generic_row_delete"), Qt::LeftButton);
     QCOMPARE(h.edited, QList<int> { 2 });
     QCOMPARE(h.deleted, QList<int> { 4 });
 }
@@ -339,11 +343,11 @@ void TestGenericListLayouts::rowsAreRefilledForAnotherPage()
         }
         return shown;
     };
-    QCOMPARE(h.rows().size(), 20);
-    QVERIFY(visibleOf(h.rows().first(), "generic_row_edit").isEmpty());
+    QCOMPARE(h.rowCount(), 20);
+    QVERIFY(visibleOf(h.row(0), "generic_row_edit").isEmpty());
 
     QTest::mouseClick(h.list->findChild<QToolButton*>("generic_list_next"), Qt::LeftButton);
-    QWidget* first = h.rows().first();
+    QWidget* first = h.row(0);
     QCOMPARE(cellTexts(first).first(), QStringLiteral("REF-21"));
     QTRY_COMPARE(first->findChildren<QPushButton*>().size(), 0); // the old control went
     QCOMPARE(visibleOf(first, "generic_row_edit").size(), 1);
@@ -351,8 +355,8 @@ void TestGenericListLayouts::rowsAreRefilledForAnotherPage()
     QCOMPARE(h.edited, QList<int> { 21 });
 
     QTest::mouseClick(h.list->findChild<QToolButton*>("generic_list_next"), Qt::LeftButton);
-    QCOMPARE(h.rows().size(), 5);
-    QCOMPARE(cellTexts(h.rows().last()).first(), QStringLiteral("REF-45"));
+    QCOMPARE(h.rowCount(), 5);
+    QCOMPARE(cellTexts(h.row(4)).first(), QStringLiteral("REF-45"));
 }
 
 void TestGenericListLayouts::noActionsNoActionColumn()
@@ -362,7 +366,7 @@ void TestGenericListLayouts::noActionsNoActionColumn()
     auto* table = qobject_cast<GenericListTable*>(h.layout());
     // One heading cell per title and nothing else.
     QCOMPARE(qsizetype(table->heading()->layout()->count()), kFiveTitles.size());
-    QVERIFY(!h.rows().first()->findChild<QToolButton*>());
+    QVERIFY(!h.row(0)->findChild<QToolButton*>());
 }
 
 void TestGenericListLayouts::openingARecord_data() { addLayoutWidths(); }
@@ -375,11 +379,10 @@ void TestGenericListLayouts::openingARecord()
     p.onView = [&h](const Product& a) { h.viewed.append(a.id); };
     p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
     h.open(std::move(p), width);
-    const QList<QWidget*> rows = h.rows();
 
     // A value cell, then the "Voir" link or chevron.
-    QTest::mouseClick(rows[1]->findChildren<ElidedLabel*>("generic_list_cell").last(), Qt::LeftButton);
-    QWidget* view = rows[2]->findChild<QWidget*>("generic_row_view");
+    QTest::mouseClick(h.row(1)->findChildren<ElidedLabel*>("generic_list_cell").last(), Qt::LeftButton);
+    QWidget* view = h.row(2)->findChild<QWidget*>("generic_row_view");
     QVERIFY(view && view->isVisible());
     if (auto* chevron = qobject_cast<QToolButton*>(view))
         QCOMPARE(chevron->toolTip(), QStringLiteral("Voir"));
@@ -387,7 +390,7 @@ void TestGenericListLayouts::openingARecord()
         QCOMPARE(view->findChild<ElidedLabel*>()->text(), QStringLiteral("Voir"));
     QTest::mouseClick(view, Qt::LeftButton);
     // The row actions do not open the record.
-    QTest::mouseClick(rows[3]->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
+    QTest::mouseClick(h.row(3)->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
     QCOMPARE(h.viewed, (QList<int> { 2, 3 }));
     QCOMPARE(h.edited, QList<int> { 4 });
 }
@@ -436,6 +439,42 @@ void TestGenericListLayouts::headerAndSearchCardFollowTheWidth()
     QVERIFY(!add->isVisible());
     QVERIFY(!filters->isVisible());
     QVERIFY(!chips->isVisible());
+}
+
+void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets_data() { addLayoutWidths(); }
+
+// A page answered with 100 000 records shows its first frame at once, with the row widgets of one
+// screen; the last record is reached by scrolling.
+void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets()
+{
+    QFETCH(int, width);
+    constexpr int kRecords = 100000;
+    const QList<Product> products = makeProducts(kRecords);
+    Harness h;
+    h.pages.answerAtOnce = [&products](int, int, const QString&) { return slicePage(products, 0, kRecords); };
+    ProductList::Params p = h.params();
+    p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
+
+    QElapsedTimer firstFrame;
+    firstFrame.start();
+    h.open(std::move(p), width);
+    h.list->repaint();
+    QVERIFY2(firstFrame.elapsed() < 1500, qPrintable(QStringLiteral("%1 ms").arg(firstFrame.elapsed())));
+
+    QCOMPARE(h.rowCount(), kRecords);
+    const int made = int(h.list->findChildren<QWidget*>("generic_list_row").size());
+    QVERIFY2(made > 0 && made <= 40, qPrintable(QString::number(made)));
+    QCOMPARE(h.layout()->rowWidgetCount(), made);
+
+    QElapsedTimer scrolling;
+    scrolling.start();
+    QWidget* last = h.row(kRecords - 1);
+    QVERIFY(scrolling.elapsed() < 500);
+    QCOMPARE(cellTexts(last).first(), QStringLiteral("REF-100000"));
+    QTest::mouseClick(last->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
+    QCOMPARE(h.edited, QList<int> { kRecords });
+    QCOMPARE(cellTexts(h.row(kRecords / 2)).first(), QStringLiteral("REF-50001"));
+    QVERIFY(h.list->findChildren<QWidget*>("generic_list_row").size() <= made + 2);
 }
 
 QTEST_MAIN(TestGenericListLayouts)

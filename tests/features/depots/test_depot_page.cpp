@@ -44,16 +44,18 @@ struct OpenPage {
         page.show();
     }
     GenericListPage<Depot>& list() const { return *page.list(); }
-    QList<QWidget*> rows() const
+    // Only the rows on screen exist: the row of a record is scrolled into view.
+    int rowCount() const
     {
         GenericListLayoutView* layout = list().shownLayout();
-        return layout ? layout->rowWidgets() : QList<QWidget*> {};
+        return layout ? layout->rowCount() : 0;
     }
+    QWidget* row(int index) const { return list().shownLayout()->rowWidget(index); }
     QStringList names() const
     {
         QStringList out;
-        for (QWidget* row : rows())
-            out.append(row->findChild<ElidedLabel*>("generic_list_cell")->text());
+        for (int i = 0; i < rowCount(); ++i)
+            out.append(row(i)->findChild<ElidedLabel*>("generic_list_cell")->text());
         return out;
     }
     QString label(const char* name) const { return page.findChild<ElidedLabel*>(name)->text(); }
@@ -95,13 +97,13 @@ void TestDepotPage::showsTheActiveWarehousesOfThePage()
     f.server.answerWith("POST", "/api/warehouses/search", standin::Answer::json(200, warehousePage(warehouses)));
     OpenPage open(f, 1280);
 
-    QTRY_COMPARE(open.rows().size(), 15);
+    QTRY_COMPARE(open.rowCount(), 15);
     QCOMPARE(open.label("generic_list_total"), QStringLiteral("20 éléments au total"));
     QCOMPARE(open.label("generic_list_title"), QStringLiteral("Liste des Dépôts"));
     auto* table = qobject_cast<GenericListTable*>(open.list().shownLayout());
     QCOMPARE(texts(table->heading()->findChildren<ElidedLabel*>("generic_list_column_title")),
         (QStringList { "Nom du dépôt", "Code", "Actif" }));
-    QCOMPARE(texts(open.rows().first()->findChildren<ElidedLabel*>("generic_list_cell")),
+    QCOMPARE(texts(open.row(0)->findChildren<ElidedLabel*>("generic_list_cell")),
         (QStringList { "Dépôt 1", "D-1", "Oui" }));
     QVERIFY(!open.names().contains(QStringLiteral("Dépôt 4")));
     // The list asks the controller for its first page, 20 at a time.
@@ -112,7 +114,7 @@ void TestDepotPage::offersNoActionWithoutAServerOperation()
 {
     DepotFixture f;
     OpenPage open(f, 1280);
-    QTRY_COMPARE(open.rows().size(), 17); // 20 of the demo data, 3 of them closed
+    QTRY_COMPARE(open.rowCount(), 17); // 20 of the demo data, 3 of them closed
     QVERIFY(!open.page.findChild<QPushButton*>("generic_list_add")->isVisible());
     QVERIFY(!open.page.findChild<QToolButton*>("generic_row_edit"));
     QVERIFY(!open.page.findChild<QToolButton*>("generic_row_delete"));
@@ -122,7 +124,7 @@ void TestDepotPage::searchesByNameInTheLoadedPage()
 {
     DepotFixture f;
     OpenPage open(f, 1280);
-    QTRY_COMPARE(open.rows().size(), 17);
+    QTRY_COMPARE(open.rowCount(), 17);
     const qsizetype requests = f.searches().size();
 
     open.type(QStringLiteral("SFAX"));
@@ -137,7 +139,7 @@ void TestDepotPage::theReloadTriggerReloadsTheFirstPage()
 {
     DepotFixture f;
     OpenPage open(f, 1280);
-    QTRY_COMPARE(open.rows().size(), 17);
+    QTRY_COMPARE(open.rowCount(), 17);
     QTest::mouseClick(open.page.findChild<QToolButton*>("generic_list_next"), Qt::LeftButton);
     QTRY_COMPARE(open.label("generic_list_page_text"), QStringLiteral("Page 2 sur 2"));
     QCOMPARE(open.names().first(), QStringLiteral("Dépôt Béja"));
@@ -163,7 +165,7 @@ void TestDepotPage::savesScreenshotsOfTheThreeLayouts()
     QFETCH(QString, file);
     DepotFixture f;
     OpenPage open(f, width);
-    QTRY_COMPARE(open.rows().size(), 17);
+    QTRY_COMPARE(open.rowCount(), 17);
     QVERIFY(QTest::qWaitForWindowExposed(&open.page));
     QCoreApplication::processEvents();
     QVERIFY(open.page.grab().save(QDir(testOutputDir()).filePath(file)));

@@ -3,7 +3,11 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace zantiro {
 
@@ -43,12 +47,21 @@ void ElidedLabel::setTextStyle(int pixelSize, QFont::Weight weight)
     updateGeometry();
 }
 
-bool ElidedLabel::isElided() const { return fontMetrics().horizontalAdvance(m_text) > width(); }
+bool ElidedLabel::isElided() const { return fontMetrics().elidedText(m_text, Qt::ElideRight, width()) != m_text; }
 
+// The text's real advance rounded up: eliding measures in fractions of a pixel, so a width rounded
+// down would cut the last letters of a text that fits.
 QSize ElidedLabel::sizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    return QSize(metrics.horizontalAdvance(m_text), metrics.height());
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 1, fontMetrics().height());
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_shownWidth = -1;
 }
 
 QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().height()); }

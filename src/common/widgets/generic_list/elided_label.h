@@ -19,7 +19,7 @@ public:
     void setColor(const QColor& color);
     // Pixel size and weight of the font.
     void setTextStyle(int pixelSize, QFont::Weight weight);
-    // Whether the whole text is drawn.
+    // Whether the text is cut to fit.
     bool isElided() const;
 
     QSize sizeHint() const override;
@@ -27,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString m_text;

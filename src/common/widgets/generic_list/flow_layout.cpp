@@ -106,5 +106,22 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
     return y + lineHeight - rect.y() + m.bottom();
 }
 
+void FlowLayout::replaceWidgets(const QList<QWidget*>& previous, const QList<QWidget*>& widgets)
+{
+    for (QWidget* widget : previous) {
+        if (widget && !widgets.contains(widget))
+            widget->deleteLater();
+    }
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        widget->setParent(parentWidget());
+        addWidget(widget);
+        widget->show();
+    }
+}
+
 } // namespace zantiro
 

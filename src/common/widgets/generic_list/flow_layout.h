@@ -13,6 +13,8 @@ public:
     ~FlowLayout() override;
 
     void setAlignedToEnd(bool end);
+    // The caller's controls: the layout's widget takes the new ones; those no longer given go.
+    void replaceWidgets(const QList<QWidget*>& previous, const QList<QWidget*>& widgets);
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_items.size()); }

@@ -1,52 +1,23 @@
 #include "common/widgets/generic_list/generic_list_layouts.h"
 
 #include "common/widgets/generic_list/elided_label.h"
-#include "core/theme/app_icons.h"
+#include "common/widgets/generic_list/recycled_rows.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
-#include <QScrollArea>
+#include <QEvent>
 #include <QScrollBar>
-#include <QToolButton>
-#include <QWheelEvent>
 
 #include <memory>
-#include <vector>
 
 namespace zantiro {
 
+using namespace listrows;
+
 namespace {
 
-const QString kRowKey = QStringLiteral("generic_list_row");
-const QString kCellKey = QStringLiteral("generic_list_cell");
-
-constexpr int kCellFontPx = 13;
-constexpr int kTableMargin = 16;
-constexpr int kTableSpacing = 24;
-constexpr int kTableRowMin = 42;
-constexpr int kTableRowMax = 48;
 constexpr int kTableHeading = 42;
 constexpr int kMediumHeader = 38;
-constexpr int kMediumRowMin = 56;
-constexpr int kMediumViewWidth = 36;
-constexpr int kMediumActionsWidth = 192;
-constexpr int kCardGap = 8;
-constexpr int kCardTitleWidth = 90;
-constexpr int kActionIcon = 20;
-
-ElidedLabel* titleLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    auto* label = new ElidedLabel(text, parent);
-    label->setObjectName(QStringLiteral("generic_list_column_title"));
-    label->setTextStyle(pixelSize, weight);
-    label->setColor(color);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    return label;
-}
 
 QWidget* blank(int width, QWidget* parent)
 {
@@ -55,437 +26,12 @@ QWidget* blank(int width, QWidget* parent)
     return spacer;
 }
 
-// Goes now from the screen and later from memory: it may be the sender of the running action.
-void retire(QWidget* widget)
-{
-    if (!widget)
-        return;
-    widget->hide();
-    widget->deleteLater();
-}
-
-QToolButton* iconButton(AppIcon glyph, const QString& tip, const QString& key, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph, AppTheme::colors().textSecondary));
-    button->setIconSize(QSize(kActionIcon, kActionIcon));
-    button->setToolTip(tip);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-// Runs a copy: the action may refill the row that holds it.
-void run(const std::function<void()>& action)
-{
-    if (const std::function<void()> copy = action)
-        copy();
-}
-
-// The cells of one row, refilled in place: a text goes into the label already there, a control
-// (built afresh for each record) takes the place of what was there.
-class CellSlots {
-public:
-    void add(QBoxLayout* layout, QWidget* parent, int stretch)
-    {
-        auto* label = textLabel(parent);
-        layout->addWidget(label, stretch);
-        m_slots.push_back({ layout, label, true });
-    }
-    void set(std::size_t index, const GenericListCell& cell)
-    {
-        Slot& slot = m_slots[index];
-        QWidget* control = cell.isControl() ? cell.build(nullptr) : nullptr;
-        if (!control) {
-            if (!slot.isText)
-                replace(slot, textLabel(slot.widget->parentWidget()), true);
-            static_cast<ElidedLabel*>(slot.widget)->setText(cell.text());
-            return;
-        }
-        // A holder that takes the column's share, whatever the control asks for.
-        auto* holder = new QWidget(slot.widget->parentWidget());
-        holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto* row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(control, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        replace(slot, holder, false);
-    }
-    void setVisible(std::size_t index, bool visible) { m_slots[index].widget->setVisible(visible); }
-    std::size_t size() const { return m_slots.size(); }
-
-private:
-    struct Slot {
-        QBoxLayout* layout;
-        QWidget* widget;
-        bool isText;
-    };
-
-    static ElidedLabel* textLabel(QWidget* parent)
-    {
-        auto* label = new ElidedLabel(QString(), parent);
-        label->setObjectName(kCellKey);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        return label;
-    }
-    static void replace(Slot& slot, QWidget* next, bool isText)
-    {
-        delete slot.layout->replaceWidget(slot.widget, next);
-        next->setVisible(slot.widget->isVisibleTo(slot.widget->parentWidget()));
-        retire(slot.widget);
-        slot.widget = next;
-        slot.isText = isText;
-    }
-
-    std::vector<Slot> m_slots;
-};
-
-// The actions of one row in a holder: the caller's control, else the edit and delete buttons
-// given (made once, then shown or hidden per record).
-class ActionsSlot {
-public:
-    explicit ActionsSlot(QWidget* host)
-        : m_host(host)
-        , m_layout(new QHBoxLayout(host))
-    {
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(4);
-        m_layout->addStretch(1);
-    }
-    QWidget* host() const { return m_host; }
-
-    void bind(const GenericListRow& row)
-    {
-        retire(m_own);
-        m_own = row.ownActions ? row.ownActions(m_host) : nullptr;
-        m_onEdit = m_own ? std::function<void()>() : row.onEdit;
-        m_onDelete = m_own ? std::function<void()>() : row.onDelete;
-        if (m_own) {
-            m_layout->addWidget(m_own);
-            m_own->show();
-        }
-        if (m_onEdit && !m_edit) {
-            m_edit = iconButton(AppIcon::edit, QStringLiteral("Modifier"), QStringLiteral("generic_row_edit"), m_host);
-            QObject::connect(m_edit, &QToolButton::clicked, m_edit, [this] { run(m_onEdit); });
-            m_layout->insertWidget(1, m_edit);
-        }
-        if (m_onDelete && !m_delete) {
-            m_delete
-                = iconButton(AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("generic_row_delete"), m_host);
-            QObject::connect(m_delete, &QToolButton::clicked, m_delete, [this] { run(m_onDelete); });
-            m_layout->insertWidget(m_edit ? 2 : 1, m_delete);
-        }
-        if (m_edit)
-            m_edit->setVisible(static_cast<bool>(m_onEdit));
-        if (m_delete)
-            m_delete->setVisible(static_cast<bool>(m_onDelete));
-    }
-    bool isEmpty() const { return !m_own && !m_onEdit && !m_onDelete; }
-
-private:
-    QWidget* m_host;
-    QHBoxLayout* m_layout;
-    QPointer<QWidget> m_own;
-    QToolButton* m_edit = nullptr;
-    QToolButton* m_delete = nullptr;
-    std::function<void()> m_onEdit;
-    std::function<void()> m_onDelete;
-};
-
-// "Voir" and a small chevron; the row around it opens the record.
-QWidget* viewLink(QWidget* parent)
-{
-    auto* link = new QWidget(parent);
-    link->setObjectName(QStringLiteral("generic_row_view"));
-    auto* row = new QHBoxLayout(link);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    auto* text = new ElidedLabel(QStringLiteral("Voir"), link);
-    text->setTextStyle(12, QFont::DemiBold);
-    text->setColor(AppTheme::colors().textSecondary);
-    auto* chevron = new QLabel(link);
-    chevron->setPixmap(AppIcons::icon(AppIcon::chevronRight, AppTheme::colors().textSecondary).pixmap(16, 16));
-    row->addWidget(text);
-    row->addWidget(chevron);
-    link->setFixedWidth(link->sizeHint().width());
-    return link;
-}
-
-// A fixed-width area that keeps its one child at its trailing end; a child wider than the area is
-// cut at its leading side and scrolls with the wheel.
-class TrailingStrip : public QWidget {
-public:
-    TrailingStrip(QWidget* child, int width, QWidget* parent)
-        : QWidget(parent)
-        , m_child(child)
-    {
-        setFixedWidth(width);
-        child->setParent(this);
-    }
-    void refresh()
-    {
-        m_offset = 0;
-        setMinimumHeight(m_child->sizeHint().height());
-        place();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        const int hidden = qMax(0, m_child->sizeHint().width() - width());
-        if (hidden == 0) {
-            event->ignore();
-            return;
-        }
-        const QPoint delta = event->angleDelta();
-        m_offset = qBound(0, m_offset + (delta.x() != 0 ? delta.x() : delta.y()) / 4, hidden);
-        place();
-    }
-
-private:
-    void place()
-    {
-        const QSize hint = m_child->sizeHint();
-        const int w = qMax(hint.width(), 0);
-        const int h = qMin(hint.height(), height());
-        const int leading = width() - w + m_offset; // the child's left edge, left to right
-        const int x = isRightToLeft() ? width() - leading - w : leading;
-        m_child->setGeometry(x, (height() - h) / 2, w, h);
-    }
-
-    QWidget* m_child;
-    int m_offset = 0; // pixels scrolled back from the trailing end
-};
-
-} // namespace
-
-// A row or card: refilled for each record; opens its record on a click outside its actions and
-// draws its divider or its border.
-class GenericListRowWidget : public QWidget {
-public:
-    enum class Look { divider, card };
-
-    GenericListRowWidget(Look look, QWidget* parent)
-        : QWidget(parent)
-        , m_look(look)
-    {
-        setObjectName(kRowKey);
-    }
-
-    virtual void bind(const GenericListRow& row) = 0;
-    virtual int actionsWidth() const { return 0; }
-    virtual void setActionsWidth(int) { }
-
-protected:
-    // Clicks inside `outside` (the actions) do not open the record.
-    void setOpen(std::function<void()> open, QWidget* outside)
-    {
-        m_open = std::move(open);
-        m_outside = outside;
-        setCursor(m_open ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        event->setAccepted(m_open && event->button() == Qt::LeftButton && !inOutside(event->position().toPoint()));
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const QPoint pos = event->position().toPoint();
-        if (m_open && event->button() == Qt::LeftButton && !inOutside(pos) && rect().contains(pos))
-            run(m_open);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const AppColors& c = AppTheme::colors();
-        if (m_look == Look::divider) {
-            painter.setPen(c.divider);
-            painter.drawLine(0, height() - 1, width(), height() - 1);
-            return;
-        }
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(c.divider);
-        painter.setBrush(c.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-
-private:
-    bool inOutside(const QPoint& pos) const
-    {
-        return m_outside && m_outside->isVisible() && m_outside->geometry().contains(pos);
-    }
-
-    Look m_look;
-    std::function<void()> m_open;
-    QPointer<QWidget> m_outside;
-};
-
-namespace {
-
-class TableRow final : public GenericListRowWidget {
-public:
-    TableRow(const GenericListShape& shape, QWidget* parent)
-        : GenericListRowWidget(Look::divider, parent)
-        , m_canView(shape.canView)
-    {
-        setMinimumHeight(kTableRowMin);
-        setMaximumHeight(kTableRowMax);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(kTableMargin, 0, kTableMargin, 0);
-        line->setSpacing(kTableSpacing);
-        for (qsizetype i = 0; i < shape.columns.size(); ++i)
-            m_cells.add(line, this, 1);
-        if (shape.canView)
-            line->addWidget(viewLink(this));
-        if (shape.hasActions) {
-            m_actions.emplace(new QWidget(this));
-            line->addWidget(m_actions->host());
-        }
-    }
-    void bind(const GenericListRow& row) override
-    {
-        for (std::size_t i = 0; i < m_cells.size(); ++i)
-            m_cells.set(i, row.cells.value(qsizetype(i)));
-        if (m_actions)
-            m_actions->bind(row);
-        setOpen(m_canView ? row.onView : std::function<void()>(), m_actions ? m_actions->host() : nullptr);
-    }
-    int actionsWidth() const override
-    {
-        return m_actions && !m_actions->isEmpty() ? m_actions->host()->layout()->sizeHint().width() : 0;
-    }
-    void setActionsWidth(int width) override
-    {
-        if (m_actions)
-            m_actions->host()->setFixedWidth(width);
-    }
-
-private:
-    bool m_canView;
-    CellSlots m_cells;
-    std::optional<ActionsSlot> m_actions;
-};
-
-class MediumRow final : public GenericListRowWidget {
-public:
-    MediumRow(const GenericListShape& shape, QWidget* parent)
-        : GenericListRowWidget(Look::divider, parent)
-        , m_canView(shape.canView)
-    {
-        setMinimumHeight(kMediumRowMin);
-        auto* line = new QHBoxLayout(this);
-        line->setContentsMargins(kTableMargin, 0, kTableMargin, 0);
-        line->setSpacing(8);
-        for (qsizetype i = 0; i < shape.visibleColumns.size(); ++i)
-            m_cells.add(line, this, 1);
-        if (shape.canView) {
-            QToolButton* chevron
-                = iconButton(AppIcon::chevronRight, QStringLiteral("Voir"), QStringLiteral("generic_row_view"), this);
-            chevron->setFixedWidth(kMediumViewWidth);
-            QObject::connect(chevron, &QToolButton::clicked, chevron, [this] { run(m_onView); });
-            line->addWidget(chevron);
-        }
-        if (shape.hasActions) {
-            m_actions.emplace(new QWidget);
-            m_strip = new TrailingStrip(m_actions->host(), kMediumActionsWidth, this);
-            line->addWidget(m_strip);
-        }
-        m_columns = shape.visibleColumns;
-    }
-    void bind(const GenericListRow& row) override
-    {
-        for (std::size_t i = 0; i < m_cells.size(); ++i)
-            m_cells.set(i, row.cells.value(m_columns[qsizetype(i)]));
-        if (m_actions) {
-            m_actions->bind(row);
-            m_strip->refresh();
-        }
-        m_onView = row.onView;
-        setOpen(m_canView ? row.onView : std::function<void()>(), m_strip);
-    }
-
-private:
-    bool m_canView;
-    QList<int> m_columns;
-    CellSlots m_cells;
-    std::optional<ActionsSlot> m_actions;
-    TrailingStrip* m_strip = nullptr;
-    std::function<void()> m_onView;
-};
-
-class CardRow final : public GenericListRowWidget {
-public:
-    CardRow(const GenericListShape& shape, QWidget* parent)
-        : GenericListRowWidget(Look::card, parent)
-        , m_canView(shape.canView)
-    {
-        const AppColors& c = AppTheme::colors();
-        auto* stack = new QVBoxLayout(this);
-        stack->setContentsMargins(14, 12, 14, 12);
-        stack->setSpacing(8);
-        auto* main = new QHBoxLayout;
-        main->setSpacing(8);
-        auto* lines = new QVBoxLayout;
-        lines->setSpacing(6);
-        for (const int i : shape.visibleColumns) {
-            if (i >= shape.columns.size())
-                continue;
-            auto* line = new QHBoxLayout;
-            line->setSpacing(8);
-            ElidedLabel* title = titleLabel(shape.columns[i], 12, QFont::Bold, c.textSecondary, this);
-            title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            title->setFixedWidth(kCardTitleWidth);
-            line->addWidget(title);
-            m_cells.add(line, this, 1);
-            lines->addLayout(line);
-            m_titles.append(title);
-            m_columns.append(i);
-        }
-        main->addLayout(lines, 1);
-        if (shape.canView)
-            main->addWidget(viewLink(this), 0, Qt::AlignVCenter);
-        stack->addLayout(main);
-        if (shape.hasActions) {
-            m_actions.emplace(new QWidget(this));
-            stack->addWidget(m_actions->host());
-        }
-    }
-    void bind(const GenericListRow& row) override
-    {
-        // A value the record does not give has no line.
-        for (std::size_t i = 0; i < m_cells.size(); ++i) {
-            const int column = m_columns[qsizetype(i)];
-            const bool present = column < row.cells.size();
-            m_titles[qsizetype(i)]->setVisible(present);
-            m_cells.setVisible(i, present);
-            m_cells.set(i, row.cells.value(column));
-        }
-        QWidget* actions = nullptr;
-        if (m_actions) {
-            m_actions->bind(row);
-            m_actions->host()->setVisible(!m_actions->isEmpty());
-            actions = m_actions->host();
-        }
-        setOpen(m_canView ? row.onView : std::function<void()>(), actions);
-    }
-
-private:
-    bool m_canView;
-    QList<int> m_columns;
-    QList<ElidedLabel*> m_titles;
-    CellSlots m_cells;
-    std::optional<ActionsSlot> m_actions;
-};
-
 } // namespace
 
 // The view
 
 GenericListLayoutView::GenericListLayoutView(const QString& key, int rowSpacing, bool bordered, QWidget* parent)
     : SurfaceCard(parent)
-    , m_rowSpacing(rowSpacing)
 {
     setObjectName(key);
     setBordered(bordered);
@@ -493,14 +39,46 @@ GenericListLayoutView::GenericListLayoutView(const QString& key, int rowSpacing,
     const int border = bordered ? 1 : 0;
     m_frameLayout->setContentsMargins(border, border, border, border);
     m_frameLayout->setSpacing(0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->verticalScrollBar()->installEventFilter(this);
-    m_frameLayout->addWidget(m_scroll, 1);
+    m_rows = new RecycledRows([this](QWidget* host) { return createRow(*m_shape, host); },
+        [this](QWidget* widget, int index) {
+            auto* row = static_cast<GenericListRowWidget*>(widget);
+            row->bind(m_source->row(index));
+            rowBound(row);
+        },
+        rowSpacing, this);
+    m_rows->verticalScrollBar()->installEventFilter(this);
+    m_frameLayout->addWidget(m_rows, 1);
 }
+
+void GenericListLayoutView::setRows(const GenericListShape& shape, const GenericListRowSource* rows)
+{
+    if (m_shape != shape) {
+        m_rows->clearPool();
+        m_shape = shape;
+        shapeChanged(shape);
+    }
+    m_source = rows;
+    rowsReset();
+    m_rows->reset(rows->rowCount());
+}
+
+int GenericListLayoutView::rowCount() const { return m_rows->count(); }
+
+QWidget* GenericListLayoutView::rowWidget(int index) const { return m_rows->rowWidget(index); }
+
+int GenericListLayoutView::rowWidgetCount() const { return m_rows->poolSize(); }
+
+QList<GenericListRowWidget*> GenericListLayoutView::shownRows() const
+{
+    QList<GenericListRowWidget*> rows;
+    for (QWidget* row : m_rows->shownRows())
+        rows.append(static_cast<GenericListRowWidget*>(row));
+    return rows;
+}
+
+void GenericListLayoutView::rowBound(GenericListRowWidget*) { }
+
+void GenericListLayoutView::rowsReset() { }
 
 void GenericListLayoutView::setStrip(QWidget* strip)
 {
@@ -512,79 +90,30 @@ void GenericListLayoutView::setStrip(QWidget* strip)
 
 bool GenericListLayoutView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scroll->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == m_rows->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         alignStrip();
     return SurfaceCard::eventFilter(watched, event);
+}
+
+// The rows' chevrons point the other way: they are made again.
+void GenericListLayoutView::changeEvent(QEvent* event)
+{
+    SurfaceCard::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange && m_shape && m_source) {
+        m_rows->clearPool();
+        rowsReset();
+        m_rows->reset(m_source->rowCount());
+    }
 }
 
 void GenericListLayoutView::alignStrip()
 {
     if (!m_strip || !m_strip->layout())
         return;
-    QScrollBar* bar = m_scroll->verticalScrollBar();
-    const int reserved = bar->isVisibleTo(m_scroll) ? bar->sizeHint().width() : 0;
+    QScrollBar* bar = m_rows->verticalScrollBar();
+    const int reserved = bar->isVisibleTo(m_rows) ? bar->sizeHint().width() : 0;
     m_strip->layout()->setContentsMargins(kTableMargin, 0, kTableMargin + reserved, 0);
 }
-
-QList<QWidget*> GenericListLayoutView::rowWidgets() const
-{
-    QList<QWidget*> rows;
-    for (int i = 0; i < m_shown; ++i)
-        rows.append(m_rows[i]);
-    return rows;
-}
-
-void GenericListLayoutView::resetContent()
-{
-    if (QWidget* old = m_scroll->takeWidget())
-        old->deleteLater();
-    m_rows.clear();
-    m_shown = 0;
-    m_content = new QWidget;
-    QFont cellFont = m_content->font();
-    cellFont.setPixelSize(kCellFontPx);
-    m_content->setFont(cellFont);
-    m_rowsLayout = new QVBoxLayout(m_content);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(m_rowSpacing);
-    m_rowsLayout->addStretch(1);
-    m_scroll->setWidget(m_content);
-    m_content->setAutoFillBackground(false); // the scroll area turns it on; the card shows through
-}
-
-void GenericListLayoutView::setRows(const GenericListShape& shape, const GenericListRowSource& rows)
-{
-    if (m_shape != shape) {
-        resetContent();
-        m_shape = shape;
-        shapeChanged(shape);
-    }
-    const int count = rows.rowCount();
-    // New rows are made under a hidden content, so they are shown (and polished) in one pass.
-    const bool growing = m_rows.size() < count;
-    if (growing)
-        m_content->hide();
-    m_content->setUpdatesEnabled(false);
-    while (m_rows.size() < count) {
-        GenericListRowWidget* row = createRow(shape, m_content);
-        m_rowsLayout->insertWidget(int(m_rows.size()), row);
-        m_rows.append(row);
-    }
-    for (int i = 0; i < count; ++i) {
-        m_rows[i]->bind(rows.row(i));
-        m_rows[i]->setVisible(true);
-    }
-    for (qsizetype i = count; i < m_rows.size(); ++i)
-        m_rows[i]->setVisible(false);
-    m_shown = count;
-    rowsFilled(m_rows.mid(0, count));
-    m_content->setUpdatesEnabled(true);
-    if (growing)
-        m_content->show();
-    m_scroll->verticalScrollBar()->setValue(0);
-}
-
-void GenericListLayoutView::rowsFilled(const QList<GenericListRowWidget*>&) { }
 
 // Table
 
@@ -595,7 +124,7 @@ GenericListTable::GenericListTable(QWidget* parent)
 
 GenericListRowWidget* GenericListTable::createRow(const GenericListShape& shape, QWidget* parent)
 {
-    return new TableRow(shape, parent);
+    return GenericListRowWidget::tableRow(shape, parent);
 }
 
 void GenericListTable::shapeChanged(const GenericListShape& shape)
@@ -616,8 +145,7 @@ void GenericListTable::shapeChanged(const GenericListShape& shape)
         line->addWidget(titleLabel(title, 13, QFont::ExtraBold, c.textPrimary, m_heading), 1);
     if (shape.canView) {
         const std::unique_ptr<QWidget> probe(viewLink(nullptr));
-        m_headingViewBlank = blank(probe->width(), m_heading);
-        line->addWidget(m_headingViewBlank);
+        line->addWidget(blank(probe->width(), m_heading));
     }
     m_headingActionsBlank = shape.hasActions ? blank(0, m_heading) : nullptr;
     if (m_headingActionsBlank)
@@ -625,17 +153,25 @@ void GenericListTable::shapeChanged(const GenericListShape& shape)
     setStrip(m_heading);
 }
 
-// Every row's actions cell, and the heading's, as wide as the widest actions.
-void GenericListTable::rowsFilled(const QList<GenericListRowWidget*>& rows)
+// Every row's actions cell, and the heading's, as wide as the widest actions seen.
+void GenericListTable::rowBound(GenericListRowWidget* row)
 {
     if (!m_headingActionsBlank)
         return;
-    int width = 0;
-    for (const GenericListRowWidget* row : rows)
-        width = qMax(width, row->actionsWidth());
-    for (GenericListRowWidget* row : rows)
-        row->setActionsWidth(width);
-    m_headingActionsBlank->setFixedWidth(width);
+    if (const int width = row->actionsWidth(); width > m_actionsWidth) {
+        m_actionsWidth = width;
+        for (GenericListRowWidget* shown : shownRows())
+            shown->setActionsWidth(width);
+        m_headingActionsBlank->setFixedWidth(width);
+    }
+    row->setActionsWidth(m_actionsWidth);
+}
+
+void GenericListTable::rowsReset()
+{
+    m_actionsWidth = 0;
+    if (m_headingActionsBlank)
+        m_headingActionsBlank->setFixedWidth(0);
 }
 
 // Medium list
@@ -647,7 +183,7 @@ GenericListMedium::GenericListMedium(QWidget* parent)
 
 GenericListRowWidget* GenericListMedium::createRow(const GenericListShape& shape, QWidget* parent)
 {
-    return new MediumRow(shape, parent);
+    return GenericListRowWidget::mediumRow(shape, parent);
 }
 
 void GenericListMedium::shapeChanged(const GenericListShape& shape)
@@ -665,7 +201,7 @@ void GenericListMedium::shapeChanged(const GenericListShape& shape)
     m_header->setPalette(p);
     auto* line = new QHBoxLayout(m_header);
     line->setContentsMargins(kTableMargin, 0, kTableMargin, 0);
-    line->setSpacing(8);
+    line->setSpacing(kMediumSpacing);
     for (const int i : shape.visibleColumns)
         line->addWidget(titleLabel(shape.columns.value(i), 12, QFont::Bold, c.textSecondary, m_header), 1);
     if (shape.canView)
@@ -684,7 +220,7 @@ GenericListCards::GenericListCards(QWidget* parent)
 
 GenericListRowWidget* GenericListCards::createRow(const GenericListShape& shape, QWidget* parent)
 {
-    return new CardRow(shape, parent);
+    return GenericListRowWidget::card(shape, parent);
 }
 
 void GenericListCards::shapeChanged(const GenericListShape&) { }

@@ -1,28 +1,17 @@
 #pragma once
 
-#include "common/widgets/generic_list/generic_list_types.h"
+#include "common/widgets/generic_list/generic_list_rows.h"
 #include "common/widgets/generic_list/surface_card.h"
 
 #include <QList>
-#include <QStringList>
 
-#include <functional>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace zantiro {
 
-// One record as the layouts draw it; the actions hold the record they act on.
-struct GenericListRow {
-    QList<GenericListCell> cells;
-    // The caller's own actions of the row; when it gives nothing the edit and delete buttons show.
-    std::function<QWidget*(QWidget* parent)> ownActions;
-    std::function<void()> onEdit;
-    std::function<void()> onDelete;
-    std::function<void()> onView;
-};
+class RecycledRows;
 
 class GenericListRowSource {
 public:
@@ -31,29 +20,23 @@ public:
     virtual GenericListRow row(int index) const = 0;
 };
 
-// What every row of one drawing shares.
-struct GenericListShape {
-    QStringList columns;
-    QList<int> visibleColumns; // of the medium list and the cards; the table shows every column
-    bool canView = false;
-    bool hasActions = false; // a builder, edit or delete is given
-
-    bool operator==(const GenericListShape&) const = default;
-};
-
-class GenericListRowWidget;
-
-// The bordered card of one layout. Its row widgets are kept and refilled while the shape stays the
-// same, so a page change builds only the caller's own controls; controls replaced are deleted
-// later, so an action may reload the list from inside its own button.
+// The bordered card of one layout. Only the rows on screen exist as widgets: scrolling binds the
+// rows leaving the screen to the records coming in, so any number of records costs one screenful
+// of widgets. Controls replaced are deleted later, so an action may reload the list from inside
+// its own button.
 class GenericListLayoutView : public SurfaceCard {
     Q_OBJECT
 
 public:
-    void setRows(const GenericListShape& shape, const GenericListRowSource& rows);
-    // The row widgets shown (objectName "generic_list_row"), in order.
-    QList<QWidget*> rowWidgets() const;
-    QScrollArea* scrollArea() const { return m_scroll; }
+    // The source must live as long as the rows are shown; it is read again for each row bound.
+    void setRows(const GenericListShape& shape, const GenericListRowSource* rows);
+    // The number of records the layout shows.
+    int rowCount() const;
+    // The row widget (objectName "generic_list_row") showing record `index`, scrolled into view;
+    // null while the layout is not on screen.
+    QWidget* rowWidget(int index) const;
+    // The row widgets made, on screen or waiting: about a screenful whatever the records.
+    int rowWidgetCount() const;
 
 protected:
     GenericListLayoutView(const QString& key, int rowSpacing, bool bordered, QWidget* parent);
@@ -61,27 +44,25 @@ protected:
     virtual GenericListRowWidget* createRow(const GenericListShape& shape, QWidget* parent) = 0;
     // The heading or header strip of a new shape.
     virtual void shapeChanged(const GenericListShape& shape) = 0;
-    // After every fill, with the rows shown.
-    virtual void rowsFilled(const QList<GenericListRowWidget*>& rows);
-    QVBoxLayout* frameLayout() const { return m_frameLayout; }
+    // After a row is bound to a record.
+    virtual void rowBound(GenericListRowWidget* row);
+    // A new set of records is about to be bound.
+    virtual void rowsReset();
+    QList<GenericListRowWidget*> shownRows() const;
     // The heading above the rows: its columns keep in line with the rows' while the scroll bar
     // takes part of the rows' width.
     void setStrip(QWidget* strip);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void resetContent();
     void alignStrip();
 
     QVBoxLayout* m_frameLayout;
-    QScrollArea* m_scroll;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_rowsLayout = nullptr;
-    int m_rowSpacing;
+    RecycledRows* m_rows;
     QWidget* m_strip = nullptr;
     std::optional<GenericListShape> m_shape;
-    QList<GenericListRowWidget*> m_rows; // the first m_shown are shown, the others wait hidden
-    int m_shown = 0;
+    const GenericListRowSource* m_source = nullptr;
 };
 
 // The table of wide screens: a heading row, then one row per record with every column.
@@ -95,12 +76,13 @@ public:
 protected:
     GenericListRowWidget* createRow(const GenericListShape& shape, QWidget* parent) override;
     void shapeChanged(const GenericListShape& shape) override;
-    void rowsFilled(const QList<GenericListRowWidget*>& rows) override;
+    void rowBound(GenericListRowWidget* row) override;
+    void rowsReset() override;
 
 private:
     QWidget* m_heading = nullptr;
-    QWidget* m_headingViewBlank = nullptr;
     QWidget* m_headingActionsBlank = nullptr;
+    int m_actionsWidth = 0; // the widest actions seen in this set of records
 };
 
 // The compact rows of medium screens under a header strip, with the visible columns only.

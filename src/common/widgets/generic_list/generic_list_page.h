@@ -88,7 +88,8 @@ protected:
     bool matchesLocally(int index, const QString& query) const override
     {
         const T& record = m_items.at(index);
-        if (m_params.searchTextOf && !m_params.searchTextOf(record).toLower().contains(query.toLower()))
+        if (!query.isEmpty() && m_params.searchTextOf
+            && !m_params.searchTextOf(record).toLower().contains(query.toLower()))
             return false;
         return !m_params.clientFilter || m_params.clientFilter(record);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/paging/paged_list_state.h"
 #include "common/widgets/generic_list/generic_list_layouts.h"
 #include "common/widgets/generic_list/generic_list_types.h"
 
@@ -10,21 +11,11 @@
 #include <QWidget>
 
 #include <array>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QAction;
-class QComboBox;
-class QGridLayout;
-class QHBoxLayout;
-class QLineEdit;
 class QProgressBar;
-class QPushButton;
-class QScrollArea;
 class QStackedWidget;
-class QToolButton;
 
 namespace zantiro {
 
@@ -32,11 +23,10 @@ class AppEmptyState;
 class AppErrorState;
 class AppLoadingState;
 class Clock;
-class ElidedLabel;
-class FlowLayout;
-class ScheduledCall;
+class GenericListHeader;
+class GenericListPagingBar;
+class GenericListSearchCard;
 class Scheduler;
-class SurfaceCard;
 
 // The parameters of the list page that do not depend on the record type.
 struct GenericListOptions {
@@ -58,24 +48,22 @@ struct GenericListOptions {
     Clock* clock = nullptr; // null: the system clock
 };
 
-// The list screen without its record type: paging and search state, loading, header, search card,
-// body and paging bar. GenericListPage<T> puts the records and the caller's functions on top.
+// The list screen without its record type: the widgets over the paging and search state (header,
+// search card, body and paging bar). GenericListPage<T> puts the records and the caller's
+// functions on top.
 class GenericListPageBase : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kFirstPageSize = 20;
-    static constexpr std::array<int, 4> kPageSizes { 5, 10, 20, 50 };
-
     ~GenericListPageBase() override;
 
-    int page() const { return m_page; }
-    int pageSize() const { return m_size; }
-    int totalPages() const { return m_totalPages; }
-    qint64 totalElements() const { return m_totalElements; }
-    bool isLoading() const { return m_loading; }
-    bool hasError() const { return m_error != nullptr; }
-    QString query() const { return m_query; }
+    int page() const { return m_state.page(); }
+    int pageSize() const { return m_state.pageSize(); }
+    int totalPages() const { return m_state.totalPages(); }
+    qint64 totalElements() const { return m_state.totalElements(); }
+    bool isLoading() const { return m_state.isLoading(); }
+    bool hasError() const { return m_state.error() != nullptr; }
+    QString query() const { return m_state.query(); }
     GenericListLayoutMode layoutMode() const { return m_mode; }
     int visibleRecordCount() const { return int(m_visible.size()); }
     // The layout showing the records; null while the body shows a state view.
@@ -86,12 +74,7 @@ public:
     int reloadKey() const { return m_options.reloadKey; }
 
 protected:
-    // A loaded page, its records kept by the typed page.
-    struct LoadedPage {
-        virtual ~LoadedPage() = default;
-        int totalPages = 0;
-        qint64 totalElements = 0;
-    };
+    using LoadedPage = PagedListState::LoadedPage;
 
     GenericListPageBase(GenericListOptions options, QWidget* parent);
 
@@ -103,28 +86,17 @@ protected:
     virtual QCoro::Task<std::unique_ptr<LoadedPage>> requestPage(int page, int size, QString query) = 0;
     virtual void takeRecords(LoadedPage& page) = 0;
     virtual int recordCount() const = 0;
+    // An empty query matches every record.
     virtual bool matchesLocally(int index, const QString& query) const = 0;
     virtual GenericListRow rowOf(int index) const = 0;
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class VisibleRows;
 
-    QCoro::Task<> _loadPage(int page, int size);
-    void startLoad(int page, int size);
-    void _onSearchChanged(const QString& text);
-    void _onSearchSubmitted(const QString& text);
-    void _runSearchNow();
-    void searchWaitEnded();
-    void choosePageSize(int size);
-
-    void buildHeader();
-    void buildSearchCard();
-    void buildBody();
-    void buildPagingBar();
+    QWidget* buildBody();
     void adoptCallerWidgets(const GenericListOptions& previous);
     // The records or the way they are drawn changed.
     void recordsChanged();
@@ -133,44 +105,18 @@ private:
     void redrawTexts();
     void redrawBody();
     void refilter();
+    GenericListLayoutView* layoutFor(GenericListLayoutMode mode);
 
     GenericListOptions m_options;
-    Scheduler* m_scheduler;
-    Clock* m_clock;
-
-    int m_page = 0;
-    int m_size = kFirstPageSize;
-    int m_totalPages = 0;
-    qint64 m_totalElements = 0;
-    bool m_loading = true;
-    QString m_query;
-    std::shared_ptr<ScheduledCall> m_debounce;
-    std::optional<qint64> m_lastKeystrokeAt;
-    std::exception_ptr m_error;
-    quint64 m_loadGeneration = 0; // only the answer of the latest load is taken
+    PagedListState m_state;
+    std::unique_ptr<VisibleRows> m_rows;
     QList<int> m_visible; // indexes of the records shown
     GenericListLayoutMode m_mode = GenericListLayoutMode::expanded;
     quint64 m_rowsVersion = 1;
     std::array<quint64, 3> m_drawnVersion {}; // per layout mode
 
-    QGridLayout* m_headerGrid = nullptr;
-    QWidget* m_titleBlock = nullptr;
-    ElidedLabel* m_title = nullptr;
-    ElidedLabel* m_subtitle = nullptr;
-    QWidget* m_headerActions = nullptr;
-    FlowLayout* m_headerActionsFlow = nullptr;
-    QPushButton* m_addButton = nullptr;
-
-    SurfaceCard* m_searchCard = nullptr;
-    QHBoxLayout* m_searchRow = nullptr;
-    QLineEdit* m_search = nullptr;
-    QAction* m_clearAction = nullptr;
-    QScrollArea* m_inlineScroll = nullptr;
-    QPushButton* m_filtersButton = nullptr;
-    QWidget* m_filtersDot = nullptr;
-    QWidget* m_chips = nullptr;
-    FlowLayout* m_chipsFlow = nullptr;
-
+    GenericListHeader* m_header = nullptr;
+    GenericListSearchCard* m_searchCard = nullptr;
     QProgressBar* m_progress = nullptr;
     QStackedWidget* m_bodyStack = nullptr;
     QWidget* m_veil = nullptr;
@@ -179,13 +125,7 @@ private:
     AppEmptyState* m_noResultView = nullptr;
     AppEmptyState* m_noDataView = nullptr;
     std::array<GenericListLayoutView*, 3> m_layouts {};
-
-    QHBoxLayout* m_barLayout = nullptr;
-    ElidedLabel* m_totalText = nullptr;
-    QComboBox* m_sizeChoice = nullptr;
-    QToolButton* m_previous = nullptr;
-    ElidedLabel* m_pageText = nullptr;
-    QToolButton* m_next = nullptr;
+    GenericListPagingBar* m_pagingBar = nullptr;
 };
 
 } // namespace zantiro
