@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "support/snackbar_probe.h"
 
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
@@ -137,3 +138,5 @@ void TestBoot::showsTheLogoutMessageOnlyAfterALogout()
 
 QTEST_MAIN(TestBoot)
 #include "test_boot.moc"
+#include "core/navigation/navigator.h"
+#include "core/navigation/nav_service.h"

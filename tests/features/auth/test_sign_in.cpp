@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "support/snackbar_probe.h"
 
 #include "common/widgets/custom_text_field.h"
 #include "common/widgets/ui_locale.h"
@@ -319,3 +320,6 @@ void TestSignIn::staySignedInDecidesTheNextStart()
 
 QTEST_MAIN(TestSignIn)
 #include "test_sign_in.moc"
+#include "core/network/api_constants.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/nav_service.h"

@@ -1,12 +1,13 @@
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/ui_locale.h"
-#include "features/app_context/providers.h"
+#include "features/app_context/public/providers.h"
 #include "features/home/domain/layout_page_type.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/home_top_app_bar.h"
 #include "features/home/presentation/sidebar_rows.h"
 #include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
 #include <QJsonArray>
@@ -471,3 +472,5 @@ void TestHomeLayoutPage::screenshots()
 
 QTEST_MAIN(TestHomeLayoutPage)
 #include "test_home_layout_page.moc"
+#include "core/navigation/navigator.h"
+#include "core/navigation/nav_service.h"

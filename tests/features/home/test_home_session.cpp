@@ -1,16 +1,17 @@
 #include "app/my_app.h"
 #include "common/widgets/ui_locale.h"
 #include "core/notifications/notification_sse_service.h"
-#include "features/app_context/providers.h"
-#include "features/app_version/providers.h"
+#include "features/app_context/public/providers.h"
+#include "features/app_version/public/providers.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/depots/presentation/depot_page.h"
-#include "features/dashboard/providers.h"
+#include "features/dashboard/public/providers.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/responsive_account_menu_button.h"
 #include "standin/routes/notification_routes.h"
 #include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -252,3 +253,4 @@ void TestHomeSession::aShellDeletedLateLeavesTheNewOnesStream()
 
 QTEST_MAIN(TestHomeSession)
 #include "test_home_session.moc"
+#include "core/navigation/nav_service.h"

@@ -1,4 +1,4 @@
-#include "features/app_version/presentation/app_version_footer.h"
+#include "features/app_version/presentation/public/app_version_footer.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"

@@ -1,4 +1,4 @@
-#include "features/dashboard/presentation/top_bar_buttons.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 
 #include "core/navigation/nav_service.h"
 

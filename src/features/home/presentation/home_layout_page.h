@@ -3,10 +3,10 @@
 #include "core/layout/app_layout_mode.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
-#include "features/app_context/domain/app_context.h"
-#include "features/app_context/domain/current_user.h"
-#include "features/app_version/domain/app_version_status.h"
-#include "features/dashboard/domain/feature_announcement.h"
+#include "features/app_context/public/app_context.h"
+#include "features/app_context/public/current_user.h"
+#include "features/app_version/public/app_version_status.h"
+#include "features/dashboard/public/feature_announcement.h"
 #include "features/home/domain/layout_page_type.h"
 
 #include <QCoroTask>

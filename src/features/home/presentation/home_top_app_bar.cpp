@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/dashboard/presentation/top_bar_buttons.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 
 #include <QBoxLayout>
 #include <QLabel>
