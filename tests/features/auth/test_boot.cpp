@@ -4,6 +4,8 @@
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 
 #include <QTest>
 #include <QUuid>
@@ -138,5 +140,3 @@ void TestBoot::showsTheLogoutMessageOnlyAfterALogout()
 
 QTEST_MAIN(TestBoot)
 #include "test_boot.moc"
-#include "core/navigation/navigator.h"
-#include "core/navigation/nav_service.h"

@@ -9,6 +9,9 @@
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "gen_l10n/app_localizations.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_constants.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -320,6 +323,3 @@ void TestSignIn::staySignedInDecidesTheNextStart()
 
 QTEST_MAIN(TestSignIn)
 #include "test_sign_in.moc"
-#include "core/network/api_constants.h"
-#include "core/navigation/navigator.h"
-#include "core/navigation/nav_service.h"

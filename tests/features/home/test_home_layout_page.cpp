@@ -9,6 +9,8 @@
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -472,5 +474,3 @@ void TestHomeLayoutPage::screenshots()
 
 QTEST_MAIN(TestHomeLayoutPage)
 #include "test_home_layout_page.moc"
-#include "core/navigation/navigator.h"
-#include "core/navigation/nav_service.h"

@@ -12,6 +12,8 @@
 #include "standin/routes/notification_routes.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -253,4 +255,3 @@ void TestHomeSession::aShellDeletedLateLeavesTheNewOnesStream()
 
 QTEST_MAIN(TestHomeSession)
 #include "test_home_session.moc"
-#include "core/navigation/nav_service.h"
