@@ -1,6 +1,6 @@
 // The client's own cost per request, against a bare QNetworkAccessManager GET of the same resource
 // on the same loopback stand-in, and the decoding of a large error body.
-#include "core/http/http_fixture.h"
+#include "support/http_fixture.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -6,6 +6,7 @@ class QMainWindow;
 
 namespace zantiro {
 
+class FeatureContext;
 class Navigator;
 class ProviderContainer;
 class ProviderSubscription;
@@ -22,10 +23,9 @@ public:
     Navigator& navigator() const { return *m_navigator; }
 
 private:
-    void registerRoutes();
-
     ProviderContainer& m_container;
     Navigator* m_navigator;
+    std::unique_ptr<FeatureContext> m_features;
     std::unique_ptr<ProviderSubscription> m_localeSubscription;
 };
 

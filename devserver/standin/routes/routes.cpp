@@ -4,10 +4,11 @@ namespace zantiro::standin {
 
 void registerAllRoutes(StandinServer& server)
 {
+    registerAppVersionRoutes(server);
     registerAuthRoutes(server);
     registerContextRoutes(server);
+    registerDashboardRoutes(server);
     registerNotificationRoutes(server);
-    registerSideFeatureRoutes(server);
     registerWarehouseRoutes(server);
 }
 

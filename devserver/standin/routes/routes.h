@@ -5,10 +5,11 @@ namespace zantiro::standin {
 class StandinServer;
 
 // One function per feature, each in its own file of this folder.
+void registerAppVersionRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
+void registerDashboardRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
-void registerSideFeatureRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.

@@ -76,16 +76,11 @@ QString ApiConstants::baseUrl()
     return it != values.constEnd() ? *it : defaultBaseUrl();
 }
 
-QString ApiConstants::loginUrl() { return baseUrl() + QStringLiteral("/api/auth/signin"); }
-QString ApiConstants::meContextUrl() { return baseUrl() + QStringLiteral("/api/me/context"); }
 QString ApiConstants::notificationsUrl() { return baseUrl() + QStringLiteral("/api/notifications"); }
-QString ApiConstants::appVersionCheckUrl() { return baseUrl() + QStringLiteral("/api/app-version/check"); }
-QString ApiConstants::featureAnnouncementsUrl() { return baseUrl() + QStringLiteral("/api/feature-announcements"); }
 QString ApiConstants::attachmentsUrl() { return baseUrl() + QStringLiteral("/api/attachments"); }
 QString ApiConstants::productsUrl() { return baseUrl() + QStringLiteral("/api/products"); }
 QString ApiConstants::productEnumsUrl() { return baseUrl() + QStringLiteral("/api/product-enums"); }
 QString ApiConstants::familiesUrl() { return baseUrl() + QStringLiteral("/api/categories"); }
-QString ApiConstants::warehouseUrl() { return baseUrl() + QStringLiteral("/api/warehouses"); }
 QString ApiConstants::shoppingCartUrl() { return baseUrl() + QStringLiteral("/api/shopping-cart"); }
 QString ApiConstants::cartItemUrl() { return baseUrl() + QStringLiteral("/api/cart-item"); }
 QString ApiConstants::posMeUrl() { return baseUrl() + QStringLiteral("/pos/api/me"); }

@@ -22,16 +22,13 @@ public:
     static QString defaultBaseUrl();
     static QString baseUrl();
 
-    static QString loginUrl();
-    static QString meContextUrl();
+    // The spine's paths, and those of features not built yet: a feature's own paths live in its
+    // data layer (features/<feature>/data/*_endpoints.h).
     static QString notificationsUrl();
-    static QString appVersionCheckUrl();
-    static QString featureAnnouncementsUrl();
     static QString attachmentsUrl();
     static QString productsUrl();
     static QString productEnumsUrl();
     static QString familiesUrl();
-    static QString warehouseUrl();
     static QString shoppingCartUrl();
     static QString cartItemUrl();
     static QString posMeUrl();

@@ -1,4 +1,4 @@
-#include "features/app_context/providers.h"
+#include "features/app_context/public/providers.h"
 
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"

@@ -1,7 +1,7 @@
-#include "features/app_version/providers.h"
+#include "features/app_version/public/providers.h"
 
 #include "core/network/dio_client_provider.h"
-#include "features/app_version/domain/installed_version.h"
+#include "core/app/installed_version.h"
 
 namespace zantiro {
 

@@ -3,7 +3,7 @@
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/session/session_service.h"
-#include "features/app_context/providers.h"
+#include "features/app_context/public/providers.h"
 #include "features/auth/data/auth_remote_datasource.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/domain/login_use_case.h"

@@ -1,7 +1,7 @@
-#include "features/dashboard/providers.h"
+#include "features/dashboard/public/providers.h"
 
 #include "core/network/dio_client_provider.h"
-#include "features/app_version/domain/installed_version.h"
+#include "core/app/installed_version.h"
 
 namespace zantiro {
 

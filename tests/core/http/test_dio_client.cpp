@@ -1,4 +1,4 @@
-#include "http_fixture.h"
+#include "support/http_fixture.h"
 
 #include "core/network/cancel_token.h"
 #include "core/util/json_read.h"

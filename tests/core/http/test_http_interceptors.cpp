@@ -1,4 +1,4 @@
-#include "http_fixture.h"
+#include "support/http_fixture.h"
 
 #include "core/network/pos_device_guard_interceptor.h"
 #include "core/network/pos_device_headers_interceptor.h"

@@ -1,4 +1,4 @@
-#include "http_fixture.h"
+#include "support/http_fixture.h"
 #include "pressable_relogin_prompt.h"
 
 #include "core/navigation/nav_service.h"

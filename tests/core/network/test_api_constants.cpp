@@ -1,4 +1,7 @@
 #include "core/network/api_constants.h"
+#include "features/app_context/data/app_context_endpoints.h"
+#include "features/auth/data/auth_endpoints.h"
+#include "features/depots/data/depot_endpoints.h"
 
 #include <QTemporaryDir>
 #include <QFile>
@@ -23,7 +26,7 @@ private Q_SLOTS:
 void TestApiConstants::defaultWithoutKey()
 {
     ApiConstants::loadEnvText(QStringLiteral("# nothing here\nOTHER=1\n"));
-    QCOMPARE(ApiConstants::loginUrl(), QStringLiteral("http://localhost:8181/parameters/api/auth/signin"));
+    QCOMPARE(AuthEndpoints::loginUrl(), QStringLiteral("http://localhost:8181/parameters/api/auth/signin"));
 }
 
 void TestApiConstants::valueUsedUnchanged()
@@ -38,9 +41,9 @@ void TestApiConstants::getters_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("path");
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=http://srv:9/base"));
-    QTest::newRow("me") << ApiConstants::meContextUrl() << "/api/me/context";
+    QTest::newRow("me") << AppContextEndpoints::meContextUrl() << "/api/me/context";
     QTest::newRow("families") << ApiConstants::familiesUrl() << "/api/categories";
-    QTest::newRow("warehouses") << ApiConstants::warehouseUrl() << "/api/warehouses";
+    QTest::newRow("warehouses") << DepotEndpoints::warehouseUrl() << "/api/warehouses";
     QTest::newRow("pos me cash") << ApiConstants::posMeCashUrl() << "/pos/api/me/cash";
     QTest::newRow("quotations") << ApiConstants::quotationsUrl() << "/api/sales/quotations";
     QTest::newRow("reminders") << ApiConstants::purchasePaymentRemindersUrl() << "/api/supplier-payments/reminders";
@@ -94,7 +97,7 @@ void TestApiConstants::packagedAssetLoads()
     if (qEnvironmentVariableIsSet("API_BASE_URL"))
         QSKIP("API_BASE_URL is set in this environment");
     ApiConstants::loadEnv(path);
-    QCOMPARE(ApiConstants::loginUrl(), QStringLiteral("http://file:1/p/api/auth/signin"));
+    QCOMPARE(AuthEndpoints::loginUrl(), QStringLiteral("http://file:1/p/api/auth/signin"));
 }
 
 QTEST_GUILESS_MAIN(TestApiConstants)

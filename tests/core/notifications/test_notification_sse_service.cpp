@@ -1,6 +1,6 @@
 // The notification stream service against the stand-in's event stream, with a manual scheduler.
 
-#include "core/http/http_fixture.h"
+#include "support/http_fixture.h"
 #include "core/http/pressable_relogin_prompt.h"
 
 #include "core/async/fire_and_forget.h"

@@ -1,6 +1,6 @@
 // The raw pipeline's streamed answers (ResponseType::stream) against the stand-in.
 
-#include "core/http/http_fixture.h"
+#include "support/http_fixture.h"
 
 #include "core/network/response_stream.h"
 

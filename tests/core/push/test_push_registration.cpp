@@ -1,7 +1,7 @@
 // Push-device registration: the gateway over a scripted push client, the service, and the two
 // device requests against the stand-in.
 
-#include "core/http/http_fixture.h"
+#include "support/http_fixture.h"
 
 #include "core/push/firebase_messaging_gateway.h"
 #include "core/push/firebase_notification_service.h"

@@ -2,7 +2,7 @@
 #include "core/util/json_read.h"
 #include "features/app_context/data/app_context_model.h"
 #include "features/app_context/data/app_context_remote_datasource.h"
-#include "core/http/http_fixture.h"
+#include "support/http_fixture.h"
 #include "support/app_fixture.h"
 
 #include <QJsonArray>

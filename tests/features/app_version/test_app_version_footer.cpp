@@ -3,10 +3,10 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/ui/bounded_text.h"
-#include "features/app_context/providers.h"
-#include "features/app_version/presentation/app_version_footer.h"
+#include "features/app_context/public/providers.h"
+#include "features/app_version/presentation/public/app_version_footer.h"
 #include "features/app_version/presentation/support_contact_service.h"
-#include "features/app_version/providers.h"
+#include "features/app_version/public/providers.h"
 
 #include <QLabel>
 #include <QPushButton>

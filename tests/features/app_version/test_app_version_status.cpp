@@ -1,8 +1,8 @@
 #include "core/network/api_error.h"
 #include "core/util/json_read.h"
 #include "features/app_version/data/app_version_remote_datasource.h"
-#include "features/app_version/domain/installed_version.h"
-#include "features/app_version/providers.h"
+#include "core/app/installed_version.h"
+#include "features/app_version/public/providers.h"
 #include "support/app_fixture.h"
 
 #include <QJsonDocument>

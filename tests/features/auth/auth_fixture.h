@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/navigation/feature_context.h"
+#include "features/pos/presentation/public/pos_feature.h"
 #include "support/app_fixture.h"
+#include "core/navigation/nav_service.h"
 
 namespace zantiro::test {
 
@@ -21,9 +24,16 @@ struct ShellStubRoute {
     ~ShellStubRoute() { NavService::instance().routes().unregisterRoute(NavService::kHomeRoute); }
 };
 
-// The app's fixture with a stand-in for the shell, which has tests of its own.
+// The app's fixture with a stand-in for the shell, which has tests of its own, and the till's
+// start-up step the boot runs.
 struct AuthFixture : AppFixture {
     ShellStubRoute shellRoute;
+
+    AuthFixture()
+    {
+        FeatureContext till(*container, NavService::instance());
+        registerPosFeature(till);
+    }
 };
 
 } // namespace zantiro::test

@@ -9,6 +9,7 @@
 #include "features/auth/presentation/splash_router.h"
 #include "gen_l10n/app_localizations.h"
 #include "support/test_output.h"
+#include "core/navigation/navigator.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,11 @@
 #include "auth_fixture.h"
+#include "support/snackbar_probe.h"
 
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 
 #include <QTest>
 #include <QUuid>

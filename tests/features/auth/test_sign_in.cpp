@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "support/snackbar_probe.h"
 
 #include "common/widgets/custom_text_field.h"
 #include "common/widgets/language_selector.h"
@@ -9,6 +10,9 @@
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "gen_l10n/app_localizations.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_constants.h"
 
 #include <QApplication>
 #include <QCheckBox>

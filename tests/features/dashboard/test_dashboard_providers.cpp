@@ -1,7 +1,7 @@
-#include "core/http/http_fixture.h"
+#include "support/http_fixture.h"
 #include "core/util/json_read.h"
-#include "features/app_version/domain/installed_version.h"
-#include "features/dashboard/providers.h"
+#include "core/app/installed_version.h"
+#include "features/dashboard/public/providers.h"
 #include "support/app_fixture.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "common/widgets/ui_locale.h"
-#include "features/dashboard/presentation/major_announcement_dialog.h"
-#include "features/dashboard/providers.h"
+#include "features/dashboard/presentation/public/major_announcement_dialog.h"
+#include "features/dashboard/public/providers.h"
 #include "support/app_fixture.h"
 
 #include <QDialog>

@@ -1,38 +1,18 @@
 #pragma once
 
-#include "core/http/http_fixture.h"
-
-#include "core/network/api_constants.h"
-#include "core/network/dio_client_provider.h"
-#include "core/platform/platform_providers.h"
-#include "core/state/provider_container.h"
-#include "standin/demo_data.h"
+#include "support/app_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <memory>
-
 namespace zantiro::test {
 
-// A signed-in client of a fresh stand-in, and a provider scope over it with a manual clock.
-struct DepotFixture : HttpFixture {
-    std::unique_ptr<ProviderContainer> container = std::make_unique<ProviderContainer>();
-
+// The app's fixture signed in as the demo administrator, over a manual clock.
+struct DepotFixture : AppFixture {
     DepotFixture()
+        : AppFixture({ .manualClock = true })
     {
-        ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=") + server.baseUrl().toString());
-        storeToken(server.issueToken(standin::demo::companyCode.toString(), standin::demo::adminUser.toString()));
-        container->overrideWithValue(preferencesProvider, static_cast<Preferences*>(&preferences));
-        container->overrideWithValue(secureStoreProvider, static_cast<SecureStore*>(&secureStore));
-        container->overrideWithValue(dioClientProvider, client.get());
-        container->overrideWithValue(schedulerProvider, static_cast<Scheduler*>(&scheduler));
-        container->overrideWithValue(clockProvider, static_cast<Clock*>(&scheduler));
-    }
-    ~DepotFixture()
-    {
-        container.reset();
-        ApiConstants::resetEnv();
+        storeDemoAdminToken();
     }
 
     QList<standin::HttpRequest> searches() const { return server.requestsTo(QStringLiteral("/api/warehouses/search"), "POST"); }

@@ -1,7 +1,7 @@
 #include "features/app_context/data/app_context_remote_datasource.h"
 
-#include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "features/app_context/data/app_context_endpoints.h"
 
 #include <QJsonObject>
 
@@ -11,7 +11,7 @@ QCoro::Task<AppContextModel> AppContextRemoteDatasource::getContext()
 {
     HttpOptions options;
     options.validateStatus = [](int status) { return status == 200; };
-    QCoro::Task<QJsonObject> request = m_client.getJson<QJsonObject>(ApiConstants::meContextUrl(), {}, options);
+    QCoro::Task<QJsonObject> request = m_client.getJson<QJsonObject>(AppContextEndpoints::meContextUrl(), {}, options);
     const QJsonObject answer = co_await request;
     co_return AppContextModel::fromJson(answer);
 }

@@ -1,4 +1,4 @@
-#include "features/app_context/domain/current_user.h"
+#include "features/app_context/public/current_user.h"
 
 namespace zantiro {
 

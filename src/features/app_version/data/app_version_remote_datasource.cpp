@@ -1,7 +1,7 @@
 #include "features/app_version/data/app_version_remote_datasource.h"
 
-#include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "features/app_version/data/app_version_endpoints.h"
 
 #include <QJsonObject>
 
@@ -14,7 +14,7 @@ QCoro::Task<AppVersionStatus> AppVersionRemoteDatasource::check()
         { QStringLiteral("currentVersion"), m_currentVersion },
     };
     QCoro::Task<QJsonObject> request
-        = m_client.getJson<QJsonObject>(ApiConstants::appVersionCheckUrl(), query);
+        = m_client.getJson<QJsonObject>(AppVersionEndpoints::appVersionCheckUrl(), query);
     const QJsonObject answer = co_await request;
     co_return AppVersionStatus::fromCheckResponse(answer, m_currentVersion);
 }

@@ -1,4 +1,4 @@
-#include "features/app_version/domain/app_version_status.h"
+#include "features/app_version/public/app_version_status.h"
 
 #include "core/util/json_read.h"
 

@@ -1,4 +1,4 @@
-#include "features/app_version/presentation/app_version_footer.h"
+#include "features/app_version/presentation/public/app_version_footer.h"
 
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -8,8 +8,8 @@
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
 #include "core/ui/delayed_tool_tip.h"
-#include "features/app_context/providers.h"
-#include "features/app_version/providers.h"
+#include "features/app_context/public/providers.h"
+#include "features/app_version/public/providers.h"
 
 #include <QBoxLayout>
 #include <QLabel>

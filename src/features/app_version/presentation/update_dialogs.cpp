@@ -1,4 +1,4 @@
-#include "features/app_version/presentation/update_dialogs.h"
+#include "features/app_version/presentation/public/update_dialogs.h"
 
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"

@@ -1,7 +1,7 @@
 #include "features/auth/data/auth_remote_datasource.h"
 
-#include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "features/auth/data/auth_endpoints.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,7 +54,7 @@ QCoro::Task<UserModel> AuthRemoteDatasource::login(LoginRequestModel request)
     options.validateStatus = [](int status) { return status < 500; };
 
     const QJsonObject answer
-        = co_await m_client.postJson<QJsonObject>(ApiConstants::loginUrl(), RequestData(body), {}, options);
+        = co_await m_client.postJson<QJsonObject>(AuthEndpoints::loginUrl(), RequestData(body), {}, options);
     const UserModel user = UserModel::fromJson(answer);
     checkToken(user.accessToken);
 

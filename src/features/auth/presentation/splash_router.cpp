@@ -2,6 +2,7 @@
 
 #include "common/widgets/loading_animation.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/app/boot_steps.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
@@ -10,7 +11,6 @@
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
 #include "core/navigation/nav_service.h"
-#include "features/pos/data/pos_device_local_datasource.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -35,8 +35,7 @@ QCoro::Task<bool> SplashRouter::_boot()
 {
     Preferences& preferences = *m_container.read(preferencesProvider);
     SecureStore& secureStore = *m_container.read(secureStoreProvider);
-    PosPrefsMigration::migrateKeysIfNeeded(preferences);
-    PosDeviceLocalDatasource(preferences).getOrCreateDeviceUuid();
+    m_container.read(bootStepsProvider)->runAll(m_container);
     co_await SessionRetention::forgetSessionIfAsked(preferences, secureStore);
     // Presence decides, not the value: an empty stored token is a session.
     const std::optional<QString> token = co_await secureStore.read(SessionService::kAccessToken);

@@ -7,7 +7,7 @@ namespace zantiro {
 
 class ProviderContainer;
 
-// The boot view: prepares the till keys, then shows the shell when a session is stored and the
+// The boot view: runs the features' start-up steps, then shows the shell when a session is stored and the
 // sign-in page otherwise. It boots once per instance; a logout makes a new one.
 class SplashRouter : public QWidget {
     Q_OBJECT

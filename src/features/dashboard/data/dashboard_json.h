@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/dashboard/domain/app_notification.h"
-#include "features/dashboard/domain/feature_announcement.h"
+#include "features/dashboard/public/app_notification.h"
+#include "features/dashboard/public/feature_announcement.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/domain/app_notification.h"
+#include "features/dashboard/public/app_notification.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "features/dashboard/domain/app_notification.h"
+#include "features/dashboard/public/app_notification.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "features/dashboard/domain/feature_announcement.h"
+#include "features/dashboard/public/feature_announcement.h"
 
 namespace zantiro {
 

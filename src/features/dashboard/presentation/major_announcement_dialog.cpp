@@ -1,9 +1,9 @@
-#include "features/dashboard/presentation/major_announcement_dialog.h"
+#include "features/dashboard/presentation/public/major_announcement_dialog.h"
 
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/dashboard/providers.h"
+#include "features/dashboard/public/providers.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "features/dashboard/presentation/top_bar_buttons.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 
 #include "core/navigation/nav_service.h"
 #include "core/state/provider_container.h"
-#include "features/dashboard/providers.h"
+#include "features/dashboard/public/providers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "features/depots/data/depot_remote_datasource.h"
 
-#include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "features/depots/data/depot_endpoints.h"
 
 #include <QJsonObject>
 
@@ -14,7 +14,7 @@ DepotRemoteDatasource::DepotRemoteDatasource(DioClient& client)
 
 QCoro::Task<PaginatedResponse<DepotModel>> DepotRemoteDatasource::getAllDepots(int page, int size)
 {
-    const QString path = ApiConstants::warehouseUrl() + QStringLiteral("/search?page=%1&size=%2").arg(page).arg(size);
+    const QString path = DepotEndpoints::warehouseUrl() + QStringLiteral("/search?page=%1&size=%2").arg(page).arg(size);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(path, RequestData(QJsonObject {}));
     const QJsonObject answer = co_await pending;
     co_return PaginatedResponse<DepotModel>::fromJson(answer, &DepotModel::fromJson);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/app_context/domain/app_context.h"
+#include "features/app_context/public/app_context.h"
 #include "features/home/domain/layout_page_type.h"
 
 #include <QList>

@@ -6,7 +6,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "features/app_context/providers.h"
+#include "features/app_context/public/providers.h"
 #include "features/home/domain/page_rules.h"
 #include "features/home/presentation/load_error_card.h"
 #include "features/home/presentation/shell_page_host.h"

@@ -4,7 +4,7 @@
 #include "core/session/logout_flow.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
-#include "features/app_context/domain/app_context.h"
+#include "features/app_context/public/app_context.h"
 #include "features/home/domain/layout_page_type.h"
 #include "features/home/presentation/home_shell_frame.h"
 

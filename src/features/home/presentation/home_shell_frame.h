@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/layout/app_layout_mode.h"
-#include "features/app_context/domain/app_menu_item.h"
-#include "features/app_context/domain/current_user.h"
+#include "features/app_context/public/app_menu_item.h"
+#include "features/app_context/public/current_user.h"
 
 #include <QList>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/delayed_tool_tip.h"
-#include "features/app_version/presentation/app_version_footer.h"
+#include "features/app_version/presentation/public/app_version_footer.h"
 #include "features/home/presentation/sidebar_rows.h"
 
 #include <QBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
-#include "features/dashboard/presentation/top_bar_buttons.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/app_context/domain/current_user.h"
+#include "features/app_context/public/current_user.h"
 
 QT_BEGIN_NAMESPACE
 class QDialog;

@@ -7,12 +7,12 @@
 #include "core/push/firebase_notification_service.h"
 #include "core/state/provider_container.h"
 #include "core/ui/logout_navigation.h"
-#include "features/app_context/providers.h"
-#include "features/app_version/presentation/update_dialogs.h"
-#include "features/app_version/providers.h"
-#include "features/dashboard/domain/app_notification.h"
-#include "features/dashboard/presentation/major_announcement_dialog.h"
-#include "features/dashboard/providers.h"
+#include "features/app_context/public/providers.h"
+#include "features/app_version/presentation/public/update_dialogs.h"
+#include "features/app_version/public/providers.h"
+#include "features/dashboard/public/app_notification.h"
+#include "features/dashboard/presentation/public/major_announcement_dialog.h"
+#include "features/dashboard/public/providers.h"
 #include "features/home/presentation/profile_dialog.h"
 
 #include <QTimer>

@@ -4,8 +4,8 @@
 #include "core/session/logout_flow.h"
 #include "core/state/async_value.h"
 #include "core/state/provider_base.h"
-#include "features/app_version/domain/app_version_status.h"
-#include "features/dashboard/domain/feature_announcement.h"
+#include "features/app_version/public/app_version_status.h"
+#include "features/dashboard/public/feature_announcement.h"
 
 #include <QCoroTask>
 #include <QObject>

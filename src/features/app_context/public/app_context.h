@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/app_context/domain/app_menu_item.h"
+#include "features/app_context/public/app_menu_item.h"
 
 #include <QList>
 #include <QSet>

@@ -3,8 +3,8 @@
 #include "core/state/providers.h"
 #include "features/dashboard/data/feature_announcement_remote_datasource.h"
 #include "features/dashboard/data/notification_remote_datasource.h"
-#include "features/dashboard/domain/app_notification.h"
-#include "features/dashboard/domain/feature_announcement.h"
+#include "features/dashboard/public/app_notification.h"
+#include "features/dashboard/public/feature_announcement.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/app_version/domain/app_version_status.h"
+#include "features/app_version/public/app_version_status.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,13 +1,10 @@
-#pragma once
+#include "core/app/installed_version.h"
 
 #include <QCoreApplication>
-#include <QString>
 
 namespace zantiro {
 
-// The installed application's version as the server compares it: the version part only, without
-// a "+build" suffix. Header-only, so the features that send it need no link to this one.
-inline QString installedAppVersion()
+QString installedAppVersion()
 {
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty())

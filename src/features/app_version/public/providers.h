@@ -2,7 +2,7 @@
 
 #include "core/state/providers.h"
 #include "features/app_version/data/app_version_remote_datasource.h"
-#include "features/app_version/domain/app_version_status.h"
+#include "features/app_version/public/app_version_status.h"
 
 #include <memory>
 

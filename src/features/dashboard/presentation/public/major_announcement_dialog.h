@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/domain/feature_announcement.h"
+#include "features/dashboard/public/feature_announcement.h"
 
 #include <QString>
 

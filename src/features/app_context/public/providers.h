@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/state/providers.h"
-#include "features/app_context/domain/app_context.h"
-#include "features/app_context/domain/current_user.h"
+#include "features/app_context/public/app_context.h"
+#include "features/app_context/public/current_user.h"
 
 #include <memory>
 

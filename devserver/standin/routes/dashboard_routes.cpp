@@ -39,13 +39,13 @@ struct Reminder {
 
 // The news and reminders of the demo company, with each user's seen and read marks. The major item
 // starts seen, so a start of the app does not open its dialog every time.
-struct SideFeatures {
+struct DashboardState {
     QList<Announcement> announcements;
     QList<Reminder> reminders;
     QHash<QString, QSet<qint64>> seen; // per "tenant/user"
     QHash<QString, QSet<qint64>> read;
 
-    SideFeatures()
+    DashboardState()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         announcements = {
@@ -94,22 +94,7 @@ Answer notFound(const HttpRequest& request, const QString& detail)
         404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
 }
 
-Answer versionCheck(const HttpRequest& request)
-{
-    const QString current = request.queryValue(QStringLiteral("currentVersion"));
-    return Answer::json(200,
-        QJsonObject {
-            { QStringLiteral("latestVersion"), current.isEmpty() ? QJsonValue() : QJsonValue(current) },
-            { QStringLiteral("updateAvailable"), false },
-            { QStringLiteral("mandatory"), false },
-            { QStringLiteral("gracePeriodActive"), false },
-            { QStringLiteral("mandatoryAfter"), QJsonValue() },
-            { QStringLiteral("downloadUrl"), QJsonValue() },
-            { QStringLiteral("message"), QJsonValue() },
-        });
-}
-
-Answer announcements(SideFeatures& state, const HttpRequest& request)
+Answer announcements(DashboardState& state, const HttpRequest& request)
 {
     QJsonArray items;
     int unseen = 0;
@@ -136,7 +121,7 @@ Answer announcements(SideFeatures& state, const HttpRequest& request)
         200, QJsonObject { { QStringLiteral("items"), items }, { QStringLiteral("unseenCount"), unseen } });
 }
 
-Answer markSeen(SideFeatures& state, const HttpRequest& request)
+Answer markSeen(DashboardState& state, const HttpRequest& request)
 {
     const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong();
     const bool known = isDemo(request)
@@ -148,11 +133,11 @@ Answer markSeen(SideFeatures& state, const HttpRequest& request)
     return Answer::json(200, QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("seen"), true } });
 }
 
-Answer reminders(SideFeatures& state, const HttpRequest& request)
+Answer reminders(DashboardState& state, const HttpRequest& request)
 {
     QJsonArray list;
     if (isDemo(request)) {
-        const QSet<qint64> read = state.read.value(SideFeatures::userKey(request));
+        const QSet<qint64> read = state.read.value(DashboardState::userKey(request));
         const QDate today = QDate::currentDate();
         for (const Reminder& reminder : state.reminders) {
             list.append(QJsonObject {
@@ -169,7 +154,7 @@ Answer reminders(SideFeatures& state, const HttpRequest& request)
     return Answer::json(200, list);
 }
 
-Answer markRead(SideFeatures& state, const HttpRequest& request)
+Answer markRead(DashboardState& state, const HttpRequest& request)
 {
     const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong();
     const bool known = isDemo(request)
@@ -177,15 +162,15 @@ Answer markRead(SideFeatures& state, const HttpRequest& request)
             [id](const Reminder& reminder) { return reminder.id == id; });
     if (!known)
         return notFound(request, QStringLiteral("Rappel introuvable."));
-    state.read[SideFeatures::userKey(request)].insert(id);
+    state.read[DashboardState::userKey(request)].insert(id);
     return Answer::json(200, QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("read"), true } });
 }
 
-Answer markAllRead(SideFeatures& state, const HttpRequest& request)
+Answer markAllRead(DashboardState& state, const HttpRequest& request)
 {
     int marked = 0;
     if (isDemo(request)) {
-        QSet<qint64>& read = state.read[SideFeatures::userKey(request)];
+        QSet<qint64>& read = state.read[DashboardState::userKey(request)];
         for (const Reminder& reminder : state.reminders) {
             if (!read.contains(reminder.id)) {
                 read.insert(reminder.id);
@@ -198,11 +183,9 @@ Answer markAllRead(SideFeatures& state, const HttpRequest& request)
 
 } // namespace
 
-void registerSideFeatureRoutes(StandinServer& server)
+void registerDashboardRoutes(StandinServer& server)
 {
-    server.route("GET", QStringLiteral("/api/app-version/check"), versionCheck);
-
-    const auto state = std::make_shared<SideFeatures>();
+    const auto state = std::make_shared<DashboardState>();
     server.route("GET", QStringLiteral("/api/feature-announcements"),
         [state](const HttpRequest& request) { return announcements(*state, request); });
     server.route("POST", QStringLiteral("/api/feature-announcements/{id}/seen"),

@@ -1,0 +1,35 @@
+#include "app/feature_list.h"
+
+#include "common/widgets/plain_title_page.h"
+#include "core/navigation/feature_context.h"
+#include "features/auth/presentation/public/auth_feature.h"
+#include "features/dashboard/presentation/public/dashboard_feature.h"
+#include "features/depots/presentation/public/depots_feature.h"
+#include "features/home/presentation/public/home_feature.h"
+#include "features/pos/presentation/public/pos_feature.h"
+
+namespace zantiro {
+
+namespace {
+
+// Pages opened above the shell whose features are not built yet: each shows its title and a way
+// back until its feature registers the real page in its place.
+void registerPendingPages(FeatureContext& context)
+{
+    context.addRoute(QStringLiteral("finance"),
+        [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true); });
+}
+
+} // namespace
+
+void registerFeatures(FeatureContext& context)
+{
+    registerPendingPages(context);
+    registerPosFeature(context);
+    registerAuthFeature(context);
+    registerHomeFeature(context);
+    registerDashboardFeature(context);
+    registerDepotsFeature(context);
+}
+
+} // namespace zantiro

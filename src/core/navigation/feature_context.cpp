@@ -1,0 +1,39 @@
+#include "core/navigation/feature_context.h"
+
+#include "core/navigation/nav_service.h"
+#include "core/state/provider_container.h"
+
+namespace zantiro {
+
+FeatureContext::FeatureContext(ProviderContainer& container, NavService& navigation)
+    : m_container(container)
+    , m_navigation(navigation)
+{
+}
+
+FeatureContext::~FeatureContext()
+{
+    for (const QString& name : std::as_const(m_routes))
+        m_navigation.routes().unregisterRoute(name);
+    for (const QString& pageKey : std::as_const(m_shellPages))
+        m_navigation.shellPages().unregisterPage(pageKey);
+}
+
+void FeatureContext::addRoute(const QString& name, RouteRegistry::Factory factory)
+{
+    m_navigation.routes().registerRoute(name, std::move(factory));
+    m_routes.append(name);
+}
+
+void FeatureContext::addShellPage(const QString& pageKey, ShellPageRegistry::Factory factory)
+{
+    m_navigation.shellPages().registerPage(pageKey, std::move(factory));
+    m_shellPages.append(pageKey);
+}
+
+void FeatureContext::addBootStep(const QString& name, BootSteps::Step step)
+{
+    m_container.read(bootStepsProvider)->add(name, std::move(step));
+}
+
+} // namespace zantiro

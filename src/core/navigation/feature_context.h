@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/app/boot_steps.h"
+#include "core/navigation/route_registry.h"
+#include "core/navigation/shell_page_registry.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace zantiro {
+
+class NavService;
+class ProviderContainer;
+
+// What a feature's registration function fills: its named routes, the entry pages it gives the
+// work shell and the steps it adds to the start-up. Routes and pages added through a context are
+// removed with it, so a second app in the same process starts from a clean registry; boot steps
+// belong to the container and go with it.
+class FeatureContext {
+public:
+    FeatureContext(ProviderContainer& container, NavService& navigation);
+    ~FeatureContext();
+    FeatureContext(const FeatureContext&) = delete;
+    FeatureContext& operator=(const FeatureContext&) = delete;
+
+    ProviderContainer& container() const { return m_container; }
+
+    void addRoute(const QString& name, RouteRegistry::Factory factory);
+    void addShellPage(const QString& pageKey, ShellPageRegistry::Factory factory);
+    void addBootStep(const QString& name, BootSteps::Step step);
+
+private:
+    ProviderContainer& m_container;
+    NavService& m_navigation;
+    QStringList m_routes;
+    QStringList m_shellPages;
+};
+
+} // namespace zantiro

@@ -1,0 +1,18 @@
+#include "features/auth/presentation/public/auth_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "core/navigation/nav_service.h"
+#include "features/auth/presentation/splash_router.h"
+
+namespace zantiro {
+
+void registerAuthFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addRoute(NavService::kSplashRoute, [&container](const QVariantMap& arguments) {
+        return std::make_unique<SplashRouter>(container, arguments.value(NavService::kShowLogoutToast, false).toBool(),
+            arguments.value(NavService::kLogoutFailure).toString());
+    });
+}
+
+} // namespace zantiro

@@ -1,0 +1,15 @@
+#include "features/home/presentation/public/home_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "core/navigation/nav_service.h"
+#include "features/home/presentation/home_layout_page.h"
+
+namespace zantiro {
+
+void registerHomeFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addRoute(NavService::kHomeRoute, [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); });
+}
+
+} // namespace zantiro

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zantiro {
+
+class FeatureContext;
+
+// The start-up step that carries the till's legacy keys over and gives this computer its till id.
+void registerPosFeature(FeatureContext& context);
+
+} // namespace zantiro
