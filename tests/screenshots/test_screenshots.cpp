@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "core/navigation/navigator.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/language_selector.h"
 #include "core/theme/app_theme.h"

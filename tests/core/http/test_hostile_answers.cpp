@@ -1,4 +1,4 @@
-#include "http_fixture.h"
+#include "support/http_fixture.h"
 
 #include <QJsonObject>
 #include <QTemporaryFile>

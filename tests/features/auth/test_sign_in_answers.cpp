@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "support/snackbar_probe.h"
 
 #include "common/widgets/custom_text_field.h"
 #include "common/widgets/ui_locale.h"

@@ -1,6 +1,8 @@
 #include "app/my_app.h"
 #include "common/widgets/ui_locale.h"
 #include "core/notifications/notification_sse_service.h"
+#include "core/network/dio_client.h"
+#include "core/network/reauth_interceptor.h"
 #include "core/session/logout_flow.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
