@@ -37,14 +37,16 @@ int main(int argc, char* argv[])
 
     zantiro::PerformanceMonitorService::instance().init();
     zantiro::GuardedApplication::installTerminateHook();
+    zantiro::GuardedApplication::installUncaughtAsyncErrorHook(zantiro::PerformanceMonitorService::instance());
     zantiro::ApiConstants::loadEnv();
     zantiro::FirebaseNotificationService::instance().init();
 
     zantiro::AppTheme::apply(app);
+    // Declared before the window: the window and its pages go first, then the services they use.
+    zantiro::AppContainer container;
     QMainWindow window;
     prepareWindow(window);
 
-    zantiro::AppContainer container;
     zantiro::MyApp root(container.container(), window);
     return QApplication::exec();
 }
