@@ -18,6 +18,7 @@ namespace zantiro {
 AppContainer::AppContainer()
     : m_preferences(std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultFilePath()))
     , m_secureStore(std::make_unique<KeychainSecureStore>())
+    , m_clock(std::make_unique<SystemClock>())
     , m_container(std::make_unique<ProviderContainer>())
 {
     m_client = std::make_unique<DioClient>(DioClient::Dependencies {
@@ -41,6 +42,8 @@ AppContainer::AppContainer()
     m_container->overrideWithValue(preferencesProvider, m_preferences.get());
     m_container->overrideWithValue(secureStoreProvider, m_secureStore.get());
     m_container->overrideWithValue(dioClientProvider, m_client.get());
+    m_container->overrideWithValue(clockProvider, m_clock.get());
+    m_container->overrideWithValue(schedulerProvider, m_scheduler.get());
 }
 
 AppContainer::~AppContainer()

@@ -9,6 +9,9 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <utility>
+#include <vector>
+
 namespace zantiro {
 
 namespace {
@@ -214,6 +217,14 @@ public:
 
     ~ReplyStream() override { cancel(); }
 
+    // For the transport going away: aborts and deletes the reply; the stream stays, silent.
+    void closeReply()
+    {
+        cancel();
+        delete std::exchange(m_reply, nullptr);
+        m_watch = nullptr;
+    }
+
     void start() override
     {
         if (m_started || m_cancelled)
@@ -278,7 +289,13 @@ NetworkTransport::NetworkTransport()
 {
 }
 
-NetworkTransport::~NetworkTransport() = default;
+NetworkTransport::~NetworkTransport()
+{
+    for (const QPointer<ResponseStream>& stream : m_streams) {
+        if (stream)
+            static_cast<ReplyStream*>(stream.data())->closeReply();
+    }
+}
 
 QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options)
 {
@@ -311,6 +328,8 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
                 // The stream goes to the event loop's deletion, as the reply would have.
                 head.stream = std::shared_ptr<ResponseStream>(
                     new ReplyStream(owner.release(), watch), [](ResponseStream* s) { s->deleteLater(); });
+                std::erase_if(m_streams, [](const QPointer<ResponseStream>& s) { return s.isNull(); });
+                m_streams.emplace_back(head.stream.get());
                 co_return head;
             }
         }

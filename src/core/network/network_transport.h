@@ -2,7 +2,10 @@
 
 #include "core/network/transport.h"
 
+#include <QPointer>
+
 #include <memory>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 class QNetworkAccessManager;
@@ -10,9 +13,12 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class ResponseStream;
+
 // The real transport, on one QNetworkAccessManager. Connect and receive time-outs are our own
 // timers, so each failure gets its kind. It keeps no cookies and follows up to five redirects
-// itself, dropping the credential headers when a redirect leaves the origin.
+// itself, dropping the credential headers when a redirect leaves the origin. A reply never
+// outlives the manager: streams still open when the transport goes are closed, without a signal.
 class NetworkTransport final : public Transport {
 public:
     static constexpr int kMaxRedirects = 5;
@@ -26,6 +32,8 @@ public:
 
 private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::vector<QPointer<ResponseStream>> m_streams; // handed out; each owns its reply
+
 };
 
 } // namespace zantiro

@@ -4,6 +4,7 @@
 #include "common/widgets/custom_text_field.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
@@ -38,7 +39,7 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     m_username = new CustomTextField({ .textInputAction = TextInputAction::next }, this);
     m_username->setObjectName(QStringLiteral("usernameField"));
     m_password = new CustomTextField(
-        { .obscureText = true, .onSubmitted = [this](const QString&) { _login(); } }, this);
+        { .obscureText = true, .onSubmitted = [this](const QString&) { fireAndForget(_login()); } }, this);
     m_password->setObjectName(QStringLiteral("passwordField"));
 
     m_staySignedIn = new QCheckBox(this);
@@ -56,7 +57,7 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     m_staySignedIn->setStyleSheet(QStringLiteral("QCheckBox::indicator:checked { background: %1; border: 1px solid %1;"
                                                  " border-radius: 3px; image: url(:/assets/icons/check_white.svg); }")
                                       .arg(blue.name()));
-    connect(m_signInButton, &QPushButton::clicked, this, [this] { _login(); });
+    connect(m_signInButton, &QPushButton::clicked, this, [this] { fireAndForget(_login()); });
 
     m_progress = new CircularProgressIndicator(m_signInButton);
     m_progress->setObjectName(QStringLiteral("signInProgress"));
