@@ -9,6 +9,10 @@
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
+#include "core/push/firebase_messaging_gateway.h"
+#include "core/push/firebase_notification_service.h"
+#include "core/push/notification_device_api.h"
+#include "core/push/push_providers.h"
 #include "core/state/provider_container.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
@@ -28,6 +32,8 @@ AppContainer::AppContainer()
     });
     m_client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>());
     DioClient::setInstance(m_client.get());
+    m_push = std::make_unique<FirebaseNotificationService>(
+        FirebaseMessagingGateway::instance(), std::make_shared<HttpNotificationDeviceApi>(m_client.get()));
     m_scheduler = std::make_unique<TimerScheduler>();
     m_notificationStream = std::make_unique<NotificationSseService>(NotificationSseService::Dependencies {
         .client = *m_client,
@@ -44,6 +50,7 @@ AppContainer::AppContainer()
     m_container->overrideWithValue(dioClientProvider, m_client.get());
     m_container->overrideWithValue(clockProvider, m_clock.get());
     m_container->overrideWithValue(schedulerProvider, m_scheduler.get());
+    m_container->overrideWithValue(pushNotificationServiceProvider, m_push.get());
 }
 
 AppContainer::~AppContainer()

@@ -6,6 +6,7 @@ namespace zantiro {
 
 class Clock;
 class DioClient;
+class FirebaseNotificationService;
 class NotificationSseService;
 class Preferences;
 class ProviderContainer;
@@ -23,12 +24,14 @@ public:
     AppContainer& operator=(const AppContainer&) = delete;
 
     ProviderContainer& container() { return *m_container; }
+    FirebaseNotificationService& pushNotifications() { return *m_push; }
 
 private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<DioClient> m_client;
+    std::unique_ptr<FirebaseNotificationService> m_push;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<NotificationSseService> m_notificationStream;
     std::unique_ptr<ProviderContainer> m_container;

@@ -39,11 +39,11 @@ int main(int argc, char* argv[])
     zantiro::GuardedApplication::installTerminateHook();
     zantiro::GuardedApplication::installUncaughtAsyncErrorHook(zantiro::PerformanceMonitorService::instance());
     zantiro::ApiConstants::loadEnv();
-    zantiro::FirebaseNotificationService::instance().init();
-
-    zantiro::AppTheme::apply(app);
     // Declared before the window: the window and its pages go first, then the services they use.
     zantiro::AppContainer container;
+    container.pushNotifications().init();
+
+    zantiro::AppTheme::apply(app);
     QMainWindow window;
     prepareWindow(window);
 

@@ -35,8 +35,9 @@ void TstErrorHooks::unawaitedTaskErrorIsACrashOfThePerformanceLog()
 
     QFile log(*performance.logFilePath());
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY(log.readAll().contains(" PERF CRASH sessionId=" + performance.sessionId().toUtf8()
-        + " errorType=invalid_argument"));
+    const QByteArray expected
+        = QByteArray(" PERF CRASH sessionId=") + performance.sessionId().toUtf8() + " errorType=invalid_argument";
+    QVERIFY(log.readAll().contains(expected));
     setUncaughtAsyncErrorHook({});
 }
 

@@ -10,6 +10,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/push/firebase_notification_service.h"
+#include "core/push/push_providers.h"
 #include "core/session/session_service.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -140,7 +141,7 @@ QCoro::Task<> LoginForm::_login()
         QCoro::Task<User> pending = container.future(provider);
         const User user = co_await pending;
         try {
-            co_await FirebaseNotificationService::instance().registerAfterLogin();
+            co_await container.read(pushNotificationServiceProvider)->registerAfterLogin();
         } catch (const std::exception& error) {
             qWarning().noquote() << "Notification device registration unavailable: " << error.what();
         } catch (...) {

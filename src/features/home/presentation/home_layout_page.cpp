@@ -10,6 +10,7 @@
 #include "core/notifications/notification_sse_service.h"
 #include "core/platform/platform_providers.h"
 #include "core/push/firebase_notification_service.h"
+#include "core/push/push_providers.h"
 #include "core/session/session_service.h"
 #include "features/app_context/providers.h"
 #include "features/app_version/presentation/update_dialogs.h"
@@ -163,7 +164,7 @@ QCoro::Task<> HomeLayoutPage::logout()
     if (NotificationSseService* stream = NotificationSseService::instance())
         stream->disconnect();
     try {
-        QCoro::Task<> unregister = FirebaseNotificationService::instance().disableBeforeLogout();
+        QCoro::Task<> unregister = container.read(pushNotificationServiceProvider)->disableBeforeLogout();
         co_await unregister;
     } catch (...) {
         // The device registration never holds a logout back.
