@@ -234,7 +234,12 @@ public:
         connect(m_reply, &QNetworkReply::finished, this, &ReplyStream::end);
         // Bytes (or the end) that came before anyone listened.
         QMetaObject::invokeMethod(
-            this, [this] { m_reply->isFinished() ? end() : drain(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (!m_cancelled)
+                    m_reply->isFinished() ? end() : drain();
+            },
+            Qt::QueuedConnection);
     }
 
     void cancel() override
