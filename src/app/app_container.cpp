@@ -10,6 +10,10 @@
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
+#include "core/push/firebase_messaging_gateway.h"
+#include "core/push/firebase_notification_service.h"
+#include "core/push/notification_device_api.h"
+#include "core/push/push_providers.h"
 #include "core/state/provider_container.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
@@ -19,6 +23,7 @@ namespace zantiro {
 AppContainer::AppContainer()
     : m_preferences(std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultFilePath()))
     , m_secureStore(std::make_unique<KeychainSecureStore>())
+    , m_clock(std::make_unique<SystemClock>())
     , m_container(std::make_unique<ProviderContainer>())
 {
     m_client = std::make_unique<DioClient>(DioClient::Dependencies {
@@ -28,6 +33,8 @@ AppContainer::AppContainer()
     });
     m_client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>());
     DioClient::setInstance(m_client.get());
+    m_push = std::make_unique<FirebaseNotificationService>(
+        FirebaseMessagingGateway::instance(), std::make_shared<HttpNotificationDeviceApi>(m_client.get()));
     m_scheduler = std::make_unique<TimerScheduler>();
     m_notificationStream = std::make_unique<NotificationSseService>(NotificationSseService::Dependencies {
         .client = *m_client,
@@ -41,6 +48,9 @@ AppContainer::AppContainer()
     m_container->overrideWithValue(preferencesProvider, m_preferences.get());
     m_container->overrideWithValue(secureStoreProvider, m_secureStore.get());
     m_container->overrideWithValue(dioClientProvider, m_client.get());
+    m_container->overrideWithValue(clockProvider, m_clock.get());
+    m_container->overrideWithValue(schedulerProvider, m_scheduler.get());
+    m_container->overrideWithValue(pushNotificationServiceProvider, m_push.get());
     m_container->overrideWithValue(notificationStreamProvider, m_notificationStream.get());
 }
 

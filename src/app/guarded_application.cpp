@@ -1,5 +1,6 @@
 #include "app/guarded_application.h"
 
+#include "core/async/fire_and_forget.h"
 #include "core/perf/performance_monitor_service.h"
 
 #include <QDebug>
@@ -11,12 +12,13 @@ namespace zantiro {
 
 namespace {
 
-void recordCrash(const std::exception_ptr& failure)
+void recordCrash(PerformanceMonitorService& performance, const std::exception_ptr& failure)
 {
-    PerformanceMonitorService& performance = PerformanceMonitorService::instance();
     // Started, not awaited: the report must not wait for the log.
     performance.recordCrash(PerformanceMonitorService::exceptionTypeName(failure));
 }
+
+void recordCrash(const std::exception_ptr& failure) { recordCrash(PerformanceMonitorService::instance(), failure); }
 
 QString describe(const std::exception_ptr& failure)
 {
@@ -60,6 +62,12 @@ void GuardedApplication::installTerminateHook()
         PerformanceMonitorService::instance().flush();
         std::abort();
     });
+}
+
+void GuardedApplication::installUncaughtAsyncErrorHook(PerformanceMonitorService& performance)
+{
+    setUncaughtAsyncErrorHook(
+        [&performance](const std::exception_ptr& failure) { recordCrash(performance, failure); });
 }
 
 } // namespace zantiro

@@ -39,14 +39,16 @@ int main(int argc, char* argv[])
     zantiro::PerformanceMonitorService::instance().init();
     zantiro::exitEventLoopOnTermination();
     zantiro::GuardedApplication::installTerminateHook();
+    zantiro::GuardedApplication::installUncaughtAsyncErrorHook(zantiro::PerformanceMonitorService::instance());
     zantiro::ApiConstants::loadEnv();
-    zantiro::FirebaseNotificationService::instance().init();
+    // Declared before the window: the window and its pages go first, then the services they use.
+    zantiro::AppContainer container;
+    container.pushNotifications().init();
 
     zantiro::AppTheme::apply(app);
     QMainWindow window;
     prepareWindow(window);
 
-    zantiro::AppContainer container;
     zantiro::MyApp root(container.container(), window);
     return QApplication::exec();
 }

@@ -11,6 +11,9 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <utility>
+#include <vector>
+
 namespace zantiro {
 
 namespace {
@@ -216,6 +219,14 @@ public:
 
     ~ReplyStream() override { cancel(); }
 
+    // For the transport going away: aborts and deletes the reply; the stream stays, silent.
+    void closeReply()
+    {
+        cancel();
+        delete std::exchange(m_reply, nullptr);
+        m_watch = nullptr;
+    }
+
     void start() override
     {
         if (m_started || m_cancelled)
@@ -225,7 +236,12 @@ public:
         connect(m_reply, &QNetworkReply::finished, this, &ReplyStream::end);
         // Bytes (or the end) that came before anyone listened.
         QMetaObject::invokeMethod(
-            this, [this] { m_reply->isFinished() ? end() : drain(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (!m_cancelled)
+                    m_reply->isFinished() ? end() : drain();
+            },
+            Qt::QueuedConnection);
     }
 
     void cancel() override
@@ -290,7 +306,13 @@ NetworkTransport::NetworkTransport()
 {
 }
 
-NetworkTransport::~NetworkTransport() = default;
+NetworkTransport::~NetworkTransport()
+{
+    for (const QPointer<ResponseStream>& stream : m_streams) {
+        if (stream)
+            static_cast<ReplyStream*>(stream.data())->closeReply();
+    }
+}
 
 QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options)
 {
@@ -325,6 +347,8 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
                 // The stream goes to the event loop's deletion, as the reply would have.
                 head.stream = std::shared_ptr<ResponseStream>(
                     new ReplyStream(owner.release(), watch), [](ResponseStream* s) { s->deleteLater(); });
+                std::erase_if(m_streams, [](const QPointer<ResponseStream>& s) { return s.isNull(); });
+                m_streams.emplace_back(head.stream.get());
                 co_return head;
             }
         }

@@ -12,14 +12,21 @@ const Provider<SecureStore*> secureStoreProvider([](Ref&) -> SecureStore* {
     qFatal("secureStoreProvider: the container must provide the protected key store");
 });
 
-const Provider<Clock*> clockProvider([](Ref&) -> Clock* {
-    static SystemClock clock;
-    return &clock;
-});
+namespace {
 
-const Provider<Scheduler*> schedulerProvider([](Ref&) -> Scheduler* {
-    static TimerScheduler scheduler;
-    return &scheduler;
-});
+// Each container that does not provide its own gets one, living as long as the container.
+template <class Service> Service* ownedByContainer(Ref& ref)
+{
+    auto* service = new Service;
+    ref.onDispose([service] { delete service; });
+    return service;
+}
+
+} // namespace
+
+const Provider<Clock*> clockProvider([](Ref& ref) -> Clock* { return ownedByContainer<SystemClock>(ref); });
+
+const Provider<Scheduler*> schedulerProvider(
+    [](Ref& ref) -> Scheduler* { return ownedByContainer<TimerScheduler>(ref); });
 
 } // namespace zantiro

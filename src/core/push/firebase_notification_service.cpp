@@ -7,13 +7,6 @@
 
 namespace zantiro {
 
-FirebaseNotificationService& FirebaseNotificationService::instance()
-{
-    static FirebaseNotificationService service(
-        FirebaseMessagingGateway::instance(), std::make_shared<HttpNotificationDeviceApi>());
-    return service;
-}
-
 FirebaseNotificationService::FirebaseNotificationService(
     FirebaseMessagingGateway& gateway, std::shared_ptr<NotificationDeviceApi> api)
     : m_gateway(gateway)

@@ -17,9 +17,6 @@ class PushSubscription;
 // and nothing is sent. Failures reach the caller, which carries on without push.
 class FirebaseNotificationService {
 public:
-    // The process's service: the process's gateway, the device API on the process's client.
-    static FirebaseNotificationService& instance();
-
     FirebaseNotificationService(FirebaseMessagingGateway& gateway, std::shared_ptr<NotificationDeviceApi> api);
     ~FirebaseNotificationService();
 

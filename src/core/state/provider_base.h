@@ -10,6 +10,7 @@
 
 namespace zantiro {
 
+class ProviderBase;
 class ProviderContainer;
 class ProviderSubscription;
 class Ref;
@@ -31,9 +32,20 @@ struct Listener {
     ListenerFn onChange;
 };
 
+// A Family as the container sees it: told when an instance of one of its members comes and goes,
+// so a member and its key are freed with the last instance.
+class FamilyBase {
+public:
+    virtual void instanceCreated(const ProviderBase& member) const = 0;
+    virtual void instanceDisposed(const ProviderBase& member) const = 0;
+
+protected:
+    ~FamilyBase() = default;
+};
+
 struct ProviderOptions {
     bool autoDispose = false;
-    const void* family = nullptr; // the Family a member provider belongs to
+    const FamilyBase* family = nullptr; // the Family a member provider belongs to
     const void* familyArg = nullptr; // that member's key, kept by the Family
 };
 
@@ -48,7 +60,7 @@ public:
     virtual ~ProviderBase() = default;
 
     bool isAutoDispose() const { return m_options.autoDispose; }
-    const void* family() const { return m_options.family; }
+    const detail::FamilyBase* family() const { return m_options.family; }
 
 protected:
     explicit ProviderBase(detail::ProviderOptions options)

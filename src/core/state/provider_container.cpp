@@ -41,6 +41,8 @@ void ElementBase::publish(const void* previous, const void* next, bool restarted
     m_container.flush(); // a no-op inside a build: the build flushes when it ends
 }
 
+std::shared_ptr<const RunLife> lifeOf(const Ref& ref) { return ref.m_life; }
+
 void ElementBase::releaseIfUnused() { m_container.scheduleDisposeCheck(*this); }
 
 void Waiters::setReady()
@@ -101,11 +103,10 @@ Ref::Ref(ProviderContainer& container, detail::ElementBase& element)
 
 Ref::~Ref() = default;
 
-detail::ElementBase& Ref::self(const char* operation) const
+detail::ElementBase& Ref::self() const
 {
     if (!m_element)
-        throw std::logic_error(
-            std::string("Ref::") + operation + " after its build was replaced or disposed");
+        throw RunDisposed {};
     return *m_element;
 }
 
@@ -113,13 +114,13 @@ bool Ref::mounted() const { return m_element && m_element->m_generation == m_gen
 
 ProviderContainer& Ref::container() const
 {
-    self("container");
+    self();
     return m_container;
 }
 
 detail::ElementBase& Ref::dependOn(const ProviderBase& provider, bool futureOnly)
 {
-    detail::ElementBase& me = self("watch");
+    detail::ElementBase& me = self();
     detail::ElementBase& dependency = m_container.element(provider);
     if (&dependency == &me || dependency.m_building)
         throw std::logic_error("provider dependency cycle");
@@ -133,13 +134,13 @@ detail::ElementBase& Ref::dependOn(const ProviderBase& provider, bool futureOnly
 
 detail::ElementBase& Ref::peek(const ProviderBase& provider)
 {
-    self("read");
+    self();
     return m_container.element(provider);
 }
 
 detail::ElementBase& Ref::subscribe(const ProviderBase& provider, detail::ListenerFn fn)
 {
-    self("listen");
+    self();
     detail::ElementBase& e = m_container.element(provider);
     m_subscriptions.push_back(m_container.subscribe(e, std::move(fn)));
     return e;
@@ -147,25 +148,25 @@ detail::ElementBase& Ref::subscribe(const ProviderBase& provider, detail::Listen
 
 void Ref::invalidate(const ProviderBase& provider)
 {
-    self("invalidate");
+    self();
     m_container.invalidate(provider);
 }
 
-void Ref::invalidateFamily(const void* family)
+void Ref::invalidateFamily(const detail::FamilyBase* family)
 {
-    self("invalidate");
+    self();
     m_container.invalidateFamily(family);
 }
 
 void Ref::invalidateSelf()
 {
-    m_container.markDirty(self("invalidateSelf"));
+    m_container.markDirty(self());
     m_container.flush();
 }
 
 void Ref::onDispose(std::function<void()> callback)
 {
-    self("onDispose");
+    self();
     m_onDispose.push_back(std::move(callback));
 }
 
@@ -210,6 +211,8 @@ detail::ElementBase& ProviderContainer::element(const ProviderBase& provider)
         return e;
     }
     detail::ElementBase& e = *m_elements.emplace(&provider, makeElement(provider)).first->second;
+    if (const detail::FamilyBase* family = provider.family())
+        family->instanceCreated(provider);
     try {
         rebuild(e);
     } catch (...) {
@@ -255,7 +258,7 @@ void ProviderContainer::invalidate(const ProviderBase& provider)
     }
 }
 
-void ProviderContainer::invalidateFamily(const void* family)
+void ProviderContainer::invalidateFamily(const detail::FamilyBase* family)
 {
     for (const auto& [provider, e] : m_elements) {
         if (provider->family() == family)
@@ -309,6 +312,7 @@ void ProviderContainer::detachBuild(detail::ElementBase& e)
     if (!ref)
         return;
     ref->m_element = nullptr;
+    ref->m_life->ended = true;
     for (detail::ElementBase* dependency : std::exchange(ref->m_watched, {})) {
         dependency->m_dependents.erase(&e);
         scheduleDisposeCheck(*dependency);
@@ -379,7 +383,11 @@ void ProviderContainer::disposeElement(detail::ElementBase& e)
         listener->element = nullptr;
     e.disposed();
     m_disposeCandidates.erase(&e); // an onDispose callback may have touched it
-    m_elements.erase(&e.m_provider);
+    const ProviderBase& provider = e.m_provider;
+    m_elements.erase(&provider);
+    if (const detail::FamilyBase* family = provider.family())
+        family->instanceDisposed(provider); // may free the provider and its key
+
 }
 
 } // namespace zantiro

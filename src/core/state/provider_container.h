@@ -84,7 +84,7 @@ public:
     template <class P, class Arg, class F> void overrideWith(const Family<P, Arg>& family, F&& factory)
     {
         using FamilyFactory = typename Family<P, Arg>::Factory;
-        addOverride(&family,
+        addOverride(static_cast<const detail::FamilyBase*>(&family),
             [f = detail::checkedFactory<FamilyFactory, F, Ref&, const Arg&>(std::forward<F>(factory))](
                 ProviderContainer& c, const ProviderBase& member) {
                 const Arg& arg = Family<P, Arg>::argOf(member); // held by the family, outlives any run
@@ -115,7 +115,7 @@ private:
     std::unique_ptr<detail::ElementBase> makeElement(const ProviderBase& provider);
     ProviderSubscription subscribe(detail::ElementBase& e, detail::ListenerFn fn);
     void addOverride(const void* key, OverrideFn fn);
-    void invalidateFamily(const void* family);
+    void invalidateFamily(const detail::FamilyBase* family);
     void markDirty(detail::ElementBase& e);
     void markDependentsDirty(detail::ElementBase& e, bool restarted);
     void rebuild(detail::ElementBase& e);

@@ -100,8 +100,9 @@ template <class K> struct KeyHash {
 
 // Providers of kind P keyed by a hashable, ==-comparable Arg: `family(arg)` is the provider for
 // that key, the same object for equal keys, and each key gets its own instance (and disposal).
-// A small descriptor per key used is kept for the life of the family; instances are per container.
-template <class P, class Arg> class Family {
+// Instances are per container. The provider and its copy of the key are freed with the key's last
+// instance (in any container): call `family(arg)` again rather than keeping the reference.
+template <class P, class Arg> class Family final : public detail::FamilyBase {
 public:
     using Factory = std::function<typename P::Result(Ref&, const Arg&)>;
 
@@ -144,7 +145,16 @@ private:
         }
         const Arg arg;
         const P provider;
+        int instances = 0;
     };
+
+    void instanceCreated(const ProviderBase& member) const override { ++m_members.at(argOf(member))->instances; }
+    void instanceDisposed(const ProviderBase& member) const override
+    {
+        const auto it = m_members.find(argOf(member));
+        if (--it->second->instances == 0)
+            m_members.erase(it);
+    }
 
     Factory m_factory;
     bool m_autoDispose = false;

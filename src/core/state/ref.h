@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider_base.h"
+#include "core/state/provider_run.h"
 
 #include <QCoroTask>
 
@@ -18,7 +19,8 @@ template <class P, class Arg> class Family;
 // What a factory gets: access to other providers for one build of its provider. Dependencies,
 // listeners and onDispose callbacks belong to that build and are dropped when it is replaced
 // (rebuild) or the instance is disposed. After that the Ref is detached: any use throws
-// std::logic_error, which a superseded FutureProvider run ends on without effect.
+// RunDisposed, and a coroutine taking this Ref is ended at its next resumption (provider_run.h).
+// So a run never needs to re-read anything after a co_await "in case it was disposed".
 class Ref {
 public:
     Ref(const Ref&) = delete;
@@ -58,12 +60,14 @@ public:
     void invalidateSelf();
     void onDispose(std::function<void()> callback);
 
-    // False once this build was superseded or its instance disposed: check it after an await.
+    // False once this build was superseded or its instance disposed. A run need not check it after
+    // an await: a detached run is not resumed.
     bool mounted() const;
     ProviderContainer& container() const;
 
 private:
     friend class ProviderContainer;
+    friend std::shared_ptr<const detail::RunLife> detail::lifeOf(const Ref& ref);
 
     Ref(ProviderContainer& container, detail::ElementBase& element);
 
@@ -71,11 +75,11 @@ private:
     {
         return static_cast<typename P::Element&>(e).state();
     }
-    detail::ElementBase& self(const char* operation) const;
+    detail::ElementBase& self() const;
     detail::ElementBase& dependOn(const ProviderBase& provider, bool futureOnly);
     detail::ElementBase& peek(const ProviderBase& provider);
     detail::ElementBase& subscribe(const ProviderBase& provider, detail::ListenerFn fn);
-    void invalidateFamily(const void* family);
+    void invalidateFamily(const detail::FamilyBase* family);
 
     ProviderContainer& m_container;
     detail::ElementBase* m_element; // null once detached
@@ -83,6 +87,7 @@ private:
     std::vector<detail::ElementBase*> m_watched;
     std::vector<ProviderSubscription> m_subscriptions;
     std::vector<std::function<void()>> m_onDispose;
+    std::shared_ptr<detail::RunLife> m_life = std::make_shared<detail::RunLife>();
 };
 
 } // namespace zantiro

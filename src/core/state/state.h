@@ -13,7 +13,7 @@
 //
 // Inside a factory, Ref: watch(p) (state, and rebuild when it changes or is invalidated), read(p),
 // watchFuture(p) (co_await a FutureProvider's data), notifier(p), listen(p, fn(prev, next)),
-// invalidate(p), invalidateSelf(), onDispose(fn), mounted() (still the current build, after an await).
+// invalidate(p), invalidateSelf(), onDispose(fn), mounted(); a gone build's run is not resumed.
 // A rebuild drops the previous build's dependencies, listeners and onDispose callbacks (running the
 // latter first); a FutureProvider rebuild starts a new run and keeps the previous value meanwhile.
 //

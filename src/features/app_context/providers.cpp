@@ -34,7 +34,7 @@ const FutureProvider<CurrentUser> currentUserProvider(autoDispose, [](Ref& ref) 
     } catch (...) {
         // A user without a context still exists; every permission test answers no.
     }
-    // Read again after the wait: this throws, ending the run, when the build was superseded meanwhile.
+    // No need to re-read after the wait in case this build went meanwhile: a gone build is not resumed.
     Preferences* preferences = ref.read(preferencesProvider);
     CurrentUser user;
     user.username = preferences->getString(SessionService::kUsername).value_or(QString()).trimmed();

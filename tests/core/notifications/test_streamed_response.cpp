@@ -57,6 +57,7 @@ private Q_SLOTS:
     void refusedStatusIsReadWhole();
     void droppedConnectionFails();
     void cancelClosesTheConnection();
+    void clientGoneClosesItsStreams();
 
 private:
     Response open();
@@ -156,6 +157,20 @@ void TestStreamedResponse::cancelClosesTheConnection()
     QTRY_VERIFY(m_f->server.openStreams(kPath).isEmpty());
     QCOMPARE(recorder.ends(), 0);
     QCOMPARE(recorder.chunks, 0);
+}
+
+void TestStreamedResponse::clientGoneClosesItsStreams()
+{
+    m_f->server.streamAt("GET", kPath);
+    Response response = open();
+    Recorder recorder;
+    recorder.listen(*response.stream);
+    QTRY_COMPARE(m_f->server.openStreams(kPath).size(), 1);
+    m_f->client.reset(); // the transport and its manager go while the stream is held
+    QTRY_VERIFY(m_f->server.openStreams(kPath).isEmpty());
+    response.stream->cancel(); // still safe to use, and silent
+    response.stream.reset();
+    QCOMPARE(recorder.ends(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStreamedResponse)

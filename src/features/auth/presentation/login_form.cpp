@@ -4,12 +4,14 @@
 #include "common/widgets/custom_text_field.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
 #include "core/push/firebase_notification_service.h"
+#include "core/push/push_providers.h"
 #include "core/session/session_service.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -67,7 +69,7 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     m_username = new CustomTextField({ .textInputAction = TextInputAction::next }, this);
     m_username->setObjectName(QStringLiteral("usernameField"));
     m_password = new CustomTextField(
-        { .obscureText = true, .onSubmitted = [this](const QString&) { _login(); } }, this);
+        { .obscureText = true, .onSubmitted = [this](const QString&) { fireAndForget(_login()); } }, this);
     m_password->setObjectName(QStringLiteral("passwordField"));
 
     m_staySignedIn = new QCheckBox(this);
@@ -79,7 +81,7 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     m_signInButton->setFixedHeight(52);
     m_signInButton->setCursor(Qt::PointingHandCursor);
     m_signInButton->setProperty("variant", QStringLiteral("signIn"));
-    connect(m_signInButton, &QPushButton::clicked, this, [this] { _login(); });
+    connect(m_signInButton, &QPushButton::clicked, this, [this] { fireAndForget(_login()); });
 
     m_progress = new CircularProgressIndicator(m_signInButton);
     m_progress->setObjectName(QStringLiteral("signInProgress"));
@@ -208,7 +210,7 @@ QCoro::Task<> LoginForm::_login()
         QCoro::Task<User> pending = container.future(provider);
         const User user = co_await pending;
         try {
-            co_await FirebaseNotificationService::instance().registerAfterLogin();
+            co_await container.read(pushNotificationServiceProvider)->registerAfterLogin();
         } catch (const std::exception& error) {
             qWarning().noquote() << "Notification device registration unavailable: " << error.what();
         } catch (...) {

@@ -3,6 +3,7 @@
 #include "common/widgets/loading_animation.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/app/boot_steps.h"
+#include "core/async/widget_task.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
@@ -13,7 +14,6 @@
 #include "core/navigation/nav_service.h"
 
 #include <QBoxLayout>
-#include <QPointer>
 #include <QTimer>
 
 namespace zantiro {
@@ -28,7 +28,9 @@ SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     showPage(new LoadingAnimation(this));
-    run();
+    // Any failure of the boot leads to the sign-in page.
+    startTask(this, _boot(), [this](bool signedIn) { showBooted(signedIn); },
+        [this](const std::exception_ptr&) { showBooted(false); });
 }
 
 QCoro::Task<bool> SplashRouter::_boot()
@@ -42,21 +44,12 @@ QCoro::Task<bool> SplashRouter::_boot()
     co_return token.has_value();
 }
 
-QCoro::Task<> SplashRouter::run()
+void SplashRouter::showBooted(bool signedIn)
 {
-    QPointer self = this;
-    bool signedIn = false;
-    try {
-        signedIn = co_await _boot();
-    } catch (...) {
-        signedIn = false;
-    }
-    if (!self)
-        co_return;
     if (signedIn && m_logoutFailure.isEmpty()) {
         std::unique_ptr<QWidget> shell = NavService::instance().routes().create(NavService::kHomeRoute);
         showPage(shell ? shell.release() : new QWidget(this));
-        co_return;
+        return;
     }
     showPage(new AuthPage(m_container, this));
     if (!m_logoutFailure.isEmpty())

@@ -24,7 +24,7 @@ public:
 
 private:
     QCoro::Task<bool> _boot();
-    QCoro::Task<> run();
+    void showBooted(bool signedIn);
     void showPage(QWidget* page);
 
     ProviderContainer& m_container;

@@ -5,6 +5,7 @@
 #include "core/notifications/notification_stream_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/push/firebase_notification_service.h"
+#include "core/push/push_providers.h"
 #include "core/state/provider_container.h"
 #include "core/ui/logout_navigation.h"
 #include "features/app_context/public/providers.h"
@@ -90,7 +91,9 @@ QCoro::Task<LogoutResult> ShellSessionHooks::logout()
                 if (stream)
                     stream->disconnect();
             },
-            .disablePushDevice = [] { return FirebaseNotificationService::instance().disableBeforeLogout(); },
+            .disablePushDevice = [push = m_container.read(pushNotificationServiceProvider)] {
+                return push->disableBeforeLogout();
+            },
             .mayNavigate = [shell = m_shell] { return !shell.isNull(); },
             .goToSignIn = showSignInAfterLogout,
         });
