@@ -41,7 +41,9 @@ QCoro::Task<bool> ReauthInterceptor::sentWithCurrentSession(const RequestOptions
         co_return false;
     std::optional<QString> token;
     try {
-        token = co_await AuthTenantHeaders(m_preferences, m_secureStore).currentToken();
+        AuthTenantHeaders headers(m_preferences, m_secureStore);
+        QCoro::Task<std::optional<QString>> reading = headers.currentToken();
+        token = co_await reading;
     } catch (...) {
         // Cannot tell: the re-login as before, whose logout reports the store's failure.
         co_return true;

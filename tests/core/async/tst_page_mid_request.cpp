@@ -1,7 +1,7 @@
 // A page that starts a request and is closed before the answer: the request ends, the page's
 // continuation never runs.
 
-#include "core/http/http_fixture.h"
+#include "support/http_fixture.h"
 #include "core/async/widget_task.h"
 
 #include <QTest>
