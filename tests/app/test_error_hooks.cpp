@@ -42,4 +42,4 @@ void TstErrorHooks::unawaitedTaskErrorIsACrashOfThePerformanceLog()
 }
 
 QTEST_GUILESS_MAIN(TstErrorHooks)
-#include "tst_error_hooks.moc"
+#include "test_error_hooks.moc"

@@ -388,4 +388,4 @@ void StandinCoreTest::serverGoneWithPendingAnswers()
 }
 
 QTEST_GUILESS_MAIN(StandinCoreTest)
-#include "standin_core_test.moc"
+#include "test_standin_core.moc"

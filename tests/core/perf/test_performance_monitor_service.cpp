@@ -551,4 +551,4 @@ void TestPerformanceMonitorService::logFolder()
 }
 
 QTEST_GUILESS_MAIN(TestPerformanceMonitorService)
-#include "tst_performance_monitor_service.moc"
+#include "test_performance_monitor_service.moc"

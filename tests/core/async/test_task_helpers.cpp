@@ -190,4 +190,4 @@ void TstTaskHelpers::fireAndForgetReportsEscapingErrors()
 }
 
 QTEST_GUILESS_MAIN(TstTaskHelpers)
-#include "tst_task_helpers.moc"
+#include "test_task_helpers.moc"

@@ -385,4 +385,4 @@ void TstFutureProvider::containerDestructionWakesAwaiters()
 }
 
 QTEST_GUILESS_MAIN(TstFutureProvider)
-#include "tst_future_provider.moc"
+#include "test_future_provider.moc"

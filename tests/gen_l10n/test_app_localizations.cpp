@@ -331,4 +331,4 @@ void TstAppLocalizations::lookupRejectsUnsupportedLanguage()
 }
 
 QTEST_GUILESS_MAIN(TstAppLocalizations)
-#include "tst_app_localizations.moc"
+#include "test_app_localizations.moc"

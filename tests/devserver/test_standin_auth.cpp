@@ -341,4 +341,4 @@ void StandinAuthTest::demoPasswordFromEnvironment()
 }
 
 QTEST_GUILESS_MAIN(StandinAuthTest)
-#include "standin_auth_test.moc"
+#include "test_standin_auth.moc"

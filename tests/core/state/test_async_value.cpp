@@ -125,4 +125,4 @@ void TstAsyncValue::equality()
 }
 
 QTEST_GUILESS_MAIN(TstAsyncValue)
-#include "tst_async_value.moc"
+#include "test_async_value.moc"

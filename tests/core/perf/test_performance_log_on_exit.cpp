@@ -150,4 +150,4 @@ int main(int argc, char* argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_performance_log_on_exit.moc"
+#include "test_performance_log_on_exit.moc"

@@ -147,4 +147,4 @@ void TstCoawaitTemporaries::eachTemporaryIsDestroyedOnce()
 }
 
 QTEST_GUILESS_MAIN(TstCoawaitTemporaries)
-#include "tst_coawait_temporaries.moc"
+#include "test_coawait_temporaries.moc"

@@ -664,4 +664,4 @@ void TstProviderContainer::dependencyCreatedAfterItsDependentIsDisposedAfterIt()
 }
 
 QTEST_GUILESS_MAIN(TstProviderContainer)
-#include "tst_provider_container.moc"
+#include "test_provider_container.moc"

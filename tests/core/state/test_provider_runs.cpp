@@ -228,4 +228,4 @@ void TstProviderRuns::familyKeyFreedAfterLastWatcher()
 }
 
 QTEST_GUILESS_MAIN(TstProviderRuns)
-#include "tst_provider_runs.moc"
+#include "test_provider_runs.moc"

@@ -59,4 +59,4 @@ void TstPageMidRequest::closedPageHearsNothing()
 }
 
 QTEST_MAIN(TstPageMidRequest)
-#include "tst_page_mid_request.moc"
+#include "test_page_mid_request.moc"
