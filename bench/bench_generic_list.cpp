@@ -74,8 +74,9 @@ QList<Article> makeArticles(int count)
     QList<Article> articles;
     for (int i = 1; i <= count; ++i)
         articles.append(Article { i, QStringLiteral("ART-%1").arg(i, 5, 10, QLatin1Char('0')),
-            QStringLiteral("Article de démonstration numéro %1").arg(i), QStringLiteral("Famille %1").arg(i % 7),
-            QStringLiteral("%1,250").arg(i * 3), QString::number(i * 11) });
+            QStringLiteral("Article de démonstration numéro %1").arg(i),
+            QStringLiteral("Famille %1").arg(i % 7), QStringLiteral("%1,250").arg(i * 3),
+            QString::number(i * 11) });
     return articles;
 }
 
@@ -100,9 +101,9 @@ struct Page {
             return QList<GenericListCell> { a.reference, a.label, a.family, a.price, a.stock };
         };
         p.searchPage = [this](int page, int size, QString query) { return pages.load(page, size, query); };
-        p.onEdit = [](const Article&) { };
-        p.onDelete = [](const Article&) { };
-        p.onAdd = [] { };
+        p.onEdit = [](const Article&) {};
+        p.onDelete = [](const Article&) {};
+        p.onAdd = [] {};
         p.scheduler = &time;
         p.clock = &time;
         list = std::make_unique<GenericListPage<Article>>(std::move(p));

@@ -41,7 +41,8 @@ struct Bench : test::HttpFixture {
         server.answerWith("GET", kPath, standin::Answer::json(200, product()));
         url = HttpFixture::url(kPath);
         preferences.setString(SessionService::kTenantId, QStringLiteral("acme"));
-        preferences.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("5d2c8a0e-6a53-4a0b-9a57-2f1b1f0c9e11"));
+        preferences.setString(
+            QStringLiteral("pos.device_uuid"), QStringLiteral("5d2c8a0e-6a53-4a0b-9a57-2f1b1f0c9e11"));
         preferences.setInt(QStringLiteral("pos.store_id"), 2);
         storeToken(QStringLiteral("token-0123456789"));
     }
@@ -111,12 +112,14 @@ void BM_ClientOverBare(benchmark::State& state)
 QByteArray errorBody(bool latin1)
 {
     QJsonArray errors;
-    QJsonObject first { { "detail", "Quantité insuffisante pour l'article ART-0042" }, { "field", "quantite" } };
-    while (QJsonDocument(QJsonObject { { "errors", errors } }).toJson(QJsonDocument::Compact).size() < (1 << 20))
+    QJsonObject first { { "detail", "Quantité insuffisante pour l'article ART-0042" },
+        { "field", "quantite" } };
+    while (
+        QJsonDocument(QJsonObject { { "errors", errors } }).toJson(QJsonDocument::Compact).size() < (1 << 20))
         errors.append(first);
-    QByteArray body = QJsonDocument(QJsonObject { { "status", 422 }, { "code", "VALIDATION" },
-                                        { "title", "Unprocessable Entity" }, { "detail", "Données invalides" },
-                                        { "errors", errors } })
+    QByteArray body = QJsonDocument(
+        QJsonObject { { "status", 422 }, { "code", "VALIDATION" }, { "title", "Unprocessable Entity" },
+            { "detail", "Données invalides" }, { "errors", errors } })
                           .toJson(QJsonDocument::Compact);
     // One byte above 127 that is no UTF-8 sequence sends the whole body down the Latin-1 path.
     return latin1 ? QString::fromUtf8(body).toLatin1() : body;

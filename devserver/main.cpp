@@ -29,15 +29,15 @@ Options parseOptions(const QCoreApplication& app)
     parser.setApplicationDescription(
         QStringLiteral("Local stand-in of the Zantiro REST server, with demo data."));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (default: 8181; 0 picks a free one)."),
-        QStringLiteral("port"), QStringLiteral("8181"));
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("Port to listen on (default: 8181; 0 picks a free one)."), QStringLiteral("port"),
+        QStringLiteral("8181"));
     const QCommandLineOption host(QStringLiteral("host"),
         QStringLiteral("Address to listen on (default: 127.0.0.1 and ::1)."), QStringLiteral("address"));
     const QCommandLineOption basePath(QStringLiteral("base-path"),
         QStringLiteral("Path under which the API lives (default: %1).")
             .arg(QString::fromLatin1(StandinSettings::defaultBasePath)),
-        QStringLiteral("path"),
-        QString::fromLatin1(StandinSettings::defaultBasePath));
+        QStringLiteral("path"), QString::fromLatin1(StandinSettings::defaultBasePath));
     const QCommandLineOption password(QStringLiteral("demo-password"),
         QStringLiteral("Password of the demo users (default: $%1, else %2).")
             .arg(QString::fromLatin1(StandinSettings::demoPasswordVariable),

@@ -15,7 +15,10 @@ constexpr qint64 kHighWater = 256 * 1024;
 const QByteArray kHead = QByteArrayLiteral("{\"filler\":\"");
 const QByteArray kTail = QByteArrayLiteral("\"}");
 
-qint64 fullSize(const LongAnswer& answer) { return std::max<qint64>(answer.totalBytes, kHead.size() + kTail.size()); }
+qint64 fullSize(const LongAnswer& answer)
+{
+    return std::max<qint64>(answer.totalBytes, kHead.size() + kTail.size());
+}
 
 // Bytes [offset, end) of the body.
 QByteArray slice(qint64 total, qint64 offset, qint64 end)
@@ -56,7 +59,8 @@ void LongAnswerPump::start()
     ++m_progress->requests;
     const qint64 total = fullSize(m_answer);
     m_answer.totalBytes = total;
-    const std::optional<qint64> length = m_answer.announceLength ? std::optional<qint64>(total) : std::nullopt;
+    const std::optional<qint64> length
+        = m_answer.announceLength ? std::optional<qint64>(total) : std::nullopt;
     if (!m_exchange->beginBody(m_answer.status, QByteArrayLiteral("application/json"), length))
         return;
     connect(m_exchange->socket(), &QTcpSocket::bytesWritten, this, &LongAnswerPump::pump);

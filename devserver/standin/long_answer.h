@@ -27,7 +27,8 @@ struct LongAnswerProgress {
 
 class LongAnswerPump final : public QObject {
 public:
-    LongAnswerPump(std::shared_ptr<Exchange> exchange, LongAnswer answer, std::shared_ptr<LongAnswerProgress> progress);
+    LongAnswerPump(
+        std::shared_ptr<Exchange> exchange, LongAnswer answer, std::shared_ptr<LongAnswerProgress> progress);
 
     void start();
     // Still writing, or holding the connection.

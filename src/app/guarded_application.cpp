@@ -18,7 +18,10 @@ void recordCrash(PerformanceMonitorService& performance, const std::exception_pt
     performance.recordCrash(PerformanceMonitorService::exceptionTypeName(failure));
 }
 
-void recordCrash(const std::exception_ptr& failure) { recordCrash(PerformanceMonitorService::instance(), failure); }
+void recordCrash(const std::exception_ptr& failure)
+{
+    recordCrash(PerformanceMonitorService::instance(), failure);
+}
 
 QString describe(const std::exception_ptr& failure)
 {
@@ -56,7 +59,8 @@ void GuardedApplication::installTerminateHook()
     std::set_terminate([] {
         if (const std::exception_ptr failure = std::current_exception()) {
             recordCrash(failure);
-            qCritical().noquote() << "Uncaught error:" << PerformanceMonitorService::exceptionTypeName(failure)
+            qCritical().noquote() << "Uncaught error:"
+                                  << PerformanceMonitorService::exceptionTypeName(failure)
                                   << describe(failure);
         }
         PerformanceMonitorService::instance().flush();

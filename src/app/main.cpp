@@ -39,7 +39,8 @@ int main(int argc, char* argv[])
     zantiro::PerformanceMonitorService::instance().init();
     zantiro::exitEventLoopOnTermination();
     zantiro::GuardedApplication::installTerminateHook();
-    zantiro::GuardedApplication::installUncaughtAsyncErrorHook(zantiro::PerformanceMonitorService::instance());
+    zantiro::GuardedApplication::installUncaughtAsyncErrorHook(
+        zantiro::PerformanceMonitorService::instance());
     zantiro::ApiConstants::loadEnv();
     // Declared before the window: the window and its pages go first, then the services they use.
     zantiro::AppContainer container;

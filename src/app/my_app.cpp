@@ -22,8 +22,8 @@ MyApp::MyApp(ProviderContainer& container, QMainWindow& window)
     m_features = std::make_unique<FeatureContext>(m_container, NavService::instance());
     registerFeatures(*m_features);
 
-    m_localeSubscription = std::make_unique<ProviderSubscription>(m_container.listen(
-        localeProvider, [](const QLocale&, const QLocale& next) { applyUiLocale(next); }));
+    m_localeSubscription = std::make_unique<ProviderSubscription>(
+        m_container.listen(localeProvider, [](const QLocale&, const QLocale& next) { applyUiLocale(next); }));
     applyUiLocale(m_container.read(localeProvider));
 
     NavService::instance().replaceAllWithRoute(NavService::kSplashRoute);

@@ -18,7 +18,8 @@ const AppLocalizations::Entries& AppLocalizationsEn::entries() const
             { Entry::incorrectUsernameOrPassword, QStringLiteral("Incorrect username or password.") },
             { Entry::loginFailed, QStringLiteral("Login failed") },
             { Entry::secureStoreUnavailable,
-                QStringLiteral("This computer's secure storage is unavailable: the session cannot be saved.") },
+                QStringLiteral(
+                    "This computer's secure storage is unavailable: the session cannot be saved.") },
             { Entry::search, QStringLiteral("Search") },
             { Entry::totalItems, QStringLiteral("{count} total items") },
             { Entry::pageOf, QStringLiteral("Page {page} of {pageCount}") },

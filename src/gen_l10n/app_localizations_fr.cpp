@@ -18,8 +18,9 @@ const AppLocalizations::Entries& AppLocalizationsFr::entries() const
             { Entry::incorrectUsernameOrPassword, QStringLiteral("Identifiant ou mot de passe incorrect.") },
             { Entry::loginFailed, QStringLiteral("Échec de la connexion") },
             { Entry::secureStoreUnavailable,
-                QStringLiteral("Le stockage sécurisé de cet ordinateur est indisponible : la session ne peut pas "
-                               "être enregistrée.") },
+                QStringLiteral(
+                    "Le stockage sécurisé de cet ordinateur est indisponible : la session ne peut pas "
+                    "être enregistrée.") },
             { Entry::search, QStringLiteral("Recherche") },
             { Entry::totalItems, QStringLiteral("{count} éléments au total") },
             { Entry::pageOf, QStringLiteral("Page {page} sur {pageCount}") },

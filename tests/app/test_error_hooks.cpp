@@ -35,8 +35,8 @@ void TstErrorHooks::unawaitedTaskErrorIsACrashOfThePerformanceLog()
 
     QFile log(*performance.logFilePath());
     QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray expected
-        = QByteArray(" PERF CRASH sessionId=") + performance.sessionId().toUtf8() + " errorType=invalid_argument";
+    const QByteArray expected = QByteArray(" PERF CRASH sessionId=") + performance.sessionId().toUtf8()
+        + " errorType=invalid_argument";
     QVERIFY(log.readAll().contains(expected));
     setUncaughtAsyncErrorHook({});
 }

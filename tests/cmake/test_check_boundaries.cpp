@@ -35,8 +35,9 @@ public:
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(ZANTIRO_CMAKE_COMMAND),
-            { QStringLiteral("-DMANIFEST=") + path("boundaries.cmake"), QStringLiteral("-DROOT=") + m_dir.path(),
-                QStringLiteral("-P"), QStringLiteral(ZANTIRO_BOUNDARY_SCRIPT) });
+            { QStringLiteral("-DMANIFEST=") + path("boundaries.cmake"),
+                QStringLiteral("-DROOT=") + m_dir.path(), QStringLiteral("-P"),
+                QStringLiteral(ZANTIRO_BOUNDARY_SCRIPT) });
         if (!process.waitForFinished(60'000))
             return {};
         return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -92,14 +93,24 @@ void TestCheckBoundaries::judgesTheIncludesOfAFeature_data()
     QTest::addColumn<QString>("links");
     QTest::addColumn<QString>("complaint"); // empty: the check passes
 
-    QTest::newRow("public header of a linked feature") << "features/shop/public/shop.h" << "zf_shop" << "";
-    QTest::newRow("linked through another library") << "features/shop/public/shop.h" << "zf_mid" << "";
-    QTest::newRow("the spine") << "core/spine.h" << "zcore" << "";
-    QTest::newRow("private header of another feature")
-        << "features/shop/data/shop_secret.h" << "zf_shop" << "which is not a public header of the feature shop";
-    QTest::newRow("public header of a library not linked")
-        << "features/shop/public/shop.h" << "zcore" << "of zf_shop, which zf_till does not link";
-    QTest::newRow("spine header without the spine") << "core/spine.h" << "Qt6::Core" << "which zf_till does not link";
+    QTest::newRow("public header of a linked feature") << "features/shop/public/shop.h"
+                                                       << "zf_shop"
+                                                       << "";
+    QTest::newRow("linked through another library") << "features/shop/public/shop.h"
+                                                    << "zf_mid"
+                                                    << "";
+    QTest::newRow("the spine") << "core/spine.h"
+                               << "zcore"
+                               << "";
+    QTest::newRow("private header of another feature") << "features/shop/data/shop_secret.h"
+                                                       << "zf_shop"
+                                                       << "which is not a public header of the feature shop";
+    QTest::newRow("public header of a library not linked") << "features/shop/public/shop.h"
+                                                           << "zcore"
+                                                           << "of zf_shop, which zf_till does not link";
+    QTest::newRow("spine header without the spine") << "core/spine.h"
+                                                    << "Qt6::Core"
+                                                    << "which zf_till does not link";
 }
 
 void TestCheckBoundaries::judgesTheIncludesOfAFeature()
@@ -116,10 +127,12 @@ void TestCheckBoundaries::judgesTheIncludesOfAFeature()
         return;
     }
     QVERIFY2(outcome.exitCode > 0, qPrintable(outcome.output));
-    QVERIFY2(outcome.output.contains(QStringLiteral("src/features/till/till.cpp: includes \"%1\"").arg(include)),
+    QVERIFY2(
+        outcome.output.contains(QStringLiteral("src/features/till/till.cpp: includes \"%1\"").arg(include)),
         qPrintable(outcome.output));
     QVERIFY2(outcome.output.contains(complaint), qPrintable(outcome.output));
-    QVERIFY2(outcome.output.contains(QStringLiteral("1 include(s) cross a boundary")), qPrintable(outcome.output));
+    QVERIFY2(
+        outcome.output.contains(QStringLiteral("1 include(s) cross a boundary")), qPrintable(outcome.output));
 }
 
 QTEST_GUILESS_MAIN(TestCheckBoundaries)

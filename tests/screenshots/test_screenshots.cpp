@@ -1,7 +1,7 @@
 #include "app/my_app.h"
-#include "core/navigation/navigator.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/language_selector.h"
+#include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
@@ -60,7 +60,8 @@ bool showsText(const QWidget* root, const QString& text)
     for (const QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
         const QAbstractItemModel* model = view->model();
         if (view->isVisible() && model
-            && !model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchContains | Qt::MatchWrap).isEmpty())
+            && !model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchContains | Qt::MatchWrap)
+                    .isEmpty())
             return true;
     }
     return false;

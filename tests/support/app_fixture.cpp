@@ -53,6 +53,9 @@ void AppFixture::storeDemoAdminToken()
     storeToken(server.issueToken(standin::demo::companyCode.toString(), standin::demo::adminUser.toString()));
 }
 
-QString AppFixture::storedToken() { return awaitTask(secureStore.read(SessionService::kAccessToken)).value_or(QString()); }
+QString AppFixture::storedToken()
+{
+    return awaitTask(secureStore.read(SessionService::kAccessToken)).value_or(QString());
+}
 
 } // namespace zantiro::test

@@ -44,7 +44,8 @@ struct AppFixture : HttpFixture {
     ProviderContainer& newContainer();
 
     // A stored session of a demo user, as a sign-in with "Rester connecté" leaves it.
-    void signInAs(const QString& username, const QStringList& roles, const QString& companyName = QStringLiteral("Boutique Démo"));
+    void signInAs(const QString& username, const QStringList& roles,
+        const QString& companyName = QStringLiteral("Boutique Démo"));
     // Only the demo administrator's token, as the requests of a signed-in user need.
     void storeDemoAdminToken();
 

@@ -14,9 +14,9 @@ namespace zantiro::test {
 namespace detail {
 
 template <typename T>
-QCoro::Task<> runCapturing(
-    QCoro::Task<T>& task, std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>& result,
-    std::exception_ptr& error, bool& done, QEventLoop& loop)
+QCoro::Task<> runCapturing(QCoro::Task<T>& task,
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>& result, std::exception_ptr& error,
+    bool& done, QEventLoop& loop)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -36,8 +36,7 @@ QCoro::Task<> runCapturing(
 
 // Runs the event loop until the task ends and gives its result or rethrows its exception.
 // (QCoro::waitFor never returns when the task throws.)
-template <typename T>
-T awaitTask(QCoro::Task<T>&& task, int timeoutMs = 30000)
+template <typename T> T awaitTask(QCoro::Task<T>&& task, int timeoutMs = 30000)
 {
     QEventLoop loop;
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;

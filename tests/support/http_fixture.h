@@ -43,13 +43,15 @@ struct HttpFixture {
     }
 
     QString url(const QString& path) const { return server.url(path).toString(); }
-    void storeToken(const QString& token) { awaitTask(secureStore.write(SessionService::kAccessToken, token)); }
+    void storeToken(const QString& token)
+    {
+        awaitTask(secureStore.write(SessionService::kAccessToken, token));
+    }
     bool hasToken() { return awaitTask(secureStore.read(SessionService::kAccessToken)).has_value(); }
 };
 
 // The ApiError the task fails with; none when it succeeds.
-template<class T>
-std::optional<ApiError> apiErrorOf(QCoro::Task<T>&& task)
+template <class T> std::optional<ApiError> apiErrorOf(QCoro::Task<T>&& task)
 {
     try {
         awaitTask(std::move(task));

@@ -84,8 +84,9 @@ void writeEachTick(StandinServer& server, const std::weak_ptr<EventStream>& stre
 
 QByteArray notificationCreatedEvent(qint64 id)
 {
-    const QByteArray data
-        = QJsonDocument(QJsonObject { { QStringLiteral("notificationId"), id } }).toJson(QJsonDocument::Compact);
+    const QByteArray data = QJsonDocument(
+        QJsonObject { { QStringLiteral("notificationId"),
+            id } }).toJson(QJsonDocument::Compact);
     return EventStream::formatEvent(data, "notification-created", QByteArray::number(id));
 }
 
@@ -115,11 +116,12 @@ void answerNotificationStreamWith(StandinServer& server, HostileStream kind, Hos
                 stream->sendRaw("event: notification-created\ndata: ");
                 auto written = std::make_shared<qsizetype>(0);
                 const QByteArray chunk(shape.lineChunkBytes, 'x');
-                writeEachTick(server, stream, shape.tick, [written, chunk, total = shape.lineBytes](EventStream& s) {
-                    s.sendRaw(chunk);
-                    *written += chunk.size();
-                    return *written < total;
-                });
+                writeEachTick(
+                    server, stream, shape.tick, [written, chunk, total = shape.lineBytes](EventStream& s) {
+                        s.sendRaw(chunk);
+                        *written += chunk.size();
+                        return *written < total;
+                    });
             },
             StandinServer::Access::Public);
         return;
@@ -141,7 +143,8 @@ void answerNotificationStreamWith(StandinServer& server, HostileStream kind, Hos
         return;
     case HostileStream::closedAtOnce:
         server.routeAsync(
-            "GET", kStreamPath, [](const HttpRequest&, Responder responder) { responder.openStream()->close(); },
+            "GET", kStreamPath,
+            [](const HttpRequest&, Responder responder) { responder.openStream()->close(); },
             StandinServer::Access::Public);
         return;
     }
@@ -149,7 +152,8 @@ void answerNotificationStreamWith(StandinServer& server, HostileStream kind, Hos
 
 void registerNotificationRoutes(StandinServer& server)
 {
-    server.routeAsync("GET", kStreamPath, [](const HttpRequest&, Responder responder) { responder.openStream(); });
+    server.routeAsync(
+        "GET", kStreamPath, [](const HttpRequest&, Responder responder) { responder.openStream(); });
 
     const auto devices = std::make_shared<Devices>();
     server.route("POST", QStringLiteral("/api/notifications/devices"),
@@ -166,7 +170,8 @@ void registerNotificationRoutes(StandinServer& server)
             const qint64 id = asked.isDouble() ? qint64(asked.toDouble()) : (*nextDemoId)++;
             const int delivered = emitNotificationCreated(server, id);
             return Answer::json(200,
-                QJsonObject { { QStringLiteral("notificationId"), id }, { QStringLiteral("delivered"), delivered } });
+                QJsonObject {
+                    { QStringLiteral("notificationId"), id }, { QStringLiteral("delivered"), delivered } });
         },
         StandinServer::Access::Public);
 }

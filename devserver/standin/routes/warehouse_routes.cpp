@@ -111,7 +111,8 @@ Answer search(const HttpRequest& request)
 
 void registerWarehouseRoutes(StandinServer& server)
 {
-    server.route("POST", QStringLiteral("/api/warehouses/search"), [](const HttpRequest& request) { return search(request); });
+    server.route("POST", QStringLiteral("/api/warehouses/search"),
+        [](const HttpRequest& request) { return search(request); });
 }
 
 } // namespace zantiro::standin

@@ -9,37 +9,37 @@ namespace zantiro {
 
 namespace {
 
-    bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    // An optional sign, digits with at most one point (digits on at least one side) and an
-    // optional exponent; nothing else, so "inf", "nan" and hex floats are refused.
-    bool isDecimalNumber(std::string_view s)
-    {
-        std::size_t i = 0;
-        auto digits = [&] {
-            const std::size_t from = i;
-            while (i < s.size() && isDigit(s[i]))
-                ++i;
-            return i - from;
-        };
+// An optional sign, digits with at most one point (digits on at least one side) and an
+// optional exponent; nothing else, so "inf", "nan" and hex floats are refused.
+bool isDecimalNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
+        return i - from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t mantissaDigits = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
             ++i;
-        std::size_t mantissaDigits = digits();
-        if (i < s.size() && s[i] == '.') {
-            ++i;
-            mantissaDigits += digits();
-        }
-        if (mantissaDigits == 0)
+        if (digits() == 0)
             return false;
-        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-            ++i;
-            if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-                ++i;
-            if (digits() == 0)
-                return false;
-        }
-        return i == s.size();
     }
+    return i == s.size();
+}
 
 } // namespace
 
@@ -67,9 +67,6 @@ std::optional<double> parseAmountOrNull(const QString& text)
     return value;
 }
 
-double parseAmount(const QString& text)
-{
-    return parseAmountOrNull(text).value_or(0.0);
-}
+double parseAmount(const QString& text) { return parseAmountOrNull(text).value_or(0.0); }
 
 } // namespace zantiro

@@ -9,21 +9,21 @@ namespace zantiro {
 
 namespace {
 
-    // Nearest double to n / 1000 for n >= 2^53, where n itself is no longer exact as a double:
-    // let the correctly rounded decimal reader do it.
-    double thousandthsToDouble(std::uint64_t n)
-    {
-        char buf[32];
-        char* end = std::to_chars(buf, buf + sizeof buf, n / 1000).ptr;
-        const auto frac = unsigned(n % 1000);
-        *end++ = '.';
-        *end++ = char('0' + frac / 100);
-        *end++ = char('0' + frac / 10 % 10);
-        *end++ = char('0' + frac % 10);
-        double value = 0;
-        std::from_chars(buf, end, value);
-        return value;
-    }
+// Nearest double to n / 1000 for n >= 2^53, where n itself is no longer exact as a double:
+// let the correctly rounded decimal reader do it.
+double thousandthsToDouble(std::uint64_t n)
+{
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, n / 1000).ptr;
+    const auto frac = unsigned(n % 1000);
+    *end++ = '.';
+    *end++ = char('0' + frac / 100);
+    *end++ = char('0' + frac / 10 % 10);
+    *end++ = char('0' + frac % 10);
+    double value = 0;
+    std::from_chars(buf, end, value);
+    return value;
+}
 
 } // namespace
 
@@ -61,10 +61,7 @@ double ReceiptMath::lineHt(double discountRate, double unitPrice, double quantit
     return r3(unitPrice * quantity * (1 - discountRate));
 }
 
-double ReceiptMath::lineTva(double ht, double fodec, double tvaRate)
-{
-    return r3(r3(ht + fodec) * tvaRate);
-}
+double ReceiptMath::lineTva(double ht, double fodec, double tvaRate) { return r3(r3(ht + fodec) * tvaRate); }
 
 LineBreakdown ReceiptMath::breakdown(const ReceiptMathLine& line)
 {

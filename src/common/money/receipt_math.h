@@ -37,16 +37,19 @@ public:
 
     static LineBreakdown breakdown(const ReceiptMathLine& line);
 
-    // Any line type with the six fields under these names, so a full receipt-order line can be passed as it is.
+    // Any line type with the six fields under these names, so a full receipt-order line can be passed as it
+    // is.
     template <typename L>
-        requires requires(const L& l) {
-            double(l.quantity) + double(l.grossPurchasePriceHt) + double(l.unitCostHt) + double(l.discountRate)
-                + double(l.tvaRate) + double(l.fodecRate);
-        }
+    requires requires(const L& l)
+    {
+        double(l.quantity) + double(l.grossPurchasePriceHt) + double(l.unitCostHt) + double(l.discountRate)
+            + double(l.tvaRate) + double(l.fodecRate);
+    }
     static LineBreakdown breakdown(const L& line)
     {
         return breakdown(ReceiptMathLine { double(line.quantity), double(line.grossPurchasePriceHt),
-            double(line.unitCostHt), double(line.discountRate), double(line.tvaRate), double(line.fodecRate) });
+            double(line.unitCostHt), double(line.discountRate), double(line.tvaRate),
+            double(line.fodecRate) });
     }
 };
 

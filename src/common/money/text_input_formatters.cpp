@@ -7,8 +7,8 @@ namespace zantiro {
 
 namespace {
 
-    bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-    bool isSeparator(QChar c) { return c == u'.' || c == u','; }
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isSeparator(QChar c) { return c == u'.' || c == u','; }
 
 } // namespace
 

@@ -20,7 +20,8 @@ struct TextEditValue {
 class TextInputFormatter {
 public:
     virtual ~TextInputFormatter() = default;
-    virtual TextEditValue formatEditUpdate(const TextEditValue& oldValue, const TextEditValue& newValue) const = 0;
+    virtual TextEditValue formatEditUpdate(
+        const TextEditValue& oldValue, const TextEditValue& newValue) const = 0;
 };
 
 // Runs filters in order, each on the previous one's result.
@@ -37,7 +38,8 @@ TextEditValue applyFormatters(const Range& formatters, const TextEditValue& oldV
 class CharacterFilterFormatter final : public TextInputFormatter {
 public:
     explicit CharacterFilterFormatter(QString allowed);
-    TextEditValue formatEditUpdate(const TextEditValue& oldValue, const TextEditValue& newValue) const override;
+    TextEditValue formatEditUpdate(
+        const TextEditValue& oldValue, const TextEditValue& newValue) const override;
 
 private:
     QString m_allowed;
@@ -48,7 +50,8 @@ private:
 class DecimalTextInputFormatter final : public TextInputFormatter {
 public:
     DecimalTextInputFormatter(int decimalRange, bool allowNegative);
-    TextEditValue formatEditUpdate(const TextEditValue& oldValue, const TextEditValue& newValue) const override;
+    TextEditValue formatEditUpdate(
+        const TextEditValue& oldValue, const TextEditValue& newValue) const override;
 
     int decimalRange() const { return m_decimalRange; }
     bool allowNegative() const { return m_allowNegative; }
@@ -63,7 +66,8 @@ private:
 // Digits with at most one separator ("." and "," counted together); no sign, no limit on decimals.
 class SingleDecimalSeparatorFormatter final : public TextInputFormatter {
 public:
-    TextEditValue formatEditUpdate(const TextEditValue& oldValue, const TextEditValue& newValue) const override;
+    TextEditValue formatEditUpdate(
+        const TextEditValue& oldValue, const TextEditValue& newValue) const override;
 };
 
 } // namespace zantiro

@@ -49,10 +49,12 @@ QCoro::Task<std::unique_ptr<PagedListState::LoadedPage>> request(
     PagedListState::Loader loader, int page, int size, QString query)
 {
     try {
-        QCoro::Task<std::unique_ptr<PagedListState::LoadedPage>> pending = loader(page, size, std::move(query));
+        QCoro::Task<std::unique_ptr<PagedListState::LoadedPage>> pending
+            = loader(page, size, std::move(query));
         co_return co_await pending;
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("GenericListPage load failed: ") + exceptionMessage(std::current_exception());
+        qWarning().noquote() << QStringLiteral("GenericListPage load failed: ")
+                + exceptionMessage(std::current_exception());
         throw;
     }
 }
@@ -65,7 +67,8 @@ void PagedListState::load(int page, int size)
     m_error = nullptr;
     emit changed();
     // A newer load, or the end of this state, silences this one, whichever answer comes first.
-    m_load.start(this, request(m_loader, page, size, m_query.trimmed()),
+    m_load.start(
+        this, request(m_loader, page, size, m_query.trimmed()),
         [this, page](std::unique_ptr<LoadedPage> loaded) { showPage(page, std::move(loaded)); },
         [this](const std::exception_ptr& error) { showFailure(error); });
 }
@@ -127,7 +130,8 @@ void PagedListState::searchChanged(const QString& text)
     const qint64 now = m_clock->now().toMSecsSinceEpoch();
     const bool burst = m_lastKeystrokeAt && now - *m_lastKeystrokeAt < kBurstGap.count();
     m_lastKeystrokeAt = now;
-    m_debounce = m_scheduler->schedule(burst ? kBurstSearchWait : kSearchWait, this, [this] { searchWaitEnded(); });
+    m_debounce
+        = m_scheduler->schedule(burst ? kBurstSearchWait : kSearchWait, this, [this] { searchWaitEnded(); });
     if (!m_serverSearch)
         emit queryChanged();
     emit changed();

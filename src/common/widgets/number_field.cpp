@@ -17,7 +17,7 @@ namespace zantiro {
 
 namespace {
 
-    constexpr int adornmentGap = 4; // between a prefix or suffix and the value
+constexpr int adornmentGap = 4; // between a prefix or suffix and the value
 
 } // namespace
 

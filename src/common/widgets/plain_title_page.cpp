@@ -35,7 +35,8 @@ PlainTitlePage::PlainTitlePage(const QString& title, bool canGoBack, QWidget* pa
     heading->setObjectName(QStringLiteral("plainTitlePageTitle"));
     AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
     // A French title would align by its own characters; it follows the page's direction.
-    followLayoutDirection(heading, [heading] { heading->setAlignment(alignedToLayout(heading, Qt::AlignLeft | Qt::AlignVCenter)); });
+    followLayoutDirection(heading,
+        [heading] { heading->setAlignment(alignedToLayout(heading, Qt::AlignLeft | Qt::AlignVCenter)); });
     column->addWidget(heading);
     column->addStretch(1);
 }

@@ -6,7 +6,8 @@ namespace zantiro {
 
 void BootSteps::add(const QString& name, Step step)
 {
-    const auto it = std::find_if(m_steps.begin(), m_steps.end(), [&](const auto& entry) { return entry.first == name; });
+    const auto it = std::find_if(
+        m_steps.begin(), m_steps.end(), [&](const auto& entry) { return entry.first == name; });
     if (it != m_steps.end())
         it->second = std::move(step);
     else
@@ -21,6 +22,7 @@ void BootSteps::runAll(ProviderContainer& container) const
         step(container);
 }
 
-const Provider<std::shared_ptr<BootSteps>> bootStepsProvider([](Ref&) { return std::make_shared<BootSteps>(); });
+const Provider<std::shared_ptr<BootSteps>> bootStepsProvider(
+    [](Ref&) { return std::make_shared<BootSteps>(); });
 
 } // namespace zantiro

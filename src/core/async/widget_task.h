@@ -87,7 +87,8 @@ public:
     void start(QObject* context, QCoro::Task<T> task, Then then, OnError onError = {})
     {
         const Ticket ticket = take();
-        auto wanted = [ticket, guard = QPointer<QObject>(context)] { return !guard.isNull() && ticket.isLatest(); };
+        auto wanted
+            = [ticket, guard = QPointer<QObject>(context)] { return !guard.isNull() && ticket.isLatest(); };
         fireAndForget(detail::continueWhile(wanted, std::move(task), std::move(then), std::move(onError)));
     }
 

@@ -15,9 +15,12 @@ DocType DocTypeX::fromBackend(const QString& name)
 QString DocTypeX::toBackend(DocType type)
 {
     switch (type) {
-    case DocType::deliveryNote: return QStringLiteral("DELIVERY_NOTE");
-    case DocType::invoice: return QStringLiteral("INVOICE");
-    case DocType::receipt: break;
+    case DocType::deliveryNote:
+        return QStringLiteral("DELIVERY_NOTE");
+    case DocType::invoice:
+        return QStringLiteral("INVOICE");
+    case DocType::receipt:
+        break;
     }
     return QStringLiteral("RECEIPT");
 }

@@ -23,7 +23,8 @@ Navigator* NavService::navigator() const { return m_navigator; }
 
 QWidget* NavService::context() const { return m_navigator ? m_navigator->window() : nullptr; }
 
-std::unique_ptr<QWidget> NavService::createOrPlaceholder(const QString& name, const QVariantMap& arguments) const
+std::unique_ptr<QWidget> NavService::createOrPlaceholder(
+    const QString& name, const QVariantMap& arguments) const
 {
     if (std::unique_ptr<QWidget> page = m_routes.create(name, arguments))
         return page;

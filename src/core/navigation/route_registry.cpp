@@ -4,7 +4,10 @@
 
 namespace zantiro {
 
-void RouteRegistry::registerRoute(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
+void RouteRegistry::registerRoute(const QString& name, Factory factory)
+{
+    m_factories.insert(name, std::move(factory));
+}
 
 void RouteRegistry::unregisterRoute(const QString& name) { m_factories.remove(name); }
 

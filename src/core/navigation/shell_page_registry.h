@@ -26,7 +26,10 @@ class ShellPageRegistry {
 public:
     using Factory = std::function<std::unique_ptr<QWidget>(const ShellPageCallbacks& callbacks)>;
 
-    void registerPage(const QString& pageKey, Factory factory) { m_factories.insert(pageKey, std::move(factory)); }
+    void registerPage(const QString& pageKey, Factory factory)
+    {
+        m_factories.insert(pageKey, std::move(factory));
+    }
     void unregisterPage(const QString& pageKey) { m_factories.remove(pageKey); }
     bool contains(const QString& pageKey) const { return m_factories.contains(pageKey); }
     // A new page, or none when no feature registered the key.

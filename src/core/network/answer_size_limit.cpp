@@ -62,7 +62,8 @@ QByteArray AnswerSizeLimit::takeBody() { return std::exchange(m_body, {}); }
 
 QString AnswerSizeLimit::message() const
 {
-    return QStringLiteral("La réponse du serveur dépasse la taille maximale acceptée (%1) ; elle n'a pas été lue.")
+    return QStringLiteral(
+        "La réponse du serveur dépasse la taille maximale acceptée (%1) ; elle n'a pas été lue.")
         .arg(sizeText(m_maxBytes));
 }
 

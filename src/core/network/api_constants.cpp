@@ -96,29 +96,74 @@ QString ApiConstants::suppliersUrl() { return baseUrl() + QStringLiteral("/api/s
 QString ApiConstants::ordersUrl() { return baseUrl() + QStringLiteral("/api/orders"); }
 QString ApiConstants::receiptOrdersUrl() { return baseUrl() + QStringLiteral("/api/receipt-orders"); }
 QString ApiConstants::supplierPaymentsUrl() { return baseUrl() + QStringLiteral("/api/supplier-payments"); }
-QString ApiConstants::purchasePaymentRemindersUrl() { return baseUrl() + QStringLiteral("/api/supplier-payments/reminders"); }
-QString ApiConstants::purchaseControlSummaryUrl() { return baseUrl() + QStringLiteral("/api/data-quality/receipt-orders/anomalies/summary"); }
-QString ApiConstants::purchaseControlSearchUrl() { return baseUrl() + QStringLiteral("/api/data-quality/receipt-orders/anomalies/search"); }
-QString ApiConstants::withholdingTaxTypesUrl() { return baseUrl() + QStringLiteral("/api/purchase/withholding-tax-types"); }
+QString ApiConstants::purchasePaymentRemindersUrl()
+{
+    return baseUrl() + QStringLiteral("/api/supplier-payments/reminders");
+}
+QString ApiConstants::purchaseControlSummaryUrl()
+{
+    return baseUrl() + QStringLiteral("/api/data-quality/receipt-orders/anomalies/summary");
+}
+QString ApiConstants::purchaseControlSearchUrl()
+{
+    return baseUrl() + QStringLiteral("/api/data-quality/receipt-orders/anomalies/search");
+}
+QString ApiConstants::withholdingTaxTypesUrl()
+{
+    return baseUrl() + QStringLiteral("/api/purchase/withholding-tax-types");
+}
 QString ApiConstants::companyCurrentUrl() { return baseUrl() + QStringLiteral("/api/company/current"); }
-QString ApiConstants::companyCurrentLogoUrl() { return baseUrl() + QStringLiteral("/api/company/current/logo"); }
-QString ApiConstants::companyFiscalSettingsUrl() { return baseUrl() + QStringLiteral("/api/company-fiscal-settings"); }
+QString ApiConstants::companyCurrentLogoUrl()
+{
+    return baseUrl() + QStringLiteral("/api/company/current/logo");
+}
+QString ApiConstants::companyFiscalSettingsUrl()
+{
+    return baseUrl() + QStringLiteral("/api/company-fiscal-settings");
+}
 QString ApiConstants::inventoryUrl() { return baseUrl() + QStringLiteral("/api/inventory"); }
 QString ApiConstants::productBomsUrl() { return baseUrl() + QStringLiteral("/api/manufacturing/boms"); }
-QString ApiConstants::manufacturingOrdersUrl() { return baseUrl() + QStringLiteral("/api/manufacturing/orders"); }
+QString ApiConstants::manufacturingOrdersUrl()
+{
+    return baseUrl() + QStringLiteral("/api/manufacturing/orders");
+}
 QString ApiConstants::referenceCatalogUrl() { return baseUrl() + QStringLiteral("/api/reference/products"); }
-QString ApiConstants::referenceCatalogAdminUrl() { return baseUrl() + QStringLiteral("/api/admin/reference"); }
+QString ApiConstants::referenceCatalogAdminUrl()
+{
+    return baseUrl() + QStringLiteral("/api/admin/reference");
+}
 QString ApiConstants::employeesUrl() { return baseUrl() + QStringLiteral("/api/employees"); }
 QString ApiConstants::contractsUrl() { return baseUrl() + QStringLiteral("/api/contracts"); }
 QString ApiConstants::payrollRunsUrl() { return baseUrl() + QStringLiteral("/api/payroll-runs"); }
-QString ApiConstants::realEstateProjectsUrl() { return baseUrl() + QStringLiteral("/api/real-estate/projects"); }
+QString ApiConstants::realEstateProjectsUrl()
+{
+    return baseUrl() + QStringLiteral("/api/real-estate/projects");
+}
 QString ApiConstants::realEstateUnitsUrl() { return baseUrl() + QStringLiteral("/api/real-estate/units"); }
-QString ApiConstants::realEstateContractsUrl() { return baseUrl() + QStringLiteral("/api/real-estate/contracts"); }
-QString ApiConstants::realEstatePaymentSchedulesUrl() { return baseUrl() + QStringLiteral("/api/real-estate/payment-schedules"); }
-QString ApiConstants::realEstateReservationsUrl() { return baseUrl() + QStringLiteral("/api/real-estate/reservations"); }
-QString ApiConstants::realEstateProspectsUrl() { return baseUrl() + QStringLiteral("/api/real-estate/prospects"); }
-QString ApiConstants::realEstateServiceExpensesUrl() { return baseUrl() + QStringLiteral("/api/real-estate/service-expenses"); }
-QString ApiConstants::realEstateStockAllocationsUrl() { return baseUrl() + QStringLiteral("/api/real-estate/stock-allocations"); }
+QString ApiConstants::realEstateContractsUrl()
+{
+    return baseUrl() + QStringLiteral("/api/real-estate/contracts");
+}
+QString ApiConstants::realEstatePaymentSchedulesUrl()
+{
+    return baseUrl() + QStringLiteral("/api/real-estate/payment-schedules");
+}
+QString ApiConstants::realEstateReservationsUrl()
+{
+    return baseUrl() + QStringLiteral("/api/real-estate/reservations");
+}
+QString ApiConstants::realEstateProspectsUrl()
+{
+    return baseUrl() + QStringLiteral("/api/real-estate/prospects");
+}
+QString ApiConstants::realEstateServiceExpensesUrl()
+{
+    return baseUrl() + QStringLiteral("/api/real-estate/service-expenses");
+}
+QString ApiConstants::realEstateStockAllocationsUrl()
+{
+    return baseUrl() + QStringLiteral("/api/real-estate/stock-allocations");
+}
 
 QString ApiConstants::historicalRegularizationUrl(qint64 receiptOrderId)
 {
@@ -133,7 +178,8 @@ QString ApiConstants::historicalRegularizationEligibilityUrl(qint64 receiptOrder
 
 QString ApiConstants::realEstateProjectPhasesUrl(qint64 projectId)
 {
-    return realEstateProjectsUrl() + QLatin1Char('/') + QString::number(projectId) + QStringLiteral("/phases");
+    return realEstateProjectsUrl() + QLatin1Char('/') + QString::number(projectId)
+        + QStringLiteral("/phases");
 }
 
 QString ApiConstants::realEstateBudgetLinesUrl(qint64 projectId)
@@ -144,7 +190,8 @@ QString ApiConstants::realEstateBudgetLinesUrl(qint64 projectId)
 
 QString ApiConstants::printSalePdfUrl(qint64 saleId)
 {
-    return QStringLiteral("/api/print") + QStringLiteral("/sales/") + QString::number(saleId) + QStringLiteral("/pdf");
+    return QStringLiteral("/api/print") + QStringLiteral("/sales/") + QString::number(saleId)
+        + QStringLiteral("/pdf");
 }
 
 QString ApiConstants::printQuotationPdfUrl(qint64 quotationId)

@@ -70,7 +70,8 @@ ResponseBody decodeBody(const QByteArray& raw, const HttpHeaders& headers, Respo
         return {};
     if (!isJsonContentType(contentType))
         return ResponseBody(decodeText(raw, contentType));
-    std::optional<QJsonValue> json = parseJson(isLatin1Charset(contentType) ? QString::fromLatin1(raw).toUtf8() : raw);
+    std::optional<QJsonValue> json
+        = parseJson(isLatin1Charset(contentType) ? QString::fromLatin1(raw).toUtf8() : raw);
     if (!json) {
         *malformed = true;
         return ResponseBody(raw);

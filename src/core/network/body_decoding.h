@@ -22,6 +22,7 @@ std::optional<QJsonValue> parseJson(const QByteArray& utf8);
 // becomes JSON, another answer text, unless bytes or plain text were asked for. An empty body is
 // none (an empty text for plain text, empty bytes for bytes). A JSON answer that does not parse
 // keeps its raw bytes and sets malformed.
-ResponseBody decodeBody(const QByteArray& raw, const HttpHeaders& headers, ResponseType type, bool* malformed);
+ResponseBody decodeBody(
+    const QByteArray& raw, const HttpHeaders& headers, ResponseType type, bool* malformed);
 
 } // namespace zantiro

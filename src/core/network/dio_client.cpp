@@ -51,11 +51,9 @@ QString shapeOf(const ResponseBody& body)
         % shapeOf(response.data));
 }
 
-template<class T>
-T bodyAs(const Response& response);
+template <class T> T bodyAs(const Response& response);
 
-template<>
-QJsonValue bodyAs<QJsonValue>(const Response& response)
+template <> QJsonValue bodyAs<QJsonValue>(const Response& response)
 {
     const ResponseBody& body = response.data;
     if (body.isJson())
@@ -67,24 +65,21 @@ QJsonValue bodyAs<QJsonValue>(const Response& response)
     wrongShape(response, "JSON");
 }
 
-template<>
-QJsonObject bodyAs<QJsonObject>(const Response& response)
+template <> QJsonObject bodyAs<QJsonObject>(const Response& response)
 {
     if (!response.data.isJson() || !response.data.json().isObject())
         wrongShape(response, "a JSON object");
     return response.data.json().toObject();
 }
 
-template<>
-QJsonArray bodyAs<QJsonArray>(const Response& response)
+template <> QJsonArray bodyAs<QJsonArray>(const Response& response)
 {
     if (!response.data.isJson() || !response.data.json().isArray())
         wrongShape(response, "a JSON array");
     return response.data.json().toArray();
 }
 
-template<>
-QString bodyAs<QString>(const Response& response)
+template <> QString bodyAs<QString>(const Response& response)
 {
     if (response.data.isText())
         return response.data.text();
@@ -189,12 +184,12 @@ ApiError DioClient::_toApiError(const Response* response, const TransportError* 
         return *error->cause();
     const Response* failed = error && error->response() ? &*error->response() : nullptr;
     const int status = response && response->statusCode > 0 ? response->statusCode
-        : failed                                              ? failed->statusCode
-                                                              : 0;
+        : failed                                            ? failed->statusCode
+                                                            : 0;
 
     const ResponseBody& body = response && !response->data.isNone() ? response->data
-        : failed                                                     ? failed->data
-                                                                     : ResponseBody();
+        : failed                                                    ? failed->data
+                                                                    : ResponseBody();
     if (const std::optional<QJsonObject> map = _coerceToMap(body)) {
         try {
             ApiError parsed = ApiError::fromJson(*map);
@@ -220,14 +215,14 @@ ApiError DioClient::_toApiError(const Response* response, const TransportError* 
         error ? kindName(error->kind()) : QStringLiteral("HTTP_ERROR"), std::nullopt);
 }
 
-QCoro::Task<Response> DioClient::send(
-    QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options, Accepts accepts)
+QCoro::Task<Response> DioClient::send(QByteArray method, QString path, QueryParameters query,
+    RequestData data, HttpOptions options, Accepts accepts)
 {
     std::optional<Response> response;
     std::optional<ApiError> failure;
     try {
-        response = co_await m_dio.request(std::move(method), std::move(path), std::move(query), std::move(data),
-            std::move(options));
+        response = co_await m_dio.request(
+            std::move(method), std::move(path), std::move(query), std::move(data), std::move(options));
     } catch (const TransportError& e) {
         failure = _toApiError(nullptr, &e);
     }
@@ -245,9 +240,9 @@ HttpOptions DioClient::limited(HttpOptions options) const
     return options;
 }
 
-template<class T>
-QCoro::Task<T> DioClient::sendJson(
-    QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options, Accepts accepts)
+template <class T>
+QCoro::Task<T> DioClient::sendJson(QByteArray method, QString path, QueryParameters query, RequestData data,
+    HttpOptions options, Accepts accepts)
 {
     HttpOptions capped = limited(std::move(options));
     const Response response = co_await send(
@@ -255,38 +250,42 @@ QCoro::Task<T> DioClient::sendJson(
     co_return bodyAs<T>(response);
 }
 
-template<class T>
+template <class T>
 QCoro::Task<T> DioClient::getJson(QString path, QueryParameters queryParameters, HttpOptions options)
 {
-    return sendJson<T>(QByteArrayLiteral("GET"), std::move(path), std::move(queryParameters), {}, std::move(options),
-        &acceptsOk);
+    return sendJson<T>(QByteArrayLiteral("GET"), std::move(path), std::move(queryParameters), {},
+        std::move(options), &acceptsOk);
 }
 
-template<class T>
-QCoro::Task<T> DioClient::postJson(QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
+template <class T>
+QCoro::Task<T> DioClient::postJson(
+    QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
 {
-    return sendJson<T>(QByteArrayLiteral("POST"), std::move(path), std::move(queryParameters), std::move(data),
-        std::move(options), &acceptsOkOrCreated);
+    return sendJson<T>(QByteArrayLiteral("POST"), std::move(path), std::move(queryParameters),
+        std::move(data), std::move(options), &acceptsOkOrCreated);
 }
 
-template<class T>
-QCoro::Task<T> DioClient::putJson(QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
+template <class T>
+QCoro::Task<T> DioClient::putJson(
+    QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
 {
     return sendJson<T>(QByteArrayLiteral("PUT"), std::move(path), std::move(queryParameters), std::move(data),
         std::move(options), &acceptsOkOrCreated);
 }
 
-template<class T>
-QCoro::Task<T> DioClient::patchJson(QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
+template <class T>
+QCoro::Task<T> DioClient::patchJson(
+    QString path, RequestData data, QueryParameters queryParameters, HttpOptions options)
 {
-    return sendJson<T>(QByteArrayLiteral("PATCH"), std::move(path), std::move(queryParameters), std::move(data),
-        std::move(options), &acceptsOkOrCreated);
+    return sendJson<T>(QByteArrayLiteral("PATCH"), std::move(path), std::move(queryParameters),
+        std::move(data), std::move(options), &acceptsOkOrCreated);
 }
 
 QCoro::Task<> DioClient::deleteVoid(QString path, HttpOptions options)
 {
     HttpOptions capped = limited(std::move(options));
-    co_await send(QByteArrayLiteral("DELETE"), std::move(path), {}, {}, std::move(capped), &acceptsOkOrNoContent);
+    co_await send(
+        QByteArrayLiteral("DELETE"), std::move(path), {}, {}, std::move(capped), &acceptsOkOrNoContent);
 }
 
 QCoro::Task<QByteArray> DioClient::getBytes(
@@ -294,15 +293,15 @@ QCoro::Task<QByteArray> DioClient::getBytes(
 {
     options.headers.set(QByteArrayLiteral("Accept"), accept.toUtf8());
     options.responseType = ResponseType::bytes;
-    const Response response = co_await send(QByteArrayLiteral("GET"), std::move(path), std::move(queryParameters), {},
-        std::move(options), &acceptsBytes);
+    const Response response = co_await send(QByteArrayLiteral("GET"), std::move(path),
+        std::move(queryParameters), {}, std::move(options), &acceptsBytes);
     co_return response.data.bytes();
 }
 
-#define Z_INSTANTIATE_JSON_OPS(T)                                                                                    \
-    template QCoro::Task<T> DioClient::getJson<T>(QString, QueryParameters, HttpOptions);                            \
-    template QCoro::Task<T> DioClient::postJson<T>(QString, RequestData, QueryParameters, HttpOptions);              \
-    template QCoro::Task<T> DioClient::putJson<T>(QString, RequestData, QueryParameters, HttpOptions);               \
+#define Z_INSTANTIATE_JSON_OPS(T)                                                                            \
+    template QCoro::Task<T> DioClient::getJson<T>(QString, QueryParameters, HttpOptions);                    \
+    template QCoro::Task<T> DioClient::postJson<T>(QString, RequestData, QueryParameters, HttpOptions);      \
+    template QCoro::Task<T> DioClient::putJson<T>(QString, RequestData, QueryParameters, HttpOptions);       \
     template QCoro::Task<T> DioClient::patchJson<T>(QString, RequestData, QueryParameters, HttpOptions);
 
 Z_INSTANTIATE_JSON_OPS(QJsonValue)

@@ -64,16 +64,16 @@ public:
     ReauthInterceptor& reauthInterceptor() { return *m_reauth; }
 
     // Exactly 200.
-    template<class T = QJsonValue>
+    template <class T = QJsonValue>
     QCoro::Task<T> getJson(QString path, QueryParameters queryParameters = {}, HttpOptions options = {});
     // 200 or 201.
-    template<class T = QJsonValue>
+    template <class T = QJsonValue>
     QCoro::Task<T> postJson(
         QString path, RequestData data = {}, QueryParameters queryParameters = {}, HttpOptions options = {});
-    template<class T = QJsonValue>
+    template <class T = QJsonValue>
     QCoro::Task<T> putJson(
         QString path, RequestData data = {}, QueryParameters queryParameters = {}, HttpOptions options = {});
-    template<class T = QJsonValue>
+    template <class T = QJsonValue>
     QCoro::Task<T> patchJson(
         QString path, RequestData data = {}, QueryParameters queryParameters = {}, HttpOptions options = {});
     // 200 or 204.
@@ -91,11 +91,11 @@ public:
 private:
     using Accepts = bool (*)(const Response&);
 
-    QCoro::Task<Response> send(
-        QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options, Accepts accepts);
-    template<class T>
-    QCoro::Task<T> sendJson(
-        QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options, Accepts accepts);
+    QCoro::Task<Response> send(QByteArray method, QString path, QueryParameters query, RequestData data,
+        HttpOptions options, Accepts accepts);
+    template <class T>
+    QCoro::Task<T> sendJson(QByteArray method, QString path, QueryParameters query, RequestData data,
+        HttpOptions options, Accepts accepts);
 
     // A JSON operation's options, with the answer limit unless the caller chose one.
     HttpOptions limited(HttpOptions options) const;

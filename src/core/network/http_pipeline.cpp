@@ -30,9 +30,11 @@ TransportError unknownFailure(const RequestOptions& options, const std::exceptio
 
 QString badResponseMessage(int status, const QString& reason)
 {
-    const QString code = reason.isEmpty() ? QString::number(status)
-                                          : QString::number(status) % QStringLiteral(" (") % reason % QLatin1Char(')');
-    return QStringLiteral("The server answered with the status code %1, which this request does not accept.").arg(code);
+    const QString code = reason.isEmpty()
+        ? QString::number(status)
+        : QString::number(status) % QStringLiteral(" (") % reason % QLatin1Char(')');
+    return QStringLiteral("The server answered with the status code %1, which this request does not accept.")
+        .arg(code);
 }
 
 // A header that would split the request: refused before anything is sent. The name is shown
@@ -44,7 +46,8 @@ std::optional<TransportError> unsafeHeaderRefusal(const RequestOptions& options)
         return std::nullopt;
     name.replace('\r', "").replace('\n', "").replace('\0', "");
     return TransportError(TransportErrorKind::unknown,
-        QStringLiteral("Requête non envoyée : l'en-tête « %1 » contient un retour à la ligne ou un caractère nul.")
+        QStringLiteral(
+            "Requête non envoyée : l'en-tête « %1 » contient un retour à la ligne ou un caractère nul.")
             .arg(QString::fromLatin1(name)),
         options);
 }
@@ -65,12 +68,13 @@ Outcome settle(TransportReply reply, const RequestOptions& options)
     if (response.statusCode <= 0 || !options.acceptsStatus(response.statusCode)) {
         QString message = badResponseMessage(response.statusCode, response.statusMessage);
         return { std::nullopt,
-            TransportError(TransportErrorKind::badResponse, std::move(message), options, std::move(response)) };
+            TransportError(
+                TransportErrorKind::badResponse, std::move(message), options, std::move(response)) };
     }
     if (malformed) {
         return { std::nullopt,
-            TransportError(TransportErrorKind::unknown, QStringLiteral("The answer is not valid JSON."), options,
-                std::move(response)) };
+            TransportError(TransportErrorKind::unknown, QStringLiteral("The answer is not valid JSON."),
+                options, std::move(response)) };
     }
     return { std::move(response), std::nullopt };
 }
@@ -91,7 +95,8 @@ QCoro::Task<> runAnswerPhases(const Chain& chain, std::size_t from, Outcome& out
         } catch (...) {
             thrown = std::current_exception();
         }
-        const RequestOptions& options = wasAnswer ? outcome.response->requestOptions : outcome.error->requestOptions();
+        const RequestOptions& options
+            = wasAnswer ? outcome.response->requestOptions : outcome.error->requestOptions();
         if (thrown) {
             outcome = { std::nullopt, unknownFailure(options, thrown) };
         } else if (wasAnswer && result.isReject()) {
@@ -115,8 +120,8 @@ void HttpPipeline::addInterceptor(std::shared_ptr<Interceptor> interceptor)
     m_interceptors.push_back(std::move(interceptor));
 }
 
-RequestOptions HttpPipeline::prepare(
-    QByteArray method, QString path, QueryParameters query, RequestData data, const HttpOptions& options) const
+RequestOptions HttpPipeline::prepare(QByteArray method, QString path, QueryParameters query, RequestData data,
+    const HttpOptions& options) const
 {
     RequestOptions r;
     r.method = std::move(method);
@@ -190,25 +195,32 @@ QCoro::Task<Response> HttpPipeline::get(QString path, QueryParameters query, Htt
     return request(QByteArrayLiteral("GET"), std::move(path), std::move(query), {}, std::move(options));
 }
 
-QCoro::Task<Response> HttpPipeline::post(QString path, RequestData data, QueryParameters query, HttpOptions options)
+QCoro::Task<Response> HttpPipeline::post(
+    QString path, RequestData data, QueryParameters query, HttpOptions options)
 {
-    return request(QByteArrayLiteral("POST"), std::move(path), std::move(query), std::move(data), std::move(options));
+    return request(
+        QByteArrayLiteral("POST"), std::move(path), std::move(query), std::move(data), std::move(options));
 }
 
-QCoro::Task<Response> HttpPipeline::put(QString path, RequestData data, QueryParameters query, HttpOptions options)
+QCoro::Task<Response> HttpPipeline::put(
+    QString path, RequestData data, QueryParameters query, HttpOptions options)
 {
-    return request(QByteArrayLiteral("PUT"), std::move(path), std::move(query), std::move(data), std::move(options));
+    return request(
+        QByteArrayLiteral("PUT"), std::move(path), std::move(query), std::move(data), std::move(options));
 }
 
-QCoro::Task<Response> HttpPipeline::patch(QString path, RequestData data, QueryParameters query, HttpOptions options)
+QCoro::Task<Response> HttpPipeline::patch(
+    QString path, RequestData data, QueryParameters query, HttpOptions options)
 {
-    return request(QByteArrayLiteral("PATCH"), std::move(path), std::move(query), std::move(data), std::move(options));
+    return request(
+        QByteArrayLiteral("PATCH"), std::move(path), std::move(query), std::move(data), std::move(options));
 }
 
 QCoro::Task<Response> HttpPipeline::deleteRequest(
     QString path, RequestData data, QueryParameters query, HttpOptions options)
 {
-    return request(QByteArrayLiteral("DELETE"), std::move(path), std::move(query), std::move(data), std::move(options));
+    return request(
+        QByteArrayLiteral("DELETE"), std::move(path), std::move(query), std::move(data), std::move(options));
 }
 
 } // namespace zantiro

@@ -37,11 +37,14 @@ public:
     QCoro::Task<Response> request(QByteArray method, QString path, QueryParameters query = {},
         RequestData data = {}, HttpOptions options = {});
     QCoro::Task<Response> get(QString path, QueryParameters query = {}, HttpOptions options = {});
-    QCoro::Task<Response> post(QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
-    QCoro::Task<Response> put(QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
-    QCoro::Task<Response> patch(QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
-    QCoro::Task<Response> deleteRequest(QString path, RequestData data = {}, QueryParameters query = {},
-        HttpOptions options = {});
+    QCoro::Task<Response> post(
+        QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
+    QCoro::Task<Response> put(
+        QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
+    QCoro::Task<Response> patch(
+        QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
+    QCoro::Task<Response> deleteRequest(
+        QString path, RequestData data = {}, QueryParameters query = {}, HttpOptions options = {});
 
 private:
     BaseOptions m_options;

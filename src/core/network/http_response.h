@@ -19,9 +19,18 @@ class ResponseStream;
 class ResponseBody {
 public:
     ResponseBody() = default;
-    ResponseBody(const QJsonValue& json) : m_value(json) { }
-    ResponseBody(const QString& text) : m_value(text) { }
-    ResponseBody(const QByteArray& bytes) : m_value(bytes) { }
+    ResponseBody(const QJsonValue& json)
+        : m_value(json)
+    {
+    }
+    ResponseBody(const QString& text)
+        : m_value(text)
+    {
+    }
+    ResponseBody(const QByteArray& bytes)
+        : m_value(bytes)
+    {
+    }
 
     bool isNone() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isJson() const { return std::holds_alternative<QJsonValue>(m_value); }

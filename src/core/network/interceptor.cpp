@@ -2,7 +2,10 @@
 
 namespace zantiro {
 
-QCoro::Task<InterceptorResult> Interceptor::onRequest(RequestOptions&) { co_return InterceptorResult::next(); }
+QCoro::Task<InterceptorResult> Interceptor::onRequest(RequestOptions&)
+{
+    co_return InterceptorResult::next();
+}
 
 QCoro::Task<InterceptorResult> Interceptor::onResponse(Response&) { co_return InterceptorResult::next(); }
 

@@ -25,7 +25,8 @@ using std::chrono::milliseconds;
 // body has no time limit. Lives as a child of the reply.
 class ReplyWatch final : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, milliseconds connectTimeout, milliseconds receiveTimeout, CancelToken* token)
+    ReplyWatch(
+        QNetworkReply* reply, milliseconds connectTimeout, milliseconds receiveTimeout, CancelToken* token)
         : QObject(reply)
         , m_reply(reply)
         , m_receiveTimeout(receiveTimeout)
@@ -150,7 +151,8 @@ QString timeoutMessage(TransportErrorKind kind, const ReplyWatch& watch)
         .arg(watch.receiveTimeout().count());
 }
 
-std::optional<TransportErrorKind> failureOf(QNetworkReply::NetworkError error, int status, const ReplyWatch& watch)
+std::optional<TransportErrorKind> failureOf(
+    QNetworkReply::NetworkError error, int status, const ReplyWatch& watch)
 {
     if (watch.reason())
         return watch.reason();
@@ -161,7 +163,8 @@ std::optional<TransportErrorKind> failureOf(QNetworkReply::NetworkError error, i
     if (error == QNetworkReply::TimeoutError)
         return watch.connected() ? TransportErrorKind::receiveTimeout : TransportErrorKind::connectionTimeout;
     const bool networkLayer = (error > 0 && error < 100) || (error >= 101 && error < 200);
-    if (networkLayer && error != QNetworkReply::TooManyRedirectsError && error != QNetworkReply::InsecureRedirectError)
+    if (networkLayer && error != QNetworkReply::TooManyRedirectsError
+        && error != QNetworkReply::InsecureRedirectError)
         return TransportErrorKind::connectionError;
     // Content, protocol and server errors that came with a status are answers, not failures.
     if (status > 0)
@@ -178,7 +181,10 @@ QString failureMessage(TransportErrorKind kind, const QNetworkReply& reply, cons
     return reply.errorString();
 }
 
-int statusOf(const QNetworkReply& reply) { return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+int statusOf(const QNetworkReply& reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
 
 // Status line and headers only.
 TransportReply readHead(QNetworkReply& reply)
@@ -186,7 +192,8 @@ TransportReply readHead(QNetworkReply& reply)
     TransportReply out;
     out.url = reply.url();
     out.statusCode = statusOf(reply);
-    out.reasonPhrase = QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    out.reasonPhrase
+        = QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     for (const auto& [name, value] : reply.rawHeaderPairs())
         out.headers.add(name, value);
     return out;
@@ -337,8 +344,9 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         auto* watch = new ReplyWatch(reply, connectTimeout, receiveTimeout, token.get());
-        auto* limit = !streamed && options.maxResponseBytes > 0 ? new AnswerSizeLimit(reply, options.maxResponseBytes)
-                                                                 : nullptr;
+        auto* limit = !streamed && options.maxResponseBytes > 0
+            ? new AnswerSizeLimit(reply, options.maxResponseBytes)
+            : nullptr;
         if (streamed) {
             co_await watch->headers().wait();
             const int status = statusOf(*reply);

@@ -34,7 +34,6 @@ public:
 private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::vector<QPointer<ResponseStream>> m_streams; // handed out; each owns its reply
-
 };
 
 } // namespace zantiro

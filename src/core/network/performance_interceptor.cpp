@@ -7,7 +7,8 @@
 
 namespace zantiro {
 
-PerformanceInterceptor::PerformanceInterceptor(PerformanceMonitorService& monitor, UuidGenerator uuid, MsClock nowMs)
+PerformanceInterceptor::PerformanceInterceptor(
+    PerformanceMonitorService& monitor, UuidGenerator uuid, MsClock nowMs)
     : m_monitor(monitor)
     , m_uuid(uuid ? std::move(uuid) : [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); })
     , m_nowMs(nowMs ? std::move(nowMs) : [] { return QDateTime::currentMSecsSinceEpoch(); })
@@ -42,8 +43,8 @@ QCoro::Task<InterceptorResult> PerformanceInterceptor::onError(TransportError& e
     const QString requestId = id == options.extra.cend() ? QStringLiteral("unknown") : id->toString();
     const PerfStatus status = isTimeout(error.kind()) ? PerfStatus::timeout : PerfStatus::error;
     // The caller's path (a full URL when one was given), with secrets masked: the log is read by support.
-    m_monitor.recordHttpError(
-        kindName(error.kind()), elapsedMs(options), redactedPath(options.path), requestId, status, options.perfAction);
+    m_monitor.recordHttpError(kindName(error.kind()), elapsedMs(options), redactedPath(options.path),
+        requestId, status, options.perfAction);
     co_return InterceptorResult::next();
 }
 

@@ -16,8 +16,9 @@ PosDeviceGuardInterceptor::PosDeviceGuardInterceptor(Preferences& preferences)
 
 bool PosDeviceGuardInterceptor::_isGuarded(const QString& uriPath)
 {
-    for (QLatin1StringView guarded : { QLatin1StringView("/pos/api/me/cash"), QLatin1StringView("/api/shopping-cart"),
-             QLatin1StringView("/pos/api/me/shopping-cart"), QLatin1StringView("/pos/api/cash-registers") }) {
+    for (QLatin1StringView guarded :
+        { QLatin1StringView("/pos/api/me/cash"), QLatin1StringView("/api/shopping-cart"),
+            QLatin1StringView("/pos/api/me/shopping-cart"), QLatin1StringView("/pos/api/cash-registers") }) {
         if (uriPath.contains(guarded))
             return true;
     }
@@ -53,7 +54,9 @@ QCoro::Task<InterceptorResult> PosDeviceGuardInterceptor::onRequest(RequestOptio
     QString device;
     std::optional<qint64> store;
     try {
-        device = m_preferences.getString(PosDeviceHeadersInterceptor::kDeviceUuidKey).value_or(QString()).trimmed();
+        device = m_preferences.getString(PosDeviceHeadersInterceptor::kDeviceUuidKey)
+                     .value_or(QString())
+                     .trimmed();
         store = m_preferences.getInt(PosDeviceHeadersInterceptor::kStoreIdKey);
     } catch (const std::exception&) {
         co_return refuse(kReadError, TransportErrorKind::unknown);

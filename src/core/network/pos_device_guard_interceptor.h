@@ -24,8 +24,8 @@ public:
     static QString detailFor(const QString& code);
 
 private:
-    static InterceptorResult _rejectWithApiError(const RequestOptions& options, const ApiError& error,
-        TransportErrorKind kind);
+    static InterceptorResult _rejectWithApiError(
+        const RequestOptions& options, const ApiError& error, TransportErrorKind kind);
 
     Preferences& m_preferences;
 };

@@ -49,7 +49,7 @@ QCoro::Task<bool> ReauthInterceptor::sentWithCurrentSession(const RequestOptions
         co_return true;
     }
     // As the token interceptor writes it.
-    co_return token && sent == "Bearer " + token->toUtf8();
+    co_return token&& sent == "Bearer " + token->toUtf8();
 }
 
 QCoro::Task<> ReauthInterceptor::handleAuthFailure(bool tenantMismatch)

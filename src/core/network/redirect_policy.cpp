@@ -19,12 +19,14 @@ std::optional<QString> RedirectPolicy::refusal(const RequestOptions& request, co
 {
     const QString scheme = next.scheme().toLower();
     if (!next.isValid() || (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https"))) {
-        return QStringLiteral("Redirection refusée : le serveur renvoie vers une adresse « %1 » qui n'est pas "
-                              "une adresse web (http ou https).")
+        return QStringLiteral(
+            "Redirection refusée : le serveur renvoie vers une adresse « %1 » qui n'est pas "
+            "une adresse web (http ou https).")
             .arg(scheme.isEmpty() ? QStringLiteral("?") : scheme);
     }
     if (!request.data.isEmpty() && !sameOrigin(next, QUrl(request.baseUrl, QUrl::TolerantMode))) {
-        return QStringLiteral("Redirection refusée : le serveur renvoie cette requête vers un autre serveur (%1).")
+        return QStringLiteral(
+            "Redirection refusée : le serveur renvoie cette requête vers un autre serveur (%1).")
             .arg(originText(next));
     }
     return std::nullopt;

@@ -18,7 +18,10 @@ public:
         "Votre session ne correspond plus à la société connectée. Veuillez vous reconnecter pour continuer.");
     static inline const QString kButton = QStringLiteral("Se reconnecter");
 
-    static QString textFor(bool tenantMismatch) { return tenantMismatch ? kTenantMismatchText : kExpiredText; }
+    static QString textFor(bool tenantMismatch)
+    {
+        return tenantMismatch ? kTenantMismatchText : kExpiredText;
+    }
 
     virtual ~ReloginPrompt() = default;
 

@@ -104,7 +104,8 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 
 bool RequestOptions::isAbsolute() const
 {
-    return startsWithScheme(path, QLatin1StringView("http")) || startsWithScheme(path, QLatin1StringView("https"));
+    return startsWithScheme(path, QLatin1StringView("http"))
+        || startsWithScheme(path, QLatin1StringView("https"));
 }
 
 QString RequestOptions::urlText() const

@@ -41,19 +41,34 @@ using QueryParameters = QList<std::pair<QString, QVariant>>;
 using StatusValidator = std::function<bool(int status)>;
 
 // The credential and till headers: sent only to the origin of the base URL.
-inline constexpr QByteArrayView kCredentialHeaders[] = { "Authorization", "X-TenantID", "X-Device-Uuid",
-    "X-Store-Id" };
+inline constexpr QByteArrayView kCredentialHeaders[]
+    = { "Authorization", "X-TenantID", "X-Device-Uuid", "X-Store-Id" };
 bool isCredentialHeader(QByteArrayView name);
 
 // A request body: nothing, JSON (sent compact, UTF-8), text (UTF-8) or raw bytes.
 class RequestData {
 public:
     RequestData() = default;
-    RequestData(const QJsonObject& json) : m_value(QJsonValue(json)) { }
-    RequestData(const QJsonArray& json) : m_value(QJsonValue(json)) { }
-    RequestData(const QJsonValue& json) : m_value(json) { }
-    RequestData(const QString& text) : m_value(text) { }
-    RequestData(const QByteArray& bytes) : m_value(bytes) { }
+    RequestData(const QJsonObject& json)
+        : m_value(QJsonValue(json))
+    {
+    }
+    RequestData(const QJsonArray& json)
+        : m_value(QJsonValue(json))
+    {
+    }
+    RequestData(const QJsonValue& json)
+        : m_value(json)
+    {
+    }
+    RequestData(const QString& text)
+        : m_value(text)
+    {
+    }
+    RequestData(const QByteArray& bytes)
+        : m_value(bytes)
+    {
+    }
 
     bool isEmpty() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isJson() const { return std::holds_alternative<QJsonValue>(m_value); }

@@ -13,7 +13,15 @@
 namespace zantiro {
 
 // Why a request failed at the transport. Their names become ApiError codes.
-enum class TransportErrorKind { connectionTimeout, sendTimeout, receiveTimeout, badResponse, cancel, connectionError, unknown };
+enum class TransportErrorKind {
+    connectionTimeout,
+    sendTimeout,
+    receiveTimeout,
+    badResponse,
+    cancel,
+    connectionError,
+    unknown
+};
 
 QString kindName(TransportErrorKind kind);
 bool isTimeout(TransportErrorKind kind);

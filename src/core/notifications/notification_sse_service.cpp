@@ -129,12 +129,13 @@ QCoro::Task<> NotificationSseService::_open(quint64 generation)
         m_firstAnswerDeadline = m_scheduler.schedule(kFirstAnswerDeadline, this, [this] {
             m_firstAnswerDeadline.reset();
             qCWarning(lcNotificationStream).noquote()
-                << QStringLiteral("Notification stream: no answer within %1 s").arg(kFirstAnswerDeadline.count() / 1000);
+                << QStringLiteral("Notification stream: no answer within %1 s")
+                       .arg(kFirstAnswerDeadline.count() / 1000);
             if (m_source)
                 m_source->cancel();
         });
-        QCoro::Task<std::shared_ptr<ResponseStream>> opening
-            = source->connect(ApiConstants::notificationsUrl() + QStringLiteral("/stream"), std::move(headers));
+        QCoro::Task<std::shared_ptr<ResponseStream>> opening = source->connect(
+            ApiConstants::notificationsUrl() + QStringLiteral("/stream"), std::move(headers));
         stream = co_await opening;
     } catch (...) {
         failure = std::current_exception();
@@ -171,8 +172,8 @@ void NotificationSseService::_listen(std::shared_ptr<ResponseStream> stream, qui
         if (isCurrent(generation))
             _onChunk(m_decoder.decode(bytes), generation);
     });
-    QObject::connect(
-        stream.get(), &ResponseStream::finished, this, [this, generation] { _scheduleReconnect(generation); });
+    QObject::connect(stream.get(), &ResponseStream::finished, this,
+        [this, generation] { _scheduleReconnect(generation); });
     QObject::connect(
         stream.get(), &ResponseStream::failed, this, [this, generation] { _scheduleReconnect(generation); });
     stream->start();
@@ -191,9 +192,9 @@ void NotificationSseService::_onChunk(const QString& text, quint64 generation)
             Q_EMIT notificationCreated(*id);
     }
     if (m_parser.overflowed() && isCurrent(generation)) {
-        qCWarning(lcNotificationStream).noquote()
-            << QStringLiteral("Notification stream: an event longer than %1 characters; dropping the connection")
-                   .arg(SseFrameParser::kDefaultMaxPending);
+        qCWarning(lcNotificationStream).noquote() << QStringLiteral(
+            "Notification stream: an event longer than %1 characters; dropping the connection")
+                                                         .arg(SseFrameParser::kDefaultMaxPending);
         _scheduleReconnect(generation);
     }
 }

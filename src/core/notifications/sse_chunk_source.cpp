@@ -16,8 +16,8 @@ SseHttpException::SseHttpException(int status, std::optional<QString> authError)
 
 QString SseHttpException::toString() const
 {
-    return QStringLiteral("SseHttpException(status: ") % QString::number(m_status) % QStringLiteral(", authError: ")
-        % m_authError.value_or(QStringLiteral("null")) % QLatin1Char(')');
+    return QStringLiteral("SseHttpException(status: ") % QString::number(m_status)
+        % QStringLiteral(", authError: ") % m_authError.value_or(QStringLiteral("null")) % QLatin1Char(')');
 }
 
 DioSseChunkSource::DioSseChunkSource(HttpPipeline& pipeline)
@@ -47,7 +47,8 @@ QCoro::Task<std::shared_ptr<ResponseStream>> DioSseChunkSource::connect(QString 
             throw;
         const QByteArray authError = answer->headers.value("x-auth-error");
         refused.emplace(answer->statusCode,
-            answer->headers.contains("x-auth-error") ? std::optional(QString::fromUtf8(authError)) : std::nullopt);
+            answer->headers.contains("x-auth-error") ? std::optional(QString::fromUtf8(authError))
+                                                     : std::nullopt);
     }
     if (refused)
         throw *refused;

@@ -27,7 +27,8 @@ std::vector<SseFrame> SseFrameParser::feed(QStringView text)
     std::vector<SseFrame> frames;
     const QStringView blankLine = u"\n\n";
     qsizetype start = 0;
-    for (qsizetype end = m_buffer.indexOf(blankLine, from); end >= 0; end = m_buffer.indexOf(blankLine, start)) {
+    for (qsizetype end = m_buffer.indexOf(blankLine, from); end >= 0;
+         end = m_buffer.indexOf(blankLine, start)) {
         if (std::optional<SseFrame> frame = _parseOne(QStringView(m_buffer).sliced(start, end - start)))
             frames.push_back(std::move(*frame));
         start = end + 2;
@@ -79,7 +80,8 @@ std::optional<qint64> extractNotificationId(const SseFrame& frame)
         return std::nullopt;
     const double whole = std::trunc(id.toDouble());
     // Out of range for an id: not one we could look up.
-    if (!(whole >= double(std::numeric_limits<qint64>::min()) && whole < double(std::numeric_limits<qint64>::max())))
+    if (!(whole >= double(std::numeric_limits<qint64>::min())
+            && whole < double(std::numeric_limits<qint64>::max())))
         return std::nullopt;
     return qint64(whole);
 }

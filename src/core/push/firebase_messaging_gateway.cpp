@@ -46,7 +46,8 @@ QCoro::Task<std::optional<QVariantMap>> FirebaseMessagingGateway::getInitialMess
     co_return message;
 }
 
-std::shared_ptr<PushSubscription> FirebaseMessagingGateway::onMessage(PushMessagingClient::MessageHandler handler)
+std::shared_ptr<PushSubscription> FirebaseMessagingGateway::onMessage(
+    PushMessagingClient::MessageHandler handler)
 {
     return m_messaging ? m_messaging->onMessage(std::move(handler)) : std::make_shared<PushSubscription>();
 }
@@ -54,12 +55,15 @@ std::shared_ptr<PushSubscription> FirebaseMessagingGateway::onMessage(PushMessag
 std::shared_ptr<PushSubscription> FirebaseMessagingGateway::onMessageOpenedApp(
     PushMessagingClient::MessageHandler handler)
 {
-    return m_messaging ? m_messaging->onMessageOpenedApp(std::move(handler)) : std::make_shared<PushSubscription>();
+    return m_messaging ? m_messaging->onMessageOpenedApp(std::move(handler))
+                       : std::make_shared<PushSubscription>();
 }
 
-std::shared_ptr<PushSubscription> FirebaseMessagingGateway::onTokenRefresh(PushMessagingClient::TokenHandler handler)
+std::shared_ptr<PushSubscription> FirebaseMessagingGateway::onTokenRefresh(
+    PushMessagingClient::TokenHandler handler)
 {
-    return m_messaging ? m_messaging->onTokenRefresh(std::move(handler)) : std::make_shared<PushSubscription>();
+    return m_messaging ? m_messaging->onTokenRefresh(std::move(handler))
+                       : std::make_shared<PushSubscription>();
 }
 
 } // namespace zantiro

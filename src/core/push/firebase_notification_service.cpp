@@ -16,7 +16,8 @@ FirebaseNotificationService::FirebaseNotificationService(
 
 FirebaseNotificationService::~FirebaseNotificationService()
 {
-    for (const std::shared_ptr<PushSubscription>& subscription : { m_tokenRefresh, m_foreground, m_openedApp }) {
+    for (const std::shared_ptr<PushSubscription>& subscription :
+        { m_tokenRefresh, m_foreground, m_openedApp }) {
         if (subscription)
             subscription->cancel();
     }
@@ -28,18 +29,15 @@ QCoro::Task<> FirebaseNotificationService::initialize()
     co_await preparing;
     // Messages shown while the application runs, or that opened it, need no handling yet.
     if (!m_foreground)
-        m_foreground = m_gateway.onMessage([](const QVariantMap&) { });
+        m_foreground = m_gateway.onMessage([](const QVariantMap&) {});
     if (!m_openedApp)
-        m_openedApp = m_gateway.onMessageOpenedApp([](const QVariantMap&) { });
+        m_openedApp = m_gateway.onMessageOpenedApp([](const QVariantMap&) {});
     QCoro::Task<std::optional<QVariantMap>> initial = m_gateway.getInitialMessage();
     const std::optional<QVariantMap> ignored = co_await initial;
     Q_UNUSED(ignored)
 }
 
-void FirebaseNotificationService::init()
-{
-    QCoro::Task<> starting = initialize();
-}
+void FirebaseNotificationService::init() { QCoro::Task<> starting = initialize(); }
 
 QCoro::Task<> FirebaseNotificationService::registerAfterLogin()
 {

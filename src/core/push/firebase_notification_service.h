@@ -17,7 +17,8 @@ class PushSubscription;
 // and nothing is sent. Failures reach the caller, which carries on without push.
 class FirebaseNotificationService {
 public:
-    FirebaseNotificationService(FirebaseMessagingGateway& gateway, std::shared_ptr<NotificationDeviceApi> api);
+    FirebaseNotificationService(
+        FirebaseMessagingGateway& gateway, std::shared_ptr<NotificationDeviceApi> api);
     ~FirebaseNotificationService();
 
     // Once at start-up: listens to foreground and opening messages (once only, however often called).

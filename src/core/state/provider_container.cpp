@@ -387,7 +387,6 @@ void ProviderContainer::disposeElement(detail::ElementBase& e)
     m_elements.erase(&provider);
     if (const detail::FamilyBase* family = provider.family())
         family->instanceDisposed(provider); // may free the provider and its key
-
 }
 
 } // namespace zantiro

@@ -26,8 +26,7 @@ class Ref;
 
 // Ends a provider run whose build is gone. Deliberately not a std::exception: write
 // `catch (const std::exception&)` for failures, and let a `catch (...)` rethrow.
-struct RunDisposed {
-};
+struct RunDisposed { };
 
 namespace detail {
 
@@ -69,7 +68,10 @@ template <> struct RunOutcome<void> : RunFrameState {
 // A coroutine that, once resumed, resumes the frame or, if its run ended meanwhile, abandons it.
 struct Resumer {
     struct promise_type {
-        Resumer get_return_object() { return Resumer { std::coroutine_handle<promise_type>::from_promise(*this) }; }
+        Resumer get_return_object()
+        {
+            return Resumer { std::coroutine_handle<promise_type>::from_promise(*this) };
+        }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         std::suspend_never final_suspend() const noexcept { return {}; }
         void return_void() const noexcept { }
@@ -169,10 +171,7 @@ std::shared_ptr<const RunLife> lifeOf(const Ref& ref);
 
 template <class T> class RunPromiseBase {
 public:
-    template <class... Args> explicit RunPromiseBase(Args&... args)
-    {
-        (takeLife(args), ...);
-    }
+    template <class... Args> explicit RunPromiseBase(Args&... args) { (takeLife(args), ...); }
 
     QCoro::Task<T> start(std::coroutine_handle<> frame)
     {
@@ -203,9 +202,10 @@ public:
     {
         using Inner = std::remove_cvref_t<decltype(m_qcoro.await_transform(std::forward<A>(awaitable)))>;
         using Stored = std::conditional_t<
-            std::is_lvalue_reference_v<decltype(m_qcoro.await_transform(std::forward<A>(awaitable)))>, Inner&, Inner>;
-        return GuardedAwaiter<Stored>(m_outcome,
-            [&]() -> Stored { return m_qcoro.await_transform(std::forward<A>(awaitable)); });
+            std::is_lvalue_reference_v<decltype(m_qcoro.await_transform(std::forward<A>(awaitable)))>, Inner&,
+            Inner>;
+        return GuardedAwaiter<Stored>(
+            m_outcome, [&]() -> Stored { return m_qcoro.await_transform(std::forward<A>(awaitable)); });
     }
 
 protected:
@@ -221,14 +221,23 @@ private:
 template <class T> class RunPromise final : public RunPromiseBase<T> {
 public:
     using RunPromiseBase<T>::RunPromiseBase;
-    QCoro::Task<T> get_return_object() { return this->start(std::coroutine_handle<RunPromise>::from_promise(*this)); }
-    template <class U> void return_value(U&& value) { this->m_outcome->value.emplace(std::forward<U>(value)); }
+    QCoro::Task<T> get_return_object()
+    {
+        return this->start(std::coroutine_handle<RunPromise>::from_promise(*this));
+    }
+    template <class U> void return_value(U&& value)
+    {
+        this->m_outcome->value.emplace(std::forward<U>(value));
+    }
 };
 
 template <> class RunPromise<void> final : public RunPromiseBase<void> {
 public:
     using RunPromiseBase<void>::RunPromiseBase;
-    QCoro::Task<> get_return_object() { return start(std::coroutine_handle<RunPromise>::from_promise(*this)); }
+    QCoro::Task<> get_return_object()
+    {
+        return start(std::coroutine_handle<RunPromise>::from_promise(*this));
+    }
     void return_void() const noexcept { }
 };
 
@@ -241,7 +250,7 @@ template <class T, class... Rest> struct std::coroutine_traits<QCoro::Task<T>, z
     using promise_type = zantiro::detail::RunPromise<T>;
 };
 template <class T, class Self, class... Rest>
-requires(!std::is_same_v<Self, zantiro::Ref&>)
-struct std::coroutine_traits<QCoro::Task<T>, Self, zantiro::Ref&, Rest...> {
+requires(!std::is_same_v<Self, zantiro::Ref&>) struct std::coroutine_traits<QCoro::Task<T>, Self,
+    zantiro::Ref&, Rest...> {
     using promise_type = zantiro::detail::RunPromise<T>;
 };

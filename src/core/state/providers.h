@@ -148,7 +148,10 @@ private:
         int instances = 0;
     };
 
-    void instanceCreated(const ProviderBase& member) const override { ++m_members.at(argOf(member))->instances; }
+    void instanceCreated(const ProviderBase& member) const override
+    {
+        ++m_members.at(argOf(member))->instances;
+    }
     void instanceDisposed(const ProviderBase& member) const override
     {
         const auto it = m_members.find(argOf(member));

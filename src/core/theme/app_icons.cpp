@@ -3,7 +3,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/svg_icon_engine.h"
 
-
 namespace zantiro {
 
 namespace {
@@ -91,7 +90,8 @@ QByteArray AppIcons::svg(AppIcon glyph, const QColor& color)
 
 QIcon AppIcons::icon(AppIcon glyph, const QColor& color)
 {
-    return tintedSvgIcon(QStringLiteral("app/%1").arg(int(glyph)),
+    return tintedSvgIcon(
+        QStringLiteral("app/%1").arg(int(glyph)),
         [glyph](const QColor& tint) { return AppIcons::svg(glyph, tint); }, color);
 }
 

@@ -109,7 +109,8 @@ QString controlRules(const AppColors& c, const AppSizes& s)
         "QScrollBar::handle:vertical { min-height: %5px; }"
         "QScrollBar::handle:horizontal { min-width: %5px; }"
         "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %6; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: "
+        "none; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
                                .arg(css(c.scrollTrack), css(c.scrollHandle))
                                .arg(s.scrollBarThickness)
@@ -134,19 +135,22 @@ QString controlRules(const AppColors& c, const AppSizes& s)
         "QToolButton[themeRole=\"dropDown\"] { background: transparent; color: %1; border: none;"
         " border-radius: %2px; padding: 6px %3px 6px 8px; }"
         "QToolButton[themeRole=\"dropDown\"][mirrored=\"true\"] { padding: 6px 8px 6px %3px; }"
-        "QToolButton[themeRole=\"dropDown\"]:hover, QToolButton[themeRole=\"dropDown\"]:focus { background: %4; }"
-        "QToolButton[themeRole=\"dropDown\"]:pressed, QToolButton[themeRole=\"dropDown\"]:open { background: %5; }"
+        "QToolButton[themeRole=\"dropDown\"]:hover, QToolButton[themeRole=\"dropDown\"]:focus { background: "
+        "%4; }"
+        "QToolButton[themeRole=\"dropDown\"]:pressed, QToolButton[themeRole=\"dropDown\"]:open { background: "
+        "%5; }"
         "QToolButton[themeRole=\"dropDown\"]::menu-indicator { image: url(%6); width: %7px; height: %7px;"
         " subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }"
-        "QToolButton[themeRole=\"dropDown\"]::menu-indicator:pressed, QToolButton[themeRole=\"dropDown\"]::menu-indicator:open"
+        "QToolButton[themeRole=\"dropDown\"]::menu-indicator:pressed, "
+        "QToolButton[themeRole=\"dropDown\"]::menu-indicator:open"
         " { position: relative; top: 0px; left: 0px; }")
                                  .arg(css(c.textPrimary))
                                  .arg(s.dropDownRadius)
                                  .arg(s.dropDownArrow + 12)
                                  .arg(css(c.hoverTint), css(c.pressedTint), comboArrowFile())
                                  .arg(s.dropDownArrow);
-    const QString signIn = QStringLiteral(
-        "QPushButton[variant=\"signIn\"] { border-radius: %1px; font-weight: bold; font-size: %2px; padding: 0px; }")
+    const QString signIn = QStringLiteral("QPushButton[variant=\"signIn\"] { border-radius: %1px; "
+                                          "font-weight: bold; font-size: %2px; padding: 0px; }")
                                .arg(s.signInButtonRadius)
                                .arg(s.signInButtonFontPx);
     return scroll + check + dropDown + signIn;

@@ -80,7 +80,16 @@ struct AppSizes {
     int listAddButtonSide = 44;
 };
 
-enum class TextStyle { titleLarge, titleMedium, body, labelLarge, brandTitle, subtitle, imageTitle, imageLine };
+enum class TextStyle {
+    titleLarge,
+    titleMedium,
+    body,
+    labelLarge,
+    brandTitle,
+    subtitle,
+    imageTitle,
+    imageLine
+};
 
 // What light() builds: the palette and the application style sheet, for the Fusion style.
 struct AppThemeData {

@@ -31,16 +31,14 @@ QByteArray glyph(const QString& name)
 
 } // namespace
 
-bool MaterialIcons::has(const QString& name)
-{
-    return !name.isEmpty() && !glyph(name).isEmpty();
-}
+bool MaterialIcons::has(const QString& name) { return !name.isEmpty() && !glyph(name).isEmpty(); }
 
 QIcon MaterialIcons::icon(const QString& name, const QColor& color)
 {
     const QString shown = has(name) ? name : QStringLiteral("circle");
     QByteArray svg = glyph(shown);
-    return tintedSvgIcon(QStringLiteral("material/") + shown,
+    return tintedSvgIcon(
+        QStringLiteral("material/") + shown,
         [svg](const QColor& tint) {
             QByteArray out = svg;
             const QByteArray fill = QByteArray("<svg fill=\"")

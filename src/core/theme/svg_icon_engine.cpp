@@ -35,7 +35,8 @@ public:
     // Rendered once per size and mode: lists paint the same few icons on every row.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        const QString key = QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
+        const QString key
+            = QStringLiteral("%1x%2@%3/%4").arg(size.width()).arg(size.height()).arg(scale).arg(int(mode));
         if (const auto found = m_rendered.constFind(key); found != m_rendered.constEnd())
             return *found;
         // Qt hands the size in device pixels already.

@@ -54,7 +54,8 @@ void ElidedTextLabel::changeEvent(QEvent* event)
 
 void ElidedTextLabel::refresh()
 {
-    const QString shown = fontMetrics().elidedText(m_fullText, Qt::ElideRight, qMax(0, contentsRect().width()));
+    const QString shown
+        = fontMetrics().elidedText(m_fullText, Qt::ElideRight, qMax(0, contentsRect().width()));
     if (shown != text())
         setText(shown);
 }

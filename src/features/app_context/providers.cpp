@@ -11,7 +11,8 @@ namespace zantiro {
 
 const Provider<std::shared_ptr<AppContextRepository>> appContextRepositoryProvider(
     [](Ref& ref) -> std::shared_ptr<AppContextRepository> {
-        return std::make_shared<AppContextRepositoryImpl>(AppContextRemoteDatasource(*ref.watch(dioClientProvider)));
+        return std::make_shared<AppContextRepositoryImpl>(
+            AppContextRemoteDatasource(*ref.watch(dioClientProvider)));
     });
 
 const Provider<std::shared_ptr<GetAppContextUseCase>> getAppContextUseCaseProvider(

@@ -26,7 +26,8 @@ LoginAttempt LoginAttempt::next(LoginRequestModel request)
 const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider(
     [](Ref& ref) -> std::shared_ptr<AuthRepository> {
         SessionService session(*ref.watch(preferencesProvider), *ref.watch(secureStoreProvider));
-        return std::make_shared<AuthRepositoryImpl>(AuthRemoteDatasource(*ref.watch(dioClientProvider), session));
+        return std::make_shared<AuthRepositoryImpl>(
+            AuthRemoteDatasource(*ref.watch(dioClientProvider), session));
     });
 
 const Provider<std::shared_ptr<LoginUseCase>> loginUseCaseProvider(

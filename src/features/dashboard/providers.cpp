@@ -1,7 +1,7 @@
 #include "features/dashboard/public/providers.h"
 
-#include "core/network/dio_client_provider.h"
 #include "core/app/installed_version.h"
+#include "core/network/dio_client_provider.h"
 
 namespace zantiro {
 

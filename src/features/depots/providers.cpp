@@ -11,9 +11,10 @@ namespace zantiro {
 const Provider<std::shared_ptr<DepotRemoteDatasource>> depotRemoteDatasourceProvider(
     [](Ref& ref) { return std::make_shared<DepotRemoteDatasource>(*ref.watch(dioClientProvider)); });
 
-const Provider<std::shared_ptr<DepotRepository>> depotRepositoryProvider([](Ref& ref) -> std::shared_ptr<DepotRepository> {
-    return std::make_shared<DepotRepositoryImpl>(ref.watch(depotRemoteDatasourceProvider));
-});
+const Provider<std::shared_ptr<DepotRepository>> depotRepositoryProvider(
+    [](Ref& ref) -> std::shared_ptr<DepotRepository> {
+        return std::make_shared<DepotRepositoryImpl>(ref.watch(depotRemoteDatasourceProvider));
+    });
 
 const Provider<std::shared_ptr<GetAllDepotsUseCase>> getAllDepotsUseCaseProvider(
     [](Ref& ref) { return std::make_shared<GetAllDepotsUseCase>(ref.watch(depotRepositoryProvider)); });

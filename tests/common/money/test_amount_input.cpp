@@ -23,10 +23,7 @@ char* toString(const TextEditValue& value)
 namespace {
 
 // An edit that typed or pasted up to the end of the text.
-TextEditValue typed(const QString& text)
-{
-    return { text, int(text.size()), int(text.size()) };
-}
+TextEditValue typed(const QString& text) { return { text, int(text.size()), int(text.size()) }; }
 
 // The value before every edit below: "12" with its first character selected.
 const TextEditValue before { QStringLiteral("12"), 1, 0 };

@@ -22,13 +22,11 @@ namespace {
 
 bool sameDouble(double a, double b)
 {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b)
+        || (std::isnan(a) && std::isnan(b));
 }
 
-QByteArray show(double x)
-{
-    return QByteArray::number(x, 'g', 17);
-}
+QByteArray show(double x) { return QByteArray::number(x, 'g', 17); }
 
 // Slow and obviously right: the exact decimal expansion of |x| (a double has at most 1074 digits after the
 // point), rounded up at the third decimal when the fourth digit is 5 or more, then read back.
@@ -37,7 +35,8 @@ double r3Reference(double x)
     if (!(std::fabs(x) < 1e21))
         return x;
     std::string text(1200, '\0');
-    auto res = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x), std::chars_format::fixed, 1100);
+    auto res
+        = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x), std::chars_format::fixed, 1100);
     text.resize(std::size_t(res.ptr - text.data()));
     const std::size_t point = text.find('.');
     const bool up = text[point + 4] >= '5';
@@ -111,7 +110,8 @@ void TestReceiptMath::r3_data()
     QTest::newRow("1e21 unchanged") << 1e21 << 1e21;
     QTest::newRow("-1e300 unchanged") << -1e300 << -1e300;
     QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << 0.0;
-    QTest::newRow("largest double") << std::numeric_limits<double>::max() << std::numeric_limits<double>::max();
+    QTest::newRow("largest double") << std::numeric_limits<double>::max()
+                                    << std::numeric_limits<double>::max();
     QTest::newRow("inf") << inf << inf;
     QTest::newRow("-inf") << -inf << -inf;
     QTest::newRow("NaN") << nan << nan;
@@ -165,7 +165,8 @@ void TestReceiptMath::r3MatchesExactReference()
         QVERIFY2(failure.isEmpty(), failure.constData());
 
         // Any bit pattern in range, tiny and large alike.
-        const std::uint64_t pattern = (bits(rng) & 0x800F'FFFF'FFFF'FFFFu) | (std::uint64_t(exponent(rng)) << 52);
+        const std::uint64_t pattern
+            = (bits(rng) & 0x800F'FFFF'FFFF'FFFFu) | (std::uint64_t(exponent(rng)) << 52);
         failure = check(std::bit_cast<double>(pattern));
         QVERIFY2(failure.isEmpty(), failure.constData());
     }
@@ -210,13 +211,15 @@ void TestReceiptMath::breakdown_data()
     QTest::addColumn<double>("ttc");
 
     // Fields: quantity, gross price, unit cost, discount, VAT, FODEC.
-    QTest::newRow("worked example") << ReceiptMathLine { 3, 12.5, 9, 0.1, 0.19, 0.01 }
-                                    << 33.75 << 0.338 << 6.477 << 40.565;
-    QTest::newRow("no gross price: unit cost") << ReceiptMathLine { 1, 0, 4.2, 0, 0, 0 } << 4.2 << 0.0 << 0.0 << 4.2;
+    QTest::newRow("worked example") << ReceiptMathLine { 3, 12.5, 9, 0.1, 0.19, 0.01 } << 33.75 << 0.338
+                                    << 6.477 << 40.565;
+    QTest::newRow("no gross price: unit cost")
+        << ReceiptMathLine { 1, 0, 4.2, 0, 0, 0 } << 4.2 << 0.0 << 0.0 << 4.2;
     QTest::newRow("gross price wins") << ReceiptMathLine { 1, 5, 4.2, 0, 0, 0 } << 5.0 << 0.0 << 0.0 << 5.0;
-    QTest::newRow("full discount") << ReceiptMathLine { 3, 12.5, 0, 1, 0.19, 0.01 } << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("VAT on HT plus FODEC") << ReceiptMathLine { 2, 50, 0, 0, 0.19, 0.01 }
-                                          << 100.0 << 1.0 << 19.19 << 120.19;
+    QTest::newRow("full discount") << ReceiptMathLine { 3, 12.5, 0, 1, 0.19, 0.01 } << 0.0 << 0.0 << 0.0
+                                   << 0.0;
+    QTest::newRow("VAT on HT plus FODEC")
+        << ReceiptMathLine { 2, 50, 0, 0, 0.19, 0.01 } << 100.0 << 1.0 << 19.19 << 120.19;
 }
 
 void TestReceiptMath::breakdown()
@@ -227,7 +230,8 @@ void TestReceiptMath::breakdown()
     QFETCH(double, tva);
     QFETCH(double, ttc);
     const LineBreakdown got = ReceiptMath::breakdown(line);
-    const QByteArray message = show(got.ht) + " " + show(got.fodec) + " " + show(got.tva) + " " + show(got.ttc);
+    const QByteArray message
+        = show(got.ht) + " " + show(got.fodec) + " " + show(got.tva) + " " + show(got.ttc);
     QVERIFY2(got == (LineBreakdown { ht, fodec, tva, ttc }), message.constData());
 }
 

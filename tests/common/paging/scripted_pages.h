@@ -2,9 +2,9 @@
 
 #include "common/paging/paginated_response.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QCoroTask>
-#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QString>

@@ -14,7 +14,8 @@ using zantiro::test::slicePage;
 
 namespace {
 
-const QList<QString> kCities { "Tunis", "Sfax", "Sousse", "Gabès", "Bizerte", "Nabeul", "Monastir", "Kairouan" };
+const QList<QString> kCities { "Tunis", "Sfax", "Sousse", "Gabès", "Bizerte", "Nabeul", "Monastir",
+    "Kairouan" };
 
 class CityController final : public GenericController<QString> {
 public:
@@ -63,7 +64,8 @@ void TestGenericController::startsLoadingWithPageSizeFive()
 void TestGenericController::loadsTheCurrentPageWithSizeFive()
 {
     CityController controller;
-    controller.pages.answerAtOnce = [](int page, int size, const QString&) { return slicePage(kCities, page, size); };
+    controller.pages.answerAtOnce
+        = [](int page, int size, const QString&) { return slicePage(kCities, page, size); };
     controller.setPage(1);
     int changes = 0;
     connect(&controller, &StateNotifierBase::stateChanged, this, [&] { ++changes; });
@@ -95,8 +97,8 @@ void TestGenericController::endsInTheErrorStateWithoutThrowing()
 {
     CityController controller;
     controller.pages.answerAtOnce = [](int, int, const QString&) -> PaginatedResponse<QString> {
-        throw ApiError(std::nullopt, QStringLiteral("Service Unavailable"), 503, QStringLiteral("Maintenance"),
-            std::nullopt, QStringLiteral("/api/warehouses/search"));
+        throw ApiError(std::nullopt, QStringLiteral("Service Unavailable"), 503,
+            QStringLiteral("Maintenance"), std::nullopt, QStringLiteral("/api/warehouses/search"));
     };
     test::awaitTask(controller.loadPage()); // completes normally
 
@@ -117,13 +119,13 @@ void TestGenericController::aFetchThatThrowsAtOnceEndsInTheErrorState()
 void TestGenericController::aSuccessAfterAFailureLeavesNoTraceOfIt()
 {
     CityController controller;
-    controller.pages.answerAtOnce = [](int, int, const QString&) -> PaginatedResponse<QString> {
-        throw std::runtime_error("down");
-    };
+    controller.pages.answerAtOnce
+        = [](int, int, const QString&) -> PaginatedResponse<QString> { throw std::runtime_error("down"); };
     test::awaitTask(controller.loadPage());
     QVERIFY(controller.state().hasError());
 
-    controller.pages.answerAtOnce = [](int page, int size, const QString&) { return slicePage(kCities, page, size); };
+    controller.pages.answerAtOnce
+        = [](int page, int size, const QString&) { return slicePage(kCities, page, size); };
     test::awaitTask(controller.loadPage());
     QVERIFY(!controller.state().hasError());
     QVERIFY(controller.state().errorMessage().isEmpty());

@@ -54,7 +54,8 @@ struct Harness {
     explicit Harness(bool serverSearch = true)
     {
         state = std::make_unique<PagedListState>(
-            [this](int page, int size, QString query) { return loadFrom(pages, page, size, std::move(query)); },
+            [this](
+                int page, int size, QString query) { return loadFrom(pages, page, size, std::move(query)); },
             [this](PagedListState::LoadedPage& page) {
                 shown = static_cast<Loaded&>(page).records;
                 ++taken;

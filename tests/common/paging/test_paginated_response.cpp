@@ -19,7 +19,8 @@ struct Item {
 
 Item readItem(const QJsonObject& json)
 {
-    return Item { zantiro::json::reqInt(json, QStringLiteral("id")), zantiro::json::reqText(json, QStringLiteral("name")) };
+    return Item { zantiro::json::reqInt(json, QStringLiteral("id")),
+        zantiro::json::reqText(json, QStringLiteral("name")) };
 }
 
 QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
@@ -70,17 +71,20 @@ void TestPaginatedResponse::refusesMalformedPages_data()
     QTest::newRow("element is not an object")
         << QByteArray(R"({"content":[{"id":1,"name":"a"},2],)" + counts + "}");
     QTest::newRow("no number") << QByteArray(R"({"content":[],"totalPages":1,"totalElements":1})");
-    QTest::newRow("number is null") << QByteArray(R"({"content":[],"totalPages":1,"totalElements":1,"number":null})");
+    QTest::newRow("number is null") << QByteArray(
+        R"({"content":[],"totalPages":1,"totalElements":1,"number":null})");
     QTest::newRow("totalPages with a fraction")
         << QByteArray(R"({"content":[],"totalPages":2.5,"totalElements":1,"number":0})");
-    QTest::newRow("totalPages as text") << QByteArray(R"({"content":[],"totalPages":"2","totalElements":1,"number":0})");
+    QTest::newRow("totalPages as text")
+        << QByteArray(R"({"content":[],"totalPages":"2","totalElements":1,"number":0})");
     QTest::newRow("no totalElements") << QByteArray(R"({"content":[],"totalPages":1,"number":0})");
 }
 
 void TestPaginatedResponse::refusesMalformedPages()
 {
     QFETCH(QByteArray, json);
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, PaginatedResponse<Item>::fromJson(parse(json.constData()), readItem));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, PaginatedResponse<Item>::fromJson(parse(json.constData()), readItem));
 }
 
 void TestPaginatedResponse::letsTheRecordReadersErrorThrough()

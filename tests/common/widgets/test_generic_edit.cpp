@@ -71,22 +71,25 @@ struct Harness {
         };
         p.toEntity = [this](const QVariantMap& values) {
             builtFrom = values;
-            return Family { values.value(QStringLiteral("label")).toString(), values.value(QStringLiteral("code")).toString() };
+            return Family { values.value(QStringLiteral("label")).toString(),
+                values.value(QStringLiteral("code")).toString() };
         };
         p.onSave = [this](Family family) -> QCoro::Task<> {
             saved.append(family);
             auto released = qCoro(&release, &PageRelease::released); // named, as GCC 12 wants
             co_await released;
             switch (outcome) {
-            case Outcome::success: co_return;
+            case Outcome::success:
+                co_return;
             case Outcome::apiErrorWithDetail:
                 throw ApiError(std::nullopt, QStringLiteral("Forbidden"), 403,
-                    QStringLiteral("Accès refusé : permission CATEGORY_WRITE requise"), QStringLiteral("FORBIDDEN"),
-                    std::nullopt);
+                    QStringLiteral("Accès refusé : permission CATEGORY_WRITE requise"),
+                    QStringLiteral("FORBIDDEN"), std::nullopt);
             case Outcome::apiErrorWithoutDetail:
-                throw ApiError(std::nullopt, QStringLiteral("Internal Server Error"), 500, std::nullopt, std::nullopt,
-                    std::nullopt);
-            case Outcome::otherError: throw std::runtime_error("disk full");
+                throw ApiError(std::nullopt, QStringLiteral("Internal Server Error"), 500, std::nullopt,
+                    std::nullopt, std::nullopt);
+            case Outcome::otherError:
+                throw std::runtime_error("disk full");
             }
         };
         return p;
@@ -102,8 +105,14 @@ struct Harness {
         return *editor;
     }
 
-    CustomFormTextFieldForm* field(const char* name) const { return editor->findChild<CustomFormTextFieldForm*>(name); }
-    void fill(const char* name, const QString& text) const { QTest::keyClicks(field(name)->lineEdit(), text); }
+    CustomFormTextFieldForm* field(const char* name) const
+    {
+        return editor->findChild<CustomFormTextFieldForm*>(name);
+    }
+    void fill(const char* name, const QString& text) const
+    {
+        QTest::keyClicks(field(name)->lineEdit(), text);
+    }
     void pressSave() const { QTest::mouseClick(editor->saveButton(), Qt::LeftButton); }
     void finishSave()
     {
@@ -140,7 +149,8 @@ void TestGenericEdit::anInvalidFieldStopsTheSave()
 {
     Harness h;
     h.open(h.params());
-    QCOMPARE(h.editor->findChild<QLabel*>("generic_edit_title")->text(), QStringLiteral("Ajouter une famille"));
+    QCOMPARE(
+        h.editor->findChild<QLabel*>("generic_edit_title")->text(), QStringLiteral("Ajouter une famille"));
     h.fill("codeField", QStringLiteral("EPI"));
     h.pressSave();
 
@@ -180,7 +190,8 @@ void TestGenericEdit::saveOutcome_data()
         << Outcome::apiErrorWithDetail << "Accès refusé : permission CATEGORY_WRITE requise" << false;
     QTest::newRow("server error without detail")
         << Outcome::apiErrorWithoutDetail << "Une erreur est survenue lors de l'enregistrement" << false;
-    QTest::newRow("other error") << Outcome::otherError << "Une erreur est survenue lors de l'enregistrement" << false;
+    QTest::newRow("other error") << Outcome::otherError << "Une erreur est survenue lors de l'enregistrement"
+                                 << false;
 }
 
 void TestGenericEdit::saveOutcome()

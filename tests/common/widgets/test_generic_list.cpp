@@ -15,16 +15,16 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QStyle>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QStackedWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -69,13 +69,15 @@ struct Harness {
         p.title = QStringLiteral("Dépôts");
         p.columns = { QStringLiteral("Nom"), QStringLiteral("Code"), QStringLiteral("Actif") };
         p.rowCells = [](const Store& s) {
-            return QList<GenericListCell> { s.name, s.code, s.active ? QStringLiteral("Oui") : QStringLiteral("Non") };
+            return QList<GenericListCell> { s.name, s.code,
+                s.active ? QStringLiteral("Oui") : QStringLiteral("Non") };
         };
         p.searchTextOf = [](const Store& s) { return s.name; };
         p.scheduler = &time;
         p.clock = &time;
         if (serverSearch)
-            p.searchPage = [this](int page, int size, QString query) { return pages.load(page, size, query); };
+            p.searchPage
+                = [this](int page, int size, QString query) { return pages.load(page, size, query); };
         else
             p.fetchPage = [this](int page, int size) { return pages.load(page, size); };
         return p;
@@ -342,8 +344,10 @@ void TestGenericList::theQuerySentIsTrimmed_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("blanks") << "   " << "";
-    QTest::newRow("padded") << "  dépôt 3 " << "dépôt 3";
+    QTest::newRow("blanks") << "   "
+                            << "";
+    QTest::newRow("padded") << "  dépôt 3 "
+                            << "dépôt 3";
 }
 
 void TestGenericList::theQuerySentIsTrimmed()
@@ -392,7 +396,8 @@ void TestGenericList::localSearchFiltersTheLoadedRecordsAtOnce()
 
     h.type(QStringLiteral("DÉPÔT 3"));
     QCOMPARE(h.shownNames(),
-        (QStringList { "Dépôt 30", "Dépôt 31", "Dépôt 33", "Dépôt 34", "Dépôt 35", "Dépôt 37", "Dépôt 38", "Dépôt 39" }));
+        (QStringList { "Dépôt 30", "Dépôt 31", "Dépôt 33", "Dépôt 34", "Dépôt 35", "Dépôt 37", "Dépôt 38",
+            "Dépôt 39" }));
     h.time.advance(1s);
     QTest::keyClick(h.search(), Qt::Key_Return);
     QCOMPARE(h.pages.calls.size(), 2); // no request in local mode
@@ -411,8 +416,9 @@ void TestGenericList::aFailedLoadKeepsTheRecordsAndShowsTheMessage()
     h.open(h.params(true));
     h.pages.answer(0, slicePage(h.all, 0, 20));
     QTest::mouseClick(h.button("generic_list_next"), Qt::LeftButton);
-    h.pages.fail(1, std::make_exception_ptr(ApiError(std::nullopt, QStringLiteral("Bad Gateway"), 502,
-                        std::nullopt, std::nullopt, std::nullopt)));
+    h.pages.fail(1,
+        std::make_exception_ptr(ApiError(
+            std::nullopt, QStringLiteral("Bad Gateway"), 502, std::nullopt, std::nullopt, std::nullopt)));
 
     QVERIFY(!h.list->isLoading());
     QCOMPARE(h.snackbar(), QStringLiteral("Impossible de charger la liste. Réessayez."));
@@ -428,7 +434,8 @@ void TestGenericList::aFailedLoadKeepsTheRecordsAndShowsTheMessage()
     QTest::mouseClick(static_cast<AppErrorState*>(error)->retryButton(), Qt::LeftButton);
     QCOMPARE(h.pages.calls.last().page, 0); // the page shown, not the one that failed
     QCOMPARE(h.pages.calls.last().size, 20);
-    QCOMPARE(h.shownBody()->objectName(), QStringLiteral("generic_list_expanded")); // held records, under the veil
+    QCOMPARE(
+        h.shownBody()->objectName(), QStringLiteral("generic_list_expanded")); // held records, under the veil
     h.pages.answer(2, slicePage(h.all, 0, 20));
     QVERIFY(!h.list->hasError());
     QCOMPARE(h.shownNames().size(), 20);
@@ -514,9 +521,15 @@ void TestGenericList::emptyViews_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("hasMessage");
-    QTest::newRow("nothing at all") << false << "" << "generic_list_no_data" << "Aucune donnée disponible." << false;
-    QTest::newRow("active filters") << true << "" << "generic_list_no_result" << "Aucun résultat trouvé." << true;
-    QTest::newRow("a query") << false << "zz" << "generic_list_no_result" << "Aucun résultat trouvé." << true;
+    QTest::newRow("nothing at all") << false << ""
+                                    << "generic_list_no_data"
+                                    << "Aucune donnée disponible." << false;
+    QTest::newRow("active filters") << true << ""
+                                    << "generic_list_no_result"
+                                    << "Aucun résultat trouvé." << true;
+    QTest::newRow("a query") << false << "zz"
+                             << "generic_list_no_result"
+                             << "Aucun résultat trouvé." << true;
 }
 
 void TestGenericList::emptyViews()
@@ -541,7 +554,8 @@ void TestGenericList::emptyViews()
     QCOMPARE(stateText(shown, "stateTitle"), title);
     QCOMPARE(shown->findChild<QLabel*>("stateMessage")->isVisible(), hasMessage);
     if (hasMessage)
-        QCOMPARE(stateText(shown, "stateMessage"), QStringLiteral("Modifiez la recherche ou les filtres sélectionnés."));
+        QCOMPARE(stateText(shown, "stateMessage"),
+            QStringLiteral("Modifiez la recherche ou les filtres sélectionnés."));
 }
 
 void TestGenericList::aClosedPageIgnoresLateAnswersAndWaits()
@@ -619,8 +633,10 @@ void TestGenericList::pagingBarInEachDirection()
 
     const auto image = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
     const QColor color = AppTheme::colors().textPrimary;
-    const QImage back = image(AppIcons::icon(rightToLeft ? AppIcon::chevronRight : AppIcon::chevronLeft, color));
-    const QImage on = image(AppIcons::icon(rightToLeft ? AppIcon::chevronLeft : AppIcon::chevronRight, color));
+    const QImage back
+        = image(AppIcons::icon(rightToLeft ? AppIcon::chevronRight : AppIcon::chevronLeft, color));
+    const QImage on
+        = image(AppIcons::icon(rightToLeft ? AppIcon::chevronLeft : AppIcon::chevronRight, color));
     QCOMPARE(image(h.button("generic_list_previous")->icon()), back);
     QCOMPARE(image(h.button("generic_list_next")->icon()), on);
     // Previous sits on the reading side's start of the page text.

@@ -61,7 +61,11 @@ struct Harness {
     int added = 0;
     int filtersOpened = 0;
 
-    Harness() { pages.answerAtOnce = [](int page, int size, const QString&) { return slicePage(makeProducts(6), page, size); }; }
+    Harness()
+    {
+        pages.answerAtOnce
+            = [](int page, int size, const QString&) { return slicePage(makeProducts(6), page, size); };
+    }
 
     ProductList::Params params()
     {
@@ -199,11 +203,13 @@ void TestGenericListLayouts::visibleColumnIndexes_data()
     QTest::addColumn<int>("columns");
     QTest::addColumn<QList<Priority>>("priorities");
     QTest::addColumn<QList<int>>("visible");
-    const QList<Priority> mixed { Priority::secondary, Priority::essential, Priority::secondary, Priority::essential,
-        Priority::secondary };
+    const QList<Priority> mixed { Priority::secondary, Priority::essential, Priority::secondary,
+        Priority::essential, Priority::secondary };
     QTest::newRow("none, medium") << Mode::medium << 5 << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
-    QTest::newRow("none, medium, four") << Mode::medium << 4 << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
-    QTest::newRow("none, compact") << Mode::compact << 5 << QList<Priority> {} << QList<int> { 0, 1, 2, 3, 4 };
+    QTest::newRow("none, medium, four")
+        << Mode::medium << 4 << QList<Priority> {} << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("none, compact") << Mode::compact << 5 << QList<Priority> {}
+                                   << QList<int> { 0, 1, 2, 3, 4 };
     QTest::newRow("mixed, compact") << Mode::compact << 5 << mixed << QList<int> { 1, 3 };
     QTest::newRow("mixed, medium") << Mode::medium << 5 << mixed << QList<int> { 0, 1, 2, 3, 4 };
     QTest::newRow("four for five, medium")
@@ -230,8 +236,8 @@ void TestGenericListLayouts::columnsKeptByEachLayout_data()
     QTest::addColumn<QList<Priority>>("priorities");
     QTest::addColumn<int>("width");
     QTest::addColumn<QStringList>("titles");
-    const QList<Priority> mixed { Priority::secondary, Priority::essential, Priority::secondary, Priority::essential,
-        Priority::secondary };
+    const QList<Priority> mixed { Priority::secondary, Priority::essential, Priority::secondary,
+        Priority::essential, Priority::secondary };
     QTest::newRow("none, table") << QList<Priority> {} << 1280 << kFiveTitles;
     QTest::newRow("none, medium") << QList<Priority> {} << 800 << kFiveTitles.mid(0, 4);
     QTest::newRow("none, cards") << QList<Priority> {} << 420 << kFiveTitles;
@@ -327,7 +333,8 @@ void TestGenericListLayouts::rowsAreRefilledForAnotherPage()
 {
     QFETCH(int, width);
     Harness h;
-    h.pages.answerAtOnce = [](int page, int size, const QString&) { return slicePage(makeProducts(45), page, size); };
+    h.pages.answerAtOnce
+        = [](int page, int size, const QString&) { return slicePage(makeProducts(45), page, size); };
     ProductList::Params p = h.params();
     p.onEdit = [&h](const Product& a) { h.edited.append(a.id); };
     // Only the first page's records have the caller's own action.

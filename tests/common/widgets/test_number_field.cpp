@@ -32,22 +32,24 @@ void TestNumberField::typing_data()
 
     QTest::newRow("whole: comma dropped") << false << QStringLiteral("1,5") << QStringLiteral("15")
                                           << QStringList { QStringLiteral("1"), QStringLiteral("15") };
-    QTest::newRow("whole: minus dropped") << false << QStringLiteral("-1") << QStringLiteral("1")
-                                          << QStringList { QStringLiteral("1") };
-    QTest::newRow("whole: point dropped") << false << QStringLiteral("2.") << QStringLiteral("2")
-                                          << QStringList { QStringLiteral("2") };
-    QTest::newRow("decimal: comma kept") << true << QStringLiteral("3,5") << QStringLiteral("3,5")
-                                         << QStringList { QStringLiteral("3"), QStringLiteral("3,"), QStringLiteral("3,5") };
-    QTest::newRow("decimal: third decimal refused") << true << QStringLiteral("1.234") << QStringLiteral("1.23")
-                                                    << QStringList { QStringLiteral("1"), QStringLiteral("1."),
-                                                           QStringLiteral("1.2"), QStringLiteral("1.23") };
-    QTest::newRow("decimal: second separator refused") << true << QStringLiteral("1.,5") << QStringLiteral("1.5")
-                                                       << QStringList { QStringLiteral("1"), QStringLiteral("1."),
-                                                              QStringLiteral("1.5") };
+    QTest::newRow("whole: minus dropped")
+        << false << QStringLiteral("-1") << QStringLiteral("1") << QStringList { QStringLiteral("1") };
+    QTest::newRow("whole: point dropped")
+        << false << QStringLiteral("2.") << QStringLiteral("2") << QStringList { QStringLiteral("2") };
+    QTest::newRow("decimal: comma kept")
+        << true << QStringLiteral("3,5") << QStringLiteral("3,5")
+        << QStringList { QStringLiteral("3"), QStringLiteral("3,"), QStringLiteral("3,5") };
+    QTest::newRow("decimal: third decimal refused")
+        << true << QStringLiteral("1.234") << QStringLiteral("1.23")
+        << QStringList { QStringLiteral("1"), QStringLiteral("1."), QStringLiteral("1.2"),
+               QStringLiteral("1.23") };
+    QTest::newRow("decimal: second separator refused")
+        << true << QStringLiteral("1.,5") << QStringLiteral("1.5")
+        << QStringList { QStringLiteral("1"), QStringLiteral("1."), QStringLiteral("1.5") };
     QTest::newRow("decimal: no sign") << true << QStringLiteral("-,5") << QStringLiteral(",5")
                                       << QStringList { QStringLiteral(","), QStringLiteral(",5") };
-    QTest::newRow("decimal: letters dropped") << true << QStringLiteral("a1b") << QStringLiteral("1")
-                                              << QStringList { QStringLiteral("1") };
+    QTest::newRow("decimal: letters dropped")
+        << true << QStringLiteral("a1b") << QStringLiteral("1") << QStringList { QStringLiteral("1") };
 }
 
 void TestNumberField::typing()
@@ -118,7 +120,9 @@ void TestNumberField::pastedTextIsFiltered()
 void TestNumberField::programTextIsNotReported()
 {
     int calls = 0;
-    NumberField field({ .label = QStringLiteral("Prix"), .isDecimal = true, .onChanged = [&calls](const QString&) { ++calls; } });
+    NumberField field({ .label = QStringLiteral("Prix"),
+        .isDecimal = true,
+        .onChanged = [&calls](const QString&) { ++calls; } });
     field.lineEdit()->setText(QStringLiteral("7,5"));
     QCOMPARE(field.lineEdit()->text(), QStringLiteral("7,5"));
     QCOMPARE(calls, 0);

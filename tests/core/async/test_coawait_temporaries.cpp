@@ -48,7 +48,10 @@ struct Counted {
 // Suspends for real: resumed from the event loop.
 struct NextTurn {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { QTimer::singleShot(0, [h] { h.resume(); }); }
+    void await_suspend(std::coroutine_handle<> h) const
+    {
+        QTimer::singleShot(0, [h] { h.resume(); });
+    }
     void await_resume() const noexcept { }
 };
 
@@ -91,7 +94,7 @@ QCoro::Task<int> awaitForm(int form, bool flag)
             co_return c.value;
         }(Counted(8));
     case 5:
-        co_return(co_await byValue(Counted(1))) + (co_await byReference(Counted(1)));
+        co_return (co_await byValue(Counted(1))) + (co_await byReference(Counted(1)));
 #if !defined(__GNUC__) || defined(__clang__) || __GNUC__ >= 13
     case 6: // GCC 12: the chosen task is destroyed twice (heap-use-after-free)
         co_return co_await (flag ? byValue(Counted(6)) : byReference(Counted(7)));

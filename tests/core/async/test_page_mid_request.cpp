@@ -1,8 +1,8 @@
 // A page that starts a request and is closed before the answer: the request ends, the page's
 // continuation never runs.
 
-#include "support/http_fixture.h"
 #include "core/async/widget_task.h"
+#include "support/http_fixture.h"
 
 #include <QTest>
 #include <QWidget>
@@ -49,7 +49,8 @@ void TstPageMidRequest::closedPageHearsNothing()
     auto page = std::make_unique<QWidget>();
     bool ended = false;
     int heard = 0;
-    startTask(page.get(), load(*f.client, ended), [&](const QJsonValue&) { ++heard; },
+    startTask(
+        page.get(), load(*f.client, ended), [&](const QJsonValue&) { ++heard; },
         [&](const std::exception_ptr&) { ++heard; });
     QTRY_COMPARE(f.server.heldCount(), 1);
     page.reset();

@@ -28,9 +28,8 @@ QCoro::Task<int> gated(Gate& gate, bool& ended)
 class HookProbe {
 public:
     HookProbe()
-        : m_previous(setUncaughtAsyncErrorHook([this](const std::exception_ptr& error) {
-            messages.append(exceptionMessage(error));
-        }))
+        : m_previous(setUncaughtAsyncErrorHook(
+            [this](const std::exception_ptr& error) { messages.append(exceptionMessage(error)); }))
     {
     }
     ~HookProbe() { setUncaughtAsyncErrorHook(std::move(m_previous)); }
@@ -76,7 +75,8 @@ void TstTaskHelpers::continuationRunsWhileContextLives()
     int seen = -1;
     QString error;
     auto page = std::make_unique<QObject>();
-    startTask(page.get(), gated(gate, ended), [&](int value) { seen = value; },
+    startTask(
+        page.get(), gated(gate, ended), [&](int value) { seen = value; },
         [&](const std::exception_ptr& e) { error = exceptionMessage(e); });
     if (destroyContext)
         page.reset();

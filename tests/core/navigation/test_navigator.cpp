@@ -102,7 +102,8 @@ void TestNavigator::unknownRouteLeavesAnEmptyPage()
     NavService::instance().setNavigator(&navigator);
 
     QTest::ignoreMessage(QtWarningMsg, "no page registered for the route \"splash\"");
-    NavService::instance().replaceAllWithRoute(NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
+    NavService::instance().replaceAllWithRoute(
+        NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
     QCOMPARE(navigator.routeNames(), QStringList { NavService::kSplashRoute });
     QVERIFY(!qobject_cast<QLabel*>(navigator.currentPage()));
 }

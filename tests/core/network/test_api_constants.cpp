@@ -3,8 +3,8 @@
 #include "features/auth/data/auth_endpoints.h"
 #include "features/depots/data/depot_endpoints.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zantiro;
@@ -46,19 +46,21 @@ void TestApiConstants::getters_data()
     QTest::newRow("warehouses") << DepotEndpoints::warehouseUrl() << "/api/warehouses";
     QTest::newRow("pos me cash") << ApiConstants::posMeCashUrl() << "/pos/api/me/cash";
     QTest::newRow("quotations") << ApiConstants::quotationsUrl() << "/api/sales/quotations";
-    QTest::newRow("reminders") << ApiConstants::purchasePaymentRemindersUrl() << "/api/supplier-payments/reminders";
-    QTest::newRow("anomalies search") << ApiConstants::purchaseControlSearchUrl()
-                                      << "/api/data-quality/receipt-orders/anomalies/search";
+    QTest::newRow("reminders") << ApiConstants::purchasePaymentRemindersUrl()
+                               << "/api/supplier-payments/reminders";
+    QTest::newRow("anomalies search")
+        << ApiConstants::purchaseControlSearchUrl() << "/api/data-quality/receipt-orders/anomalies/search";
     QTest::newRow("contracts") << ApiConstants::contractsUrl() << "/api/contracts";
-    QTest::newRow("phases") << ApiConstants::realEstateProjectPhasesUrl(12) << "/api/real-estate/projects/12/phases";
+    QTest::newRow("phases") << ApiConstants::realEstateProjectPhasesUrl(12)
+                            << "/api/real-estate/projects/12/phases";
     QTest::newRow("budget lines") << ApiConstants::realEstateBudgetLinesUrl(7)
                                   << "/api/real-estate/projects/7/budget-lines";
     QTest::newRow("regularization") << ApiConstants::historicalRegularizationUrl(31)
                                     << "/api/admin/finance/historical-regularization/receipt-order/31";
-    QTest::newRow("eligibility") << ApiConstants::historicalRegularizationEligibilityUrl(31)
-                                 << "/api/admin/finance/historical-regularization/receipt-order/31/eligibility";
-    QTest::newRow("stock allocations") << ApiConstants::realEstateStockAllocationsUrl()
-                                       << "/api/real-estate/stock-allocations";
+    QTest::newRow("eligibility") << ApiConstants::historicalRegularizationEligibilityUrl(
+        31) << "/api/admin/finance/historical-regularization/receipt-order/31/eligibility";
+    QTest::newRow("stock allocations")
+        << ApiConstants::realEstateStockAllocationsUrl() << "/api/real-estate/stock-allocations";
 }
 
 void TestApiConstants::getters()

@@ -8,7 +8,10 @@ using namespace zantiro;
 
 namespace {
 
-std::optional<QString> opt(const char* s) { return s ? std::optional<QString>(QString::fromUtf8(s)) : std::nullopt; }
+std::optional<QString> opt(const char* s)
+{
+    return s ? std::optional<QString>(QString::fromUtf8(s)) : std::nullopt;
+}
 
 } // namespace
 
@@ -34,29 +37,53 @@ void TestApiError::userMessage_data()
     QTest::addColumn<QString>("expected");
 
     const QString forbidden = QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action.");
-    QTest::newRow("403 ignores detail") << 403 << "" << "" << "Stock insuffisant" << true << forbidden;
-    QTest::newRow("403 alone") << 403 << "" << "" << "" << false << forbidden;
-    QTest::newRow("code prefix colon") << 400 << "STOCK_LOW" << "" << "STOCK_LOW: Stock insuffisant  " << true
-                                       << "Stock insuffisant";
+    QTest::newRow("403 ignores detail") << 403 << ""
+                                        << ""
+                                        << "Stock insuffisant" << true << forbidden;
+    QTest::newRow("403 alone") << 403 << ""
+                               << ""
+                               << "" << false << forbidden;
+    QTest::newRow("code prefix colon") << 400 << "STOCK_LOW"
+                                       << ""
+                                       << "STOCK_LOW: Stock insuffisant  " << true << "Stock insuffisant";
     QTest::newRow("code prefix spaced colon")
-        << 400 << "STOCK_LOW" << "" << "  STOCK_LOW : Stock insuffisant" << true << "Stock insuffisant";
+        << 400 << "STOCK_LOW"
+        << ""
+        << "  STOCK_LOW : Stock insuffisant" << true << "Stock insuffisant";
     QTest::newRow("prefix in other case stays")
-        << 400 << "STOCK_LOW" << "" << "stock_low: Stock insuffisant" << true << "stock_low: Stock insuffisant";
+        << 400 << "STOCK_LOW"
+        << ""
+        << "stock_low: Stock insuffisant" << true << "stock_low: Stock insuffisant";
     QTest::newRow("409 without detail")
-        << 409 << "" << "" << "" << false
-        << "Ce document a été modifié ou déjà traité. Veuillez rafraîchir la page.";
+        << 409 << ""
+        << ""
+        << "" << false << "Ce document a été modifié ou déjà traité. Veuillez rafraîchir la page.";
     QTest::newRow("409 blank detail")
-        << 409 << "" << "" << "   " << true
-        << "Ce document a été modifié ou déjà traité. Veuillez rafraîchir la page.";
-    QTest::newRow("409 with detail") << 409 << "" << "" << "Déjà validé" << true << "Déjà validé";
-    QTest::newRow("500 status code title")
-        << 500 << "INTERNAL" << "  Erreur serveur  " << "" << false << "[500] INTERNAL Erreur serveur";
-    QTest::newRow("status only") << 502 << "" << "" << "" << false << "[502]";
-    QTest::newRow("transport 0") << 0 << "connectionError" << "" << "" << false << "[0] connectionError";
-    QTest::newRow("title only") << -1 << "" << "Oups" << "" << false << "Oups";
-    QTest::newRow("nothing") << -1 << "" << "" << "" << false << "Une erreur est survenue.";
+        << 409 << ""
+        << ""
+        << "   " << true << "Ce document a été modifié ou déjà traité. Veuillez rafraîchir la page.";
+    QTest::newRow("409 with detail") << 409 << ""
+                                     << ""
+                                     << "Déjà validé" << true << "Déjà validé";
+    QTest::newRow("500 status code title") << 500 << "INTERNAL"
+                                           << "  Erreur serveur  "
+                                           << "" << false << "[500] INTERNAL Erreur serveur";
+    QTest::newRow("status only") << 502 << ""
+                                 << ""
+                                 << "" << false << "[502]";
+    QTest::newRow("transport 0") << 0 << "connectionError"
+                                 << ""
+                                 << "" << false << "[0] connectionError";
+    QTest::newRow("title only") << -1 << ""
+                                << "Oups"
+                                << "" << false << "Oups";
+    QTest::newRow("nothing") << -1 << ""
+                             << ""
+                             << "" << false << "Une erreur est survenue.";
     // Trimmed first, so a bare "E1: " no longer carries the full prefix.
-    QTest::newRow("bare prefix") << -1 << "E1" << "" << "E1: " << true << "E1:";
+    QTest::newRow("bare prefix") << -1 << "E1"
+                                 << ""
+                                 << "E1: " << true << "E1:";
 }
 
 void TestApiError::userMessage()
@@ -68,7 +95,8 @@ void TestApiError::userMessage()
     QFETCH(bool, hasDetail);
     QFETCH(QString, expected);
     const ApiError e(std::nullopt, title.isEmpty() ? std::nullopt : std::optional<QString>(title),
-        status < 0 ? std::nullopt : std::optional<int>(status), hasDetail ? std::optional<QString>(detail) : std::nullopt,
+        status < 0 ? std::nullopt : std::optional<int>(status),
+        hasDetail ? std::optional<QString>(detail) : std::nullopt,
         code.isEmpty() ? std::nullopt : std::optional<QString>(code), std::nullopt);
     QCOMPARE(e.toUserMessage(), expected);
 }
@@ -85,30 +113,55 @@ void TestApiError::fromJson_data()
 
     QTest::newRow("problem json") << QByteArray(R"({"type":"about:blank","title":"Not Found","status":404,
         "detail":"Produit introuvable","path":"/api/products/9"})")
-                                  << "/x" << 404 << "" << "Not Found" << "Produit introuvable" << "/api/products/9";
+                                  << "/x" << 404 << ""
+                                  << "Not Found"
+                                  << "Produit introuvable"
+                                  << "/api/products/9";
     QTest::newRow("error object wins, top status")
         << QByteArray(R"({"status":422,"error":{"code":"VALIDATION","message":"Quantité invalide"}})") << ""
-        << 422 << "VALIDATION" << "" << "Quantité invalide" << "";
-    QTest::newRow("errors array first element")
-        << QByteArray(R"({"title":"Bad Request","errors":[{"detail":"Champ requis"},{"detail":"autre"}]})") << ""
-        << -1 << "" << "Bad Request" << "Champ requis" << "";
-    QTest::newRow("detail before message")
-        << QByteArray(R"({"detail":"le détail","message":"le message"})") << "" << -1 << "" << ""
-        << "le détail" << "";
-    QTest::newRow("inner message before top detail")
-        << QByteArray(R"({"detail":"haut","error":{"message":"dedans"}})") << "" << -1 << "" << "" << "dedans"
+        << 422 << "VALIDATION"
+        << ""
+        << "Quantité invalide"
         << "";
-    QTest::newRow("top message as last resort") << QByteArray(R"({"message":"m","error":{"code":"C"}})") << ""
-                                                << -1 << "C" << "" << "m" << "";
+    QTest::newRow("errors array first element")
+        << QByteArray(R"({"title":"Bad Request","errors":[{"detail":"Champ requis"},{"detail":"autre"}]})")
+        << "" << -1 << ""
+        << "Bad Request"
+        << "Champ requis"
+        << "";
+    QTest::newRow("detail before message")
+        << QByteArray(R"({"detail":"le détail","message":"le message"})") << "" << -1 << ""
+        << ""
+        << "le détail"
+        << "";
+    QTest::newRow("inner message before top detail")
+        << QByteArray(R"({"detail":"haut","error":{"message":"dedans"}})") << "" << -1 << ""
+        << ""
+        << "dedans"
+        << "";
+    QTest::newRow("top message as last resort")
+        << QByteArray(R"({"message":"m","error":{"code":"C"}})") << "" << -1 << "C"
+        << ""
+        << "m"
+        << "";
     QTest::newRow("path argument as fallback") << QByteArray(R"({"status":500})") << "/api/sales" << 500 << ""
-                                               << "" << "" << "/api/sales";
+                                               << ""
+                                               << ""
+                                               << "/api/sales";
     QTest::newRow("null inner falls back to top")
-        << QByteArray(R"({"code":"TOP","error":{"code":null,"detail":"d"}})") << "" << -1 << "TOP" << "" << "d"
+        << QByteArray(R"({"code":"TOP","error":{"code":null,"detail":"d"}})") << "" << -1 << "TOP"
+        << ""
+        << "d"
         << "";
     QTest::newRow("empty errors array uses top")
-        << QByteArray(R"({"errors":[],"detail":"top"})") << "" << -1 << "" << "" << "top" << "";
+        << QByteArray(R"({"errors":[],"detail":"top"})") << "" << -1 << ""
+        << ""
+        << "top"
+        << "";
     QTest::newRow("integral status written as float") << QByteArray(R"({"status":400.0})") << "" << 400 << ""
-                                                       << "" << "" << "";
+                                                      << ""
+                                                      << ""
+                                                      << "";
 }
 
 void TestApiError::fromJson()
@@ -153,7 +206,8 @@ void TestApiError::copyWithAndToString()
     QCOMPARE(c.status(), std::optional<int>(404));
     QCOMPARE(c.title(), e.title());
     QCOMPARE(c.code(), e.code());
-    QCOMPARE(c.toString(), QStringLiteral("ApiError(status=404, code=HTTP_ERROR, title=Titre, detail=null, path=/p)"));
+    QCOMPARE(c.toString(),
+        QStringLiteral("ApiError(status=404, code=HTTP_ERROR, title=Titre, detail=null, path=/p)"));
     QCOMPARE(ApiError().toString(),
         QStringLiteral("ApiError(status=null, code=null, title=null, detail=null, path=null)"));
     QCOMPARE(QString::fromUtf8(c.what()), c.toString());

@@ -94,20 +94,33 @@ void TestDioClient::acceptedStatuses_data()
     QTest::addColumn<QString>("detail");
 
     const QByteArray obj = R"({"id":5})";
-    QTest::newRow("getJson 200") << "get" << 200 << obj << obj << "" << "";
-    QTest::newRow("getJson 204") << "get" << 204 << QByteArray() << QByteArray() << "HTTP_ERROR" << "No Content";
+    QTest::newRow("getJson 200") << "get" << 200 << obj << obj << ""
+                                 << "";
+    QTest::newRow("getJson 204") << "get" << 204 << QByteArray() << QByteArray() << "HTTP_ERROR"
+                                 << "No Content";
     // Accepted by the transport, refused by the operation: the body is read as an error body.
-    QTest::newRow("getJson 201") << "get" << 201 << obj << QByteArray() << "" << "";
-    QTest::newRow("postJson 201") << "post" << 201 << obj << obj << "" << "";
-    QTest::newRow("postJson 200") << "post" << 200 << obj << obj << "" << "";
-    QTest::newRow("postJson 204") << "post" << 204 << QByteArray() << QByteArray() << "HTTP_ERROR" << "No Content";
-    QTest::newRow("putJson 201") << "put" << 201 << obj << obj << "" << "";
-    QTest::newRow("patchJson 200") << "patch" << 200 << obj << obj << "" << "";
-    QTest::newRow("deleteVoid 200") << "delete" << 200 << QByteArray() << QByteArray("done") << "" << "";
-    QTest::newRow("deleteVoid 204") << "delete" << 204 << QByteArray() << QByteArray("done") << "" << "";
-    QTest::newRow("deleteVoid 202") << "delete" << 202 << QByteArray() << QByteArray() << "HTTP_ERROR" << "Accepted";
-    QTest::newRow("getBytes 200") << "bytes" << 200 << QByteArray("%PDF-1.4") << QByteArray("%PDF-1.4") << "" << "";
-    QTest::newRow("getBytes 200 empty") << "bytes" << 200 << QByteArray() << QByteArray() << "HTTP_ERROR" << "OK";
+    QTest::newRow("getJson 201") << "get" << 201 << obj << QByteArray() << ""
+                                 << "";
+    QTest::newRow("postJson 201") << "post" << 201 << obj << obj << ""
+                                  << "";
+    QTest::newRow("postJson 200") << "post" << 200 << obj << obj << ""
+                                  << "";
+    QTest::newRow("postJson 204") << "post" << 204 << QByteArray() << QByteArray() << "HTTP_ERROR"
+                                  << "No Content";
+    QTest::newRow("putJson 201") << "put" << 201 << obj << obj << ""
+                                 << "";
+    QTest::newRow("patchJson 200") << "patch" << 200 << obj << obj << ""
+                                   << "";
+    QTest::newRow("deleteVoid 200") << "delete" << 200 << QByteArray() << QByteArray("done") << ""
+                                    << "";
+    QTest::newRow("deleteVoid 204") << "delete" << 204 << QByteArray() << QByteArray("done") << ""
+                                    << "";
+    QTest::newRow("deleteVoid 202") << "delete" << 202 << QByteArray() << QByteArray() << "HTTP_ERROR"
+                                    << "Accepted";
+    QTest::newRow("getBytes 200") << "bytes" << 200 << QByteArray("%PDF-1.4") << QByteArray("%PDF-1.4") << ""
+                                  << "";
+    QTest::newRow("getBytes 200 empty") << "bytes" << 200 << QByteArray() << QByteArray() << "HTTP_ERROR"
+                                        << "OK";
 }
 
 void TestDioClient::acceptedStatuses()
@@ -122,7 +135,8 @@ void TestDioClient::acceptedStatuses()
     const QString path = QStringLiteral("/api/status");
     m_f->server.answerWith(methodOf(op), path,
         body.isEmpty() ? Answer::empty(status)
-                       : Answer::raw(status, body, op == QLatin1StringView("bytes") ? "application/pdf" : "application/json"));
+                       : Answer::raw(status, body,
+                           op == QLatin1StringView("bytes") ? "application/pdf" : "application/json"));
     const Outcome outcome = run(*m_f->client, op, path);
 
     QCOMPARE(m_f->server.requestsTo(path, methodOf(op)).size(), 1);
@@ -149,26 +163,53 @@ void TestDioClient::errorBodies_data()
     QTest::addColumn<QString>("type");
 
     QTest::newRow("problem+json 404")
-        << 404 << QByteArray(R"({"type":"urn:not-found","title":"Not Found","status":404,"detail":"Article introuvable"})")
-        << QByteArray("application/problem+json") << 404 << "" << "Not Found" << "Article introuvable" << "urn:not-found";
+        << 404
+        << QByteArray(
+               R"({"type":"urn:not-found","title":"Not Found","status":404,"detail":"Article introuvable"})")
+        << QByteArray("application/problem+json") << 404 << ""
+        << "Not Found"
+        << "Article introuvable"
+        << "urn:not-found";
     QTest::newRow("500 without status") << 500 << QByteArray(R"({"code":"BOOM","detail":"Panne"})")
-                                        << QByteArray("application/json") << 500 << "BOOM" << "" << "Panne" << "";
-    QTest::newRow("HTML 502") << 502 << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray("text/html")
-                              << 502 << "badResponse" << ""
-                              << "The server answered with the status code 502 (Bad Gateway), which this request "
-                                 "does not accept." << "";
-    QTest::newRow("Latin-1 body") << 400 << QByteArray("{\"code\":\"STOCK\",\"detail\":\"Quantit\xe9 insuffisante\"}")
-                                  << QByteArray("application/json") << 400 << "STOCK" << ""
-                                  << QStringLiteral("Quantité insuffisante") << "";
-    QTest::newRow("U+FFFD member") << 409 << QByteArray("{\"status\":409,\"detail\":\"Prix \xef\xbf\xbd revoir\"}")
-                                   << QByteArray("application/json") << 409 << "" << "" << "Prix ? revoir" << "";
+                                        << QByteArray("application/json") << 500 << "BOOM"
+                                        << ""
+                                        << "Panne"
+                                        << "";
+    QTest::newRow("HTML 502")
+        << 502 << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray("text/html") << 502
+        << "badResponse"
+        << ""
+        << "The server answered with the status code 502 (Bad Gateway), which this request "
+           "does not accept."
+        << "";
+    QTest::newRow("Latin-1 body") << 400
+                                  << QByteArray(
+                                         "{\"code\":\"STOCK\",\"detail\":\"Quantit\xe9 insuffisante\"}")
+                                  << QByteArray("application/json") << 400 << "STOCK"
+                                  << "" << QStringLiteral("Quantité insuffisante") << "";
+    QTest::newRow("U+FFFD member") << 409
+                                   << QByteArray("{\"status\":409,\"detail\":\"Prix \xef\xbf\xbd revoir\"}")
+                                   << QByteArray("application/json") << 409 << ""
+                                   << ""
+                                   << "Prix ? revoir"
+                                   << "";
     QTest::newRow("status as text") << 422 << QByteArray(R"({"status":"422","detail":"ignored"})")
-                                    << QByteArray("application/json") << 422 << "badResponse" << ""
-                                    << "The server answered with the status code 422*" << "";
-    QTest::newRow("wrapped error") << 400 << QByteArray(R"({"status":422,"error":{"code":"VAL","message":"Champ requis"}})")
-                                   << QByteArray("application/json") << 422 << "VAL" << "" << "Champ requis" << "";
+                                    << QByteArray("application/json") << 422 << "badResponse"
+                                    << ""
+                                    << "The server answered with the status code 422*"
+                                    << "";
+    QTest::newRow("wrapped error") << 400
+                                   << QByteArray(
+                                          R"({"status":422,"error":{"code":"VAL","message":"Champ requis"}})")
+                                   << QByteArray("application/json") << 422 << "VAL"
+                                   << ""
+                                   << "Champ requis"
+                                   << "";
     QTest::newRow("malformed JSON") << 500 << QByteArray("{oops") << QByteArray("application/json") << 500
-                                    << "badResponse" << "" << "The server answered with the status code 500*" << "";
+                                    << "badResponse"
+                                    << ""
+                                    << "The server answered with the status code 500*"
+                                    << "";
 }
 
 void TestDioClient::errorBodies()
@@ -190,7 +231,8 @@ void TestDioClient::errorBodies()
     QCOMPARE(error->title().value_or(QString()), title);
     QCOMPARE(error->type().value_or(QString()), type);
     if (detail.endsWith(QLatin1Char('*')))
-        QVERIFY2(error->detail().value_or(QString()).startsWith(detail.chopped(1)), qPrintable(error->toString()));
+        QVERIFY2(
+            error->detail().value_or(QString()).startsWith(detail.chopped(1)), qPrintable(error->toString()));
     else
         QCOMPARE(error->detail().value_or(QString()), detail);
 }
@@ -223,8 +265,10 @@ void TestDioClient::connectionTimeout()
         fillers.back()->connectToHost(QHostAddress::LocalHost, deaf.serverPort());
     }
     QTRY_VERIFY(fillers.front()->state() == QAbstractSocket::ConnectedState);
-    DioClient client({ .preferences = m_f->preferences, .secureStore = m_f->secureStore,
-        .performance = m_f->performance, .baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(deaf.serverPort()),
+    DioClient client({ .preferences = m_f->preferences,
+        .secureStore = m_f->secureStore,
+        .performance = m_f->performance,
+        .baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(deaf.serverPort()),
         .connectTimeout = std::chrono::milliseconds(200) });
 
     const std::optional<ApiError> error = apiErrorOf(client.getJson(QStringLiteral("/api/x")));
@@ -257,7 +301,8 @@ void TestDioClient::receiveTimeout()
 void TestDioClient::receiveTimeoutCanBeSwitchedOff()
 {
     m_f = std::make_unique<HttpFixture>(std::chrono::milliseconds(50));
-    m_f->server.answerAfter("GET", QStringLiteral("/api/slow"), 300, Answer::json(200, QJsonObject { { "ok", true } }));
+    m_f->server.answerAfter(
+        "GET", QStringLiteral("/api/slow"), 300, Answer::json(200, QJsonObject { { "ok", true } }));
     HttpOptions options;
     options.receiveTimeout = std::chrono::milliseconds(0);
     const QJsonObject answer
@@ -269,16 +314,22 @@ void TestDioClient::resultShapes()
 {
     DioClient& client = *m_f->client;
     m_f->server.answerWith("GET", QStringLiteral("/api/array"), Answer::json(200, QJsonArray { 1, 2 }));
-    m_f->server.answerWith("GET", QStringLiteral("/api/object"), Answer::json(200, QJsonObject { { "a", 1 } }));
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/object"), Answer::json(200, QJsonObject { { "a", 1 } }));
     m_f->server.answerWith("GET", QStringLiteral("/api/text"), Answer::raw(200, "bonjour", "text/plain"));
-    m_f->server.answerWith("GET", QStringLiteral("/api/code"), Answer::raw(200, "\"FAM7\"", "application/json"));
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/code"), Answer::raw(200, "\"FAM7\"", "application/json"));
     m_f->server.answerWith("GET", QStringLiteral("/api/empty"), Answer::raw(200, "", "application/json"));
 
     QCOMPARE(awaitTask(client.getJson<QJsonArray>(QStringLiteral("/api/array"))), (QJsonArray { 1, 2 }));
-    QCOMPARE(awaitTask(client.getJson<QJsonObject>(QStringLiteral("/api/object"))), (QJsonObject { { "a", 1 } }));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(client.getJson<QJsonObject>(QStringLiteral("/api/array"))));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(client.getJson<QJsonArray>(QStringLiteral("/api/object"))));
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(client.getJson<QJsonObject>(QStringLiteral("/api/empty"))));
+    QCOMPARE(
+        awaitTask(client.getJson<QJsonObject>(QStringLiteral("/api/object"))), (QJsonObject { { "a", 1 } }));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, awaitTask(client.getJson<QJsonObject>(QStringLiteral("/api/array"))));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, awaitTask(client.getJson<QJsonArray>(QStringLiteral("/api/object"))));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, awaitTask(client.getJson<QJsonObject>(QStringLiteral("/api/empty"))));
     QCOMPARE(awaitTask(client.getJson(QStringLiteral("/api/empty"))), QJsonValue(QJsonValue::Null));
     QCOMPARE(awaitTask(client.getJson<QString>(QStringLiteral("/api/text"))), QStringLiteral("bonjour"));
     // A bare JSON scalar, which Qt 6.4 cannot read as a document.
@@ -286,7 +337,8 @@ void TestDioClient::resultShapes()
 
     HttpOptions plain;
     plain.responseType = ResponseType::plain;
-    QCOMPARE(awaitTask(client.getJson<QString>(QStringLiteral("/api/object"), {}, plain)), QStringLiteral(R"({"a":1})"));
+    QCOMPARE(awaitTask(client.getJson<QString>(QStringLiteral("/api/object"), {}, plain)),
+        QStringLiteral(R"({"a":1})"));
 }
 
 void TestDioClient::urlAndQueryAreBuiltAsText()
@@ -304,14 +356,16 @@ void TestDioClient::urlAndQueryAreBuiltAsText()
     QCOMPARE(sent.queryValue(QStringLiteral("q")), QStringLiteral("a+b c"));
 
     // A full URL is taken as it is; its own query is kept before ours.
-    awaitTask(m_f->client->getJson(m_f->url(QStringLiteral("/api/search?page=2")), { { QStringLiteral("size"), 20 } }));
+    awaitTask(m_f->client->getJson(
+        m_f->url(QStringLiteral("/api/search?page=2")), { { QStringLiteral("size"), 20 } }));
     QCOMPARE(m_f->server.lastRequest().rawPath, QStringLiteral("/parameters/api/search"));
     QCOMPARE(m_f->server.lastRequest().rawQuery, QStringLiteral("page=2&size=20"));
 }
 
 void TestDioClient::requestBodyAndDefaultHeaders()
 {
-    m_f->server.answerWith("POST", QStringLiteral("/api/clients"), Answer::json(201, QJsonObject { { "id", 9 } }));
+    m_f->server.answerWith(
+        "POST", QStringLiteral("/api/clients"), Answer::json(201, QJsonObject { { "id", 9 } }));
     const QJsonObject created = awaitTask(m_f->client->postJson<QJsonObject>(
         QStringLiteral("/api/clients"), QJsonObject { { "firstName", QStringLiteral("Zoé") } }));
     QCOMPARE(created.value("id"), QJsonValue(9));
@@ -324,7 +378,8 @@ void TestDioClient::requestBodyAndDefaultHeaders()
 
 void TestDioClient::malformedJsonOnSuccess()
 {
-    m_f->server.answerWith("GET", QStringLiteral("/api/broken"), Answer::raw(200, "{\"a\":", "application/json"));
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/broken"), Answer::raw(200, "{\"a\":", "application/json"));
     const std::optional<ApiError> error = apiErrorOf(m_f->client->getJson(QStringLiteral("/api/broken")));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(200));
@@ -355,7 +410,8 @@ void TestDioClient::cancellation()
 
 void TestDioClient::rawPipelineFailsWithTransportErrors()
 {
-    m_f->server.answerWith("GET", QStringLiteral("/api/missing"), Answer::problem(404, "Not Found", "absent"));
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/missing"), Answer::problem(404, "Not Found", "absent"));
     try {
         awaitTask(m_f->client->dio().get(QStringLiteral("/api/missing")));
         QFAIL("the request should fail");
@@ -367,10 +423,12 @@ void TestDioClient::rawPipelineFailsWithTransportErrors()
     }
 
     // A status rule of its own (the sign-in's): the 401 is an answer, not a failure.
-    m_f->server.answerWith("POST", QStringLiteral("/api/auth/signin"), Answer::problem(401, "Unauthorized", "Identifiants"));
+    m_f->server.answerWith(
+        "POST", QStringLiteral("/api/auth/signin"), Answer::problem(401, "Unauthorized", "Identifiants"));
     HttpOptions below500;
     below500.validateStatus = [](int status) { return status < 500; };
-    const Response answer = awaitTask(m_f->client->dio().post(QStringLiteral("/api/auth/signin"), {}, {}, below500));
+    const Response answer
+        = awaitTask(m_f->client->dio().post(QStringLiteral("/api/auth/signin"), {}, {}, below500));
     QCOMPARE(answer.statusCode, 401);
 }
 

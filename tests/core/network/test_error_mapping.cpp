@@ -11,7 +11,8 @@ namespace {
 
 QString textOf(const std::optional<QJsonObject>& map)
 {
-    return map ? QString::fromUtf8(QJsonDocument(*map).toJson(QJsonDocument::Compact)) : QStringLiteral("<none>");
+    return map ? QString::fromUtf8(QJsonDocument(*map).toJson(QJsonDocument::Compact))
+               : QStringLiteral("<none>");
 }
 
 RequestOptions requestTo(const QString& path)
@@ -51,18 +52,22 @@ void TestErrorMapping::coerceToMap_data()
     QTest::addColumn<QString>("map");
 
     const QString fffd = QString(QChar::ReplacementCharacter);
-    const QJsonObject withFffd { { "detail", QString(QLatin1Char('a') + fffd + QLatin1Char('b')) }, { "nested", QJsonObject { { "t", fffd } } }, { "n", 1 } };
+    const QJsonObject withFffd { { "detail", QString(QLatin1Char('a') + fffd + QLatin1Char('b')) },
+        { "nested", QJsonObject { { "t", fffd } } }, { "n", 1 } };
     QTest::newRow("none") << ResponseBody() << "<none>";
     // Only the top level is sanitised.
     QTest::newRow("object") << ResponseBody(QJsonValue(withFffd))
                             << QStringLiteral(R"({"detail":"a?b","n":1,"nested":{"t":"%1"}})").arg(fffd);
-    QTest::newRow("UTF-8 bytes") << ResponseBody(QByteArray("{\"d\":\"\xc3\xa9t\xc3\xa9\"}")) << QStringLiteral(R"({"d":"été"})");
-    QTest::newRow("Latin-1 bytes") << ResponseBody(QByteArray("{\"d\":\"\xe9t\xe9\"}")) << QStringLiteral(R"({"d":"été"})");
+    QTest::newRow("UTF-8 bytes") << ResponseBody(QByteArray("{\"d\":\"\xc3\xa9t\xc3\xa9\"}"))
+                                 << QStringLiteral(R"({"d":"été"})");
+    QTest::newRow("Latin-1 bytes") << ResponseBody(QByteArray("{\"d\":\"\xe9t\xe9\"}"))
+                                   << QStringLiteral(R"({"d":"été"})");
     QTest::newRow("bytes not JSON") << ResponseBody(QByteArray("<html/>")) << "<none>";
     QTest::newRow("bytes of an array") << ResponseBody(QByteArray("[{}]")) << "<none>";
     QTest::newRow("text") << ResponseBody(QStringLiteral("{\"d\":\"x%1\"}").arg(fffd)) << R"({"d":"x?"})";
     QTest::newRow("text not JSON") << ResponseBody(QStringLiteral("Bad Gateway")) << "<none>";
-    QTest::newRow("JSON text of an object") << ResponseBody(QJsonValue(QStringLiteral(R"({"code":"C"})"))) << R"({"code":"C"})";
+    QTest::newRow("JSON text of an object")
+        << ResponseBody(QJsonValue(QStringLiteral(R"({"code":"C"})"))) << R"({"code":"C"})";
     QTest::newRow("JSON array") << ResponseBody(QJsonValue(QJsonArray { 1 })) << "<none>";
     QTest::newRow("JSON number") << ResponseBody(QJsonValue(4)) << "<none>";
 }
@@ -76,9 +81,11 @@ void TestErrorMapping::coerceToMap()
 void TestErrorMapping::toApiError()
 {
     // A refusal's own ApiError wins over everything else.
-    const ApiError guard(std::nullopt, std::nullopt, 400, QStringLiteral("d"), QStringLiteral("POS_STORE_MISSING"), std::nullopt);
+    const ApiError guard(std::nullopt, std::nullopt, 400, QStringLiteral("d"),
+        QStringLiteral("POS_STORE_MISSING"), std::nullopt);
     const Response body500 = answer(500, QJsonValue(QJsonObject { { "status", 500 } }));
-    const TransportError refusal(TransportErrorKind::badResponse, QStringLiteral("m"), requestTo("/x"), body500, guard);
+    const TransportError refusal(
+        TransportErrorKind::badResponse, QStringLiteral("m"), requestTo("/x"), body500, guard);
     QCOMPARE(DioClient::_toApiError(nullptr, &refusal).toString(), guard.toString());
 
     // The failure's answer gives status and body; an object without status takes the HTTP one.
@@ -98,16 +105,23 @@ void TestErrorMapping::toApiError()
     QCOMPARE(DioClient::_toApiError(nullptr, &noAnswerWithBody).status(), std::nullopt);
 
     // Plain messages: the failure's, then the reason phrases, then the last resort.
-    const TransportError timeout(TransportErrorKind::connectionTimeout, QStringLiteral("took too long \uFFFD"), requestTo("/x"));
+    const TransportError timeout(
+        TransportErrorKind::connectionTimeout, QStringLiteral("took too long \uFFFD"), requestTo("/x"));
     e = DioClient::_toApiError(nullptr, &timeout);
-    QCOMPARE(e.toString(), QStringLiteral("ApiError(status=0, code=connectionTimeout, title=null, detail=took too long ?, path=null)"));
+    QCOMPARE(e.toString(),
+        QStringLiteral(
+            "ApiError(status=0, code=connectionTimeout, title=null, detail=took too long ?, path=null)"));
 
-    const TransportError silent(TransportErrorKind::badResponse, QString(), requestTo("/x"), answer(503, {}, "Service Unavailable"));
-    QCOMPARE(DioClient::_toApiError(nullptr, &silent).detail(), std::optional<QString>(QStringLiteral("Service Unavailable")));
+    const TransportError silent(
+        TransportErrorKind::badResponse, QString(), requestTo("/x"), answer(503, {}, "Service Unavailable"));
+    QCOMPARE(DioClient::_toApiError(nullptr, &silent).detail(),
+        std::optional<QString>(QStringLiteral("Service Unavailable")));
 
     const Response noContent = answer(204, {});
     e = DioClient::_toApiError(&noContent, nullptr);
-    QCOMPARE(e.toString(), QStringLiteral("ApiError(status=204, code=HTTP_ERROR, title=null, detail=Erreur réseau (status=204), path=null)"));
+    QCOMPARE(e.toString(),
+        QStringLiteral("ApiError(status=204, code=HTTP_ERROR, title=null, detail=Erreur réseau (status=204), "
+                       "path=null)"));
 }
 
 QTEST_GUILESS_MAIN(TestErrorMapping)

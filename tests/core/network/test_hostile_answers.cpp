@@ -22,7 +22,8 @@ struct Outcome {
 };
 
 // One JSON operation by method, with a body that holds a password when the method has one.
-Outcome call(DioClient& client, const QByteArray& method, const QString& path, const HttpOptions& options = {})
+Outcome call(
+    DioClient& client, const QByteArray& method, const QString& path, const HttpOptions& options = {})
 {
     const QJsonObject body { { QStringLiteral("password"), kPassword } };
     try {
@@ -39,7 +40,8 @@ Outcome call(DioClient& client, const QByteArray& method, const QString& path, c
 void answerEverywhere(standin::StandinServer& server, const QString& path, const QString& name)
 {
     for (const QByteArray method : { "GET", "POST", "PUT" })
-        server.answerWith(method, path, Answer::json(200, QJsonObject { { QStringLiteral("server"), name } }));
+        server.answerWith(
+            method, path, Answer::json(200, QJsonObject { { QStringLiteral("server"), name } }));
 }
 
 } // namespace
@@ -75,18 +77,25 @@ void TestHostileAnswers::redirects_data()
     const QString other = QStringLiteral("other server");
     const QString same = QStringLiteral("same server");
     const QString elsewhere = QStringLiteral("vers un autre serveur (");
-    QTest::newRow("GET 302 to another server") << QByteArray("GET") << 302 << other << QStringLiteral("foreign") << QString();
-    QTest::newRow("GET 307 within the server") << QByteArray("GET") << 307 << same << QStringLiteral("home") << QString();
-    QTest::newRow("POST 307 within the server") << QByteArray("POST") << 307 << same << QStringLiteral("home") << QString();
-    QTest::newRow("POST 307 to another server") << QByteArray("POST") << 307 << other << QString() << elsewhere;
-    QTest::newRow("POST 308 to another server") << QByteArray("POST") << 308 << other << QString() << elsewhere;
-    QTest::newRow("POST 303 to another server") << QByteArray("POST") << 303 << other << QString() << elsewhere;
-    QTest::newRow("POST 302 to another server") << QByteArray("POST") << 302 << other << QString() << elsewhere;
+    QTest::newRow("GET 302 to another server")
+        << QByteArray("GET") << 302 << other << QStringLiteral("foreign") << QString();
+    QTest::newRow("GET 307 within the server")
+        << QByteArray("GET") << 307 << same << QStringLiteral("home") << QString();
+    QTest::newRow("POST 307 within the server")
+        << QByteArray("POST") << 307 << same << QStringLiteral("home") << QString();
+    QTest::newRow("POST 307 to another server")
+        << QByteArray("POST") << 307 << other << QString() << elsewhere;
+    QTest::newRow("POST 308 to another server")
+        << QByteArray("POST") << 308 << other << QString() << elsewhere;
+    QTest::newRow("POST 303 to another server")
+        << QByteArray("POST") << 303 << other << QString() << elsewhere;
+    QTest::newRow("POST 302 to another server")
+        << QByteArray("POST") << 302 << other << QString() << elsewhere;
     QTest::newRow("PUT 308 to another server") << QByteArray("PUT") << 308 << other << QString() << elsewhere;
-    QTest::newRow("GET 302 to a file") << QByteArray("GET") << 302 << QStringLiteral("file") << QString()
-                                       << QStringLiteral("« file »");
-    QTest::newRow("POST 307 to a file") << QByteArray("POST") << 307 << QStringLiteral("file") << QString()
-                                        << QStringLiteral("« file »");
+    QTest::newRow("GET 302 to a file")
+        << QByteArray("GET") << 302 << QStringLiteral("file") << QString() << QStringLiteral("« file »");
+    QTest::newRow("POST 307 to a file")
+        << QByteArray("POST") << 307 << QStringLiteral("file") << QString() << QStringLiteral("« file »");
     QTest::newRow("GET 301 to ftp") << QByteArray("GET") << 301 << QStringLiteral("ftp") << QString()
                                     << QStringLiteral("« ftp »");
 }
@@ -124,7 +133,8 @@ void TestHostileAnswers::redirects()
     const QList<standin::HttpRequest> atHome = m_f->server.requestsTo(kLanding);
     if (landsOn.isEmpty()) {
         QVERIFY(outcome.error);
-        QVERIFY2(outcome.error->detail().value_or(QString()).startsWith(QStringLiteral("Redirection refusée : ")),
+        QVERIFY2(
+            outcome.error->detail().value_or(QString()).startsWith(QStringLiteral("Redirection refusée : ")),
             qPrintable(outcome.error->toString()));
         QVERIFY2(outcome.error->detail()->contains(refusal), qPrintable(outcome.error->toString()));
         QCOMPARE(outcome.error->toUserMessage(), *outcome.error->detail());
@@ -160,16 +170,16 @@ void TestHostileAnswers::headerValuesThatWouldSplitTheRequest_data()
     const QString tok = QStringLiteral("tok");
     const QString acme = QStringLiteral("acme");
     QTest::newRow("clean values") << tok << acme << QByteArray("a note") << QString();
-    QTest::newRow("token with CR LF inside") << QStringLiteral("tok\r\nX-Injected: 1") << acme << QByteArray()
-                                             << QStringLiteral("Authorization");
-    QTest::newRow("token with NUL") << QStringLiteral("tok") + QChar(0) + QStringLiteral("x") << acme << QByteArray()
-                                    << QStringLiteral("Authorization");
+    QTest::newRow("token with CR LF inside")
+        << QStringLiteral("tok\r\nX-Injected: 1") << acme << QByteArray() << QStringLiteral("Authorization");
+    QTest::newRow("token with NUL") << QStringLiteral("tok") + QChar(0) + QStringLiteral("x") << acme
+                                    << QByteArray() << QStringLiteral("Authorization");
     QTest::newRow("tenant with LF") << tok << QStringLiteral("acme\nX-Injected: 1") << QByteArray()
                                     << QStringLiteral("X-TenantID");
-    QTest::newRow("tenant with a lone CR") << tok << QStringLiteral("acme\rX-Injected: 1") << QByteArray()
-                                           << QStringLiteral("X-TenantID");
-    QTest::newRow("caller's value with LF") << tok << acme << QByteArray("a\nX-Injected: 1")
-                                            << QStringLiteral("X-Note");
+    QTest::newRow("tenant with a lone CR")
+        << tok << QStringLiteral("acme\rX-Injected: 1") << QByteArray() << QStringLiteral("X-TenantID");
+    QTest::newRow("caller's value with LF")
+        << tok << acme << QByteArray("a\nX-Injected: 1") << QStringLiteral("X-Note");
 }
 
 void TestHostileAnswers::headerValuesThatWouldSplitTheRequest()
@@ -196,9 +206,10 @@ void TestHostileAnswers::headerValuesThatWouldSplitTheRequest()
     }
     QVERIFY(error);
     QCOMPARE(error->detail(),
-        std::optional<QString>(QStringLiteral("Requête non envoyée : l'en-tête « %1 » contient un retour à la ligne "
-                                              "ou un caractère nul.")
-                                   .arg(refusedHeader)));
+        std::optional<QString>(
+            QStringLiteral("Requête non envoyée : l'en-tête « %1 » contient un retour à la ligne "
+                           "ou un caractère nul.")
+                .arg(refusedHeader)));
     QCOMPARE(error->status(), std::optional<int>(0));
     QVERIFY(!error->toString().contains(QLatin1StringView("Injected")));
     QVERIFY(m_f->server.requests().isEmpty());
@@ -240,8 +251,8 @@ void TestHostileAnswers::answerSizeCap_data()
     QTest::newRow("POST answer over the caller's limit")
         << QByteArray("POST") << 201 << 32 * mib << false << qint64(128 * 1024) << qint64(64 * 1024) << false
         << QStringLiteral("(64 Ko)");
-    QTest::newRow("exactly the limit") << QByteArray("GET") << 200 << limit << true << qint64(-1) << qint64(0)
-                                       << false << QString();
+    QTest::newRow("exactly the limit")
+        << QByteArray("GET") << 200 << limit << true << qint64(-1) << qint64(0) << false << QString();
     QTest::newRow("getBytes over the JSON limit")
         << QByteArray("GET") << 200 << limit + mib << false << qint64(-1) << qint64(0) << true << QString();
 }
@@ -257,8 +268,8 @@ void TestHostileAnswers::answerSizeCap()
     QFETCH(bool, bytes);
     QFETCH(QString, refusal);
     const QString path = QStringLiteral("/api/company/current");
-    const std::shared_ptr<const standin::LongAnswerProgress> progress = m_f->server.answerLong(
-        method, path, { .status = status, .totalBytes = size, .announceLength = announced, .writeAtMost = written });
+    const std::shared_ptr<const standin::LongAnswerProgress> progress = m_f->server.answerLong(method, path,
+        { .status = status, .totalBytes = size, .announceLength = announced, .writeAtMost = written });
     HttpOptions options;
     if (cap)
         options.maxResponseBytes = cap;
@@ -278,9 +289,9 @@ void TestHostileAnswers::answerSizeCap()
     }
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->detail(),
-        std::optional<QString>(
-            QStringLiteral("La réponse du serveur dépasse la taille maximale acceptée %1 ; elle n'a pas été lue.")
-                .arg(refusal)));
+        std::optional<QString>(QStringLiteral(
+            "La réponse du serveur dépasse la taille maximale acceptée %1 ; elle n'a pas été lue.")
+                                   .arg(refusal)));
     QCOMPARE(outcome.error->toUserMessage(), *outcome.error->detail());
     QCOMPARE(outcome.error->code(), std::optional<QString>(QStringLiteral("badResponse")));
     QCOMPARE(progress->completed, 0);

@@ -73,22 +73,48 @@ void TestHttpInterceptors::credentialAndTillHeaders_data()
     QTest::addColumn<QString>("storeHeader");
 
     const QVariant none;
-    QTest::newRow("nothing stored") << none << none << QByteArray() << none << none << "<none>" << "<none>" << "<none>" << "<none>";
+    QTest::newRow("nothing stored") << none << none << QByteArray() << none << none << "<none>"
+                                    << "<none>"
+                                    << "<none>"
+                                    << "<none>";
     QTest::newRow("token trimmed") << QVariant(" tok-1\t") << QVariant("acme") << QByteArray() << none << none
-                                   << "Bearer tok-1" << "acme" << "<none>" << "<none>";
-    QTest::newRow("empty token") << QVariant("") << none << QByteArray() << none << none << "<none>" << "<none>" << "<none>" << "<none>";
+                                   << "Bearer tok-1"
+                                   << "acme"
+                                   << "<none>"
+                                   << "<none>";
+    QTest::newRow("empty token") << QVariant("") << none << QByteArray() << none << none << "<none>"
+                                 << "<none>"
+                                 << "<none>"
+                                 << "<none>";
     QTest::newRow("blank token, blank tenant")
-        << QVariant("   ") << QVariant("  ") << QByteArray() << none << none << "<none>" << "<none>" << "<none>" << "<none>";
-    QTest::newRow("tenant trimmed") << none << QVariant(" acme ") << QByteArray() << none << none << "<none>" << "acme"
-                                    << "<none>" << "<none>";
-    QTest::newRow("caller's tenant kept") << QVariant("tok") << QVariant("acme") << QByteArray("globex") << none << none
-                                          << "Bearer tok" << "globex" << "<none>" << "<none>";
+        << QVariant("   ") << QVariant("  ") << QByteArray() << none << none << "<none>"
+        << "<none>"
+        << "<none>"
+        << "<none>";
+    QTest::newRow("tenant trimmed") << none << QVariant(" acme ") << QByteArray() << none << none << "<none>"
+                                    << "acme"
+                                    << "<none>"
+                                    << "<none>";
+    QTest::newRow("caller's tenant kept")
+        << QVariant("tok") << QVariant("acme") << QByteArray("globex") << none << none << "Bearer tok"
+        << "globex"
+        << "<none>"
+        << "<none>";
     QTest::newRow("till keys") << none << none << QByteArray() << QVariant("dev-1") << QVariant(qint64(7))
-                               << "<none>" << "<none>" << "dev-1" << "7";
-    QTest::newRow("store 0") << none << none << QByteArray() << QVariant("dev") << QVariant(qint64(0)) << "<none>"
-                             << "<none>" << "dev" << "0";
+                               << "<none>"
+                               << "<none>"
+                               << "dev-1"
+                               << "7";
+    QTest::newRow("store 0") << none << none << QByteArray() << QVariant("dev") << QVariant(qint64(0))
+                             << "<none>"
+                             << "<none>"
+                             << "dev"
+                             << "0";
     QTest::newRow("negative store, blank device")
-        << none << none << QByteArray() << QVariant(" ") << QVariant(qint64(-3)) << "<none>" << "<none>" << "<none>" << "-3";
+        << none << none << QByteArray() << QVariant(" ") << QVariant(qint64(-3)) << "<none>"
+        << "<none>"
+        << "<none>"
+        << "-3";
 }
 
 void TestHttpInterceptors::credentialAndTillHeaders()
@@ -128,16 +154,24 @@ void TestHttpInterceptors::guard_data()
     QTest::addColumn<QString>("code"); // empty: the request is sent
 
     const QVariant none;
-    QTest::newRow("cash, no store") << "/pos/api/me/cash" << "dev" << none << PosDeviceGuardInterceptor::kStoreMissing;
-    QTest::newRow("cash, nothing") << "/pos/api/me/cash" << "" << none << PosDeviceGuardInterceptor::kContextMissing;
-    QTest::newRow("cart, no device") << "/api/shopping-cart" << " " << QVariant(qint64(4))
+    QTest::newRow("cash, no store") << "/pos/api/me/cash"
+                                    << "dev" << none << PosDeviceGuardInterceptor::kStoreMissing;
+    QTest::newRow("cash, nothing") << "/pos/api/me/cash"
+                                   << "" << none << PosDeviceGuardInterceptor::kContextMissing;
+    QTest::newRow("cart, no device") << "/api/shopping-cart"
+                                     << " " << QVariant(qint64(4))
                                      << PosDeviceGuardInterceptor::kContextMissing;
-    QTest::newRow("my cart, store 0") << "/pos/api/me/shopping-cart/items" << "dev" << QVariant(qint64(0))
-                                      << PosDeviceGuardInterceptor::kStoreMissing;
-    QTest::newRow("cash, paired") << "/pos/api/me/cash" << "dev" << QVariant(qint64(3)) << "";
-    QTest::newRow("cash registers, nothing") << "/pos/api/cash-registers" << "" << none << "";
-    QTest::newRow("pairing, store 0") << "/pos/api/cash-registers/12/pair" << "" << QVariant(qint64(0)) << "";
-    QTest::newRow("unguarded") << "/api/products" << "" << none << "";
+    QTest::newRow("my cart, store 0")
+        << "/pos/api/me/shopping-cart/items"
+        << "dev" << QVariant(qint64(0)) << PosDeviceGuardInterceptor::kStoreMissing;
+    QTest::newRow("cash, paired") << "/pos/api/me/cash"
+                                  << "dev" << QVariant(qint64(3)) << "";
+    QTest::newRow("cash registers, nothing") << "/pos/api/cash-registers"
+                                             << "" << none << "";
+    QTest::newRow("pairing, store 0") << "/pos/api/cash-registers/12/pair"
+                                      << "" << QVariant(qint64(0)) << "";
+    QTest::newRow("unguarded") << "/api/products"
+                               << "" << none << "";
 }
 
 void TestHttpInterceptors::guard()
@@ -172,23 +206,27 @@ void TestHttpInterceptors::guard()
     // Logged by the performance interceptor without ever reaching its request phase.
     const QStringList lines = m_f->performance.queuedLines();
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().contains(QStringLiteral(" requestId=unknown path=%1 httpMs=0 status=ERROR errorType=badResponse")
-                                        .arg(path)),
+    QVERIFY2(lines.first().contains(
+                 QStringLiteral(" requestId=unknown path=%1 httpMs=0 status=ERROR errorType=badResponse")
+                     .arg(path)),
         qPrintable(lines.first()));
 }
 
 void TestHttpInterceptors::unreadableTillKeys()
 {
     auto preferences = std::make_unique<TillUnreadablePreferences>();
-    DioClient client({ .preferences = *preferences, .secureStore = m_f->secureStore, .performance = m_f->performance,
+    DioClient client({ .preferences = *preferences,
+        .secureStore = m_f->secureStore,
+        .performance = m_f->performance,
         .baseUrl = m_f->server.baseUrl().toString() });
 
     const std::optional<ApiError> error = apiErrorOf(client.getJson(QStringLiteral("/pos/api/me/cash")));
     QVERIFY(error);
     QCOMPARE(error->code(), std::optional<QString>(PosDeviceGuardInterceptor::kReadError));
-    QCOMPARE(error->detail(), std::optional<QString>(QStringLiteral(
-                                  "Impossible de lire la configuration POS locale. Redémarrez l’application ou "
-                                  "réappairez la caisse.")));
+    QCOMPARE(error->detail(),
+        std::optional<QString>(
+            QStringLiteral("Impossible de lire la configuration POS locale. Redémarrez l’application ou "
+                           "réappairez la caisse.")));
     QVERIFY(m_f->performance.queuedLines().constLast().endsWith(QLatin1StringView("errorType=unknown")));
 
     // The header interceptor shrugs it off: the request goes without till headers.
@@ -201,13 +239,15 @@ void TestHttpInterceptors::credentialsStayWithTheBaseOrigin()
 {
     standin::StandinServer foreign;
     QVERIFY(foreign.listen());
-    foreign.answerWith("GET", QStringLiteral("/installer.exe"), Answer::raw(200, "MZ", "application/octet-stream"));
+    foreign.answerWith(
+        "GET", QStringLiteral("/installer.exe"), Answer::raw(200, "MZ", "application/octet-stream"));
     m_f->storeToken(QStringLiteral("secret-token"));
     m_f->preferences.setString(SessionService::kTenantId, QStringLiteral("acme"));
     m_f->preferences.setString(kDevice, QStringLiteral("dev"));
     m_f->preferences.setInt(kStore, 2);
 
-    awaitTask(m_f->client->getBytes(foreign.url(QStringLiteral("/installer.exe")).toString(), QStringLiteral("*/*")));
+    awaitTask(m_f->client->getBytes(
+        foreign.url(QStringLiteral("/installer.exe")).toString(), QStringLiteral("*/*")));
     const standin::HttpRequest atForeign = foreign.lastRequest();
     for (QByteArrayView name : kCredentialHeaders)
         QVERIFY2(!atForeign.hasHeader(name), name.data());
@@ -229,8 +269,8 @@ void TestHttpInterceptors::redirectToAnotherOriginDropsCredentials()
     m_f->storeToken(QStringLiteral("secret-token"));
     m_f->preferences.setString(SessionService::kTenantId, QStringLiteral("acme"));
 
-    const QByteArray bytes
-        = awaitTask(m_f->client->getBytes(QStringLiteral("/api/attachments/1/download"), QStringLiteral("image/*")));
+    const QByteArray bytes = awaitTask(
+        m_f->client->getBytes(QStringLiteral("/api/attachments/1/download"), QStringLiteral("image/*")));
     QCOMPARE(bytes, QByteArray("IMG"));
     QVERIFY(m_f->server.lastRequest().hasHeader("Authorization"));
     QCOMPARE(foreign.requests().size(), 1);
@@ -251,7 +291,8 @@ void TestHttpInterceptors::logsNeverShowSecrets()
     } catch (const TransportError& error) {
         QString printed;
         QDebug(&printed) << error.requestOptions();
-        const QString texts = printed + QString::fromUtf8(error.what()) + m_f->performance.queuedLines().join(u'\n');
+        const QString texts
+            = printed + QString::fromUtf8(error.what()) + m_f->performance.queuedLines().join(u'\n');
         QVERIFY2(!texts.contains(QLatin1StringView("SECRET")), qPrintable(texts));
         QVERIFY2(printed.contains(QLatin1StringView("POST ")), qPrintable(printed));
         QVERIFY(printed.contains(QLatin1StringView("/api/auth/signin?access_token=***")));
@@ -263,17 +304,21 @@ void TestHttpInterceptors::logsNeverShowSecrets()
 void TestHttpInterceptors::overlappingActionsGetTheirOwnHttpTime()
 {
     qint64 nowMs = 1'000;
-    DioClient client({ .preferences = m_f->preferences, .secureStore = m_f->secureStore,
-        .performance = m_f->performance, .baseUrl = m_f->server.baseUrl().toString(), .nowMs = [&nowMs] { return nowMs; } });
+    DioClient client({ .preferences = m_f->preferences,
+        .secureStore = m_f->secureStore,
+        .performance = m_f->performance,
+        .baseUrl = m_f->server.baseUrl().toString(),
+        .nowMs = [&nowMs] { return nowMs; } });
     m_f->server.holdAnswers("GET", QStringLiteral("/api/products/search"));
 
     const auto tracked = [&](const QString& name) {
-        return m_f->performance.trackAction<qint64>(name, [&client](PerfAction action) -> QCoro::Task<qint64> {
-            HttpOptions options;
-            options.perfAction = action;
-            co_await client.getJson(QStringLiteral("/api/products/search"), {}, options);
-            co_return action->httpMs;
-        });
+        return m_f->performance.trackAction<qint64>(
+            name, [&client](PerfAction action) -> QCoro::Task<qint64> {
+                HttpOptions options;
+                options.perfAction = action;
+                co_await client.getJson(QStringLiteral("/api/products/search"), {}, options);
+                co_return action->httpMs;
+            });
     };
     QCoro::Task<qint64> first = tracked(QStringLiteral("search_product"));
     nowMs = 1'100;
@@ -293,10 +338,13 @@ void TestHttpInterceptors::overlappingActionsGetTheirOwnHttpTime()
 void TestHttpInterceptors::httpErrorLines()
 {
     int next = 0;
-    DioClient client({ .preferences = m_f->preferences, .secureStore = m_f->secureStore,
-        .performance = m_f->performance, .baseUrl = m_f->server.baseUrl().toString(),
+    DioClient client({ .preferences = m_f->preferences,
+        .secureStore = m_f->secureStore,
+        .performance = m_f->performance,
+        .baseUrl = m_f->server.baseUrl().toString(),
         .uuidGenerator = [&next] { return QStringLiteral("req-%1").arg(++next); } });
-    m_f->server.answerWith("GET", QStringLiteral("/api/nothing"), Answer::problem(404, "Not Found", "absent"));
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/nothing"), Answer::problem(404, "Not Found", "absent"));
 
     const QString fullUrl = m_f->url(QStringLiteral("/api/nothing"));
     QVERIFY(apiErrorOf(client.getJson(fullUrl)));
@@ -314,10 +362,12 @@ void TestHttpInterceptors::httpErrorLines()
     const QStringList lines = m_f->performance.queuedLines();
     QCOMPARE(lines.size(), 2);
     // The caller's path as given: a full URL stays one.
-    QVERIFY2(lines[0].contains(QStringLiteral(" requestId=req-1 path=%1 httpMs=").arg(fullUrl)), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(QStringLiteral(" requestId=req-1 path=%1 httpMs=").arg(fullUrl)),
+        qPrintable(lines[0]));
     QVERIFY(!lines[0].contains(QLatin1StringView("actionId=")));
     QVERIFY(lines[0].endsWith(QLatin1StringView(" status=ERROR errorType=badResponse")));
-    QVERIFY2(lines[1].contains(QStringLiteral(" actionId=%1 requestId=req-2 path=/api/nothing ").arg(*actionId)),
+    QVERIFY2(
+        lines[1].contains(QStringLiteral(" actionId=%1 requestId=req-2 path=/api/nothing ").arg(*actionId)),
         qPrintable(lines[1]));
 }
 

@@ -111,7 +111,8 @@ void TestHttpPipeline::phases_data()
     QTest::addColumn<QString>("outcome"); // "answer <status>" or "<kind name> <message>"
 
     const QStringList plain { "", "", "" };
-    QTest::newRow("success") << plain << QVariant(200) << "A.req B.req C.req A.res B.res C.res" << true << "answer 200";
+    QTest::newRow("success") << plain << QVariant(200) << "A.req B.req C.req A.res B.res C.res" << true
+                             << "answer 200";
     QTest::newRow("refused status") << plain << QVariant(500) << "A.req B.req C.req A.err B.err C.err" << true
                                     << "badResponse";
     QTest::newRow("no connection") << plain << QVariant() << "A.req B.req C.req A.err B.err C.err" << true
@@ -120,8 +121,8 @@ void TestHttpPipeline::phases_data()
                                            << "A.req B.req C.err" << false << "cancel B";
     QTest::newRow("B answers the request") << QStringList { "", "resolveRequest", "" } << QVariant(200)
                                            << "A.req B.req C.res" << false << "answer 299";
-    QTest::newRow("B throws") << QStringList { "", "throwRequest", "" } << QVariant(200) << "A.req B.req C.err"
-                              << false << "unknown broken link";
+    QTest::newRow("B throws") << QStringList { "", "throwRequest", "" } << QVariant(200)
+                              << "A.req B.req C.err" << false << "unknown broken link";
     QTest::newRow("A refuses the answer") << QStringList { "rejectResponse", "", "" } << QVariant(200)
                                           << "A.req B.req C.req A.res B.err C.err" << true << "badResponse A";
     QTest::newRow("B recovers the failure") << QStringList { "", "resolveError", "" } << QVariant(404)
@@ -148,7 +149,8 @@ void TestHttpPipeline::phases()
     HttpPipeline pipeline(BaseOptions { .baseUrl = QStringLiteral("http://h:1/base") }, transport);
     QStringList calls;
     for (int i = 0; i < 3; ++i)
-        pipeline.addInterceptor(std::make_shared<RecordingInterceptor>(QString(QChar(u'A' + i)), behaviours[i], calls));
+        pipeline.addInterceptor(
+            std::make_shared<RecordingInterceptor>(QString(QChar(u'A' + i)), behaviours[i], calls));
 
     QString got;
     try {
@@ -198,16 +200,29 @@ void TestHttpPipeline::bodiesAreDecodedByContentType_data()
     QTest::addColumn<QString>("value");
 
     const int json = int(ResponseType::json);
-    QTest::newRow("application/json") << QByteArray("application/json") << QByteArray(R"({"a":1})") << json << "json" << R"({"a":1})";
-    QTest::newRow("text/json") << QByteArray("text/json") << QByteArray("[1]") << json << "json" << "[1]";
-    QTest::newRow("+json") << QByteArray("application/vnd.x+json; charset=utf-8") << QByteArray("true") << json << "json" << "true";
-    QTest::newRow("Latin-1 charset") << QByteArray("application/json;charset=ISO-8859-1") << QByteArray("\"caf\xe9\"") << json
-                                     << "json" << QStringLiteral("\"café\"");
-    QTest::newRow("html") << QByteArray("text/html") << QByteArray("<p>é</p>") << json << "text" << QStringLiteral("<p>é</p>");
-    QTest::newRow("no type") << QByteArray() << QByteArray("ok") << json << "text" << "ok";
-    QTest::newRow("empty JSON") << QByteArray("application/json") << QByteArray() << json << "none" << "";
-    QTest::newRow("plain asked") << QByteArray("application/json") << QByteArray("{}") << int(ResponseType::plain) << "text" << "{}";
-    QTest::newRow("bytes asked") << QByteArray("application/json") << QByteArray("{}") << int(ResponseType::bytes) << "bytes" << "{}";
+    QTest::newRow("application/json")
+        << QByteArray("application/json") << QByteArray(R"({"a":1})") << json << "json"
+        << R"({"a":1})";
+    QTest::newRow("text/json") << QByteArray("text/json") << QByteArray("[1]") << json << "json"
+                               << "[1]";
+    QTest::newRow("+json") << QByteArray("application/vnd.x+json; charset=utf-8") << QByteArray("true")
+                           << json << "json"
+                           << "true";
+    QTest::newRow("Latin-1 charset") << QByteArray("application/json;charset=ISO-8859-1")
+                                     << QByteArray("\"caf\xe9\"") << json << "json"
+                                     << QStringLiteral("\"café\"");
+    QTest::newRow("html") << QByteArray("text/html") << QByteArray("<p>é</p>") << json << "text"
+                          << QStringLiteral("<p>é</p>");
+    QTest::newRow("no type") << QByteArray() << QByteArray("ok") << json << "text"
+                             << "ok";
+    QTest::newRow("empty JSON") << QByteArray("application/json") << QByteArray() << json << "none"
+                                << "";
+    QTest::newRow("plain asked") << QByteArray("application/json") << QByteArray("{}")
+                                 << int(ResponseType::plain) << "text"
+                                 << "{}";
+    QTest::newRow("bytes asked") << QByteArray("application/json") << QByteArray("{}")
+                                 << int(ResponseType::bytes) << "bytes"
+                                 << "{}";
 }
 
 void TestHttpPipeline::bodiesAreDecodedByContentType()

@@ -1,5 +1,5 @@
-#include "support/http_fixture.h"
 #include "pressable_relogin_prompt.h"
+#include "support/http_fixture.h"
 
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
@@ -125,8 +125,10 @@ void TestReauth::concurrentFailuresShareOneDialog()
     // The session is gone; the tenant and the till keys stay.
     QVERIFY(!m_f->hasToken());
     QVERIFY(!m_f->preferences.contains(SessionService::kUsername));
-    QCOMPARE(m_f->preferences.getString(SessionService::kTenantId), std::optional<QString>(QStringLiteral("acme")));
-    QCOMPARE(m_f->preferences.getString(QStringLiteral("pos.device_uuid")), std::optional<QString>(QStringLiteral("dev")));
+    QCOMPARE(m_f->preferences.getString(SessionService::kTenantId),
+        std::optional<QString>(QStringLiteral("acme")));
+    QCOMPARE(m_f->preferences.getString(QStringLiteral("pos.device_uuid")),
+        std::optional<QString>(QStringLiteral("dev")));
     QCOMPARE(m_f->preferences.getInt(QStringLiteral("pos.store_id")), std::optional<qint64>(4));
 }
 
@@ -142,12 +144,14 @@ void TestReauth::forbiddenWithoutMismatchPassesThrough_data()
 void TestReauth::forbiddenWithoutMismatchPassesThrough()
 {
     QFETCH(QByteArrayList, authError);
-    Answer forbidden = Answer::problem(403, QStringLiteral("Forbidden"), QStringLiteral("Réservé"), QStringLiteral("DENIED"));
+    Answer forbidden = Answer::problem(
+        403, QStringLiteral("Forbidden"), QStringLiteral("Réservé"), QStringLiteral("DENIED"));
     for (const QByteArray& value : authError)
         forbidden.headers.append({ "x-auth-error", value });
     m_f->server.answerWith("DELETE", QStringLiteral("/api/products/1"), forbidden);
 
-    const std::optional<ApiError> error = apiErrorOf(m_f->client->deleteVoid(QStringLiteral("/api/products/1")));
+    const std::optional<ApiError> error
+        = apiErrorOf(m_f->client->deleteVoid(QStringLiteral("/api/products/1")));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(403));
     QCOMPARE(error->toUserMessage(), kPermissionText);
@@ -289,9 +293,10 @@ void TestReauth::aLateFailureOfAnEarlierSessionOnlyFailsItsRequest()
         m_f->storeToken(QStringLiteral("tok2"));
 
     const int status = mismatch ? 403 : 401;
-    QCOMPARE(m_f->server.releaseHeld(mismatch ? Answer::problem(403, QStringLiteral("Forbidden"), QStringLiteral("x"))
-                                                    .withHeader("x-auth-error", "TENANT_MISMATCH")
-                                              : unauthorized(QStringLiteral("late"))),
+    QCOMPARE(m_f->server.releaseHeld(mismatch
+                     ? Answer::problem(403, QStringLiteral("Forbidden"), QStringLiteral("x"))
+                           .withHeader("x-auth-error", "TENANT_MISMATCH")
+                     : unauthorized(QStringLiteral("late"))),
         1);
     if (!reloginBetween && !signInBetween) {
         // Still the session it was sent under: the usual re-login.
@@ -305,7 +310,8 @@ void TestReauth::aLateFailureOfAnEarlierSessionOnlyFailsItsRequest()
     QCOMPARE(m_prompt->logins, dialogs);
     QVERIFY(!reauth().isPending());
     if (signInBetween)
-        QCOMPARE(awaitTask(m_f->secureStore.read(SessionService::kAccessToken)), std::optional<QString>(QStringLiteral("tok2")));
+        QCOMPARE(awaitTask(m_f->secureStore.read(SessionService::kAccessToken)),
+            std::optional<QString>(QStringLiteral("tok2")));
     else
         QVERIFY(!m_f->hasToken());
 }
@@ -345,7 +351,8 @@ void TestReauth::realDialog()
 
     const QPointer<ReloginDialog> dialog = prompt->dialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Session expirée"));
-    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("reloginMessage"))->text(), ReloginPrompt::textFor(mismatch));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("reloginMessage"))->text(),
+        ReloginPrompt::textFor(mismatch));
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
     QCOMPARE(dialog->parentWidget(), &navigator);
     QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));

@@ -94,8 +94,8 @@ void TestCoalescedReload::aFailedReloadLeavesTheNextOne()
 void TestCoalescedReload::nothingRunsOnceDestroyed()
 {
     Reloads reloads;
-    auto coalesced
-        = std::make_unique<CoalescedReload>([&reloads](QSet<qint64> ids) { return reloads.run(std::move(ids)); });
+    auto coalesced = std::make_unique<CoalescedReload>(
+        [&reloads](QSet<qint64> ids) { return reloads.run(std::move(ids)); });
     coalesced->add(1);
     coalesced->add(2);
     coalesced.reset();

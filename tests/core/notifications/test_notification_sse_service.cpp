@@ -1,7 +1,7 @@
 // The notification stream service against the stand-in's event stream, with a manual scheduler.
 
-#include "support/http_fixture.h"
 #include "core/network/pressable_relogin_prompt.h"
+#include "support/http_fixture.h"
 
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_constants.h"
@@ -94,11 +94,12 @@ public:
     TimedStream(std::shared_ptr<ResponseStream> inner, Report report)
         : m_inner(std::move(inner))
     {
-        connect(m_inner.get(), &ResponseStream::chunk, this, [this, report = std::move(report)](const QByteArray& bytes) {
-            const std::chrono::microseconds before = threadCpuTime();
-            Q_EMIT chunk(bytes);
-            report(threadCpuTime() - before);
-        });
+        connect(m_inner.get(), &ResponseStream::chunk, this,
+            [this, report = std::move(report)](const QByteArray& bytes) {
+                const std::chrono::microseconds before = threadCpuTime();
+                Q_EMIT chunk(bytes);
+                report(threadCpuTime() - before);
+            });
         connect(m_inner.get(), &ResponseStream::finished, this, &ResponseStream::finished);
         connect(m_inner.get(), &ResponseStream::failed, this, &ResponseStream::failed);
     }
@@ -119,7 +120,8 @@ public:
     }
     QCoro::Task<std::shared_ptr<ResponseStream>> connect(QString url, HttpHeaders headers) override
     {
-        QCoro::Task<std::shared_ptr<ResponseStream>> opening = m_inner.connect(std::move(url), std::move(headers));
+        QCoro::Task<std::shared_ptr<ResponseStream>> opening
+            = m_inner.connect(std::move(url), std::move(headers));
         std::shared_ptr<ResponseStream> stream = co_await opening;
         co_return std::make_shared<TimedStream>(std::move(stream), m_report);
     }
@@ -221,7 +223,8 @@ void TestNotificationSseService::makeService(NotificationSseService::ChunkSource
         .scheduler = scheduler(),
         .chunkSourceFactory = std::move(factory),
     });
-    QObject::connect(m_service.get(), &NotificationSseService::notificationCreated, this, [this](qint64 id) { m_ids << id; });
+    QObject::connect(m_service.get(), &NotificationSseService::notificationCreated, this,
+        [this](qint64 id) { m_ids << id; });
     // As the application wires it: the forced logout stops the stream first.
     reauth().setDisconnectStream([service = m_service.get()] { service->disconnect(); });
 }
@@ -469,13 +472,15 @@ void TestNotificationSseService::otherFailuresAreRetried()
 {
     QFETCH(Failure, failure);
     QFETCH(int, secondDelayS);
-    const Answer forbidden = Answer::problem(403, {}, QStringLiteral("Interdit"), QStringLiteral("FORBIDDEN"));
+    const Answer forbidden
+        = Answer::problem(403, {}, QStringLiteral("Interdit"), QStringLiteral("FORBIDDEN"));
     switch (failure) {
     case Failure::forbidden:
         m_f->server.answerWith("GET", kStreamPath, forbidden);
         break;
     case Failure::forbiddenOtherAuthError:
-        m_f->server.answerWith("GET", kStreamPath, Answer(forbidden).withHeader("x-auth-error", "tenant_mismatch"));
+        m_f->server.answerWith(
+            "GET", kStreamPath, Answer(forbidden).withHeader("x-auth-error", "tenant_mismatch"));
         break;
     case Failure::serverError:
         m_f->server.answerWith("GET", kStreamPath, Answer::problem(500, {}, QStringLiteral("boom")));
@@ -562,7 +567,8 @@ void TestNotificationSseService::hostileStreamsAreSurvived()
             QTRY_VERIFY(!reloads.isRunning());
             QVERIFY(m_reloadedIds.contains(shape.events));
             QCOMPARE(m_mostReloadsInFlight, 1);
-            QVERIFY2(m_reloadsStarted < int(round) * shape.events / 10, qPrintable(QString::number(m_reloadsStarted)));
+            QVERIFY2(m_reloadsStarted < int(round) * shape.events / 10,
+                qPrintable(QString::number(m_reloadsStarted)));
             openStream()->close();
             break;
         case standin::HostileStream::closedAtOnce:
@@ -575,7 +581,8 @@ void TestNotificationSseService::hostileStreamsAreSurvived()
     }
 
     // Bounded: an unfinished event never held above the cap, nothing kept once dropped.
-    QVERIFY2(m_largestPendingText <= SseFrameParser::kDefaultMaxPending, qPrintable(QString::number(m_largestPendingText)));
+    QVERIFY2(m_largestPendingText <= SseFrameParser::kDefaultMaxPending,
+        qPrintable(QString::number(m_largestPendingText)));
     QCOMPARE(m_service->pendingTextSize(), 0);
     QVERIFY2(m_longestChunk <= kFrameBudget, qPrintable(QString::number(m_longestChunk.count())));
     QCOMPARE(m_prompt->shows, 0);

@@ -17,7 +17,8 @@ QString render(const std::vector<SseFrame>& frames)
 {
     QStringList out;
     for (const SseFrame& frame : frames)
-        out << frame.event.value_or(QStringLiteral("-")) + QLatin1Char('|') + frame.data.join(QLatin1Char('\n'));
+        out << frame.event.value_or(QStringLiteral("-")) + QLatin1Char('|')
+                + frame.data.join(QLatin1Char('\n'));
     return out.join(QStringLiteral(" + "));
 }
 
@@ -61,36 +62,40 @@ void TestSseFrameParser::framing_data()
     QTest::addColumn<QStringList>("delivered");
     QTest::addColumn<QString>("left");
 
-    QTest::newRow("one event") << QStringList { "event: notification-created\ndata: {\"notificationId\":1}\n\n" }
-                               << QStringList { "notification-created|{\"notificationId\":1}" } << "";
-    QTest::newRow("split inside data") << QStringList { "event: notification-created\nda", "ta: {\"notif",
-        "icationId\":2}\n", "\n" } << QStringList { "", "", "", "notification-created|{\"notificationId\":2}" }
-                                       << "";
-    QTest::newRow("two in one chunk") << QStringList { "event: a\ndata: 1\n\nevent: b\ndata: 2\n\n" }
-                                      << QStringList { "a|1 + b|2" } << "";
-    QTest::newRow("tail waits") << QStringList { "data: 1\n\ndata: 2\n" } << QStringList { "-|1" } << "data: 2\n";
+    QTest::newRow("one event")
+        << QStringList { "event: notification-created\ndata: {\"notificationId\":1}\n\n" }
+        << QStringList { "notification-created|{\"notificationId\":1}" } << "";
+    QTest::newRow("split inside data")
+        << QStringList { "event: notification-created\nda", "ta: {\"notif", "icationId\":2}\n", "\n" }
+        << QStringList { "", "", "", "notification-created|{\"notificationId\":2}" } << "";
+    QTest::newRow("two in one chunk")
+        << QStringList { "event: a\ndata: 1\n\nevent: b\ndata: 2\n\n" } << QStringList { "a|1 + b|2" } << "";
+    QTest::newRow("tail waits") << QStringList { "data: 1\n\ndata: 2\n" } << QStringList { "-|1" }
+                                << "data: 2\n";
     QTest::newRow("comment only") << QStringList { ": ping\n\n" } << QStringList { "" } << "";
-    QTest::newRow("id and retry only") << QStringList { "id: 7\nretry: 3000\n\n" } << QStringList { "" } << "";
-    QTest::newRow("comment beside data") << QStringList { ": keep-alive\ndata: x\n\n" } << QStringList { "-|x" }
-                                         << "";
+    QTest::newRow("id and retry only")
+        << QStringList { "id: 7\nretry: 3000\n\n" } << QStringList { "" } << "";
+    QTest::newRow("comment beside data")
+        << QStringList { ": keep-alive\ndata: x\n\n" } << QStringList { "-|x" } << "";
     QTest::newRow("event without data") << QStringList { "event: ping\n\n" } << QStringList { "ping|" } << "";
     QTest::newRow("multi-line data") << QStringList { "event: e\ndata: {\"a\":\ndata: 1}\n\n" }
                                      << QStringList { "e|{\"a\":\n1}" } << "";
-    QTest::newRow("empty data value kept") << QStringList { "data: a\ndata:\ndata: b\n\n" }
-                                           << QStringList { "-|a\n\nb" } << "";
-    QTest::newRow("later event wins") << QStringList { "event: a\nevent:  b \ndata: 1\n\n" }
-                                      << QStringList { "b|1" } << "";
-    QTest::newRow("no space after colon") << QStringList { "event:e\ndata:1\n\n" } << QStringList { "e|1" } << "";
-    QTest::newRow("prefixes are case-sensitive") << QStringList { "Event: e\nDATA: 1\n\n" } << QStringList { "" }
-                                                 << "";
-    QTest::newRow("CR before LF trimmed") << QStringList { "event: e\r\ndata: 1\r\n\n" } << QStringList { "e|1" }
-                                          << "";
-    QTest::newRow("CRLF blank line ends a frame") << QStringList { "event: e\r\ndata: 1\r\n\r\nevent: f\r\n" }
-                                                  << QStringList { "e|1" } << "event: f\n";
-    QTest::newRow("CRLF split between chunks") << QStringList { "data: 1\r\n\r", "\ndata: 2\r\n\r\n" }
-                                               << QStringList { "", "-|1 + -|2" } << "";
-    QTest::newRow("blank frames between events") << QStringList { "\n\n\n\ndata: 1\n\n" } << QStringList { "-|1" }
-                                                 << "";
+    QTest::newRow("empty data value kept")
+        << QStringList { "data: a\ndata:\ndata: b\n\n" } << QStringList { "-|a\n\nb" } << "";
+    QTest::newRow("later event wins")
+        << QStringList { "event: a\nevent:  b \ndata: 1\n\n" } << QStringList { "b|1" } << "";
+    QTest::newRow("no space after colon")
+        << QStringList { "event:e\ndata:1\n\n" } << QStringList { "e|1" } << "";
+    QTest::newRow("prefixes are case-sensitive")
+        << QStringList { "Event: e\nDATA: 1\n\n" } << QStringList { "" } << "";
+    QTest::newRow("CR before LF trimmed")
+        << QStringList { "event: e\r\ndata: 1\r\n\n" } << QStringList { "e|1" } << "";
+    QTest::newRow("CRLF blank line ends a frame")
+        << QStringList { "event: e\r\ndata: 1\r\n\r\nevent: f\r\n" } << QStringList { "e|1" } << "event: f\n";
+    QTest::newRow("CRLF split between chunks")
+        << QStringList { "data: 1\r\n\r", "\ndata: 2\r\n\r\n" } << QStringList { "", "-|1 + -|2" } << "";
+    QTest::newRow("blank frames between events")
+        << QStringList { "\n\n\n\ndata: 1\n\n" } << QStringList { "-|1" } << "";
 }
 
 void TestSseFrameParser::framing()
@@ -153,7 +158,8 @@ void TestSseFrameParser::longLineCostsItsLengthOnce()
         const std::chrono::microseconds before = threadCpuTime();
         QVERIFY(parser.feed(piece).empty());
         const std::chrono::microseconds took = threadCpuTime() - before;
-        QVERIFY2(took <= kFrameBudget, qPrintable(QStringLiteral("feed %1 took %2 us").arg(i).arg(took.count())));
+        QVERIFY2(
+            took <= kFrameBudget, qPrintable(QStringLiteral("feed %1 took %2 us").arg(i).arg(took.count())));
     }
     QCOMPARE(parser.buffer().size(), qsizetype(16 * 1024 * 1024));
     QCOMPARE(render(parser.feed(QStringLiteral("\n\n"))), QString());
@@ -167,10 +173,12 @@ void TestSseFrameParser::notificationId_data()
 
     QTest::newRow("integer") << notification({ "{\"notificationId\": 12}" }) << QVariant(qint64(12));
     QTest::newRow("fraction cut") << notification({ "{\"notificationId\": 12.9}" }) << QVariant(qint64(12));
-    QTest::newRow("negative fraction toward zero") << notification({ "{\"notificationId\": -3.7}" }) << QVariant(qint64(-3));
-    QTest::newRow("object over two data lines") << notification({ "{\"notificationId\":", "44}" }) << QVariant(qint64(44));
-    QTest::newRow("other members beside") << notification({ "{\"type\":\"PAYMENT_LATE\",\"notificationId\":5}" })
-                                          << QVariant(qint64(5));
+    QTest::newRow("negative fraction toward zero")
+        << notification({ "{\"notificationId\": -3.7}" }) << QVariant(qint64(-3));
+    QTest::newRow("object over two data lines")
+        << notification({ "{\"notificationId\":", "44}" }) << QVariant(qint64(44));
+    QTest::newRow("other members beside")
+        << notification({ "{\"type\":\"PAYMENT_LATE\",\"notificationId\":5}" }) << QVariant(qint64(5));
     QTest::newRow("id as text") << notification({ "{\"notificationId\": \"12\"}" }) << QVariant();
     QTest::newRow("id missing") << notification({ "{\"id\": 12}" }) << QVariant();
     QTest::newRow("id null") << notification({ "{\"notificationId\": null}" }) << QVariant();
@@ -188,7 +196,8 @@ void TestSseFrameParser::notificationId()
 {
     QFETCH(SseFrame, frame);
     QFETCH(QVariant, id);
-    QCOMPARE(extractNotificationId(frame), id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
+    QCOMPARE(
+        extractNotificationId(frame), id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong()));
 }
 
 void TestSseFrameParser::backoff_data()

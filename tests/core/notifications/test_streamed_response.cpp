@@ -29,7 +29,8 @@ struct Recorder {
             ++chunks;
         });
         QObject::connect(&stream, &ResponseStream::finished, &context, [this] { ++finished; });
-        QObject::connect(&stream, &ResponseStream::failed, &context, [this](const QString& m) { failures << m; });
+        QObject::connect(
+            &stream, &ResponseStream::failed, &context, [this](const QString& m) { failures << m; });
         stream.start();
     }
     int ends() const { return finished + int(failures.size()); }
@@ -68,10 +69,7 @@ void TestStreamedResponse::init() { m_f = std::make_unique<HttpFixture>(); }
 
 void TestStreamedResponse::cleanup() { m_f.reset(); }
 
-Response TestStreamedResponse::open()
-{
-    return awaitTask(m_f->client->dio().get(kPath, {}, streamed()));
-}
+Response TestStreamedResponse::open() { return awaitTask(m_f->client->dio().get(kPath, {}, streamed())); }
 
 void TestStreamedResponse::chunksArriveAsWritten()
 {
@@ -128,7 +126,8 @@ void TestStreamedResponse::refusedStatusIsReadWhole()
         QVERIFY(error.response());
         QCOMPARE(error.response()->statusCode, 503);
         QVERIFY(!error.response()->stream);
-        QCOMPARE(error.response()->data.json()[QStringLiteral("code")].toString(), QStringLiteral("MAINTENANCE"));
+        QCOMPARE(
+            error.response()->data.json()[QStringLiteral("code")].toString(), QStringLiteral("MAINTENANCE"));
     }
 }
 

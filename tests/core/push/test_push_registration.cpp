@@ -110,7 +110,8 @@ private:
     {
         QList<standin::HttpRequest> out = m_f->server.requestsTo(kDevices);
         out += m_f->server.requestsTo(kCurrent);
-        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+        std::sort(
+            out.begin(), out.end(), [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
         return out;
     }
     QList<QJsonObject> registeredBodies() const
@@ -171,7 +172,8 @@ void TestPushRegistration::desktopSendsNothing()
     QCOMPARE(awaitTask(desktop.getToken()), std::nullopt);
     QCOMPARE(awaitTask(desktop.getInitialMessage()), std::nullopt);
 
-    FirebaseNotificationService service(desktop, std::make_shared<HttpNotificationDeviceApi>(m_f->client.get()));
+    FirebaseNotificationService service(
+        desktop, std::make_shared<HttpNotificationDeviceApi>(m_f->client.get()));
     awaitTask(service.registerAfterLogin());
     awaitTask(service.disableBeforeLogout());
     QVERIFY(deviceRequests().isEmpty());
@@ -259,7 +261,8 @@ void TestPushRegistration::failedRegistrationKeepsThePreviousToken()
     QCOMPARE(m_service->registeredToken(), std::optional<QString>(QStringLiteral("device-1")));
 
     // Nothing registered at all: the logout asks the gateway for the current token.
-    FirebaseNotificationService fresh(*m_gateway, std::make_shared<HttpNotificationDeviceApi>(m_f->client.get()));
+    FirebaseNotificationService fresh(
+        *m_gateway, std::make_shared<HttpNotificationDeviceApi>(m_f->client.get()));
     QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(fresh.registerAfterLogin()));
     QCOMPARE(fresh.registeredToken(), std::nullopt);
     awaitTask(fresh.disableBeforeLogout());

@@ -55,12 +55,12 @@ void TestLogoutFlow::stepsRunInOrder_data()
                                   << QStringList { "disconnect", "push", "clear", "sign-in" } << none;
     QTest::newRow("re-login dialog") << false << false << false << false
                                      << QStringList { "disconnect", "clear", "sign-in" } << none;
-    QTest::newRow("push device fails") << true << true << false << false
-                                       << QStringList { "disconnect", "push", "clear", "sign-in" } << none;
+    QTest::newRow("push device fails")
+        << true << true << false << false << QStringList { "disconnect", "push", "clear", "sign-in" } << none;
     // The keys cannot be removed: still on the sign-in page, with the reason.
-    QTest::newRow("preferences fail") << true << false << true << false
-                                      << QStringList { "disconnect", "push", "clear", "sign-in" }
-                                      << LogoutFlow::kPreferencesFailure;
+    QTest::newRow("preferences fail")
+        << true << false << true << false << QStringList { "disconnect", "push", "clear", "sign-in" }
+        << LogoutFlow::kPreferencesFailure;
     QTest::newRow("screen left meanwhile")
         << true << false << false << true << QStringList { "disconnect", "push", "clear" } << none;
 }

@@ -54,7 +54,8 @@ void TestSessionService::persistWritesEveryKey()
     QCOMPARE(prefs.getString(QStringLiteral("companyName")).value(), QStringLiteral("Boutique Démo"));
     QCOMPARE(prefs.getString(QStringLiteral("username")).value(), QStringLiteral("admin"));
     QCOMPARE(prefs.getString(QStringLiteral("sectorType")).value(), QStringLiteral("RESTAURANT"));
-    QCOMPARE(prefs.getStringList(QStringLiteral("roles")).value(), QStringList { QStringLiteral("ROLE_ADMIN") });
+    QCOMPARE(
+        prefs.getStringList(QStringLiteral("roles")).value(), QStringList { QStringLiteral("ROLE_ADMIN") });
     QCOMPARE(prefs.getString(QStringLiteral("user")).value(), QStringLiteral(R"({"username":"admin"})"));
 }
 
@@ -89,7 +90,8 @@ void TestSessionService::clearKeepsTenantAndTillKeys()
     test::awaitTask(session.clear());
 
     QVERIFY(!secure.containsKey(QStringLiteral("accessToken")));
-    for (const char* key : { "tokenType", "companyId", "companyName", "username", "sectorType", "roles", "user" })
+    for (const char* key :
+        { "tokenType", "companyId", "companyName", "username", "sectorType", "roles", "user" })
         QVERIFY2(!prefs.contains(QLatin1StringView(key)), key);
     QCOMPARE(prefs.getString(QStringLiteral("tenantId")).value(), QStringLiteral("demo"));
     QCOMPARE(prefs.getString(QStringLiteral("pos.device_uuid")).value(), QStringLiteral("dev-1"));
@@ -114,14 +116,16 @@ void TestSessionService::storeFailureReachesCaller()
     InMemoryPreferences prefs;
     InMemorySecureStore secure;
     secure.setFailing(true);
-    QVERIFY_THROWS_EXCEPTION(SecureStoreError, test::awaitTask(SessionService(prefs, secure).persist(fullSession())));
+    QVERIFY_THROWS_EXCEPTION(
+        SecureStoreError, test::awaitTask(SessionService(prefs, secure).persist(fullSession())));
     // Written before the failure: stays written.
     QCOMPARE(prefs.getString(QStringLiteral("tenantId")).value(), QStringLiteral("demo"));
     QVERIFY(!prefs.contains(QStringLiteral("username")));
 
     secure.setFailing(false);
     prefs.setFailWrites(true);
-    QVERIFY_THROWS_EXCEPTION(PreferencesError, test::awaitTask(SessionService(prefs, secure).persist(fullSession())));
+    QVERIFY_THROWS_EXCEPTION(
+        PreferencesError, test::awaitTask(SessionService(prefs, secure).persist(fullSession())));
 }
 
 void TestSessionService::clearGoesOnPastAFailure()

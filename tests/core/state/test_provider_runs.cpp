@@ -10,7 +10,8 @@
 using namespace zantiro;
 using zantiro::test::Gate;
 
-static_assert(!std::is_base_of_v<std::exception, RunDisposed>, "a catch of std::exception must not end a run's disposal");
+static_assert(!std::is_base_of_v<std::exception, RunDisposed>,
+    "a catch of std::exception must not end a run's disposal");
 
 namespace {
 
@@ -214,8 +215,8 @@ void TstProviderRuns::familyKeyFreedAfterLastWatcher()
 {
     auto copies = std::make_shared<int>(0);
     Gate gate;
-    const FutureProviderFamily<int, CountedKey> attempt(
-        autoDispose, [&](Ref&, CountedKey key) -> QCoro::Task<int> { co_return key.id + co_await gate.wait(); });
+    const FutureProviderFamily<int, CountedKey> attempt(autoDispose,
+        [&](Ref&, CountedKey key) -> QCoro::Task<int> { co_return key.id + co_await gate.wait(); });
     ProviderContainer container;
     {
         const CountedKey key(7, copies);

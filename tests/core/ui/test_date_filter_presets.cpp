@@ -48,32 +48,38 @@ void TestDateFilterPresets::presets_data()
     const QDateTime sunday = at(2025, 6, 22, 21, 0);
 
     QTest::newRow("today") << P::today << wednesday << wednesday << at(2025, 6, 18) << at(2025, 6, 18);
-    QTest::newRow("yesterday") << P::yesterday << wednesday << wednesday << at(2025, 6, 17) << at(2025, 6, 17);
+    QTest::newRow("yesterday") << P::yesterday << wednesday << wednesday << at(2025, 6, 17)
+                               << at(2025, 6, 17);
     // The sheet stayed open over midnight: "Hier" follows the tap, "Aujourd'hui" the opening.
-    QTest::newRow("yesterday after midnight") << P::yesterday << at(2025, 6, 18, 23, 58) << at(2025, 6, 19, 0, 1)
-                                              << at(2025, 6, 18) << at(2025, 6, 18);
-    QTest::newRow("today after midnight") << P::today << at(2025, 6, 18, 23, 58) << at(2025, 6, 19, 0, 1)
-                                          << at(2025, 6, 18) << at(2025, 6, 18);
+    QTest::newRow("yesterday after midnight") << P::yesterday << at(2025, 6, 18, 23, 58)
+                                              << at(2025, 6, 19, 0, 1) << at(2025, 6, 18) << at(2025, 6, 18);
+    QTest::newRow("today after midnight")
+        << P::today << at(2025, 6, 18, 23, 58) << at(2025, 6, 19, 0, 1) << at(2025, 6, 18) << at(2025, 6, 18);
     QTest::newRow("yesterday after spring clock change")
-        << P::yesterday << at(2025, 3, 31, 0, 30) << at(2025, 3, 31, 0, 30) << at(2025, 3, 30) << at(2025, 3, 30);
+        << P::yesterday << at(2025, 3, 31, 0, 30) << at(2025, 3, 31, 0, 30) << at(2025, 3, 30)
+        << at(2025, 3, 30);
 
-    QTest::newRow("this week, wednesday") << P::thisWeek << wednesday << wednesday << at(2025, 6, 16) << wednesday;
+    QTest::newRow("this week, wednesday")
+        << P::thisWeek << wednesday << wednesday << at(2025, 6, 16) << wednesday;
     QTest::newRow("this week, monday") << P::thisWeek << monday << monday << at(2025, 6, 16) << monday;
     QTest::newRow("this week, sunday") << P::thisWeek << sunday << sunday << at(2025, 6, 16) << sunday;
     QTest::newRow("this week, autumn clock change")
         << P::thisWeek << at(2025, 10, 26, 23, 30) << at(2025, 10, 26, 23, 30) << at(2025, 10, 20)
         << at(2025, 10, 26, 23, 30);
-    QTest::newRow("last week, wednesday") << P::lastWeek << wednesday << wednesday << at(2025, 6, 9) << at(2025, 6, 15);
-    QTest::newRow("last week, monday") << P::lastWeek << monday << monday << at(2025, 6, 9) << at(2025, 6, 15);
-    QTest::newRow("last week, sunday") << P::lastWeek << sunday << sunday << at(2025, 6, 9) << at(2025, 6, 15);
-    QTest::newRow("last week across the year") << P::lastWeek << at(2025, 1, 2, 9) << at(2025, 1, 2, 9)
-                                               << at(2024, 12, 23) << at(2024, 12, 29);
+    QTest::newRow("last week, wednesday")
+        << P::lastWeek << wednesday << wednesday << at(2025, 6, 9) << at(2025, 6, 15);
+    QTest::newRow("last week, monday")
+        << P::lastWeek << monday << monday << at(2025, 6, 9) << at(2025, 6, 15);
+    QTest::newRow("last week, sunday")
+        << P::lastWeek << sunday << sunday << at(2025, 6, 9) << at(2025, 6, 15);
+    QTest::newRow("last week across the year")
+        << P::lastWeek << at(2025, 1, 2, 9) << at(2025, 1, 2, 9) << at(2024, 12, 23) << at(2024, 12, 29);
 
     QTest::newRow("this month") << P::thisMonth << wednesday << wednesday << at(2025, 6, 1) << wednesday;
-    QTest::newRow("last month in january") << P::lastMonth << at(2025, 1, 15, 10) << at(2025, 1, 15, 10)
-                                           << at(2024, 12, 1) << at(2024, 12, 31);
-    QTest::newRow("last month in march, leap year") << P::lastMonth << at(2024, 3, 31, 10) << at(2024, 3, 31, 10)
-                                                    << at(2024, 2, 1) << at(2024, 2, 29);
+    QTest::newRow("last month in january")
+        << P::lastMonth << at(2025, 1, 15, 10) << at(2025, 1, 15, 10) << at(2024, 12, 1) << at(2024, 12, 31);
+    QTest::newRow("last month in march, leap year")
+        << P::lastMonth << at(2024, 3, 31, 10) << at(2024, 3, 31, 10) << at(2024, 2, 1) << at(2024, 2, 29);
     QTest::newRow("last month in march") << P::lastMonth << at(2025, 3, 1, 0, 10) << at(2025, 3, 1, 0, 10)
                                          << at(2025, 2, 1) << at(2025, 2, 28);
     QTest::newRow("this year") << P::thisYear << wednesday << wednesday << at(2025, 1, 1) << wednesday;

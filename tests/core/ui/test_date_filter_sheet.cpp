@@ -137,9 +137,10 @@ void TestDateFilterSheet::chipsInTableOrder()
             labels << qobject_cast<QPushButton*>(grid->itemAtPosition(row, column)->widget())->text();
     }
     QCOMPARE(labels,
-        (QStringList { "Aujourd'hui", "Hier", "Cette semaine", "Semaine dernière", "Mois en cours", "Mois dernier",
-            "Année en cours", "Année dernière" }));
-    QCOMPARE(sheet.findChild<QPushButton*>("dateFilterCustomRange")->text(), QStringLiteral("Choisir deux dates"));
+        (QStringList { "Aujourd'hui", "Hier", "Cette semaine", "Semaine dernière", "Mois en cours",
+            "Mois dernier", "Année en cours", "Année dernière" }));
+    QCOMPARE(
+        sheet.findChild<QPushButton*>("dateFilterCustomRange")->text(), QStringLiteral("Choisir deux dates"));
     QCOMPARE(sheet.findChild<QPushButton*>("dateFilterCustomRange")->height(), 45);
 }
 

@@ -37,12 +37,16 @@ void TestCoreValues::wallTime_data()
     const QDate d(2025, 3, 1);
     QTest::newRow("nine digit fraction and zone")
         << "2025-03-01T14:05:09.123456789+01:00" << true << QDateTime(d, QTime(14, 5, 9, 123)) << 456;
-    QTest::newRow("blank separator no seconds") << "2025-03-01 14:05" << true << QDateTime(d, QTime(14, 5)) << 0;
-    QTest::newRow("lower case t and z") << "2025-03-01t14:05:09z" << true << QDateTime(d, QTime(14, 5, 9)) << 0;
-    QTest::newRow("short fraction padded") << "2025-03-01T14:05:09.5" << true << QDateTime(d, QTime(14, 5, 9, 500))
-                                           << 0;
-    QTest::newRow("comma fraction") << "2025-03-01T14:05:09,000123" << true << QDateTime(d, QTime(14, 5, 9)) << 123;
-    QTest::newRow("compact zone") << "  2025-03-01T23:59:59-0530 " << true << QDateTime(d, QTime(23, 59, 59)) << 0;
+    QTest::newRow("blank separator no seconds")
+        << "2025-03-01 14:05" << true << QDateTime(d, QTime(14, 5)) << 0;
+    QTest::newRow("lower case t and z")
+        << "2025-03-01t14:05:09z" << true << QDateTime(d, QTime(14, 5, 9)) << 0;
+    QTest::newRow("short fraction padded")
+        << "2025-03-01T14:05:09.5" << true << QDateTime(d, QTime(14, 5, 9, 500)) << 0;
+    QTest::newRow("comma fraction") << "2025-03-01T14:05:09,000123" << true << QDateTime(d, QTime(14, 5, 9))
+                                    << 123;
+    QTest::newRow("compact zone") << "  2025-03-01T23:59:59-0530 " << true << QDateTime(d, QTime(23, 59, 59))
+                                  << 0;
     QTest::newRow("date only is midnight") << "2025-03-01" << true << QDateTime(d, QTime(0, 0)) << 0;
     QTest::newRow("blank") << "   " << false << QDateTime() << 0;
     QTest::newRow("garbage") << "hier" << false << QDateTime() << 0;
@@ -104,8 +108,8 @@ void TestCoreValues::docType()
 
 void TestCoreValues::enumOption()
 {
-    const auto o = EnumOptionModel::fromJson(
-        QJsonDocument::fromJson(R"({"value":12,"label":"Pièce"})").object());
+    const auto o
+        = EnumOptionModel::fromJson(QJsonDocument::fromJson(R"({"value":12,"label":"Pièce"})").object());
     QCOMPARE(o, (EnumOptionModel { QStringLiteral("12"), QStringLiteral("Pièce") }));
     const auto empty = EnumOptionModel::fromJson(QJsonDocument::fromJson(R"({"label":null})").object());
     QCOMPARE(empty, (EnumOptionModel { QString(), QString() }));
@@ -133,8 +137,9 @@ void TestCoreValues::layoutMode()
 
 void TestCoreValues::jsonReaders()
 {
-    const QJsonObject o = QJsonDocument::fromJson(
-        R"({"n":2.0,"f":2.5,"t":"12,5","s":"x","z":null,"b":true,"i":"42"})").object();
+    const QJsonObject o
+        = QJsonDocument::fromJson(R"({"n":2.0,"f":2.5,"t":"12,5","s":"x","z":null,"b":true,"i":"42"})")
+              .object();
     QCOMPARE(json::optInt(o, QStringLiteral("n")), std::optional<qint64>(2));
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, json::optInt(o, QStringLiteral("f")));
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, json::optNumber(o, QStringLiteral("t")));
@@ -145,7 +150,8 @@ void TestCoreValues::jsonReaders()
     QCOMPARE(json::lenientInt(o.value(QStringLiteral("i"))), std::optional<qint64>(42));
     QCOMPARE(json::lenientInt(o.value(QStringLiteral("f"))), std::optional<qint64>(2));
     QCOMPARE(json::lenientText(o.value(QStringLiteral("f"))), std::optional<QString>(QStringLiteral("2.5")));
-    QCOMPARE(json::firstOf(o, { QLatin1StringView("z"), QLatin1StringView("s") }).toString(), QStringLiteral("x"));
+    QCOMPARE(
+        json::firstOf(o, { QLatin1StringView("z"), QLatin1StringView("s") }).toString(), QStringLiteral("x"));
 }
 
 QTEST_GUILESS_MAIN(TestCoreValues)

@@ -2,8 +2,8 @@
 #include "core/util/json_read.h"
 #include "features/app_context/data/app_context_model.h"
 #include "features/app_context/data/app_context_remote_datasource.h"
-#include "support/http_fixture.h"
 #include "support/app_fixture.h"
+#include "support/http_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,10 +14,7 @@ using namespace zantiro::test;
 
 namespace {
 
-QJsonObject parse(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
+QJsonObject parse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
 
 QSet<QString> set(std::initializer_list<const char*> codes)
 {
@@ -50,13 +47,14 @@ void TestAppContext::readsCodeSets_data()
     QTest::addColumn<QSet<QString>>("modules");
 
     QTest::newRow("blanks trimmed, empties dropped")
-        << QByteArray(R"({"menu": [], "permissions": ["  SALE_CREATE ", "", "   "]})") << set({ "SALE_CREATE" })
-        << QSet<QString>();
+        << QByteArray(R"({"menu": [], "permissions": ["  SALE_CREATE ", "", "   "]})")
+        << set({ "SALE_CREATE" }) << QSet<QString>();
     QTest::newRow("case kept") << QByteArray(R"({"permissions": ["sale_create", "SALE_CREATE"]})")
                                << set({ "sale_create", "SALE_CREATE" }) << QSet<QString>();
     QTest::newRow("everything missing") << QByteArray("{}") << QSet<QString>() << QSet<QString>();
     QTest::newRow("nulls count as empty lists")
-        << QByteArray(R"({"menu": null, "permissions": null, "modules": null})") << QSet<QString>() << QSet<QString>();
+        << QByteArray(R"({"menu": null, "permissions": null, "modules": null})") << QSet<QString>()
+        << QSet<QString>();
     QTest::newRow("modules of any kind are upper-cased and do not matter")
         << QByteArray(R"({"modules": [" stock ", 3, true, null, ""], "permissions": ["X"]})") << set({ "X" })
         << set({ "STOCK", "3", "TRUE" });
@@ -72,7 +70,8 @@ void TestAppContext::readsCodeSets()
     QCOMPARE(model.modules, modules);
     const AppContext context = model.toEntity();
     QCOMPARE(context.permissions, permissions);
-    QCOMPARE(context.hasPermission(QStringLiteral("SALE_CREATE")), permissions.contains(QStringLiteral("SALE_CREATE")));
+    QCOMPARE(context.hasPermission(QStringLiteral("SALE_CREATE")),
+        permissions.contains(QStringLiteral("SALE_CREATE")));
 }
 
 void TestAppContext::readsTheMenuTree()
@@ -82,7 +81,8 @@ void TestAppContext::readsTheMenuTree()
             {"code": "ARTICLES", "label": "Articles", "pageKey": "articles", "children": [
                 {"code": "DEEP", "pageKey": "depots"}]}]},
         {"code": "HELP", "label": "Aide", "pageKey": "helpNotes", "icon": null}
-    ]})")).toEntity();
+    ]})"))
+                                   .toEntity();
 
     QCOMPARE(context.menu.size(), 2);
     const AppMenuItem& stock = context.menu[0];
@@ -117,7 +117,8 @@ void TestAppContext::failsOnWrongTypes_data()
 void TestAppContext::failsOnWrongTypes()
 {
     QFETCH(QByteArray, json);
-    QVERIFY_THROWS_EXCEPTION(JsonTypeError, AppContextModel::fromJson(QJsonDocument::fromJson(json).object()));
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, AppContextModel::fromJson(QJsonDocument::fromJson(json).object()));
 }
 
 void TestAppContext::loadsFromTheServerPerUser_data()

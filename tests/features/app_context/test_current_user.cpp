@@ -1,7 +1,7 @@
 #include "core/state/provider_container.h"
 #include "features/app_context/domain/app_role_labels.h"
-#include "features/app_context/public/current_user.h"
 #include "features/app_context/domain/role_capability.h"
+#include "features/app_context/public/current_user.h"
 #include "features/app_context/public/providers.h"
 #include "support/app_fixture.h"
 
@@ -35,16 +35,19 @@ void TestCurrentUser::roleTests_data()
     QTest::addColumn<bool>("settings");
     QTest::addColumn<bool>("notifications");
 
-    QTest::newRow("prefixed, lower case, blanks") << QStringList { QStringLiteral("  role_admin ") } << QString()
-                                                  << false << true << true;
-    QTest::newRow("root user name without roles") << QStringList() << QStringLiteral("root") << false << false << false;
+    QTest::newRow("prefixed, lower case, blanks")
+        << QStringList { QStringLiteral("  role_admin ") } << QString() << false << true << true;
+    QTest::newRow("root user name without roles")
+        << QStringList() << QStringLiteral("root") << false << false << false;
     QTest::newRow("root") << QStringList { QStringLiteral("ROOT") } << QString() << true << true << true;
-    QTest::newRow("manager") << QStringList { QStringLiteral("ROLE_MANAGER") } << QString() << false << true << false;
-    QTest::newRow("cashier only") << QStringList { QStringLiteral("CASHIER") } << QString() << false << false << false;
-    QTest::newRow("empty roles dropped") << QStringList { QStringLiteral(""), QStringLiteral("  ") } << QString()
-                                         << false << false << false;
-    QTest::newRow("prefix needs its underscore") << QStringList { QStringLiteral("ROLEADMIN") } << QString() << false
-                                                 << false << false;
+    QTest::newRow("manager") << QStringList { QStringLiteral("ROLE_MANAGER") } << QString() << false << true
+                             << false;
+    QTest::newRow("cashier only") << QStringList { QStringLiteral("CASHIER") } << QString() << false << false
+                                  << false;
+    QTest::newRow("empty roles dropped")
+        << QStringList { QStringLiteral(""), QStringLiteral("  ") } << QString() << false << false << false;
+    QTest::newRow("prefix needs its underscore")
+        << QStringList { QStringLiteral("ROLEADMIN") } << QString() << false << false << false;
 }
 
 void TestCurrentUser::roleTests()
@@ -148,7 +151,8 @@ void TestCurrentUser::hasNoValueWhileTheContextLoads()
 
     // A reload of the context rebuilds the user with the new permissions.
     f.server.answerWith("GET", QStringLiteral("/api/me/context"),
-        standin::Answer::json(200, QJsonObject { { QStringLiteral("permissions"), QJsonArray { QStringLiteral("X") } } }));
+        standin::Answer::json(
+            200, QJsonObject { { QStringLiteral("permissions"), QJsonArray { QStringLiteral("X") } } }));
     f.container->invalidate(appContextProvider);
     QTRY_VERIFY(seen.hasValue() && seen.value()->permissions == QSet<QString> { QStringLiteral("X") });
 }

@@ -46,8 +46,12 @@ struct Footer {
     {
         container.overrideWithValue(appVersionProvider, value);
         container.overrideWithValue(currentUserProvider,
-            CurrentUser { .username = QStringLiteral("admin"), .companyName = QStringLiteral("Boutique Démo"), .roles = {}, .permissions = {} });
-        AppUpdateAction update = [this](QString url, std::function<void(double)> onProgress) -> QCoro::Task<> {
+            CurrentUser { .username = QStringLiteral("admin"),
+                .companyName = QStringLiteral("Boutique Démo"),
+                .roles = {},
+                .permissions = {} });
+        AppUpdateAction update
+            = [this](QString url, std::function<void(double)> onProgress) -> QCoro::Task<> {
             updates << url;
             progress = std::move(onProgress);
             co_return;
@@ -97,16 +101,17 @@ void TestAppVersionFooter::showsTheUpdateState_data()
         << AppUpdateStatus::upToDate << std::optional(kSafeUrl) << QStringLiteral("Zantiro v1.2.0")
         << QStringLiteral("À jour") << false;
     QTest::newRow("available") << AppUpdateStatus::updateAvailable << std::optional(kSafeUrl)
-                               << QStringLiteral("Version 1.3.0 disponible") << QStringLiteral("Mise à jour recommandée")
-                               << true;
+                               << QStringLiteral("Version 1.3.0 disponible")
+                               << QStringLiteral("Mise à jour recommandée") << true;
     QTest::newRow("required without a safe link")
-        << AppUpdateStatus::updateRequired << std::optional(QStringLiteral("http://insecure.example.com/setup.exe"))
+        << AppUpdateStatus::updateRequired
+        << std::optional(QStringLiteral("http://insecure.example.com/setup.exe"))
         << QStringLiteral("Version 1.3.0 requise")
         << QStringLiteral("Mise à jour obligatoire prochainement (avant le 31/01/2027)") << false;
-    QTest::newRow("required with grace") << AppUpdateStatus::updateRequiredWithGrace << std::optional(kSafeUrl)
-                                         << QStringLiteral("Version 1.3.0 requise")
-                                         << QStringLiteral("Mise à jour obligatoire prochainement (avant le 31/01/2027)")
-                                         << true;
+    QTest::newRow("required with grace")
+        << AppUpdateStatus::updateRequiredWithGrace << std::optional(kSafeUrl)
+        << QStringLiteral("Version 1.3.0 requise")
+        << QStringLiteral("Mise à jour obligatoire prochainement (avant le 31/01/2027)") << true;
 }
 
 void TestAppVersionFooter::showsTheUpdateState()

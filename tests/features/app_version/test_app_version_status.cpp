@@ -1,7 +1,7 @@
+#include "core/app/installed_version.h"
 #include "core/network/api_error.h"
 #include "core/util/json_read.h"
 #include "features/app_version/data/app_version_remote_datasource.h"
-#include "core/app/installed_version.h"
 #include "features/app_version/public/providers.h"
 #include "support/app_fixture.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/navigation/feature_context.h"
+#include "core/navigation/nav_service.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "support/app_fixture.h"
-#include "core/navigation/nav_service.h"
 
 namespace zantiro::test {
 
@@ -13,7 +13,10 @@ public:
     ShellStub() { setObjectName(QStringLiteral("shellStub")); }
 };
 
-inline bool isShellStub(const QWidget* page) { return page && page->objectName() == QStringLiteral("shellStub"); }
+inline bool isShellStub(const QWidget* page)
+{
+    return page && page->objectName() == QStringLiteral("shellStub");
+}
 
 struct ShellStubRoute {
     ShellStubRoute()

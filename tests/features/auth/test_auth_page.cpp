@@ -4,12 +4,12 @@
 #include "common/widgets/custom_text_field.h"
 #include "common/widgets/language_selector.h"
 #include "core/app/locale_provider.h"
+#include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "gen_l10n/app_localizations.h"
 #include "support/test_output.h"
-#include "core/navigation/navigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,7 +70,8 @@ void TestAuthPage::startsInFrenchWithTheWindowTitle()
     QCOMPARE(f.container->read(localeProvider), QLocale(QLocale::French));
     QCOMPARE(QLocale().language(), QLocale::French);
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-    QCOMPARE(running.authPage()->findChild<CustomTextField*>("usernameField")->label(), QStringLiteral("Identifiant"));
+    QCOMPARE(running.authPage()->findChild<CustomTextField*>("usernameField")->label(),
+        QStringLiteral("Identifiant"));
 }
 
 void TestAuthPage::choosesTheLayoutFromTheShorterSide_data()
@@ -130,7 +131,8 @@ void TestAuthPage::aLocaleSwitchRetranslatesAndSetsTheDirection()
     QCOMPARE(page->layoutDirection(), direction);
     QCOMPARE(selector->currentLocale(), locale);
     // Fixed French, whatever the language.
-    QCOMPARE(page->findChild<CustomTextField*>("companyCodeField")->label(), QStringLiteral("Nom de société"));
+    QCOMPARE(
+        page->findChild<CustomTextField*>("companyCodeField")->label(), QStringLiteral("Nom de société"));
 
     choose(selector, 0);
     QTRY_COMPARE(username->label(), QStringLiteral("Identifiant"));

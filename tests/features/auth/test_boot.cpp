@@ -1,11 +1,11 @@
 #include "auth_fixture.h"
 #include "support/snackbar_probe.h"
 
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
-#include "core/navigation/nav_service.h"
-#include "core/navigation/navigator.h"
 
 #include <QTest>
 #include <QUuid>
@@ -118,9 +118,11 @@ void TestBoot::showsTheLogoutMessageOnlyAfterALogout()
     Navigator navigator(&window);
     navigator.resize(window.size());
     NavService::instance().setNavigator(&navigator);
-    NavService::instance().routes().registerRoute(NavService::kSplashRoute, [&f](const QVariantMap& arguments) {
-        return std::make_unique<SplashRouter>(*f.container, arguments.value(NavService::kShowLogoutToast).toBool());
-    });
+    NavService::instance().routes().registerRoute(
+        NavService::kSplashRoute, [&f](const QVariantMap& arguments) {
+            return std::make_unique<SplashRouter>(
+                *f.container, arguments.value(NavService::kShowLogoutToast).toBool());
+        });
     window.show();
 
     NavService::instance().replaceAllWithRoute(

@@ -4,15 +4,15 @@
 #include "common/widgets/custom_text_field.h"
 #include "common/widgets/language_selector.h"
 #include "common/widgets/ui_locale.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_constants.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/login_form.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "gen_l10n/app_localizations.h"
-#include "core/navigation/nav_service.h"
-#include "core/navigation/navigator.h"
-#include "core/network/api_constants.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,10 +47,7 @@ struct SignInScreen {
         navigator.replaceAll(std::make_unique<AuthPage>(*f.container));
         window.show();
     }
-    ~SignInScreen()
-    {
-        NavService::instance().setNavigator(nullptr);
-    }
+    ~SignInScreen() { NavService::instance().setNavigator(nullptr); }
 
     AuthPage* page() const { return qobject_cast<AuthPage*>(navigator.currentPage()); }
     CustomTextField* field(const char* name) const { return page()->findChild<CustomTextField*>(name); }
@@ -131,7 +128,8 @@ void TestSignIn::storesTheSessionAndOpensTheShell()
     QCOMPARE(f.preferences.getString(SessionService::kTenantId), QStringLiteral("demo"));
     QCOMPARE(f.preferences.getString(SessionService::kUsername), QStringLiteral("admin"));
     const QJsonObject user
-        = QJsonDocument::fromJson(f.preferences.getString(SessionService::kUser).value_or(QString()).toUtf8()).object();
+        = QJsonDocument::fromJson(f.preferences.getString(SessionService::kUser).value_or(QString()).toUtf8())
+              .object();
     QCOMPARE(user.value(QStringLiteral("username")).toString(), QStringLiteral("admin"));
     QVERIFY(!user.contains(QStringLiteral("accessToken")));
     QVERIFY(user.contains(QStringLiteral("email")));
@@ -153,9 +151,8 @@ void TestSignIn::showsTheMessageOfEachFailure_data()
     const QString ok = demoPassword();
     QTest::newRow("400 unknown company")
         << QStringLiteral("nope") << ok << 0 << false << false << fr().companyCodeNotFound();
-    QTest::newRow("401 bad credentials")
-        << QStringLiteral("demo") << QStringLiteral("wrong") << 0 << false << false
-        << fr().incorrectUsernameOrPassword();
+    QTest::newRow("401 bad credentials") << QStringLiteral("demo") << QStringLiteral("wrong") << 0 << false
+                                         << false << fr().incorrectUsernameOrPassword();
     QTest::newRow("500") << QStringLiteral("demo") << ok << 500 << false << false << fr().loginFailed();
     QTest::newRow("403") << QStringLiteral("demo") << ok << 403 << false << false << fr().loginFailed();
     QTest::newRow("no network") << QStringLiteral("demo") << ok << 0 << true << false << fr().loginFailed();
@@ -205,7 +202,8 @@ void TestSignIn::refusesEmptyFieldsWithoutSending_data()
     QTest::addColumn<QString>("username");
     QTest::addColumn<QString>("password");
     QTest::newRow("blank company") << QStringLiteral("  ") << QStringLiteral("admin") << QStringLiteral("x");
-    QTest::newRow("blank user name") << QStringLiteral("demo") << QStringLiteral("   ") << QStringLiteral("x");
+    QTest::newRow("blank user name") << QStringLiteral("demo") << QStringLiteral("   ")
+                                     << QStringLiteral("x");
     QTest::newRow("empty password") << QStringLiteral("demo") << QStringLiteral("admin") << QString();
 }
 
@@ -402,8 +400,9 @@ void TestSignIn::tabGoesThroughTheFormThenToTheLanguage()
     SignInScreen screen(f);
     QVERIFY(QTest::qWaitForWindowActive(&screen.window));
     QTRY_COMPARE(focused(), screen.field("companyCodeField")->lineEdit());
-    const QList<QWidget*> order { screen.field("usernameField")->lineEdit(), screen.field("passwordField")->lineEdit(),
-        screen.staySignedIn(), screen.button(), screen.page()->findChild<LanguageSelector*>() };
+    const QList<QWidget*> order { screen.field("usernameField")->lineEdit(),
+        screen.field("passwordField")->lineEdit(), screen.staySignedIn(), screen.button(),
+        screen.page()->findChild<LanguageSelector*>() };
     for (QWidget* next : order) {
         pressInFocus(Qt::Key_Tab);
         QCOMPARE(focused(), next);

@@ -53,10 +53,11 @@ void TestSignInAnswers::refusedAnswers_data()
     QTest::newRow("null token") << QJsonValue(QJsonValue::Null) << 0 << QString();
     QTest::newRow("empty token") << QJsonValue(QString()) << 0 << QString();
     QTest::newRow("blank token") << QJsonValue(QStringLiteral("   ")) << 0 << QString();
-    QTest::newRow("CR LF in the token") << QJsonValue(QStringLiteral("tok\r\nX-Injected: 1")) << 0 << QString();
+    QTest::newRow("CR LF in the token")
+        << QJsonValue(QStringLiteral("tok\r\nX-Injected: 1")) << 0 << QString();
     QTest::newRow("LF ending the token") << QJsonValue(QStringLiteral("tok\n")) << 0 << QString();
-    QTest::newRow("NUL in the token") << QJsonValue(QStringLiteral("tok") + QChar(0) + QStringLiteral("x")) << 0
-                                      << QString();
+    QTest::newRow("NUL in the token")
+        << QJsonValue(QStringLiteral("tok") + QChar(0) + QStringLiteral("x")) << 0 << QString();
     QTest::newRow("tab in the token") << QJsonValue(QStringLiteral("to\tk")) << 0 << QString();
     QTest::newRow("307 to another server") << none << 307 << other;
     QTest::newRow("308 to another server") << none << 308 << other;
@@ -99,8 +100,8 @@ void TestSignInAnswers::refusedAnswers()
     QVERIFY(other.requests().isEmpty());
     // Nothing of a session is kept.
     QVERIFY(!f.hasToken());
-    for (const QString& key : { SessionService::kTenantId, SessionService::kUsername, SessionService::kCompanyName,
-             SessionService::kUser })
+    for (const QString& key : { SessionService::kTenantId, SessionService::kUsername,
+             SessionService::kCompanyName, SessionService::kUser })
         QVERIFY2(!f.preferences.contains(key), qPrintable(key));
     QCOMPARE(f.relogin->shown, 0);
 }

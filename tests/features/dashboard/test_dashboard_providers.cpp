@@ -1,8 +1,8 @@
-#include "support/http_fixture.h"
-#include "core/util/json_read.h"
 #include "core/app/installed_version.h"
+#include "core/util/json_read.h"
 #include "features/dashboard/public/providers.h"
 #include "support/app_fixture.h"
+#include "support/http_fixture.h"
 
 #include <QTest>
 

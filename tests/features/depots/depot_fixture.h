@@ -15,7 +15,10 @@ struct DepotFixture : AppFixture {
         storeDemoAdminToken();
     }
 
-    QList<standin::HttpRequest> searches() const { return server.requestsTo(QStringLiteral("/api/warehouses/search"), "POST"); }
+    QList<standin::HttpRequest> searches() const
+    {
+        return server.requestsTo(QStringLiteral("/api/warehouses/search"), "POST");
+    }
 };
 
 // A search answer holding these warehouses as one page.

@@ -56,14 +56,16 @@ void TestDepotData::readsTheDemoWarehousesPageByPage()
     const PaginatedResponse<Depot> last = awaitTask(repository->getDepots(1, 20));
     QCOMPARE(last.content.size(), 16);
     QCOMPARE(last.number, 1);
-    QVERIFY(std::any_of(last.content.cbegin(), last.content.cend(), [](const Depot& d) { return !*d.active; }));
+    QVERIFY(
+        std::any_of(last.content.cbegin(), last.content.cend(), [](const Depot& d) { return !*d.active; }));
 }
 
 void TestDepotData::aMalformedWarehouseFailsThePage()
 {
     QJsonArray warehouses { warehouse(1, "Tunis", true) };
     warehouses.append(QJsonObject { { "name", "Sans identifiant" } });
-    m_f->server.answerWith("POST", "/api/warehouses/search", standin::Answer::json(200, warehousePage(warehouses)));
+    m_f->server.answerWith(
+        "POST", "/api/warehouses/search", standin::Answer::json(200, warehousePage(warehouses)));
     DepotRemoteDatasource datasource(*m_f->client);
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(datasource.getAllDepots(0, 20)));
 }
@@ -71,7 +73,8 @@ void TestDepotData::aMalformedWarehouseFailsThePage()
 void TestDepotData::aRefusalIsAnApiError()
 {
     m_f->server.answerWith("POST", "/api/warehouses/search",
-        standin::Answer::problem(403, "Forbidden", "Accès refusé aux dépôts", "FORBIDDEN", "/api/warehouses/search"));
+        standin::Answer::problem(
+            403, "Forbidden", "Accès refusé aux dépôts", "FORBIDDEN", "/api/warehouses/search"));
     DepotRemoteDatasource datasource(*m_f->client);
     const std::optional<ApiError> error = apiErrorOf(datasource.getAllDepots(0, 20));
     QVERIFY(error);

@@ -37,16 +37,21 @@ void TestDepotModels::readsTheRecord_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("code"); // "<none>" when absent
     QTest::addColumn<int>("active"); // -1 when absent
-    QTest::newRow("full") << QByteArray(R"({"id":4,"name":"Sfax","code":"D4","active":true})") << qint64(4) << "Sfax"
+    QTest::newRow("full") << QByteArray(R"({"id":4,"name":"Sfax","code":"D4","active":true})") << qint64(4)
+                          << "Sfax"
                           << "D4" << 1;
-    QTest::newRow("libelle only") << QByteArray(R"({"id":5,"libelle":"Sousse"})") << qint64(5) << "Sousse" << "<none>"
-                                  << -1;
-    QTest::newRow("name wins") << QByteArray(R"({"id":5,"name":"Sousse","libelle":"Ancien"})") << qint64(5) << "Sousse"
+    QTest::newRow("libelle only") << QByteArray(R"({"id":5,"libelle":"Sousse"})") << qint64(5) << "Sousse"
+                                  << "<none>" << -1;
+    QTest::newRow("name wins") << QByteArray(R"({"id":5,"name":"Sousse","libelle":"Ancien"})") << qint64(5)
+                               << "Sousse"
                                << "<none>" << -1;
-    QTest::newRow("null name, libelle") << QByteArray(R"({"id":5,"name":null,"libelle":"Sousse"})") << qint64(5)
-                                        << "Sousse" << "<none>" << -1;
-    QTest::newRow("no name") << QByteArray(R"({"id":6,"code":null,"active":false})") << qint64(6) << "" << "<none>" << 0;
-    QTest::newRow("id truncated") << QByteArray(R"({"id":7.9,"name":"Gabès"})") << qint64(7) << "Gabès" << "<none>" << -1;
+    QTest::newRow("null name, libelle")
+        << QByteArray(R"({"id":5,"name":null,"libelle":"Sousse"})") << qint64(5) << "Sousse"
+        << "<none>" << -1;
+    QTest::newRow("no name") << QByteArray(R"({"id":6,"code":null,"active":false})") << qint64(6) << ""
+                             << "<none>" << 0;
+    QTest::newRow("id truncated") << QByteArray(R"({"id":7.9,"name":"Gabès"})") << qint64(7) << "Gabès"
+                                  << "<none>" << -1;
 }
 
 void TestDepotModels::readsTheRecord()
@@ -67,10 +72,12 @@ void TestDepotModels::readsTheModel_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<DepotModel>("model");
-    QTest::newRow("full") << QByteArray(R"({"id":1,"code":"DEP-001","name":"Tunis","active":true,"central":true})")
+    QTest::newRow("full") << QByteArray(
+        R"({"id":1,"code":"DEP-001","name":"Tunis","active":true,"central":true})")
                           << DepotModel { 1, "DEP-001", "Tunis", true, true };
     // The model does not read "libelle": the record does.
-    QTest::newRow("libelle only") << QByteArray(R"({"id":5,"libelle":"Sousse"})") << DepotModel { 5, "", "", false, false };
+    QTest::newRow("libelle only") << QByteArray(R"({"id":5,"libelle":"Sousse"})")
+                                  << DepotModel { 5, "", "", false, false };
     QTest::newRow("nulls") << QByteArray(R"({"id":2,"code":null,"name":null,"active":null,"central":null})")
                            << DepotModel { 2, "", "", false, false };
 }
@@ -104,14 +111,16 @@ void TestDepotModels::writesBoth()
 {
     QCOMPARE(Depot({ 3, "Ariana", std::nullopt, std::nullopt }).toJson(),
         parse(R"({"id":3,"name":"Ariana","code":null,"active":null})"));
-    QCOMPARE(Depot({ 3, "Ariana", "MAG-3", true }).toJson(), parse(R"({"id":3,"name":"Ariana","code":"MAG-3","active":true})"));
+    QCOMPARE(Depot({ 3, "Ariana", "MAG-3", true }).toJson(),
+        parse(R"({"id":3,"name":"Ariana","code":"MAG-3","active":true})"));
     QCOMPARE(DepotModel({ 3, "MAG-3", "Ariana", true, false }).toJson(),
         parse(R"({"id":3,"code":"MAG-3","name":"Ariana","active":true,"central":false})"));
 }
 
 void TestDepotModels::convertsBetweenModelAndRecord()
 {
-    QCOMPARE(DepotModel({ 9, "DEP-9", "Monastir", true, true }).toEntity(), (Depot { 9, "Monastir", "DEP-9", true }));
+    QCOMPARE(DepotModel({ 9, "DEP-9", "Monastir", true, true }).toEntity(),
+        (Depot { 9, "Monastir", "DEP-9", true }));
     // Without code or flag: the empty code, inactive, and central true.
     const DepotModel embedded = DepotModel::fromEntity(Depot { 9, "Monastir", std::nullopt, std::nullopt });
     QCOMPARE(embedded, (DepotModel { 9, "", "Monastir", false, true }));

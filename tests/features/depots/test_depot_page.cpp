@@ -93,8 +93,10 @@ void TestDepotPage::showsTheActiveWarehousesOfThePage()
     DepotFixture f;
     QJsonArray warehouses;
     for (int i = 1; i <= 20; ++i)
-        warehouses.append(warehouse(i, QStringLiteral("Dépôt %1").arg(i), i % 4 != 0, QStringLiteral("D-%1").arg(i)));
-    f.server.answerWith("POST", "/api/warehouses/search", standin::Answer::json(200, warehousePage(warehouses)));
+        warehouses.append(
+            warehouse(i, QStringLiteral("Dépôt %1").arg(i), i % 4 != 0, QStringLiteral("D-%1").arg(i)));
+    f.server.answerWith(
+        "POST", "/api/warehouses/search", standin::Answer::json(200, warehousePage(warehouses)));
     OpenPage open(f, 1280);
 
     QTRY_COMPARE(open.rowCount(), 15);

@@ -1,5 +1,7 @@
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/ui_locale.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
 #include "features/home/domain/layout_page_type.h"
 #include "features/home/presentation/home_layout_page.h"
@@ -9,8 +11,6 @@
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
-#include "core/navigation/nav_service.h"
-#include "core/navigation/navigator.h"
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -57,11 +57,12 @@ struct Shell {
     {
         applyUiLocale(QLocale(QLocale::French, QLocale::France));
         NavService::instance().setNavigator(&navigator);
-        NavService::instance().routes().registerRoute(QStringLiteral("finance"), [](const QVariantMap& arguments) {
-            auto page = std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
-            page->setProperty("tabIndex", arguments.value(QStringLiteral("tabIndex")));
-            return page;
-        });
+        NavService::instance().routes().registerRoute(
+            QStringLiteral("finance"), [](const QVariantMap& arguments) {
+                auto page = std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
+                page->setProperty("tabIndex", arguments.value(QStringLiteral("tabIndex")));
+                return page;
+            });
         f.signInAs(username, roles);
         resize(width);
         window.show();
@@ -140,7 +141,8 @@ void TestHomeLayoutPage::showsTheAdministratorsMenu()
     QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASHBOARD"))->isSelected());
 
     // Picking a destination in a closed group opens its page.
-    QTest::mouseClick(s.find<QWidget>(QStringLiteral("sidebar-group-header-STOCK")), Qt::LeftButton, {}, QPoint(4, 10));
+    QTest::mouseClick(
+        s.find<QWidget>(QStringLiteral("sidebar-group-header-STOCK")), Qt::LeftButton, {}, QPoint(4, 10));
     auto* depots = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DEPOTS"));
     QTRY_VERIFY(depots->isVisible());
     QTest::mouseClick(depots, Qt::LeftButton);
@@ -238,7 +240,8 @@ void TestHomeLayoutPage::layoutByWidth()
     QVERIFY(!s.page->sidebar()->isRail());
 
     // Choosing a destination closes the drawer or the panel.
-    QTest::mouseClick(s.find<QWidget>(QStringLiteral("sidebar-group-header-SALES")), Qt::LeftButton, {}, QPoint(4, 10));
+    QTest::mouseClick(
+        s.find<QWidget>(QStringLiteral("sidebar-group-header-SALES")), Qt::LeftButton, {}, QPoint(4, 10));
     auto* pos = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-POS"));
     QTRY_VERIFY(pos && pos->isVisible());
     QTest::mouseClick(pos, Qt::LeftButton);
@@ -383,12 +386,16 @@ void TestHomeLayoutPage::loadFailureOffersARetry()
 {
     Shell s;
     s.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
-        standin::Answer::problem(503, QStringLiteral("Service Unavailable"), QStringLiteral("Maintenance en cours.")));
+        standin::Answer::problem(
+            503, QStringLiteral("Service Unavailable"), QStringLiteral("Maintenance en cours.")));
     s.open();
     QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard")));
     QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
-    QCOMPARE(s.find<QLabel>(QStringLiteral("loadErrorTitle"))->text(), QStringLiteral("Impossible de charger les modules."));
-    QVERIFY(s.find<QLabel>(QStringLiteral("loadErrorDetail"))->text().contains(QStringLiteral("Maintenance en cours.")));
+    QCOMPARE(s.find<QLabel>(QStringLiteral("loadErrorTitle"))->text(),
+        QStringLiteral("Impossible de charger les modules."));
+    QVERIFY(s.find<QLabel>(QStringLiteral("loadErrorDetail"))
+                ->text()
+                .contains(QStringLiteral("Maintenance en cours.")));
     QCOMPARE(s.find<QLabel>(QStringLiteral("shellPlainTitleBar"))->text(), QStringLiteral("Zantiro ERP"));
 
     s.f.server.removeRoute("GET", QStringLiteral("/api/me/context"));
@@ -410,8 +417,10 @@ void TestHomeLayoutPage::reloadKeepsTheFrameUntilTheAnswer()
     QVERIFY(s.frame()->isVisible());
     QVERIFY(s.page->sidebar()->lists(QStringLiteral("USERS")));
     // A failed reload replaces the frame with the error screen.
-    s.f.server.releaseHeld(standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne.")));
-    QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard")) && s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
+    s.f.server.releaseHeld(
+        standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne.")));
+    QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard"))
+        && s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
     QVERIFY(!s.frame()->isVisible());
     // Without a context only the negative-stock page may open.
     s.page->navigateFromPageKey(QStringLiteral("dashboard"));
@@ -424,10 +433,11 @@ void TestHomeLayoutPage::remindersOpenAboveTheShell()
 {
     Shell s;
     ShellPageCallbacks given;
-    NavService::instance().shellPages().registerPage(QStringLiteral("dashboard"), [&given](const ShellPageCallbacks& callbacks) {
-        given = callbacks;
-        return std::make_unique<QWidget>();
-    });
+    NavService::instance().shellPages().registerPage(
+        QStringLiteral("dashboard"), [&given](const ShellPageCallbacks& callbacks) {
+            given = callbacks;
+            return std::make_unique<QWidget>();
+        });
     QVERIFY(s.openLoaded());
     QVERIFY(given.openPaymentReminders);
     given.openPaymentReminders();
@@ -447,7 +457,8 @@ void TestHomeLayoutPage::rightToLeftPutsTheMenuOnTheRight()
     QVERIFY(s.openLoaded());
     QWidget* panel = s.page->sidebarPanel();
     QWidget* body = s.find<QWidget>(QStringLiteral("shellBody"));
-    QCOMPARE(panel->geometry(), QRect(body->width() - HomeLayoutPage::kDockedWidth, 0, HomeLayoutPage::kDockedWidth, body->height()));
+    QCOMPARE(panel->geometry(),
+        QRect(body->width() - HomeLayoutPage::kDockedWidth, 0, HomeLayoutPage::kDockedWidth, body->height()));
     QCOMPARE(s.find<QWidget>(QStringLiteral("shellPageArea"))->x(), 0);
 
     // The rail's active bar sits at the row's leading edge, now its right one.
@@ -534,10 +545,12 @@ void TestHomeLayoutPage::hugeMenusFromTheServer()
         menu.append(level);
     } else {
         for (int i = 0; i < 50000; ++i)
-            menu.append(menuEntry(QStringLiteral("E%1").arg(i), i == 0 ? QStringLiteral("articles") : QStringLiteral("page%1").arg(i)));
+            menu.append(menuEntry(QStringLiteral("E%1").arg(i),
+                i == 0 ? QStringLiteral("articles") : QStringLiteral("page%1").arg(i)));
     }
     menu.prepend(menuEntry(QStringLiteral("DASH"), QStringLiteral("dashboard")));
-    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"), contextAnswer(menu, { QStringLiteral("PRODUCT_VIEW") }));
+    s.f.server.answerWith(
+        "GET", QStringLiteral("/api/me/context"), contextAnswer(menu, { QStringLiteral("PRODUCT_VIEW") }));
     QVERIFY(s.openLoaded());
     // The deep chain starts closed: the dashboard is shown, not its page.
     QCOMPARE(s.page->sidebar()->rowCount(), deep ? 2 : 50001);

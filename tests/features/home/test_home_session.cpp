@@ -1,26 +1,26 @@
 #include "app/my_app.h"
 #include "common/widgets/ui_locale.h"
-#include "core/notifications/notification_sse_service.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
 #include "core/network/dio_client.h"
 #include "core/network/reauth_interceptor.h"
+#include "core/notifications/notification_sse_service.h"
+#include "core/notifications/notification_stream_provider.h"
 #include "core/session/logout_flow.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
-#include "features/dashboard/presentation/public/top_bar_buttons.h"
-#include "core/notifications/notification_stream_provider.h"
 #include "features/app_context/public/providers.h"
 #include "features/app_version/public/providers.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
-#include "features/depots/presentation/depot_page.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "features/dashboard/public/providers.h"
+#include "features/depots/presentation/depot_page.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/responsive_account_menu_button.h"
 #include "standin/routes/notification_routes.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
-#include "core/navigation/nav_service.h"
-#include "core/navigation/navigator.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -79,7 +79,10 @@ struct App {
             return frame && frame->isVisible();
         });
     }
-    ResponsiveAccountMenuButton* account() const { return shell()->findChild<ResponsiveAccountMenuButton*>(); }
+    ResponsiveAccountMenuButton* account() const
+    {
+        return shell()->findChild<ResponsiveAccountMenuButton*>();
+    }
     void chooseInAccountMenu(const char* value) const
     {
         QTest::mouseClick(account(), Qt::LeftButton);
@@ -91,7 +94,8 @@ struct App {
     QDialog* dialog(const QString& name) const
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QDialog*>(top); found && found->objectName() == name && found->isVisible())
+            if (auto* found = qobject_cast<QDialog*>(top);
+                found && found->objectName() == name && found->isVisible())
                 return found;
             if (auto* found = top->findChild<QDialog*>(name); found && found->isVisible())
                 return found;
@@ -143,7 +147,8 @@ void TestHomeSession::profileDialogShowsTheUser()
     a.chooseInAccountMenu("profile");
     QDialog* profile = nullptr;
     QTRY_VERIFY((profile = a.dialog(QStringLiteral("profileDialog"))));
-    QCOMPARE(profile->findChild<QLabel*>(QStringLiteral("profileUser"))->text(), QStringLiteral("Utilisateur : admin"));
+    QCOMPARE(profile->findChild<QLabel*>(QStringLiteral("profileUser"))->text(),
+        QStringLiteral("Utilisateur : admin"));
     // A company name of blanks is no company.
     QVERIFY(!profile->findChild<QLabel*>(QStringLiteral("profileCompany")));
     QTest::mouseClick(profile->findChild<QPushButton*>(QStringLiteral("profileClose")), Qt::LeftButton);
@@ -164,7 +169,8 @@ void TestHomeSession::logoutReturnsToSignIn()
     QVERIFY(!a.f.hasToken());
     QCOMPARE(a.f.preferences.getString(SessionService::kTenantId), std::optional(QStringLiteral("demo")));
     QCOMPARE(a.f.preferences.getString(SessionService::kUsername), std::nullopt);
-    QCOMPARE(a.f.preferences.getString(QStringLiteral("pos.store_id")), std::optional(QStringLiteral("kept")));
+    QCOMPARE(
+        a.f.preferences.getString(QStringLiteral("pos.store_id")), std::optional(QStringLiteral("kept")));
     QTRY_COMPARE(shownSnackbar(a.signInPage()), QStringLiteral("Déconnexion réussie"));
     // On the desktop there is no push device to unregister.
     QVERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications/devices/current")).isEmpty());
@@ -205,7 +211,8 @@ void TestHomeSession::reloginDialogLogsOut()
     QTRY_COMPARE(a.openStreams(), 1);
 
     a.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
-        standin::Answer::problem(401, QStringLiteral("Unauthorized"), QStringLiteral("expired"), QStringLiteral("INVALID_TOKEN")));
+        standin::Answer::problem(
+            401, QStringLiteral("Unauthorized"), QStringLiteral("expired"), QStringLiteral("INVALID_TOKEN")));
     a.f.container->invalidate(appContextProvider);
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = a.dialog(QStringLiteral("reloginDialog"))));
@@ -245,7 +252,8 @@ void TestHomeSession::badgesCountUnseenNewsAndUnreadReminders()
     // All seen and read: no badge.
     awaitTask(a.f.client->postJson(QStringLiteral("/api/notifications/read-all")));
     for (const char* id : { "2", "3" })
-        awaitTask(a.f.client->postJson(QStringLiteral("/api/feature-announcements/%1/seen").arg(QLatin1String(id))));
+        awaitTask(a.f.client->postJson(
+            QStringLiteral("/api/feature-announcements/%1/seen").arg(QLatin1String(id))));
     a.f.container->invalidate(recentNotificationsProvider);
     a.f.container->invalidate(featureAnnouncementsProvider);
     QTRY_COMPARE(news->count(), 0);
@@ -258,9 +266,10 @@ void TestHomeSession::urgentNotificationsAreAnnounced_data()
 {
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QString>("message");
-    QTest::newRow("late supplier payment") << qint64(1)
-                                           << QStringLiteral("Paiement fournisseur en retard : Grossiste Sud, 1 250,000 TND.");
-    QTest::newRow("due today") << qint64(2) << QStringLiteral("Échéance client aujourd'hui : Ben Salah, 380,500 TND.");
+    QTest::newRow("late supplier payment")
+        << qint64(1) << QStringLiteral("Paiement fournisseur en retard : Grossiste Sud, 1 250,000 TND.");
+    QTest::newRow("due today") << qint64(2)
+                               << QStringLiteral("Échéance client aujourd'hui : Ben Salah, 380,500 TND.");
     QTest::newRow("not urgent") << qint64(3) << QString();
     QTest::newRow("unknown id") << qint64(999) << QString();
 }
@@ -296,7 +305,8 @@ void TestHomeSession::requiredUpdateOpensOneDialogPerShell()
     // A later status that needs an update opens the warning once; the next one opens nothing.
     a.f.server.answerWith("GET", QStringLiteral("/api/app-version/check"),
         standin::Answer::json(200,
-            QJsonObject { { QStringLiteral("updateAvailable"), true }, { QStringLiteral("mandatory"), true } }));
+            QJsonObject {
+                { QStringLiteral("updateAvailable"), true }, { QStringLiteral("mandatory"), true } }));
     a.f.container->invalidate(appVersionProvider);
     QDialog* warning = nullptr;
     QTRY_VERIFY((warning = a.dialog(QStringLiteral("updateRequiredNoUrlDialog"))));
@@ -309,7 +319,8 @@ void TestHomeSession::requiredUpdateOpensOneDialogPerShell()
 void TestHomeSession::majorAnnouncementIsShownOnce()
 {
     App a;
-    const QJsonObject major { { QStringLiteral("id"), 9 }, { QStringLiteral("title"), QStringLiteral("Nouveau") },
+    const QJsonObject major { { QStringLiteral("id"), 9 },
+        { QStringLiteral("title"), QStringLiteral("Nouveau") },
         { QStringLiteral("shortDescription"), QStringLiteral("Une nouveauté.") },
         { QStringLiteral("importance"), QStringLiteral("MAJOR") }, { QStringLiteral("seen"), false } };
     a.f.server.answerWith("GET", QStringLiteral("/api/feature-announcements"),

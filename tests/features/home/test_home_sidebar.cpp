@@ -8,10 +8,10 @@
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zantiro;
@@ -50,12 +50,17 @@ struct Sidebar {
         content->resize(260, 700);
         window.show();
     }
-    void build(const QList<AppMenuItem>& items, const QString& shown, bool collapsible = true, bool expanded = true)
+    void build(
+        const QList<AppMenuItem>& items, const QString& shown, bool collapsible = true, bool expanded = true)
     {
-        content->build(items, [this](const QString& key) { selected << key; }, shown, collapsible, expanded);
+        content->build(
+            items, [this](const QString& key) { selected << key; }, shown, collapsible, expanded);
     }
     template <class T> T* find(const QString& name) const { return content->findChild<T*>(name); }
-    SidebarGroupRow* groupRow(const QString& code) const { return find<SidebarGroupRow>(QStringLiteral("sidebar-group-") + code); }
+    SidebarGroupRow* groupRow(const QString& code) const
+    {
+        return find<SidebarGroupRow>(QStringLiteral("sidebar-group-") + code);
+    }
 };
 
 const QList<AppMenuItem> kMenu {
@@ -63,7 +68,8 @@ const QList<AppMenuItem> kMenu {
     group(QStringLiteral("STOCK"),
         { leaf(QStringLiteral("ARTICLES"), QStringLiteral("articles")),
             group(QStringLiteral("MORE"), { leaf(QStringLiteral("DEPOTS"), QStringLiteral("depots")) }) }),
-    group(QStringLiteral("SALES"), { leaf(QStringLiteral("POS"), QStringLiteral("pos")) }, QStringLiteral("selling")),
+    group(QStringLiteral("SALES"), { leaf(QStringLiteral("POS"), QStringLiteral("pos")) },
+        QStringLiteral("selling")),
     leaf(QStringLiteral("SOON"), std::nullopt),
 };
 
@@ -93,10 +99,14 @@ void TestHomeSidebar::iconTable_data()
 {
     QTest::addColumn<std::optional<QString>>("key");
     QTest::addColumn<QString>("glyph");
-    QTest::newRow("same name") << std::optional(QStringLiteral("point_of_sale")) << QStringLiteral("point_of_sale");
-    QTest::newRow("last of the list") << std::optional(QStringLiteral("home_work")) << QStringLiteral("home_work");
-    QTest::newRow("store") << std::optional(QStringLiteral("store")) << QStringLiteral("store_mall_directory");
-    QTest::newRow("pie chart") << std::optional(QStringLiteral("pie_chart")) << QStringLiteral("pie_chart_outline");
+    QTest::newRow("same name") << std::optional(QStringLiteral("point_of_sale"))
+                               << QStringLiteral("point_of_sale");
+    QTest::newRow("last of the list")
+        << std::optional(QStringLiteral("home_work")) << QStringLiteral("home_work");
+    QTest::newRow("store") << std::optional(QStringLiteral("store"))
+                           << QStringLiteral("store_mall_directory");
+    QTest::newRow("pie chart") << std::optional(QStringLiteral("pie_chart"))
+                               << QStringLiteral("pie_chart_outline");
     QTest::newRow("help") << std::optional(QStringLiteral("help")) << QStringLiteral("help_outline");
     QTest::newRow("case counts") << std::optional(QStringLiteral("Dashboard")) << QStringLiteral("circle");
     QTest::newRow("unknown") << std::optional(QStringLiteral("rocket")) << QStringLiteral("circle");
@@ -221,8 +231,9 @@ void TestHomeSidebar::railPopupListsTheGroup()
     QStringList texts;
     for (QAction* action : entries)
         texts << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (titre)"));
-    QCOMPARE(texts, (QStringList { QStringLiteral("stock (titre)"), QStringLiteral("articles"),
-                        QStringLiteral("more (titre)"), QStringLiteral("depots") }));
+    QCOMPARE(texts,
+        (QStringList { QStringLiteral("stock (titre)"), QStringLiteral("articles"),
+            QStringLiteral("more (titre)"), QStringLiteral("depots") }));
     // Beside the rail, 8 px to the right of the row, level with its top.
     QCOMPARE(menu->pos(), stock->mapToGlobal(QPoint(stock->width() + 8, 0)));
 
@@ -243,7 +254,8 @@ void TestHomeSidebar::railPopupListsTheGroup()
 void TestHomeSidebar::railPopupOfHeadingsOnly()
 {
     Sidebar s;
-    const QList<AppMenuItem> menu { group(QStringLiteral("G"), { group(QStringLiteral("H"), { leaf(QStringLiteral("L"), std::nullopt) }) }) };
+    const QList<AppMenuItem> menu { group(
+        QStringLiteral("G"), { group(QStringLiteral("H"), { leaf(QStringLiteral("L"), std::nullopt) }) }) };
     s.build(menu, QStringLiteral("dashboard"), true, false);
     auto* button = s.find<SidebarRailGroupButton>(QStringLiteral("sidebar-rail-group-G"));
     QTest::mouseClick(button, Qt::LeftButton);
@@ -275,9 +287,11 @@ void TestHomeSidebar::bigMenusStayWithinAFrameBudget_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("listed");
     QTest::newRow("50 000 entries") << QStringLiteral("flat") << QStringLiteral("page0") << 50000;
-    QTest::newRow("50 000 in an open group") << QStringLiteral("group") << QStringLiteral("page49999") << 50001;
+    QTest::newRow("50 000 in an open group")
+        << QStringLiteral("group") << QStringLiteral("page49999") << 50001;
     // The page shown at the bottom: only the first levels are listed.
-    QTest::newRow("500 levels") << QStringLiteral("deep") << QStringLiteral("deepest") << HomeSidebarContent::kMaxDepth;
+    QTest::newRow("500 levels") << QStringLiteral("deep") << QStringLiteral("deepest")
+                                << HomeSidebarContent::kMaxDepth;
 }
 
 void TestHomeSidebar::bigMenusStayWithinAFrameBudget()
@@ -292,8 +306,8 @@ void TestHomeSidebar::bigMenusStayWithinAFrameBudget()
     for (int level = 499; level >= 1; --level)
         deep = group(QStringLiteral("L%1").arg(level), { deep });
     const QList<AppMenuItem> menu = shape == QLatin1String("flat") ? flat
-        : shape == QLatin1String("group")                          ? QList<AppMenuItem> { group(QStringLiteral("BIG"), flat) }
-                                                                   : QList<AppMenuItem> { deep };
+        : shape == QLatin1String("group") ? QList<AppMenuItem> { group(QStringLiteral("BIG"), flat) }
+                                          : QList<AppMenuItem> { deep };
 
     // Well above a frame, far below the minutes such a menu took with a widget per entry.
     constexpr qint64 kBudgetMs = 250;
@@ -334,7 +348,8 @@ void TestHomeSidebar::rowsLineUpWithAndWithoutChildren()
     dash = s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH"));
     stock = s.groupRow(QStringLiteral("STOCK"));
     QTRY_VERIFY(dash->isVisible() && stock->isVisible());
-    const int labelRight = dash->mapTo(s.content, QPoint(dash->width() - sidebarRowIndent(0) - 24 - 10, 0)).x();
+    const int labelRight
+        = dash->mapTo(s.content, QPoint(dash->width() - sidebarRowIndent(0) - 24 - 10, 0)).x();
     QTRY_COMPARE(stock->title()->mapTo(s.content, QPoint(stock->title()->width(), 0)).x(), labelRight);
 }
 

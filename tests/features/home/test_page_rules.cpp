@@ -65,7 +65,8 @@ void TestPageRules::namesAreThePageKeys()
     }
     QCOMPARE(guarded, 20);
     QCOMPARE(LayoutPageTypes::name(LayoutPageType::employees), QStringLiteral("employees"));
-    QCOMPARE(LayoutPageTypes::requiredPermission(LayoutPageType::inventory), std::optional(QStringLiteral("INVENTORY_MANAGE")));
+    QCOMPARE(LayoutPageTypes::requiredPermission(LayoutPageType::inventory),
+        std::optional(QStringLiteral("INVENTORY_MANAGE")));
 }
 
 void TestPageRules::pageFromKey_data()
@@ -92,23 +93,29 @@ void TestPageRules::pageRule_data()
     QTest::addColumn<LayoutPageType>("page");
     QTest::addColumn<bool>("allowed");
 
-    const AppContext deep { { group(QStringLiteral("A"), { group(QStringLiteral("B"), { page(QStringLiteral("C"),
-                                                                   QStringLiteral("selling")) }) }) },
-        {} };
-    QTest::newRow("negative stock with nothing") << AppContext::empty() << LayoutPageType::negativeStock << true;
+    const AppContext deep {
+        { group(QStringLiteral("A"),
+            { group(QStringLiteral("B"), { page(QStringLiteral("C"), QStringLiteral("selling")) }) }) },
+        {}
+    };
+    QTest::newRow("negative stock with nothing")
+        << AppContext::empty() << LayoutPageType::negativeStock << true;
     QTest::newRow("not in the menu") << AppContext::empty() << LayoutPageType::dashboard << false;
-    QTest::newRow("in the menu, no code needed") << menuOf({ QStringLiteral("dashboard") }) << LayoutPageType::dashboard
-                                                << true;
-    QTest::newRow("in the menu without its code") << menuOf({ QStringLiteral("articles") }) << LayoutPageType::articles
-                                                  << false;
+    QTest::newRow("in the menu, no code needed")
+        << menuOf({ QStringLiteral("dashboard") }) << LayoutPageType::dashboard << true;
+    QTest::newRow("in the menu without its code")
+        << menuOf({ QStringLiteral("articles") }) << LayoutPageType::articles << false;
     QTest::newRow("in the menu with its code")
-        << menuOf({ QStringLiteral("articles") }, { QStringLiteral("PRODUCT_VIEW") }) << LayoutPageType::articles << true;
+        << menuOf({ QStringLiteral("articles") }, { QStringLiteral("PRODUCT_VIEW") })
+        << LayoutPageType::articles << true;
     QTest::newRow("code in the wrong case")
-        << menuOf({ QStringLiteral("articles") }, { QStringLiteral("product_view") }) << LayoutPageType::articles << false;
-    QTest::newRow("key with a capital") << menuOf({ QStringLiteral("Articles") }, { QStringLiteral("PRODUCT_VIEW") })
-                                        << LayoutPageType::articles << false;
-    QTest::newRow("code without the menu") << menuOf({}, { QStringLiteral("PRODUCT_VIEW") }) << LayoutPageType::articles
-                                           << false;
+        << menuOf({ QStringLiteral("articles") }, { QStringLiteral("product_view") })
+        << LayoutPageType::articles << false;
+    QTest::newRow("key with a capital")
+        << menuOf({ QStringLiteral("Articles") }, { QStringLiteral("PRODUCT_VIEW") })
+        << LayoutPageType::articles << false;
+    QTest::newRow("code without the menu")
+        << menuOf({}, { QStringLiteral("PRODUCT_VIEW") }) << LayoutPageType::articles << false;
     QTest::newRow("third level counts") << deep << LayoutPageType::selling << true;
     QTest::newRow("group page key counts")
         << AppContext { { group(QStringLiteral("G"), { page(QStringLiteral("X"), QStringLiteral("pos")) },
@@ -130,17 +137,18 @@ void TestPageRules::fallback_data()
     QTest::addColumn<AppContext>("context");
     QTest::addColumn<LayoutPageType>("fallback");
     QTest::newRow("empty menu") << AppContext::empty() << LayoutPageType::dashboard;
-    QTest::newRow("selling and help") << menuOf({ QStringLiteral("helpNotes"), QStringLiteral("selling") })
-                                      << LayoutPageType::selling;
-    QTest::newRow("dashboard first") << menuOf({ QStringLiteral("pos"), QStringLiteral("dashboard") },
-                                            { QStringLiteral("SALE_CREATE") })
+    QTest::newRow("selling and help")
+        << menuOf({ QStringLiteral("helpNotes"), QStringLiteral("selling") }) << LayoutPageType::selling;
+    QTest::newRow("dashboard first") << menuOf(
+        { QStringLiteral("pos"), QStringLiteral("dashboard") }, { QStringLiteral("SALE_CREATE") })
                                      << LayoutPageType::dashboard;
-    QTest::newRow("till without its code") << menuOf({ QStringLiteral("pos"), QStringLiteral("helpNotes") })
-                                           << LayoutPageType::helpNotes;
+    QTest::newRow("till without its code")
+        << menuOf({ QStringLiteral("pos"), QStringLiteral("helpNotes") }) << LayoutPageType::helpNotes;
     QTest::newRow("till with its code")
         << menuOf({ QStringLiteral("pos"), QStringLiteral("analytics") }, { QStringLiteral("SALE_CREATE") })
         << LayoutPageType::analytics;
-    QTest::newRow("only pages outside the list") << menuOf({ QStringLiteral("finance") }) << LayoutPageType::dashboard;
+    QTest::newRow("only pages outside the list")
+        << menuOf({ QStringLiteral("finance") }) << LayoutPageType::dashboard;
 }
 
 void TestPageRules::fallback()
@@ -154,8 +162,9 @@ void TestPageRules::pruning()
 {
     const QList<AppMenuItem> menu {
         page(QStringLiteral("DASH"), QStringLiteral("dashboard")),
-        group(QStringLiteral("ADMIN"), { page(QStringLiteral("USERS"), QStringLiteral("users")),
-                                             page(QStringLiteral("PRINT"), QStringLiteral("print")) }),
+        group(QStringLiteral("ADMIN"),
+            { page(QStringLiteral("USERS"), QStringLiteral("users")),
+                page(QStringLiteral("PRINT"), QStringLiteral("print")) }),
         group(QStringLiteral("PEOPLE"), { page(QStringLiteral("ROLES"), QStringLiteral("users")) }),
         group(QStringLiteral("USERS_GROUP"), { page(QStringLiteral("HELP"), QStringLiteral("helpNotes")) },
             QStringLiteral("users")),
@@ -168,8 +177,9 @@ void TestPageRules::pruning()
 
     // A forbidden page goes; a group keeps its allowed children; a group left empty goes, and so does
     // a group that never had anything. Unknown keys are left alone.
-    QCOMPARE(codes(kept), (QStringList { QStringLiteral("DASH"), QStringLiteral("ADMIN"), QStringLiteral("USERS_GROUP"),
-                              QStringLiteral("ODD") }));
+    QCOMPARE(codes(kept),
+        (QStringList { QStringLiteral("DASH"), QStringLiteral("ADMIN"), QStringLiteral("USERS_GROUP"),
+            QStringLiteral("ODD") }));
     QCOMPARE(codes(kept[1].children), QStringList { QStringLiteral("PRINT") });
     QCOMPARE(kept[1].icon, std::optional(QStringLiteral("inventory")));
     QCOMPARE(kept[1].orderIndex, std::optional<qint64>(3));

@@ -35,8 +35,10 @@ public:
         , m_toEntity(std::move(params.toEntity))
         , m_onSave(std::move(params.onSave))
     {
-        const SetFieldValue set = [this](const QString& key, const QVariant& value) { _setFieldValue(key, value); };
-        const QList<QWidget*> fields = params.fieldsBuilder ? params.fieldsBuilder(this, set) : QList<QWidget*> {};
+        const SetFieldValue set
+            = [this](const QString& key, const QVariant& value) { _setFieldValue(key, value); };
+        const QList<QWidget*> fields
+            = params.fieldsBuilder ? params.fieldsBuilder(this, set) : QList<QWidget*> {};
         QWidget* second = params.secondTabBuilder ? params.secondTabBuilder(this) : nullptr;
         build(fields, second, params.secondTabLabel, params.initialTabIndex);
     }

@@ -2,10 +2,10 @@
 
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
-#include "core/theme/app_icons.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -100,7 +100,8 @@ void GenericEditPageBase::build(
     scroll->setWidget(content);
     formColumn->addWidget(scroll, 1);
 
-    m_saveButton = new CustomButton(kSaveText, [this] { _submit(); }, m_form);
+    m_saveButton = new CustomButton(
+        kSaveText, [this] { _submit(); }, m_form);
     m_saveButton->setObjectName(QStringLiteral("generic_edit_save"));
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(16, 0, 16, 0);
@@ -120,7 +121,10 @@ void GenericEditPageBase::build(
     column->addWidget(m_tabs, 1);
 }
 
-void GenericEditPageBase::_setFieldValue(const QString& key, const QVariant& value) { m_fieldValues.insert(key, value); }
+void GenericEditPageBase::_setFieldValue(const QString& key, const QVariant& value)
+{
+    m_fieldValues.insert(key, value);
+}
 
 QCoro::Task<> GenericEditPageBase::_submit()
 {

@@ -38,7 +38,8 @@ protected:
     GenericEditPageBase(const QString& title, QWidget* parent);
 
     // Lays out the fields; with a second tab, the form and that view become two tabs.
-    void build(const QList<QWidget*>& fields, QWidget* secondTab, const QString& secondTabLabel, int initialTabIndex);
+    void build(const QList<QWidget*>& fields, QWidget* secondTab, const QString& secondTabLabel,
+        int initialTabIndex);
     // What the fields call to hand their values over.
     void _setFieldValue(const QString& key, const QVariant& value);
     // Builds the record from the values (it may throw) and gives the save of that record.

@@ -47,7 +47,10 @@ void ElidedLabel::setTextStyle(int pixelSize, QFont::Weight weight)
     updateGeometry();
 }
 
-bool ElidedLabel::isElided() const { return fontMetrics().elidedText(m_text, Qt::ElideRight, width()) != m_text; }
+bool ElidedLabel::isElided() const
+{
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, width()) != m_text;
+}
 
 // The text's real advance rounded up: eliding measures in fractions of a pixel, so a width rounded
 // down would cut the last letters of a text that fits.

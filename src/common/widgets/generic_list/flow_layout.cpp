@@ -124,4 +124,3 @@ void FlowLayout::replaceWidgets(const QList<QWidget*>& previous, const QList<QWi
 }
 
 } // namespace zantiro
-

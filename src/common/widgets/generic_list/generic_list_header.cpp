@@ -89,7 +89,8 @@ void GenericListHeader::setMode(GenericListLayoutMode mode, bool hasAdd, bool ha
         m_add->setText(QString());
         m_add->setToolTip(QStringLiteral("Ajouter"));
         m_add->setProperty("variant", QStringLiteral("fab"));
-        m_add->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; padding: 0; }").arg(side / 2));
+        m_add->setStyleSheet(
+            QStringLiteral("QPushButton { border-radius: %1px; padding: 0; }").arg(side / 2));
         m_add->setFixedSize(side, side);
     }
     AppTheme::repolish(m_add);

@@ -30,7 +30,8 @@ QWidget* blank(int width, QWidget* parent)
 
 // The view
 
-GenericListLayoutView::GenericListLayoutView(const QString& key, int rowSpacing, bool bordered, QWidget* parent)
+GenericListLayoutView::GenericListLayoutView(
+    const QString& key, int rowSpacing, bool bordered, QWidget* parent)
     : SurfaceCard(parent)
 {
     setObjectName(key);
@@ -90,7 +91,8 @@ void GenericListLayoutView::setStrip(QWidget* strip)
 
 bool GenericListLayoutView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_rows->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == m_rows->verticalScrollBar()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         alignStrip();
     return SurfaceCard::eventFilter(watched, event);
 }

@@ -103,7 +103,8 @@ GenericListPageBase::GenericListPageBase(GenericListOptions options, QWidget* pa
         ++m_rowsVersion;
         refilter();
     });
-    connect(&m_state, &PagedListState::loadFailed, this, [this] { SnackbarUtil::showError(this, kLoadFailed); });
+    connect(
+        &m_state, &PagedListState::loadFailed, this, [this] { SnackbarUtil::showError(this, kLoadFailed); });
 
     adoptCallerWidgets(GenericListOptions {});
     m_mode = resolveGenericListLayoutMode(width());
@@ -152,13 +153,16 @@ QWidget* GenericListPageBase::buildBody()
 
     m_loadingView = new AppLoadingState(QStringLiteral("Chargement de la liste…"), m_bodyStack);
     m_loadingView->setObjectName(QStringLiteral("generic_list_loading"));
-    m_errorView = new AppErrorState(QStringLiteral("Impossible de charger la liste."),
-        QStringLiteral("Veuillez réessayer."), [this] { m_state.retry(); }, m_bodyStack);
+    m_errorView = new AppErrorState(
+        QStringLiteral("Impossible de charger la liste."), QStringLiteral("Veuillez réessayer."),
+        [this] { m_state.retry(); }, m_bodyStack);
     m_errorView->setObjectName(QStringLiteral("generic_list_error"));
     m_noResultView = new AppEmptyState(QStringLiteral("Aucun résultat trouvé."),
-        QStringLiteral("Modifiez la recherche ou les filtres sélectionnés."), AppIcon::searchOff, m_bodyStack);
+        QStringLiteral("Modifiez la recherche ou les filtres sélectionnés."), AppIcon::searchOff,
+        m_bodyStack);
     m_noResultView->setObjectName(QStringLiteral("generic_list_no_result"));
-    m_noDataView = new AppEmptyState(QStringLiteral("Aucune donnée disponible."), QString(), AppIcon::inbox, m_bodyStack);
+    m_noDataView = new AppEmptyState(
+        QStringLiteral("Aucune donnée disponible."), QString(), AppIcon::inbox, m_bodyStack);
     m_noDataView->setObjectName(QStringLiteral("generic_list_no_data"));
     for (QWidget* view : { static_cast<QWidget*>(m_loadingView), static_cast<QWidget*>(m_errorView),
              static_cast<QWidget*>(m_noResultView), static_cast<QWidget*>(m_noDataView) })
@@ -289,7 +293,8 @@ void GenericListPageBase::redrawBody()
         if (drawn != m_rowsVersion) {
             GenericListShape shape;
             shape.columns = m_options.columns;
-            shape.visibleColumns = visibleColumnIndexes(m_mode, m_options.columns.size(), m_options.columnPriorities);
+            shape.visibleColumns
+                = visibleColumnIndexes(m_mode, m_options.columns.size(), m_options.columnPriorities);
             shape.canView = m_options.canView;
             shape.hasActions = m_options.hasActions;
             view->setRows(shape, m_rows.get());

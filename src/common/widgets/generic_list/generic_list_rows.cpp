@@ -142,13 +142,14 @@ public:
             m_own->show();
         }
         if (m_onEdit && !m_edit) {
-            m_edit = iconButton(AppIcon::edit, QStringLiteral("Modifier"), QStringLiteral("generic_row_edit"), m_host);
+            m_edit = iconButton(
+                AppIcon::edit, QStringLiteral("Modifier"), QStringLiteral("generic_row_edit"), m_host);
             QObject::connect(m_edit, &QToolButton::clicked, m_edit, [this] { run(m_onEdit); });
             m_layout->insertWidget(1, m_edit);
         }
         if (m_onDelete && !m_delete) {
-            m_delete
-                = iconButton(AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("generic_row_delete"), m_host);
+            m_delete = iconButton(
+                AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("generic_row_delete"), m_host);
             QObject::connect(m_delete, &QToolButton::clicked, m_delete, [this] { run(m_onDelete); });
             m_layout->insertWidget(m_edit ? 2 : 1, m_delete);
         }
@@ -237,7 +238,8 @@ void GenericListRowWidget::setOpen(std::function<void()> open, QWidget* outside)
 
 void GenericListRowWidget::mousePressEvent(QMouseEvent* event)
 {
-    event->setAccepted(m_open && event->button() == Qt::LeftButton && !inOutside(event->position().toPoint()));
+    event->setAccepted(
+        m_open && event->button() == Qt::LeftButton && !inOutside(event->position().toPoint()));
 }
 
 void GenericListRowWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -326,8 +328,8 @@ public:
         for (qsizetype i = 0; i < shape.visibleColumns.size(); ++i)
             m_cells.add(line, this, 1);
         if (shape.canView) {
-            QToolButton* chevron
-                = iconButton(forwardChevron(parent), QStringLiteral("Voir"), QStringLiteral("generic_row_view"), this);
+            QToolButton* chevron = iconButton(
+                forwardChevron(parent), QStringLiteral("Voir"), QStringLiteral("generic_row_view"), this);
             chevron->setFixedWidth(kMediumViewWidth);
             QObject::connect(chevron, &QToolButton::clicked, chevron, [this] { run(m_onView); });
             line->addWidget(chevron);
@@ -426,7 +428,6 @@ private:
 
 } // namespace
 
-
 // Row factories
 
 GenericListRowWidget* GenericListRowWidget::tableRow(const GenericListShape& shape, QWidget* parent)
@@ -452,7 +453,8 @@ AppIcon forwardChevron(const QWidget* widget)
     return rightToLeft ? AppIcon::chevronLeft : AppIcon::chevronRight;
 }
 
-ElidedLabel* titleLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
+ElidedLabel* titleLabel(
+    const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
     auto* label = new ElidedLabel(text, parent);
     label->setObjectName(QStringLiteral("generic_list_column_title"));
@@ -473,7 +475,8 @@ QWidget* viewLink(QWidget* parent)
     text->setTextStyle(12, QFont::DemiBold);
     text->setColor(AppTheme::colors().textSecondary);
     auto* chevron = new QLabel(link);
-    chevron->setPixmap(AppIcons::icon(forwardChevron(parent), AppTheme::colors().textSecondary).pixmap(16, 16));
+    chevron->setPixmap(
+        AppIcons::icon(forwardChevron(parent), AppTheme::colors().textSecondary).pixmap(16, 16));
     row->addWidget(text);
     row->addWidget(chevron);
     link->setFixedWidth(link->sizeHint().width());

@@ -46,7 +46,8 @@ constexpr int kMediumActionsWidth = 192;
 constexpr int kCardGap = 8;
 
 // A column title of a heading, a header strip or a card line.
-ElidedLabel* titleLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent);
+ElidedLabel* titleLabel(
+    const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent);
 // The chevron pointing forward in the reading direction of the widget (of the application for none).
 AppIcon forwardChevron(const QWidget* widget);
 // "Voir" and a small chevron; the row around it opens the record.

@@ -11,9 +11,12 @@ GenericListLayoutMode resolveGenericListLayoutMode(double width)
     if (std::isnan(width))
         return GenericListLayoutMode::expanded;
     switch (AppLayoutSpec::modeForWidth(width)) {
-    case AppLayoutMode::compact: return GenericListLayoutMode::compact;
-    case AppLayoutMode::medium: return GenericListLayoutMode::medium;
-    case AppLayoutMode::expanded: break;
+    case AppLayoutMode::compact:
+        return GenericListLayoutMode::compact;
+    case AppLayoutMode::medium:
+        return GenericListLayoutMode::medium;
+    case AppLayoutMode::expanded:
+        break;
     }
     return GenericListLayoutMode::expanded;
 }
@@ -26,12 +29,14 @@ QList<int> visibleColumnIndexes(
         for (int i = 0; i < columnCount; ++i) {
             const GenericListColumnPriority priority = priorities[i];
             if (mode == GenericListLayoutMode::expanded || priority == GenericListColumnPriority::essential
-                || (mode == GenericListLayoutMode::medium && priority == GenericListColumnPriority::secondary))
+                || (mode == GenericListLayoutMode::medium
+                    && priority == GenericListColumnPriority::secondary))
                 indexes.append(i);
         }
         return indexes;
     }
-    const qsizetype shown = mode == GenericListLayoutMode::medium ? qMin<qsizetype>(columnCount, 4) : columnCount;
+    const qsizetype shown
+        = mode == GenericListLayoutMode::medium ? qMin<qsizetype>(columnCount, 4) : columnCount;
     for (int i = 0; i < shown; ++i)
         indexes.append(i);
     return indexes;

@@ -216,6 +216,9 @@ int RecycledRows::rowAt(int y) const
     return qBound(0, int(after - m_offsets.begin()) - 1, m_count - 1);
 }
 
-int RecycledRows::totalHeight() const { return m_count == 0 ? 0 : m_offsets[std::size_t(m_count)] - m_spacing; }
+int RecycledRows::totalHeight() const
+{
+    return m_count == 0 ? 0 : m_offsets[std::size_t(m_count)] - m_spacing;
+}
 
 } // namespace zantiro

@@ -83,15 +83,14 @@ DateFilterSheet::DateFilterSheet(OnSelected onSelected, const Clock* clock, QWid
         chip->setProperty("dateFilterChip", true);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(chip, &QPushButton::clicked, this, [this, preset] {
-            select(dateFilterPresetRange(preset, m_now, m_clock.now()));
-        });
+        connect(chip, &QPushButton::clicked, this,
+            [this, preset] { select(dateFilterPresetRange(preset, m_now, m_clock.now())); });
         grid->addWidget(chip, int(i / 2), int(i % 2));
         m_chips << chip;
     }
 
-    auto* custom = new QPushButton(
-        MaterialIcons::icon(QStringLiteral("calendar_today"), Qt::white), QStringLiteral("Choisir deux dates"), this);
+    auto* custom = new QPushButton(MaterialIcons::icon(QStringLiteral("calendar_today"), Qt::white),
+        QStringLiteral("Choisir deux dates"), this);
     custom->setObjectName(QStringLiteral("dateFilterCustomRange"));
     custom->setFixedHeight(45);
     custom->setCursor(Qt::PointingHandCursor);
@@ -159,7 +158,8 @@ void DateFilterSheet::openRangePicker()
 
 DateFilterPresentation dateFilterPresentationFor(int windowWidth)
 {
-    return windowWidth >= kDialogWidthFrom ? DateFilterPresentation::dialog : DateFilterPresentation::bottomSheet;
+    return windowWidth >= kDialogWidthFrom ? DateFilterPresentation::dialog
+                                           : DateFilterPresentation::bottomSheet;
 }
 
 QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelected, const Clock* clock)
@@ -169,7 +169,8 @@ QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelect
     const bool asDialog = dateFilterPresentationFor(area.width()) == DateFilterPresentation::dialog;
 
     auto* dialog = new QDialog(window, Qt::Dialog | Qt::FramelessWindowHint);
-    dialog->setObjectName(asDialog ? QStringLiteral("dateFilterDialog") : QStringLiteral("dateFilterBottomSheet"));
+    dialog->setObjectName(
+        asDialog ? QStringLiteral("dateFilterDialog") : QStringLiteral("dateFilterBottomSheet"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAttribute(Qt::WA_TranslucentBackground);
     dialog->setWindowModality(Qt::WindowModal);
@@ -178,7 +179,8 @@ QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelect
     auto* frame = new QFrame(dialog);
     frame->setObjectName(QStringLiteral("dateFilterFrame"));
     frame->setStyleSheet(asDialog
-            ? QStringLiteral("QFrame#dateFilterFrame { background: #FFFFFF; border-radius: %1px; }").arg(kDialogRadius)
+            ? QStringLiteral("QFrame#dateFilterFrame { background: #FFFFFF; border-radius: %1px; }")
+                  .arg(kDialogRadius)
             : QStringLiteral("QFrame#dateFilterFrame { background: #FFFFFF; border-top-left-radius: %1px;"
                              " border-top-right-radius: %1px; }")
                   .arg(kBottomSheetRadius));
@@ -192,7 +194,8 @@ QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelect
     outer->addWidget(frame);
     QObject::connect(sheet, &DateFilterSheet::closeRequested, dialog, &QDialog::accept);
 
-    const int sheetWidth = asDialog ? kDialogSheetMaxWidth : std::max(area.width(), sheet->sizeHint().width());
+    const int sheetWidth
+        = asDialog ? kDialogSheetMaxWidth : std::max(area.width(), sheet->sizeHint().width());
     sheet->setSheetWidth(sheetWidth);
     // The chips' new heights reach the dialog's size hint only once each layout is redone, inner first.
     for (QLayout* layout : { sheet->layout(), static_cast<QLayout*>(inner), static_cast<QLayout*>(outer) })
@@ -200,9 +203,8 @@ QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelect
     dialog->adjustSize();
     if (window) {
         const QSize size = dialog->size();
-        const QPoint topLeft = asDialog
-            ? area.center() - QPoint(size.width() / 2, size.height() / 2)
-            : QPoint(area.left(), area.bottom() + 1 - size.height());
+        const QPoint topLeft = asDialog ? area.center() - QPoint(size.width() / 2, size.height() / 2)
+                                        : QPoint(area.left(), area.bottom() + 1 - size.height());
         dialog->move(topLeft);
     }
     dialog->open();

@@ -65,6 +65,7 @@ DateFilterPresentation dateFilterPresentationFor(int windowWidth);
 
 // Shows a new sheet over the host's window, window-modal, as its width asks. The dialog holding
 // it ("dateFilterDialog" or "dateFilterBottomSheet") deletes itself once closed; a choice closes it.
-QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelected, const Clock* clock = nullptr);
+QDialog* showDateFilterSheet(
+    QWidget* host, DateFilterSheet::OnSelected onSelected, const Clock* clock = nullptr);
 
 } // namespace zantiro

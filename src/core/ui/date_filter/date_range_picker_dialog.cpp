@@ -20,7 +20,8 @@ const QColor kInRange(0xDC, 0xE8, 0xFF);
 
 QPalette pickerPalette(QPalette palette)
 {
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase })
+    for (QPalette::ColorRole role :
+        { QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase })
         palette.setColor(role, Qt::white);
     for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text })
         palette.setColor(role, Qt::black);
@@ -41,10 +42,11 @@ DateRangePickerDialog::DateRangePickerDialog(QDate first, QDate last, QDate show
     setWindowModality(Qt::WindowModal);
     setPalette(pickerPalette(palette()));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QDialogButtonBox QPushButton { color: %1; background: transparent; border: none;"
-                                 " padding: 8px 12px; font-weight: 600; }"
-                                 "QWidget#qt_calendar_navigationbar { background: %1; }")
-                      .arg(kAccent.name()));
+    setStyleSheet(
+        QStringLiteral("QDialogButtonBox QPushButton { color: %1; background: transparent; border: none;"
+                       " padding: 8px 12px; font-weight: 600; }"
+                       "QWidget#qt_calendar_navigationbar { background: %1; }")
+            .arg(kAccent.name()));
 
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
     m_calendar->setDateRange(first, last);

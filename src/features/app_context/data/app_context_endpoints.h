@@ -6,7 +6,8 @@
 
 namespace zantiro::AppContextEndpoints {
 
-// The signed-in user's context and menu. The base URL followed by the path, as ApiConstants builds the spine's.
+// The signed-in user's context and menu. The base URL followed by the path, as ApiConstants builds the
+// spine's.
 inline QString meContextUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/me/context"); }
 
 } // namespace zantiro::AppContextEndpoints

@@ -11,7 +11,8 @@ QCoro::Task<AppContextModel> AppContextRemoteDatasource::getContext()
 {
     HttpOptions options;
     options.validateStatus = [](int status) { return status == 200; };
-    QCoro::Task<QJsonObject> request = m_client.getJson<QJsonObject>(AppContextEndpoints::meContextUrl(), {}, options);
+    QCoro::Task<QJsonObject> request
+        = m_client.getJson<QJsonObject>(AppContextEndpoints::meContextUrl(), {}, options);
     const QJsonObject answer = co_await request;
     co_return AppContextModel::fromJson(answer);
 }

@@ -24,10 +24,7 @@ bool CurrentUser::hasRole(const QString& role) const
     return held.contains(wanted) || held.contains(QStringLiteral("ROLE_") + wanted);
 }
 
-bool CurrentUser::isRoot() const
-{
-    return hasRole(QStringLiteral("ROOT"));
-}
+bool CurrentUser::isRoot() const { return hasRole(QStringLiteral("ROOT")); }
 
 bool CurrentUser::canManageSettings() const
 {

@@ -47,8 +47,8 @@ FooterVisuals visualsFor(const AppVersionStatus& status)
     }
     QString subtitle = QStringLiteral("Mise à jour obligatoire prochainement");
     if (status.mandatoryAfter)
-        subtitle += QStringLiteral(" (avant le ") + status.mandatoryAfter->toString(QStringLiteral("dd/MM/yyyy"))
-            + QLatin1Char(')');
+        subtitle += QStringLiteral(" (avant le ")
+            + status.mandatoryAfter->toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')');
     return { QStringLiteral("warning_amber"), QColor(0xFF, 0x8F, 0x00),
         QStringLiteral("Version ") + status.latestVersion + QStringLiteral(" requise"), subtitle };
 }
@@ -69,8 +69,10 @@ QIcon whatsAppIcon()
 
 } // namespace
 
-AppVersionFooter::AppVersionFooter(ProviderContainer& container, bool collapsible, bool expanded, QWidget* parent)
-    : AppVersionFooter(container, collapsible, expanded, defaultAppUpdateAction(), SupportContactService(), parent)
+AppVersionFooter::AppVersionFooter(
+    ProviderContainer& container, bool collapsible, bool expanded, QWidget* parent)
+    : AppVersionFooter(
+        container, collapsible, expanded, defaultAppUpdateAction(), SupportContactService(), parent)
 {
 }
 
@@ -120,7 +122,8 @@ void AppVersionFooter::buildFull()
 {
     const AppColors& c = AppTheme::colors();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#appVersionFooter { border-top: 1px solid %1; }").arg(c.shellBorder.name()));
+    setStyleSheet(
+        QStringLiteral("#appVersionFooter { border-top: 1px solid %1; }").arg(c.shellBorder.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 8, 10);
     column->setSpacing(6);
@@ -133,7 +136,8 @@ void AppVersionFooter::buildFull()
     texts->setSpacing(0);
     m_title = new ElidedTextLabel(this);
     m_title->setObjectName(QStringLiteral("appVersionTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 12px; color: %1;").arg(c.topBarText.name()));
+    m_title->setStyleSheet(
+        QStringLiteral("font-weight: 700; font-size: 12px; color: %1;").arg(c.topBarText.name()));
     texts->addWidget(m_title);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("appVersionSubtitle"));
@@ -179,9 +183,9 @@ void AppVersionFooter::refresh()
     const bool offersUpdate = m_status->status != AppUpdateStatus::upToDate && m_status->safeDownloadUrl();
     m_updateButton->setVisible(offersUpdate);
     m_updateButton->setEnabled(!m_downloading);
-    m_updateButton->setText(m_downloading
-            ? QStringLiteral("Téléchargement ") + QString::number(std::lround(m_progress * 100)) + QLatin1Char('%')
-            : QStringLiteral("Mettre à jour"));
+    m_updateButton->setText(m_downloading ? QStringLiteral("Téléchargement ")
+                + QString::number(std::lround(m_progress * 100)) + QLatin1Char('%')
+                                          : QStringLiteral("Mettre à jour"));
 }
 
 void AppVersionFooter::startUpdate()
@@ -214,8 +218,8 @@ void AppVersionFooter::contactSupport()
     if (!m_status || !m_whatsApp->isEnabled())
         return;
     m_whatsApp->setEnabled(false);
-    const QString message = SupportContactService::buildMessage(
-        m_status->currentVersion, m_user.companyName, m_user.username);
+    const QString message
+        = SupportContactService::buildMessage(m_status->currentVersion, m_user.companyName, m_user.username);
     if (!m_support.openWhatsApp(SupportContactService::buildWhatsAppUri(message)))
         SnackbarUtil::showError(this, SupportContactService::kOpenFailedMessage);
     m_whatsApp->setEnabled(true);

@@ -8,7 +8,8 @@
 namespace zantiro {
 
 SupportContactService::SupportContactService(UrlOpener opener)
-    : m_opener(opener ? std::move(opener) : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }))
+    : m_opener(opener ? std::move(opener)
+                      : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }))
 {
 }
 

@@ -10,7 +10,8 @@ void registerAuthFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
     context.addRoute(NavService::kSplashRoute, [&container](const QVariantMap& arguments) {
-        return std::make_unique<SplashRouter>(container, arguments.value(NavService::kShowLogoutToast, false).toBool(),
+        return std::make_unique<SplashRouter>(container,
+            arguments.value(NavService::kShowLogoutToast, false).toBool(),
             arguments.value(NavService::kLogoutFailure).toString());
     });
 }

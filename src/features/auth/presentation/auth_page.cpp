@@ -126,8 +126,7 @@ AuthPage::AuthPage(ProviderContainer& container, QWidget* parent)
     connect(m_languageSelector, &LanguageSelector::localeSelected, this,
         [this](const QLocale& locale) { m_container.setState(localeProvider, locale); });
     m_localeSubscription = std::make_unique<ProviderSubscription>(m_container.listen(
-        localeProvider,
-        [selector = QPointer(m_languageSelector)](const QLocale&, const QLocale& next) {
+        localeProvider, [selector = QPointer(m_languageSelector)](const QLocale&, const QLocale& next) {
             if (selector)
                 selector->setCurrentLocale(next);
         }));

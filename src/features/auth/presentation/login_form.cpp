@@ -36,7 +36,8 @@ namespace {
 
 bool hasControlCharacter(const QString& text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return std::any_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 QCoro::Task<bool> secureStoreAnswers(SecureStore& store)
@@ -51,8 +52,9 @@ QCoro::Task<bool> secureStoreAnswers(SecureStore& store)
 
 } // namespace
 
-const QString LoginForm::kCompanyCodeControlCharacters = QStringLiteral(
-    "Le nom de société contient un retour à la ligne ou un autre caractère de contrôle. Retirez-le et réessayez.");
+const QString LoginForm::kCompanyCodeControlCharacters
+    = QStringLiteral("Le nom de société contient un retour à la ligne ou un autre caractère de contrôle. "
+                     "Retirez-le et réessayez.");
 const QString LoginForm::kSecureStoreUnavailable = QStringLiteral(
     "Le coffre sécurisé du système est indisponible : la session ne peut pas être enregistrée. "
     "Ouvrez une session de bureau avec un trousseau de clés, puis réessayez.");
@@ -62,9 +64,8 @@ LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     , m_container(container)
 {
     setObjectName(QStringLiteral("loginForm"));
-    m_companyCode = new CustomTextField({ .label = QStringLiteral("Nom de société"),
-                                            .textInputAction = TextInputAction::next },
-        this);
+    m_companyCode = new CustomTextField(
+        { .label = QStringLiteral("Nom de société"), .textInputAction = TextInputAction::next }, this);
     m_companyCode->setObjectName(QStringLiteral("companyCodeField"));
     m_username = new CustomTextField({ .textInputAction = TextInputAction::next }, this);
     m_username->setObjectName(QStringLiteral("usernameField"));

@@ -4,6 +4,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/app/boot_steps.h"
 #include "core/async/widget_task.h"
+#include "core/navigation/nav_service.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
@@ -11,14 +12,14 @@
 #include "core/state/provider_container.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
-#include "core/navigation/nav_service.h"
 
 #include <QBoxLayout>
 #include <QTimer>
 
 namespace zantiro {
 
-SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, QString logoutFailure, QWidget* parent)
+SplashRouter::SplashRouter(
+    ProviderContainer& container, bool showLogoutToast, QString logoutFailure, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_showLogoutToast(showLogoutToast)
@@ -29,7 +30,8 @@ SplashRouter::SplashRouter(ProviderContainer& container, bool showLogoutToast, Q
     column->setContentsMargins(0, 0, 0, 0);
     showPage(new LoadingAnimation(this));
     // Any failure of the boot leads to the sign-in page.
-    startTask(this, _boot(), [this](bool signedIn) { showBooted(signedIn); },
+    startTask(
+        this, _boot(), [this](bool signedIn) { showBooted(signedIn); },
         [this](const std::exception_ptr&) { showBooted(false); });
 }
 
@@ -55,7 +57,8 @@ void SplashRouter::showBooted(bool signedIn)
     if (!m_logoutFailure.isEmpty())
         QTimer::singleShot(0, this, [this] { SnackbarUtil::showError(this, m_logoutFailure); });
     else if (m_showLogoutToast)
-        QTimer::singleShot(0, this, [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Déconnexion réussie")); });
+        QTimer::singleShot(
+            0, this, [this] { SnackbarUtil::showSuccess(this, QStringLiteral("Déconnexion réussie")); });
 }
 
 void SplashRouter::showPage(QWidget* page)

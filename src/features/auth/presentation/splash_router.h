@@ -15,8 +15,8 @@ class SplashRouter : public QWidget {
 public:
     // A logout that could not forget the whole session gives its message: the sign-in page shows it,
     // whatever is still stored.
-    explicit SplashRouter(ProviderContainer& container, bool showLogoutToast = false, QString logoutFailure = {},
-        QWidget* parent = nullptr);
+    explicit SplashRouter(ProviderContainer& container, bool showLogoutToast = false,
+        QString logoutFailure = {}, QWidget* parent = nullptr);
 
     bool showLogoutToast() const { return m_showLogoutToast; }
     // The loading view, the sign-in page or the shell.

@@ -1,8 +1,8 @@
 #include "features/dashboard/data/feature_announcement_remote_datasource.h"
 
 #include "core/network/dio_client.h"
-#include "features/dashboard/data/dashboard_json.h"
 #include "features/dashboard/data/dashboard_endpoints.h"
+#include "features/dashboard/data/dashboard_json.h"
 
 namespace zantiro {
 
@@ -20,8 +20,8 @@ QCoro::Task<FeatureAnnouncementListResult> FeatureAnnouncementRemoteDatasource::
 
 QCoro::Task<> FeatureAnnouncementRemoteDatasource::markSeen(qint64 id)
 {
-    const QString path = DashboardEndpoints::featureAnnouncementsUrl() + QLatin1Char('/') + QString::number(id)
-        + QStringLiteral("/seen");
+    const QString path = DashboardEndpoints::featureAnnouncementsUrl() + QLatin1Char('/')
+        + QString::number(id) + QStringLiteral("/seen");
     QCoro::Task<QJsonValue> request = m_client.postJson<QJsonValue>(path);
     co_await request;
 }

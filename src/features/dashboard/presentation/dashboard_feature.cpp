@@ -8,8 +8,9 @@ namespace zantiro {
 
 void registerDashboardFeature(FeatureContext& context)
 {
-    context.addRoute(FeatureAnnouncementIconButton::kRoute,
-        [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Quoi de neuf ?"), true); });
+    context.addRoute(FeatureAnnouncementIconButton::kRoute, [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Quoi de neuf ?"), true);
+    });
     context.addRoute(NotificationBellButton::kRoute,
         [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Rappels"), true); });
 }

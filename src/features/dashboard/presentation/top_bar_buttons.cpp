@@ -40,8 +40,8 @@ NotificationBellButton::NotificationBellButton(
             if (reminders.hasError()) {
                 setCount(0);
             } else if (const QList<AppNotification>* list = reminders.value()) {
-                setCount(int(std::count_if(
-                    list->cbegin(), list->cend(), [](const AppNotification& reminder) { return !reminder.read; })));
+                setCount(int(std::count_if(list->cbegin(), list->cend(),
+                    [](const AppNotification& reminder) { return !reminder.read; })));
             }
         },
         true);

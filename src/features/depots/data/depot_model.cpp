@@ -30,7 +30,8 @@ Depot DepotModel::toEntity() const { return Depot { id, name, code, active }; }
 
 DepotModel DepotModel::fromEntity(const Depot& depot)
 {
-    return DepotModel { depot.id, depot.code.value_or(QString()), depot.name, depot.active.value_or(false), true };
+    return DepotModel { depot.id, depot.code.value_or(QString()), depot.name, depot.active.value_or(false),
+        true };
 }
 
 } // namespace zantiro

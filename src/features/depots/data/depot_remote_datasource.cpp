@@ -14,7 +14,8 @@ DepotRemoteDatasource::DepotRemoteDatasource(DioClient& client)
 
 QCoro::Task<PaginatedResponse<DepotModel>> DepotRemoteDatasource::getAllDepots(int page, int size)
 {
-    const QString path = DepotEndpoints::warehouseUrl() + QStringLiteral("/search?page=%1&size=%2").arg(page).arg(size);
+    const QString path
+        = DepotEndpoints::warehouseUrl() + QStringLiteral("/search?page=%1&size=%2").arg(page).arg(size);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(path, RequestData(QJsonObject {}));
     const QJsonObject answer = co_await pending;
     co_return PaginatedResponse<DepotModel>::fromJson(answer, &DepotModel::fromJson);

@@ -24,8 +24,8 @@ DepotPage::DepotPage(ProviderContainer& container, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);
 
-    m_reloadSubscription = std::make_unique<ProviderSubscription>(m_container.listen(
-        depotReloadTriggerProvider, [list = QPointer(m_list)](int next) {
+    m_reloadSubscription = std::make_unique<ProviderSubscription>(
+        m_container.listen(depotReloadTriggerProvider, [list = QPointer(m_list)](int next) {
             if (list)
                 list->setReloadKey(next);
         }));

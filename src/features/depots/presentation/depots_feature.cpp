@@ -8,7 +8,8 @@ namespace zantiro {
 void registerDepotsFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("depots"), [&container](const ShellPageCallbacks&) { return std::make_unique<DepotPage>(container); });
+    context.addShellPage(QStringLiteral("depots"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<DepotPage>(container); });
 }
 
 } // namespace zantiro

@@ -44,7 +44,8 @@ const PageInfo kPages[] = {
     { LayoutPageType::negativeStock, "negativeStock", "STOCK_VIEW", u"Stock négatif" },
     { LayoutPageType::cashRegisters, "cashRegisters", "POS_SESSION_MANAGE", u"Caisses enregistreuses" },
     { LayoutPageType::finance, "finance", nullptr, u"Finance" },
-    { LayoutPageType::supplierPayments, "supplierPayments", "SUPPLIER_PAYMENT_VIEW", u"Règlements fournisseurs" },
+    { LayoutPageType::supplierPayments, "supplierPayments", "SUPPLIER_PAYMENT_VIEW",
+        u"Règlements fournisseurs" },
     { LayoutPageType::withholdingTaxTypes, "withholdingTaxTypes", "PURCHASE_VIEW", u"Retenues à la source" },
     { LayoutPageType::productBoms, "productBoms", nullptr, u"Nomenclatures" },
     { LayoutPageType::manufacturingOrders, "manufacturingOrders", nullptr, u"Ordres de fabrication" },
@@ -61,10 +62,7 @@ const PageInfo kPages[] = {
     { LayoutPageType::employees, "employees", "EMPLOYEE_VIEW", u"Personnel" },
 };
 
-const PageInfo& info(LayoutPageType page)
-{
-    return kPages[static_cast<int>(page)];
-}
+const PageInfo& info(LayoutPageType page) { return kPages[static_cast<int>(page)]; }
 
 } // namespace
 
@@ -81,10 +79,7 @@ const QList<LayoutPageType>& all()
     return values;
 }
 
-QString name(LayoutPageType page)
-{
-    return QString::fromLatin1(info(page).name);
-}
+QString name(LayoutPageType page) { return QString::fromLatin1(info(page).name); }
 
 std::optional<LayoutPageType> fromName(const QString& key)
 {
@@ -108,10 +103,7 @@ std::optional<QString> requiredPermission(LayoutPageType page)
     return QString::fromLatin1(code);
 }
 
-QString title(LayoutPageType page)
-{
-    return QString::fromUtf16(info(page).title);
-}
+QString title(LayoutPageType page) { return QString::fromUtf16(info(page).title); }
 
 } // namespace LayoutPageTypes
 

@@ -44,14 +44,16 @@ QList<AppMenuItem> filterMenuByPermission(const QList<AppMenuItem>& items, const
         std::optional<QString> pageKey = item.pageKey;
         if (pageKey) {
             const std::optional<LayoutPageType> page = LayoutPageTypes::fromName(*pageKey);
-            const std::optional<QString> code = page ? LayoutPageTypes::requiredPermission(*page) : std::nullopt;
+            const std::optional<QString> code
+                = page ? LayoutPageTypes::requiredPermission(*page) : std::nullopt;
             if (code && !context.hasPermission(*code))
                 pageKey.reset();
         }
         QList<AppMenuItem> children = filterMenuByPermission(item.children, context);
         if (!pageKey && children.isEmpty())
             continue;
-        kept.append(AppMenuItem { item.code, item.label, item.icon, pageKey, item.orderIndex, std::move(children) });
+        kept.append(
+            AppMenuItem { item.code, item.label, item.icon, pageKey, item.orderIndex, std::move(children) });
     }
     return kept;
 }

@@ -9,7 +9,8 @@ namespace zantiro {
 void registerHomeFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
-    context.addRoute(NavService::kHomeRoute, [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); });
+    context.addRoute(NavService::kHomeRoute,
+        [&container](const QVariantMap&) { return std::make_unique<HomeLayoutPage>(container); });
 }
 
 } // namespace zantiro

@@ -71,7 +71,9 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
 
     m_userSubscription = m_container.listen(
         currentUserProvider,
-        [this](const AsyncValue<CurrentUser>& state) { m_frame->setUser(state.valueOr(CurrentUser::empty())); }, true);
+        [this](
+            const AsyncValue<CurrentUser>& state) { m_frame->setUser(state.valueOr(CurrentUser::empty())); },
+        true);
     m_contextSubscription = m_container.listen(
         appContextProvider, [this](const AsyncValue<AppContext>& state) { onContextChanged(state); }, true);
 }
@@ -128,8 +130,9 @@ void HomeLayoutPage::showError(const std::exception_ptr& error)
     auto* centre = new QWidget(scroll);
     auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->addStretch(1);
-    centreLayout->addWidget(
-        new LoadErrorCard(error, [this] { m_container.invalidate(appContextProvider); }, centre), 0, Qt::AlignCenter);
+    centreLayout->addWidget(new LoadErrorCard(
+                                error, [this] { m_container.invalidate(appContextProvider); }, centre),
+        0, Qt::AlignCenter);
     centreLayout->addStretch(1);
     scroll->setWidget(centre);
     column->addWidget(scroll, 1);

@@ -30,7 +30,8 @@ QVariantAnimation* makeAnimation(QObject* parent, std::function<void(double)> on
 
 } // namespace
 
-HomeShellFrame::HomeShellFrame(ProviderContainer& container, ShellPageHost* pages, Actions actions, QWidget* parent)
+HomeShellFrame::HomeShellFrame(
+    ProviderContainer& container, ShellPageHost* pages, Actions actions, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_actions(std::move(actions))
@@ -38,7 +39,8 @@ HomeShellFrame::HomeShellFrame(ProviderContainer& container, ShellPageHost* page
 {
     setObjectName(QStringLiteral("shellFrame"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#shellFrame { background: %1; }").arg(AppTheme::colors().shellBackground.name()));
+    setStyleSheet(
+        QStringLiteral("#shellFrame { background: %1; }").arg(AppTheme::colors().shellBackground.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -97,7 +99,8 @@ HomeShellFrame::HomeShellFrame(ProviderContainer& container, ShellPageHost* page
 
 HomeShellFrame::~HomeShellFrame() { qApp->removeEventFilter(this); }
 
-void HomeShellFrame::setContent(AppLayoutMode mode, const QList<AppMenuItem>& menu, const QString& selectedPageKey)
+void HomeShellFrame::setContent(
+    AppLayoutMode mode, const QList<AppMenuItem>& menu, const QString& selectedPageKey)
 {
     m_mode = mode;
     if (m_laidOutMode != mode) {
@@ -139,17 +142,20 @@ void HomeShellFrame::refreshSidebar()
     const bool collapsible = m_mode != AppLayoutMode::compact;
     const bool expanded = m_mode == AppLayoutMode::expanded ? m_sidebarExpanded : true;
     m_sidebar->build(
-        m_menu, [this](const QString& key) { onSidebarSelect(key); }, m_selectedPageKey, collapsible, expanded);
+        m_menu, [this](const QString& key) { onSidebarSelect(key); }, m_selectedPageKey, collapsible,
+        expanded);
 }
 
 void HomeShellFrame::stylePanel()
 {
     // Docked, a light border parts the menu from the page; sliding or in a drawer it lies over it.
-    const QString edge = layoutDirection() == Qt::RightToLeft ? QStringLiteral("left") : QStringLiteral("right");
-    const QString color
-        = m_mode == AppLayoutMode::expanded ? AppTheme::colors().shellBorder.name() : QStringLiteral("#CBD5E1");
+    const QString edge
+        = layoutDirection() == Qt::RightToLeft ? QStringLiteral("left") : QStringLiteral("right");
+    const QString color = m_mode == AppLayoutMode::expanded ? AppTheme::colors().shellBorder.name()
+                                                            : QStringLiteral("#CBD5E1");
     m_sidebarPanel->setStyleSheet(
-        QStringLiteral("#shellSidebarPanel { background: white; border-%1: 1px solid %2; }").arg(edge, color));
+        QStringLiteral("#shellSidebarPanel { background: white; border-%1: 1px solid %2; }")
+            .arg(edge, color));
 }
 
 void HomeShellFrame::toggleExpand()
@@ -193,7 +199,8 @@ void HomeShellFrame::setDrawerOpen(bool open)
 
 void HomeShellFrame::animateSlide()
 {
-    const bool open = m_mode == AppLayoutMode::medium ? m_overlayOpen : m_mode == AppLayoutMode::compact && m_drawerOpen;
+    const bool open
+        = m_mode == AppLayoutMode::medium ? m_overlayOpen : m_mode == AppLayoutMode::compact && m_drawerOpen;
     const double target = open ? 1 : 0;
     m_slideAnimation->stop();
     if (!isVisible() || m_mode == AppLayoutMode::expanded) {

@@ -43,7 +43,8 @@ public:
         std::function<void()> logout;
     };
 
-    HomeShellFrame(ProviderContainer& container, ShellPageHost* pages, Actions actions, QWidget* parent = nullptr);
+    HomeShellFrame(
+        ProviderContainer& container, ShellPageHost* pages, Actions actions, QWidget* parent = nullptr);
     ~HomeShellFrame() override;
 
     // The layout mode of the shell's width, the menu already filtered and the page shown now. A new

@@ -37,7 +37,8 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     m_list = new QWidget(m_scroll);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(8, 10, 8, 10);
@@ -82,8 +83,8 @@ bool HomeSidebarContent::containsSelectedPage(const AppMenuItem& item, const QSt
     return false;
 }
 
-void HomeSidebarContent::build(
-    const QList<AppMenuItem>& items, OnSelect onSelect, const QString& selectedPageKey, bool collapsible, bool expanded)
+void HomeSidebarContent::build(const QList<AppMenuItem>& items, OnSelect onSelect,
+    const QString& selectedPageKey, bool collapsible, bool expanded)
 {
     m_onSelect = std::move(onSelect);
     m_selectedPageKey = selectedPageKey;
@@ -141,12 +142,16 @@ void HomeSidebarContent::rebuildRows()
     m_listLayout->addStretch(1);
     // The rows down to where the list was scrolled, then the same place again.
     buildRowsTo(scrolled + viewHeight());
-    QTimer::singleShot(0, m_scroll, [scroll = m_scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
+    QTimer::singleShot(
+        0, m_scroll, [scroll = m_scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
 }
 
 int HomeSidebarContent::viewHeight() const { return qMax(m_scroll->viewport()->height(), height()); }
 
-void HomeSidebarContent::buildVisibleRows() { buildRowsTo(m_scroll->verticalScrollBar()->value() + viewHeight()); }
+void HomeSidebarContent::buildVisibleRows()
+{
+    buildRowsTo(m_scroll->verticalScrollBar()->value() + viewHeight());
+}
 
 void HomeSidebarContent::buildRowsTo(int bottom)
 {
@@ -171,11 +176,13 @@ QWidget* HomeSidebarContent::buildRow(const Row& row)
     }
     const bool containsSelected = containsSelectedPage(item, m_selectedPageKey);
     if (isRail())
-        return new SidebarRailGroupButton(item, containsSelected, [this](const QString& key) { select(key); });
+        return new SidebarRailGroupButton(
+            item, containsSelected, [this](const QString& key) { select(key); });
 
     auto* group = new SidebarGroupRow(item, containsSelected, row.depth, m_openGroups.value(item.code));
     const QString code = item.code;
-    connect(group, &SidebarGroupRow::openChanged, this, [this, code](bool open) { setGroupOpen(code, open); });
+    connect(
+        group, &SidebarGroupRow::openChanged, this, [this, code](bool open) { setGroupOpen(code, open); });
     if (item.pageKey) {
         const QString key = *item.pageKey;
         connect(group->title(), &QAbstractButton::clicked, this, [this, key] { select(key); });

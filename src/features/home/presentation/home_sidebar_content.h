@@ -36,8 +36,8 @@ public:
 
     explicit HomeSidebarContent(ProviderContainer& container, QWidget* parent = nullptr);
 
-    void build(const QList<AppMenuItem>& items, OnSelect onSelect, const QString& selectedPageKey, bool collapsible,
-        bool expanded);
+    void build(const QList<AppMenuItem>& items, OnSelect onSelect, const QString& selectedPageKey,
+        bool collapsible, bool expanded);
 
     bool isRail() const { return m_collapsible && !m_expanded; }
     // The remembered state of a group; none before it was first shown.

@@ -14,7 +14,8 @@ namespace zantiro {
 namespace {
 
 // The bar's plain buttons look like its badge buttons, without a count.
-QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tooltip, QWidget* parent)
+QToolButton* iconButton(
+    const QString& objectName, const QString& icon, const QString& tooltip, QWidget* parent)
 {
     auto* button = new BadgeIconButton(icon, tooltip, parent);
     button->setObjectName(objectName);
@@ -33,7 +34,8 @@ QWidget* titleBlock(ElidedTextLabel*& company, QWidget* parent)
     badge->setAlignment(Qt::AlignCenter);
     QColor tint = c.primary;
     tint.setAlphaF(0.10);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
     badge->setPixmap(MaterialIcons::icon(QStringLiteral("storefront"), c.primary).pixmap(QSize(20, 20)));
     row->addWidget(badge);
 
@@ -42,7 +44,8 @@ QWidget* titleBlock(ElidedTextLabel*& company, QWidget* parent)
     auto* title = new ElidedTextLabel(block);
     title->setFullText(QStringLiteral("Zantiro ERP"));
     title->setObjectName(QStringLiteral("shellTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(c.topBarText.name()));
+    title->setStyleSheet(
+        QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(c.topBarText.name()));
     texts->addWidget(title);
     company = new ElidedTextLabel(block);
     company->setObjectName(QStringLiteral("shellCompanyName"));
@@ -60,10 +63,11 @@ HomeTopAppBar::HomeTopAppBar(ProviderContainer& container, Actions actions, QWid
 {
     setObjectName(QStringLiteral("homeTopAppBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#homeTopAppBar { background: white; border-bottom: 1px solid %1; }"
-                                 "#homeTopAppBar QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                 "#homeTopAppBar QToolButton:hover { background: rgba(15, 23, 42, 15); }"
-                                 "#homeTopAppBar QToolButton:pressed { background: rgba(15, 23, 42, 30); }")
+    setStyleSheet(QStringLiteral(
+        "#homeTopAppBar { background: white; border-bottom: 1px solid %1; }"
+        "#homeTopAppBar QToolButton { border: none; border-radius: 20px; background: transparent; }"
+        "#homeTopAppBar QToolButton:hover { background: rgba(15, 23, 42, 15); }"
+        "#homeTopAppBar QToolButton:pressed { background: rgba(15, 23, 42, 30); }")
                       .arg(AppTheme::colors().shellBorder.name()));
     setFixedHeight(52);
     m_row = new QHBoxLayout(this);
@@ -79,8 +83,8 @@ HomeTopAppBar::HomeTopAppBar(ProviderContainer& container, Actions actions, QWid
     m_row->addSpacing(6);
     m_row->addWidget(titleBlock(m_company, this), 1);
 
-    m_reload = iconButton(
-        QStringLiteral("reloadModulesButton"), QStringLiteral("refresh"), QStringLiteral("Recharger les modules"), this);
+    m_reload = iconButton(QStringLiteral("reloadModulesButton"), QStringLiteral("refresh"),
+        QStringLiteral("Recharger les modules"), this);
     connect(m_reload, &QToolButton::clicked, this, [this] {
         if (m_actions.onReload)
             m_actions.onReload();
@@ -99,8 +103,10 @@ void HomeTopAppBar::setState(const HomeTopAppBarState& state)
     } else if (state.mode == AppLayoutMode::expanded) {
         // The arrow points to the edge the menu folds towards: the right one, right to left.
         const bool towardsLeft = state.sidebarExpanded == (layoutDirection() == Qt::LeftToRight);
-        icon = towardsLeft ? QStringLiteral("keyboard_double_arrow_left") : QStringLiteral("keyboard_double_arrow_right");
-        tooltip = state.sidebarExpanded ? QStringLiteral("Réduire le menu") : QStringLiteral("Déplier le menu");
+        icon = towardsLeft ? QStringLiteral("keyboard_double_arrow_left")
+                           : QStringLiteral("keyboard_double_arrow_right");
+        tooltip
+            = state.sidebarExpanded ? QStringLiteral("Réduire le menu") : QStringLiteral("Déplier le menu");
     }
     m_menuButton->setIcon(MaterialIcons::icon(icon, AppTheme::colors().topBarText));
     m_menuButton->setToolTip(tooltip);

@@ -48,7 +48,8 @@ LoadErrorCard::LoadErrorCard(const std::exception_ptr& error, std::function<void
     detail->setAlignment(Qt::AlignCenter);
     detail->setStyleSheet(QStringLiteral("color: %1;").arg(c.menuMuted.name()));
     column->addWidget(detail);
-    auto* retry = new QPushButton(AppIcons::icon(AppIcon::refresh, c.onPrimary), QStringLiteral("Réessayer"), this);
+    auto* retry
+        = new QPushButton(AppIcons::icon(AppIcon::refresh, c.onPrimary), QStringLiteral("Réessayer"), this);
     retry->setObjectName(QStringLiteral("loadErrorRetry"));
     connect(retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] {
         if (onRetry)

@@ -23,7 +23,8 @@ QDialog* showProfileDialog(QWidget* context, const CurrentUser& user)
     auto* title = new QLabel(QStringLiteral("Mon Profil"), dialog);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     column->addWidget(title);
-    auto* intro = new QLabel(QStringLiteral("Ici tu peux afficher ou modifier ton profil utilisateur."), dialog);
+    auto* intro
+        = new QLabel(QStringLiteral("Ici tu peux afficher ou modifier ton profil utilisateur."), dialog);
     intro->setObjectName(QStringLiteral("profileIntro"));
     intro->setWordWrap(true);
     column->addWidget(intro);

@@ -77,7 +77,8 @@ private:
     QWidgetAction* m_action;
 };
 
-QWidgetAction* accountPopupItem(QMenu* menu, const QString& value, const QString& icon, const QString& label, bool danger)
+QWidgetAction* accountPopupItem(
+    QMenu* menu, const QString& value, const QString& icon, const QString& label, bool danger)
 {
     auto* action = new QWidgetAction(menu);
     action->setData(value);
@@ -155,8 +156,10 @@ void ResponsiveAccountMenuButton::paintEvent(QPaintEvent*)
     painter.setBrush(c.shellBackground);
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     // Laid out from the leading edge, mirrored right to left.
-    const auto visual = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
-    const Qt::Alignment leadingText = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+    const auto visual
+        = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
+    const Qt::Alignment leadingText
+        = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
     drawAvatar(painter, visual(QRect(8, (height() - 28) / 2, 28, 28)));
 
     const int textX = 8 + 28 + 8;
@@ -191,11 +194,11 @@ void ResponsiveAccountMenuButton::showMenu()
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("accountMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(accountPopupItem(menu, QStringLiteral("profile"), QStringLiteral("person_outline"),
-        m_config.profileLabel, false));
+    menu->addAction(accountPopupItem(
+        menu, QStringLiteral("profile"), QStringLiteral("person_outline"), m_config.profileLabel, false));
     menu->addSeparator();
-    menu->addAction(
-        accountPopupItem(menu, QStringLiteral("logout"), QStringLiteral("logout"), m_config.logoutLabel, true));
+    menu->addAction(accountPopupItem(
+        menu, QStringLiteral("logout"), QStringLiteral("logout"), m_config.logoutLabel, true));
     // The button is the connection's context: a pick after it has gone reaches nothing.
     connect(menu, &QMenu::triggered, this, [this](QAction* action) {
         const QString value = action->data().toString();

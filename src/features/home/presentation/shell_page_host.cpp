@@ -28,7 +28,8 @@ void ShellPageHost::show(LayoutPageType page)
 {
     if (m_shownPage == page && m_pageWidget)
         return;
-    std::unique_ptr<QWidget> built = NavService::instance().shellPages().create(LayoutPageTypes::name(page), m_callbacks);
+    std::unique_ptr<QWidget> built
+        = NavService::instance().shellPages().create(LayoutPageTypes::name(page), m_callbacks);
     QWidget* widget = built ? built.release() : new PlainTitlePage(LayoutPageTypes::title(page));
     widget->setProperty("pageType", LayoutPageTypes::name(page));
 

@@ -11,8 +11,8 @@
 #include "features/app_context/public/providers.h"
 #include "features/app_version/presentation/public/update_dialogs.h"
 #include "features/app_version/public/providers.h"
-#include "features/dashboard/public/app_notification.h"
 #include "features/dashboard/presentation/public/major_announcement_dialog.h"
+#include "features/dashboard/public/app_notification.h"
 #include "features/dashboard/public/providers.h"
 #include "features/home/presentation/profile_dialog.h"
 
@@ -53,7 +53,9 @@ ShellSessionHooks::ShellSessionHooks(
         [this](const AsyncValue<AppVersionStatus>& value) { maybeShowMandatoryUpdateDialog(value); }, true);
     m_announcementSubscription = m_container.listen(
         featureAnnouncementsProvider,
-        [this](const AsyncValue<FeatureAnnouncementListResult>& value) { maybeShowMajorAnnouncementDialog(value); },
+        [this](const AsyncValue<FeatureAnnouncementListResult>& value) {
+            maybeShowMajorAnnouncementDialog(value);
+        },
         true);
 }
 
@@ -87,13 +89,14 @@ QCoro::Task<LogoutResult> ShellSessionHooks::logout()
     QPointer<NotificationSseService> stream = m_notificationStream;
     return LogoutFlow::run(*m_container.read(preferencesProvider), *m_container.read(secureStoreProvider),
         LogoutFlow::Steps {
-            .disconnectStream = [stream] {
-                if (stream)
-                    stream->disconnect();
-            },
-            .disablePushDevice = [push = m_container.read(pushNotificationServiceProvider)] {
-                return push->disableBeforeLogout();
-            },
+            .disconnectStream =
+                [stream] {
+                    if (stream)
+                        stream->disconnect();
+                },
+            .disablePushDevice
+            = [push = m_container.read(
+                   pushNotificationServiceProvider)] { return push->disableBeforeLogout(); },
             .mayNavigate = [shell = m_shell] { return !shell.isNull(); },
             .goToSignIn = showSignInAfterLogout,
         });
@@ -132,7 +135,8 @@ void ShellSessionHooks::maybeShowMandatoryUpdateDialog(const AsyncValue<AppVersi
     });
 }
 
-void ShellSessionHooks::maybeShowMajorAnnouncementDialog(const AsyncValue<FeatureAnnouncementListResult>& value)
+void ShellSessionHooks::maybeShowMajorAnnouncementDialog(
+    const AsyncValue<FeatureAnnouncementListResult>& value)
 {
     if (m_announcementHandled || value.hasError() || !value.value() || !value.value()->items)
         return;

@@ -53,7 +53,8 @@ void paintSelection(QPainter& painter, const QRect& rowRect)
 // 4 px from the row's leading edge, centred.
 void placeActiveIndicator(QWidget* row)
 {
-    auto* bar = row->findChild<QWidget*>(QStringLiteral("sidebarRailActiveIndicator"), Qt::FindDirectChildrenOnly);
+    auto* bar
+        = row->findChild<QWidget*>(QStringLiteral("sidebarRailActiveIndicator"), Qt::FindDirectChildrenOnly);
     if (!bar)
         return;
     const QRect leading(4, (row->height() - bar->height()) / 2, bar->width(), bar->height());
@@ -67,14 +68,16 @@ QWidget* makeActiveIndicator(QWidget* row)
     bar->setObjectName(QStringLiteral("sidebarRailActiveIndicator"));
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->setFixedSize(4, 20);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
     placeActiveIndicator(row);
     return bar;
 }
 
 QPixmap iconPixmap(const std::optional<QString>& key, const QColor& color, int size, const QWidget* widget)
 {
-    return MaterialIcons::icon(sidebarIconName(key), color).pixmap(QSize(size, size), widget->devicePixelRatioF());
+    return MaterialIcons::icon(sidebarIconName(key), color)
+        .pixmap(QSize(size, size), widget->devicePixelRatioF());
 }
 
 } // namespace
@@ -119,7 +122,8 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
     const QColor iconColor = !isEnabled() ? c.disabled : m_selected ? c.primary : c.menuMuted;
     const int iconX = m_rail ? 16 : sidebarRowIndent(m_depth);
     // Laid out from the leading edge, mirrored right to left.
-    const auto visual = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
+    const auto visual
+        = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
     MaterialIcons::icon(m_iconName, iconColor)
         .paint(&painter, visual(QRect(iconX, (height() - kIconSize) / 2, kIconSize, kIconSize)));
     if (m_rail)
@@ -161,7 +165,8 @@ void SidebarGroupTitle::paintEvent(QPaintEvent*)
         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, width()));
 }
 
-SidebarGroupRow::SidebarGroupRow(const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent)
+SidebarGroupRow::SidebarGroupRow(
+    const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent)
     : QWidget(parent)
     , m_depth(depth)
     , m_containsSelected(containsSelected)
@@ -234,15 +239,15 @@ void SidebarGroupRow::refreshArrow()
 {
     const AppColors& c = AppTheme::colors();
     const QColor arrowColor = m_open ? c.primary : c.menuMuted;
-    m_arrow->setPixmap(MaterialIcons::icon(m_open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-        arrowColor)
+    m_arrow->setPixmap(MaterialIcons::icon(
+        m_open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), arrowColor)
                            .pixmap(QSize(20, 20), devicePixelRatioF()));
     // Without the selection inside, the icon follows the arrow's colour.
     m_icon->setPixmap(iconPixmap(m_iconKey, m_containsSelected ? c.primary : arrowColor, kIconSize, this));
 }
 
-SidebarRailGroupButton::SidebarRailGroupButton(
-    const AppMenuItem& item, bool containsSelected, std::function<void(const QString&)> onSelect, QWidget* parent)
+SidebarRailGroupButton::SidebarRailGroupButton(const AppMenuItem& item, bool containsSelected,
+    std::function<void(const QString&)> onSelect, QWidget* parent)
     : QAbstractButton(parent)
     , m_item(item)
     , m_containsSelected(containsSelected)
@@ -267,7 +272,10 @@ void SidebarRailGroupButton::resizeEvent(QResizeEvent* event)
     placeActiveIndicator(this);
 }
 
-QMenu* SidebarRailGroupButton::popupMenu() const { return findChild<QMenu*>(QStringLiteral("sidebarRailMenu")); }
+QMenu* SidebarRailGroupButton::popupMenu() const
+{
+    return findChild<QMenu*>(QStringLiteral("sidebarRailMenu"));
+}
 
 void SidebarRailGroupButton::paintEvent(QPaintEvent*)
 {

@@ -59,7 +59,8 @@ class SidebarGroupRow : public QWidget {
     Q_OBJECT
 
 public:
-    SidebarGroupRow(const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent = nullptr);
+    SidebarGroupRow(
+        const AppMenuItem& item, bool containsSelected, int depth, bool open, QWidget* parent = nullptr);
 
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
@@ -90,8 +91,8 @@ class SidebarRailGroupButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    SidebarRailGroupButton(const AppMenuItem& item, bool containsSelected, std::function<void(const QString&)> onSelect,
-        QWidget* parent = nullptr);
+    SidebarRailGroupButton(const AppMenuItem& item, bool containsSelected,
+        std::function<void(const QString&)> onSelect, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     // The pop-up shown now, if any.

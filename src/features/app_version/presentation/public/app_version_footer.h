@@ -2,9 +2,9 @@
 
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
-#include "features/app_version/public/app_version_status.h"
-#include "features/app_version/presentation/support_contact_service.h"
 #include "features/app_version/presentation/public/update_dialogs.h"
+#include "features/app_version/presentation/support_contact_service.h"
+#include "features/app_version/public/app_version_status.h"
 
 #include <QWidget>
 
@@ -28,7 +28,8 @@ class AppVersionFooter : public QWidget {
     Q_OBJECT
 
 public:
-    AppVersionFooter(ProviderContainer& container, bool collapsible, bool expanded, QWidget* parent = nullptr);
+    AppVersionFooter(
+        ProviderContainer& container, bool collapsible, bool expanded, QWidget* parent = nullptr);
     // Test seams: what the update button runs and how the support link is opened.
     AppVersionFooter(ProviderContainer& container, bool collapsible, bool expanded, AppUpdateAction update,
         SupportContactService support, QWidget* parent = nullptr);

@@ -17,8 +17,8 @@ class FeatureAnnouncementIconButton : public BadgeIconButton {
 public:
     static inline const QString kRoute = QStringLiteral("featureAnnouncements");
 
-    FeatureAnnouncementIconButton(ProviderContainer& container, std::function<void(const QString& pageKey)> navigate,
-        QWidget* parent = nullptr);
+    FeatureAnnouncementIconButton(ProviderContainer& container,
+        std::function<void(const QString& pageKey)> navigate, QWidget* parent = nullptr);
 
 private:
     std::function<void(const QString&)> m_navigate;
@@ -33,7 +33,8 @@ class NotificationBellButton : public BadgeIconButton {
 public:
     static inline const QString kRoute = QStringLiteral("notifications");
 
-    NotificationBellButton(ProviderContainer& container, std::function<void()> onOpenFinance, QWidget* parent = nullptr);
+    NotificationBellButton(
+        ProviderContainer& container, std::function<void()> onOpenFinance, QWidget* parent = nullptr);
 
 private:
     std::function<void()> m_onOpenFinance;
