@@ -1,4 +1,3 @@
-#include "pressable_relogin_prompt.h"
 #include "support/http_fixture.h"
 
 #include "core/navigation/nav_service.h"
@@ -8,6 +7,7 @@
 #include "core/network/relogin_prompt.h"
 #include "core/ui/relogin_dialog.h"
 #include "core/ui/widget_relogin_prompt.h"
+#include "pressable_relogin_prompt.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,8 @@
 // The notification stream service against the stand-in's event stream, with a manual scheduler.
 
-#include "core/network/pressable_relogin_prompt.h"
 #include "support/http_fixture.h"
+
+#include "core/network/pressable_relogin_prompt.h"
 
 #include "core/async/fire_and_forget.h"
 #include "core/network/api_constants.h"
