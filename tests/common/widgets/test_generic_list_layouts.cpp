@@ -6,6 +6,7 @@
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
+#include "support/time_budget.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -466,7 +467,8 @@ void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets()
     firstFrame.start();
     h.open(std::move(p), width);
     h.list->repaint();
-    QVERIFY2(firstFrame.elapsed() < 1500, qPrintable(QStringLiteral("%1 ms").arg(firstFrame.elapsed())));
+    QVERIFY2(firstFrame.elapsed() < zantiro::test::timeBudgetMs(1500),
+        qPrintable(QStringLiteral("%1 ms").arg(firstFrame.elapsed())));
 
     QCOMPARE(h.rowCount(), kRecords);
     const int made = int(h.list->findChildren<QWidget*>("generic_list_row").size());
@@ -476,7 +478,7 @@ void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets()
     QElapsedTimer scrolling;
     scrolling.start();
     QWidget* last = h.row(kRecords - 1);
-    QVERIFY(scrolling.elapsed() < 500);
+    QVERIFY(scrolling.elapsed() < zantiro::test::timeBudgetMs(500));
     QCOMPARE(cellTexts(last).first(), QStringLiteral("REF-100000"));
     QTest::mouseClick(last->findChild<QToolButton*>("generic_row_edit"), Qt::LeftButton);
     QCOMPARE(h.edited, QList<int> { kRecords });

@@ -13,6 +13,7 @@
 #include "core/notifications/coalesced_reload.h"
 #include "core/notifications/notification_sse_service.h"
 #include "standin/routes/notification_routes.h"
+#include "support/time_budget.h"
 
 #include <QJsonArray>
 #include <QTcpServer>
@@ -585,7 +586,8 @@ void TestNotificationSseService::hostileStreamsAreSurvived()
     QVERIFY2(m_largestPendingText <= SseFrameParser::kDefaultMaxPending,
         qPrintable(QString::number(m_largestPendingText)));
     QCOMPARE(m_service->pendingTextSize(), 0);
-    QVERIFY2(m_longestChunk <= kFrameBudget, qPrintable(QString::number(m_longestChunk.count())));
+    QVERIFY2(m_longestChunk <= zantiro::test::timeBudget(kFrameBudget),
+        qPrintable(QString::number(m_longestChunk.count())));
     QCOMPARE(m_prompt->shows, 0);
 }
 

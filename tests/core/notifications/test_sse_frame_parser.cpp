@@ -1,5 +1,6 @@
 #include "core/notifications/notification_sse_service.h"
 #include "core/notifications/sse_frame_parser.h"
+#include "support/time_budget.h"
 
 #include <QTest>
 
@@ -158,8 +159,8 @@ void TestSseFrameParser::longLineCostsItsLengthOnce()
         const std::chrono::microseconds before = threadCpuTime();
         QVERIFY(parser.feed(piece).empty());
         const std::chrono::microseconds took = threadCpuTime() - before;
-        QVERIFY2(
-            took <= kFrameBudget, qPrintable(QStringLiteral("feed %1 took %2 us").arg(i).arg(took.count())));
+        QVERIFY2(took <= zantiro::test::timeBudget(kFrameBudget),
+            qPrintable(QStringLiteral("feed %1 took %2 us").arg(i).arg(took.count())));
     }
     QCOMPARE(parser.buffer().size(), qsizetype(16 * 1024 * 1024));
     QCOMPARE(render(parser.feed(QStringLiteral("\n\n"))), QString());

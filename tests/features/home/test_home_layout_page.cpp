@@ -14,6 +14,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "support/time_budget.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -518,12 +519,14 @@ void TestHomeLayoutPage::hugeCompanyNameIsElided()
     QTRY_VERIFY(company->isVisible() && company->text().endsWith(QChar(0x2026)));
     QCoreApplication::processEvents();
     // The whole text is never measured: the shell opens in a few frames, not minutes.
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(
+        clock.elapsed() < zantiro::test::timeBudgetMs(3000), qPrintable(QString::number(clock.elapsed())));
     QVERIFY(company->text().size() < 600);
     clock.restart();
     s.window.resize(1000, 800);
     s.window.repaint();
-    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(
+        clock.elapsed() < zantiro::test::timeBudgetMs(250), qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestHomeLayoutPage::hugeMenusFromTheServer_data()
@@ -561,7 +564,8 @@ void TestHomeLayoutPage::hugeMenusFromTheServer()
     clock.start();
     s.page->navigateFromPageKey(QStringLiteral("articles"));
     QCoreApplication::processEvents();
-    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(
+        clock.elapsed() < zantiro::test::timeBudgetMs(250), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(s.page->currentPage(), LayoutPageType::articles);
     QVERIFY(s.page->sidebar()->builtRowCount() < 100);
 }

@@ -5,6 +5,7 @@
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/sidebar_icons.h"
 #include "features/home/presentation/sidebar_rows.h"
+#include "support/time_budget.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -316,7 +317,8 @@ void TestHomeSidebar::bigMenusStayWithinAFrameBudget()
     clock.start();
     s.build(menu, shown);
     QCoreApplication::processEvents();
-    QVERIFY2(clock.elapsed() < kBudgetMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < zantiro::test::timeBudgetMs(kBudgetMs),
+        qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(s.content->rowCount(), listed);
     QVERIFY(s.content->builtRowCount() < 100);
 
@@ -329,7 +331,8 @@ void TestHomeSidebar::bigMenusStayWithinAFrameBudget()
     clock.restart();
     s.build(menu, shown);
     QCoreApplication::processEvents();
-    QVERIFY2(clock.elapsed() < kBudgetMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < zantiro::test::timeBudgetMs(kBudgetMs),
+        qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestHomeSidebar::rowsLineUpWithAndWithoutChildren()
