@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -60,6 +62,17 @@ public:
     QString basePath() const { return m_basePath; }
     Store& store() { return m_store; }
     const Store& store() const { return m_store; }
+
+    // One shared book per type for the run (a feature's records: sales, carts, debts...), made on
+    // first use, so the routes of several features read and change the same records.
+    template <typename Book>
+    Book& book()
+    {
+        std::shared_ptr<void>& slot = m_books[std::type_index(typeid(Book))];
+        if (!slot)
+            slot = std::make_shared<Book>();
+        return *static_cast<Book*>(slot.get());
+    }
 
     // Paths are after the base path; a segment "{name}" matches any one segment and lands in
     // HttpRequest::pathParams. Registering the same method and path again replaces the route;
@@ -127,6 +140,7 @@ private:
     StandinSettings m_settings;
     QString m_basePath;
     Store m_store;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_books;
     std::vector<Route> m_routes;
     quint64 m_routeOrder = 0;
     QHash<QString, Session> m_sessions;
