@@ -7,6 +7,7 @@ void registerAllRoutes(StandinServer& server)
     registerAppVersionRoutes(server);
     registerArticleRoutes(server);
     registerAuthRoutes(server);
+    registerClientRoutes(server);
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);

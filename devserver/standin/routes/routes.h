@@ -8,6 +8,7 @@ class StandinServer;
 void registerAppVersionRoutes(StandinServer& server);
 void registerArticleRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
+void registerClientRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);
