@@ -6,6 +6,7 @@ void registerAllRoutes(StandinServer& server)
 {
     registerAppVersionRoutes(server);
     registerAuthRoutes(server);
+    registerClientRoutes(server);
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerDebtRoutes(server);
