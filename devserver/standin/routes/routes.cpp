@@ -11,6 +11,7 @@ void registerAllRoutes(StandinServer& server)
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);
+    registerDebtRoutes(server);
     registerNotificationRoutes(server);
     registerWarehouseRoutes(server);
 }

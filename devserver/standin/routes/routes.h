@@ -12,6 +12,7 @@ void registerClientRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);
+void registerDebtRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 

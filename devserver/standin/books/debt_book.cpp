@@ -1,0 +1,392 @@
+#include "standin/books/debt_book.h"
+
+#include "standin/demo_data.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zantiro::standin {
+
+namespace {
+
+double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
+
+template <class T> QJsonValue orNull(const std::optional<T>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue(QJsonValue::Null) : text; }
+
+const QStringList& paymentTypes()
+{
+    static const QStringList names { QStringLiteral("CASH"), QStringLiteral("CREDIT_CARD"),
+        QStringLiteral("BANK_TRANSFER"), QStringLiteral("CHECK"), QStringLiteral("ON_ACCOUNT") };
+    return names;
+}
+
+// The wall-clock part of a date text, for ordering; undated sorts after every date.
+QString sortKey(const DebtRecord& debt)
+{
+    return debt.saleDate.isEmpty() ? QStringLiteral("9999") : debt.saleDate.left(19);
+}
+
+} // namespace
+
+QJsonObject DebtRecord::toJson() const
+{
+    return QJsonObject {
+        { QStringLiteral("id"), id },
+        { QStringLiteral("saleId"), saleId },
+        { QStringLiteral("saleCode"), saleCode },
+        { QStringLiteral("documentNumber"), textOrNull(documentNumber) },
+        { QStringLiteral("saleDate"), textOrNull(saleDate) },
+        { QStringLiteral("customerId"), customerId },
+        { QStringLiteral("customerName"), customerName },
+        { QStringLiteral("totalAmount"), totalAmount },
+        { QStringLiteral("paidAmount"), paidAmount },
+        { QStringLiteral("remainingAmount"), remainingAmount },
+        { QStringLiteral("status"), status },
+        { QStringLiteral("dueDate"), textOrNull(dueDate) },
+    };
+}
+
+QJsonObject DebtPaymentRecord::toJson() const
+{
+    return QJsonObject {
+        { QStringLiteral("id"), id },
+        { QStringLiteral("debtId"), debtId },
+        { QStringLiteral("amount"), amount },
+        { QStringLiteral("paymentType"), paymentType },
+        { QStringLiteral("givenAmount"), orNull(givenAmount) },
+        { QStringLiteral("renderedAmount"), orNull(renderedAmount) },
+        { QStringLiteral("status"), status },
+        { QStringLiteral("createdAt"), createdAt },
+        { QStringLiteral("cashierUserId"), cashierUserId },
+    };
+}
+
+QJsonObject ClientPaymentOutcome::toJson() const
+{
+    QJsonArray shares;
+    for (const DebtAllocation& allocation : allocations)
+        shares.append(QJsonObject {
+            { QStringLiteral("debtId"), allocation.debtId },
+            { QStringLiteral("saleCode"), allocation.saleCode },
+            { QStringLiteral("appliedAmount"), allocation.appliedAmount },
+        });
+    return QJsonObject {
+        { QStringLiteral("customerId"), customerId },
+        { QStringLiteral("requestedAmount"), requestedAmount },
+        { QStringLiteral("appliedTotal"), appliedTotal },
+        { QStringLiteral("leftover"), leftover },
+        { QStringLiteral("allocations"), shares },
+    };
+}
+
+DebtBook::DebtBook() { seedDemo(); }
+
+QList<DebtRecord> DebtBook::debts(const QString& tenant) const { return m_companies.value(tenant).debts; }
+
+std::optional<DebtRecord> DebtBook::debt(const QString& tenant, qint64 id) const
+{
+    for (const DebtRecord& debt : m_companies.value(tenant).debts) {
+        if (debt.id == id)
+            return debt;
+    }
+    return std::nullopt;
+}
+
+QList<DebtPaymentRecord> DebtBook::payments(const QString& tenant, qint64 debtId) const
+{
+    QList<DebtPaymentRecord> found;
+    for (const DebtPaymentRecord& payment : m_companies.value(tenant).payments) {
+        if (payment.debtId == debtId)
+            found.append(payment);
+    }
+    return found;
+}
+
+DebtRecord DebtBook::openDebt(const QString& tenant, DebtRecord debt)
+{
+    Company& company = m_companies[tenant];
+    if (debt.id == 0)
+        debt.id = company.nextDebtId;
+    company.nextDebtId = std::max(company.nextDebtId, debt.id + 1);
+    company.debts.append(debt);
+    return debt;
+}
+
+double DebtBook::outstanding(const QString& tenant, qint64 customerId) const
+{
+    double owed = 0;
+    for (const DebtRecord& debt : m_companies.value(tenant).debts) {
+        if (debt.customerId == customerId && debt.owing())
+            owed += debt.remainingAmount;
+    }
+    return r3(owed);
+}
+
+DebtRecord* DebtBook::find(const QString& tenant, qint64 id)
+{
+    const auto it = m_companies.find(tenant);
+    if (it == m_companies.end())
+        return nullptr;
+    for (DebtRecord& debt : it->debts) {
+        if (debt.id == id)
+            return &debt;
+    }
+    return nullptr;
+}
+
+DebtPaymentRecord DebtBook::record(
+    Company& company, const DebtRecord& debt, double amount, const DebtPaymentInput& input)
+{
+    DebtPaymentRecord payment;
+    payment.id = company.nextPaymentId++;
+    payment.debtId = debt.id;
+    payment.amount = amount;
+    payment.paymentType = input.paymentType;
+    payment.givenAmount = input.givenAmount;
+    payment.renderedAmount = input.renderedAmount;
+    payment.createdAt = QDateTime::currentDateTime().toString(Qt::ISODate);
+    payment.cashierUserId = input.cashierUserId;
+    payment.cashRegisterId = input.cashRegisterId;
+    payment.cashRegisterSessionId = input.cashRegisterSessionId;
+    company.payments.append(payment);
+    return payment;
+}
+
+namespace {
+
+std::optional<DebtRefusal> refusalOf(const DebtPaymentInput& input)
+{
+    if (!(input.amount > 0))
+        return DebtRefusal { 400, QStringLiteral("Le montant doit être supérieur à zéro.") };
+    if (!paymentTypes().contains(input.paymentType))
+        return DebtRefusal { 400, QStringLiteral("Mode de paiement inconnu : %1.").arg(input.paymentType) };
+    return std::nullopt;
+}
+
+void apply(DebtRecord& debt, double amount)
+{
+    debt.paidAmount = r3(debt.paidAmount + amount);
+    debt.remainingAmount = r3(std::max(0.0, debt.totalAmount - debt.paidAmount));
+    debt.status = debt.remainingAmount > 0 ? QStringLiteral("PARTIAL") : QStringLiteral("PAID");
+}
+
+} // namespace
+
+std::variant<DebtRecord, DebtRefusal> DebtBook::pay(
+    const QString& tenant, qint64 debtId, const DebtPaymentInput& input)
+{
+    DebtRecord* debt = find(tenant, debtId);
+    if (!debt)
+        return DebtRefusal { 404, QStringLiteral("Dette introuvable.") };
+    if (!debt->owing())
+        return DebtRefusal { 409, QStringLiteral("Cette dette n'est plus à régler (%1).").arg(debt->status) };
+    if (const std::optional<DebtRefusal> refusal = refusalOf(input))
+        return *refusal;
+    const double amount = r3(input.amount);
+    if (amount > debt->remainingAmount + 0.0005)
+        return DebtRefusal { 400, QStringLiteral("Le montant dépasse le reste à payer.") };
+    apply(*debt, amount);
+    record(m_companies[tenant], *debt, amount, input);
+    return *debt;
+}
+
+std::variant<ClientPaymentOutcome, DebtRefusal> DebtBook::payClient(
+    const QString& tenant, qint64 customerId, const DebtPaymentInput& input)
+{
+    if (const std::optional<DebtRefusal> refusal = refusalOf(input))
+        return *refusal;
+    Company& company = m_companies[tenant];
+    QList<DebtRecord*> owing;
+    for (DebtRecord& debt : company.debts) {
+        if (debt.customerId == customerId && debt.owing() && debt.remainingAmount > 0)
+            owing.append(&debt);
+    }
+    if (owing.isEmpty())
+        return DebtRefusal { 409, QStringLiteral("Ce client n'a aucune dette à régler.") };
+    std::stable_sort(owing.begin(), owing.end(),
+        [](const DebtRecord* a, const DebtRecord* b) { return sortKey(*a) < sortKey(*b); });
+
+    ClientPaymentOutcome outcome { customerId, r3(input.amount), 0, 0, {} };
+    double left = outcome.requestedAmount;
+    for (DebtRecord* debt : owing) {
+        if (left <= 0)
+            break;
+        const double share = r3(std::min(left, debt->remainingAmount));
+        apply(*debt, share);
+        record(company, *debt, share, input);
+        outcome.allocations.append(DebtAllocation { debt->id, debt->saleCode, share });
+        outcome.appliedTotal = r3(outcome.appliedTotal + share);
+        left = r3(left - share);
+    }
+    outcome.leftover = left;
+    return outcome;
+}
+
+std::optional<Answer> DebtBook::repeatedAnswer(
+    const QString& tenant, const QString& key, const QString& path, const QJsonObject& body) const
+{
+    const auto company = m_companies.constFind(tenant);
+    if (key.isEmpty() || company == m_companies.constEnd())
+        return std::nullopt;
+    const auto it = company->answers.constFind(key);
+    if (it == company->answers.constEnd())
+        return std::nullopt;
+    if (it->path != path || it->body != body)
+        return Answer::problem(422, QStringLiteral("Unprocessable Entity"),
+            QStringLiteral("Cette clé d'idempotence a déjà servi pour un autre paiement."),
+            QStringLiteral("IDEMPOTENCY_KEY_REUSED"), path);
+    return it->answer;
+}
+
+void DebtBook::rememberAnswer(const QString& tenant, const QString& key, const QString& path,
+    const QJsonObject& body, const Answer& answer)
+{
+    if (!key.isEmpty())
+        m_companies[tenant].answers.insert(key, Remembered { path, body, answer });
+}
+
+// ---- The demo company's debts ----------------------------------------------------------------
+
+namespace {
+
+struct DemoCustomer {
+    qint64 id;
+    const char* name;
+};
+
+// The demo company's customers who bought on credit.
+constexpr DemoCustomer kDemoCustomers[] = {
+    { 1, "Société Ben Salah" },
+    { 2, "Épicerie El Amen" },
+    { 3, "Mohamed Trabelsi" },
+    { 4, "Amira Gharbi" },
+    { 5, "Karim Jebali" },
+    { 6, "Café des Arts" },
+    { 7, "Leila Mansour" },
+    { 8, "Sami Ben Ammar" },
+    { 9, "Boulangerie Ennour" },
+    { 10, "Nadia Chaabane" },
+    { 11, "Hatem Bouazizi" },
+    { 12, "Rania Ferchichi" },
+    { 13, "Pharmacie Lac" },
+    { 14, "Youssef Hamdi" },
+    { 15, "Ines Khelifi" },
+    { 16, "Garage Mourad" },
+    { 17, "Sonia Belhadj" },
+    { 18, "Anis Marzouki" },
+    { 19, "Salon Yasmine" },
+    { 20, "Walid Sassi" },
+    { 21, "Hela Dridi" },
+    { 22, "Restaurant Le Golfe" },
+    { 23, "Fethi Zouari" },
+    { 24, "Mariem Ayari" },
+};
+
+QString customerName(qint64 id) { return QString::fromUtf8(kDemoCustomers[id - 1].name); }
+
+// A sale date written the ways servers write them: plain, with a fraction, in UTC, with an offset.
+QString writtenDate(const QDateTime& at, int style)
+{
+    switch (style % 4) {
+    case 0:
+        return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    case 1:
+        return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case 2:
+        return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+    default:
+        return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("+01:00");
+    }
+}
+
+} // namespace
+
+void DebtBook::seedDemo()
+{
+    const QString tenant = demo::companyCode.toString();
+    const QDateTime start(QDate(2025, 1, 6), QTime(9, 0));
+    int n = 0; // every demo debt, for the sale numbers and the spread of dates and amounts
+
+    const auto open = [&](qint64 customerId, double total, const QString& status, bool dated, int dueStyle) {
+        ++n;
+        const QDateTime sold = start.addDays(n * 5).addSecs((n % 9) * 3600 + (n % 4) * 900);
+        DebtRecord debt;
+        debt.saleId = 5000 + n;
+        debt.saleCode = QStringLiteral("VTE-2025-%1").arg(n, 4, 10, QLatin1Char('0'));
+        if (n % 3 != 0)
+            debt.documentNumber = QStringLiteral("%1-2025-%2")
+                                      .arg(n % 2 ? QStringLiteral("FAC") : QStringLiteral("BL"))
+                                      .arg(n, 4, 10, QLatin1Char('0'));
+        debt.saleDate = dated ? writtenDate(sold, n) : QString();
+        debt.customerId = customerId;
+        debt.customerName = customerName(customerId);
+        debt.totalAmount = r3(total);
+        debt.status = status;
+        if (status == u"PARTIAL")
+            debt.paidAmount = r3(total * 0.4);
+        else if (status == u"PAID")
+            debt.paidAmount = debt.totalAmount;
+        debt.remainingAmount = status == u"CANCELED" ? 0 : r3(debt.totalAmount - debt.paidAmount);
+        // Due a month after the sale (overdue by now), some next year, some with no due date.
+        const QDate due = dueStyle == 2 ? QDate(2027, 6, 30).addDays(n) : sold.date().addDays(30);
+        if (dueStyle == 1)
+            debt.dueDate = due.toString(Qt::ISODate);
+        else if (dueStyle >= 2)
+            debt.dueDate = due.toString(Qt::ISODate) + QStringLiteral("T00:00:00+01:00");
+        const DebtRecord kept = openDebt(tenant, debt);
+
+        // What was paid so far, in every mode.
+        Company& company = m_companies[tenant];
+        const int payments = status == u"PAID" ? 2 : status == u"PARTIAL" ? 1 : 0;
+        double paidLeft = kept.paidAmount;
+        for (int p = 0; p < payments; ++p) {
+            const double amount = p + 1 == payments ? paidLeft : r3(kept.paidAmount / 2);
+            paidLeft = r3(paidLeft - amount);
+            DebtPaymentInput input;
+            input.amount = amount;
+            input.paymentType = paymentTypes().at((n + p) % paymentTypes().size());
+            input.cashierUserId = 2;
+            if (input.paymentType == u"CASH") {
+                input.givenAmount = std::ceil(amount / 10) * 10;
+                input.renderedAmount = r3(*input.givenAmount - amount);
+            }
+            DebtPaymentRecord payment = record(company, kept, amount, input);
+            payment.createdAt = sold.addDays(3 + p * 7).toString(Qt::ISODate);
+            company.payments.last() = payment;
+        }
+    };
+
+    // One customer with many debts still owed, some sales undated.
+    for (int k = 0; k < 45; ++k)
+        open(1, 20 + (k % 9) * 5.5, k % 4 == 1 ? QStringLiteral("PARTIAL") : QStringLiteral("OPEN"),
+            k % 7 != 3, k % 3);
+    // One whose payment of 100 spreads over eight small debts.
+    for (int k = 0; k < 10; ++k)
+        open(2, 12.5, QStringLiteral("OPEN"), true, 1);
+    // Fifteen customers with debts in every state.
+    const int perCustomer[] = { 3, 3, 2, 3, 2, 3, 2, 2, 3, 2, 2, 3, 2, 2, 2 };
+    const QString later[] = { QStringLiteral("PAID"), QStringLiteral("OPEN"), QStringLiteral("CANCELED"),
+        QStringLiteral("PARTIAL") };
+    for (int c = 0; c < 15; ++c) {
+        for (int j = 0; j < perCustomer[c]; ++j) {
+            const QString status
+                = j == 0 ? (c % 2 ? QStringLiteral("OPEN") : QStringLiteral("PARTIAL")) : later[(c + j) % 4];
+            open(3 + c, 40 + ((c * 7 + j * 13) % 23) * 7.25, status, true, (c + j) % 4);
+        }
+    }
+    // A few more customers with one open debt each.
+    for (qint64 id = 18; id <= 24; ++id)
+        open(id, 30 + id * 2.75, QStringLiteral("OPEN"), true, int(id % 3));
+}
+
+} // namespace zantiro::standin

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "standin/answer.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace zantiro::standin {
+
+// One debt as the server keeps it; dates are texts as the server writes them (empty: none).
+struct DebtRecord {
+    qint64 id = 0;
+    qint64 saleId = 0;
+    QString saleCode;
+    QString documentNumber;
+    QString saleDate;
+    qint64 customerId = 0;
+    QString customerName;
+    double totalAmount = 0;
+    double paidAmount = 0;
+    double remainingAmount = 0;
+    QString status = QStringLiteral("OPEN"); // OPEN, PARTIAL, PAID, CANCELED
+    QString dueDate;
+
+    bool owing() const { return status == u"OPEN" || status == u"PARTIAL"; }
+    QJsonObject toJson() const;
+};
+
+// One payment recorded against a debt.
+struct DebtPaymentRecord {
+    qint64 id = 0;
+    qint64 debtId = 0;
+    double amount = 0;
+    QString paymentType; // the wire name sent
+    std::optional<double> givenAmount;
+    std::optional<double> renderedAmount;
+    QString status = QStringLiteral("COMPLETED");
+    QString createdAt;
+    qint64 cashierUserId = 0;
+    std::optional<qint64> cashRegisterId;
+    std::optional<qint64> cashRegisterSessionId;
+
+    QJsonObject toJson() const;
+};
+
+// What a payment request asks for, read from its body.
+struct DebtPaymentInput {
+    double amount = 0;
+    QString paymentType;
+    qint64 cashierUserId = 0;
+    std::optional<qint64> cashRegisterId;
+    std::optional<qint64> cashRegisterSessionId;
+    std::optional<double> givenAmount;
+    std::optional<double> renderedAmount;
+};
+
+struct DebtAllocation {
+    qint64 debtId = 0;
+    QString saleCode;
+    double appliedAmount = 0;
+};
+
+// The account of a client payment spread oldest first.
+struct ClientPaymentOutcome {
+    qint64 customerId = 0;
+    double requestedAmount = 0;
+    double appliedTotal = 0;
+    double leftover = 0;
+    QList<DebtAllocation> allocations;
+
+    QJsonObject toJson() const;
+};
+
+// Why a payment was not recorded: the status to answer and a French message.
+struct DebtRefusal {
+    int status = 400;
+    QString message;
+};
+
+// The debts of every company, their payments, and the answers already given per idempotency key.
+// The demo company starts with its demo debts; other features open debts for their credit sales.
+class DebtBook {
+public:
+    DebtBook();
+
+    // In the order they were opened.
+    QList<DebtRecord> debts(const QString& tenant) const;
+    std::optional<DebtRecord> debt(const QString& tenant, qint64 id) const;
+    QList<DebtPaymentRecord> payments(const QString& tenant, qint64 debtId) const;
+
+    // Opens a debt (for a sale left unpaid); an id of 0 gets the next free one. Gives the debt kept.
+    DebtRecord openDebt(const QString& tenant, DebtRecord debt);
+    // What a customer still owes over its OPEN and PARTIAL debts.
+    double outstanding(const QString& tenant, qint64 customerId) const;
+
+    // Records one payment; the debt's paid, remaining and status follow.
+    std::variant<DebtRecord, DebtRefusal> pay(
+        const QString& tenant, qint64 debtId, const DebtPaymentInput& input);
+    // Spreads the amount over the customer's owing debts, oldest sale first (undated last).
+    std::variant<ClientPaymentOutcome, DebtRefusal> payClient(
+        const QString& tenant, qint64 customerId, const DebtPaymentInput& input);
+
+    // The answer given to the first request with this key, when the request is the same; a
+    // refusal (422) when the key came with another request; nothing for a new key.
+    std::optional<Answer> repeatedAnswer(
+        const QString& tenant, const QString& key, const QString& path, const QJsonObject& body) const;
+    void rememberAnswer(const QString& tenant, const QString& key, const QString& path,
+        const QJsonObject& body, const Answer& answer);
+
+private:
+    struct Remembered {
+        QString path;
+        QJsonObject body;
+        Answer answer;
+    };
+    struct Company {
+        QList<DebtRecord> debts;
+        QList<DebtPaymentRecord> payments;
+        QHash<QString, Remembered> answers;
+        qint64 nextDebtId = 1;
+        qint64 nextPaymentId = 1;
+    };
+
+    void seedDemo();
+    DebtRecord* find(const QString& tenant, qint64 id);
+    DebtPaymentRecord record(
+        Company& company, const DebtRecord& debt, double amount, const DebtPaymentInput& input);
+
+    QHash<QString, Company> m_companies;
+};
+
+} // namespace zantiro::standin
