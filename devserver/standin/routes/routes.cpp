@@ -9,6 +9,7 @@ void registerAllRoutes(StandinServer& server)
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerNotificationRoutes(server);
+    registerTillRoutes(server);
     registerWarehouseRoutes(server);
 }
 

@@ -10,6 +10,7 @@ void registerAuthRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
+void registerTillRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
