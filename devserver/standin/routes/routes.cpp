@@ -5,9 +5,11 @@ namespace zantiro::standin {
 void registerAllRoutes(StandinServer& server)
 {
     registerAppVersionRoutes(server);
+    registerArticleRoutes(server);
     registerAuthRoutes(server);
     registerContextRoutes(server);
     registerDashboardRoutes(server);
+    registerFamilyRoutes(server);
     registerNotificationRoutes(server);
     registerTillRoutes(server);
     registerWarehouseRoutes(server);

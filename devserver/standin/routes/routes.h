@@ -6,9 +6,11 @@ class StandinServer;
 
 // One function per feature, each in its own file of this folder.
 void registerAppVersionRoutes(StandinServer& server);
+void registerArticleRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
+void registerFamilyRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);

@@ -1,0 +1,183 @@
+#include "standin/routes/routes.h"
+
+#include "standin/books/article_book.h"
+#include "standin/page_query.h"
+#include "standin/standin_server.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace zantiro::standin {
+
+namespace {
+
+Catalogue& catalogueOf(StandinServer& server, const HttpRequest& request)
+{
+    return server.book<ArticleBook>().catalogue(request.session ? request.session->tenant : QString());
+}
+
+Answer refused(const HttpRequest& request, int status, const QString& detail, const QString& code)
+{
+    return Answer::problem(status,
+        status == 404 ? QStringLiteral("Not Found") : QStringLiteral("Bad Request"), detail, code,
+        request.rawPath);
+}
+
+Answer pageOf(const HttpRequest& request, const QList<const StandinFamily*>& found)
+{
+    const std::optional<PageQuery> query = pageQueryOf(request);
+    if (!query)
+        return badPageQuery(request);
+    return pageAnswer(*query, found.size(), [&](qsizetype i) { return ArticleBook::familyJson(*found[i]); });
+}
+
+Answer search(StandinServer& server, const HttpRequest& request, const QString& text)
+{
+    QList<const StandinFamily*> found;
+    for (const StandinFamily& f : catalogueOf(server, request).families)
+        if (text.isEmpty() || f.code.contains(text, Qt::CaseInsensitive)
+            || f.name.contains(text, Qt::CaseInsensitive))
+            found.append(&f);
+    return pageOf(request, found);
+}
+
+// Code and name from the body; a code another family holds is refused.
+std::optional<Answer> applyBody(const Catalogue& catalogue, const HttpRequest& request, StandinFamily& family)
+{
+    const QJsonObject body = request.jsonObject();
+    const QString code = body.value(QStringLiteral("code")).toString().trimmed();
+    const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+    if (code.isEmpty() || name.isEmpty())
+        return refused(request, 400, QStringLiteral("Le code et le libellé sont obligatoires."),
+            QStringLiteral("VALIDATION_ERROR"));
+    for (const StandinFamily& other : catalogue.families)
+        if (other.id != family.id && other.code.compare(code, Qt::CaseInsensitive) == 0)
+            return refused(request, 400, QStringLiteral("Le code %1 existe déjà.").arg(code),
+                QStringLiteral("DUPLICATE_CODE"));
+    family.code = code;
+    family.name = name;
+    family.active = body.value(QStringLiteral("active")).toBool(false);
+    family.imageUrl = body.value(QStringLiteral("imageUrl")).toString();
+    return std::nullopt;
+}
+
+Answer create(StandinServer& server, const HttpRequest& request)
+{
+    Catalogue& catalogue = catalogueOf(server, request);
+    StandinFamily family;
+    if (std::optional<Answer> refusal = applyBody(catalogue, request, family))
+        return *refusal;
+    family.id = catalogue.nextFamilyId++;
+    catalogue.families.append(family);
+    return Answer::json(201, ArticleBook::familyJson(family));
+}
+
+StandinFamily* familyOf(Catalogue& catalogue, const HttpRequest& request)
+{
+    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong();
+    for (StandinFamily& f : catalogue.families)
+        if (f.id == id)
+            return &f;
+    return nullptr;
+}
+
+Answer update(StandinServer& server, const HttpRequest& request)
+{
+    Catalogue& catalogue = catalogueOf(server, request);
+    StandinFamily* family = familyOf(catalogue, request);
+    if (!family)
+        return refused(
+            request, 404, QStringLiteral("Famille introuvable."), QStringLiteral("CATEGORY_NOT_FOUND"));
+    StandinFamily changed = *family;
+    if (std::optional<Answer> refusal = applyBody(catalogue, request, changed))
+        return *refusal;
+    *family = changed;
+    return Answer::json(200, ArticleBook::familyJson(*family));
+}
+
+// A family that still holds products stays.
+Answer remove(StandinServer& server, const HttpRequest& request)
+{
+    Catalogue& catalogue = catalogueOf(server, request);
+    const StandinFamily* family = familyOf(catalogue, request);
+    if (!family)
+        return refused(
+            request, 404, QStringLiteral("Famille introuvable."), QStringLiteral("CATEGORY_NOT_FOUND"));
+    const qint64 id = family->id;
+    for (const StandinProduct& p : catalogue.products)
+        if (p.familyId == id)
+            return Answer::problem(409, QStringLiteral("Conflict"),
+                QStringLiteral("Cette famille contient des articles et ne peut pas être supprimée."),
+                QStringLiteral("CATEGORY_IN_USE"), request.rawPath);
+    catalogue.families.removeIf([id](const StandinFamily& f) { return f.id == id; });
+    return Answer::empty(204);
+}
+
+// The "file" part of a multipart form: its file name and bytes.
+std::optional<std::pair<QString, QByteArray>> filePart(const HttpRequest& request)
+{
+    static const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
+    const QRegularExpressionMatch boundary
+        = boundaryPattern.match(QString::fromLatin1(request.header("Content-Type")));
+    if (!boundary.hasMatch())
+        return std::nullopt;
+    const QByteArray delimiter = "--" + boundary.captured(1).toLatin1();
+    static const QRegularExpression namePattern(QStringLiteral("name=\"file\"; filename=\"([^\"]*)\""));
+    qsizetype from = request.body.indexOf(delimiter);
+    while (from >= 0) {
+        const qsizetype start = from + delimiter.size() + 2; // after the delimiter's line break
+        const qsizetype next = request.body.indexOf(delimiter, start);
+        if (next < 0)
+            break;
+        const QByteArray part = request.body.mid(start, next - start - 2); // without the line break before
+        const qsizetype headersEnd = part.indexOf("\r\n\r\n");
+        const QRegularExpressionMatch name = namePattern.match(QString::fromUtf8(part.left(headersEnd)));
+        if (headersEnd >= 0 && name.hasMatch())
+            return std::pair { name.captured(1), part.mid(headersEnd + 4) };
+        from = next;
+    }
+    return std::nullopt;
+}
+
+Answer upload(StandinServer& server, const HttpRequest& request)
+{
+    const std::optional<std::pair<QString, QByteArray>> file = filePart(request);
+    if (!file || file->second.isEmpty())
+        return refused(
+            request, 400, QStringLiteral("Aucun fichier reçu."), QStringLiteral("VALIDATION_ERROR"));
+    const QString path = server.book<ArticleBook>().storeImage(file->first, file->second);
+    return Answer::json(200, QJsonObject { { QStringLiteral("url"), path } });
+}
+
+Answer image(StandinServer& server, const HttpRequest& request)
+{
+    const std::optional<QByteArray> bytes = server.book<ArticleBook>().image(request.path);
+    if (!bytes)
+        return refused(request, 404, QStringLiteral("Image introuvable."), QStringLiteral("NOT_FOUND"));
+    return Answer::raw(200, *bytes, "application/octet-stream");
+}
+
+} // namespace
+
+void registerFamilyRoutes(StandinServer& server)
+{
+    StandinServer* s = &server;
+    const QString families = QStringLiteral("/api/categories");
+    server.route("POST", families + QStringLiteral("/search"),
+        [s](const HttpRequest& r) { return search(*s, r, QString()); });
+    server.route("GET", families + QStringLiteral("/searchByCodeOrName"),
+        [s](const HttpRequest& r) { return search(*s, r, r.queryValue(QStringLiteral("value")).trimmed()); });
+    server.route("GET", families + QStringLiteral("/nextCode"),
+        [s](const HttpRequest& r) { return Answer::json(200, catalogueOf(*s, r).nextFamilyCode()); });
+    server.route("POST", families, [s](const HttpRequest& r) { return create(*s, r); });
+    server.route(
+        "PUT", families + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return update(*s, r); });
+    server.route(
+        "DELETE", families + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return remove(*s, r); });
+    server.route("POST", QStringLiteral("/api/uploads/images/familles"),
+        [s](const HttpRequest& r) { return upload(*s, r); });
+    server.route("GET", QStringLiteral("/uploads/images/familles/{name}"),
+        [s](const HttpRequest& r) { return image(*s, r); });
+}
+
+} // namespace zantiro::standin

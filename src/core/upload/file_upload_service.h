@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/state/providers.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+namespace zantiro {
+
+class DioClient;
+
+// Uploads a picked image through the raw pipeline (the interceptors' headers, but transport
+// failures rather than ApiError), and turns a stored image path into an address to show.
+class FileUploadService {
+public:
+    explicit FileUploadService(DioClient& client);
+
+    // The URL or path under which the server stored the file. Throws TransportError for a refusal,
+    // std::runtime_error "URL image vide." when the answer names none.
+    QCoro::Task<QString> uploadImage(QString fileName, QByteArray bytes);
+    // Absolute URLs unchanged; a stored path appended to the client's base URL.
+    QString fullImageUrl(const QString& path) const;
+
+    // One multipart form of a single part "file"; the Content-Type value goes with it.
+    struct MultipartBody {
+        QByteArray contentType;
+        QByteArray bytes;
+    };
+    static MultipartBody multipartFile(const QString& fileName, const QByteArray& bytes);
+
+private:
+    DioClient& m_client;
+};
+
+extern const Provider<std::shared_ptr<FileUploadService>> fileUploadServiceProvider;
+
+} // namespace zantiro

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/paging/paginated_response.h"
+#include "features/articles/public/famille.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace zantiro {
+
+class FamilleRepository {
+public:
+    virtual ~FamilleRepository() = default;
+    virtual QCoro::Task<PaginatedResponse<Famille>> getFamilles(int page, int size) = 0;
+    virtual QCoro::Task<PaginatedResponse<Famille>> searchFamilles(int page, QString query, int size) = 0;
+    // Always sent with id 0: the server gives the new family its id.
+    virtual QCoro::Task<> addFamille(Famille famille) = 0;
+    virtual QCoro::Task<> updateFamille(Famille famille) = 0;
+    virtual QCoro::Task<> deleteFamilyArticle(qint64 id) = 0;
+    virtual QCoro::Task<QString> getNextCode() = 0;
+};
+
+} // namespace zantiro

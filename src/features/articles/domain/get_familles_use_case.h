@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/articles/domain/famille_repository.h"
+
+#include <memory>
+
+namespace zantiro {
+
+// The one use case of families; each operation forwards to the repository.
+class GetFamillesUseCase {
+public:
+    explicit GetFamillesUseCase(std::shared_ptr<FamilleRepository> repository);
+    QCoro::Task<PaginatedResponse<Famille>> call(int page, int size) const;
+    QCoro::Task<PaginatedResponse<Famille>> search(int page, QString query, int size) const;
+    QCoro::Task<> addFamille(Famille famille) const;
+    QCoro::Task<> updateFamille(Famille famille) const;
+    QCoro::Task<> deleteFamilyArticle(qint64 id) const;
+    QCoro::Task<QString> getNextCode() const;
+
+private:
+    std::shared_ptr<FamilleRepository> m_repository;
+};
+
+} // namespace zantiro

@@ -1,0 +1,121 @@
+#include "features/articles/public/providers.h"
+
+#include "core/network/dio_client_provider.h"
+#include "features/articles/data/article_remote_datasource.h"
+#include "features/articles/data/article_repository_impl.h"
+#include "features/articles/data/famille_remote_datasource.h"
+#include "features/articles/data/famille_repository_impl.h"
+#include "features/articles/data/product_enum_datasource.h"
+#include "features/articles/domain/article_use_cases.h"
+#include "features/articles/domain/get_familles_use_case.h"
+#include "features/articles/public/article_controller.h"
+#include "features/articles/public/famille_controller.h"
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kNegativeStockPageSize = 100;
+
+ArticleFilterRequest byStockStatus(StockStatusFilter status)
+{
+    return { std::nullopt, std::nullopt, status };
+}
+
+QCoro::Task<qint64> countOf(Ref& ref, StockStatusFilter status)
+{
+    const std::shared_ptr<ArticleRepository> repository = ref.watch(articleRepositoryProvider);
+    QCoro::Task<PaginatedResponse<Article>> pending = repository->searchArticles(byStockStatus(status), 0, 1);
+    const PaginatedResponse<Article> page = co_await pending;
+    co_return page.totalElements;
+}
+
+} // namespace
+
+const Provider<std::shared_ptr<ArticleRepository>> articleRepositoryProvider(
+    [](Ref& ref) -> std::shared_ptr<ArticleRepository> {
+        return std::make_shared<ArticleRepositoryImpl>(
+            std::make_shared<ArticleRemoteDatasource>(*ref.read(dioClientProvider)));
+    });
+
+const Provider<std::shared_ptr<ArticleUseCase>> articleUseCaseProvider(
+    [](Ref& ref) { return std::make_shared<ArticleUseCase>(ref.read(articleRepositoryProvider)); });
+
+const Provider<std::shared_ptr<GetArticlesUseCase>> getArticlesUseCaseProvider(
+    [](Ref& ref) { return std::make_shared<GetArticlesUseCase>(ref.read(articleRepositoryProvider)); });
+
+const Provider<std::shared_ptr<DeleteArticleUseCase>> deleteArticleUseCaseProvider(
+    [](Ref& ref) { return std::make_shared<DeleteArticleUseCase>(ref.read(articleRepositoryProvider)); });
+
+const StateNotifierProvider<ArticleController> articleControllerProvider([](Ref& ref) {
+    auto controller = std::make_unique<ArticleController>(ref.read(articleUseCaseProvider),
+        ref.read(getArticlesUseCaseProvider), ref.read(deleteArticleUseCaseProvider));
+    controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
+    return controller;
+});
+
+const Provider<std::shared_ptr<ProductEnumDatasource>> productEnumDatasourceProvider(
+    [](Ref& ref) { return std::make_shared<ProductEnumDatasource>(*ref.read(dioClientProvider)); });
+
+const FutureProvider<QList<EnumOptionModel>> productTypesProvider(
+    [](Ref& ref) -> QCoro::Task<QList<EnumOptionModel>> {
+        const std::shared_ptr<ProductEnumDatasource> datasource = ref.read(productEnumDatasourceProvider);
+        QCoro::Task<QList<EnumOptionModel>> pending = datasource->getProductTypes();
+        co_return co_await pending;
+    });
+
+const FutureProvider<QList<EnumOptionModel>> productUnitsProvider(
+    [](Ref& ref) -> QCoro::Task<QList<EnumOptionModel>> {
+        const std::shared_ptr<ProductEnumDatasource> datasource = ref.read(productEnumDatasourceProvider);
+        QCoro::Task<QList<EnumOptionModel>> pending = datasource->getProductUnits();
+        co_return co_await pending;
+    });
+
+const FutureProviderFamily<qint64, StockStatusFilter> stockStatusCountProvider(
+    autoDispose, [](Ref& ref, const StockStatusFilter& status) { return countOf(ref, status); });
+
+const FutureProvider<qint64> outOfStockCountProvider(autoDispose, [](Ref& ref) -> QCoro::Task<qint64> {
+    QCoro::Task<qint64> pending = ref.watchFuture(stockStatusCountProvider(StockStatusFilter::zero));
+    co_return co_await pending;
+});
+
+const FutureProvider<qint64> negativeStockCountProvider(autoDispose, [](Ref& ref) -> QCoro::Task<qint64> {
+    QCoro::Task<qint64> pending = ref.watchFuture(stockStatusCountProvider(StockStatusFilter::negative));
+    co_return co_await pending;
+});
+
+const FutureProvider<QList<Article>> negativeStockListProvider(
+    autoDispose, [](Ref& ref) -> QCoro::Task<QList<Article>> {
+        const std::shared_ptr<ArticleRepository> repository = ref.watch(articleRepositoryProvider);
+        const ArticleFilterRequest negativeFilter = byStockStatus(StockStatusFilter::negative);
+        QCoro::Task<PaginatedResponse<Article>> first
+            = repository->searchArticles(negativeFilter, 0, kNegativeStockPageSize);
+        const PaginatedResponse<Article> firstPage = co_await first;
+        QList<Article> articles = firstPage.content;
+        for (int page = 1; page < firstPage.totalPages; ++page) {
+            QCoro::Task<PaginatedResponse<Article>> next
+                = repository->searchArticles(negativeFilter, page, kNegativeStockPageSize);
+            const PaginatedResponse<Article> answer = co_await next;
+            articles.append(answer.content);
+        }
+        co_return articles;
+    });
+
+const Provider<std::shared_ptr<FamilleRemoteDatasource>> familleRemoteDatasourceProvider(
+    [](Ref& ref) { return std::make_shared<FamilleRemoteDatasource>(*ref.read(dioClientProvider)); });
+
+const Provider<std::shared_ptr<FamilleRepository>> familleRepositoryProvider(
+    [](Ref& ref) -> std::shared_ptr<FamilleRepository> {
+        return std::make_shared<FamilleRepositoryImpl>(ref.read(familleRemoteDatasourceProvider));
+    });
+
+const Provider<std::shared_ptr<GetFamillesUseCase>> getFamillesUseCaseProvider(
+    [](Ref& ref) { return std::make_shared<GetFamillesUseCase>(ref.read(familleRepositoryProvider)); });
+
+const StateNotifierProvider<FamilleController> familleControllerProvider([](Ref& ref) {
+    auto controller = std::make_unique<FamilleController>(ref.read(getFamillesUseCaseProvider));
+    controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
+    return controller;
+});
+
+} // namespace zantiro

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/paging/generic_controller.h"
+#include "features/articles/domain/article_use_cases.h"
+#include "features/articles/public/article.h"
+
+#include <memory>
+
+namespace zantiro {
+
+// The one object every screen reads to reach products. Its own page state is loaded at creation
+// and after each write; no view reads it: each keeps the answers of its own calls.
+class ArticleController final : public GenericController<Article> {
+public:
+    ArticleController(std::shared_ptr<ArticleUseCase> articleUseCase,
+        std::shared_ptr<GetArticlesUseCase> getArticlesUseCase,
+        std::shared_ptr<DeleteArticleUseCase> deleteArticleUseCase);
+
+    // For lookups with a page number of the caller's own.
+    const std::shared_ptr<GetArticlesUseCase>& getArticlesUseCase() const { return m_getArticles; }
+
+    // An unfiltered search.
+    QCoro::Task<Page> fetchPage(int page, int size) override;
+
+    // Logs a failure on the console before passing it on.
+    QCoro::Task<Page> searchArticles(std::optional<ArticleFilterRequest> filter, int page, int size);
+    // Page 0 of the lookup.
+    QCoro::Task<Page> searchByReferenceOrName(QString value, int size);
+    QCoro::Task<ProductDetails> findById(
+        qint64 id, std::optional<QString> costBasis = {}, std::optional<qint64> warehouseId = {});
+    QCoro::Task<QList<Article>> getArticlesByCategoryId(qint64 id);
+    QCoro::Task<QList<Article>> matchSuggestions(QString query);
+    // Each write reloads the controller's page once it has succeeded; a failed one reloads nothing.
+    QCoro::Task<> addArticleUpsert(ProductUpsertModel body);
+    QCoro::Task<> updateArticleUpsert(qint64 id, ProductUpsertModel body);
+    QCoro::Task<> deleteItem(qint64 id);
+
+private:
+    std::shared_ptr<ArticleUseCase> m_article;
+    std::shared_ptr<GetArticlesUseCase> m_getArticles;
+    std::shared_ptr<DeleteArticleUseCase> m_delete;
+};
+
+} // namespace zantiro

@@ -1,0 +1,86 @@
+#include "features/articles/public/famille_controller.h"
+
+#include "features/articles/domain/get_familles_use_case.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace zantiro {
+
+bool FamillePage::operator==(const FamillePage& other) const
+{
+    const auto same = [](const Famille& a, const Famille& b) {
+        return a.id == b.id && a.code == b.code && a.name == b.name && a.active == b.active
+            && a.imageUrl == b.imageUrl;
+    };
+    return page.totalPages == other.page.totalPages && page.totalElements == other.page.totalElements
+        && page.number == other.page.number
+        && std::equal(page.content.cbegin(), page.content.cend(), other.page.content.cbegin(),
+            other.page.content.cend(), same);
+}
+
+FamilleController::FamilleController(std::shared_ptr<GetFamillesUseCase> useCase)
+    : StateNotifier(AsyncValue<FamillePage>::loading())
+    , m_useCase(std::move(useCase))
+{
+}
+
+QCoro::Task<> FamilleController::loadPage()
+{
+    QPointer<FamilleController> self = this;
+    const std::shared_ptr<GetFamillesUseCase> useCase = m_useCase;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<Page> pending = useCase->call(0, kPageSize);
+        Page page = co_await pending;
+        if (self)
+            self->setState(AsyncValue<FamillePage>::data(FamillePage { std::move(page) }));
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self)
+        self->setState(AsyncValue<FamillePage>::failure(error).withPrevious(self->state()));
+}
+
+QCoro::Task<FamilleController::Page> FamilleController::fetchPage(int page, int size)
+{
+    return m_useCase->call(page, size);
+}
+
+QCoro::Task<FamilleController::Page> FamilleController::fetchPageWithQuery(int page, int size, QString query)
+{
+    return m_useCase->search(page, std::move(query), size);
+}
+
+QCoro::Task<> FamilleController::reloadAfter(QCoro::Task<> write)
+{
+    QPointer<FamilleController> self = this;
+    co_await write;
+    if (!self)
+        co_return;
+    QCoro::Task<> reload = self->loadPage();
+    co_await reload;
+}
+
+QCoro::Task<> FamilleController::addFamille(Famille famille)
+{
+    return reloadAfter(m_useCase->addFamille(std::move(famille)));
+}
+
+QCoro::Task<> FamilleController::updateFamille(Famille famille)
+{
+    return reloadAfter(m_useCase->updateFamille(std::move(famille)));
+}
+
+QCoro::Task<> FamilleController::deleteFamille(Famille famille)
+{
+    return reloadAfter(m_useCase->deleteFamilyArticle(famille.id));
+}
+
+QCoro::Task<QString> FamilleController::getNextCode() { return m_useCase->getNextCode(); }
+
+} // namespace zantiro

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/paging/paginated_response.h"
+#include "core/state/async_value.h"
+#include "core/state/state_notifier.h"
+#include "features/articles/public/famille.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace zantiro {
+
+class GetFamillesUseCase;
+
+// The controller's page. Its equality compares every member of every family, not only the ids
+// families compare by: a reload that renames a family must reach the listeners.
+struct FamillePage {
+    PaginatedResponse<Famille> page;
+    bool operator==(const FamillePage& other) const;
+};
+
+// The holder of the family list every family picker and the till's catalogue read: its state is
+// page 0 of 20 families, loaded at creation and after every write made through it.
+class FamilleController final : public StateNotifier<AsyncValue<FamillePage>> {
+public:
+    using Page = PaginatedResponse<Famille>;
+    static constexpr int kPageSize = 20;
+
+    explicit FamilleController(std::shared_ptr<GetFamillesUseCase> useCase);
+
+    // Never fails: a failure becomes the error state. The previous page stays visible meanwhile.
+    QCoro::Task<> loadPage();
+    // The loaders of lists and pickers; the state is not touched.
+    QCoro::Task<Page> fetchPage(int page, int size);
+    QCoro::Task<Page> fetchPageWithQuery(int page, int size, QString query);
+    // A failed write passes its error on and reloads nothing.
+    QCoro::Task<> addFamille(Famille famille);
+    QCoro::Task<> updateFamille(Famille famille);
+    QCoro::Task<> deleteFamille(Famille famille);
+    QCoro::Task<QString> getNextCode();
+
+private:
+    QCoro::Task<> reloadAfter(QCoro::Task<> write);
+
+    std::shared_ptr<GetFamillesUseCase> m_useCase;
+};
+
+} // namespace zantiro
