@@ -13,6 +13,7 @@ void registerAllRoutes(StandinServer& server)
     registerFamilyRoutes(server);
     registerDebtRoutes(server);
     registerNotificationRoutes(server);
+    registerTillRoutes(server);
     registerWarehouseRoutes(server);
 }
 

@@ -14,6 +14,7 @@ void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
+void registerTillRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.

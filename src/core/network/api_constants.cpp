@@ -81,10 +81,6 @@ QString ApiConstants::attachmentsUrl() { return baseUrl() + QStringLiteral("/api
 QString ApiConstants::productsUrl() { return baseUrl() + QStringLiteral("/api/products"); }
 QString ApiConstants::productEnumsUrl() { return baseUrl() + QStringLiteral("/api/product-enums"); }
 QString ApiConstants::familiesUrl() { return baseUrl() + QStringLiteral("/api/categories"); }
-QString ApiConstants::shoppingCartUrl() { return baseUrl() + QStringLiteral("/api/shopping-cart"); }
-QString ApiConstants::cartItemUrl() { return baseUrl() + QStringLiteral("/api/cart-item"); }
-QString ApiConstants::posMeUrl() { return baseUrl() + QStringLiteral("/pos/api/me"); }
-QString ApiConstants::posMeCashUrl() { return baseUrl() + QStringLiteral("/pos/api/me/cash"); }
 QString ApiConstants::cashRegistersUrl() { return baseUrl() + QStringLiteral("/pos/api/cash-registers"); }
 QString ApiConstants::receiptPrintUrl() { return baseUrl() + QStringLiteral("/api/receipt-print"); }
 QString ApiConstants::debtsUrl() { return baseUrl() + QStringLiteral("/api/debts"); }

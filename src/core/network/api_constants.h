@@ -29,10 +29,6 @@ public:
     static QString productsUrl();
     static QString productEnumsUrl();
     static QString familiesUrl();
-    static QString shoppingCartUrl();
-    static QString cartItemUrl();
-    static QString posMeUrl();
-    static QString posMeCashUrl();
     static QString cashRegistersUrl();
     static QString receiptPrintUrl();
     static QString debtsUrl();

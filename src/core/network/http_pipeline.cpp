@@ -134,6 +134,7 @@ RequestOptions HttpPipeline::prepare(QByteArray method, QString path, QueryParam
     r.responseType = options.responseType.value_or(m_options.responseType);
     r.validateStatus = options.validateStatus ? options.validateStatus : m_options.validateStatus;
     r.connectTimeout = options.connectTimeout.value_or(m_options.connectTimeout);
+    r.sendTimeout = options.sendTimeout.value_or(std::chrono::milliseconds(0));
     r.receiveTimeout = options.receiveTimeout.value_or(m_options.receiveTimeout);
     r.maxResponseBytes = options.maxResponseBytes.value_or(0);
     r.extra = options.extra;

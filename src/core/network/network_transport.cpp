@@ -20,21 +20,25 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Watches one reply: the connect timer runs until the connection carries the request, the receive
-// timer from the moment the request is sent, restarted by every piece of the answer. Sending the
-// body has no time limit. Lives as a child of the reply.
+// Watches one reply: the connect timer runs until the connection carries the request, the send
+// timer (when the request has one) from then until the body is sent, the receive timer from the
+// moment the request is sent, restarted by every piece of the answer. Lives as a child of the reply.
 class ReplyWatch final : public QObject {
 public:
-    ReplyWatch(
-        QNetworkReply* reply, milliseconds connectTimeout, milliseconds receiveTimeout, CancelToken* token)
+    ReplyWatch(QNetworkReply* reply, milliseconds connectTimeout, milliseconds sendTimeout,
+        milliseconds receiveTimeout, CancelToken* token)
         : QObject(reply)
         , m_reply(reply)
+        , m_sendTimeout(sendTimeout)
         , m_receiveTimeout(receiveTimeout)
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &ReplyWatch::onTimeout);
+        m_sendTimer.setSingleShot(true);
+        connect(&m_sendTimer, &QTimer::timeout, this, [this] { abortWith(TransportErrorKind::sendTimeout); });
         connect(reply, &QNetworkReply::finished, this, [this] {
             m_timer.stop();
+            m_sendTimer.stop();
             m_headers.complete();
             m_done.complete();
         });
@@ -43,6 +47,8 @@ public:
                 markConnected();
         });
         connect(reply, &QNetworkReply::requestSent, this, [this] {
+            m_sent = true;
+            m_sendTimer.stop();
             markConnected();
             armReceive();
         });
@@ -67,6 +73,7 @@ public:
     const std::optional<TransportErrorKind>& reason() const { return m_reason; }
     bool connected() const { return m_connected; }
     milliseconds connectTimeout() const { return m_connectTimeout; }
+    milliseconds sendTimeout() const { return m_sendTimeout; }
     milliseconds receiveTimeout() const { return m_receiveTimeout; }
 
 private:
@@ -76,6 +83,8 @@ private:
             return;
         m_connected = true;
         m_timer.stop();
+        if (!m_sent && m_sendTimeout.count() > 0)
+            m_sendTimer.start(m_sendTimeout);
     }
     void armReceive()
     {
@@ -103,12 +112,15 @@ private:
 
     QNetworkReply* m_reply;
     QTimer m_timer;
+    QTimer m_sendTimer;
     Completion m_headers;
     Completion m_done;
     milliseconds m_connectTimeout { 0 };
+    milliseconds m_sendTimeout;
     milliseconds m_receiveTimeout;
     std::optional<TransportErrorKind> m_reason;
     bool m_connected = false;
+    bool m_sent = false;
 };
 
 QNetworkReply* start(QNetworkAccessManager& manager, const QByteArray& method, const QNetworkRequest& request,
@@ -147,6 +159,9 @@ QString timeoutMessage(TransportErrorKind kind, const ReplyWatch& watch)
         return QStringLiteral("The connection took longer than %1 ms and was aborted.")
             .arg(watch.connectTimeout().count());
     }
+    if (kind == TransportErrorKind::sendTimeout)
+        return QStringLiteral("Sending the request took longer than %1 ms and was aborted.")
+            .arg(watch.sendTimeout().count());
     return QStringLiteral("No data was received for %1 ms; the request was aborted.")
         .arg(watch.receiveTimeout().count());
 }
@@ -325,6 +340,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
 {
     const std::shared_ptr<CancelToken> token = options.cancelToken;
     const milliseconds connectTimeout = options.connectTimeout;
+    const milliseconds sendTimeout = options.sendTimeout;
     const milliseconds receiveTimeout = options.receiveTimeout;
     const bool streamed = options.responseType == ResponseType::stream;
     QUrl url = options.uri();
@@ -343,7 +359,7 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
         QNetworkReply* reply = start(*m_manager, method, makeRequest(url, headers), body);
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
-        auto* watch = new ReplyWatch(reply, connectTimeout, receiveTimeout, token.get());
+        auto* watch = new ReplyWatch(reply, connectTimeout, sendTimeout, receiveTimeout, token.get());
         auto* limit = !streamed && options.maxResponseBytes > 0
             ? new AnswerSizeLimit(reply, options.maxResponseBytes)
             : nullptr;

@@ -84,6 +84,8 @@ struct HttpOptions {
     std::optional<ResponseType> responseType = {};
     StatusValidator validateStatus = {}; // which statuses the transport accepts
     std::optional<std::chrono::milliseconds> connectTimeout = {}; // 0: none
+    // From the connection to the end of the request body; none by default.
+    std::optional<std::chrono::milliseconds> sendTimeout = {};
     std::optional<std::chrono::milliseconds> receiveTimeout = {}; // 0: none (event streams)
     std::optional<qint64> maxResponseBytes = {}; // 0: no limit
     QVariantMap extra = {};
@@ -115,6 +117,7 @@ struct RequestOptions {
     ResponseType responseType = ResponseType::json;
     StatusValidator validateStatus;
     std::chrono::milliseconds connectTimeout { 10'000 };
+    std::chrono::milliseconds sendTimeout { 0 }; // 0: none
     std::chrono::milliseconds receiveTimeout { 10'000 };
     // An answer longer than this fails without being read whole; 0: no limit.
     qint64 maxResponseBytes = 0;

@@ -2,6 +2,7 @@
 #include "features/app_context/data/app_context_endpoints.h"
 #include "features/auth/data/auth_endpoints.h"
 #include "features/depots/data/depot_endpoints.h"
+#include "features/pos/data/pos_endpoints.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,7 +45,7 @@ void TestApiConstants::getters_data()
     QTest::newRow("me") << AppContextEndpoints::meContextUrl() << "/api/me/context";
     QTest::newRow("families") << ApiConstants::familiesUrl() << "/api/categories";
     QTest::newRow("warehouses") << DepotEndpoints::warehouseUrl() << "/api/warehouses";
-    QTest::newRow("pos me cash") << ApiConstants::posMeCashUrl() << "/pos/api/me/cash";
+    QTest::newRow("pos me cash") << PosEndpoints::posMeCashUrl() << "/pos/api/me/cash";
     QTest::newRow("quotations") << ApiConstants::quotationsUrl() << "/api/sales/quotations";
     QTest::newRow("reminders") << ApiConstants::purchasePaymentRemindersUrl()
                                << "/api/supplier-payments/reminders";

@@ -1,0 +1,141 @@
+#include "standin/books/till_book.h"
+
+namespace zantiro::standin {
+
+TillSession* TillBook::openSession(const QString& tenant, const QString& deviceUuid)
+{
+    for (TillSession& s : m_sessions) {
+        if (s.open && s.tenant == tenant && s.deviceUuid == deviceUuid)
+            return &s;
+    }
+    return nullptr;
+}
+
+TillSession& TillBook::startSession(const QString& tenant, const QString& deviceUuid, qint64 userId,
+    double openingCash, const QString& notes, const QDateTime& now)
+{
+    TillSession s;
+    s.id = m_nextSession++;
+    s.tenant = tenant;
+    s.deviceUuid = deviceUuid;
+    s.storeId = kDefaultStoreId;
+    s.cashRegisterId = kDefaultCashRegisterId;
+    s.openedByUserId = userId;
+    s.openingCashAmount = openingCash;
+    s.notes = notes;
+    s.openedAt = now;
+    m_sessions.append(s);
+    return m_sessions.last();
+}
+
+TillSession* TillBook::session(qint64 id)
+{
+    for (TillSession& s : m_sessions) {
+        if (s.id == id)
+            return &s;
+    }
+    return nullptr;
+}
+
+TillCart& TillBook::createCart(const QString& tenant, const QString& deviceUuid, qint64 cashRegisterId,
+    qint64 sessionId, qint64 cashierUserId, std::optional<qint64> clientId, const QDateTime& now)
+{
+    TillCart c;
+    c.id = m_nextCart++;
+    c.tenant = tenant;
+    c.deviceUuid = deviceUuid;
+    c.cashRegisterId = cashRegisterId;
+    c.sessionId = sessionId;
+    c.cashierUserId = cashierUserId;
+    c.clientId = clientId;
+    c.createdAt = now;
+    m_carts.append(c);
+    return m_carts.last();
+}
+
+TillCart* TillBook::cart(const QString& tenant, qint64 id)
+{
+    for (TillCart& c : m_carts) {
+        if (c.id == id && c.tenant == tenant)
+            return &c;
+    }
+    return nullptr;
+}
+
+QJsonObject TillBook::addItem(TillCart& cart, QJsonObject item)
+{
+    item.insert(QStringLiteral("id"), m_nextItem++);
+    cart.items.append(item);
+    return item;
+}
+
+std::optional<QJsonObject> TillBook::replaceItem(
+    const QString& tenant, qint64 itemId, qint64 cartId, QJsonObject item)
+{
+    TillCart* c = cart(tenant, cartId);
+    if (!c)
+        return std::nullopt;
+    for (QJsonObject& stored : c->items) {
+        if (stored.value(QStringLiteral("id")).toInteger() == itemId) {
+            item.insert(QStringLiteral("id"), itemId);
+            stored = item;
+            return stored;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TillBook::deleteItem(const QString& tenant, qint64 itemId)
+{
+    for (TillCart& c : m_carts) {
+        if (c.tenant != tenant)
+            continue;
+        const qsizetype removed = c.items.removeIf([itemId](const QJsonObject& item) {
+            return item.value(QStringLiteral("id")).toInteger() == itemId;
+        });
+        if (removed > 0)
+            return true;
+    }
+    return false;
+}
+
+TillSale* TillBook::saleByKey(const QString& tenant, const QString& idempotencyKey)
+{
+    if (idempotencyKey.isEmpty())
+        return nullptr;
+    for (TillSale& s : m_sales) {
+        if (s.tenant == tenant && s.idempotencyKey == idempotencyKey)
+            return &s;
+    }
+    return nullptr;
+}
+
+TillSale& TillBook::addSale(TillSale sale)
+{
+    sale.id = m_nextSale++;
+    sale.documentNumber = QStringLiteral("TK-%1").arg(sale.id, 6, 10, QLatin1Char('0'));
+    m_sales.append(sale);
+    return m_sales.last();
+}
+
+QList<TillSale> TillBook::sales(const QString& tenant) const
+{
+    QList<TillSale> out;
+    for (const TillSale& s : m_sales) {
+        if (s.tenant == tenant)
+            out.append(s);
+    }
+    return out;
+}
+
+QList<TillSale> TillBook::sessionSales(const QString& tenant, qint64 sessionId) const
+{
+    QList<TillSale> out;
+    for (const TillSale& s : m_sales) {
+        if (s.tenant == tenant && s.sessionId == sessionId)
+            out.append(s);
+    }
+    return out;
+}
+
+} // namespace zantiro::standin

@@ -1,0 +1,478 @@
+#include "standin/books/till_book.h"
+#include "standin/routes/routes.h"
+#include "standin/standin_server.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
+#include <optional>
+
+namespace zantiro::standin {
+
+namespace {
+
+const QString kCartRoot = QStringLiteral("/api/shopping-cart");
+const QString kItemRoot = QStringLiteral("/api/cart-item");
+const QString kCashRoot = QStringLiteral("/pos/api/me/cash");
+
+double r3(double x) { return std::round(x * 1000.0) / 1000.0; }
+
+QString deviceOf(const HttpRequest& request)
+{
+    return QString::fromUtf8(request.header("X-Device-Uuid")).trimmed();
+}
+
+// The till routes know the till by its device header, as the server does.
+std::optional<Answer> refuseWithoutDevice(const HttpRequest& request)
+{
+    if (deviceOf(request).isEmpty())
+        return Answer::problem(400, QStringLiteral("Bad Request"),
+            QStringLiteral("En-tête X-Device-Uuid manquant."), QStringLiteral("POS_DEVICE_CONTEXT_MISSING"),
+            request.rawPath);
+    return std::nullopt;
+}
+
+std::optional<qint64> idParam(const HttpRequest& request, const QString& name)
+{
+    bool ok = false;
+    const qint64 id = request.pathParams.value(name).toLongLong(&ok);
+    return ok ? std::optional(id) : std::nullopt;
+}
+
+Answer notFound(const HttpRequest& request, const QString& detail)
+{
+    return Answer::problem(
+        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
+}
+
+Answer conflict(const HttpRequest& request, const QString& detail, const QString& code)
+{
+    return Answer::problem(409, QStringLiteral("Conflict"), detail, code, request.rawPath);
+}
+
+QString clientName(std::optional<qint64> clientId)
+{
+    return clientId ? QStringLiteral("Client %1").arg(*clientId) : QString();
+}
+
+double lineTotal(const QJsonObject& item)
+{
+    const double sign
+        = item.value(QStringLiteral("lineType")).toString() == QLatin1StringView("RETURN") ? -1 : 1;
+    if (item.value(QStringLiteral("totalPrice")).isDouble())
+        return sign * std::fabs(item.value(QStringLiteral("totalPrice")).toDouble());
+    const double amount = item.value(QStringLiteral("quantity")).toDouble()
+        * item.value(QStringLiteral("unitPrice")).toDouble()
+        * (1 - item.value(QStringLiteral("discount")).toDouble() / 100);
+    return sign * std::fabs(r3(amount));
+}
+
+// The line as stored: the body's line with the article it names embedded.
+QJsonObject storedItem(const QJsonObject& body)
+{
+    QJsonObject item = body;
+    const qint64 productId = body.value(QStringLiteral("productId")).toInteger();
+    const QString name = body.value(QStringLiteral("name")).toString();
+    item.insert(QStringLiteral("product"),
+        QJsonObject {
+            { QStringLiteral("id"), productId },
+            { QStringLiteral("reference"), QStringLiteral("ART-%1").arg(productId) },
+            { QStringLiteral("name"), name.isEmpty() ? QStringLiteral("Article %1").arg(productId) : name },
+        });
+    item.remove(QStringLiteral("name"));
+    if (!item.contains(QStringLiteral("lineType")) || item.value(QStringLiteral("lineType")).isNull())
+        item.insert(QStringLiteral("lineType"), QStringLiteral("SALE"));
+    return item;
+}
+
+QJsonArray itemsJson(const QList<QJsonObject>& items)
+{
+    QJsonArray out;
+    for (const QJsonObject& item : items)
+        out.append(item);
+    return out;
+}
+
+QJsonObject cartJson(const TillCart& cart)
+{
+    QJsonObject json {
+        { QStringLiteral("id"), cart.id },
+        { QStringLiteral("createdAt"), cart.createdAt.toString(Qt::ISODate) },
+        { QStringLiteral("cartItems"), itemsJson(cart.items) },
+        { QStringLiteral("cashRegisterId"), cart.cashRegisterId },
+        { QStringLiteral("cashRegisterSessionId"), cart.sessionId },
+        { QStringLiteral("cashierUserId"), cart.cashierUserId },
+    };
+    if (cart.clientId) {
+        json.insert(QStringLiteral("clientId"), *cart.clientId);
+        json.insert(QStringLiteral("clientName"), clientName(cart.clientId));
+    }
+    return json;
+}
+
+QString paymentMode(const QJsonArray& payments)
+{
+    QStringList modes;
+    for (const QJsonValue& p : payments)
+        modes.append(p.toObject().value(QStringLiteral("paymentType")).toString());
+    return modes.join(QStringLiteral(" + "));
+}
+
+QJsonObject saleTicketJson(const TillSale& sale)
+{
+    QJsonObject json {
+        { QStringLiteral("id"), sale.id },
+        { QStringLiteral("documentNumber"), sale.documentNumber },
+        { QStringLiteral("createdAt"), sale.createdAt.toString(Qt::ISODate) },
+        { QStringLiteral("cartItems"), itemsJson(sale.items) },
+        { QStringLiteral("paymentMode"), paymentMode(sale.payments) },
+        { QStringLiteral("type"), sale.type },
+        { QStringLiteral("totalAmount"), sale.totalAmount },
+        { QStringLiteral("cashRegisterId"), sale.cashRegisterId },
+        { QStringLiteral("cashRegisterSessionId"), sale.sessionId },
+    };
+    if (sale.clientId)
+        json.insert(QStringLiteral("clientName"), clientName(sale.clientId));
+    return json;
+}
+
+Answer createCart(StandinServer& server, const HttpRequest& request)
+{
+    if (std::optional<Answer> refusal = refuseWithoutDevice(request))
+        return *refusal;
+    const std::optional<qint64> registerId = idParam(request, QStringLiteral("registerId"));
+    const QJsonObject body = request.jsonObject();
+    const qint64 sessionId = body.value(QStringLiteral("cashRegisterSessionId")).toInteger();
+    const qint64 cashier = body.value(QStringLiteral("cashierUserId")).toInteger();
+    if (!registerId || cashier < 1)
+        return Answer::problem(400, QStringLiteral("Bad Request"),
+            QStringLiteral("Caisse et caissier obligatoires."), QStringLiteral("VALIDATION_ERROR"),
+            request.rawPath);
+    TillBook& book = server.book<TillBook>();
+    const QString tenant = request.session->tenant;
+    const TillSession* session = book.session(sessionId);
+    if (!session || !session->open || session->tenant != tenant || session->cashRegisterId != *registerId)
+        return conflict(request, QStringLiteral("Aucune session de caisse ouverte pour cette caisse."),
+            QStringLiteral("CASH_SESSION_NOT_OPEN"));
+    std::optional<qint64> clientId;
+    if (body.value(QStringLiteral("clientId")).isDouble())
+        clientId = body.value(QStringLiteral("clientId")).toInteger();
+    const TillCart& cart = book.createCart(
+        tenant, deviceOf(request), *registerId, sessionId, cashier, clientId, QDateTime::currentDateTime());
+    return Answer::json(201, cartJson(cart));
+}
+
+Answer changeClient(StandinServer& server, const HttpRequest& request)
+{
+    if (std::optional<Answer> refusal = refuseWithoutDevice(request))
+        return *refusal;
+    TillCart* cart = server.book<TillBook>().cart(
+        request.session->tenant, idParam(request, QStringLiteral("cartId")).value_or(0));
+    const std::optional<qint64> clientId = idParam(request, QStringLiteral("clientId"));
+    if (!cart || !clientId)
+        return notFound(request, QStringLiteral("Panier introuvable."));
+    cart->clientId = *clientId;
+    return Answer::json(200, cartJson(*cart));
+}
+
+// The same key gives back the first sale; a key already used for another cart is a conflict.
+Answer validateCart(StandinServer& server, const HttpRequest& request)
+{
+    if (std::optional<Answer> refusal = refuseWithoutDevice(request))
+        return *refusal;
+    TillBook& book = server.book<TillBook>();
+    const QString tenant = request.session->tenant;
+    const qint64 cartId = idParam(request, QStringLiteral("cartId")).value_or(0);
+    const QString key = QString::fromUtf8(request.header("Idempotency-Key")).trimmed();
+    if (const TillSale* earlier = book.saleByKey(tenant, key)) {
+        if (earlier->cartId != cartId)
+            return conflict(request,
+                QStringLiteral("Cette clé d'idempotence a déjà servi pour un autre panier."),
+                QStringLiteral("IDEMPOTENCY_KEY_REUSED"));
+        return Answer::json(200, saleTicketJson(*earlier));
+    }
+    TillCart* cart = book.cart(tenant, cartId);
+    if (!cart)
+        return notFound(request, QStringLiteral("Panier introuvable."));
+    if (cart->saleId)
+        return conflict(request, QStringLiteral("Ce panier a déjà été validé."),
+            QStringLiteral("CART_ALREADY_VALIDATED"));
+    if (cart->items.isEmpty())
+        return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Le panier est vide."),
+            QStringLiteral("EMPTY_CART"), request.rawPath);
+
+    const QJsonObject body = request.jsonObject();
+    TillSale sale;
+    sale.tenant = tenant;
+    sale.cartId = cart->id;
+    sale.cashRegisterId = cart->cashRegisterId;
+    sale.sessionId = cart->sessionId;
+    sale.cashierUserId = cart->cashierUserId;
+    sale.clientId = body.value(QStringLiteral("clientId")).isDouble()
+        ? std::optional(body.value(QStringLiteral("clientId")).toInteger())
+        : cart->clientId;
+    sale.type = body.value(QStringLiteral("type")).toString(QStringLiteral("SALE"));
+    if (body.value(QStringLiteral("originalSaleId")).isDouble())
+        sale.originalSaleId = body.value(QStringLiteral("originalSaleId")).toInteger();
+    sale.globalDiscountAmount = body.value(QStringLiteral("globalDiscountAmount")).toDouble();
+    double total = 0;
+    for (const QJsonObject& item : cart->items)
+        total += lineTotal(item);
+    sale.totalAmount = r3(total - sale.globalDiscountAmount);
+    sale.payments = body.value(QStringLiteral("payments")).toArray();
+    sale.items = cart->items;
+    sale.createdAt = QDateTime::currentDateTime();
+    sale.idempotencyKey = key;
+    const TillSale& stored = book.addSale(sale);
+    cart->saleId = stored.id;
+    return Answer::json(200, saleTicketJson(stored));
+}
+
+Answer addItem(StandinServer& server, const HttpRequest& request)
+{
+    TillCart* cart = server.book<TillBook>().cart(
+        request.session->tenant, idParam(request, QStringLiteral("cartId")).value_or(0));
+    if (!cart)
+        return notFound(request, QStringLiteral("Panier introuvable."));
+    const QJsonObject body = request.jsonObject();
+    if (!body.value(QStringLiteral("productId")).isDouble()
+        || !body.value(QStringLiteral("quantity")).isDouble())
+        return Answer::problem(400, QStringLiteral("Bad Request"),
+            QStringLiteral("Article et quantité obligatoires."), QStringLiteral("VALIDATION_ERROR"),
+            request.rawPath);
+    return Answer::json(201, server.book<TillBook>().addItem(*cart, storedItem(body)));
+}
+
+Answer updateItem(StandinServer& server, const HttpRequest& request)
+{
+    const std::optional<QJsonObject> stored = server.book<TillBook>().replaceItem(request.session->tenant,
+        idParam(request, QStringLiteral("itemId")).value_or(0),
+        idParam(request, QStringLiteral("cartId")).value_or(0), storedItem(request.jsonObject()));
+    if (!stored)
+        return notFound(request, QStringLiteral("Ligne de panier introuvable."));
+    return Answer::json(200, *stored);
+}
+
+Answer deleteItem(StandinServer& server, const HttpRequest& request)
+{
+    if (!server.book<TillBook>().deleteItem(
+            request.session->tenant, idParam(request, QStringLiteral("itemId")).value_or(0)))
+        return notFound(request, QStringLiteral("Ligne de panier introuvable."));
+    return Answer::empty(204);
+}
+
+Answer emptyCart(StandinServer& server, const HttpRequest& request)
+{
+    TillCart* cart = server.book<TillBook>().cart(
+        request.session->tenant, idParam(request, QStringLiteral("cartId")).value_or(0));
+    if (!cart)
+        return notFound(request, QStringLiteral("Panier introuvable."));
+    cart->items.clear();
+    return Answer::empty(204);
+}
+
+// What the drawer should hold: the float in cash, plus what the session's sales took by mode.
+struct Expected {
+    QMap<QString, double> byType;
+    double salesIn = 0;
+    double creditOut = 0;
+    double refundOut = 0;
+};
+
+Expected expectedOf(const TillBook& book, const TillSession& session)
+{
+    Expected e;
+    e.byType.insert(QStringLiteral("CASH"), session.openingCashAmount);
+    for (const TillSale& sale : book.sessionSales(session.tenant, session.id)) {
+        if (sale.type == QLatin1StringView("RETURN")) {
+            e.refundOut += std::fabs(sale.totalAmount);
+            e.byType[QStringLiteral("CASH")] -= std::fabs(sale.totalAmount);
+            continue;
+        }
+        for (const QJsonValue& value : sale.payments) {
+            const QJsonObject payment = value.toObject();
+            const QString type = payment.value(QStringLiteral("paymentType")).toString();
+            const double amount = payment.value(QStringLiteral("amount")).toDouble();
+            if (type == QLatin1StringView("ON_ACCOUNT")) {
+                e.creditOut += amount;
+                continue;
+            }
+            e.byType[type] += amount;
+            e.salesIn += amount;
+        }
+    }
+    for (double& amount : e.byType)
+        amount = r3(amount);
+    return e;
+}
+
+QJsonObject amountsJson(const QMap<QString, double>& amounts)
+{
+    QJsonObject out;
+    for (auto it = amounts.begin(); it != amounts.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+double sum(const QMap<QString, double>& amounts)
+{
+    double total = 0;
+    for (double amount : amounts)
+        total += amount;
+    return r3(total);
+}
+
+QJsonObject previewJson(const TillBook& book, const TillSession& session)
+{
+    const Expected e = expectedOf(book, session);
+    return QJsonObject {
+        { QStringLiteral("sessionId"), session.id },
+        { QStringLiteral("cashRegisterId"), session.cashRegisterId },
+        { QStringLiteral("expectedByType"), amountsJson(e.byType) },
+        { QStringLiteral("expectedTotal"), sum(e.byType) },
+        { QStringLiteral("openingCashAmount"), session.openingCashAmount },
+        { QStringLiteral("salesInTotal"), r3(e.salesIn) },
+        { QStringLiteral("creditOutTotal"), r3(e.creditOut) },
+        { QStringLiteral("creditInTotal"), 0 },
+        { QStringLiteral("refundOutTotal"), r3(e.refundOut) },
+        { QStringLiteral("netExpectedTotal"), r3(session.openingCashAmount + e.salesIn - e.refundOut) },
+    };
+}
+
+Answer noSession(const HttpRequest& request)
+{
+    return conflict(request, QStringLiteral("Aucune session de caisse ouverte."),
+        QStringLiteral("CASH_SESSION_NOT_OPEN"));
+}
+
+Answer cashStatus(StandinServer& server, const HttpRequest& request)
+{
+    if (std::optional<Answer> refusal = refuseWithoutDevice(request))
+        return *refusal;
+    const TillSession* s = server.book<TillBook>().openSession(request.session->tenant, deviceOf(request));
+    if (!s)
+        return Answer::json(200, QJsonObject { { QStringLiteral("open"), false } });
+    return Answer::json(200,
+        QJsonObject {
+            { QStringLiteral("open"), true },
+            { QStringLiteral("sessionId"), s->id },
+            { QStringLiteral("cashRegisterId"), s->cashRegisterId },
+            { QStringLiteral("openedAt"), s->openedAt.toString(Qt::ISODate) },
+            { QStringLiteral("openedByUserId"), s->openedByUserId },
+        });
+}
+
+Answer cashOpen(StandinServer& server, const HttpRequest& request)
+{
+    if (std::optional<Answer> refusal = refuseWithoutDevice(request))
+        return *refusal;
+    TillBook& book = server.book<TillBook>();
+    const QString tenant = request.session->tenant;
+    if (book.openSession(tenant, deviceOf(request)))
+        return conflict(request, QStringLiteral("Une session de caisse est déjà ouverte sur cet appareil."),
+            QStringLiteral("CASH_SESSION_ALREADY_OPEN"));
+    const QJsonObject body = request.jsonObject();
+    const qint64 userId = body.value(QStringLiteral("openedByUserId")).toInteger();
+    const double opening = body.value(QStringLiteral("openingCashAmount")).toDouble(-1);
+    if (userId < 1 || opening < 0)
+        return Answer::problem(400, QStringLiteral("Bad Request"),
+            QStringLiteral("Utilisateur et fond de caisse obligatoires."), QStringLiteral("VALIDATION_ERROR"),
+            request.rawPath);
+    const TillSession& s = book.startSession(tenant, deviceOf(request), userId, opening,
+        body.value(QStringLiteral("notes")).toString(), QDateTime::currentDateTime());
+    return Answer::json(201, previewJson(book, s));
+}
+
+Answer cashPreview(StandinServer& server, const HttpRequest& request)
+{
+    if (std::optional<Answer> refusal = refuseWithoutDevice(request))
+        return *refusal;
+    TillBook& book = server.book<TillBook>();
+    const TillSession* s = book.openSession(request.session->tenant, deviceOf(request));
+    return s ? Answer::json(200, previewJson(book, *s)) : noSession(request);
+}
+
+Answer cashClose(StandinServer& server, const HttpRequest& request)
+{
+    if (std::optional<Answer> refusal = refuseWithoutDevice(request))
+        return *refusal;
+    TillBook& book = server.book<TillBook>();
+    TillSession* s = book.openSession(request.session->tenant, deviceOf(request));
+    if (!s)
+        return noSession(request);
+    const QJsonObject body = request.jsonObject();
+    const qint64 userId = body.value(QStringLiteral("closedByUserId")).toInteger();
+    if (userId < 1)
+        return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Utilisateur obligatoire."),
+            QStringLiteral("VALIDATION_ERROR"), request.rawPath);
+    const Expected e = expectedOf(book, *s);
+    QMap<QString, double> counted;
+    const QJsonObject countedJson = body.value(QStringLiteral("countedByType")).toObject();
+    for (auto it = countedJson.begin(); it != countedJson.end(); ++it)
+        counted.insert(it.key(), r3(it->toDouble()));
+    QMap<QString, double> difference;
+    QMap<QString, double> every = e.byType;
+    every.insert(counted);
+    for (auto it = every.begin(); it != every.end(); ++it)
+        difference.insert(it.key(), r3(counted.value(it.key()) - e.byType.value(it.key())));
+    s->open = false;
+    s->closedByUserId = userId;
+    s->countedByType = counted;
+    QJsonObject reply = previewJson(book, *s);
+    reply.insert(QStringLiteral("countedByType"), amountsJson(counted));
+    reply.insert(QStringLiteral("differenceByType"), amountsJson(difference));
+    reply.insert(QStringLiteral("countedTotal"), sum(counted));
+    reply.insert(QStringLiteral("differenceTotal"), r3(sum(counted) - sum(e.byType)));
+    return Answer::json(200, reply);
+}
+
+Answer meContext(StandinServer& server, const HttpRequest& request)
+{
+    const QString device = deviceOf(request);
+    const TillSession* s
+        = device.isEmpty() ? nullptr : server.book<TillBook>().openSession(request.session->tenant, device);
+    QJsonObject json {
+        { QStringLiteral("storeId"), TillBook::kDefaultStoreId },
+        { QStringLiteral("storeCode"), QStringLiteral("MAG-001") },
+        { QStringLiteral("storeName"), QStringLiteral("Magasin principal") },
+        { QStringLiteral("cashRegisterId"), TillBook::kDefaultCashRegisterId },
+        { QStringLiteral("cashRegisterCode"), QStringLiteral("CAISSE-1") },
+        { QStringLiteral("cashRegisterName"), QStringLiteral("Caisse 1") },
+        { QStringLiteral("cashRegisterActive"), true },
+        { QStringLiteral("deviceUuid"), device },
+        { QStringLiteral("sessionOpen"), s != nullptr },
+    };
+    if (s) {
+        json.insert(QStringLiteral("sessionId"), s->id);
+        json.insert(QStringLiteral("openedAt"), s->openedAt.toString(Qt::ISODate));
+        json.insert(QStringLiteral("openedByUserId"), s->openedByUserId);
+    }
+    return Answer::json(200, json);
+}
+
+} // namespace
+
+void registerTillRoutes(StandinServer& server)
+{
+    StandinServer* s = &server;
+    const auto bind = [s](Answer (*handler)(StandinServer&, const HttpRequest&)) {
+        return [s, handler](const HttpRequest& request) { return handler(*s, request); };
+    };
+    server.route("POST", kCartRoot + QStringLiteral("/cash-register/{registerId}/create"), bind(&createCart));
+    server.route("PATCH", kCartRoot + QStringLiteral("/{cartId}/client/{clientId}"), bind(&changeClient));
+    server.route("POST", kCartRoot + QStringLiteral("/validate/shopping/{cartId}"), bind(&validateCart));
+    server.route("POST", kItemRoot + QStringLiteral("/shopping-cart/{cartId}"), bind(&addItem));
+    server.route("PATCH", kItemRoot + QStringLiteral("/{itemId}/shopping-cart/{cartId}"), bind(&updateItem));
+    server.route("DELETE", kItemRoot + QStringLiteral("/{itemId}"), bind(&deleteItem));
+    server.route("DELETE", kItemRoot + QStringLiteral("/shopping-carts/{cartId}/items"), bind(&emptyCart));
+    server.route("GET", kCashRoot + QStringLiteral("/status"), bind(&cashStatus));
+    server.route("POST", kCashRoot + QStringLiteral("/open"), bind(&cashOpen));
+    server.route("GET", kCashRoot + QStringLiteral("/preview"), bind(&cashPreview));
+    server.route("POST", kCashRoot + QStringLiteral("/close"), bind(&cashClose));
+    server.route("GET", QStringLiteral("/pos/api/me/context"), bind(&meContext));
+}
+
+} // namespace zantiro::standin

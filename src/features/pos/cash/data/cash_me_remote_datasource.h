@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/pos/public/cash_models.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace zantiro {
+
+class DioClient;
+
+// The cashier's cash session on this device (the server knows the till by its device headers).
+// Failures are the client's ApiError; an answer that is not a JSON object (or JSON text holding
+// one) throws JsonTypeError.
+class CashMeRemoteDatasource {
+public:
+    // The base URL is read now, not once per process: a datasource built after the server address
+    // changed uses the new one.
+    explicit CashMeRemoteDatasource(DioClient& client);
+
+    const QString& baseUrl() const { return m_baseUrl; }
+
+    QCoro::Task<CashStatusResponse> status();
+    QCoro::Task<CashPreviewResponse> openSession(CashOpenRequest request);
+    QCoro::Task<CashPreviewResponse> previewSession();
+    QCoro::Task<CashCloseResponse> closeSession(CashCloseRequest request);
+
+private:
+    QCoro::Task<QJsonObject> get(QString path);
+    QCoro::Task<QJsonObject> post(QString path, QJsonObject body);
+
+    DioClient& m_client;
+    QString m_baseUrl;
+};
+
+// The till context ("/pos/api/me/context"), read by the context bar.
+class MeContextRemoteDatasource {
+public:
+    explicit MeContextRemoteDatasource(DioClient& client);
+
+    QCoro::Task<MeContextModel> fetchContext();
+
+private:
+    DioClient& m_client;
+};
+
+} // namespace zantiro

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/pos/cash/domain/cash_repository.h"
+
+#include <memory>
+
+namespace zantiro {
+
+class CashMeRemoteDatasource;
+
+class CashRepositoryImpl final : public CashRepository {
+public:
+    explicit CashRepositoryImpl(std::shared_ptr<CashMeRemoteDatasource> datasource);
+
+    QCoro::Task<CashPreviewResponse> open(CashOpenRequest request) override;
+    QCoro::Task<CashStatusResponse> status() override;
+    QCoro::Task<CashPreviewResponse> preview() override;
+    QCoro::Task<CashCloseResponse> close(CashCloseRequest request) override;
+
+private:
+    std::shared_ptr<CashMeRemoteDatasource> m_datasource;
+};
+
+} // namespace zantiro

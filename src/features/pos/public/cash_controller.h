@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/state/state_notifier.h"
+#include "features/pos/public/cash_models.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class CashUseCase;
+
+// What the till knows of the cashier's cash session: a session is open exactly when sessionId is
+// there; a cart needs both ids.
+struct CashState {
+    std::optional<qint64> cashRegisterId;
+    std::optional<qint64> sessionId;
+    std::optional<CashPreviewResponse> preview;
+    std::optional<QString> error; // the text form of the last failure
+
+    // Ids kept; the preview replaced only when one is given; the error always set to the one
+    // given, so a copy without one clears it.
+    CashState copyWith(std::optional<QString> error = std::nullopt,
+        std::optional<CashPreviewResponse> preview = std::nullopt) const;
+
+    friend bool operator==(const CashState&, const CashState&) = default;
+};
+
+// The holder of the cash session state. Each operation clears the error when it starts, so two
+// failures with the same text are each seen.
+class CashController final : public StateNotifier<CashState> {
+public:
+    // userId: the signed-in user, named as opener and closer.
+    CashController(std::shared_ptr<CashUseCase> useCase, qint64 userId);
+
+    qint64 userId() const { return m_userId; }
+
+    // Reads the server's status; never fails (a failure leaves only the error).
+    QCoro::Task<> restore();
+    QCoro::Task<CashPreviewResponse> open(double openingCashAmount, std::optional<QString> notes);
+    QCoro::Task<CashPreviewResponse> preview();
+    // Without an open session throws std::logic_error ("Aucune session de caisse ouverte"),
+    // sending and publishing nothing.
+    QCoro::Task<CashCloseResponse> close(AmountsByType countedByType, std::optional<QString> notes);
+
+    // The text kept in the state's error: an ApiError's text form, else the failure's own text.
+    static QString failureText(const std::exception_ptr& error);
+
+private:
+    std::shared_ptr<CashUseCase> m_useCase;
+    qint64 m_userId;
+};
+
+} // namespace zantiro

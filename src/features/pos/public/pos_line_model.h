@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/pos/public/pos_line.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zantiro {
+
+// A cart item as the server sends it, read strictly: a member of the wrong JSON type, or a missing
+// productId, quantity or unitPrice, throws JsonTypeError. No alternative keys.
+struct PosLineModel {
+    std::optional<qint64> id;
+    qint64 productId = 0;
+    double quantity = 0;
+    double unitPrice = 0;
+    QString lineType = QStringLiteral("SALE");
+    std::optional<qint64> numberPiece;
+    std::optional<double> discount;
+    std::optional<double> soldQuantity;
+    std::optional<double> alreadyReturnedQuantity;
+    std::optional<double> totalPrice;
+    std::optional<QJsonObject> product; // the embedded article
+
+    static PosLineModel fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+    // "[reference] name", the reference or the name alone, or none.
+    std::optional<QString> name() const;
+    // Exactly "RETURN" is a return line; any other text a sale line.
+    PosLine toEntity() const;
+};
+
+// A cart or sale as the server sends it. Throws JsonTypeError for a missing id, a member of the
+// wrong type or an unreadable creation time.
+struct PosTicketModel {
+    qint64 id = 0;
+    std::optional<QString> documentNumber;
+    QDateTime createdAt; // now, when the answer has none
+    QList<PosLineModel> cartItems;
+    std::optional<QString> clientName;
+    std::optional<QString> paymentMode;
+
+    static PosTicketModel fromJson(const QJsonObject& json);
+    QJsonObject toJson() const;
+    PosTicket toEntity() const;
+};
+
+} // namespace zantiro

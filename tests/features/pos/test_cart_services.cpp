@@ -1,0 +1,353 @@
+#include "till_fixture.h"
+
+#include "core/network/dio_client.h"
+#include "core/session/signed_in_user.h"
+#include "core/util/json_read.h"
+#include "features/pos/controllers/cart_controllers.h"
+#include "features/pos/data/shopping_cart_remote_datasource.h"
+#include "features/pos/domain/validate_cart_request.h"
+#include "features/pos/providers.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using standin::Answer;
+
+namespace {
+
+const QString kCreatePath = QStringLiteral("/api/shopping-cart/cash-register/1/create");
+
+PosLine saleLine(qint64 productId, double quantity, double price)
+{
+    PosLine line;
+    line.productId = productId;
+    line.quantity = quantity;
+    line.unitPrice = price;
+    line.discount = 0;
+    return line;
+}
+
+ValidateCartRequest cashRequest(qint64 cartId, double total, const QString& key)
+{
+    return ValidateCartRequest::fromPaymentResult(cartId, PaymentModels { total, total, 0, 0, 0, 0, 0 },
+        std::nullopt, key, std::nullopt, QStringLiteral("SALE"), 0);
+}
+
+struct CartFixture : TillFixture {
+    ShoppingCartController& carts() { return *container->notifier(shoppingCartControllerProvider); }
+    CartItemController& items() { return *container->notifier(cartItemControllerProvider); }
+
+    PosTicket newCart(std::optional<qint64> clientId = std::nullopt)
+    {
+        const qint64 session = openSession().id;
+        return awaitTask(carts().createShoppingCart(1, session, clientId));
+    }
+};
+
+const char* kTicket = R"({"id":41,"createdAt":"2026-03-02T10:00:00","cartItems":[]})";
+
+} // namespace
+
+class TestCartServices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createsTheCartForTheSignedInCashier();
+    void createsNothingWithoutASignedInUser();
+    void guardRefusesCartAndCashWithoutDevice_data();
+    void guardRefusesCartAndCashWithoutDevice();
+    void sendsTheKeyAsAHeaderOnly();
+    void validationIsIdempotentByKey();
+    void readsCreationAnswers_data();
+    void readsCreationAnswers();
+    void mapsAProblemAsItStands();
+    void heldAnswerTimesOut();
+    void clientChangeAnswersEveryLine();
+    void storesLinesWithTheirArticle();
+    void updateWithoutIdSendsNothing();
+    void deletesAndEmptiesLines();
+};
+
+void TestCartServices::createsTheCartForTheSignedInCashier()
+{
+    CartFixture f;
+    const PosTicket cart = f.newCart();
+    QVERIFY(cart.id > 0);
+    QJsonObject body = f.lastBody(kCreatePath);
+    QCOMPARE(body.value("cashierUserId").toInteger(), TillFixture::kCashierId);
+    QVERIFY(body.value("cashRegisterSessionId").toInteger() > 0);
+    QVERIFY(!body.contains("clientId"));
+
+    awaitTask(f.carts().createShoppingCart(1, body.value("cashRegisterSessionId").toInteger(), 7));
+    body = f.lastBody(kCreatePath);
+    QCOMPARE(body.value("clientId").toInteger(), 7);
+    QCOMPARE(body.value("cashierUserId").toInteger(), TillFixture::kCashierId);
+}
+
+void TestCartServices::createsNothingWithoutASignedInUser()
+{
+    CartFixture f;
+    f.preferences.remove(SessionService::kUser);
+    const qint64 session = f.openSession().id;
+    try {
+        awaitTask(f.carts().createShoppingCart(1, session));
+        QFAIL("a cart was created without a cashier");
+    } catch (const NoSignedInUserError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), NoSignedInUserError::message());
+    }
+    QVERIFY(f.server.requestsTo(kCreatePath).isEmpty());
+}
+
+void TestCartServices::guardRefusesCartAndCashWithoutDevice_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<qint64>("store"); // -1: none stored
+    QTest::addColumn<QString>("code");
+    QTest::newRow("no device") << QString() << qint64(1) << "POS_DEVICE_CONTEXT_MISSING";
+    QTest::newRow("blank device") << QStringLiteral("  ") << qint64(1) << "POS_DEVICE_CONTEXT_MISSING";
+    QTest::newRow("no store") << QStringLiteral("d-1") << qint64(-1) << "POS_STORE_MISSING";
+    QTest::newRow("store 0") << QStringLiteral("d-1") << qint64(0) << "POS_STORE_MISSING";
+}
+
+void TestCartServices::guardRefusesCartAndCashWithoutDevice()
+{
+    QFETCH(QString, device);
+    QFETCH(qint64, store);
+    QFETCH(QString, code);
+    CartFixture f;
+    const qint64 cartId = f.newCart().id;
+    f.server.clearLog();
+    f.preferences.setString(QStringLiteral("pos.device_uuid"), device);
+    if (store < 0)
+        f.preferences.remove(QStringLiteral("pos.store_id"));
+    else
+        f.preferences.setInt(QStringLiteral("pos.store_id"), store);
+
+    const std::optional<ApiError> cart = apiErrorOf(f.carts().createShoppingCart(1, 1));
+    QVERIFY(cart);
+    QCOMPARE(cart->code(), code);
+    QCOMPARE(cart->status(), 400);
+    const std::optional<ApiError> validation
+        = apiErrorOf(f.carts().validateShoppingCartWithPayments(cashRequest(cartId, 1, QStringLiteral("k"))));
+    QVERIFY(validation);
+    QCOMPARE(validation->code(), code);
+    const std::optional<ApiError> cash
+        = apiErrorOf(f.client->getJson(f.url(QStringLiteral("/pos/api/me/cash/status"))));
+    QVERIFY(cash);
+    QCOMPARE(cash->code(), code);
+    QVERIFY(f.server.requests().isEmpty());
+
+    // The cart items are not guarded.
+    awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
+    QCOMPARE(f.server.requests().size(), 1);
+}
+
+void TestCartServices::sendsTheKeyAsAHeaderOnly()
+{
+    CartFixture f;
+    const qint64 cartId = f.newCart().id;
+    awaitTask(f.items().addItem(saleLine(5, 2, 10), cartId));
+    const QString path = QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(cartId);
+
+    awaitTask(f.carts().validateShoppingCartWithPayments(cashRequest(cartId, 20, QStringLiteral("key-123"))));
+    const standin::HttpRequest sent = f.server.requestsTo(path).last();
+    QCOMPARE(sent.header("Idempotency-Key"), "key-123");
+    QVERIFY(!sent.body.contains("key-123"));
+
+    const qint64 second = f.newCart().id;
+    awaitTask(f.items().addItem(saleLine(5, 1, 10), second));
+    awaitTask(f.carts().validateShoppingCartWithPayments(cashRequest(second, 10, QString())));
+    const QString secondPath = QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(second);
+    QVERIFY(!f.server.requestsTo(secondPath).last().hasHeader("Idempotency-Key"));
+}
+
+void TestCartServices::validationIsIdempotentByKey()
+{
+    CartFixture f;
+    const qint64 cartId = f.newCart().id;
+    awaitTask(f.items().addItem(saleLine(5, 2, 10), cartId));
+    const PosTicket first = awaitTask(
+        f.carts().validateShoppingCartWithPayments(cashRequest(cartId, 20, QStringLiteral("k-1"))));
+    QVERIFY(first.documentNumber);
+    const PosTicket again = awaitTask(
+        f.carts().validateShoppingCartWithPayments(cashRequest(cartId, 20, QStringLiteral("k-1"))));
+    QCOMPARE(again.id, first.id);
+    QCOMPARE(again.documentNumber, first.documentNumber);
+    QCOMPARE(f.book().sales(QStringLiteral("demo")).size(), 1);
+    // The sale keeps the register and session the sales search filters by.
+    QCOMPARE(f.book().sales(QStringLiteral("demo")).first().cashRegisterId, 1);
+
+    const qint64 other = f.newCart().id;
+    awaitTask(f.items().addItem(saleLine(6, 1, 3), other));
+    const std::optional<ApiError> reused = apiErrorOf(
+        f.carts().validateShoppingCartWithPayments(cashRequest(other, 3, QStringLiteral("k-1"))));
+    QVERIFY(reused);
+    QCOMPARE(reused->status(), 409);
+    QCOMPARE(f.book().sales(QStringLiteral("demo")).size(), 1);
+}
+
+void TestCartServices::readsCreationAnswers_data()
+{
+    QTest::addColumn<int>("kind"); // 0 object, 1 JSON text, 2 array, 3 bytes as text/plain
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("object") << 0 << true;
+    QTest::newRow("JSON text") << 1 << true;
+    QTest::newRow("plain text body") << 3 << true;
+    QTest::newRow("array") << 2 << false;
+}
+
+void TestCartServices::readsCreationAnswers()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, reads);
+    CartFixture f;
+    const QByteArray ticket(kTicket);
+    Answer answer = kind == 0 ? Answer::raw(200, ticket, "application/json")
+        : kind == 1           ? Answer::json(200, QJsonValue(QString::fromUtf8(ticket)))
+        : kind == 3           ? Answer::raw(200, ticket, "text/plain")
+                              : Answer::json(200, QJsonArray { QJsonObject { { "id", 41 } } });
+    f.server.answerWith("POST", kCreatePath, answer);
+    if (reads) {
+        QCOMPARE(awaitTask(f.carts().createShoppingCart(1, 3)).id, 41);
+        return;
+    }
+    const std::optional<ApiError> error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    QVERIFY(error);
+    QCOMPARE(error->title(), "Réponse invalide");
+    QCOMPARE(error->code(), "INVALID_RESPONSE");
+    QCOMPARE(error->detail(), "Format inattendu pour la création de panier");
+    QCOMPARE(error->status(), 200);
+    QCOMPARE(error->path(), f.url(kCreatePath));
+}
+
+void TestCartServices::mapsAProblemAsItStands()
+{
+    CartFixture f;
+    f.server.answerWith("POST", kCreatePath,
+        Answer::raw(409, R"({"status":409,"title":"Conflit","detail":"Session close","code":"CLOSED"})",
+            "application/problem+json"));
+    std::optional<ApiError> error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    QVERIFY(error);
+    QCOMPARE(error->status(), 409);
+    QCOMPARE(error->title(), "Conflit");
+    QCOMPARE(error->detail(), "Session close");
+    QCOMPARE(error->code(), "CLOSED");
+    QCOMPARE(error->path(), f.url(kCreatePath));
+
+    // No status in the body: none added.
+    f.server.answerWith("POST", kCreatePath, Answer::raw(500, R"({"detail":"x"})", "application/json"));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    QVERIFY(error && !error->status());
+
+    // A text body with a replacement character, and Latin-1 bytes.
+    f.server.answerWith("POST", kCreatePath,
+        Answer::raw(400, QStringLiteral(R"({"detail":"caf\uFFFD"})").toUtf8(), "text/plain"));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    QCOMPARE(error->detail(), "caf?");
+    f.server.answerWith(
+        "POST", kCreatePath, Answer::raw(400, QByteArray("{\"detail\":\"d\xe9j\xe0\"}"), "application/json"));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    QCOMPARE(error->detail(), "déjà");
+
+    // No body at all: the network form with the kind's name.
+    f.server.answerWith("POST", kCreatePath, Answer::empty(503));
+    error = apiErrorOf(f.carts().createShoppingCart(1, 3));
+    QCOMPARE(error->title(), "Erreur réseau");
+    QCOMPARE(error->status(), 503);
+    QCOMPARE(error->code(), "badResponse");
+    QVERIFY(!error->type());
+}
+
+void TestCartServices::heldAnswerTimesOut()
+{
+    CartFixture f;
+    ShoppingCartRemoteDatasource datasource(
+        *f.client, { .send = std::chrono::milliseconds(15'000), .receive = std::chrono::milliseconds(150) });
+    f.server.holdAnswers("POST", kCreatePath);
+    const std::optional<ApiError> error = apiErrorOf(datasource.createShoppingForCashRegister(1, 3, 2));
+    QVERIFY(error);
+    QCOMPARE(error->status(), 0);
+    QCOMPARE(error->title(), "Erreur réseau");
+    QCOMPARE(error->code(), "receiveTimeout");
+    QCOMPARE(error->path(), f.url(kCreatePath));
+    f.server.releaseHeld(Answer::empty(204));
+}
+
+void TestCartServices::clientChangeAnswersEveryLine()
+{
+    CartFixture f;
+    const qint64 cartId = f.newCart().id;
+    awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
+    awaitTask(f.items().addItem(saleLine(6, 2, 3), cartId));
+    const PosTicket changed = awaitTask(f.carts().changeClient(cartId, 9));
+    QCOMPARE(changed.id, cartId);
+    QCOMPARE(changed.cartItems.size(), 2);
+    QCOMPARE(changed.total(), 8.0);
+    QVERIFY(changed.clientName);
+}
+
+void TestCartServices::storesLinesWithTheirArticle()
+{
+    CartFixture f;
+    const qint64 cartId = f.newCart().id;
+    PosLine line = saleLine(5, 2, 2.5);
+    line.name = QStringLiteral("Bague");
+    const PosLine stored = awaitTask(f.items().addItem(line, cartId));
+    QVERIFY(stored.id);
+    QCOMPARE(stored.quantity, 2.0);
+    QCOMPARE(stored.name, "[ART-5] Bague");
+    QCOMPARE(f.lastBody(QStringLiteral("/api/cart-item/shopping-cart/%1").arg(cartId)), line.toJson());
+
+    PosLine changed = stored;
+    changed.quantity = 3;
+    changed.lineType = PosLineType::returnLine;
+    const PosLine updated = awaitTask(f.items().updateItem(changed, cartId));
+    QCOMPARE(updated.id, stored.id);
+    QCOMPARE(updated.quantity, 3.0);
+    QCOMPARE(updated.lineType, PosLineType::returnLine);
+
+    // An answer that is not a stored line is a type error, not an ApiError.
+    f.server.answerWith("POST", QStringLiteral("/api/cart-item/shopping-cart/%1").arg(cartId),
+        Answer::json(201, QJsonObject { { "productId", "5" }, { "quantity", 1 }, { "unitPrice", 1 } }));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(f.items().addItem(line, cartId)));
+}
+
+void TestCartServices::updateWithoutIdSendsNothing()
+{
+    CartFixture f;
+    try {
+        awaitTask(f.items().updateItem(saleLine(5, 1, 1), 3));
+        QFAIL("an update without id was sent");
+    } catch (const std::invalid_argument& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), "updateItem exige un id");
+    }
+    QVERIFY(f.server.requests().isEmpty());
+}
+
+void TestCartServices::deletesAndEmptiesLines()
+{
+    CartFixture f;
+    const qint64 cartId = f.newCart().id;
+    const PosLine stored = awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
+    awaitTask(f.items().addItem(saleLine(6, 1, 2), cartId));
+    awaitTask(f.items().deleteItem(*stored.id));
+    const std::optional<ApiError> missing = apiErrorOf(f.items().deleteItem(*stored.id));
+    QVERIFY(missing);
+    QCOMPARE(missing->status(), 404);
+
+    // The page load started with the controller ended in the error state.
+    QTRY_VERIFY(f.items().state().hasError());
+    awaitTask(f.items().emptyCart(cartId));
+    QVERIFY(f.book().cart(QStringLiteral("demo"), cartId)->items.isEmpty());
+    const std::optional<ApiError> failed = apiErrorOf(f.items().emptyCart(9999));
+    QVERIFY(failed);
+    QCOMPARE(failed->status(), 404);
+    QVERIFY(f.items().state().hasError());
+}
+
+QTEST_GUILESS_MAIN(TestCartServices)
+#include "test_cart_services.moc"

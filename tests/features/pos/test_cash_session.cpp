@@ -1,0 +1,301 @@
+#include "till_fixture.h"
+
+#include "core/session/signed_in_user.h"
+#include "core/util/json_read.h"
+#include "features/pos/cash/data/cash_me_remote_datasource.h"
+#include "features/pos/cash/domain/cash_use_case.h"
+#include "features/pos/public/cash_controller.h"
+#include "features/pos/public/cash_models.h"
+#include "features/pos/public/cash_providers.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using standin::Answer;
+
+namespace {
+
+const QString kStatus = QStringLiteral("/pos/api/me/cash/status");
+const QString kOpen = QStringLiteral("/pos/api/me/cash/open");
+const QString kPreview = QStringLiteral("/pos/api/me/cash/preview");
+const QString kClose = QStringLiteral("/pos/api/me/cash/close");
+
+QJsonObject parse(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
+
+struct CashFixture : TillFixture {
+    // The signed-in cashier's controller; it restores at once.
+    CashController& controller()
+    {
+        return *container->notifier(cashControllerProvider(signedInCashControllerKey(preferences)));
+    }
+    bool restoreAnswered() const
+    {
+        const QList<standin::HttpRequest> reads = server.requestsTo(kStatus);
+        return !reads.isEmpty() && reads.first().status != 0;
+    }
+    std::optional<qint64> storedSession() const { return preferences.getInt(CashUseCase::kSessionKey); }
+};
+
+} // namespace
+
+class TestCashSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsStatus_data();
+    void readsStatus();
+    void readsPreviewAmounts();
+    void readsTheTillContext_data();
+    void readsTheTillContext();
+    void opensAndClosesAsTheSignedInCashier();
+    void restoresAnOpenSessionOnlyWithBothIds();
+    void closingWithoutSessionSendsNothing();
+    void failedPreviewKeepsIdsAndPreview();
+    void everyOperationClearsTheError();
+    void failedOpenStoresNothing();
+    void keyedBySignedInUser();
+};
+
+void TestCashSession::readsStatus_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<qint64>("session"); // -1: none
+    QTest::newRow("empty") << QByteArray("{}") << true << false << qint64(-1);
+    QTest::newRow("open without register")
+        << QByteArray(R"({"open":true,"sessionId":12})") << true << true << qint64(12);
+    QTest::newRow("session 7.9") << QByteArray(R"({"open":true,"sessionId":7.9,"cashRegisterId":1})") << true
+                                 << true << qint64(7);
+    QTest::newRow("openedAt ISO") << QByteArray(R"({"open":false,"openedAt":"2026-01-02T08:00:00"})") << true
+                                  << false << qint64(-1);
+    QTest::newRow("openedAt not a date")
+        << QByteArray(R"({"openedAt":"hier"})") << false << false << qint64(-1);
+    QTest::newRow("open as text") << QByteArray(R"({"open":"true"})") << false << false << qint64(-1);
+    QTest::newRow("session as text") << QByteArray(R"({"sessionId":"12"})") << false << false << qint64(-1);
+}
+
+void TestCashSession::readsStatus()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, reads);
+    QFETCH(bool, open);
+    QFETCH(qint64, session);
+    if (!reads) {
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, CashStatusResponse::fromJson(parse(json)));
+        return;
+    }
+    const CashStatusResponse status = CashStatusResponse::fromJson(parse(json));
+    QCOMPARE(status.open, open);
+    QCOMPARE(status.sessionId.value_or(-1), session);
+}
+
+void TestCashSession::readsPreviewAmounts()
+{
+    const CashPreviewResponse preview = CashPreviewResponse::fromJson(
+        parse(R"({"sessionId":7.9,"expectedByType":{"CASH":10,"CHECK":null},"expectedTotal":10})"));
+    QCOMPARE(preview.sessionId, 7);
+    QCOMPARE(preview.cashRegisterId, 0);
+    QCOMPARE(preview.expectedByType, (AmountsByType { { QStringLiteral("CASH"), 10.0 } }));
+    QCOMPARE(preview.expectedTotal, 10.0);
+    QCOMPARE(preview.netExpectedTotal, 0.0);
+    QVERIFY(CashPreviewResponse::fromJson(parse(R"({"expectedByType":[1]})")).expectedByType.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(
+        JsonTypeError, CashPreviewResponse::fromJson(parse(R"({"expectedByType":{"CASH":"10"}})")));
+
+    const CashCloseRequest close { 2, { { QStringLiteral("CASH"), 10.12345 } }, std::nullopt };
+    const QJsonObject body = close.toJson();
+    QVERIFY(body.value("notes").isNull());
+    QCOMPARE(body.value("countedByType").toObject().value("CASH").toDouble(), 10.123);
+}
+
+void TestCashSession::readsTheTillContext_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("storeId");
+    QTest::addColumn<qint64>("session"); // -1: none
+    QTest::addColumn<bool>("sessionOpen");
+    QTest::newRow("store as text") << QByteArray(R"({"storeId":"15","sessionOpen":true,"sessionId":4})")
+                                   << qint64(15) << qint64(4) << true;
+    QTest::newRow("store unreadable")
+        << QByteArray(R"({"storeId":"abc","sessionOpen":"true"})") << qint64(0) << qint64(-1) << false;
+    QTest::newRow("null session") << QByteArray(R"({"storeId":2,"sessionId":null})") << qint64(2)
+                                  << qint64(-1) << false;
+    QTest::newRow("session not a number")
+        << QByteArray(R"({"sessionId":"x"})") << qint64(0) << qint64(0) << false;
+}
+
+void TestCashSession::readsTheTillContext()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, storeId);
+    QFETCH(qint64, session);
+    QFETCH(bool, sessionOpen);
+    const MeContextModel context = MeContextModel::fromJson(parse(json));
+    QCOMPARE(context.storeId, storeId);
+    QCOMPARE(context.sessionId.value_or(-1), session);
+    QCOMPARE(context.sessionOpen, sessionOpen);
+}
+
+void TestCashSession::opensAndClosesAsTheSignedInCashier()
+{
+    CashFixture f;
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    QVERIFY(!cash.state().sessionId);
+
+    const CashPreviewResponse opened = awaitTask(cash.open(150, QStringLiteral("matin")));
+    QCOMPARE(f.lastBody(kOpen).value("openedByUserId").toInteger(), TillFixture::kCashierId);
+    QCOMPARE(f.lastBody(kOpen).value("cashRegisterId").toInteger(), 0);
+    QCOMPARE(cash.state().sessionId, opened.sessionId);
+    QCOMPARE(cash.state().cashRegisterId, 1);
+    QVERIFY(!cash.state().preview);
+    QCOMPARE(f.storedSession(), opened.sessionId);
+    // The device header names the till.
+    QCOMPARE(f.server.requestsTo(kOpen).last().header("X-Device-Uuid"), TillFixture::kDevice.toUtf8());
+
+    const CashPreviewResponse preview = awaitTask(cash.preview());
+    QCOMPARE(preview.expectedByType.value(QStringLiteral("CASH")), 150.0);
+    QCOMPARE(cash.state().preview, preview);
+
+    const CashCloseResponse closed
+        = awaitTask(cash.close({ { QStringLiteral("CASH"), 149.5 } }, std::nullopt));
+    QCOMPARE(f.lastBody(kClose).value("closedByUserId").toInteger(), TillFixture::kCashierId);
+    QVERIFY(f.lastBody(kClose).value("notes").isNull());
+    QCOMPARE(closed.differenceTotal, -0.5);
+    QCOMPARE(cash.state(), CashState());
+    QVERIFY(!f.storedSession());
+
+    // The context follows the device's session.
+    const MeContextModel context = awaitTask(MeContextRemoteDatasource(*f.client).fetchContext());
+    QCOMPARE(context.storeId, 1);
+    QCOMPARE(context.deviceUuid, TillFixture::kDevice);
+    QVERIFY(!context.sessionOpen);
+}
+
+void TestCashSession::restoresAnOpenSessionOnlyWithBothIds()
+{
+    CashFixture f;
+    const qint64 session = f.openSession().id;
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    QTRY_COMPARE(cash.state().sessionId, session);
+    QCOMPARE(f.storedSession(), session);
+
+    f.server.answerWith(
+        "GET", kStatus, Answer::json(200, QJsonObject { { "open", true }, { "sessionId", 12 } }));
+    awaitTask(cash.restore());
+    QCOMPARE(cash.state(), CashState());
+    QVERIFY(!f.storedSession());
+
+    // A status given as JSON text is read too.
+    f.server.answerWith("GET", kStatus,
+        Answer::json(200, QJsonValue(QStringLiteral(R"({"open":true,"sessionId":3,"cashRegisterId":1})"))));
+    awaitTask(cash.restore());
+    QCOMPARE(cash.state().sessionId, 3);
+
+    // A failure leaves only the error: the session shows as closed.
+    f.server.answerWith("GET", kStatus, Answer::problem(500, "Erreur", "panne", "BOOM"));
+    awaitTask(cash.restore());
+    QVERIFY(!cash.state().sessionId);
+    QVERIFY(cash.state().error);
+    QVERIFY(cash.state().error->contains("BOOM"));
+}
+
+void TestCashSession::closingWithoutSessionSendsNothing()
+{
+    CashFixture f;
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    f.server.clearLog();
+    QSignalSpy changes(&cash, &StateNotifierBase::stateChanged);
+    try {
+        awaitTask(cash.close({}, std::nullopt));
+        QFAIL("closed without a session");
+    } catch (const std::logic_error& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), "Aucune session de caisse ouverte");
+    }
+    QVERIFY(f.server.requests().isEmpty());
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(!cash.state().error);
+}
+
+void TestCashSession::failedPreviewKeepsIdsAndPreview()
+{
+    CashFixture f;
+    f.openSession(80);
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    QTRY_VERIFY(cash.state().sessionId);
+    const CashPreviewResponse preview = awaitTask(cash.preview());
+
+    f.server.answerWith("GET", kPreview, Answer::problem(503, "Indisponible", "plus tard", "DOWN"));
+    QVERIFY(apiErrorOf(cash.preview()));
+    QVERIFY(cash.state().sessionId);
+    QCOMPARE(cash.state().cashRegisterId, 1);
+    QCOMPARE(cash.state().preview, preview);
+    QVERIFY(cash.state().error && cash.state().error->startsWith("ApiError(status=503"));
+}
+
+void TestCashSession::everyOperationClearsTheError()
+{
+    CashFixture f;
+    f.openSession();
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    QTRY_VERIFY(cash.state().sessionId);
+    f.server.answerWith("GET", kPreview, Answer::problem(503, "Indisponible", "plus tard", "DOWN"));
+    QList<std::optional<QString>> errors;
+    QObject::connect(
+        &cash, &StateNotifierBase::stateChanged, &cash, [&] { errors.append(cash.state().error); });
+
+    QVERIFY(apiErrorOf(cash.preview()));
+    QVERIFY(apiErrorOf(cash.preview()));
+    // Cleared at the start of each: the same text is published twice.
+    QCOMPARE(errors.size(), 3);
+    QVERIFY(errors[0] && errors[2]);
+    QVERIFY(!errors[1]);
+    QCOMPARE(*errors[0], *errors[2]);
+
+    errors.clear();
+    awaitTask(cash.restore());
+    QVERIFY(!errors.isEmpty());
+    QVERIFY(!errors.first());
+    QVERIFY(!cash.state().error);
+}
+
+void TestCashSession::failedOpenStoresNothing()
+{
+    CashFixture f;
+    CashController& cash = f.controller();
+    QTRY_VERIFY(f.restoreAnswered());
+    f.server.answerWith(
+        "POST", kOpen, Answer::problem(409, "Conflit", "déjà ouverte", "CASH_SESSION_ALREADY_OPEN"));
+    const std::optional<ApiError> error = apiErrorOf(cash.open(10, std::nullopt));
+    QVERIFY(error);
+    QCOMPARE(error->code(), "CASH_SESSION_ALREADY_OPEN");
+    QVERIFY(!f.storedSession());
+    QVERIFY(!cash.state().sessionId);
+    QVERIFY(cash.state().error);
+
+    // An opening answer without session id stores 0.
+    f.server.answerWith("POST", kOpen, Answer::json(201, QJsonObject { { "cashRegisterId", 1 } }));
+    awaitTask(cash.open(10, std::nullopt));
+    QCOMPARE(f.storedSession(), 0);
+}
+
+void TestCashSession::keyedBySignedInUser()
+{
+    CashFixture f;
+    QCOMPARE(f.controller().userId(), TillFixture::kCashierId);
+    f.preferences.remove(SessionService::kUser);
+    QVERIFY_THROWS_EXCEPTION(NoSignedInUserError, signedInCashControllerKey(f.preferences));
+}
+
+QTEST_GUILESS_MAIN(TestCashSession)
+#include "test_cash_session.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/session/session_service.h"
+#include "standin/books/till_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace zantiro::test {
+
+// The app's fixture signed in as the demo cashier (user id 2) on a till device of store 1.
+struct TillFixture : AppFixture {
+    static constexpr qint64 kCashierId = 2;
+    static inline const QString kDevice = QStringLiteral("till-device-1");
+
+    TillFixture()
+    {
+        storeToken(
+            server.issueToken(standin::demo::companyCode.toString(), standin::demo::cashierUser.toString()));
+        preferences.setString(SessionService::kUser, QStringLiteral(R"({"id":2,"username":"caissier"})"));
+        preferences.setString(QStringLiteral("pos.device_uuid"), kDevice);
+        preferences.setInt(QStringLiteral("pos.store_id"), 1);
+    }
+
+    standin::TillBook& book() { return server.book<standin::TillBook>(); }
+
+    // An open session of this device, made on the stand-in's side.
+    standin::TillSession& openSession(double openingCash = 100)
+    {
+        return book().startSession(standin::demo::companyCode.toString(), kDevice, kCashierId, openingCash,
+            {}, QDateTime::currentDateTime());
+    }
+
+    QJsonObject lastBody(const QString& path) const
+    {
+        const QList<standin::HttpRequest> sent = server.requestsTo(path);
+        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
+    }
+};
+
+} // namespace zantiro::test
