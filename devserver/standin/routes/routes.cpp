@@ -10,6 +10,7 @@ void registerAllRoutes(StandinServer& server)
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerNotificationRoutes(server);
+    registerSalesRoutes(server);
     registerWarehouseRoutes(server);
 }
 

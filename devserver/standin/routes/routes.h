@@ -11,6 +11,7 @@ void registerClientRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
+void registerSalesRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
