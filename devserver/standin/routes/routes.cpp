@@ -14,6 +14,7 @@ void registerAllRoutes(StandinServer& server)
     registerDebtRoutes(server);
     registerNotificationRoutes(server);
     registerTillRoutes(server);
+    registerSalesRoutes(server);
     registerWarehouseRoutes(server);
 }
 

@@ -15,6 +15,7 @@ void registerFamilyRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
+void registerSalesRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.

@@ -32,7 +32,6 @@ public:
     static QString cashRegistersUrl();
     static QString receiptPrintUrl();
     static QString debtsUrl();
-    static QString saleUrl();
     static QString quotationsUrl();
     static QString stockExitOrdersUrl();
     static QString suppliersUrl();
