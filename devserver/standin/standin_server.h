@@ -65,8 +65,7 @@ public:
 
     // One shared book per type for the run (a feature's records: sales, carts, debts...), made on
     // first use, so the routes of several features read and change the same records.
-    template <typename Book>
-    Book& book()
+    template <typename Book> Book& book()
     {
         std::shared_ptr<void>& slot = m_books[std::type_index(typeid(Book))];
         if (!slot)

@@ -7,11 +7,13 @@ void registerAllRoutes(StandinServer& server)
     registerAppVersionRoutes(server);
     registerArticleRoutes(server);
     registerAuthRoutes(server);
+    registerClientRoutes(server);
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);
     registerNotificationRoutes(server);
     registerTillRoutes(server);
+    registerSalesRoutes(server);
     registerWarehouseRoutes(server);
 }
 

@@ -8,11 +8,13 @@ class StandinServer;
 void registerAppVersionRoutes(StandinServer& server);
 void registerArticleRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
+void registerClientRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
+void registerSalesRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.

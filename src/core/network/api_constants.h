@@ -31,9 +31,7 @@ public:
     static QString familiesUrl();
     static QString cashRegistersUrl();
     static QString receiptPrintUrl();
-    static QString clientsUrl();
     static QString debtsUrl();
-    static QString saleUrl();
     static QString quotationsUrl();
     static QString stockExitOrdersUrl();
     static QString suppliersUrl();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/paging/generic_controller.h"
-#include "features/depots/domain/depot.h"
+#include "features/depots/public/depot.h"
 
 #include <memory>
 

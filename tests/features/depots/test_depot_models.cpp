@@ -1,6 +1,6 @@
 #include "core/util/json_read.h"
-#include "features/depots/data/depot_model.h"
-#include "features/depots/domain/depot.h"
+#include "features/depots/public/depot.h"
+#include "features/depots/public/depot_model.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

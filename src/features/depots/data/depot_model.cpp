@@ -1,4 +1,4 @@
-#include "features/depots/data/depot_model.h"
+#include "features/depots/public/depot_model.h"
 
 #include "core/util/json_read.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
-#include "features/depots/data/depot_model.h"
+#include "features/depots/public/depot_model.h"
 
 #include <QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "features/depots/domain/depot.h"
+#include "features/depots/public/depot.h"
 
 #include "core/util/json_read.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
-#include "features/depots/domain/depot.h"
+#include "features/depots/public/depot.h"
 
 #include <QCoroTask>
 

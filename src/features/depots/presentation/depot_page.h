@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/widgets/generic_list/generic_list_page.h"
-#include "features/depots/domain/depot.h"
+#include "features/depots/public/depot.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/depots/domain/depot.h"
+#include "features/depots/public/depot.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,0 +1,190 @@
+#include "standin/books/client_book.h"
+#include "standin/routes/routes.h"
+#include "standin/standin_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <optional>
+
+namespace zantiro::standin {
+
+namespace {
+
+const QString kClients = QStringLiteral("/api/clients");
+
+QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
+
+Answer badRequest(const HttpRequest& request, const QString& detail)
+{
+    return Answer::problem(
+        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
+}
+
+Answer notFound(const HttpRequest& request)
+{
+    return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Client introuvable."),
+        QStringLiteral("CLIENT_NOT_FOUND"), request.rawPath);
+}
+
+// A whole number of at least `minimum` from the query, or the default when absent.
+std::optional<int> queryNumber(const HttpRequest& request, const QString& key, int fallback, int minimum)
+{
+    if (!request.hasQueryItem(key))
+        return fallback;
+    bool ok = false;
+    const int value = request.queryValue(key).toInt(&ok);
+    if (!ok || value < minimum)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> pathId(const HttpRequest& request)
+{
+    bool ok = false;
+    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QString member(const QJsonObject& record, const char* key)
+{
+    return record.value(QString::fromLatin1(key)).toString();
+}
+
+// The query in a name, the e-mail, the telephone, the card or the tax id; or the id itself.
+bool matches(const QJsonObject& record, const QString& query)
+{
+    if (QString::number(record.value(QStringLiteral("id")).toInteger()) == query)
+        return true;
+    const QString fullName = member(record, "firstName") + QLatin1Char(' ') + member(record, "lastName");
+    for (const QString& field : { fullName, member(record, "companyName"), member(record, "email"),
+             member(record, "phone"), member(record, "loyaltyCardNo"), member(record, "taxIdentifier") }) {
+        if (field.contains(query, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+Answer search(ClientBook& book, const HttpRequest& request)
+{
+    const std::optional<int> page = queryNumber(request, QStringLiteral("page"), 0, 0);
+    const std::optional<int> size = queryNumber(request, QStringLiteral("size"), 20, 1);
+    if (!page || !size)
+        return badRequest(
+            request, QStringLiteral("Les paramètres page et size doivent être des entiers positifs."));
+    const QJsonObject filter = request.jsonObject();
+    const QJsonValue walkIn = filter.value(QStringLiteral("walkIn"));
+    const QString query = filter.value(QStringLiteral("query")).toString().trimmed();
+
+    QList<QJsonObject> found;
+    for (const QJsonObject& record : book.clients(tenantOf(request))) {
+        if (walkIn.isBool() && record.value(QStringLiteral("walkIn")).toBool() != walkIn.toBool())
+            continue;
+        if (!query.isEmpty() && !matches(record, query))
+            continue;
+        found.append(record);
+    }
+    // A query that is a customer's id puts that customer first, so a page of one finds it.
+    std::stable_partition(found.begin(), found.end(), [&query](const QJsonObject& r) {
+        return QString::number(r.value(QStringLiteral("id")).toInteger()) == query;
+    });
+    QJsonArray content;
+    const qint64 first = qint64(*page) * *size;
+    for (qint64 i = first; i < qMin<qint64>(first + *size, found.size()); ++i)
+        content.append(found.at(i));
+    return Answer::json(200,
+        QJsonObject {
+            { QStringLiteral("content"), content },
+            { QStringLiteral("totalPages"), int((found.size() + *size - 1) / *size) },
+            { QStringLiteral("totalElements"), found.size() },
+            { QStringLiteral("number"), *page },
+            { QStringLiteral("size"), *size },
+        });
+}
+
+// The name the customer's type asks for; the message of what is missing, or none.
+std::optional<QString> missingName(const QJsonObject& record)
+{
+    if (member(record, "customerType") == QLatin1String("COMPANY")) {
+        if (member(record, "companyName").trimmed().isEmpty())
+            return QStringLiteral("La raison sociale est obligatoire pour une société.");
+        return std::nullopt;
+    }
+    if (member(record, "firstName").trimmed().isEmpty() && member(record, "lastName").trimmed().isEmpty()
+        && member(record, "customerType") != QLatin1String("WALK_IN"))
+        return QStringLiteral("Le nom du client est obligatoire.");
+    return std::nullopt;
+}
+
+std::optional<Answer> refusedBody(const HttpRequest& request, QJsonObject& record)
+{
+    if (!request.json().isObject())
+        return badRequest(request, QStringLiteral("Le corps doit être un objet JSON."));
+    record = request.jsonObject();
+    record.remove(QStringLiteral("id"));
+    if (const std::optional<QString> missing = missingName(record))
+        return badRequest(request, *missing);
+    return std::nullopt;
+}
+
+Answer create(ClientBook& book, const HttpRequest& request)
+{
+    QJsonObject record;
+    if (const std::optional<Answer> refusal = refusedBody(request, record))
+        return *refusal;
+    return Answer::json(201, book.create(tenantOf(request), record));
+}
+
+Answer update(ClientBook& book, const HttpRequest& request)
+{
+    const std::optional<qint64> id = pathId(request);
+    if (!id || !book.find(tenantOf(request), *id))
+        return notFound(request);
+    QJsonObject record;
+    if (const std::optional<Answer> refusal = refusedBody(request, record))
+        return *refusal;
+    return Answer::json(200, *book.update(tenantOf(request), *id, record));
+}
+
+// A customer who still owes on credit is kept.
+Answer remove(ClientBook& book, const HttpRequest& request)
+{
+    const std::optional<qint64> id = pathId(request);
+    if (!id || !book.find(tenantOf(request), *id))
+        return notFound(request);
+    if (book.outstanding(tenantOf(request), *id) > 0)
+        return Answer::problem(409, QStringLiteral("Conflict"),
+            QStringLiteral("Ce client a un encours de crédit : suppression impossible."),
+            QStringLiteral("CLIENT_HAS_DEBT"), request.rawPath);
+    book.remove(tenantOf(request), *id);
+    return Answer::empty(204);
+}
+
+Answer creditStatus(ClientBook& book, const HttpRequest& request)
+{
+    const std::optional<qint64> id = pathId(request);
+    const std::optional<QJsonObject> record = id ? book.find(tenantOf(request), *id) : std::nullopt;
+    if (!record)
+        return notFound(request);
+    return Answer::json(200, book.creditStatus(tenantOf(request), *record));
+}
+
+} // namespace
+
+void registerClientRoutes(StandinServer& server)
+{
+    ClientBook& book = server.book<ClientBook>();
+    server.route("POST", kClients, [&book](const HttpRequest& request) { return create(book, request); });
+    server.route("POST", kClients + QStringLiteral("/search"),
+        [&book](const HttpRequest& request) { return search(book, request); });
+    server.route("PUT", kClients + QStringLiteral("/{id}"),
+        [&book](const HttpRequest& request) { return update(book, request); });
+    server.route("DELETE", kClients + QStringLiteral("/{id}"),
+        [&book](const HttpRequest& request) { return remove(book, request); });
+    server.route("GET", kClients + QStringLiteral("/{id}/credit-status"),
+        [&book](const HttpRequest& request) { return creditStatus(book, request); });
+}
+
+} // namespace zantiro::standin

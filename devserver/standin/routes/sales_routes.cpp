@@ -1,0 +1,239 @@
+#include "standin/routes/routes.h"
+
+#include "standin/books/client_book.h"
+#include "standin/books/sales_book.h"
+#include "standin/paging.h"
+#include "standin/standin_server.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace zantiro::standin {
+
+namespace {
+
+QString tenantOf(const HttpRequest& request) { return request.session->tenant; }
+
+// The id of the path, or none when it is not a whole number.
+std::optional<qint64> idOf(const HttpRequest& request)
+{
+    bool ok = false;
+    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+Answer notFound(const HttpRequest& request)
+{
+    return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Document de vente introuvable."),
+        QStringLiteral("SALE_NOT_FOUND"), request.rawPath);
+}
+
+Answer answerOf(const SalesBook::Result& result, const HttpRequest& request, int status)
+{
+    switch (result.outcome) {
+    case SalesBook::Outcome::done:
+        return Answer::json(status, result.document);
+    case SalesBook::Outcome::refused:
+        return Answer::problem(
+            409, QStringLiteral("Conflict"), result.reason, QStringLiteral("SALE_STATE"), request.rawPath);
+    case SalesBook::Outcome::notFound:
+        break;
+    }
+    return notFound(request);
+}
+
+bool matches(const QJsonObject& document, const QJsonObject& filter, const char* key)
+{
+    const QJsonValue wanted = filter.value(QLatin1StringView(key));
+    if (wanted.isUndefined() || wanted.isNull())
+        return true;
+    const QJsonValue held = document.value(QLatin1StringView(key));
+    return wanted.isString() ? held.toString() == wanted.toString()
+                             : held.toInteger(-1) == wanted.toInteger(-2);
+}
+
+Answer search(SalesBook& book, const HttpRequest& request)
+{
+    const std::variant<PageRequest, Answer> asked = pageRequestOf(request);
+    if (const Answer* refusal = std::get_if<Answer>(&asked))
+        return *refusal;
+    const QJsonObject filter = request.jsonObject();
+    QList<QJsonObject> found;
+    for (const QJsonObject& document : book.documents(tenantOf(request))) {
+        if (matches(document, filter, "cashRegisterId") && matches(document, filter, "cashRegisterSessionId")
+            && matches(document, filter, "paymentStatus"))
+            found.append(document);
+    }
+    return Answer::json(200, pageOf(found, std::get<PageRequest>(asked)));
+}
+
+Answer withDocument(SalesBook& book, const HttpRequest& request, QJsonObject (*shape)(const QJsonObject&))
+{
+    const std::optional<qint64> id = idOf(request);
+    const std::optional<QJsonObject> document = id ? book.find(tenantOf(request), *id) : std::nullopt;
+    if (!document)
+        return notFound(request);
+    return Answer::json(200, shape(*document));
+}
+
+QJsonObject asIs(const QJsonObject& document) { return document; }
+
+// The plain read leaves the lines' cart and payments to the full one.
+QJsonObject header(const QJsonObject& document)
+{
+    QJsonObject out = document;
+    out.insert(QStringLiteral("shoppingCart"), QJsonValue());
+    return out;
+}
+
+QString customerName(const QJsonValue& client)
+{
+    if (!client.isObject())
+        return QStringLiteral("Client comptoir");
+    const QJsonObject c = client.toObject();
+    const QString company = c.value(QLatin1StringView("companyName")).toString().trimmed();
+    if (!company.isEmpty())
+        return company;
+    const QString name = QString(c.value(QLatin1StringView("firstName")).toString() + QLatin1Char(' ')
+        + c.value(QLatin1StringView("lastName")).toString())
+                             .trimmed();
+    return name.isEmpty() ? QStringLiteral("Client comptoir") : name;
+}
+
+// The ticket's summary of a document: its figures, lines and payments, and what was returned.
+QJsonObject ticketDetails(const QJsonObject& d)
+{
+    QJsonArray lines;
+    int lineNo = 0;
+    for (const QJsonValue& value : d.value(QLatin1StringView("saleDetails")).toArray()) {
+        const QJsonObject l = value.toObject();
+        QJsonObject line { { QStringLiteral("lineNo"), ++lineNo },
+            { QStringLiteral("lineType"), QStringLiteral("PRODUCT") } };
+        for (const char* key : { "id", "productId", "productName", "quantity", "unitPriceHt", "totalHt",
+                 "totalTva", "totalFodec", "totalTtc" })
+            line.insert(QLatin1StringView(key), l.value(QLatin1StringView(key)));
+        lines.append(line);
+    }
+    double returned = 0;
+    for (const QJsonValue& r : d.value(QLatin1StringView("relatedReturns")).toArray())
+        returned += r.toObject().value(QLatin1StringView("totalAmount")).toDouble();
+    const double total = d.value(QLatin1StringView("totalAmount")).toDouble();
+    const QJsonValue client = d.value(QLatin1StringView("client"));
+    const QJsonValue warehouse = d.value(QLatin1StringView("warehouse"));
+    return QJsonObject {
+        { QStringLiteral("saleId"), d.value(QLatin1StringView("id")) },
+        { QStringLiteral("code"), d.value(QLatin1StringView("code")) },
+        { QStringLiteral("documentNumber"), d.value(QLatin1StringView("documentNumber")) },
+        { QStringLiteral("saleDate"), d.value(QLatin1StringView("saleDate")) },
+        { QStringLiteral("customerName"), customerName(client) },
+        { QStringLiteral("customerPhone"), client.toObject().value(QLatin1StringView("phone")) },
+        { QStringLiteral("warehouseName"), warehouse.toObject().value(QLatin1StringView("name")) },
+        { QStringLiteral("storeName"), QStringLiteral("Boutique Démo") },
+        { QStringLiteral("documentType"), d.value(QLatin1StringView("documentType")) },
+        { QStringLiteral("docStatus"), d.value(QLatin1StringView("docStatus")) },
+        { QStringLiteral("saleType"), d.value(QLatin1StringView("type")) },
+        { QStringLiteral("paymentStatus"), d.value(QLatin1StringView("paymentStatus")) },
+        { QStringLiteral("canceled"), d.value(QLatin1StringView("canceled")).toBool() },
+        { QStringLiteral("totalAmount"), total },
+        { QStringLiteral("paidAmount"), d.value(QLatin1StringView("paidAmount")) },
+        { QStringLiteral("remainingAmount"), d.value(QLatin1StringView("remainingAmount")) },
+        { QStringLiteral("renderedAmount"), d.value(QLatin1StringView("renderedAmount")) },
+        { QStringLiteral("saleAmount"), total },
+        { QStringLiteral("returnedAmount"), returned },
+        { QStringLiteral("netAmount"), total - returned },
+        { QStringLiteral("lines"), lines },
+        { QStringLiteral("payments"),
+            d.value(QLatin1StringView("payments")).isArray() ? d.value(QLatin1StringView("payments"))
+                                                             : QJsonValue(QJsonArray()) },
+    };
+}
+
+// A one-page PDF naming the document, with a correct cross-reference table.
+QByteArray invoicePdf(const QJsonObject& document)
+{
+    const QByteArray title = document.value(QLatin1StringView("documentNumber")).toString().toLatin1();
+    const QByteArray text = "BT /F1 18 Tf 72 760 Td (Facture "
+        + (title.isEmpty() ? QByteArray("brouillon") : title) + ") Tj ET";
+    const QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+template <typename Action> Answer onDocument(const HttpRequest& request, int status, Action action)
+{
+    const std::optional<qint64> id = idOf(request);
+    if (!id)
+        return notFound(request);
+    return answerOf(action(tenantOf(request), *id), request, status);
+}
+
+} // namespace
+
+void registerSalesRoutes(StandinServer& server)
+{
+    SalesBook& book = server.book<SalesBook>();
+    ClientBook& clients = server.book<ClientBook>();
+    book.setClientReader([&clients](const QString& tenant, qint64 id) { return clients.find(tenant, id); });
+    const QString base = QStringLiteral("/api/sales");
+
+    server.route("POST", base + QStringLiteral("/search"),
+        [&book](const HttpRequest& request) { return search(book, request); });
+    server.route("GET", base + QStringLiteral("/{id}"),
+        [&book](const HttpRequest& request) { return withDocument(book, request, &header); });
+    server.route("GET", base + QStringLiteral("/{id}/full"),
+        [&book](const HttpRequest& request) { return withDocument(book, request, &asIs); });
+    server.route("GET", base + QStringLiteral("/{id}/ticket-details"),
+        [&book](const HttpRequest& request) { return withDocument(book, request, &ticketDetails); });
+    server.route("GET", base + QStringLiteral("/{id}/invoice.pdf"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> id = idOf(request);
+        const std::optional<QJsonObject> document = id ? book.find(tenantOf(request), *id) : std::nullopt;
+        if (!document)
+            return notFound(request);
+        return Answer::raw(200, invoicePdf(*document), "application/pdf");
+    });
+
+    server.route("POST", base, [&book](const HttpRequest& request) {
+        return Answer::json(201, book.addDraft(tenantOf(request), request.jsonObject()));
+    });
+    server.route("PUT", base + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
+        return onDocument(request, 200, [&](const QString& tenant, qint64 id) {
+            return book.updateDraft(tenant, id, request.jsonObject());
+        });
+    });
+    server.route("POST", base + QStringLiteral("/{id}/validate"), [&book](const HttpRequest& request) {
+        return onDocument(
+            request, 200, [&](const QString& tenant, qint64 id) { return book.validate(tenant, id); });
+    });
+    server.route("PATCH", base + QStringLiteral("/{id}/cancel"), [&book](const HttpRequest& request) {
+        return onDocument(
+            request, 200, [&](const QString& tenant, qint64 id) { return book.cancel(tenant, id); });
+    });
+    server.route("POST", base + QStringLiteral("/{id}/issue-invoice"), [&book](const HttpRequest& request) {
+        return onDocument(
+            request, 201, [&](const QString& tenant, qint64 id) { return book.issueInvoice(tenant, id); });
+    });
+    server.route("POST", base + QStringLiteral("/{id}/correction"), [&book](const HttpRequest& request) {
+        return onDocument(request, 201,
+            [&](const QString& tenant, qint64 id) { return book.correct(tenant, id, request.jsonObject()); });
+    });
+}
+
+} // namespace zantiro::standin

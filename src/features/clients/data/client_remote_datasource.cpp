@@ -1,0 +1,62 @@
+#include "features/clients/data/client_remote_datasource.h"
+
+#include "core/network/dio_client.h"
+#include "features/clients/data/client_endpoints.h"
+
+namespace zantiro {
+
+namespace {
+
+QString clientPath(qint64 id)
+{
+    return ClientEndpoints::clientsUrl() + QLatin1Char('/') + QString::number(id);
+}
+
+} // namespace
+
+ClientRemoteDatasource::ClientRemoteDatasource(DioClient& client)
+    : m_client(client)
+{
+}
+
+QCoro::Task<ClientModel> ClientRemoteDatasource::addClient(ClientModel model)
+{
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(ClientEndpoints::clientsUrl(), RequestData(model.toJson()));
+    const QJsonObject answer = co_await pending;
+    co_return ClientModel::fromJson(answer);
+}
+
+QCoro::Task<PaginatedResponse<ClientModel>> ClientRemoteDatasource::searchClients(
+    QJsonObject filter, int page, int size)
+{
+    const QString path
+        = ClientEndpoints::clientsUrl() + QStringLiteral("/search?page=%1&size=%2").arg(page).arg(size);
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(path, RequestData(filter));
+    const QJsonObject answer = co_await pending;
+    co_return PaginatedResponse<ClientModel>::fromJson(answer, &ClientModel::fromJson);
+}
+
+QCoro::Task<ClientModel> ClientRemoteDatasource::updateClient(qint64 id, ClientModel model)
+{
+    QCoro::Task<QJsonObject> pending
+        = m_client.putJson<QJsonObject>(clientPath(id), RequestData(model.toJson()));
+    const QJsonObject answer = co_await pending;
+    co_return ClientModel::fromJson(answer);
+}
+
+QCoro::Task<> ClientRemoteDatasource::deleteClient(qint64 id)
+{
+    QCoro::Task<> pending = m_client.deleteVoid(clientPath(id));
+    co_await pending;
+}
+
+QCoro::Task<ClientCreditStatusModel> ClientRemoteDatasource::getClientCreditStatus(qint64 clientId)
+{
+    QCoro::Task<QJsonObject> pending
+        = m_client.getJson<QJsonObject>(clientPath(clientId) + QStringLiteral("/credit-status"));
+    const QJsonObject answer = co_await pending;
+    co_return ClientCreditStatusModel::fromJson(answer);
+}
+
+} // namespace zantiro

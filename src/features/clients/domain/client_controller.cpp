@@ -1,0 +1,60 @@
+#include "features/clients/public/client_controller.h"
+
+#include "features/clients/public/client_use_cases.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace zantiro {
+
+ClientController::ClientController(std::shared_ptr<GetClientsUseCase> getClients,
+    std::shared_ptr<CreateClientUseCase> create, std::shared_ptr<UpdateClientUseCase> update,
+    std::shared_ptr<DeleteClientUseCase> remove)
+    : m_getClients(std::move(getClients))
+    , m_create(std::move(create))
+    , m_update(std::move(update))
+    , m_remove(std::move(remove))
+{
+    loadPage(); // runs on by itself; the base drops the answer if the holder is gone
+}
+
+QCoro::Task<ClientController::Page> ClientController::fetchPage(int page, int size)
+{
+    return m_getClients->call(page, size);
+}
+
+QCoro::Task<ClientController::Page> ClientController::fetchPageWithQuery(
+    int page, int size, QString query, bool includeWalkIn)
+{
+    return m_getClients->call(page, size, std::move(query), includeWalkIn);
+}
+
+QCoro::Task<ClientController::Page> ClientController::fetchPageIncludingWalkIn(int page, int size)
+{
+    return m_getClients->call(page, size, std::nullopt, true);
+}
+
+QCoro::Task<> ClientController::addClient(Client client)
+{
+    return reloadAfter(m_create->call(std::move(client)));
+}
+
+QCoro::Task<> ClientController::updateClient(Client client)
+{
+    return reloadAfter(m_update->call(std::move(client)));
+}
+
+QCoro::Task<> ClientController::deleteItem(qint64 id) { return reloadAfter(m_remove->call(id)); }
+
+template <class T> QCoro::Task<> ClientController::reloadAfter(QCoro::Task<T> change)
+{
+    QPointer<ClientController> self = this;
+    co_await change;
+    if (!self)
+        co_return; // the holder went meanwhile: nothing to reload
+    QCoro::Task<> reload = loadPage();
+    co_await reload;
+}
+
+} // namespace zantiro

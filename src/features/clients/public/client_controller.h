@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/paging/generic_controller.h"
+#include "features/clients/public/client.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zantiro {
+
+class CreateClientUseCase;
+class DeleteClientUseCase;
+class GetClientsUseCase;
+class UpdateClientUseCase;
+
+// The customers' paged holder, which every client picker reads. The three fetches hand their page
+// to the caller and leave the holder's state alone; a change reloads the holder's page once it
+// succeeded (a failure reaches the caller and skips the reload).
+class ClientController final : public GenericController<Client> {
+public:
+    // Starts the first load at once.
+    ClientController(std::shared_ptr<GetClientsUseCase> getClients,
+        std::shared_ptr<CreateClientUseCase> create, std::shared_ptr<UpdateClientUseCase> update,
+        std::shared_ptr<DeleteClientUseCase> remove);
+
+    // Counter customers left out.
+    QCoro::Task<Page> fetchPage(int page, int size) override;
+    QCoro::Task<Page> fetchPageWithQuery(int page, int size, QString query, bool includeWalkIn = false);
+    QCoro::Task<Page> fetchPageIncludingWalkIn(int page, int size);
+
+    QCoro::Task<> addClient(Client client);
+    QCoro::Task<> updateClient(Client client);
+    QCoro::Task<> deleteItem(qint64 id);
+
+private:
+    // Awaits the change, then this holder's reload.
+    template <class T> QCoro::Task<> reloadAfter(QCoro::Task<T> change);
+
+    std::shared_ptr<GetClientsUseCase> m_getClients;
+    std::shared_ptr<CreateClientUseCase> m_create;
+    std::shared_ptr<UpdateClientUseCase> m_update;
+    std::shared_ptr<DeleteClientUseCase> m_remove;
+};
+
+} // namespace zantiro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/paging/paginated_response.h"
+#include "features/clients/public/client.h"
+#include "features/clients/public/client_credit_status.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace zantiro {
+
+// The customers on the server. Failures (ApiError, JsonTypeError) reach the caller unchanged.
+class ClientRepository {
+public:
+    virtual ~ClientRepository() = default;
+
+    virtual QCoro::Task<Client> create(Client client) = 0;
+    // Counter customers only when includeWalkIn; a query of blanks counts as none.
+    virtual QCoro::Task<PaginatedResponse<Client>> getClients(
+        int page, int size, std::optional<QString> query = std::nullopt, bool includeWalkIn = false)
+        = 0;
+    // A record without id goes to id 0, where the server refuses it.
+    virtual QCoro::Task<Client> update(Client client) = 0;
+    virtual QCoro::Task<> remove(qint64 id) = 0;
+    virtual QCoro::Task<ClientCreditStatus> getCreditStatus(qint64 clientId) = 0;
+};
+
+} // namespace zantiro

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/clients/public/client_repository.h"
+
+#include <memory>
+#include <utility>
+
+namespace zantiro {
+
+// The one-operation use cases over the customer repository.
+class ClientUseCase {
+public:
+    explicit ClientUseCase(std::shared_ptr<ClientRepository> repository)
+        : m_repository(std::move(repository))
+    {
+    }
+
+protected:
+    std::shared_ptr<ClientRepository> m_repository;
+};
+
+class GetClientsUseCase : public ClientUseCase {
+public:
+    using ClientUseCase::ClientUseCase;
+    QCoro::Task<PaginatedResponse<Client>> call(
+        int page, int size, std::optional<QString> query = std::nullopt, bool includeWalkIn = false) const
+    {
+        return m_repository->getClients(page, size, std::move(query), includeWalkIn);
+    }
+};
+
+class CreateClientUseCase : public ClientUseCase {
+public:
+    using ClientUseCase::ClientUseCase;
+    // The customer as the server answered it.
+    QCoro::Task<Client> call(Client client) const { return m_repository->create(std::move(client)); }
+};
+
+class UpdateClientUseCase : public ClientUseCase {
+public:
+    using ClientUseCase::ClientUseCase;
+    QCoro::Task<Client> call(Client client) const { return m_repository->update(std::move(client)); }
+};
+
+class DeleteClientUseCase : public ClientUseCase {
+public:
+    using ClientUseCase::ClientUseCase;
+    QCoro::Task<> call(qint64 id) const { return m_repository->remove(id); }
+};
+
+class GetClientCreditStatusUseCase : public ClientUseCase {
+public:
+    using ClientUseCase::ClientUseCase;
+    QCoro::Task<ClientCreditStatus> call(qint64 clientId) const
+    {
+        return m_repository->getCreditStatus(clientId);
+    }
+};
+
+} // namespace zantiro

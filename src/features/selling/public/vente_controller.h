@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/paging/generic_controller.h"
+#include "features/selling/public/sale.h"
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class CancelVenteUseCase;
+class CorrectValidatedSaleUseCase;
+class GetVentesUseCase;
+class IssueInvoiceUseCase;
+class ValidateVenteUseCase;
+
+// The one holder through which pages reach the sales documents. Failures reach the caller
+// unchanged; after a failed action the page is not reloaded.
+class VenteController final : public GenericController<SalePtr> {
+public:
+    VenteController(std::shared_ptr<GetVentesUseCase> getVentes, std::shared_ptr<CancelVenteUseCase> cancel,
+        std::shared_ptr<ValidateVenteUseCase> validate, std::shared_ptr<IssueInvoiceUseCase> issueInvoice,
+        std::shared_ptr<CorrectValidatedSaleUseCase> correct);
+
+    // Always asks pages of 5, whatever the size; records the page as the current one.
+    QCoro::Task<Page> fetchPage(int page, int size) override;
+    // The sales list's loader; records the page as the current one.
+    QCoro::Task<Page> fetchPageFiltered(int page, int size, std::optional<PaymentStatus> paymentStatus);
+
+    QCoro::Task<SalePtr> findById(qint64 id) const;
+    QCoro::Task<SalePtr> findFullById(qint64 id) const;
+    QCoro::Task<SalePtr> add(SalePtr sale) const;
+    QCoro::Task<SalePtr> update(qint64 id, SalePtr sale) const;
+
+    // Each action reloads the current page once it succeeded.
+    QCoro::Task<> validate(qint64 id);
+    QCoro::Task<> cancelSale(qint64 id);
+    QCoro::Task<SalePtr> issueInvoice(qint64 id);
+    QCoro::Task<SalePtr> correctValidatedSale(qint64 id, SalePtr sale);
+
+private:
+    // The reload after an action, skipped when the controller went during the action.
+    QCoro::Task<> reloadAfter(QCoro::Task<> action);
+
+    std::shared_ptr<GetVentesUseCase> m_getVentes;
+    std::shared_ptr<CancelVenteUseCase> m_cancel;
+    std::shared_ptr<ValidateVenteUseCase> m_validate;
+    std::shared_ptr<IssueInvoiceUseCase> m_issueInvoice;
+    std::shared_ptr<CorrectValidatedSaleUseCase> m_correct;
+};
+
+} // namespace zantiro
