@@ -1,3 +1,4 @@
+#include "standin/books/article_book.h"
 #include "standin/books/till_book.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
@@ -70,18 +71,27 @@ double lineTotal(const QJsonObject& item)
     return sign * std::fabs(r3(amount));
 }
 
-// The line as stored: the body's line with the article it names embedded.
-QJsonObject storedItem(const QJsonObject& body)
+// The line as stored: the body's line with the article it names embedded, from the catalogue
+// when it knows the id.
+QJsonObject storedItem(StandinServer& server, const QString& tenant, const QJsonObject& body)
 {
     QJsonObject item = body;
     const qint64 productId = body.value(QStringLiteral("productId")).toInteger();
-    const QString name = body.value(QStringLiteral("name")).toString();
-    item.insert(QStringLiteral("product"),
-        QJsonObject {
-            { QStringLiteral("id"), productId },
-            { QStringLiteral("reference"), QStringLiteral("ART-%1").arg(productId) },
-            { QStringLiteral("name"), name.isEmpty() ? QStringLiteral("Article %1").arg(productId) : name },
-        });
+    ArticleBook& articles = server.book<ArticleBook>();
+    Catalogue& catalogue = articles.catalogue(tenant);
+    if (const StandinProduct* product = catalogue.product(productId)) {
+        item.insert(QStringLiteral("product"), articles.productJson(catalogue, *product));
+    } else {
+        const QString name = body.value(QStringLiteral("name")).toString();
+        item.insert(QStringLiteral("product"),
+            QJsonObject {
+                { QStringLiteral("id"), productId },
+                { QStringLiteral("code"), QStringLiteral("ART-%1").arg(productId) },
+                { QStringLiteral("reference"), QStringLiteral("ART-%1").arg(productId) },
+                { QStringLiteral("name"),
+                    name.isEmpty() ? QStringLiteral("Article %1").arg(productId) : name },
+            });
+    }
     item.remove(QStringLiteral("name"));
     if (!item.contains(QStringLiteral("lineType")) || item.value(QStringLiteral("lineType")).isNull())
         item.insert(QStringLiteral("lineType"), QStringLiteral("SALE"));
@@ -243,14 +253,16 @@ Answer addItem(StandinServer& server, const HttpRequest& request)
         return Answer::problem(400, QStringLiteral("Bad Request"),
             QStringLiteral("Article et quantité obligatoires."), QStringLiteral("VALIDATION_ERROR"),
             request.rawPath);
-    return Answer::json(201, server.book<TillBook>().addItem(*cart, storedItem(body)));
+    return Answer::json(
+        201, server.book<TillBook>().addItem(*cart, storedItem(server, request.session->tenant, body)));
 }
 
 Answer updateItem(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<QJsonObject> stored = server.book<TillBook>().replaceItem(request.session->tenant,
         idParam(request, QStringLiteral("itemId")).value_or(0),
-        idParam(request, QStringLiteral("cartId")).value_or(0), storedItem(request.jsonObject()));
+        idParam(request, QStringLiteral("cartId")).value_or(0),
+        storedItem(server, request.session->tenant, request.jsonObject()));
     if (!stored)
         return notFound(request, QStringLiteral("Ligne de panier introuvable."));
     return Answer::json(200, *stored);

@@ -1,5 +1,7 @@
 #include "till_fixture.h"
 
+#include "standin/books/article_book.h"
+
 #include "core/network/dio_client.h"
 #include "core/session/signed_in_user.h"
 #include "core/util/json_read.h"
@@ -299,8 +301,14 @@ void TestCartServices::storesLinesWithTheirArticle()
     const PosLine stored = awaitTask(f.items().addItem(line, cartId));
     QVERIFY(stored.id);
     QCOMPARE(stored.quantity, 2.0);
-    QCOMPARE(stored.name, "[ART-5] Bague");
+    // The item embeds the catalogue's article.
+    const standin::StandinProduct& article
+        = *f.server.book<standin::ArticleBook>().catalogue("demo").product(5);
+    QCOMPARE(stored.name, QStringLiteral("[%1] %2").arg(article.reference, article.name));
     QCOMPARE(f.lastBody(QStringLiteral("/api/cart-item/shopping-cart/%1").arg(cartId)), line.toJson());
+    PosLine unknown = saleLine(99999, 1, 1);
+    unknown.name = QStringLiteral("Bague");
+    QCOMPARE(awaitTask(f.items().addItem(unknown, cartId)).name, "[ART-99999] Bague");
 
     PosLine changed = stored;
     changed.quantity = 3;

@@ -111,16 +111,16 @@ void TestPosRecords::readsCartItems_data()
         << QByteArray(R"({"productId":5,"quantity":1,"unitPrice":2,"lineType":"return"})") << true << 0
         << "<none>";
     QTest::newRow("reference and name") << QByteArray(
-        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"reference":" A1 ","name":"Bague"}})")
+        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"code":"C1","reference":" A1 ","name":"Bague"}})")
                                         << true << 0 << "[A1] Bague";
     QTest::newRow("name only") << QByteArray(
-        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"reference":" ","name":"Bague"}})")
+        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"code":"C1","reference":" ","name":"Bague"}})")
                                << true << 0 << "Bague";
     QTest::newRow("reference only") << QByteArray(
-        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"reference":"A1","name":""}})")
+        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"code":"C1","reference":"A1","name":""}})")
                                     << true << 0 << "A1";
     QTest::newRow("both blank") << QByteArray(
-        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"reference":"","name":" "}})")
+        R"({"productId":5,"quantity":1,"unitPrice":2,"product":{"code":"C1","reference":"","name":" "}})")
                                 << true << 0 << "<none>";
     QTest::newRow("quantity sent as text")
         << QByteArray(R"({"productId":5,"quantity":"1","unitPrice":2})") << false << 0 << "";

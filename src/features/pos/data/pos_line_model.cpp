@@ -49,7 +49,7 @@ PosLineModel PosLineModel::fromJson(const QJsonObject& json)
         const QJsonValue product = json.value(QStringLiteral("product"));
         if (!product.isObject())
             throw JsonTypeError(QStringLiteral("\"product\": not an object"));
-        m.product = product.toObject();
+        m.product = ArticleModel::fromJson(product.toObject());
     }
     return m;
 }
@@ -67,7 +67,7 @@ QJsonObject PosLineModel::toJson() const
         { QStringLiteral("soldQuantity"), orNull(soldQuantity) },
         { QStringLiteral("alreadyReturnedQuantity"), orNull(alreadyReturnedQuantity) },
         { QStringLiteral("totalPrice"), orNull(totalPrice) },
-        { QStringLiteral("product"), orNull(product) },
+        { QStringLiteral("product"), product ? QJsonValue(product->toJson()) : QJsonValue(QJsonValue::Null) },
     };
 }
 
@@ -75,9 +75,8 @@ std::optional<QString> PosLineModel::name() const
 {
     if (!product)
         return std::nullopt;
-    const QString reference
-        = json::optText(*product, QStringLiteral("reference")).value_or(QString()).trimmed();
-    const QString article = json::optText(*product, QStringLiteral("name")).value_or(QString()).trimmed();
+    const QString reference = product->reference.trimmed();
+    const QString article = product->name.trimmed();
     if (!reference.isEmpty())
         return article.isEmpty() ? reference : QStringLiteral("[%1] %2").arg(reference, article);
     if (!article.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/articles/public/article_model.h"
 #include "features/pos/public/pos_line.h"
 
 #include <QDateTime>
@@ -24,7 +25,7 @@ struct PosLineModel {
     std::optional<double> soldQuantity;
     std::optional<double> alreadyReturnedQuantity;
     std::optional<double> totalPrice;
-    std::optional<QJsonObject> product; // the embedded article
+    std::optional<ArticleModel> product; // the embedded article
 
     static PosLineModel fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
