@@ -5,6 +5,7 @@ namespace zantiro::standin {
 void registerAllRoutes(StandinServer& server)
 {
     registerAppVersionRoutes(server);
+    registerAttachmentRoutes(server);
     registerAuthRoutes(server);
     registerContextRoutes(server);
     registerDashboardRoutes(server);

@@ -6,6 +6,7 @@ class StandinServer;
 
 // One function per feature, each in its own file of this folder.
 void registerAppVersionRoutes(StandinServer& server);
+void registerAttachmentRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
