@@ -63,7 +63,7 @@ function(z_add_test name)
   # Labelled by folder ("core/network"), so a run can pick an area: ctest -L core/network.
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     LABELS "${folder}"
     TIMEOUT 300)
 endfunction()

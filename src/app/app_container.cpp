@@ -1,5 +1,7 @@
 #include "app/app_container.h"
 
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
 #include "core/network/reauth_interceptor.h"
@@ -24,6 +26,7 @@ AppContainer::AppContainer()
     : m_preferences(std::make_unique<JsonFilePreferences>(JsonFilePreferences::defaultFilePath()))
     , m_secureStore(std::make_unique<KeychainSecureStore>())
     , m_clock(std::make_unique<SystemClock>())
+    , m_navigation(std::make_unique<NavService>())
     , m_container(std::make_unique<ProviderContainer>())
 {
     m_client = std::make_unique<DioClient>(DioClient::Dependencies {
@@ -31,10 +34,9 @@ AppContainer::AppContainer()
         .secureStore = *m_secureStore,
         .performance = PerformanceMonitorService::instance(),
     });
-    m_client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>());
-    DioClient::setInstance(m_client.get());
+    m_client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>(*m_navigation));
     m_push = std::make_unique<FirebaseNotificationService>(
-        FirebaseMessagingGateway::instance(), std::make_shared<HttpNotificationDeviceApi>(m_client.get()));
+        FirebaseMessagingGateway::instance(), std::make_shared<HttpNotificationDeviceApi>(*m_client));
     m_scheduler = std::make_unique<TimerScheduler>();
     m_notificationStream = std::make_unique<NotificationSseService>(NotificationSseService::Dependencies {
         .client = *m_client,
@@ -48,6 +50,7 @@ AppContainer::AppContainer()
     m_container->overrideWithValue(preferencesProvider, m_preferences.get());
     m_container->overrideWithValue(secureStoreProvider, m_secureStore.get());
     m_container->overrideWithValue(dioClientProvider, m_client.get());
+    m_container->overrideWithValue(navServiceProvider, m_navigation.get());
     m_container->overrideWithValue(clockProvider, m_clock.get());
     m_container->overrideWithValue(schedulerProvider, m_scheduler.get());
     m_container->overrideWithValue(pushNotificationServiceProvider, m_push.get());
@@ -58,7 +61,6 @@ AppContainer::~AppContainer()
 {
     m_container.reset();
     m_notificationStream.reset();
-    DioClient::setInstance(nullptr);
 }
 
 } // namespace zantiro

@@ -7,6 +7,7 @@ namespace zantiro {
 class Clock;
 class DioClient;
 class FirebaseNotificationService;
+class NavService;
 class NotificationSseService;
 class Preferences;
 class ProviderContainer;
@@ -14,8 +15,8 @@ class Scheduler;
 class SecureStore;
 
 // The root of all providers with the real services: the preferences file, the system key store,
-// the clock, the timers and the one HTTP client (also set as DioClient::instance()). It owns them
-// for the app's life and destroys the providers first, so no provider run can outlive them.
+// the clock, the timers, the one HTTP client and the navigation. It owns them for the app's life
+// and destroys the providers first, so no provider run can outlive them.
 class AppContainer {
 public:
     AppContainer();
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<NavService> m_navigation;
     std::unique_ptr<DioClient> m_client;
     std::unique_ptr<FirebaseNotificationService> m_push;
     std::unique_ptr<Scheduler> m_scheduler;

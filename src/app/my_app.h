@@ -11,7 +11,7 @@ class Navigator;
 class ProviderContainer;
 class ProviderSubscription;
 
-// The root view: the window's title, the root navigator (registered in NavService) with the boot
+// The root view: the window's title, the root navigator (set in the container's navigation) with the boot
 // view as its home, and the UI language following localeProvider.
 class MyApp {
 public:

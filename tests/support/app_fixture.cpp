@@ -1,11 +1,14 @@
 #include "support/app_fixture.h"
 
+#include "core/navigation/nav_service_provider.h"
 #include "core/network/api_constants.h"
 #include "core/network/dio_client_provider.h"
 #include "core/network/reauth_interceptor.h"
 #include "core/platform/platform_providers.h"
 #include "core/session/session_service.h"
 #include "standin/demo_data.h"
+
+#include <QWidget>
 
 namespace zantiro::test {
 
@@ -14,14 +17,12 @@ AppFixture::AppFixture(AppFixtureOptions options)
 {
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=") + server.baseUrl().toString());
     client->reauthInterceptor().setPrompt(relogin);
-    DioClient::setInstance(client.get());
     newContainer();
 }
 
 AppFixture::~AppFixture()
 {
     container.reset();
-    DioClient::setInstance(nullptr);
     ApiConstants::resetEnv();
 }
 
@@ -31,6 +32,7 @@ ProviderContainer& AppFixture::newContainer()
     container->overrideWithValue(preferencesProvider, static_cast<Preferences*>(&preferences));
     container->overrideWithValue(secureStoreProvider, static_cast<SecureStore*>(&secureStore));
     container->overrideWithValue(dioClientProvider, client.get());
+    container->overrideWithValue(navServiceProvider, &navigation);
     if (m_options.manualClock) {
         container->overrideWithValue(schedulerProvider, static_cast<Scheduler*>(&scheduler));
         container->overrideWithValue(clockProvider, static_cast<Clock*>(&scheduler));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/nav_service.h"
 #include "core/network/relogin_prompt.h"
 #include "core/state/provider_container.h"
 #include "support/http_fixture.h"
@@ -31,10 +32,12 @@ struct AppFixtureOptions {
 };
 
 // The HTTP fixture as the app sees it: the stand-in's address as the configured base URL, the
-// client as the process's one with a counting re-login prompt, and a provider scope over the
+// client with a counting re-login prompt, the navigation, and a provider scope over the
 // in-memory stores and the client.
 struct AppFixture : HttpFixture {
     std::shared_ptr<CountingReloginPrompt> relogin = std::make_shared<CountingReloginPrompt>();
+    // The app's navigation, kept across restarts of the container.
+    NavService navigation;
     std::unique_ptr<ProviderContainer> container;
 
     explicit AppFixture(AppFixtureOptions options = {});

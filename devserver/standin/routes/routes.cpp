@@ -6,6 +6,7 @@ void registerAllRoutes(StandinServer& server)
 {
     registerAppVersionRoutes(server);
     registerArticleRoutes(server);
+    registerAttachmentRoutes(server);
     registerAuthRoutes(server);
     registerClientRoutes(server);
     registerContextRoutes(server);

@@ -7,6 +7,7 @@ class StandinServer;
 // One function per feature, each in its own file of this folder.
 void registerAppVersionRoutes(StandinServer& server);
 void registerArticleRoutes(StandinServer& server);
+void registerAttachmentRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 void registerClientRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);

@@ -7,37 +7,24 @@
 
 namespace zantiro {
 
-namespace {
-
-Scheduler& defaultScheduler()
-{
-    static TimerScheduler scheduler;
-    return scheduler;
-}
-
-Clock& defaultClock()
-{
-    static SystemClock clock;
-    return clock;
-}
-
-} // namespace
-
 PagedListState::PagedListState(Loader loader, Taker taker, QObject* parent)
     : QObject(parent)
     , m_loader(std::move(loader))
     , m_taker(std::move(taker))
-    , m_scheduler(&defaultScheduler())
-    , m_clock(&defaultClock())
 {
+    setTime(nullptr, nullptr);
 }
 
 PagedListState::~PagedListState() { cancelSearchWait(); }
 
 void PagedListState::setTime(Scheduler* scheduler, Clock* clock)
 {
-    m_scheduler = scheduler ? scheduler : &defaultScheduler();
-    m_clock = clock ? clock : &defaultClock();
+    if (!scheduler && !m_ownTimers)
+        m_ownTimers = std::make_unique<TimerScheduler>();
+    if (!clock && !m_ownClock)
+        m_ownClock = std::make_unique<SystemClock>();
+    m_scheduler = scheduler ? scheduler : m_ownTimers.get();
+    m_clock = clock ? clock : m_ownClock.get();
 }
 
 bool PagedListState::isSearchWaiting() const { return m_debounce && m_debounce->isActive(); }

@@ -19,6 +19,8 @@ namespace zantiro {
 class Clock;
 class ScheduledCall;
 class Scheduler;
+class SystemClock;
+class TimerScheduler;
 
 // The paging and search state of a list screen, without its widgets: the page shown and its
 // counts, the loading flag and the last failure, the query and the pause after typing. Pages come
@@ -45,12 +47,13 @@ public:
     // Takes the records of the page that is now shown.
     using Taker = std::function<void(LoadedPage&)>;
 
-    // Null scheduler or clock: real timers, the system clock.
+    // Real timers and the system clock of its own until setTime gives others.
     PagedListState(Loader loader, Taker taker, QObject* parent = nullptr);
     ~PagedListState() override;
 
     void setServerSearch(bool serverSearch) { m_serverSearch = serverSearch; }
     bool isServerSearch() const { return m_serverSearch; }
+    // Not owned; null: real timers, the system clock.
     void setTime(Scheduler* scheduler, Clock* clock);
 
     int page() const { return m_page; }
@@ -100,8 +103,10 @@ private:
 
     Loader m_loader;
     Taker m_taker;
-    Scheduler* m_scheduler;
-    Clock* m_clock;
+    std::unique_ptr<TimerScheduler> m_ownTimers;
+    std::unique_ptr<SystemClock> m_ownClock;
+    Scheduler* m_scheduler = nullptr;
+    Clock* m_clock = nullptr;
     bool m_serverSearch = false;
 
     int m_page = 0;

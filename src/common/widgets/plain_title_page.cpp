@@ -1,7 +1,6 @@
 #include "common/widgets/plain_title_page.h"
 
 #include "common/widgets/ui_locale.h"
-#include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 
@@ -25,8 +24,8 @@ PlainTitlePage::PlainTitlePage(const QString& title, bool canGoBack, QWidget* pa
         auto* back = new QPushButton(QStringLiteral("Retour"), this);
         back->setObjectName(QStringLiteral("plainTitlePageBack"));
         back->setFlat(true);
-        connect(back, &QPushButton::clicked, this, [] {
-            if (Navigator* navigator = NavService::instance().navigator())
+        connect(back, &QPushButton::clicked, this, [this] {
+            if (Navigator* navigator = Navigator::of(this))
                 navigator->pop();
         });
         column->addWidget(back, 0, Qt::AlignLeft);

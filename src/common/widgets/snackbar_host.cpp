@@ -124,10 +124,13 @@ bool SnackbarHost::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-Scheduler& SnackbarHost::scheduler() const
+Scheduler& SnackbarHost::scheduler()
 {
-    static TimerScheduler timers;
-    return m_scheduler ? *m_scheduler : timers;
+    if (m_scheduler)
+        return *m_scheduler;
+    if (!m_ownTimers)
+        m_ownTimers = std::make_unique<TimerScheduler>();
+    return *m_ownTimers;
 }
 
 } // namespace zantiro

@@ -13,6 +13,7 @@ namespace zantiro {
 
 class ScheduledCall;
 class Scheduler;
+class TimerScheduler;
 
 // The message area of one window: shows one snack bar at a time, floating above the content at
 // the bottom edge, and keeps it there when the window is resized or gets new children.
@@ -32,7 +33,8 @@ public:
     // Null when no message is shown.
     Snackbar* current() const { return m_current; }
 
-    // Closing delays run on this scheduler (real timers when null); not owned.
+    // Closing delays run on this scheduler (the app gives its container's; real timers of the
+    // host's own when null); not owned.
     void setScheduler(Scheduler* scheduler) { m_scheduler = scheduler; }
 
 protected:
@@ -42,12 +44,13 @@ private:
     explicit SnackbarHost(QWidget* window);
     void place();
     int bottomEdge();
-    Scheduler& scheduler() const;
+    Scheduler& scheduler();
 
     QWidget* m_window;
     QPointer<Snackbar> m_current;
-    std::shared_ptr<ScheduledCall> m_closing;
+    std::unique_ptr<TimerScheduler> m_ownTimers;
     Scheduler* m_scheduler = nullptr;
+    std::shared_ptr<ScheduledCall> m_closing;
 };
 
 } // namespace zantiro

@@ -17,6 +17,8 @@ FeatureContext::~FeatureContext()
         m_navigation.routes().unregisterRoute(name);
     for (const QString& pageKey : std::as_const(m_shellPages))
         m_navigation.shellPages().unregisterPage(pageKey);
+    for (const QString& name : std::as_const(m_shellHooks))
+        m_navigation.shellHooks().unregisterHook(name);
 }
 
 void FeatureContext::addRoute(const QString& name, RouteRegistry::Factory factory)
@@ -29,6 +31,12 @@ void FeatureContext::addShellPage(const QString& pageKey, ShellPageRegistry::Fac
 {
     m_navigation.shellPages().registerPage(pageKey, std::move(factory));
     m_shellPages.append(pageKey);
+}
+
+void FeatureContext::addShellHook(const QString& name, ShellHookRegistry::Hook hook)
+{
+    m_navigation.shellHooks().registerHook(name, std::move(hook));
+    m_shellHooks.append(name);
 }
 
 void FeatureContext::addBootStep(const QString& name, BootSteps::Step step)

@@ -2,6 +2,7 @@
 
 #include "core/app/boot_steps.h"
 #include "core/navigation/route_registry.h"
+#include "core/navigation/shell_hook_registry.h"
 #include "core/navigation/shell_page_registry.h"
 
 #include <QString>
@@ -14,9 +15,9 @@ class NavService;
 class ProviderContainer;
 
 // What a feature's registration function fills: its named routes, the entry pages it gives the
-// work shell and the steps it adds to the start-up. Routes and pages added through a context are
-// removed with it, so a second app in the same process starts from a clean registry; boot steps
-// belong to the container and go with it.
+// work shell, the hooks attached to each shell it opens and the steps it adds to the start-up.
+// Routes, pages and hooks added through a context are removed with it, so a second app in the same process
+// starts from a clean registry; boot steps belong to the container and go with it.
 class FeatureContext {
 public:
     FeatureContext(ProviderContainer& container, NavService& navigation);
@@ -28,6 +29,7 @@ public:
 
     void addRoute(const QString& name, RouteRegistry::Factory factory);
     void addShellPage(const QString& pageKey, ShellPageRegistry::Factory factory);
+    void addShellHook(const QString& name, ShellHookRegistry::Hook hook);
     void addBootStep(const QString& name, BootSteps::Step step);
 
 private:
@@ -35,6 +37,7 @@ private:
     NavService& m_navigation;
     QStringList m_routes;
     QStringList m_shellPages;
+    QStringList m_shellHooks;
 };
 
 } // namespace zantiro

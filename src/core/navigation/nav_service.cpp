@@ -11,12 +11,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcNavigation, "zantiro.navigation")
 }
 
-NavService& NavService::instance()
-{
-    static NavService service;
-    return service;
-}
-
 void NavService::setNavigator(Navigator* navigator) { m_navigator = navigator; }
 
 Navigator* NavService::navigator() const { return m_navigator; }

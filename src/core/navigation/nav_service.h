@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/route_registry.h"
+#include "core/navigation/shell_hook_registry.h"
 #include "core/navigation/shell_page_registry.h"
 
 #include <QPointer>
@@ -17,8 +18,9 @@ namespace zantiro {
 
 class Navigator;
 
-// The process-wide holder of the root navigator, for dialogs and navigation from code that has no
-// view of its own.
+// The holder of the root navigator and of the route and shell-page registries, for dialogs and
+// navigation from code that has no view of its own. The app container owns the app's one; pages
+// reach it through navServiceProvider.
 class NavService {
 public:
     static inline const QString kSplashRoute = QStringLiteral("splash");
@@ -28,7 +30,9 @@ public:
     // The work shell shown once signed in.
     static inline const QString kHomeRoute = QStringLiteral("home");
 
-    static NavService& instance();
+    NavService() = default;
+    NavService(const NavService&) = delete;
+    NavService& operator=(const NavService&) = delete;
 
     void setNavigator(Navigator* navigator);
     Navigator* navigator() const;
@@ -37,6 +41,7 @@ public:
 
     RouteRegistry& routes() { return m_routes; }
     ShellPageRegistry& shellPages() { return m_shellPages; }
+    ShellHookRegistry& shellHooks() { return m_shellHooks; }
 
     void pushRoute(const QString& name, const QVariantMap& arguments = {});
     // The whole stack replaced by a new page of the route. An unknown route leaves an empty page
@@ -44,12 +49,12 @@ public:
     void replaceAllWithRoute(const QString& name, const QVariantMap& arguments = {});
 
 private:
-    NavService() = default;
     std::unique_ptr<QWidget> createOrPlaceholder(const QString& name, const QVariantMap& arguments) const;
 
     QPointer<Navigator> m_navigator;
     RouteRegistry m_routes;
     ShellPageRegistry m_shellPages;
+    ShellHookRegistry m_shellHooks;
 };
 
 } // namespace zantiro

@@ -14,6 +14,16 @@ Navigator::Navigator(QWidget* parent)
     setObjectName(QStringLiteral("rootNavigator"));
 }
 
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;
+         ancestor = ancestor->parentWidget()) {
+        if (auto* navigator = qobject_cast<Navigator*>(ancestor))
+            return navigator;
+    }
+    return nullptr;
+}
+
 void Navigator::push(std::unique_ptr<QWidget> owned, const QString& routeName)
 {
     Q_ASSERT(owned);

@@ -16,8 +16,6 @@ namespace zantiro {
 
 namespace {
 
-DioClient* s_instance = nullptr;
-
 QString shapeOf(const ResponseBody& body)
 {
     if (body.isNone())
@@ -144,15 +142,7 @@ DioClient::DioClient(Dependencies d)
     m_dio.addInterceptor(std::make_shared<PerformanceInterceptor>(d.performance, d.uuidGenerator, d.nowMs));
 }
 
-DioClient::~DioClient()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-DioClient* DioClient::instance() { return s_instance; }
-
-void DioClient::setInstance(DioClient* client) { s_instance = client; }
+DioClient::~DioClient() = default;
 
 QString DioClient::_sanitize(const QString& text)
 {

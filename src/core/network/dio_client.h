@@ -55,10 +55,6 @@ public:
     DioClient(const DioClient&) = delete;
     DioClient& operator=(const DioClient&) = delete;
 
-    // The process's client, set by whoever creates it (the application container).
-    static DioClient* instance();
-    static void setInstance(DioClient* client);
-
     HttpPipeline& dio() { return m_dio; }
     // Also called by the notification stream on its own authentication failures.
     ReauthInterceptor& reauthInterceptor() { return *m_reauth; }

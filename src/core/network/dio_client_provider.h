@@ -6,7 +6,7 @@ namespace zantiro {
 
 class DioClient;
 
-// The process's one client (DioClient::instance()); tests override it with their own.
+// The one HTTP client: the application container sets its own; tests set theirs.
 extern const Provider<DioClient*> dioClientProvider;
 
 } // namespace zantiro

@@ -22,8 +22,7 @@ public:
     static inline const QString kDevicesPath = QStringLiteral("/api/notifications/devices");
     static inline const QString kCurrentDevicePath = QStringLiteral("/api/notifications/devices/current");
 
-    // No client: the process's one (DioClient::instance()), looked up at each call.
-    explicit HttpNotificationDeviceApi(DioClient* client = nullptr);
+    explicit HttpNotificationDeviceApi(DioClient& client);
 
     // POST {"deviceToken": token, "platform": "ANDROID"}; the server knows no other platform value.
     QCoro::Task<> registerToken(QString token) override;
@@ -31,9 +30,7 @@ public:
     QCoro::Task<> disable(QString token) override;
 
 private:
-    DioClient& client() const;
-
-    DioClient* m_client;
+    DioClient& m_client;
 };
 
 } // namespace zantiro

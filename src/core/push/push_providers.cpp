@@ -12,7 +12,7 @@ namespace zantiro {
 const Provider<FirebaseNotificationService*> pushNotificationServiceProvider(
     [](Ref& ref) -> FirebaseNotificationService* {
         auto* service = new FirebaseNotificationService(FirebaseMessagingGateway::instance(),
-            std::make_shared<HttpNotificationDeviceApi>(ref.read(dioClientProvider)));
+            std::make_shared<HttpNotificationDeviceApi>(*ref.read(dioClientProvider)));
         ref.onDispose([service] { delete service; });
         return service;
     });

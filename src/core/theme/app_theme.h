@@ -46,6 +46,19 @@ struct AppColors {
     QColor subtitleText { 0x61, 0x61, 0x61 };
     QColor onImage { Qt::white };
     QColor onImageMuted { 0xFF, 0xFF, 0xFF, 230 };
+    // The work shell's overlays: the scrim under a sliding menu, the edge of a menu over the page,
+    // the top bar's buttons under the pointer and pressed.
+    QColor scrim { 0, 0, 0, 71 };
+    QColor overlayPanelEdge { 0xCB, 0xD5, 0xE1 };
+    QColor topBarHoverTint { 0x0F, 0x17, 0x2A, 15 };
+    QColor topBarPressedTint { 0x0F, 0x17, 0x2A, 30 };
+    // The period filter and its range picker: blue accent, blue 600, grey 100 and 200.
+    QColor dateAccent { 0x44, 0x8A, 0xFF };
+    QColor dateInRange { 0xDC, 0xE8, 0xFF };
+    QColor dateButton { 0x1E, 0x88, 0xE5 };
+    QColor chip { 0xF5, 0xF5, 0xF5 };
+    QColor chipHover { 0xEE, 0xEE, 0xEE };
+    QColor onChip { Qt::black };
 };
 
 // Sizes in logical pixels.
@@ -78,6 +91,32 @@ struct AppSizes {
     int visualLinePx = 16;
     // The generic list: the round add button of its narrow layouts.
     int listAddButtonSide = 44;
+    // Borders one pixel wide: the shell's separators and edges.
+    int hairline = 1;
+    // The work shell: titles, captions, the rail's marker, the top bar's round buttons, the menu's
+    // pop-up rows.
+    int shellTitlePx = 16;
+    int shellCaptionPx = 12;
+    int shellBadgeRadius = 8;
+    int railIndicatorRadius = 2;
+    int topBarButtonRadius = 20;
+    int popupItemHeight = 48;
+    int popupItemPaddingStart = 10;
+    int popupItemPaddingEnd = 16;
+    int popupIconPadding = 10;
+    int dialogTitlePx = 18;
+    // The version footer of the menu.
+    int footerTitlePx = 12;
+    int footerCaptionPx = 11;
+    // The period filter: the sheet's top corners, its chips, the card it sits on.
+    int sheetRadius = 24;
+    int chipRadius = 12;
+    int chipPaddingV = 12;
+    int chipPaddingH = 16;
+    int dateDialogRadius = 16;
+    int bottomSheetRadius = 20;
+    int textButtonPaddingV = 8;
+    int textButtonPaddingH = 12;
 };
 
 enum class TextStyle {

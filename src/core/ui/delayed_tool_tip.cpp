@@ -1,5 +1,7 @@
 #include "core/ui/delayed_tool_tip.h"
 
+#include "core/platform/clock.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QToolTip>
@@ -7,19 +9,27 @@
 
 namespace zantiro {
 
-DelayedToolTip::DelayedToolTip(QWidget* widget, std::chrono::milliseconds delay)
+DelayedToolTip::DelayedToolTip(QWidget* widget, Scheduler& scheduler, std::chrono::milliseconds delay)
     : QObject(widget)
     , m_widget(widget)
+    , m_scheduler(scheduler)
+    , m_delay(delay)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(delay);
-    connect(&m_timer, &QTimer::timeout, this, &DelayedToolTip::show);
     widget->installEventFilter(this);
 }
 
-void DelayedToolTip::install(QWidget* widget, std::chrono::milliseconds delay)
+DelayedToolTip::~DelayedToolTip() { cancel(); }
+
+void DelayedToolTip::install(QWidget* widget, Scheduler& scheduler, std::chrono::milliseconds delay)
 {
-    new DelayedToolTip(widget, delay);
+    new DelayedToolTip(widget, scheduler, delay);
+}
+
+void DelayedToolTip::cancel()
+{
+    if (m_pending)
+        m_pending->cancel();
+    m_pending.reset();
 }
 
 bool DelayedToolTip::eventFilter(QObject* watched, QEvent* event)
@@ -28,12 +38,13 @@ bool DelayedToolTip::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::Enter:
-        m_timer.start();
+        cancel();
+        m_pending = m_scheduler.schedule(m_delay, this, [this] { show(); });
         break;
     case QEvent::Leave:
     case QEvent::MouseButtonPress:
     case QEvent::Hide:
-        m_timer.stop();
+        cancel();
         QToolTip::hideText();
         break;
     case QEvent::ToolTip:

@@ -4,12 +4,12 @@
 
 namespace zantiro {
 
-void showSignInAfterLogout(const LogoutResult& result)
+void showSignInAfterLogout(NavService& navigation, const LogoutResult& result)
 {
     QVariantMap arguments { { NavService::kShowLogoutToast, !result.failure } };
     if (result.failure)
         arguments.insert(NavService::kLogoutFailure, *result.failure);
-    NavService::instance().replaceAllWithRoute(NavService::kSplashRoute, arguments);
+    navigation.replaceAllWithRoute(NavService::kSplashRoute, arguments);
 }
 
 } // namespace zantiro

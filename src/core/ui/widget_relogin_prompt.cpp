@@ -9,11 +9,11 @@
 
 namespace zantiro {
 
-bool WidgetReloginPrompt::hasContext() const { return NavService::instance().context() != nullptr; }
+bool WidgetReloginPrompt::hasContext() const { return m_navigation.context() != nullptr; }
 
 QCoro::Task<bool> WidgetReloginPrompt::show(bool tenantMismatch)
 {
-    QWidget* parent = NavService::instance().context();
+    QWidget* parent = m_navigation.context();
     if (!parent)
         co_return false;
     auto* dialog = new ReloginDialog(tenantMismatch, parent);
@@ -42,6 +42,9 @@ void WidgetReloginPrompt::close()
     m_dialog = nullptr;
 }
 
-void WidgetReloginPrompt::goToLogin(const LogoutResult& result) { showSignInAfterLogout(result); }
+void WidgetReloginPrompt::goToLogin(const LogoutResult& result)
+{
+    showSignInAfterLogout(m_navigation, result);
+}
 
 } // namespace zantiro

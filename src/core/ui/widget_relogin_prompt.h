@@ -6,11 +6,17 @@
 
 namespace zantiro {
 
+class NavService;
 class ReloginDialog;
 
-// The re-login prompt over the root navigator of NavService.
+// The re-login prompt over the root navigator of the navigation.
 class WidgetReloginPrompt final : public ReloginPrompt {
 public:
+    explicit WidgetReloginPrompt(NavService& navigation)
+        : m_navigation(navigation)
+    {
+    }
+
     bool hasContext() const override;
     QCoro::Task<bool> show(bool tenantMismatch) override;
     void close() override;
@@ -19,6 +25,7 @@ public:
     ReloginDialog* dialog() const { return m_dialog; }
 
 private:
+    NavService& m_navigation;
     QPointer<ReloginDialog> m_dialog;
 };
 

@@ -23,12 +23,6 @@ class TestNavigator : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        NavService::instance().setNavigator(nullptr);
-        NavService::instance().routes().unregisterRoute(QStringLiteral("products"));
-    }
-
     void pushPopAndObserver();
     void replaceAllDeletesEveryPage();
     void navServiceOpensRegisteredRoutes();
@@ -79,7 +73,7 @@ void TestNavigator::replaceAllDeletesEveryPage()
 void TestNavigator::navServiceOpensRegisteredRoutes()
 {
     Navigator navigator;
-    NavService& nav = NavService::instance();
+    NavService nav;
     nav.setNavigator(&navigator);
     nav.routes().registerRoute(QStringLiteral("products"), [](const QVariantMap& arguments) {
         auto p = page(QStringLiteral("products"));
@@ -99,18 +93,18 @@ void TestNavigator::unknownRouteLeavesAnEmptyPage()
 {
     Navigator navigator;
     navigator.push(page(QStringLiteral("shell")), QStringLiteral("shell"));
-    NavService::instance().setNavigator(&navigator);
+    NavService nav;
+    nav.setNavigator(&navigator);
 
     QTest::ignoreMessage(QtWarningMsg, "no page registered for the route \"splash\"");
-    NavService::instance().replaceAllWithRoute(
-        NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
+    nav.replaceAllWithRoute(NavService::kSplashRoute, { { NavService::kShowLogoutToast, true } });
     QCOMPARE(navigator.routeNames(), QStringList { NavService::kSplashRoute });
     QVERIFY(!qobject_cast<QLabel*>(navigator.currentPage()));
 }
 
 void TestNavigator::contextFollowsTheNavigator()
 {
-    NavService& nav = NavService::instance();
+    NavService nav;
     QVERIFY(!nav.context());
     {
         QWidget window;

@@ -56,6 +56,7 @@ private:
     void signIn();
 
     std::unique_ptr<HttpFixture> m_f;
+    NavService m_navigation;
     std::shared_ptr<TestPrompt> m_prompt;
     int m_disconnects = 0;
 };
@@ -72,8 +73,8 @@ void TestReauth::init()
 
 void TestReauth::cleanup()
 {
-    NavService::instance().setNavigator(nullptr);
-    NavService::instance().routes().unregisterRoute(NavService::kSplashRoute);
+    m_navigation.setNavigator(nullptr);
+    m_navigation.routes().unregisterRoute(NavService::kSplashRoute);
     m_f.reset();
 }
 
@@ -331,13 +332,13 @@ void TestReauth::realDialog()
     navigator.push(std::make_unique<QLabel>(QStringLiteral("products")), QStringLiteral("products"));
     navigator.resize(800, 600);
     navigator.show();
-    NavService::instance().setNavigator(&navigator);
-    NavService::instance().routes().registerRoute(NavService::kSplashRoute, [](const QVariantMap& arguments) {
+    m_navigation.setNavigator(&navigator);
+    m_navigation.routes().registerRoute(NavService::kSplashRoute, [](const QVariantMap& arguments) {
         auto page = std::make_unique<QLabel>(QStringLiteral("splash"));
         page->setProperty("showLogoutToast", arguments.value(NavService::kShowLogoutToast));
         return page;
     });
-    const auto prompt = std::make_shared<WidgetReloginPrompt>();
+    const auto prompt = std::make_shared<WidgetReloginPrompt>(m_navigation);
     reauth().setPrompt(prompt);
 
     Answer failure = mismatch ? Answer::problem(403, QStringLiteral("Forbidden"), QStringLiteral("x"))

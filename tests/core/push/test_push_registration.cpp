@@ -135,7 +135,7 @@ void TestPushRegistration::init()
     m_push = std::make_shared<ScriptedPushClient>();
     m_gateway = std::make_unique<FirebaseMessagingGateway>(m_push);
     m_service = std::make_unique<FirebaseNotificationService>(
-        *m_gateway, std::make_shared<HttpNotificationDeviceApi>(m_f->client.get()));
+        *m_gateway, std::make_shared<HttpNotificationDeviceApi>(*m_f->client));
 }
 
 void TestPushRegistration::cleanup()
@@ -172,8 +172,7 @@ void TestPushRegistration::desktopSendsNothing()
     QCOMPARE(awaitTask(desktop.getToken()), std::nullopt);
     QCOMPARE(awaitTask(desktop.getInitialMessage()), std::nullopt);
 
-    FirebaseNotificationService service(
-        desktop, std::make_shared<HttpNotificationDeviceApi>(m_f->client.get()));
+    FirebaseNotificationService service(desktop, std::make_shared<HttpNotificationDeviceApi>(*m_f->client));
     awaitTask(service.registerAfterLogin());
     awaitTask(service.disableBeforeLogout());
     QVERIFY(deviceRequests().isEmpty());
@@ -261,8 +260,7 @@ void TestPushRegistration::failedRegistrationKeepsThePreviousToken()
     QCOMPARE(m_service->registeredToken(), std::optional<QString>(QStringLiteral("device-1")));
 
     // Nothing registered at all: the logout asks the gateway for the current token.
-    FirebaseNotificationService fresh(
-        *m_gateway, std::make_shared<HttpNotificationDeviceApi>(m_f->client.get()));
+    FirebaseNotificationService fresh(*m_gateway, std::make_shared<HttpNotificationDeviceApi>(*m_f->client));
     QVERIFY_THROWS_EXCEPTION(ApiError, awaitTask(fresh.registerAfterLogin()));
     QCOMPARE(fresh.registeredToken(), std::nullopt);
     awaitTask(fresh.disableBeforeLogout());

@@ -83,7 +83,7 @@ QDialog* TestDateFilterSheet::show(int width)
         [this](const QDateTime& from, const QDateTime& to) {
             m_choices << Choice { from, to, m_dialog && m_dialog->isVisible() };
         },
-        &m_clock);
+        m_clock);
     return m_dialog;
 }
 
@@ -127,7 +127,7 @@ void TestDateFilterSheet::presentationFollowsWidth()
 
 void TestDateFilterSheet::chipsInTableOrder()
 {
-    DateFilterSheet sheet({}, &m_clock);
+    DateFilterSheet sheet({}, m_clock);
     QCOMPARE(sheet.now(), kNow);
     const auto* grid = sheet.findChild<QGridLayout*>();
     QVERIFY(grid);

@@ -1,3 +1,4 @@
+#include "core/platform/clock.h"
 #include "features/app_version/data/windows_update_service.h"
 #include "standin/standin_server.h"
 #include "support/await_task.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void downloadsWithProgressReplacingTheOldFile();
     void failedDownloadLeavesNoInstaller();
     void startsTheVerifiedInstallerThenEnds();
+    void endsOnlyAfterTheExitPause();
     void refusesAnUnverifiedInstaller();
     void refusesAMissingFileAfterTheFirstLine();
     void handsARefusedStartToTheDefaultHandler_data();
@@ -329,6 +331,30 @@ void TestWindowsUpdateService::startsTheVerifiedInstallerThenEnds()
     QCOMPARE(f.platform->started, (QList<InstallerCommand> { InstallerCommand { f.target(), {} } }));
     QCOMPARE(f.platform->exits, QList<int> { 0 });
     QVERIFY(f.platform->opened.isEmpty());
+}
+
+void TestWindowsUpdateService::endsOnlyAfterTheExitPause()
+{
+    QTemporaryDir folder;
+    ManualScheduler time;
+    const auto platform = std::make_shared<RecordingPlatform>();
+    WindowsUpdateOptions options;
+    options.targetFolder = [path = folder.path()] { return path; };
+    options.platform = platform;
+    options.scheduler = &time;
+    WindowsUpdateService service(options);
+    writeFile(service.targetPath(), QByteArrayLiteral("MZ"));
+    QStringList lines;
+    QCoro::Task<> launch
+        = service.launchInstaller(service.targetPath(), [&lines](const QString& line) { lines << line; });
+    QTRY_COMPARE(lines.size(), 3);
+    QCOMPARE(lines.last(), QStringLiteral("Installateur Windows lancé."));
+    QCOMPARE(platform->started.size(), 1);
+    time.advance(std::chrono::milliseconds(2999));
+    QVERIFY(platform->exits.isEmpty());
+    time.advance(std::chrono::milliseconds(1));
+    QCOMPARE(platform->exits, QList<int> { 0 });
+    awaitTask(std::move(launch));
 }
 
 void TestWindowsUpdateService::refusesAnUnverifiedInstaller()

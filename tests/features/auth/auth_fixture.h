@@ -19,22 +19,24 @@ inline bool isShellStub(const QWidget* page)
 }
 
 struct ShellStubRoute {
-    ShellStubRoute()
+    explicit ShellStubRoute(NavService& navigation)
+        : navigation(navigation)
     {
-        NavService::instance().routes().registerRoute(
+        navigation.routes().registerRoute(
             NavService::kHomeRoute, [](const QVariantMap&) { return std::make_unique<ShellStub>(); });
     }
-    ~ShellStubRoute() { NavService::instance().routes().unregisterRoute(NavService::kHomeRoute); }
+    ~ShellStubRoute() { navigation.routes().unregisterRoute(NavService::kHomeRoute); }
+    NavService& navigation;
 };
 
 // The app's fixture with a stand-in for the shell, which has tests of its own, and the till's
 // start-up step the boot runs.
 struct AuthFixture : AppFixture {
-    ShellStubRoute shellRoute;
+    ShellStubRoute shellRoute { navigation };
 
     AuthFixture()
     {
-        FeatureContext till(*container, NavService::instance());
+        FeatureContext till(*container, navigation);
         registerPosFeature(till);
     }
 };

@@ -117,15 +117,14 @@ void TestBoot::showsTheLogoutMessageOnlyAfterALogout()
     window.resize(1100, 760);
     Navigator navigator(&window);
     navigator.resize(window.size());
-    NavService::instance().setNavigator(&navigator);
-    NavService::instance().routes().registerRoute(
-        NavService::kSplashRoute, [&f](const QVariantMap& arguments) {
-            return std::make_unique<SplashRouter>(
-                *f.container, arguments.value(NavService::kShowLogoutToast).toBool());
-        });
+    f.navigation.setNavigator(&navigator);
+    f.navigation.routes().registerRoute(NavService::kSplashRoute, [&f](const QVariantMap& arguments) {
+        return std::make_unique<SplashRouter>(
+            *f.container, arguments.value(NavService::kShowLogoutToast).toBool());
+    });
     window.show();
 
-    NavService::instance().replaceAllWithRoute(
+    f.navigation.replaceAllWithRoute(
         NavService::kSplashRoute, { { NavService::kShowLogoutToast, afterLogout } });
     auto* router = qobject_cast<SplashRouter*>(navigator.currentPage());
     QVERIFY(router);
@@ -136,8 +135,8 @@ void TestBoot::showsTheLogoutMessageOnlyAfterALogout()
         QCoreApplication::processEvents();
         QCOMPARE(shownSnackbar(&window), message);
     }
-    NavService::instance().routes().unregisterRoute(NavService::kSplashRoute);
-    NavService::instance().setNavigator(nullptr);
+    f.navigation.routes().unregisterRoute(NavService::kSplashRoute);
+    f.navigation.setNavigator(nullptr);
 }
 
 QTEST_MAIN(TestBoot)

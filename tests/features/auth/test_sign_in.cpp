@@ -43,11 +43,11 @@ struct SignInScreen {
         applyUiLocale(QLocale(QLocale::French));
         window.resize(1280, 800);
         navigator.resize(window.size());
-        NavService::instance().setNavigator(&navigator);
+        f.navigation.setNavigator(&navigator);
         navigator.replaceAll(std::make_unique<AuthPage>(*f.container));
         window.show();
     }
-    ~SignInScreen() { NavService::instance().setNavigator(nullptr); }
+    ~SignInScreen() { f.navigation.setNavigator(nullptr); }
 
     AuthPage* page() const { return qobject_cast<AuthPage*>(navigator.currentPage()); }
     CustomTextField* field(const char* name) const { return page()->findChild<CustomTextField*>(name); }
@@ -250,7 +250,7 @@ void TestSignIn::aFormThatLeftTheScreenShowsNothing()
     QWidget window;
     window.resize(1280, 800);
     Navigator navigator(&window);
-    NavService::instance().setNavigator(&navigator);
+    f.navigation.setNavigator(&navigator);
     auto page = std::make_unique<AuthPage>(*f.container, &window);
     window.show();
     page->findChild<CustomTextField*>("companyCodeField")->setText(QStringLiteral("demo"));
@@ -265,7 +265,7 @@ void TestSignIn::aFormThatLeftTheScreenShowsNothing()
     QCoreApplication::processEvents();
     QCOMPARE(shownSnackbar(&window), QString());
     QCOMPARE(navigator.depth(), 0);
-    NavService::instance().setNavigator(nullptr);
+    f.navigation.setNavigator(nullptr);
 }
 
 void TestSignIn::enterMovesOnThenSignsIn()

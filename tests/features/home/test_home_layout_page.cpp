@@ -1,5 +1,6 @@
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/ui_locale.h"
+#include "core/navigation/feature_context.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
@@ -57,21 +58,20 @@ struct Shell {
         const QStringList& roles = { QStringLiteral("ROLE_ADMIN") }, int width = 1280)
     {
         applyUiLocale(QLocale(QLocale::French, QLocale::France));
-        NavService::instance().setNavigator(&navigator);
-        NavService::instance().routes().registerRoute(
-            QStringLiteral("finance"), [](const QVariantMap& arguments) {
-                auto page = std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
-                page->setProperty("tabIndex", arguments.value(QStringLiteral("tabIndex")));
-                return page;
-            });
+        f.navigation.setNavigator(&navigator);
+        f.navigation.routes().registerRoute(QStringLiteral("finance"), [](const QVariantMap& arguments) {
+            auto page = std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
+            page->setProperty("tabIndex", arguments.value(QStringLiteral("tabIndex")));
+            return page;
+        });
         f.signInAs(username, roles);
         resize(width);
         window.show();
     }
     ~Shell()
     {
-        NavService::instance().routes().unregisterRoute(QStringLiteral("finance"));
-        NavService::instance().setNavigator(nullptr);
+        f.navigation.routes().unregisterRoute(QStringLiteral("finance"));
+        f.navigation.setNavigator(nullptr);
     }
 
     void open()
@@ -121,6 +121,7 @@ private Q_SLOTS:
     void loadFailureOffersARetry();
     void reloadKeepsTheFrameUntilTheAnswer();
     void remindersOpenAboveTheShell();
+    void featureHooksAttachToEachShell();
     void rightToLeftPutsTheMenuOnTheRight();
     void rightToLeftMirrorsTheTopBar();
     void hugeCompanyNameIsElided();
@@ -434,7 +435,7 @@ void TestHomeLayoutPage::remindersOpenAboveTheShell()
 {
     Shell s;
     ShellPageCallbacks given;
-    NavService::instance().shellPages().registerPage(
+    s.f.navigation.shellPages().registerPage(
         QStringLiteral("dashboard"), [&given](const ShellPageCallbacks& callbacks) {
             given = callbacks;
             return std::make_unique<QWidget>();
@@ -448,7 +449,36 @@ void TestHomeLayoutPage::remindersOpenAboveTheShell()
     s.navigator.pop();
     given.navigateByKey(QStringLiteral("depots"));
     QCOMPARE(s.page->currentPage(), LayoutPageType::depots);
-    NavService::instance().shellPages().unregisterPage(QStringLiteral("dashboard"));
+    s.f.navigation.shellPages().unregisterPage(QStringLiteral("dashboard"));
+}
+
+void TestHomeLayoutPage::featureHooksAttachToEachShell()
+{
+    Shell s;
+    QList<QPointer<QObject>> attached;
+    {
+        FeatureContext feature(*s.f.container, s.f.navigation);
+        feature.addShellHook(
+            QStringLiteral("probe"), [&attached, &s](QWidget* shell, ProviderContainer& container) {
+                QCOMPARE(&container, s.f.container.get());
+                auto* probe = new QObject(shell);
+                probe->setObjectName(QStringLiteral("probe"));
+                attached << probe;
+            });
+        QVERIFY(s.openLoaded());
+        QCOMPARE(attached.size(), 1);
+        QCOMPARE(attached.first()->parent(), s.page);
+
+        // A new shell gets its own; the last one's goes with it.
+        QVERIFY(s.openLoaded());
+        QCOMPARE(attached.size(), 2);
+        QCOMPARE(attached.last()->parent(), s.page);
+        QTRY_VERIFY(!attached.first());
+    }
+    // Once the feature's context is gone, its hook is too.
+    QVERIFY(s.openLoaded());
+    QCOMPARE(attached.size(), 2);
+    QVERIFY(!s.page->findChild<QObject*>(QStringLiteral("probe")));
 }
 
 void TestHomeLayoutPage::rightToLeftPutsTheMenuOnTheRight()

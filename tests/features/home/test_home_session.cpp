@@ -205,7 +205,7 @@ void TestHomeSession::reloginDialogLogsOut()
     QFETCH(bool, preferencesFail);
     QFETCH(QString, message);
     App a;
-    a.f.client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>());
+    a.f.client->reauthInterceptor().setPrompt(std::make_shared<WidgetReloginPrompt>(a.f.navigation));
     a.f.client->reauthInterceptor().setDisconnectStream([&a] { a.stream.disconnect(); });
     QVERIFY(a.shellLoaded());
     QTRY_COMPARE(a.openStreams(), 1);

@@ -1,6 +1,7 @@
 #include "core/ui/date_filter/date_filter_sheet.h"
 
 #include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/date_filter/date_range_picker_dialog.h"
 
@@ -19,42 +20,37 @@ namespace zantiro {
 
 namespace {
 
-// The sheet's own colours: blue accent, blue 600 and grey 100 of the material palette.
-const QColor kAccent(0x44, 0x8A, 0xFF);
-const QColor kButtonBlue(0x1E, 0x88, 0xE5);
-const QColor kChipGrey(0xF5, 0xF5, 0xF5);
-
 constexpr int kDialogWidthFrom = 1024;
-constexpr int kDialogRadius = 16;
 constexpr int kDialogPadding = 20;
 constexpr int kDialogSheetMaxWidth = 500;
-constexpr int kBottomSheetRadius = 20;
-
-const Clock& systemClock()
-{
-    static const SystemClock clock;
-    return clock;
-}
 
 QString sheetStyle()
 {
+    const AppColors& c = AppTheme::colors();
+    const AppSizes& s = AppTheme::sizes();
     return QStringLiteral(
-        "QWidget#dateFilterSheet { background: #FFFFFF; border-top-left-radius: 24px;"
-        " border-top-right-radius: 24px; }"
-        "QPushButton[dateFilterChip=\"true\"] { background: %1; border: none; border-radius: 12px;"
-        " padding: 12px 16px; color: #000000; }"
-        "QPushButton[dateFilterChip=\"true\"]:hover { background: #EEEEEE; }"
-        "QPushButton#dateFilterCustomRange { background: %2; color: #FFFFFF; border: none;"
-        " border-radius: 12px; }")
-        .arg(kChipGrey.name(), kButtonBlue.name());
+        "QWidget#dateFilterSheet { background: %1; border-top-left-radius: %2px;"
+        " border-top-right-radius: %2px; }"
+        "QPushButton[dateFilterChip=\"true\"] { background: %3; border: none; border-radius: %4px;"
+        " padding: %5px %6px; color: %7; }"
+        "QPushButton[dateFilterChip=\"true\"]:hover { background: %8; }"
+        "QPushButton#dateFilterCustomRange { background: %9; color: %10; border: none;"
+        " border-radius: %4px; }")
+        .arg(c.surface.name())
+        .arg(s.sheetRadius)
+        .arg(c.chip.name())
+        .arg(s.chipRadius)
+        .arg(s.chipPaddingV)
+        .arg(s.chipPaddingH)
+        .arg(c.onChip.name(), c.chipHover.name(), c.dateButton.name(), c.onPrimary.name());
 }
 
 } // namespace
 
-DateFilterSheet::DateFilterSheet(OnSelected onSelected, const Clock* clock, QWidget* parent)
+DateFilterSheet::DateFilterSheet(OnSelected onSelected, const Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_onSelected(std::move(onSelected))
-    , m_clock(clock ? *clock : systemClock())
+    , m_clock(clock)
     , m_now(m_clock.now())
 {
     setObjectName(QStringLiteral("dateFilterSheet"));
@@ -62,7 +58,8 @@ DateFilterSheet::DateFilterSheet(OnSelected onSelected, const Clock* clock, QWid
     setStyleSheet(sheetStyle());
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::icon(QStringLiteral("date_range"), kAccent).pixmap(24, 24));
+    icon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("date_range"), AppTheme::colors().dateAccent).pixmap(24, 24));
     auto* title = new QLabel(QStringLiteral("Filtrer par période"), this);
     title->setObjectName(QStringLiteral("dateFilterTitle"));
     QFont titleFont = title->font();
@@ -162,7 +159,7 @@ DateFilterPresentation dateFilterPresentationFor(int windowWidth)
                                            : DateFilterPresentation::bottomSheet;
 }
 
-QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelected, const Clock* clock)
+QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelected, const Clock& clock)
 {
     QWidget* window = host ? host->window() : nullptr;
     const QRect area = window ? window->geometry() : QRect();
@@ -178,12 +175,15 @@ QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelect
     // The rounded white card the sheet sits on.
     auto* frame = new QFrame(dialog);
     frame->setObjectName(QStringLiteral("dateFilterFrame"));
+    const QString surface = AppTheme::colors().surface.name();
     frame->setStyleSheet(asDialog
-            ? QStringLiteral("QFrame#dateFilterFrame { background: #FFFFFF; border-radius: %1px; }")
-                  .arg(kDialogRadius)
-            : QStringLiteral("QFrame#dateFilterFrame { background: #FFFFFF; border-top-left-radius: %1px;"
-                             " border-top-right-radius: %1px; }")
-                  .arg(kBottomSheetRadius));
+            ? QStringLiteral("QFrame#dateFilterFrame { background: %1; border-radius: %2px; }")
+                  .arg(surface)
+                  .arg(AppTheme::sizes().dateDialogRadius)
+            : QStringLiteral("QFrame#dateFilterFrame { background: %1; border-top-left-radius: %2px;"
+                             " border-top-right-radius: %2px; }")
+                  .arg(surface)
+                  .arg(AppTheme::sizes().bottomSheetRadius));
     auto* sheet = new DateFilterSheet(std::move(onSelected), clock, frame);
     auto* inner = new QVBoxLayout(frame);
     const int padding = asDialog ? kDialogPadding : 0;

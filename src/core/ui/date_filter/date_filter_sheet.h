@@ -30,8 +30,8 @@ public:
     static constexpr int kPadding = 24;
     static constexpr int kSpacing = 12;
 
-    // No clock: the system's.
-    explicit DateFilterSheet(OnSelected onSelected, const Clock* clock = nullptr, QWidget* parent = nullptr);
+    // The clock is the container's (clockProvider); it must outlive the sheet.
+    DateFilterSheet(OnSelected onSelected, const Clock& clock, QWidget* parent = nullptr);
 
     const QDateTime& now() const { return m_now; }
     // A fixed width, with the chips' heights following it at once.
@@ -65,7 +65,6 @@ DateFilterPresentation dateFilterPresentationFor(int windowWidth);
 
 // Shows a new sheet over the host's window, window-modal, as its width asks. The dialog holding
 // it ("dateFilterDialog" or "dateFilterBottomSheet") deletes itself once closed; a choice closes it.
-QDialog* showDateFilterSheet(
-    QWidget* host, DateFilterSheet::OnSelected onSelected, const Clock* clock = nullptr);
+QDialog* showDateFilterSheet(QWidget* host, DateFilterSheet::OnSelected onSelected, const Clock& clock);
 
 } // namespace zantiro

@@ -1,5 +1,7 @@
 #include "core/ui/date_filter/date_range_picker_dialog.h"
 
+#include "core/theme/app_theme.h"
+
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,19 +17,17 @@ namespace zantiro {
 namespace {
 
 // The picker's own light scheme: blue accent on white, black text, blue text buttons.
-const QColor kAccent(0x44, 0x8A, 0xFF);
-const QColor kInRange(0xDC, 0xE8, 0xFF);
-
 QPalette pickerPalette(QPalette palette)
 {
+    const QColor& accent = AppTheme::colors().dateAccent;
     for (QPalette::ColorRole role :
         { QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase })
         palette.setColor(role, Qt::white);
     for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text })
         palette.setColor(role, Qt::black);
-    palette.setColor(QPalette::Highlight, kAccent);
+    palette.setColor(QPalette::Highlight, accent);
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::ButtonText, kAccent);
+    palette.setColor(QPalette::ButtonText, accent);
     return palette;
 }
 
@@ -44,9 +44,11 @@ DateRangePickerDialog::DateRangePickerDialog(QDate first, QDate last, QDate show
     setAutoFillBackground(true);
     setStyleSheet(
         QStringLiteral("QDialogButtonBox QPushButton { color: %1; background: transparent; border: none;"
-                       " padding: 8px 12px; font-weight: 600; }"
+                       " padding: %2px %3px; font-weight: 600; }"
                        "QWidget#qt_calendar_navigationbar { background: %1; }")
-            .arg(kAccent.name()));
+            .arg(AppTheme::colors().dateAccent.name())
+            .arg(AppTheme::sizes().textButtonPaddingV)
+            .arg(AppTheme::sizes().textButtonPaddingH));
 
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
     m_calendar->setDateRange(first, last);
@@ -96,7 +98,7 @@ void DateRangePickerDialog::showRange()
     m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
     if (const auto picked = range()) {
         QTextCharFormat inRange;
-        inRange.setBackground(kInRange);
+        inRange.setBackground(AppTheme::colors().dateInRange);
         for (QDate day = picked->first; day <= picked->second; day = day.addDays(1))
             m_calendar->setDateTextFormat(day, inRange);
         const QString from = locale().toString(picked->first, QLocale::ShortFormat);

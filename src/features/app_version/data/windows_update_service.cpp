@@ -1,6 +1,7 @@
 #include "features/app_version/data/windows_update_service.h"
 
 #include "core/network/completion.h"
+#include "core/platform/clock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -33,12 +33,14 @@ QCoro::Task<> finished(QNetworkReply* reply)
     co_await done->wait();
 }
 
-QCoro::Task<> pause(std::chrono::milliseconds delay)
+// Ends with the context: a service destroyed during the pause is not resumed.
+QCoro::Task<> pause(Scheduler& scheduler, QObject* context, std::chrono::milliseconds delay)
 {
     if (delay.count() <= 0)
         co_return;
     const auto done = std::make_shared<Completion>();
-    QTimer::singleShot(delay, [done] { done->complete(); });
+    const std::shared_ptr<ScheduledCall> call
+        = scheduler.schedule(delay, context, [done] { done->complete(); });
     co_await done->wait();
 }
 
@@ -123,6 +125,10 @@ WindowsUpdateService::WindowsUpdateService(Options options)
             = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
     if (!m_options.platform)
         m_options.platform = systemInstallerPlatform();
+    if (!m_options.scheduler) {
+        m_ownTimers = std::make_unique<TimerScheduler>();
+        m_options.scheduler = m_ownTimers.get();
+    }
 }
 
 WindowsUpdateService::~WindowsUpdateService() = default;
@@ -235,7 +241,7 @@ QCoro::Task<> WindowsUpdateService::launchInstaller(
         if (!refused.isEmpty())
             throw std::runtime_error(refused.toStdString());
         status(kLaunched);
-        QCoro::Task<> wait = pause(m_options.exitDelay);
+        QCoro::Task<> wait = pause(*m_options.scheduler, m_manager.get(), m_options.exitDelay);
         co_await wait;
         platform->exitApplication(0);
         co_return;

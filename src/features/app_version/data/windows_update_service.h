@@ -17,6 +17,9 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class Scheduler;
+class TimerScheduler;
+
 // A failure of the installer update; its text is the French message alone.
 class WindowsUpdateException : public std::runtime_error {
 public:
@@ -125,6 +128,7 @@ struct WindowsUpdateOptions {
     std::shared_ptr<InstallerPlatform> platform = {}; // none: systemInstallerPlatform()
     QString expectedPublisher = QStringLiteral("Zantiro"); // the installer's signer
     std::chrono::milliseconds exitDelay { 3000 };
+    Scheduler* scheduler = nullptr; // the exit delay's; none: real timers of the service's own
     std::chrono::milliseconds headTimeout { 120'000 };
     std::chrono::milliseconds receiveTimeout { 600'000 };
 };
@@ -159,6 +163,7 @@ public:
 
 private:
     Options m_options;
+    std::unique_ptr<TimerScheduler> m_ownTimers;
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 

@@ -3,6 +3,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
+#include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -85,7 +86,7 @@ AppVersionFooter::AppVersionFooter(ProviderContainer& container, bool collapsibl
 {
     setObjectName(QStringLiteral("appVersionFooter"));
     if (m_collapsed)
-        buildCollapsed();
+        buildCollapsed(*container.read(schedulerProvider));
     else
         buildFull();
     m_userSubscription = container.listen(
@@ -108,13 +109,13 @@ AppVersionFooter::AppVersionFooter(ProviderContainer& container, bool collapsibl
         true);
 }
 
-void AppVersionFooter::buildCollapsed()
+void AppVersionFooter::buildCollapsed(Scheduler& tipDelays)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8);
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("appVersionStatusIcon"));
-    DelayedToolTip::install(m_icon);
+    DelayedToolTip::install(m_icon, tipDelays);
     row->addWidget(m_icon, 0, Qt::AlignCenter);
 }
 
@@ -122,8 +123,10 @@ void AppVersionFooter::buildFull()
 {
     const AppColors& c = AppTheme::colors();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#appVersionFooter { border-top: 1px solid %1; }").arg(c.shellBorder.name()));
+    const AppSizes& s = AppTheme::sizes();
+    setStyleSheet(QStringLiteral("#appVersionFooter { border-top: %1px solid %2; }")
+                      .arg(s.hairline)
+                      .arg(c.shellBorder.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 8, 10);
     column->setSpacing(6);
@@ -136,8 +139,9 @@ void AppVersionFooter::buildFull()
     texts->setSpacing(0);
     m_title = new ElidedTextLabel(this);
     m_title->setObjectName(QStringLiteral("appVersionTitle"));
-    m_title->setStyleSheet(
-        QStringLiteral("font-weight: 700; font-size: 12px; color: %1;").arg(c.topBarText.name()));
+    m_title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px; color: %2;")
+                               .arg(s.footerTitlePx)
+                               .arg(c.topBarText.name()));
     texts->addWidget(m_title);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("appVersionSubtitle"));
@@ -145,7 +149,8 @@ void AppVersionFooter::buildFull()
     followLayoutDirection(m_subtitle, [label = m_subtitle] {
         label->setAlignment(alignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter));
     });
-    m_subtitle->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(c.menuMuted.name()));
+    m_subtitle->setStyleSheet(
+        QStringLiteral("font-size: %1px; color: %2;").arg(s.footerCaptionPx).arg(c.menuMuted.name()));
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_whatsApp = new QToolButton(this);

@@ -6,6 +6,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
@@ -223,7 +224,7 @@ QCoro::Task<> LoginForm::_login()
         if (!self)
             co_return;
         SnackbarUtil::showSuccess(this, loc(this).welcome(user.username));
-        NavService::instance().replaceAllWithRoute(NavService::kHomeRoute);
+        container.read(navServiceProvider)->replaceAllWithRoute(NavService::kHomeRoute);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -5,6 +5,7 @@
 #include "core/app/boot_steps.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
@@ -49,7 +50,8 @@ QCoro::Task<bool> SplashRouter::_boot()
 void SplashRouter::showBooted(bool signedIn)
 {
     if (signedIn && m_logoutFailure.isEmpty()) {
-        std::unique_ptr<QWidget> shell = NavService::instance().routes().create(NavService::kHomeRoute);
+        std::unique_ptr<QWidget> shell
+            = m_container.read(navServiceProvider)->routes().create(NavService::kHomeRoute);
         showPage(shell ? shell.release() : new QWidget(this));
         return;
     }

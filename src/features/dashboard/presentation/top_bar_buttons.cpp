@@ -1,6 +1,7 @@
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
 
 #include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/state/provider_container.h"
 #include "features/dashboard/public/providers.h"
 
@@ -14,7 +15,8 @@ FeatureAnnouncementIconButton::FeatureAnnouncementIconButton(
     , m_navigate(std::move(navigate))
 {
     setObjectName(QStringLiteral("featureAnnouncementButton"));
-    connect(this, &QToolButton::clicked, this, [] { NavService::instance().pushRoute(kRoute); });
+    NavService* navigation = container.read(navServiceProvider);
+    connect(this, &QToolButton::clicked, this, [navigation] { navigation->pushRoute(kRoute); });
     // While the news reload, the last count stays; a failed load shows none.
     m_announcements = container.listen(
         featureAnnouncementsProvider,
@@ -33,7 +35,8 @@ NotificationBellButton::NotificationBellButton(
     , m_onOpenFinance(std::move(onOpenFinance))
 {
     setObjectName(QStringLiteral("notificationBellButton"));
-    connect(this, &QToolButton::clicked, this, [] { NavService::instance().pushRoute(kRoute); });
+    NavService* navigation = container.read(navServiceProvider);
+    connect(this, &QToolButton::clicked, this, [navigation] { navigation->pushRoute(kRoute); });
     m_notifications = container.listen(
         recentNotificationsProvider,
         [this](const AsyncValue<QList<AppNotification>>& reminders) {

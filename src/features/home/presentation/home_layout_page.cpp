@@ -4,6 +4,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
@@ -28,9 +29,15 @@ QWidget* plainTitleBar(QWidget* parent)
     bar->setObjectName(QStringLiteral("shellPlainTitleBar"));
     bar->setFixedHeight(52);
     bar->setContentsMargins(16, 0, 16, 0);
-    bar->setStyleSheet(QStringLiteral("background: white; font-weight: 700; font-size: 16px; color: %1;"
-                                      "border-bottom: 1px solid %2;")
-                           .arg(AppTheme::colors().topBarText.name(), AppTheme::colors().shellBorder.name()));
+    const AppColors& c = AppTheme::colors();
+    const AppSizes& s = AppTheme::sizes();
+    bar->setStyleSheet(QStringLiteral("background: %1; font-weight: 700; font-size: %2px; color: %3;"
+                                      "border-bottom: %4px solid %5;")
+                           .arg(c.surface.name())
+                           .arg(s.shellTitlePx)
+                           .arg(c.topBarText.name())
+                           .arg(s.hairline)
+                           .arg(c.shellBorder.name()));
     return bar;
 }
 
@@ -51,10 +58,11 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
     m_screens->addWidget(m_loadingScreen);
 
     // The pages and the frame live inside this shell, so their callbacks never outlive it.
-    m_pages = new ShellPageHost(ShellPageCallbacks {
-        .navigateByKey = [this](const QString& key) { navigateFromPageKey(key); },
-        .openPaymentReminders = [this] { openPaymentReminders(); },
-    });
+    m_pages = new ShellPageHost(m_container.read(navServiceProvider)->shellPages(),
+        ShellPageCallbacks {
+            .navigateByKey = [this](const QString& key) { navigateFromPageKey(key); },
+            .openPaymentReminders = [this] { openPaymentReminders(); },
+        });
     m_hooks = std::make_unique<ShellSessionHooks>(
         m_container, this, [this](const QString& key) { navigateFromPageKey(key); });
     m_frame = new HomeShellFrame(m_container, m_pages,
@@ -76,6 +84,7 @@ HomeLayoutPage::HomeLayoutPage(ProviderContainer& container, QWidget* parent)
         true);
     m_contextSubscription = m_container.listen(
         appContextProvider, [this](const AsyncValue<AppContext>& state) { onContextChanged(state); }, true);
+    m_container.read(navServiceProvider)->shellHooks().attachTo(this, m_container);
 }
 
 HomeLayoutPage::~HomeLayoutPage()
@@ -184,7 +193,8 @@ void HomeLayoutPage::navigateFromPageKey(const QString& key) { navigateTo(PageRu
 
 void HomeLayoutPage::openPaymentReminders()
 {
-    NavService::instance().pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
+    m_container.read(navServiceProvider)
+        ->pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
 }
 
 void HomeLayoutPage::resizeEvent(QResizeEvent* event)

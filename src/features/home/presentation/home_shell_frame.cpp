@@ -1,6 +1,7 @@
 #include "features/home/presentation/home_shell_frame.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/motion.h"
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/home_top_app_bar.h"
 #include "features/home/presentation/responsive_account_menu_button.h"
@@ -16,12 +17,12 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kSlideMs = 220;
+constexpr std::chrono::milliseconds kSlide { 220 };
 
 QVariantAnimation* makeAnimation(QObject* parent, std::function<void(double)> onValue)
 {
     auto* animation = new QVariantAnimation(parent);
-    animation->setDuration(kSlideMs);
+    animation->setDuration(int(transitionDuration(kSlide).count()));
     animation->setEasingCurve(QEasingCurve::OutCubic);
     QObject::connect(animation, &QVariantAnimation::valueChanged, parent,
         [onValue = std::move(onValue)](const QVariant& value) { onValue(value.toDouble()); });
@@ -74,7 +75,8 @@ HomeShellFrame::HomeShellFrame(
     m_scrim = new QWidget(m_body);
     m_scrim->setObjectName(QStringLiteral("shellScrim"));
     m_scrim->setAttribute(Qt::WA_StyledBackground);
-    m_scrim->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 71);"));
+    m_scrim->setStyleSheet(
+        QStringLiteral("background: %1;").arg(AppTheme::colors().scrim.name(QColor::HexArgb)));
     m_scrim->installEventFilter(this);
     m_scrim->hide();
 
@@ -151,11 +153,13 @@ void HomeShellFrame::stylePanel()
     // Docked, a light border parts the menu from the page; sliding or in a drawer it lies over it.
     const QString edge
         = layoutDirection() == Qt::RightToLeft ? QStringLiteral("left") : QStringLiteral("right");
-    const QString color = m_mode == AppLayoutMode::expanded ? AppTheme::colors().shellBorder.name()
-                                                            : QStringLiteral("#CBD5E1");
+    const AppColors& c = AppTheme::colors();
+    const QColor& color = m_mode == AppLayoutMode::expanded ? c.shellBorder : c.overlayPanelEdge;
     m_sidebarPanel->setStyleSheet(
-        QStringLiteral("#shellSidebarPanel { background: white; border-%1: 1px solid %2; }")
-            .arg(edge, color));
+        QStringLiteral("#shellSidebarPanel { background: %1; border-%2: %3px solid %4; }")
+            .arg(c.surface.name(), edge)
+            .arg(AppTheme::sizes().hairline)
+            .arg(color.name()));
 }
 
 void HomeShellFrame::toggleExpand()

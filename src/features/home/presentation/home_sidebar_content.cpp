@@ -1,5 +1,7 @@
 #include "features/home/presentation/home_sidebar_content.h"
 
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/delayed_tool_tip.h"
@@ -28,7 +30,8 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
 {
     setObjectName(QStringLiteral("homeSidebarContent"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#homeSidebarContent { background: white; }"));
+    setStyleSheet(
+        QStringLiteral("#homeSidebarContent { background: %1; }").arg(AppTheme::colors().surface.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -37,8 +40,8 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                .arg(AppTheme::colors().surface.name()));
     m_list = new QWidget(m_scroll);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(8, 10, 8, 10);
@@ -162,12 +165,14 @@ void HomeSidebarContent::buildRowsTo(int bottom)
     }
 }
 
+Scheduler& HomeSidebarContent::tipDelays() const { return *m_container.read(schedulerProvider); }
+
 QWidget* HomeSidebarContent::buildRow(const Row& row)
 {
     const AppMenuItem& item = *row.item;
     const bool selected = item.pageKey && *item.pageKey == m_selectedPageKey;
     if (item.children.isEmpty() || row.depth + 1 >= kMaxDepth) {
-        auto* leaf = new SidebarLeafRow(item, selected, row.depth, isRail());
+        auto* leaf = new SidebarLeafRow(item, selected, row.depth, isRail(), tipDelays());
         if (item.pageKey) {
             const QString key = *item.pageKey;
             connect(leaf, &QAbstractButton::clicked, this, [this, key] { select(key); });
@@ -177,7 +182,7 @@ QWidget* HomeSidebarContent::buildRow(const Row& row)
     const bool containsSelected = containsSelectedPage(item, m_selectedPageKey);
     if (isRail())
         return new SidebarRailGroupButton(
-            item, containsSelected, [this](const QString& key) { select(key); });
+            item, containsSelected, [this](const QString& key) { select(key); }, tipDelays());
 
     auto* group = new SidebarGroupRow(item, containsSelected, row.depth, m_openGroups.value(item.code));
     const QString code = item.code;
@@ -211,7 +216,7 @@ QWidget* HomeSidebarContent::buildEmptyMenu()
         empty->setPixmap(MaterialIcons::icon(QStringLiteral("info"), AppTheme::colors().menuMuted)
                              .pixmap(QSize(22, 22), devicePixelRatioF()));
         empty->setToolTip(text);
-        DelayedToolTip::install(empty);
+        DelayedToolTip::install(empty, tipDelays());
     }
     return empty;
 }

@@ -17,6 +17,7 @@ QT_END_NAMESPACE
 namespace zantiro {
 
 class ProviderContainer;
+class Scheduler;
 
 // The menu of destinations with the version footer below. Rail form (collapsible and not
 // expanded) shows icons only. The only state it keeps is which groups are open, by item code.
@@ -67,6 +68,7 @@ private:
     void buildRowsTo(int bottom);
     int viewHeight() const;
     QWidget* buildRow(const Row& row);
+    Scheduler& tipDelays() const;
     QWidget* buildEmptyMenu();
     void setGroupOpen(const QString& code, bool open);
     void select(const QString& pageKey);

@@ -34,8 +34,9 @@ QWidget* titleBlock(ElidedTextLabel*& company, QWidget* parent)
     badge->setAlignment(Qt::AlignCenter);
     QColor tint = c.primary;
     tint.setAlphaF(0.10);
-    badge->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                             .arg(tint.name(QColor::HexArgb))
+                             .arg(AppTheme::sizes().shellBadgeRadius));
     badge->setPixmap(MaterialIcons::icon(QStringLiteral("storefront"), c.primary).pixmap(QSize(20, 20)));
     row->addWidget(badge);
 
@@ -44,12 +45,15 @@ QWidget* titleBlock(ElidedTextLabel*& company, QWidget* parent)
     auto* title = new ElidedTextLabel(block);
     title->setFullText(QStringLiteral("Zantiro ERP"));
     title->setObjectName(QStringLiteral("shellTitle"));
-    title->setStyleSheet(
-        QStringLiteral("font-weight: 700; font-size: 16px; color: %1;").arg(c.topBarText.name()));
+    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px; color: %2;")
+                             .arg(AppTheme::sizes().shellTitlePx)
+                             .arg(c.topBarText.name()));
     texts->addWidget(title);
     company = new ElidedTextLabel(block);
     company->setObjectName(QStringLiteral("shellCompanyName"));
-    company->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(c.menuMuted.name()));
+    company->setStyleSheet(QStringLiteral("font-size: %1px; color: %2;")
+                               .arg(AppTheme::sizes().shellCaptionPx)
+                               .arg(c.menuMuted.name()));
     texts->addWidget(company);
     row->addLayout(texts, 1);
     return block;
@@ -63,12 +67,19 @@ HomeTopAppBar::HomeTopAppBar(ProviderContainer& container, Actions actions, QWid
 {
     setObjectName(QStringLiteral("homeTopAppBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#homeTopAppBar { background: white; border-bottom: 1px solid %1; }"
-        "#homeTopAppBar QToolButton { border: none; border-radius: 20px; background: transparent; }"
-        "#homeTopAppBar QToolButton:hover { background: rgba(15, 23, 42, 15); }"
-        "#homeTopAppBar QToolButton:pressed { background: rgba(15, 23, 42, 30); }")
-                      .arg(AppTheme::colors().shellBorder.name()));
+    const AppColors& c = AppTheme::colors();
+    const AppSizes& s = AppTheme::sizes();
+    setStyleSheet(
+        QStringLiteral(
+            "#homeTopAppBar { background: %1; border-bottom: %2px solid %3; }"
+            "#homeTopAppBar QToolButton { border: none; border-radius: %4px; background: transparent; }"
+            "#homeTopAppBar QToolButton:hover { background: %5; }"
+            "#homeTopAppBar QToolButton:pressed { background: %6; }")
+            .arg(c.surface.name())
+            .arg(s.hairline)
+            .arg(c.shellBorder.name())
+            .arg(s.topBarButtonRadius)
+            .arg(c.topBarHoverTint.name(QColor::HexArgb), c.topBarPressedTint.name(QColor::HexArgb)));
     setFixedHeight(52);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 0, 12, 0);

@@ -1,5 +1,6 @@
 #include "features/home/presentation/profile_dialog.h"
 
+#include "core/theme/app_theme.h"
 #include "core/ui/bounded_text.h"
 
 #include <QBoxLayout>
@@ -21,7 +22,8 @@ QDialog* showProfileDialog(QWidget* context, const CurrentUser& user)
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(10);
     auto* title = new QLabel(QStringLiteral("Mon Profil"), dialog);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    title->setStyleSheet(
+        QStringLiteral("font-size: %1px; font-weight: 700;").arg(AppTheme::sizes().dialogTitlePx));
     column->addWidget(title);
     auto* intro
         = new QLabel(QStringLiteral("Ici tu peux afficher ou modifier ton profil utilisateur."), dialog);

@@ -1,7 +1,7 @@
 #include "features/home/presentation/shell_page_host.h"
 
 #include "common/widgets/plain_title_page.h"
-#include "core/navigation/nav_service.h"
+#include "core/theme/motion.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -11,12 +11,13 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kFadeMs = 180;
+constexpr std::chrono::milliseconds kFade { 180 };
 
 } // namespace
 
-ShellPageHost::ShellPageHost(ShellPageCallbacks callbacks, QWidget* parent)
+ShellPageHost::ShellPageHost(const ShellPageRegistry& pages, ShellPageCallbacks callbacks, QWidget* parent)
     : QWidget(parent)
+    , m_registry(pages)
     , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("shellPageArea"));
@@ -28,8 +29,7 @@ void ShellPageHost::show(LayoutPageType page)
 {
     if (m_shownPage == page && m_pageWidget)
         return;
-    std::unique_ptr<QWidget> built
-        = NavService::instance().shellPages().create(LayoutPageTypes::name(page), m_callbacks);
+    std::unique_ptr<QWidget> built = m_registry.create(LayoutPageTypes::name(page), m_callbacks);
     QWidget* widget = built ? built.release() : new PlainTitlePage(LayoutPageTypes::title(page));
     widget->setProperty("pageType", LayoutPageTypes::name(page));
 
@@ -53,7 +53,7 @@ void ShellPageHost::fadeIn(QWidget* widget)
     auto* effect = new QGraphicsOpacityEffect(widget);
     widget->setGraphicsEffect(effect);
     auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(kFadeMs);
+    fade->setDuration(int(transitionDuration(kFade).count()));
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     connect(fade, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });

@@ -16,7 +16,7 @@ class ShellPageHost : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ShellPageHost(ShellPageCallbacks callbacks, QWidget* parent = nullptr);
+    ShellPageHost(const ShellPageRegistry& pages, ShellPageCallbacks callbacks, QWidget* parent = nullptr);
 
     void show(LayoutPageType page);
     std::optional<LayoutPageType> shownPage() const { return m_shownPage; }
@@ -25,6 +25,7 @@ public:
 private:
     void fadeIn(QWidget* widget);
 
+    const ShellPageRegistry& m_registry;
     ShellPageCallbacks m_callbacks;
     QPointer<QWidget> m_pageWidget;
     std::optional<LayoutPageType> m_shownPage;

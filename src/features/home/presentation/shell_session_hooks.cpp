@@ -1,6 +1,7 @@
 #include "features/home/presentation/shell_session_hooks.h"
 
 #include "common/widgets/snackbar_util.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/notifications/notification_sse_service.h"
 #include "core/notifications/notification_stream_provider.h"
 #include "core/platform/platform_providers.h"
@@ -98,7 +99,8 @@ QCoro::Task<LogoutResult> ShellSessionHooks::logout()
             = [push = m_container.read(
                    pushNotificationServiceProvider)] { return push->disableBeforeLogout(); },
             .mayNavigate = [shell = m_shell] { return !shell.isNull(); },
-            .goToSignIn = showSignInAfterLogout,
+            .goToSignIn = [navigation = m_container.read(navServiceProvider)](
+                              const LogoutResult& result) { showSignInAfterLogout(*navigation, result); },
         });
 }
 

@@ -68,8 +68,9 @@ QWidget* makeActiveIndicator(QWidget* row)
     bar->setObjectName(QStringLiteral("sidebarRailActiveIndicator"));
     bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     bar->setFixedSize(4, 20);
-    bar->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().primary.name()));
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                           .arg(AppTheme::colors().primary.name())
+                           .arg(AppTheme::sizes().railIndicatorRadius));
     placeActiveIndicator(row);
     return bar;
 }
@@ -82,7 +83,8 @@ QPixmap iconPixmap(const std::optional<QString>& key, const QColor& color, int s
 
 } // namespace
 
-SidebarLeafRow::SidebarLeafRow(const AppMenuItem& item, bool selected, int depth, bool rail, QWidget* parent)
+SidebarLeafRow::SidebarLeafRow(
+    const AppMenuItem& item, bool selected, int depth, bool rail, Scheduler& tipDelays, QWidget* parent)
     : QAbstractButton(parent)
     , m_iconName(sidebarIconName(item.icon))
     , m_selected(selected)
@@ -97,7 +99,7 @@ SidebarLeafRow::SidebarLeafRow(const AppMenuItem& item, bool selected, int depth
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (rail) {
         setToolTip(text());
-        DelayedToolTip::install(this);
+        DelayedToolTip::install(this, tipDelays);
     }
     if (rail && selected)
         makeActiveIndicator(this);
@@ -247,7 +249,7 @@ void SidebarGroupRow::refreshArrow()
 }
 
 SidebarRailGroupButton::SidebarRailGroupButton(const AppMenuItem& item, bool containsSelected,
-    std::function<void(const QString&)> onSelect, QWidget* parent)
+    std::function<void(const QString&)> onSelect, Scheduler& tipDelays, QWidget* parent)
     : QAbstractButton(parent)
     , m_item(item)
     , m_containsSelected(containsSelected)
@@ -255,7 +257,7 @@ SidebarRailGroupButton::SidebarRailGroupButton(const AppMenuItem& item, bool con
 {
     setObjectName(QStringLiteral("sidebar-rail-group-") + item.code);
     setToolTip(boundedText(item.label));
-    DelayedToolTip::install(this);
+    DelayedToolTip::install(this, tipDelays);
     setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -342,8 +344,13 @@ bool addPopupItems(QMenu& menu, const QList<AppMenuItem>& items, int depth)
 
 void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
 {
-    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 16px 0 10px; }"
-                                      "QMenu::icon { padding-left: 10px; }"));
+    const AppSizes& s = AppTheme::sizes();
+    menu.setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 %2px 0 %3px; }"
+                                      "QMenu::icon { padding-left: %4px; }")
+                           .arg(s.popupItemHeight)
+                           .arg(s.popupItemPaddingEnd)
+                           .arg(s.popupItemPaddingStart)
+                           .arg(s.popupIconPadding));
     addPopupItems(menu, items, 0);
 }
 

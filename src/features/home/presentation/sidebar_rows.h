@@ -15,6 +15,8 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class Scheduler;
+
 // The rows of the sidebar. Each is rebuilt with the sidebar; none keeps state of its own.
 
 // A destination: icon and label, or the icon alone in the rail.
@@ -22,7 +24,9 @@ class SidebarLeafRow : public QAbstractButton {
     Q_OBJECT
 
 public:
-    SidebarLeafRow(const AppMenuItem& item, bool selected, int depth, bool rail, QWidget* parent = nullptr);
+    // The rail's tooltips wait on tipDelays (the container's scheduler).
+    SidebarLeafRow(const AppMenuItem& item, bool selected, int depth, bool rail, Scheduler& tipDelays,
+        QWidget* parent = nullptr);
 
     bool isSelected() const { return m_selected; }
     QSize sizeHint() const override;
@@ -92,7 +96,7 @@ class SidebarRailGroupButton : public QAbstractButton {
 
 public:
     SidebarRailGroupButton(const AppMenuItem& item, bool containsSelected,
-        std::function<void(const QString&)> onSelect, QWidget* parent = nullptr);
+        std::function<void(const QString&)> onSelect, Scheduler& tipDelays, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     // The pop-up shown now, if any.

@@ -20,6 +20,7 @@ namespace zantiro {
 
 class ElidedTextLabel;
 class ProviderContainer;
+class Scheduler;
 
 // The foot of the sidebar: the running version and its update state from the version check, the
 // update download when the server gave a safe link, and the support contact. In the rail, only
@@ -37,7 +38,7 @@ public:
     bool isCollapsed() const { return m_collapsed; }
 
 private:
-    void buildCollapsed();
+    void buildCollapsed(Scheduler& tipDelays);
     void buildFull();
     void refresh();
     void startUpdate();

@@ -1,0 +1,56 @@
+#include "core/network/multipart_form.h"
+
+#include <QUuid>
+
+namespace zantiro {
+
+namespace {
+
+QByteArray escaped(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "%0D");
+    bytes.replace('\n', "%0A");
+    return bytes;
+}
+
+} // namespace
+
+MultipartForm::MultipartForm(QByteArray boundary)
+    : m_boundary(boundary.isEmpty()
+            ? QByteArrayLiteral("zantiro-") + QUuid::createUuid().toByteArray(QUuid::Id128)
+            : std::move(boundary))
+{
+}
+
+void MultipartForm::addField(const QString& name, const QString& value)
+{
+    m_parts.append({ QByteArrayLiteral("Content-Disposition: form-data; name=\"") + escaped(name) + '"',
+        value.toUtf8() });
+}
+
+void MultipartForm::addFile(
+    const QString& name, const QString& fileName, const QByteArray& bytes, const QByteArray& contentType)
+{
+    m_parts.append({ QByteArrayLiteral("Content-Disposition: form-data; name=\"") + escaped(name)
+            + QByteArrayLiteral("\"; filename=\"") + escaped(fileName)
+            + QByteArrayLiteral("\"\r\nContent-Type: ") + contentType,
+        bytes });
+}
+
+QByteArray MultipartForm::contentType() const
+{
+    return QByteArrayLiteral("multipart/form-data; boundary=") + m_boundary;
+}
+
+QByteArray MultipartForm::body() const
+{
+    QByteArray out;
+    for (const Part& part : m_parts)
+        out += "--" + m_boundary + "\r\n" + part.headers + "\r\n\r\n" + part.bytes + "\r\n";
+    out += "--" + m_boundary + "--\r\n";
+    return out;
+}
+
+} // namespace zantiro

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace zantiro {
+
+// A multipart/form-data body: text fields and files, in the order added. Names and file names are
+// escaped as browsers do (quote, CR and LF percent-encoded), so a hostile file name cannot add
+// headers or parts of its own.
+class MultipartForm {
+public:
+    // No boundary: a random one.
+    explicit MultipartForm(QByteArray boundary = {});
+
+    void addField(const QString& name, const QString& value);
+    void addFile(const QString& name, const QString& fileName, const QByteArray& bytes,
+        const QByteArray& contentType = QByteArrayLiteral("application/octet-stream"));
+
+    // "multipart/form-data; boundary=...", the request's Content-Type.
+    QByteArray contentType() const;
+    QByteArray body() const;
+
+private:
+    struct Part {
+        QByteArray headers;
+        QByteArray bytes;
+    };
+
+    QByteArray m_boundary;
+    QList<Part> m_parts;
+};
+
+} // namespace zantiro
