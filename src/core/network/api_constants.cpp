@@ -87,7 +87,6 @@ QString ApiConstants::posMeUrl() { return baseUrl() + QStringLiteral("/pos/api/m
 QString ApiConstants::posMeCashUrl() { return baseUrl() + QStringLiteral("/pos/api/me/cash"); }
 QString ApiConstants::cashRegistersUrl() { return baseUrl() + QStringLiteral("/pos/api/cash-registers"); }
 QString ApiConstants::receiptPrintUrl() { return baseUrl() + QStringLiteral("/api/receipt-print"); }
-QString ApiConstants::debtsUrl() { return baseUrl() + QStringLiteral("/api/debts"); }
 QString ApiConstants::saleUrl() { return baseUrl() + QStringLiteral("/api/sales"); }
 QString ApiConstants::quotationsUrl() { return baseUrl() + QStringLiteral("/api/sales/quotations"); }
 QString ApiConstants::stockExitOrdersUrl() { return baseUrl() + QStringLiteral("/api/stock-exit-orders"); }

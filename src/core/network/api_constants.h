@@ -35,7 +35,6 @@ public:
     static QString posMeCashUrl();
     static QString cashRegistersUrl();
     static QString receiptPrintUrl();
-    static QString debtsUrl();
     static QString saleUrl();
     static QString quotationsUrl();
     static QString stockExitOrdersUrl();
