@@ -1,5 +1,6 @@
 #include "standin/books/debt_book.h"
 
+#include "standin/books/client_book.h"
 #include "standin/demo_data.h"
 
 #include <QDateTime>
@@ -88,8 +89,6 @@ QJsonObject ClientPaymentOutcome::toJson() const
         { QStringLiteral("allocations"), shares },
     };
 }
-
-DebtBook::DebtBook() { seedDemo(); }
 
 QList<DebtRecord> DebtBook::debts(const QString& tenant) const { return m_companies.value(tenant).debts; }
 
@@ -259,40 +258,23 @@ void DebtBook::rememberAnswer(const QString& tenant, const QString& key, const Q
 
 namespace {
 
-struct DemoCustomer {
-    qint64 id;
-    const char* name;
-};
+// The demo customers who bought on credit besides the two of DebtBook, all of the client book and
+// none a counter customer: fifteen with debts in every state, then seven with one open debt.
+constexpr qint64 kOtherDebtors[]
+    = { 9, 13, 17, 29, 35, 37, 41, 53, 55, 57, 7, 21, 25, 28, 33, 15, 42, 45, 49, 56, 4, 6 };
 
-// The demo company's customers who bought on credit.
-constexpr DemoCustomer kDemoCustomers[] = {
-    { 1, "Société Ben Salah" },
-    { 2, "Épicerie El Amen" },
-    { 3, "Mohamed Trabelsi" },
-    { 4, "Amira Gharbi" },
-    { 5, "Karim Jebali" },
-    { 6, "Café des Arts" },
-    { 7, "Leila Mansour" },
-    { 8, "Sami Ben Ammar" },
-    { 9, "Boulangerie Ennour" },
-    { 10, "Nadia Chaabane" },
-    { 11, "Hatem Bouazizi" },
-    { 12, "Rania Ferchichi" },
-    { 13, "Pharmacie Lac" },
-    { 14, "Youssef Hamdi" },
-    { 15, "Ines Khelifi" },
-    { 16, "Garage Mourad" },
-    { 17, "Sonia Belhadj" },
-    { 18, "Anis Marzouki" },
-    { 19, "Salon Yasmine" },
-    { 20, "Walid Sassi" },
-    { 21, "Hela Dridi" },
-    { 22, "Restaurant Le Golfe" },
-    { 23, "Fethi Zouari" },
-    { 24, "Mariem Ayari" },
-};
-
-QString customerName(qint64 id) { return QString::fromUtf8(kDemoCustomers[id - 1].name); }
+// The name a customer's debts carry: the company's, else first and last names.
+QString customerName(const ClientBook& clients, const QString& tenant, qint64 id)
+{
+    const QJsonObject record = clients.find(tenant, id).value_or(QJsonObject {});
+    const QString company = record.value(QStringLiteral("companyName")).toString();
+    if (!company.isEmpty())
+        return company;
+    return QStringList { record.value(QStringLiteral("firstName")).toString(),
+        record.value(QStringLiteral("lastName")).toString() }
+        .join(QLatin1Char(' '))
+        .trimmed();
+}
 
 // A sale date written the ways servers write them: plain, with a fraction, in UTC, with an offset.
 QString writtenDate(const QDateTime& at, int style)
@@ -311,13 +293,17 @@ QString writtenDate(const QDateTime& at, int style)
 
 } // namespace
 
-void DebtBook::seedDemo()
+void DebtBook::seedDemo(const ClientBook& clients)
 {
+    if (m_demoSeeded)
+        return;
+    m_demoSeeded = true;
     const QString tenant = demo::companyCode.toString();
     const QDateTime start(QDate(2025, 1, 6), QTime(9, 0));
     int n = 0; // every demo debt, for the sale numbers and the spread of dates and amounts
 
-    const auto open = [&](qint64 customerId, double total, const QString& status, bool dated, int dueStyle) {
+    // `owed`: what is left to pay on an OPEN or PARTIAL debt, the sale's amount on the others.
+    const auto open = [&](qint64 customerId, double owed, const QString& status, bool dated, int dueStyle) {
         ++n;
         const QDateTime sold = start.addDays(n * 5).addSecs((n % 9) * 3600 + (n % 4) * 900);
         DebtRecord debt;
@@ -329,11 +315,11 @@ void DebtBook::seedDemo()
                                       .arg(n, 4, 10, QLatin1Char('0'));
         debt.saleDate = dated ? writtenDate(sold, n) : QString();
         debt.customerId = customerId;
-        debt.customerName = customerName(customerId);
-        debt.totalAmount = r3(total);
+        debt.customerName = customerName(clients, tenant, customerId);
         debt.status = status;
+        debt.totalAmount = r3(status == u"PARTIAL" ? owed / 0.6 : owed);
         if (status == u"PARTIAL")
-            debt.paidAmount = r3(total * 0.4);
+            debt.paidAmount = r3(debt.totalAmount - owed);
         else if (status == u"PAID")
             debt.paidAmount = debt.totalAmount;
         debt.remainingAmount = status == u"CANCELED" ? 0 : r3(debt.totalAmount - debt.paidAmount);
@@ -368,25 +354,42 @@ void DebtBook::seedDemo()
 
     // One customer with many debts still owed, some sales undated.
     for (int k = 0; k < 45; ++k)
-        open(1, 20 + (k % 9) * 5.5, k % 4 == 1 ? QStringLiteral("PARTIAL") : QStringLiteral("OPEN"),
-            k % 7 != 3, k % 3);
+        open(kManyDebtsCustomer, 20 + (k % 9) * 5.5,
+            k % 4 == 1 ? QStringLiteral("PARTIAL") : QStringLiteral("OPEN"), k % 7 != 3, k % 3);
     // One whose payment of 100 spreads over eight small debts.
     for (int k = 0; k < 10; ++k)
-        open(2, 12.5, QStringLiteral("OPEN"), true, 1);
-    // Fifteen customers with debts in every state.
+        open(kSmallDebtsCustomer, 12.5, QStringLiteral("OPEN"), true, 1);
+    // Fifteen customers with debts in every state. Those the client book says owe something owe
+    // exactly that over their debts still open.
     const int perCustomer[] = { 3, 3, 2, 3, 2, 3, 2, 2, 3, 2, 2, 3, 2, 2, 2 };
     const QString later[] = { QStringLiteral("PAID"), QStringLiteral("OPEN"), QStringLiteral("CANCELED"),
         QStringLiteral("PARTIAL") };
     for (int c = 0; c < 15; ++c) {
+        const qint64 customer = kOtherDebtors[c];
+        QStringList statuses;
+        for (int j = 0; j < perCustomer[c]; ++j)
+            statuses << (j == 0 ? (c % 2 ? QStringLiteral("OPEN") : QStringLiteral("PARTIAL"))
+                                : later[(c + j) % 4]);
+        const qsizetype owing
+            = statuses.count(QStringLiteral("OPEN")) + statuses.count(QStringLiteral("PARTIAL"));
+        const double target = clients.seededOutstanding(tenant, customer);
+        double left = target;
+        qsizetype owingLeft = owing;
         for (int j = 0; j < perCustomer[c]; ++j) {
-            const QString status
-                = j == 0 ? (c % 2 ? QStringLiteral("OPEN") : QStringLiteral("PARTIAL")) : later[(c + j) % 4];
-            open(3 + c, 40 + ((c * 7 + j * 13) % 23) * 7.25, status, true, (c + j) % 4);
+            double amount = 40 + ((c * 7 + j * 13) % 23) * 7.25;
+            const bool owes = statuses.at(j) == u"OPEN" || statuses.at(j) == u"PARTIAL";
+            if (owes && target > 0) {
+                amount = --owingLeft == 0 ? left : r3(target / double(owing));
+                left = r3(left - amount);
+            }
+            open(customer, amount, statuses.at(j), true, (c + j) % 4);
         }
     }
-    // A few more customers with one open debt each.
-    for (qint64 id = 18; id <= 24; ++id)
-        open(id, 30 + id * 2.75, QStringLiteral("OPEN"), true, int(id % 3));
+    // Seven more customers with one open debt each.
+    for (int c = 15; c < int(std::size(kOtherDebtors)); ++c) {
+        const double seeded = clients.seededOutstanding(tenant, kOtherDebtors[c]);
+        open(kOtherDebtors[c], seeded > 0 ? seeded : 30 + c * 2.75, QStringLiteral("OPEN"), true, c % 3);
+    }
 }
 
 } // namespace zantiro::standin

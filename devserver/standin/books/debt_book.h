@@ -82,11 +82,20 @@ struct DebtRefusal {
     QString message;
 };
 
+class ClientBook;
+
 // The debts of every company, their payments, and the answers already given per idempotency key.
-// The demo company starts with its demo debts; other features open debts for their credit sales.
+// The demo company gets its demo debts from the debt routes; other features open debts for their
+// credit sales.
 class DebtBook {
 public:
-    DebtBook();
+    // The customers of the demo company whose debts the demo holds: one with many debts, one whose
+    // small debts a single payment spreads over, then the others.
+    static constexpr qint64 kManyDebtsCustomer = 5;
+    static constexpr qint64 kSmallDebtsCustomer = 14;
+
+    // The demo company's debts, owed by its customers in the client book; only the first call seeds.
+    void seedDemo(const ClientBook& clients);
 
     // In the order they were opened.
     QList<DebtRecord> debts(const QString& tenant) const;
@@ -126,12 +135,12 @@ private:
         qint64 nextPaymentId = 1;
     };
 
-    void seedDemo();
     DebtRecord* find(const QString& tenant, qint64 id);
     DebtPaymentRecord record(
         Company& company, const DebtRecord& debt, double amount, const DebtPaymentInput& input);
 
     QHash<QString, Company> m_companies;
+    bool m_demoSeeded = false;
 };
 
 } // namespace zantiro::standin

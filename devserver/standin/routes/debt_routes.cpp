@@ -1,5 +1,6 @@
 #include "standin/routes/debt_routes.h"
 
+#include "standin/books/client_book.h"
 #include "standin/books/debt_book.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
@@ -235,6 +236,11 @@ Answer answerClientDebtPayment(StandinServer& server, const HttpRequest& request
 void registerDebtRoutes(StandinServer& server)
 {
     StandinServer* s = &server;
+    server.book<DebtBook>().seedDemo(server.book<ClientBook>());
+    // What the customers owe is what their debts leave to pay.
+    server.book<ClientBook>().setOutstandingReader([s](const QString& tenant, qint64 clientId) {
+        return s->book<DebtBook>().outstanding(tenant, clientId);
+    });
     server.route("GET", QStringLiteral("/api/debts"), [s](const HttpRequest& r) { return listDebts(*s, r); });
     server.route("GET", QStringLiteral("/api/debts/summary/by-client"),
         [s](const HttpRequest& r) { return summaryByClient(*s, r); });

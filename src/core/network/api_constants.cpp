@@ -83,7 +83,6 @@ QString ApiConstants::productEnumsUrl() { return baseUrl() + QStringLiteral("/ap
 QString ApiConstants::familiesUrl() { return baseUrl() + QStringLiteral("/api/categories"); }
 QString ApiConstants::cashRegistersUrl() { return baseUrl() + QStringLiteral("/pos/api/cash-registers"); }
 QString ApiConstants::receiptPrintUrl() { return baseUrl() + QStringLiteral("/api/receipt-print"); }
-QString ApiConstants::debtsUrl() { return baseUrl() + QStringLiteral("/api/debts"); }
 QString ApiConstants::quotationsUrl() { return baseUrl() + QStringLiteral("/api/sales/quotations"); }
 QString ApiConstants::stockExitOrdersUrl() { return baseUrl() + QStringLiteral("/api/stock-exit-orders"); }
 QString ApiConstants::suppliersUrl() { return baseUrl() + QStringLiteral("/api/suppliers"); }

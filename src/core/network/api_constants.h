@@ -31,7 +31,6 @@ public:
     static QString familiesUrl();
     static QString cashRegistersUrl();
     static QString receiptPrintUrl();
-    static QString debtsUrl();
     static QString quotationsUrl();
     static QString stockExitOrdersUrl();
     static QString suppliersUrl();

@@ -67,7 +67,7 @@ inline standin::DebtRecord openDemoDebt(standin::DebtBook& book, const QString& 
     debt.saleId = 900;
     debt.saleCode = QStringLiteral("VTE-TEST");
     debt.customerId = 3;
-    debt.customerName = QStringLiteral("Mohamed Trabelsi");
+    debt.customerName = QStringLiteral("Sami Trabelsi");
     debt.totalAmount = total;
     debt.remainingAmount = total;
     return book.openDebt(tenant, debt);

@@ -6,6 +6,7 @@
 #include "features/debts/data/debt_remote_datasource.h"
 #include "features/debts/public/debt_repository.h"
 #include "features/debts/public/providers.h"
+#include "standin/books/client_book.h"
 #include "standin/routes/debt_routes.h"
 #include "standin/routes/routes.h"
 
@@ -102,29 +103,33 @@ void TestDebtData::readsTheDemoDebts()
 {
     const std::shared_ptr<DebtRepository> repository = m_f->container->read(debtRepositoryProvider);
     const QList<DebtStatus> owing { DebtStatus::OPEN, DebtStatus::PARTIAL };
-    const PaginatedResponse<Debt> first = awaitTask(repository->getDebts(1, 0, 20, owing));
+    const PaginatedResponse<Debt> first
+        = awaitTask(repository->getDebts(standin::DebtBook::kManyDebtsCustomer, 0, 20, owing));
     QCOMPARE(first.totalElements, 45);
     QCOMPARE(first.totalPages, 3);
     QCOMPARE(first.content.size(), 20);
-    const PaginatedResponse<Debt> last = awaitTask(repository->getDebts(1, 2, 20, owing));
+    const PaginatedResponse<Debt> last
+        = awaitTask(repository->getDebts(standin::DebtBook::kManyDebtsCustomer, 2, 20, owing));
     QCOMPARE(last.number, 2);
     QCOMPARE(last.content.size(), 5);
     for (const Debt& debt : first.content + last.content) {
-        QCOMPARE(debt.customerId, 1);
+        QCOMPARE(debt.customerId, standin::DebtBook::kManyDebtsCustomer);
         QVERIFY(debt.status == DebtStatus::OPEN || debt.status == DebtStatus::PARTIAL);
         QVERIFY(debt.remainingAmount > 0);
     }
 
-    // Every status is there, and the summary agrees with the debts it sums.
+    // Every status is there; the summary and the customers' credit agree with the debts.
     const PaginatedResponse<Debt> all = awaitTask(repository->getDebts(std::nullopt, 0, 500, {}));
     QSet<DebtStatus> seen;
     for (const Debt& debt : all.content)
         seen.insert(debt.status);
     QCOMPARE(seen.size(), 4);
     const QList<ClientDebtSummary> summaries = awaitTask(repository->getClientDebtSummary(owing));
+    const standin::ClientBook& clients = m_f->server.book<standin::ClientBook>();
     QVERIFY(summaries.size() > 20);
     for (const ClientDebtSummary& summary : summaries)
-        QCOMPARE(summary.totalRemaining, m_f->book().outstanding(m_f->tenant(), summary.customerId));
+        QCOMPARE(summary.totalRemaining, clients.outstanding(m_f->tenant(), summary.customerId));
+    QCOMPARE(clients.outstanding(m_f->tenant(), 9), 860.0);
 }
 
 void TestDebtData::normalisesTheAnswers_data()
@@ -225,12 +230,12 @@ void TestDebtData::sendsTheSingleDebtBody()
 void TestDebtData::sendsTheClientPaymentBody()
 {
     DebtRemoteDatasource debts = datasource();
-    const ClientDebtPaymentRequest request = m_f->clientPayment(2, 25);
+    const ClientDebtPaymentRequest request = m_f->clientPayment(4, 25);
     awaitTask(debts.payClientDebts(request));
     const standin::HttpRequest sent = m_f->server.requestsTo("/api/debts/payments/by-client", "POST").last();
     const QJsonObject body = sent.jsonObject();
     QCOMPARE(body,
-        (QJsonObject { { "customerId", 2 }, { "amount", "25.000" }, { "paymentType", "BANK_TRANSFER" },
+        (QJsonObject { { "customerId", 4 }, { "amount", "25.000" }, { "paymentType", "BANK_TRANSFER" },
             { "cashRegisterId", QJsonValue::Null }, { "cashRegisterSessionId", QJsonValue::Null },
             { "cashierUserId", 1 }, { "givenAmount", QJsonValue::Null },
             { "renderedAmount", QJsonValue::Null }, { "allocationMode", "FIFO" } }));
@@ -283,15 +288,17 @@ void TestDebtData::refusedPaymentsAreApiErrors()
 void TestDebtData::aClientPaymentIsSpreadOldestFirst()
 {
     const std::shared_ptr<DebtRepository> repository = m_f->container->read(debtRepositoryProvider);
-    // The demo customer 2 owes ten debts of 12.500.
-    const ClientDebtPaymentResult eight = awaitTask(repository->payClientDebts(m_f->clientPayment(2, 100)));
+    // One demo customer owes ten debts of 12.500.
+    const qint64 customer = standin::DebtBook::kSmallDebtsCustomer;
+    const ClientDebtPaymentResult eight
+        = awaitTask(repository->payClientDebts(m_f->clientPayment(customer, 100)));
     QCOMPARE(eight.requestedAmount, 100.0);
     QCOMPARE(eight.appliedTotal, 100.0);
     QCOMPARE(eight.leftover, 0.0);
     QCOMPARE(eight.allocations.size(), 8);
     QList<qint64> owedBefore;
     for (const standin::DebtRecord& debt : m_f->book().debts(m_f->tenant())) {
-        if (debt.customerId == 2)
+        if (debt.customerId == customer)
             owedBefore << debt.id;
     }
     for (qsizetype i = 0; i < eight.allocations.size(); ++i) {
@@ -300,11 +307,12 @@ void TestDebtData::aClientPaymentIsSpreadOldestFirst()
         QVERIFY(!eight.allocations.at(i).saleCode.isEmpty());
     }
 
-    const ClientDebtPaymentResult rest = awaitTask(repository->payClientDebts(m_f->clientPayment(2, 40)));
+    const ClientDebtPaymentResult rest
+        = awaitTask(repository->payClientDebts(m_f->clientPayment(customer, 40)));
     QCOMPARE(rest.allocations.size(), 2);
     QCOMPARE(rest.appliedTotal, 25.0);
     QCOMPARE(rest.leftover, 15.0);
-    QCOMPARE(m_f->book().outstanding(m_f->tenant(), 2), 0.0);
+    QCOMPARE(m_f->book().outstanding(m_f->tenant(), customer), 0.0);
 }
 
 void TestDebtData::aRetryAfterAFailedReadingIsRecordedOnce()

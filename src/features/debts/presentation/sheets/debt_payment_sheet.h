@@ -1,0 +1,77 @@
+#pragma once
+
+#include "features/debts/public/payment_type.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <exception>
+
+QT_BEGIN_NAMESPACE
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+QT_END_NAMESPACE
+
+namespace zantiro {
+
+class CircularProgressIndicator;
+class ProviderContainer;
+
+// What the two payment sheets share: the amount received (prefilled with what is owed), the
+// mode, the change for cash, and "Annuler" / "Valider". Closes with true once a payment is
+// recorded; a refused one keeps the sheet open with its amount and mode, and "Valider" again
+// resends the same submission.
+class DebtPaymentSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    // The amount typed: blanks trimmed, "," read as "."; 0 when it does not read.
+    double input() const;
+    double owed() const { return m_owed; }
+    // What goes on the debts: the input, at most what is owed.
+    double applied() const;
+    PaymentType paymentType() const;
+    // Cash handed over beyond what is owed.
+    double change() const;
+    bool isSubmitting() const { return m_submitting; }
+
+protected:
+    DebtPaymentSheet(ProviderContainer& container, double owed, QWidget* parent);
+
+    // The title line, the help line under the amount, and the payment itself.
+    void setTitle(const QString& title);
+    virtual QString helpText() const = 0;
+    virtual void submit() = 0;
+
+    ProviderContainer& container() const { return m_container; }
+    // After the payment: the sheet stays open, its form enabled again, with the failure shown.
+    void failed(const std::exception_ptr& error);
+    void setSubmitting(bool submitting);
+
+private:
+    void refresh();
+    void validate();
+
+    ProviderContainer& m_container;
+    double m_owed;
+    bool m_submitting = false;
+    QLabel* m_title = nullptr;
+    QPushButton* m_payAll = nullptr;
+    QLabel* m_amountLabel = nullptr;
+    QLineEdit* m_amount = nullptr;
+    QLabel* m_help = nullptr;
+    QLabel* m_invalid = nullptr;
+    QComboBox* m_mode = nullptr;
+    QLabel* m_changeBox = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_validate = nullptr;
+    CircularProgressIndicator* m_progress = nullptr;
+};
+
+// The message of a failed payment: an ApiError's detail, else its title, else "Erreur paiement";
+// anything else "Erreur paiement: " and its text.
+QString paymentFailureMessage(const std::exception_ptr& error);
+
+} // namespace zantiro

@@ -1,0 +1,426 @@
+// The payment sheets and the payment history as widgets: what they show while typing, what they
+// send (read back from the stand-in's log), and what a refused or lost answer leaves.
+#include "debt_fixture.h"
+
+#include "features/debts/presentation/public/adaptive_financial_record.h"
+#include "features/debts/presentation/public/pay_debt_sheet.h"
+#include "features/debts/presentation/public/payments_history_sheet.h"
+#include "features/debts/presentation/sheets/pay_debt_sheet.h"
+#include "features/debts/public/debt_use_case.h"
+#include "features/debts/public/providers.h"
+#include "standin/routes/debt_routes.h"
+#include "standin/routes/routes.h"
+#include "support/snackbar_probe.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+Q_DECLARE_METATYPE(zantiro::PaymentType)
+
+namespace {
+
+Debt owed(const standin::DebtRecord& record)
+{
+    Debt debt;
+    debt.id = record.id;
+    debt.saleCode = record.saleCode;
+    debt.customerId = record.customerId;
+    debt.totalAmount = record.totalAmount;
+    debt.remainingAmount = record.remainingAmount;
+    return debt;
+}
+
+QString labelText(QWidget* root, const char* name)
+{
+    auto* label = root->findChild<QLabel*>(QLatin1StringView(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+bool shown(QWidget* root, const char* name)
+{
+    auto* widget = root->findChild<QWidget*>(QLatin1StringView(name));
+    return widget && widget->isVisible();
+}
+
+void choose(QWidget* sheet, PaymentType type)
+{
+    auto* mode = sheet->findChild<QComboBox*>("paymentType");
+    mode->setCurrentIndex(mode->findData(int(type)));
+}
+
+void type(QWidget* sheet, const QString& amount)
+{
+    auto* field = sheet->findChild<QLineEdit*>("amountField");
+    field->clear();
+    QTest::keyClicks(field, amount);
+}
+
+void validate(QWidget* sheet)
+{
+    QTest::mouseClick(sheet->findChild<QPushButton*>("validatePayment"), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestDebtSheets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<DebtFixture>();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1000, 700);
+        m_window->show();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_f.reset();
+    }
+
+    void paysOneDebt_data();
+    void paysOneDebt();
+    void refusesAnAmountThatIsNotOne_data();
+    void refusesAnAmountThatIsNotOne();
+    void aRefusedPaymentKeepsTheSheet();
+    void aLostAnswerIsResentWithItsKey();
+    void nothingIsSentWithoutASignedInUser();
+    void paysForAClient_data();
+    void paysForAClient();
+    void listsTheFirstSixShares();
+    void showsTheHistory();
+    void showsAnUnreadableHistory();
+    void opensTheHistoryOnceForTheRun();
+    void recordsFollowTheCallersMode();
+
+private:
+    QWidget* payDebt(const Debt& debt, std::optional<bool>* answer)
+    {
+        return openPayDebtSheet(
+            *m_f->container, debt, m_window.get(), [answer](bool paid) { *answer = paid; });
+    }
+    QList<standin::HttpRequest> clientPayments() const
+    {
+        return m_f->server.requestsTo("/api/debts/payments/by-client", "POST");
+    }
+
+    std::unique_ptr<DebtFixture> m_f;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestDebtSheets::paysOneDebt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<PaymentType>("mode");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QString>("change"); // empty: no change box
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QJsonValue>("given");
+    QTest::addColumn<QJsonValue>("rendered");
+    QTest::addColumn<QString>("message");
+    const QJsonValue none(QJsonValue::Null);
+    QTest::newRow("as opened") << "" << PaymentType::CASH << "Paiement complet"
+                               << ""
+                               << "32.500" << none << none << "Paiement enregistré";
+    QTest::newRow("partial with a comma") << "12,5" << PaymentType::CASH << "Paiement partiel"
+                                          << ""
+                                          << "12.500" << none << none << "Paiement partiel enregistré";
+    QTest::newRow("cash over") << "50" << PaymentType::CASH << "Montant > reste : monnaie à rendre"
+                               << "17.500"
+                               << "32.500" << QJsonValue(50) << QJsonValue(17.5) << "Paiement enregistré";
+    QTest::newRow("card over") << "50" << PaymentType::CARD << "Montant > reste : monnaie à rendre"
+                               << ""
+                               << "32.500" << none << none << "Paiement enregistré";
+}
+
+void TestDebtSheets::paysOneDebt()
+{
+    QFETCH(QString, typed);
+    QFETCH(PaymentType, mode);
+    QFETCH(QString, help);
+    QFETCH(QString, change);
+    QFETCH(QString, amount);
+    QFETCH(QJsonValue, given);
+    QFETCH(QJsonValue, rendered);
+    QFETCH(QString, message);
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    std::optional<bool> answer;
+    QWidget* sheet = payDebt(owed(record), &answer);
+    QCOMPARE(sheet->findChild<QLineEdit*>("amountField")->text(), "32.500");
+    QCOMPARE(labelText(sheet, "sheetTitle"), "Payer crédit — VTE-TEST (Reste 32.500)");
+    if (!typed.isEmpty())
+        type(sheet, typed);
+    choose(sheet, mode);
+    QCOMPARE(labelText(sheet, "amountHelp"), help);
+    QCOMPARE(labelText(sheet, "amountLabel"),
+        mode == PaymentType::CASH ? QStringLiteral("Montant donné (cash)")
+                                  : QStringLiteral("Montant à payer"));
+    QCOMPARE(shown(sheet, "changeBox"), !change.isEmpty());
+    if (!change.isEmpty())
+        QVERIFY(labelText(sheet, "changeBox").contains("Monnaie à rendre : <b>" + change + "</b>"));
+
+    validate(sheet);
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+    const QJsonObject body = m_f->paymentsTo(record.id).last().jsonObject();
+    QCOMPARE(body.value("amount"), QJsonValue(amount));
+    QCOMPARE(body.value("givenAmount"), given);
+    QCOMPARE(body.value("renderedAmount"), rendered);
+    QCOMPARE(body.value("cashierUserId"), QJsonValue(1));
+    QCOMPARE(body.value("paymentType"), QJsonValue(PaymentTypeBackend::toBackend(mode)));
+    // No cash session open: the payment goes out without register or session.
+    QVERIFY(body.value("cashRegisterId").isNull());
+    QVERIFY(body.value("cashRegisterSessionId").isNull());
+    QCOMPARE(shownSnackbar(m_window.get()), message);
+    // The debts list's controller reloaded its first page after the payment.
+    QTRY_VERIFY(!m_f->debtLoads().isEmpty());
+}
+
+void TestDebtSheets::refusesAnAmountThatIsNotOne_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("negative") << "-5";
+}
+
+void TestDebtSheets::refusesAnAmountThatIsNotOne()
+{
+    QFETCH(QString, typed);
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    std::optional<bool> answer;
+    QWidget* sheet = payDebt(owed(record), &answer);
+    type(sheet, typed);
+    validate(sheet);
+    QVERIFY(shown(sheet, "amountInvalid"));
+    QCOMPARE(labelText(sheet, "amountInvalid"), "Montant invalide");
+    QVERIFY(sheet->isVisible());
+    QVERIFY(m_f->paymentsTo(record.id).isEmpty());
+    QVERIFY(!answer);
+}
+
+void TestDebtSheets::aRefusedPaymentKeepsTheSheet()
+{
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    m_f->server.answerWith("POST", "/api/debts/{id}/payments",
+        standin::Answer::problem(409, "Conflict", "  Dette déjà soldée  ", {}, {}));
+    std::optional<bool> answer;
+    QWidget* sheet = payDebt(owed(record), &answer);
+    type(sheet, "12,5");
+    choose(sheet, PaymentType::CHEQUE);
+    validate(sheet);
+    QTRY_COMPARE(shownSnackbar(sheet), "Dette déjà soldée");
+    QVERIFY(sheet->isVisible());
+    QVERIFY(!answer);
+    QCOMPARE(sheet->findChild<QLineEdit*>("amountField")->text(), "12,5");
+    QCOMPARE(sheet->findChild<QComboBox*>("paymentType")->currentText(), "Chèque");
+    QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
+}
+
+void TestDebtSheets::aLostAnswerIsResentWithItsKey()
+{
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    standin::StandinServer& server = m_f->server;
+    // The payment is recorded, then its answer is lost.
+    server.route("POST", "/api/debts/{id}/payments", [&server](const standin::HttpRequest& request) {
+        standin::answerDebtPayment(server, request);
+        return standin::Answer::raw(200, "{\"id\":", "application/json");
+    });
+    std::optional<bool> answer;
+    QWidget* sheet = payDebt(owed(record), &answer);
+    type(sheet, "10");
+    validate(sheet);
+    QTRY_VERIFY(!shownSnackbar(sheet).isEmpty());
+    QVERIFY(!answer);
+    QTRY_VERIFY(sheet->findChild<QPushButton*>("validatePayment")->isEnabled());
+
+    standin::registerDebtRoutes(server);
+    validate(sheet);
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+    const QList<standin::HttpRequest> sent = m_f->paymentsTo(record.id);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.at(0).header("Idempotency-Key"), sent.at(1).header("Idempotency-Key"));
+    QCOMPARE(m_f->book().payments(m_f->tenant(), record.id).size(), 1);
+    QCOMPARE(m_f->book().debt(m_f->tenant(), record.id)->remainingAmount, 22.5);
+}
+
+void TestDebtSheets::nothingIsSentWithoutASignedInUser()
+{
+    m_f->preferences.remove(SessionService::kUser);
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    std::optional<bool> answer;
+    QWidget* sheet = payDebt(owed(record), &answer);
+    validate(sheet);
+    QCOMPARE(shownSnackbar(sheet), NoSignedInUserError::message());
+    QVERIFY(m_f->paymentsTo(record.id).isEmpty());
+    QVERIFY(sheet->isVisible());
+}
+
+void TestDebtSheets::paysForAClient_data()
+{
+    QTest::addColumn<PaymentType>("mode");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<bool>("changeBox");
+    QTest::addColumn<QJsonValue>("given");
+    QTest::addColumn<QJsonValue>("rendered");
+    QTest::newRow("cash 100 on 80") << PaymentType::CASH << "Monnaie: 20.000 (répartition FIFO automatique)"
+                                    << true << QJsonValue(100) << QJsonValue(20);
+    QTest::newRow("transfer 100 on 80")
+        << PaymentType::TRANSFER << "Répartition FIFO automatique sur les tickets" << false
+        << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null);
+}
+
+void TestDebtSheets::paysForAClient()
+{
+    QFETCH(PaymentType, mode);
+    QFETCH(QString, help);
+    QFETCH(bool, changeBox);
+    QFETCH(QJsonValue, given);
+    QFETCH(QJsonValue, rendered);
+    std::optional<bool> answer;
+    QWidget* sheet = openPayClientDebtSheet(
+        *m_f->container, 9, "", 80, m_window.get(), [&answer](bool paid) { answer = paid; });
+    QCOMPARE(labelText(sheet, "sheetTitle"), "Encaisser client — Client #9\nReste total: 80.000");
+    type(sheet, "100");
+    choose(sheet, mode);
+    QCOMPARE(labelText(sheet, "amountHelp"), help);
+    QCOMPARE(shown(sheet, "changeBox"), changeBox);
+    // Customer 9 of the demo owes more than 80: the server spreads it.
+    validate(sheet);
+    QTRY_VERIFY(sheet->findChild<QDialog*>("clientPaymentResult"));
+    const QJsonObject body = clientPayments().last().jsonObject();
+    QCOMPARE(body.value("customerId"), QJsonValue(9));
+    QCOMPARE(body.value("amount"), QJsonValue("80.000"));
+    QCOMPARE(body.value("givenAmount"), given);
+    QCOMPARE(body.value("renderedAmount"), rendered);
+    QCOMPARE(body.value("allocationMode"), QJsonValue("FIFO"));
+    QVERIFY(!answer);
+    QTest::mouseClick(sheet->findChild<QPushButton*>("resultOk"), Qt::LeftButton);
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+}
+
+void TestDebtSheets::listsTheFirstSixShares()
+{
+    // One demo customer owes ten debts of 12.500: 100 covers eight of them.
+    std::optional<bool> answer;
+    QWidget* sheet = openPayClientDebtSheet(*m_f->container, standin::DebtBook::kSmallDebtsCustomer, "", 100,
+        m_window.get(), [&answer](bool paid) { answer = paid; });
+    validate(sheet);
+    QTRY_VERIFY(sheet->findChild<QDialog*>("clientPaymentResult"));
+    const QString text = labelText(sheet->findChild<QDialog*>("clientPaymentResult"), "resultText");
+    QStringList lines = text.split('\n');
+    QCOMPARE(lines.mid(0, 5),
+        QStringList({ "Demandé: 100.000", "Appliqué: 100.000", "Reste non utilisé: 0.000", "",
+            "Répartition FIFO:" }));
+    QCOMPARE(lines.size(), 5 + 6 + 1);
+    QVERIFY(lines.at(5).startsWith("- VTE-2025-"));
+    QVERIFY(lines.at(5).endsWith(": 12.500"));
+    QCOMPARE(lines.last(), "… +2 autres");
+
+    // What could not be applied is shown as the server gives it, and the sheet still closes with true.
+    const ClientDebtPaymentResult leftover { 50, 40, 10, { { 1, "VTE-1", 40 } } };
+    QCOMPARE(clientPaymentResultText(leftover),
+        "Demandé: 50.000\nAppliqué: 40.000\nReste non utilisé: 10.000\n\nRépartition FIFO:\n- VTE-1: 40.000");
+    QTest::mouseClick(sheet->findChild<QPushButton*>("resultOk"), Qt::LeftButton);
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+}
+
+void TestDebtSheets::showsTheHistory()
+{
+    m_f->server.answerWith("GET", "/api/debts/7/payments",
+        standin::Answer::json(200,
+            QJsonArray {
+                QJsonObject { { "id", 1 }, { "debtId", 7 }, { "amount", 32.5 }, { "paymentType", "CASH" },
+                    { "status", QJsonValue::Null }, { "createdAt", "2025-03-05T09:05:00" } },
+                QJsonObject { { "id", 2 }, { "debtId", 7 }, { "amount", "5" }, { "paymentType", "CHECK" },
+                    { "status", "COMPLETED" } } }));
+    PaymentsHistorySheet sheet(*m_f->container, 7, "VTE-7", m_window.get());
+    sheet.show();
+    QCOMPARE(labelText(&sheet, "historyTitle"), "Historique paiements — Vente VTE-7");
+    QTRY_COMPARE(sheet.findChildren<QWidget*>("paymentTile").size(), 2);
+    const QList<QWidget*> tiles = sheet.findChildren<QWidget*>("paymentTile");
+    QCOMPARE(labelText(tiles.at(0), "paymentHeadline"), "CASH  •  32.500");
+    QCOMPARE(labelText(tiles.at(0), "paymentStatus"), "Statut: ");
+    QCOMPARE(labelText(tiles.at(0), "paymentCash"), "Reçu: 0.000  |  Monnaie: 0.000");
+    QCOMPARE(labelText(tiles.at(0), "paymentDate"), "05/03/2025 09:05");
+    QCOMPARE(labelText(tiles.at(1), "paymentHeadline"), "CHEQUE  •  5.000");
+    QCOMPARE(labelText(tiles.at(1), "paymentCash"), "<none>");
+    QCOMPARE(labelText(tiles.at(1), "paymentDate"), "");
+
+    m_f->server.answerWith("GET", "/api/debts/8/payments", standin::Answer::json(200, QJsonArray {}));
+    PaymentsHistorySheet empty(*m_f->container, 8, "VTE-8", m_window.get());
+    QTRY_COMPARE(labelText(&empty, "historyEmpty"), "Aucun paiement");
+    QSignalSpy closed(&empty, &QDialog::finished);
+    empty.show();
+    QTest::mouseClick(empty.findChild<QPushButton*>("historyClose"), Qt::LeftButton);
+    QCOMPARE(closed.size(), 1);
+}
+
+void TestDebtSheets::showsAnUnreadableHistory()
+{
+    m_f->server.answerWith("GET", "/api/debts/9/payments",
+        standin::Answer::json(200, QJsonArray { QJsonObject { { "debtId", 9 }, { "amount", 1 } } }));
+    PaymentsHistorySheet sheet(*m_f->container, 9, "VTE-9", m_window.get());
+    QTRY_VERIFY(labelText(&sheet, "historyError").startsWith("Erreur: "));
+    QVERIFY(sheet.findChildren<QWidget*>("paymentTile").isEmpty());
+}
+
+void TestDebtSheets::opensTheHistoryOnceForTheRun()
+{
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 20);
+    awaitTask(m_f->container->read(debtUseCaseProvider)->payDebt(record.id, m_f->payment(5)));
+    const QString path = QStringLiteral("/api/debts/%1/payments").arg(record.id);
+    {
+        PaymentsHistorySheet first(*m_f->container, record.id, record.saleCode, m_window.get());
+        QTRY_COMPARE(first.findChildren<QWidget*>("paymentTile").size(), 1);
+    }
+    PaymentsHistorySheet again(*m_f->container, record.id, record.saleCode, m_window.get());
+    QCOMPARE(again.findChildren<QWidget*>("paymentTile").size(), 1); // at once
+    QCOMPARE(m_f->server.requestsTo(path, "GET").size(), 1);
+}
+
+void TestDebtSheets::recordsFollowTheCallersMode()
+{
+    for (const int width : { 599, 600 }) {
+        const AppLayoutMode mode = AppLayoutSpec::modeForWidth(width);
+        int taps = 0;
+        AdaptiveFinancialRecord tappable({ .mode = mode,
+            .key = "debt_7_" + AdaptiveFinancialRecord::modeName(mode),
+            .title = "FAC-2025-0007",
+            .subtitle = "VTE-7 · 05/03/2025",
+            .values = { { "Total", "40.000", false }, { "Reste", "25.000", true } },
+            .onTap = [&taps] { ++taps; } });
+        tappable.resize(width, tappable.sizeHint().height());
+        tappable.show();
+        QCOMPARE(tappable.objectName(), width < 600 ? "debt_7_compact" : "debt_7_medium");
+        QCOMPARE(tappable.elevation(), width < 600 ? 1 : 0);
+        QTest::mouseClick(&tappable, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        // Stacked, the values sit under the title; in a row, beside it.
+        const QList<QWidget*> values = tappable.findChildren<QWidget*>("recordValue");
+        QCOMPARE(values.size(), 2);
+        QWidget* title = tappable.findChild<QWidget*>("recordTitle");
+        const int titleBottom = title->mapTo(&tappable, QPoint(0, title->height())).y();
+        const int valueTop = values.first()->mapTo(&tappable, QPoint(0, 0)).y();
+        QCOMPARE(valueTop >= titleBottom, width < 600);
+        QCOMPARE(values.first()->width(),
+            width < 600 ? values.first()->width() : AdaptiveFinancialRecord::kValueWidth);
+    }
+    AdaptiveFinancialRecord::Content plain;
+    plain.title = "Sans action";
+    AdaptiveFinancialRecord still(plain);
+    QVERIFY(!still.isTappable());
+    QCOMPARE(still.cursor().shape(), Qt::ArrowCursor);
+}
+
+QTEST_MAIN(TestDebtSheets)
+#include "test_debt_sheets.moc"
