@@ -3,6 +3,7 @@
 #include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
 #include "features/auth/presentation/public/auth_feature.h"
+#include "features/clients/presentation/public/clients_feature.h"
 #include "features/dashboard/presentation/public/dashboard_feature.h"
 #include "features/depots/presentation/public/depots_feature.h"
 #include "features/home/presentation/public/home_feature.h"
@@ -30,6 +31,7 @@ void registerFeatures(FeatureContext& context)
     registerHomeFeature(context);
     registerDashboardFeature(context);
     registerDepotsFeature(context);
+    registerClientsFeature(context);
 }
 
 } // namespace zantiro

@@ -30,6 +30,9 @@ enum class AppIcon {
     remove,
     filter,
     back,
+    visibility,
+    store,
+    storeFilled,
 };
 
 class AppIcons {

@@ -1,0 +1,15 @@
+#include "features/clients/presentation/public/clients_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/clients/presentation/client_page.h"
+
+namespace zantiro {
+
+void registerClientsFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("client"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<ClientPage>(container); });
+}
+
+} // namespace zantiro

@@ -1,0 +1,486 @@
+#include "features/clients/presentation/detail_client_page.h"
+
+#include "common/widgets/custom_form_text_field_form.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/clients/presentation/client_credit_status_block.h"
+#include "features/clients/presentation/pair_row.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+const QString kIndividual = QStringLiteral("INDIVIDUAL");
+const QString kCompany = QStringLiteral("COMPANY");
+const QString kRequired = QStringLiteral("Obligatoire");
+
+// The ceiling as the field first shows it: the shortest text that reads back, ".0" after a whole
+// number (1500 -> "1500.0").
+QString ceilingText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+// A typed ceiling: a decimal comma or point; nothing when it does not read.
+std::optional<double> readCeiling(const QString& text)
+{
+    bool ok = false;
+    const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<QString> textValue(const QVariantMap& values, const QString& key)
+{
+    if (!values.contains(key))
+        return std::nullopt;
+    return values.value(key).toString().trimmed();
+}
+
+QFrame* sectionCard(const QString& title, QWidget* parent, QVBoxLayout** body)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("client_section"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+    auto* heading = new QLabel(title.toUpper(), card);
+    heading->setObjectName(QStringLiteral("client_section_title"));
+    heading->setStyleSheet(QStringLiteral("font-weight: 700; letter-spacing: 1px;"));
+    column->addWidget(heading);
+    *body = column;
+    return card;
+}
+
+// Saves through the holder, then starts the caller's follow-up while the form is still shown.
+QCoro::Task<> saveClient(ClientController* controller, bool isNew, Client record, QPointer<QObject> page,
+    std::function<void()> onSaved)
+{
+    if (isNew) {
+        QCoro::Task<> pending = controller->addClient(std::move(record));
+        co_await pending;
+    } else {
+        QCoro::Task<> pending = controller->updateClient(std::move(record));
+        co_await pending;
+    }
+    if (page && onSaved)
+        onSaved();
+}
+
+} // namespace
+
+DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<Client> client,
+    std::function<void()> onSaved, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_client(std::move(client))
+    , m_onSaved(std::move(onSaved))
+{
+    setObjectName(QStringLiteral("detailClientPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (m_client && m_client->isWalkIn()) {
+        column->addWidget(buildReadOnly(*m_client));
+        return;
+    }
+    if (m_client) {
+        m_initialId = m_client->id.value_or(0);
+        m_type = m_client->customerType.value_or(QString());
+        m_active = m_client->isActive();
+        m_creditAllowed = m_client->creditAllowed;
+        m_invoiceRequired = m_client->invoiceRequired;
+        m_receiptOnly = m_client->receiptOnly;
+    }
+    if (m_type.isEmpty())
+        m_type = kIndividual;
+
+    ClientController* controller = m_container.notifier(clientControllerProvider);
+    GenericEditPage<Client>::Params params;
+    params.title = m_client ? QStringLiteral("Modifier le client") : QStringLiteral("Nouveau client");
+    params.fieldsBuilder
+        = [this](QWidget* context, SetFieldValue set) { return buildSections(context, set); };
+    params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
+    params.onSave
+        = [controller, isNew = !m_client.has_value(), page = QPointer<QObject>(this), onSaved = m_onSaved](
+              Client record) { return saveClient(controller, isNew, std::move(record), page, onSaved); };
+    m_edit = new GenericEditPage<Client>(std::move(params), this);
+    m_edit->installEventFilter(this);
+    column->addWidget(m_edit);
+    showType();
+    showCredit();
+}
+
+DetailClientPage::~DetailClientPage() = default;
+
+bool DetailClientPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::Close)
+        leave();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DetailClientPage::leave()
+{
+    if (auto* navigator = qobject_cast<Navigator*>(parentWidget());
+        navigator && navigator->currentPage() == this)
+        navigator->pop();
+}
+
+QList<QWidget*> DetailClientPage::buildSections(QWidget* context, const SetFieldValue& set)
+{
+    m_set = set;
+    const Client shown = m_client.value_or(Client {});
+    const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()); };
+    const auto whileType = [this](const QString& type, const QString& message) {
+        return [this, type, message](const QString& value) -> std::optional<QString> {
+            if (m_type == type && value.trimmed().isEmpty())
+                return message;
+            return std::nullopt;
+        };
+    };
+    QList<QWidget*> sections;
+    QVBoxLayout* body = nullptr;
+
+    // Type de client
+    sections << sectionCard(QStringLiteral("Type de client"), context, &body);
+    auto* tiles = new QHBoxLayout;
+    for (const auto& [value, label] : { std::pair { kIndividual, QStringLiteral("Particulier") },
+             std::pair { kCompany, QStringLiteral("Société") } }) {
+        auto* tile = new QPushButton(label, sections.last());
+        tile->setObjectName(QStringLiteral("client_type_tile"));
+        tile->setCheckable(true);
+        tile->setMinimumHeight(48);
+        connect(tile, &QPushButton::clicked, this, [this, type = value] { setType(type); });
+        m_tiles.insert(value, tile);
+        tiles->addWidget(tile, 1);
+    }
+    body->addLayout(tiles);
+
+    // Identité
+    sections << sectionCard(QStringLiteral("Identité"), context, &body);
+    QWidget* card = sections.last();
+    auto* names = new PairRow(addField(QStringLiteral("firstName"), QStringLiteral("Prénom *"),
+                                  text(shown.firstName), whileType(kIndividual, kRequired), set, card),
+        addField(QStringLiteral("lastName"), QStringLiteral("Nom *"), text(shown.lastName),
+            whileType(kIndividual, kRequired), set, card),
+        card);
+    body->addWidget(names);
+    m_individualOnly << names;
+    CustomFormTextFieldForm* company
+        = addField(QStringLiteral("companyName"), QStringLiteral("Raison sociale *"), text(shown.companyName),
+            whileType(kCompany, kRequired), set, card);
+    body->addWidget(company);
+    auto* taxes = new PairRow(
+        addField(QStringLiteral("taxIdentifier"), QStringLiteral("Identifiant fiscal *"),
+            text(shown.taxIdentifier), whileType(kCompany, kRequired), set, card),
+        addField(QStringLiteral("vatNumber"), QStringLiteral("N° TVA"), text(shown.vatNumber), {}, set, card),
+        card);
+    body->addWidget(taxes);
+    CustomFormTextFieldForm* registration = addField(QStringLiteral("registrationNumber"),
+        QStringLiteral("N° Registre du commerce"), text(shown.registrationNumber), {}, set, card);
+    body->addWidget(registration);
+    m_companyOnly << company << taxes << registration;
+
+    // Coordonnées
+    sections << sectionCard(QStringLiteral("Coordonnées"), context, &body);
+    card = sections.last();
+    const auto emailCheck = [](const QString& value) -> std::optional<QString> {
+        static const QRegularExpression pattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+        const QString trimmed = value.trimmed();
+        if (!trimmed.isEmpty() && !pattern.match(trimmed).hasMatch())
+            return QStringLiteral("Email invalide");
+        return std::nullopt;
+    };
+    body->addWidget(new PairRow(
+        addField(QStringLiteral("email"), QStringLiteral("Email"), text(shown.email), emailCheck, set, card),
+        addField(QStringLiteral("phone"), QStringLiteral("Téléphone"), text(shown.phone), {}, set, card),
+        card));
+
+    // Adresses
+    sections << sectionCard(QStringLiteral("Adresses"), context, &body);
+    card = sections.last();
+    body->addWidget(addField(QStringLiteral("billingAddress"), QStringLiteral("Adresse de facturation"),
+        text(shown.billingAddress), whileType(kCompany, QStringLiteral("Obligatoire pour une société")), set,
+        card));
+    body->addWidget(addField(QStringLiteral("shippingAddress"), QStringLiteral("Adresse de livraison"),
+        text(shown.shippingAddress), {}, set, card));
+
+    // Programme fidélité
+    sections << sectionCard(QStringLiteral("Programme fidélité"), context, &body);
+    card = sections.last();
+    body->addWidget(new PairRow(addField(QStringLiteral("loyaltyCardNo"), QStringLiteral("N° carte fidélité"),
+                                    text(shown.loyaltyCardNo), {}, set, card),
+        addField(QStringLiteral("loyaltyPoints"), QStringLiteral("Points cumulés"),
+            QString::number(shown.loyaltyPoints.value_or(0)), {}, set, card),
+        card));
+
+    // Préférences documents
+    sections << sectionCard(QStringLiteral("Préférences documents"), context, &body);
+    card = sections.last();
+    body->addWidget(addSwitch(QStringLiteral("invoiceRequired"), QStringLiteral("Facture obligatoire"),
+        QStringLiteral("Une facture est toujours générée pour ce client"), m_invoiceRequired, set, card));
+    body->addWidget(addSwitch(QStringLiteral("receiptOnly"), QStringLiteral("Ticket de caisse uniquement"),
+        QStringLiteral("Reçu simple — pas de facture formelle"), m_receiptOnly, set, card));
+
+    // Crédit client
+    sections << sectionCard(QStringLiteral("Crédit client"), context, &body);
+    m_creditCard = sections.last();
+    QCheckBox* credit = addSwitch(QStringLiteral("creditAllowed"), QStringLiteral("Crédit autorisé"),
+        QString(), m_creditAllowed, set, m_creditCard);
+    m_creditSubtitle = m_creditCard->findChildren<QLabel*>(QStringLiteral("client_switch_subtitle")).last();
+    body->addWidget(credit->parentWidget());
+    CustomFormTextFieldForm* ceiling = addField(
+        QStringLiteral("creditLimit"), QStringLiteral("Plafond crédit (DT)"), ceilingText(shown.creditLimit),
+        [this](const QString& value) -> std::optional<QString> {
+            const std::optional<double> read = readCeiling(value);
+            if (m_creditAllowed && (!read || *read < 0))
+                return QStringLiteral("Plafond invalide (≥ 0 DT)");
+            return std::nullopt;
+        },
+        set, m_creditCard);
+    body->addWidget(ceiling);
+    if (m_initialId != 0) {
+        m_creditBlock = new ClientCreditStatusBlock(m_container, m_initialId, m_creditCard);
+        body->addWidget(m_creditBlock);
+    }
+
+    // Statut du compte
+    sections << sectionCard(QStringLiteral("Statut du compte"), context, &body);
+    card = sections.last();
+    body->addWidget(addSwitch(QStringLiteral("active"), QStringLiteral("Compte actif"),
+        QStringLiteral("Un compte inactif ne peut pas effectuer d'achats"), m_active, set, card));
+
+    // The values the form starts with: the type, every text and the active flag.
+    set(QStringLiteral("customerType"), m_type);
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        set(it.key(), it.value()->text());
+    set(QStringLiteral("active"), m_active);
+    return sections;
+}
+
+CustomFormTextFieldForm* DetailClientPage::addField(const QString& key, const QString& label,
+    const QString& text, std::function<std::optional<QString>(const QString&)> check,
+    const SetFieldValue& set, QWidget* parent)
+{
+    const auto write = [set, key](const QString& value) { set(key, value); };
+    auto* field = new CustomFormTextFieldForm(
+        { .label = label,
+            .keyboardType
+            = key == QLatin1String("creditLimit") ? FieldKeyboard::decimal : FieldKeyboard::text,
+            .validator = std::move(check),
+            .onSaved = write,
+            .onChanged = write,
+            .helpText = key == QLatin1String("creditLimit")
+                ? QStringLiteral("Montant maximum autorisé à crédit")
+                : key == QLatin1String("taxIdentifier")
+                ? QStringLiteral("Matricule fiscal ou numéro d'identification")
+                : QString() },
+        parent);
+    field->setObjectName(QStringLiteral("client_field_") + key);
+    field->setText(text);
+    m_fields.insert(key, field);
+    return field;
+}
+
+QCheckBox* DetailClientPage::addSwitch(const QString& key, const QString& title, const QString& subtitle,
+    bool on, const SetFieldValue& set, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* check = new QCheckBox(title, box);
+    check->setObjectName(QStringLiteral("client_switch_") + key);
+    check->setChecked(on);
+    auto* caption = new QLabel(subtitle, box);
+    caption->setObjectName(QStringLiteral("client_switch_subtitle"));
+    caption->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+    column->addWidget(check);
+    column->addWidget(caption);
+    connect(check, &QCheckBox::toggled, this, [this, key, set](bool checked) {
+        if (key == QLatin1String("active"))
+            m_active = checked;
+        else if (key == QLatin1String("invoiceRequired"))
+            m_invoiceRequired = checked;
+        else if (key == QLatin1String("receiptOnly"))
+            m_receiptOnly = checked;
+        else if (key == QLatin1String("creditAllowed"))
+            setCreditAllowed(checked);
+        set(key, checked);
+    });
+    m_switches.insert(key, check);
+    return check;
+}
+
+void DetailClientPage::setType(const QString& type)
+{
+    m_type = type;
+    m_set(QStringLiteral("customerType"), type);
+    showType();
+}
+
+void DetailClientPage::setCreditAllowed(bool allowed)
+{
+    m_creditAllowed = allowed;
+    if (!allowed) {
+        m_fields.value(QStringLiteral("creditLimit"))->setText(QStringLiteral("0"));
+        m_set(QStringLiteral("creditLimit"), QStringLiteral("0"));
+    }
+    showCredit();
+}
+
+// A type other than the two known ones shows the company fields and highlights no tile.
+void DetailClientPage::showType()
+{
+    const bool individual = m_type == kIndividual;
+    for (QWidget* widget : std::as_const(m_individualOnly))
+        widget->setVisible(individual);
+    for (QWidget* widget : std::as_const(m_companyOnly))
+        widget->setVisible(!individual);
+    for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
+        const bool current = it.key() == m_type;
+        it.value()->setChecked(current);
+        it.value()->setStyleSheet(current
+                ? QStringLiteral("border: 2px solid %1; background: %2; font-weight: 700;")
+                      .arg(AppTheme::colors().primary.name(),
+                          AppTheme::colors().hoverTint.name(QColor::HexArgb))
+                : QString());
+    }
+    m_fields.value(QStringLiteral("billingAddress"))
+        ->setLabel(m_type == kCompany ? QStringLiteral("Adresse de facturation *")
+                                      : QStringLiteral("Adresse de facturation"));
+}
+
+void DetailClientPage::showCredit()
+{
+    m_fields.value(QStringLiteral("creditLimit"))->setVisible(m_creditAllowed);
+    m_creditSubtitle->setText(m_creditAllowed ? QStringLiteral("Ce client peut acheter à crédit")
+                                              : QStringLiteral("Paiement comptant uniquement"));
+    const QColor accent = m_creditAllowed ? AppTheme::colors().success : AppTheme::colors().menuMuted;
+    m_creditCard->setStyleSheet(
+        QStringLiteral("QFrame#client_section { border-left: 3px solid %1; }").arg(accent.name()));
+}
+
+Client DetailClientPage::buildRecord(const QVariantMap& values) const
+{
+    Client record;
+    if (m_initialId != 0)
+        record.id = m_initialId;
+    record.customerType = m_type;
+    record.walkIn = false;
+    record.firstName = textValue(values, QStringLiteral("firstName"));
+    record.lastName = textValue(values, QStringLiteral("lastName"));
+    record.email = textValue(values, QStringLiteral("email"));
+    record.phone = textValue(values, QStringLiteral("phone"));
+    record.loyaltyCardNo = textValue(values, QStringLiteral("loyaltyCardNo"));
+    record.companyName = textValue(values, QStringLiteral("companyName"));
+    record.vatNumber = textValue(values, QStringLiteral("vatNumber"));
+    record.registrationNumber = textValue(values, QStringLiteral("registrationNumber"));
+    record.taxIdentifier = textValue(values, QStringLiteral("taxIdentifier"));
+    record.billingAddress = textValue(values, QStringLiteral("billingAddress"));
+    record.shippingAddress = textValue(values, QStringLiteral("shippingAddress"));
+    bool whole = false;
+    const qint64 points
+        = textValue(values, QStringLiteral("loyaltyPoints")).value_or(QString()).toLongLong(&whole);
+    if (whole)
+        record.loyaltyPoints = points;
+    record.creditAllowed = m_creditAllowed;
+    record.creditLimit = m_creditAllowed
+        ? readCeiling(values.value(QStringLiteral("creditLimit")).toString()).value_or(0.0)
+        : 0.0;
+    record.invoiceRequired = m_invoiceRequired;
+    record.receiptOnly = m_receiptOnly;
+    record.active = m_active;
+    return record;
+}
+
+QWidget* DetailClientPage::buildReadOnly(const Client& client)
+{
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("client_walk_in_view"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 16);
+    auto* bar = new QWidget(view);
+    bar->setProperty("themeRole", QStringLiteral("appBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* barRow = new QHBoxLayout(bar);
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("client_walk_in_back"));
+    back->setAutoRaise(true);
+    back->setIcon(AppIcons::icon(AppIcon::back, AppTheme::colors().onPrimary));
+    back->setToolTip(QStringLiteral("Retour"));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (auto* navigator = qobject_cast<Navigator*>(parentWidget());
+            navigator && navigator->currentPage() == this)
+            navigator->pop();
+    });
+    auto* title = new QLabel(QStringLiteral("Client comptoir"), bar);
+    title->setObjectName(QStringLiteral("client_walk_in_title"));
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onPrimary.name()));
+    barRow->addWidget(back);
+    barRow->addWidget(title, 1);
+    column->addWidget(bar);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(16, 16, 16, 0);
+    auto* banner = new QFrame(view);
+    auto* bannerRow = new QHBoxLayout(banner);
+    auto* icon = new QLabel(banner);
+    icon->setPixmap(AppIcons::icon(AppIcon::storeFilled).pixmap(28, 28));
+    auto* bannerTexts = new QVBoxLayout;
+    auto* bannerTitle = new QLabel(QStringLiteral("Client comptoir (WALK_IN)"), banner);
+    bannerTitle->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    bannerTexts->addWidget(bannerTitle);
+    bannerTexts->addWidget(new QLabel(QStringLiteral("Lecture seule — non modifiable"), banner));
+    bannerRow->addWidget(icon);
+    bannerRow->addLayout(bannerTexts, 1);
+    content->addWidget(banner);
+
+    auto* card = new QFrame(view);
+    card->setObjectName(QStringLiteral("client_walk_in_card"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* rows = new QVBoxLayout(card);
+    const auto addRow = [card, rows](const QString& label, const QString& value) {
+        auto* row = new QHBoxLayout;
+        auto* name = new QLabel(label, card);
+        name->setObjectName(QStringLiteral("client_walk_in_label"));
+        auto* shown = new QLabel(value, card);
+        shown->setObjectName(QStringLiteral("client_walk_in_value"));
+        row->addWidget(name);
+        row->addStretch(1);
+        row->addWidget(shown);
+        rows->addLayout(row);
+    };
+    if (client.email)
+        addRow(QStringLiteral("Email"), *client.email);
+    if (client.phone)
+        addRow(QStringLiteral("Téléphone"), *client.phone);
+    addRow(QStringLiteral("Crédit autorisé"),
+        client.creditAllowed ? QStringLiteral("Oui") : QStringLiteral("Non"));
+    content->addWidget(card);
+    content->addStretch(1);
+    column->addLayout(content, 1);
+    return view;
+}
+
+} // namespace zantiro

@@ -1,0 +1,259 @@
+// The customers list against the stand-in: the first search, the counter-customer toggle, the
+// outstanding column, the row actions and deletion, and a screenshot.
+#include "client_fixture.h"
+#include "client_page_probe.h"
+
+#include "common/widgets/plain_title_page.h"
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/clients/presentation/client_outstanding_cell.h"
+#include "features/clients/presentation/client_page.h"
+#include "features/clients/presentation/client_page_providers.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct OpenList {
+    ClientPage* page;
+    NavigatorWindow window;
+    ListProbe probe;
+
+    explicit OpenList(ClientFixture& f, int width = 1280)
+        : OpenList(new ClientPage(*f.container), width)
+    {
+    }
+    OpenList(ClientPage* created, int width)
+        : page(created)
+        , window(std::unique_ptr<QWidget>(created), width)
+        , probe { *created->list() }
+    {
+    }
+    // Every credit status asked has its answer: no request outlives the test.
+    ~OpenList()
+    {
+        const bool settled = QTest::qWaitFor([this] {
+            const auto cells = page->findChildren<ClientOutstandingCell*>();
+            return std::none_of(
+                cells.cbegin(), cells.cend(), [](const ClientOutstandingCell* c) { return c->isLoading(); });
+        });
+        if (!settled)
+            qWarning("credit statuses still loading");
+    }
+    QToolButton* button(const char* name) const { return page->findChild<QToolButton*>(name); }
+    QList<QToolButton*> actions(int row) const
+    {
+        QList<QToolButton*> out;
+        for (QToolButton* b : probe.row(row)->findChildren<QToolButton*>()) {
+            if (b->objectName().startsWith(QLatin1String("client_row_")))
+                out.append(b);
+        }
+        return out;
+    }
+    QToolButton* action(int row, const char* name) const
+    {
+        return probe.row(row)->findChild<QToolButton*>(name);
+    }
+    ClientOutstandingCell* outstanding(int row) const
+    {
+        return probe.row(row)->findChild<ClientOutstandingCell*>();
+    }
+};
+
+QDialog* shownDeleteDialog(QWidget* page)
+{
+    for (QDialog* dialog : page->window()->findChildren<QDialog*>("client_delete_dialog")) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestClientPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_f = std::make_unique<ClientFixture>(); }
+    // No request outlives its fixture.
+    void cleanup()
+    {
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+    void firstLoadShowsTheCustomersWithoutCounterOnes();
+    void theToggleReloadsThePageAndKeepsTheSearch();
+    void aFailedCreditStatusShowsADashInItsRowOnly();
+    void cancellingTheDeletionSendsNothing();
+    void aRefusedDeletionShowsItsMessageAndKeepsTheRow();
+    void aConfirmedDeletionRemovesTheCustomer();
+    void theClientFileOpensAndItsClosingReloads();
+    void savesAScreenshot();
+
+private:
+    std::unique_ptr<ClientFixture> m_f;
+};
+
+void TestClientPage::firstLoadShowsTheCustomersWithoutCounterOnes()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    const standin::HttpRequest first = m_f->searches().first();
+    QCOMPARE(first.rawQuery, QStringLiteral("page=0&size=5")); // the controller's own page
+    const standin::HttpRequest list = m_f->searches().last();
+    QCOMPARE(list.rawQuery, QStringLiteral("page=0&size=20"));
+    QCOMPARE(list.json(), QJsonDocument(QJsonObject { { "walkIn", false } }));
+
+    const int walid = open.probe.rowOf(QStringLiteral("Walid Bouazizi"));
+    QVERIFY(walid >= 0);
+    QCOMPARE(open.probe.cells(walid).mid(1, 2), (QStringList { "walid.bouazizi@exemple.tn", "Particulier" }));
+    QTRY_COMPARE(open.outstanding(walid)->text(), QStringLiteral("860.000 DT"));
+    QCOMPARE(open.actions(walid).size(), 3);
+    const int company = open.probe.rowOf(QStringLiteral("Atlas Équipements SARL"));
+    QCOMPARE(open.probe.cells(company).value(2), QStringLiteral("Société"));
+    QCOMPARE(open.probe.cells(open.probe.rowOf(QStringLiteral("Salma Ayari"))).last(), QStringLiteral("Non"));
+    // No "active" flag reads as active.
+    QCOMPARE(
+        open.probe.cells(open.probe.rowOf(QStringLiteral("Yasmine Haddad"))).last(), QStringLiteral("Oui"));
+    QCOMPARE(open.button("client_walk_in_toggle")->toolTip(), QStringLiteral("Afficher clients comptoir"));
+}
+
+void TestClientPage::theToggleReloadsThePageAndKeepsTheSearch()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QTest::mouseClick(open.button("client_walk_in_toggle"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->searches().last().json(), QJsonDocument(QJsonObject {}));
+    QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=20"));
+    QCOMPARE(open.button("client_walk_in_toggle")->toolTip(), QStringLiteral("Masquer clients comptoir"));
+    QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Client comptoir")) >= 0);
+    const int counter = open.probe.rowOf(QStringLiteral("Client comptoir"));
+    QCOMPARE(open.probe.cells(counter).value(2), QStringLiteral("Comptoir"));
+    QVERIFY(!open.outstanding(counter));
+    QVERIFY(open.probe.cells(counter).contains(QStringLiteral("-")));
+    QCOMPARE(open.actions(counter).size(), 1);
+    QVERIFY(open.action(counter, "client_row_view"));
+
+    open.probe.type(QStringLiteral("ben"));
+    m_f->scheduler.advance(1s);
+    QTRY_COMPARE(m_f->searches().last().json(), QJsonDocument(QJsonObject { { "query", "ben" } }));
+    QTest::mouseClick(open.button("client_walk_in_toggle"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->searches().last().json(),
+        QJsonDocument(QJsonObject { { "walkIn", false }, { "query", "ben" } }));
+    QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=20"));
+    QVERIFY(!m_f->container->read(showWalkInClientsProvider));
+}
+
+void TestClientPage::aFailedCreditStatusShowsADashInItsRowOnly()
+{
+    m_f->server.answerWith("GET", "/api/clients/9/credit-status",
+        standin::Answer::problem(500, "Internal Server Error", "Panne"));
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Walid Bouazizi")) >= 0);
+    QTRY_COMPARE(
+        open.outstanding(open.probe.rowOf(QStringLiteral("Walid Bouazizi")))->text(), QStringLiteral("-"));
+    QTRY_COMPARE(open.outstanding(open.probe.rowOf(QStringLiteral("Karim Mejri")))->text(),
+        QStringLiteral("0.000 DT"));
+}
+
+void TestClientPage::cancellingTheDeletionSendsNothing()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Amine Ben Salah")) >= 0);
+    const int row = open.probe.rowOf(QStringLiteral("Amine Ben Salah"));
+    QTest::mouseClick(open.action(row, "client_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(
+        shownDeleteDialog(open.page)->findChild<QPushButton*>("client_delete_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(!shownDeleteDialog(open.page));
+
+    QTest::mouseClick(open.action(row, "client_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    shownDeleteDialog(open.page)->close(); // closed another way: no
+    QTRY_VERIFY(!shownDeleteDialog(open.page));
+    QCoreApplication::processEvents();
+    QVERIFY(m_f->server.requestsTo("/api/clients/2", "DELETE").isEmpty());
+}
+
+void TestClientPage::aRefusedDeletionShowsItsMessageAndKeepsTheRow()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Walid Bouazizi")) >= 0);
+    const qsizetype searches = m_f->searches().size();
+    QTest::mouseClick(
+        open.action(open.probe.rowOf(QStringLiteral("Walid Bouazizi")), "client_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(
+        shownDeleteDialog(open.page)->findChild<QPushButton*>("client_delete_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.requestsTo("/api/clients/9", "DELETE").size(), 1);
+    QTRY_COMPARE(shownSnackbar(open.page),
+        QStringLiteral("Ce client a un encours de crédit : suppression impossible."));
+    QCOMPARE(m_f->searches().size(), searches);
+    QVERIFY(open.probe.rowOf(QStringLiteral("Walid Bouazizi")) >= 0);
+}
+
+void TestClientPage::aConfirmedDeletionRemovesTheCustomer()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Amine Ben Salah")) >= 0);
+    QTest::mouseClick(open.action(open.probe.rowOf(QStringLiteral("Amine Ben Salah")), "client_row_delete"),
+        Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(
+        shownDeleteDialog(open.page)->findChild<QPushButton*>("client_delete_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Client supprimé"));
+    QCOMPARE(m_f->server.requestsTo("/api/clients/2", "DELETE").last().status, 204);
+    QTRY_COMPARE(open.probe.rowOf(QStringLiteral("Amine Ben Salah")), -1);
+    QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=20"));
+}
+
+void TestClientPage::theClientFileOpensAndItsClosingReloads()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Walid Bouazizi")) >= 0);
+    QTest::mouseClick(
+        open.action(open.probe.rowOf(QStringLiteral("Walid Bouazizi")), "client_row_view"), Qt::LeftButton);
+    auto* file = qobject_cast<PlainTitlePage*>(open.window.navigator.currentPage());
+    QVERIFY(file);
+    QCOMPARE(file->title(), QStringLiteral("Walid Bouazizi"));
+    const qsizetype searches = m_f->searches().size();
+    QVERIFY(open.window.navigator.pop());
+    QTRY_COMPARE(m_f->searches().size(), searches + 2); // the controller's page, then the list's
+    QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=20"));
+}
+
+void TestClientPage::savesAScreenshot()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Walid Bouazizi")) >= 0);
+    QTRY_COMPARE(open.outstanding(open.probe.rowOf(QStringLiteral("Walid Bouazizi")))->text(),
+        QStringLiteral("860.000 DT"));
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    QCoreApplication::processEvents();
+    QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("clients_list.png")));
+}
+
+QTEST_MAIN(TestClientPage)
+#include "test_client_page.moc"
