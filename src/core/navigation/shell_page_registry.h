@@ -2,13 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
-
-QT_BEGIN_NAMESPACE
-class QWidget;
-QT_END_NAMESPACE
 
 namespace zantiro {
 
