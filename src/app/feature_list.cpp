@@ -7,6 +7,7 @@
 #include "features/depots/presentation/public/depots_feature.h"
 #include "features/home/presentation/public/home_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
+#include "features/printing/documents/presentation/public/document_pdf_feature.h"
 
 namespace zantiro {
 
@@ -30,6 +31,7 @@ void registerFeatures(FeatureContext& context)
     registerHomeFeature(context);
     registerDashboardFeature(context);
     registerDepotsFeature(context);
+    registerDocumentPdfFeature(context);
 }
 
 } // namespace zantiro

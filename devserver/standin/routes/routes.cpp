@@ -8,6 +8,7 @@ void registerAllRoutes(StandinServer& server)
     registerAuthRoutes(server);
     registerContextRoutes(server);
     registerDashboardRoutes(server);
+    registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);
     registerWarehouseRoutes(server);
 }

@@ -9,6 +9,7 @@ void registerAppVersionRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
+void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 

@@ -14,6 +14,15 @@ Navigator::Navigator(QWidget* parent)
     setObjectName(QStringLiteral("rootNavigator"));
 }
 
+Navigator* Navigator::of(const QWidget* widget)
+{
+    for (QWidget* up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto* navigator = qobject_cast<Navigator*>(up))
+            return navigator;
+    }
+    return nullptr;
+}
+
 void Navigator::push(std::unique_ptr<QWidget> owned, const QString& routeName)
 {
     Q_ASSERT(owned);

@@ -19,6 +19,9 @@ class Navigator : public QStackedWidget {
 public:
     explicit Navigator(QWidget* parent = nullptr);
 
+    // The navigator holding this widget's page; none outside any navigator.
+    static Navigator* of(const QWidget* widget);
+
     void push(std::unique_ptr<QWidget> page, const QString& routeName = {});
     // Removes the top page; the first page stays. False when there was nothing to pop.
     bool pop();

@@ -30,6 +30,10 @@ enum class AppIcon {
     remove,
     filter,
     back,
+    visibility,
+    print,
+    download,
+    share,
 };
 
 class AppIcons {

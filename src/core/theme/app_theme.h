@@ -46,6 +46,8 @@ struct AppColors {
     QColor subtitleText { 0x61, 0x61, 0x61 };
     QColor onImage { Qt::white };
     QColor onImageMuted { 0xFF, 0xFF, 0xFF, 230 };
+    // Behind the pages of a PDF shown on screen.
+    QColor documentBackdrop { 0xE9, 0xED, 0xF2 };
 };
 
 // Sizes in logical pixels.
