@@ -8,6 +8,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QTextStream>
 #include <QTimer>
@@ -112,11 +113,23 @@ void printBanner(StandinServer& server, QTextStream& out)
         << "Press Ctrl+C to stop." << Qt::endl;
 }
 
+// The PDF routes lay their pages out with Qt's fonts, which need a GUI application; a server
+// started without a display draws offscreen.
+void drawOffscreenWithoutDisplay()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    drawOffscreenWithoutDisplay();
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zantiro-devserver"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZANTIRO_VERSION));
 

@@ -8,6 +8,7 @@
 #include "features/depots/presentation/public/depots_feature.h"
 #include "features/home/presentation/public/home_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
+#include "features/printing/documents/presentation/public/document_pdf_feature.h"
 
 namespace zantiro {
 
@@ -32,6 +33,7 @@ void registerFeatures(FeatureContext& context)
     registerDashboardFeature(context);
     registerDepotsFeature(context);
     registerClientsFeature(context);
+    registerDocumentPdfFeature(context);
 }
 
 } // namespace zantiro

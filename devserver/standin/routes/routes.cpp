@@ -13,6 +13,7 @@ void registerAllRoutes(StandinServer& server)
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);
     registerDebtRoutes(server);
+    registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);
     registerTillRoutes(server);
     registerSalesRoutes(server);

@@ -14,6 +14,7 @@ void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
+void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);

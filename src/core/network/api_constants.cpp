@@ -181,16 +181,4 @@ QString ApiConstants::realEstateBudgetLinesUrl(qint64 projectId)
         + QStringLiteral("/budget-lines");
 }
 
-QString ApiConstants::printSalePdfUrl(qint64 saleId)
-{
-    return QStringLiteral("/api/print") + QStringLiteral("/sales/") + QString::number(saleId)
-        + QStringLiteral("/pdf");
-}
-
-QString ApiConstants::printQuotationPdfUrl(qint64 quotationId)
-{
-    return QStringLiteral("/api/print") + QStringLiteral("/quotations/") + QString::number(quotationId)
-        + QStringLiteral("/pdf");
-}
-
 } // namespace zantiro

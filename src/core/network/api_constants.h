@@ -64,10 +64,6 @@ public:
     static QString realEstateProspectsUrl();
     static QString realEstateServiceExpensesUrl();
     static QString realEstateStockAllocationsUrl();
-
-    // Relative paths: the HTTP client resolves them against its own base URL.
-    static QString printSalePdfUrl(qint64 saleId);
-    static QString printQuotationPdfUrl(qint64 quotationId);
 };
 
 } // namespace zantiro

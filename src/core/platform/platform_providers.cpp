@@ -1,6 +1,8 @@
 #include "core/platform/platform_providers.h"
 
 #include "core/platform/clock.h"
+#include "core/platform/known_folders.h"
+#include "core/platform/owned_by_container.h"
 
 namespace zantiro {
 
@@ -12,21 +14,12 @@ const Provider<SecureStore*> secureStoreProvider([](Ref&) -> SecureStore* {
     qFatal("secureStoreProvider: the container must provide the protected key store");
 });
 
-namespace {
-
-// Each container that does not provide its own gets one, living as long as the container.
-template <class Service> Service* ownedByContainer(Ref& ref)
-{
-    auto* service = new Service;
-    ref.onDispose([service] { delete service; });
-    return service;
-}
-
-} // namespace
-
 const Provider<Clock*> clockProvider([](Ref& ref) -> Clock* { return ownedByContainer<SystemClock>(ref); });
 
 const Provider<Scheduler*> schedulerProvider(
     [](Ref& ref) -> Scheduler* { return ownedByContainer<TimerScheduler>(ref); });
+
+const Provider<KnownFolders*> knownFoldersProvider(
+    [](Ref& ref) -> KnownFolders* { return ownedByContainer<SystemKnownFolders>(ref); });
 
 } // namespace zantiro

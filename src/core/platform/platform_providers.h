@@ -5,6 +5,7 @@
 namespace zantiro {
 
 class Clock;
+class KnownFolders;
 class Preferences;
 class Scheduler;
 class SecureStore;
@@ -16,5 +17,7 @@ extern const Provider<SecureStore*> secureStoreProvider;
 // Default: the system clock and real timers.
 extern const Provider<Clock*> clockProvider;
 extern const Provider<Scheduler*> schedulerProvider;
+// Default: the folders of QStandardPaths.
+extern const Provider<KnownFolders*> knownFoldersProvider;
 
 } // namespace zantiro

@@ -69,6 +69,14 @@ const char* shapes(AppIcon glyph)
         return R"(<path d="M4 10v10h16V10"/><path d="M3 10l2-6h14l2 6z"/><path d="M10 20v-5h4v5"/>)";
     case AppIcon::storeFilled:
         return R"(<path d="M4 10v10h16V10"/><path class="dot" d="M3 10l2-6h14l2 6z"/><path d="M10 20v-5h4v5"/>)";
+    case AppIcon::print:
+        return R"(<path d="M6 9V3h12v6"/><path d="M6 17H5a2 2 0 0 1-2-2v-4a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2v4)"
+               R"(a2 2 0 0 1-2 2h-1"/><path d="M6 14h12v7H6z"/>)";
+    case AppIcon::download:
+        return R"(<path d="M12 4v11M7 10l5 5 5-5"/><path d="M5 20h14"/>)";
+    case AppIcon::share:
+        return R"(<circle cx="18" cy="5" r="2.5"/><circle cx="6" cy="12" r="2.5"/><circle cx="18" cy="19" r="2.5"/>)"
+               R"(<path d="M8.2 10.8l7.6-4.4M8.2 13.2l7.6 4.4"/>)";
     }
     return "";
 }

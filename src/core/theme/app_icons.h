@@ -33,6 +33,9 @@ enum class AppIcon {
     visibility,
     store,
     storeFilled,
+    print,
+    download,
+    share,
 };
 
 class AppIcons {

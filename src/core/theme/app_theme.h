@@ -59,6 +59,8 @@ struct AppColors {
     QColor chip { 0xF5, 0xF5, 0xF5 };
     QColor chipHover { 0xEE, 0xEE, 0xEE };
     QColor onChip { Qt::black };
+    // Behind the pages of a PDF shown on screen.
+    QColor documentBackdrop { 0xE9, 0xED, 0xF2 };
 };
 
 // Sizes in logical pixels.

@@ -19,7 +19,6 @@ private Q_SLOTS:
     void valueUsedUnchanged();
     void getters_data();
     void getters();
-    void printBuildersAreRelative();
     void unreadableAssetIsLikeMissingKey();
     void packagedAssetLoads();
 };
@@ -69,13 +68,6 @@ void TestApiConstants::getters()
     QFETCH(QString, url);
     QFETCH(QString, path);
     QCOMPARE(url, QStringLiteral("http://srv:9/base") + path);
-}
-
-void TestApiConstants::printBuildersAreRelative()
-{
-    ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=http://srv"));
-    QCOMPARE(ApiConstants::printSalePdfUrl(5), QStringLiteral("/api/print/sales/5/pdf"));
-    QCOMPARE(ApiConstants::printQuotationPdfUrl(40), QStringLiteral("/api/print/quotations/40/pdf"));
 }
 
 void TestApiConstants::unreadableAssetIsLikeMissingKey()

@@ -1,0 +1,67 @@
+#include "standin/routes/routes.h"
+
+#include "standin/books/quotation_book.h"
+#include "standin/pdf/document_pdf_writer.h"
+#include "standin/standin_server.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace zantiro::standin {
+
+namespace {
+
+const QByteArray kPdf = QByteArrayLiteral("application/pdf");
+
+PrintedDocument printed(const Quotation& quotation)
+{
+    PrintedDocument document { QStringLiteral("Devis"), quotation.number,
+        quotation.date.toString(QStringLiteral("dd/MM/yyyy")), quotation.clientName, {} };
+    for (const QuotationLine& line : quotation.lines)
+        document.lines.append({ line.designation, line.quantity, line.unitPriceHt, line.tvaRate });
+    return document;
+}
+
+std::optional<qint64> idOf(const HttpRequest& request)
+{
+    bool ok = false;
+    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+Answer notFound(const HttpRequest& request, const QString& what)
+{
+    return Answer::problem(404, QStringLiteral("Not Found"), what + QStringLiteral(" introuvable."),
+        QStringLiteral("NOT_FOUND"), request.rawPath);
+}
+
+// Fonts need a QGuiApplication: a suite running on a QCoreApplication gets a clear refusal.
+Answer pdfOf(const PrintedDocument& document)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return Answer::problem(500, QStringLiteral("Internal Server Error"),
+            QStringLiteral("The stand-in writes PDFs only inside a QGuiApplication."));
+    return Answer::raw(200, writeDocumentPdf(document), kPdf);
+}
+
+QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
+
+Answer quotationPdf(StandinServer& server, const HttpRequest& request)
+{
+    const std::optional<qint64> id = idOf(request);
+    const std::optional<Quotation> quotation
+        = id ? server.book<QuotationBook>().find(tenantOf(request), *id) : std::nullopt;
+    if (!quotation)
+        return notFound(request, QStringLiteral("Devis"));
+    return pdfOf(printed(*quotation));
+}
+
+} // namespace
+
+void registerDocumentPdfRoutes(StandinServer& server)
+{
+    server.route("GET", QStringLiteral("/api/print/quotations/{id}/pdf"),
+        [&server](const HttpRequest& request) { return quotationPdf(server, request); });
+}
+
+} // namespace zantiro::standin

@@ -1,0 +1,23 @@
+#include "features/printing/documents/data/print_remote_data_source.h"
+
+#include "core/network/dio_client.h"
+#include "features/printing/documents/data/print_endpoints.h"
+
+namespace zantiro {
+
+PrintRemoteDataSource::PrintRemoteDataSource(DioClient& client)
+    : m_client(client)
+{
+}
+
+QCoro::Task<QByteArray> PrintRemoteDataSource::fetchSalePdf(qint64 saleId)
+{
+    return m_client.getBytes(PrintEndpoints::salePdfUrl(saleId));
+}
+
+QCoro::Task<QByteArray> PrintRemoteDataSource::fetchQuotationPdf(qint64 quotationId)
+{
+    return m_client.getBytes(PrintEndpoints::quotationPdfUrl(quotationId));
+}
+
+} // namespace zantiro

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/platform/known_folders.h"
+#include "core/platform/share_service.h"
+#include "core/platform/system_opener.h"
+#include "core/ui/platform/pdf_print_service.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <stdexcept>
+
+namespace zantiro::test {
+
+// Folders the test chooses; a downloads folder that fails to be named when asked.
+class FakeKnownFolders : public KnownFolders {
+public:
+    std::optional<QString> downloadsFolder;
+    std::optional<QString> documentsFolder;
+    QString temporaryFolder;
+    bool downloadsFails = false;
+
+    std::optional<QString> downloads() const override
+    {
+        if (downloadsFails)
+            throw std::runtime_error("no downloads folder on this platform");
+        return downloadsFolder;
+    }
+    std::optional<QString> documents() const override { return documentsFolder; }
+    QString temporary() const override { return temporaryFolder; }
+};
+
+class FakeSystemOpener : public SystemOpener {
+public:
+    QList<QUrl> opened;
+
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+// Keeps what it was handed, the file's content as it was at that moment.
+class FakeShareService : public ShareService {
+public:
+    struct Shared {
+        QString path;
+        QString mimeType;
+        QString subject;
+        QByteArray content;
+    };
+    QList<Shared> shared;
+
+    QCoro::Task<> shareFile(QString path, QString mimeType, QString subject) override
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        shared.append({ path, mimeType, subject, file.readAll() });
+        co_return;
+    }
+};
+
+// Prints nothing: keeps each job, or fails with the message it is given.
+class FakePdfPrintService : public PdfPrintService {
+public:
+    struct Job {
+        QByteArray bytes;
+        QString documentName;
+    };
+    QList<Job> jobs;
+    std::optional<QString> failure;
+
+    QCoro::Task<> printPdf(QByteArray bytes, QString documentName, QWidget*) override
+    {
+        if (failure)
+            throw PdfPrintError(*failure);
+        jobs.append({ bytes, documentName });
+        co_return;
+    }
+};
+
+} // namespace zantiro::test
