@@ -2,7 +2,6 @@
 
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_page_base.h"
-#include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 
 #include <QCoreApplication>
@@ -20,12 +19,10 @@ struct NavigatorWindow {
 
     explicit NavigatorWindow(std::unique_ptr<QWidget> first, int width = 1280)
     {
-        NavService::instance().setNavigator(&navigator);
         navigator.resize(width, 760);
         navigator.push(std::move(first));
         navigator.show();
     }
-    ~NavigatorWindow() { NavService::instance().setNavigator(nullptr); }
 };
 
 // The rows a list shows: only those on screen exist.

@@ -224,10 +224,10 @@ void TestPdfViewers::aFailingInvoicePrintShowsItsMessage()
 
 void TestPdfViewers::theInvoiceViewerOpensByItsRoute()
 {
-    FeatureContext context(*m_f->container, NavService::instance());
+    FeatureContext context(*m_f->container, m_f->navigation);
     registerDocumentPdfFeature(context);
     const QByteArray bytes = pdfSaying(QStringLiteral("Facture"));
-    std::unique_ptr<QWidget> page = NavService::instance().routes().create(InvoicePdfViewerPage::kRoute,
+    std::unique_ptr<QWidget> page = m_f->navigation.routes().create(InvoicePdfViewerPage::kRoute,
         { { QStringLiteral("bytes"), bytes }, { QStringLiteral("title"), QStringLiteral("Facture #F-12") } });
     auto* viewer = qobject_cast<InvoicePdfViewerPage*>(page.get());
     QVERIFY(viewer);
