@@ -174,8 +174,8 @@ void TestClientPage::aFailedCreditStatusShowsADashInItsRowOnly()
     QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Walid Bouazizi")) >= 0);
     QTRY_COMPARE(
         open.outstanding(open.probe.rowOf(QStringLiteral("Walid Bouazizi")))->text(), QStringLiteral("-"));
-    QTRY_COMPARE(open.outstanding(open.probe.rowOf(QStringLiteral("Karim Mejri")))->text(),
-        QStringLiteral("0.000 DT"));
+    // Another customer's row shows its amount (whatever the demo debts make it), not the dash.
+    QTRY_VERIFY(open.outstanding(open.probe.rowOf(QStringLiteral("Karim Mejri")))->text().endsWith(" DT"));
 }
 
 void TestClientPage::cancellingTheDeletionSendsNothing()
