@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -63,6 +64,13 @@ struct Shown {
 QByteArray standinPdf(DocumentsFixture& f, qint64 id)
 {
     return awaitTask(f.container->read(generateQuotationPdfUseCaseProvider)->call(id));
+}
+
+// Two writes of one document differ only in the time the PDF writer stamps in it (to the second).
+QByteArray undated(QByteArray pdf)
+{
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\([^)]*\\)"));
+    return QString::fromLatin1(pdf).remove(date).toLatin1();
 }
 
 } // namespace
@@ -244,7 +252,7 @@ void TestPrintActionsWidget::aReusedControlPrintsItsNewDocument()
     shown.actions->setOptions(quotationOptions(*m_f, 2));
     shown.press(PrintAction::print);
     QTRY_COMPARE(m_f->printer.jobs.size(), 2);
-    QCOMPARE(m_f->printer.jobs[1].bytes, standinPdf(*m_f, 2));
+    QCOMPARE(undated(m_f->printer.jobs[1].bytes), undated(standinPdf(*m_f, 2)));
     QCOMPARE(m_f->printer.jobs[1].documentName, QStringLiteral("devis-DV_2.pdf"));
     QVERIFY(m_f->printer.jobs[1].bytes != m_f->printer.jobs[0].bytes);
 
@@ -290,7 +298,7 @@ void TestPrintActionsWidget::downloadNamesTheFileWritten()
     shown.press(PrintAction::download);
     QTRY_COMPARE(shownSnackbar(shown.actions), QStringLiteral("PDF enregistré : ") + path);
     QCOMPARE(m_f->opener.opened, QList<QUrl> { QUrl::fromLocalFile(path) });
-    QCOMPARE(readFile(path), standinPdf(*m_f, 1));
+    QCOMPARE(undated(readFile(path)), undated(standinPdf(*m_f, 1)));
 }
 
 void TestPrintActionsWidget::sharesUnderTheSafeNameWithTheTitle()
@@ -304,7 +312,7 @@ void TestPrintActionsWidget::sharesUnderTheSafeNameWithTheTitle()
         QFileInfo(shared.path).absolutePath(), QFileInfo(m_f->folders.temporaryFolder).absoluteFilePath());
     QCOMPARE(shared.mimeType, QStringLiteral("application/pdf"));
     QCOMPARE(shared.subject, QStringLiteral("Devis DV-3"));
-    QCOMPARE(shared.content, standinPdf(*m_f, 3));
+    QCOMPARE(undated(shared.content), undated(standinPdf(*m_f, 3)));
 }
 
 void TestPrintActionsWidget::aFailingPrintShowsItsMessage()
