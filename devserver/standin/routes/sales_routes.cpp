@@ -2,7 +2,7 @@
 
 #include "standin/books/client_book.h"
 #include "standin/books/sales_book.h"
-#include "standin/paging.h"
+#include "standin/page_query.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -54,9 +54,9 @@ bool matches(const QJsonObject& document, const QJsonObject& filter, const char*
 
 Answer search(SalesBook& book, const HttpRequest& request)
 {
-    const std::variant<PageRequest, Answer> asked = pageRequestOf(request);
-    if (const Answer* refusal = std::get_if<Answer>(&asked))
-        return *refusal;
+    const std::optional<PageQuery> asked = pageQueryOf(request);
+    if (!asked)
+        return badPageQuery(request);
     const QJsonObject filter = request.jsonObject();
     QList<QJsonObject> found;
     for (const QJsonObject& document : book.documents(tenantOf(request))) {
@@ -64,7 +64,7 @@ Answer search(SalesBook& book, const HttpRequest& request)
             && matches(document, filter, "paymentStatus"))
             found.append(document);
     }
-    return Answer::json(200, pageOf(found, std::get<PageRequest>(asked)));
+    return pageAnswer(*asked, found.size(), [&found](qsizetype i) { return QJsonValue(found[i]); });
 }
 
 Answer withDocument(SalesBook& book, const HttpRequest& request, QJsonObject (*shape)(const QJsonObject&))
