@@ -1,5 +1,7 @@
 #include "standin/books/client_book.h"
 #include "standin/routes/routes.h"
+
+#include "standin/page_query.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -27,18 +29,6 @@ Answer notFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Client introuvable."),
         QStringLiteral("CLIENT_NOT_FOUND"), request.rawPath);
-}
-
-// A whole number of at least `minimum` from the query, or the default when absent.
-std::optional<int> queryNumber(const HttpRequest& request, const QString& key, int fallback, int minimum)
-{
-    if (!request.hasQueryItem(key))
-        return fallback;
-    bool ok = false;
-    const int value = request.queryValue(key).toInt(&ok);
-    if (!ok || value < minimum)
-        return std::nullopt;
-    return value;
 }
 
 std::optional<qint64> pathId(const HttpRequest& request)
@@ -69,11 +59,9 @@ bool matches(const QJsonObject& record, const QString& query)
 
 Answer search(ClientBook& book, const HttpRequest& request)
 {
-    const std::optional<int> page = queryNumber(request, QStringLiteral("page"), 0, 0);
-    const std::optional<int> size = queryNumber(request, QStringLiteral("size"), 20, 1);
-    if (!page || !size)
-        return badRequest(
-            request, QStringLiteral("Les paramètres page et size doivent être des entiers positifs."));
+    const std::optional<PageQuery> asked = pageQueryOf(request);
+    if (!asked)
+        return badPageQuery(request);
     const QJsonObject filter = request.jsonObject();
     const QJsonValue walkIn = filter.value(QStringLiteral("walkIn"));
     const QString query = filter.value(QStringLiteral("query")).toString().trimmed();
@@ -90,18 +78,7 @@ Answer search(ClientBook& book, const HttpRequest& request)
     std::stable_partition(found.begin(), found.end(), [&query](const QJsonObject& r) {
         return QString::number(r.value(QStringLiteral("id")).toInteger()) == query;
     });
-    QJsonArray content;
-    const qint64 first = qint64(*page) * *size;
-    for (qint64 i = first; i < qMin<qint64>(first + *size, found.size()); ++i)
-        content.append(found.at(i));
-    return Answer::json(200,
-        QJsonObject {
-            { QStringLiteral("content"), content },
-            { QStringLiteral("totalPages"), int((found.size() + *size - 1) / *size) },
-            { QStringLiteral("totalElements"), found.size() },
-            { QStringLiteral("number"), *page },
-            { QStringLiteral("size"), *size },
-        });
+    return pageAnswer(*asked, found.size(), [&found](qsizetype i) { return QJsonValue(found.at(i)); });
 }
 
 // The name the customer's type asks for; the message of what is missing, or none.
