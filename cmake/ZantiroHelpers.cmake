@@ -4,7 +4,7 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 # Sources are UTF-8 (French and Arabic texts): MSVC must be told so.
 set(ZANTIRO_WARNINGS
-  "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic>"
+  "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic;-Winvalid-pch>"
   "$<$<CXX_COMPILER_ID:MSVC>:/W4;/utf-8;/permissive->")
 
 # With Ninja the moc step of a target reruns only when a file it already knew changes, so a header
@@ -27,14 +27,27 @@ function(z_apply_common target)
     ZANTIRO_VERSION="${PROJECT_VERSION}")
 endfunction()
 
-# The Qt headers nearly every file includes, precompiled once per library. Test and app executables
-# have one or two sources each, where a header of their own would cost more than it saves.
+# The Qt headers nearly every file includes, precompiled once for the whole tree: every library
+# reuses one of two headers rather than building its own (each is ~170 MB, and one per library
+# filled the disk). Test and app executables have one or two sources each, where a header would
+# cost more than it saves.
 set(ZANTIRO_PCH_CORE
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant> <QObject> <QPointer>
   <QJsonObject> <QJsonArray> <QJsonValue> <QJsonDocument> <QDateTime> <QTimer> <QUrl>
   <functional> <memory> <optional> <variant> <vector>)
 set(ZANTIRO_PCH_WIDGETS ${ZANTIRO_PCH_CORE}
   <QWidget> <QLabel> <QLineEdit> <QPushButton> <QBoxLayout>)
+
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/pch/empty.cpp CONTENT "// Carries the shared precompiled header.\n")
+foreach(flavour core widgets)
+  add_library(zpch_${flavour} STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+  set_target_properties(zpch_${flavour} PROPERTIES AUTOMOC OFF)
+  z_apply_common(zpch_${flavour})
+endforeach()
+target_link_libraries(zpch_core PRIVATE Qt6::Core)
+target_link_libraries(zpch_widgets PRIVATE Qt6::Widgets)
+target_precompile_headers(zpch_core PRIVATE ${ZANTIRO_PCH_CORE})
+target_precompile_headers(zpch_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS})
 
 # z_add_library(name [WIDGETS] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(z_add_library name)
@@ -45,9 +58,9 @@ function(z_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   if(ARG_WIDGETS)
-    target_precompile_headers(${name} PRIVATE ${ZANTIRO_PCH_WIDGETS})
+    target_precompile_headers(${name} REUSE_FROM zpch_widgets)
   else()
-    target_precompile_headers(${name} PRIVATE ${ZANTIRO_PCH_CORE})
+    target_precompile_headers(${name} REUSE_FROM zpch_core)
   endif()
 endfunction()
 
