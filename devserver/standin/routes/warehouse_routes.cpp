@@ -1,9 +1,9 @@
 #include "standin/routes/routes.h"
 
 #include "standin/demo_data.h"
+#include "standin/page_query.h"
 #include "standin/standin_server.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 namespace zantiro::standin {
@@ -69,42 +69,15 @@ QJsonObject toJson(const Warehouse& w)
     };
 }
 
-// A whole number of at least `minimum` from the query, or the default when absent.
-std::optional<int> queryNumber(const HttpRequest& request, const QString& key, int fallback, int minimum)
-{
-    if (!request.hasQueryItem(key))
-        return fallback;
-    bool ok = false;
-    const int value = request.queryValue(key).toInt(&ok);
-    if (!ok || value < minimum)
-        return std::nullopt;
-    return value;
-}
-
 Answer search(const HttpRequest& request)
 {
-    const std::optional<int> page = queryNumber(request, QStringLiteral("page"), 0, 0);
-    const std::optional<int> size = queryNumber(request, QStringLiteral("size"), 20, 1);
-    if (!page || !size)
-        return Answer::problem(400, QStringLiteral("Bad Request"),
-            QStringLiteral("Les paramètres page et size doivent être des entiers positifs."),
-            QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-
+    const std::optional<PageQuery> query = pageQueryOf(request);
+    if (!query)
+        return badPageQuery(request);
     // Only the demo company has warehouses.
     const bool demo = request.session && request.session->tenant == demo::companyCode;
-    const int total = demo ? int(std::size(kDemoWarehouses)) : 0;
-    QJsonArray content;
-    const qint64 first = qint64(*page) * *size;
-    for (qint64 i = first; i < qMin<qint64>(first + *size, total); ++i)
-        content.append(toJson(kDemoWarehouses[i]));
-    return Answer::json(200,
-        QJsonObject {
-            { QStringLiteral("content"), content },
-            { QStringLiteral("totalPages"), (total + *size - 1) / *size },
-            { QStringLiteral("totalElements"), total },
-            { QStringLiteral("number"), *page },
-            { QStringLiteral("size"), *size },
-        });
+    const qsizetype total = demo ? qsizetype(std::size(kDemoWarehouses)) : 0;
+    return pageAnswer(*query, total, [](qsizetype i) { return toJson(kDemoWarehouses[i]); });
 }
 
 } // namespace

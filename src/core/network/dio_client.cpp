@@ -142,7 +142,11 @@ DioClient::DioClient(Dependencies d)
     m_dio.addInterceptor(std::make_shared<PerformanceInterceptor>(d.performance, d.uuidGenerator, d.nowMs));
 }
 
-DioClient::~DioClient() = default;
+DioClient::~DioClient()
+{
+    // Requests still in flight end now, while the services the interceptors hold are alive.
+    m_dio.close();
+}
 
 QString DioClient::_sanitize(const QString& text)
 {

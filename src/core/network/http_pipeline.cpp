@@ -16,6 +16,24 @@ struct Outcome {
     std::optional<TransportError> error;
 };
 
+TransportError closedFailure(const RequestOptions& options)
+{
+    return TransportError(TransportErrorKind::cancel, QStringLiteral("The client was closed."), options);
+}
+
+// The request's own token, cancelled also when the pipeline closes while it is being sent.
+std::shared_ptr<CancelToken> linkedToken(
+    const std::shared_ptr<CancelToken>& closing, const std::shared_ptr<CancelToken>& own)
+{
+    auto linked = std::make_shared<CancelToken>();
+    if (closing->isCancelled() || (own && own->isCancelled()))
+        linked->cancel();
+    QObject::connect(closing.get(), &CancelToken::cancelled, linked.get(), &CancelToken::cancel);
+    if (own)
+        QObject::connect(own.get(), &CancelToken::cancelled, linked.get(), &CancelToken::cancel);
+    return linked;
+}
+
 TransportError unknownFailure(const RequestOptions& options, const std::exception_ptr& thrown)
 {
     QString message = QStringLiteral("An interceptor failed.");
@@ -112,7 +130,18 @@ QCoro::Task<> runAnswerPhases(const Chain& chain, std::size_t from, Outcome& out
 HttpPipeline::HttpPipeline(BaseOptions options, std::shared_ptr<Transport> transport)
     : m_options(std::move(options))
     , m_transport(std::move(transport))
+    , m_closing(std::make_shared<CancelToken>())
 {
+}
+
+HttpPipeline::~HttpPipeline()
+{
+    close();
+}
+
+void HttpPipeline::close()
+{
+    m_closing->cancel();
 }
 
 void HttpPipeline::addInterceptor(std::shared_ptr<Interceptor> interceptor)
@@ -148,6 +177,9 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
     // Copies: the chain and the transport stay alive until this request is over.
     const Chain chain = m_interceptors;
     const std::shared_ptr<Transport> transport = m_transport;
+    const std::shared_ptr<CancelToken> closing = m_closing;
+    if (closing->isCancelled())
+        throw closedFailure(options);
 
     Outcome outcome;
     std::size_t from = 0;
@@ -160,6 +192,8 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
         } catch (...) {
             thrown = std::current_exception();
         }
+        if (closing->isCancelled())
+            throw closedFailure(options);
         if (thrown) {
             outcome.error = unknownFailure(options, thrown);
         } else if (result.isResolve()) {
@@ -175,10 +209,18 @@ QCoro::Task<Response> HttpPipeline::fetch(RequestOptions options)
     if (!decided) {
         if (std::optional<TransportError> refusal = unsafeHeaderRefusal(options))
             outcome.error = std::move(refusal);
-        else
-            outcome = settle(co_await transport->send(options), options);
+        else {
+            RequestOptions sent = options;
+            sent.cancelToken = linkedToken(closing, options.cancelToken);
+            TransportReply reply = co_await transport->send(sent);
+            // A stream handed out is closed by its transport, without a signal, not by this.
+            QObject::disconnect(closing.get(), nullptr, sent.cancelToken.get(), nullptr);
+            outcome = settle(std::move(reply), options);
+        }
     }
 
+    if (closing->isCancelled())
+        throw closedFailure(options);
     co_await runAnswerPhases(chain, from, outcome);
     if (outcome.error)
         throw std::move(*outcome.error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/cancel_token.h"
 #include "core/network/http_response.h"
 #include "core/network/interceptor.h"
 #include "core/network/request_options.h"
@@ -20,6 +21,14 @@ namespace zantiro {
 class HttpPipeline {
 public:
     HttpPipeline(BaseOptions options, std::shared_ptr<Transport> transport);
+    ~HttpPipeline();
+    HttpPipeline(const HttpPipeline&) = delete;
+    HttpPipeline& operator=(const HttpPipeline&) = delete;
+
+    // Cancels every request in flight and refuses new ones (kind "cancel"). A request still
+    // running when its pipeline is gone fails without passing the interceptors again: they may
+    // hold services that went with the client.
+    void close();
 
     const BaseOptions& options() const { return m_options; }
     Transport& transport() { return *m_transport; }
@@ -50,6 +59,7 @@ private:
     BaseOptions m_options;
     std::shared_ptr<Transport> m_transport;
     std::vector<std::shared_ptr<Interceptor>> m_interceptors;
+    std::shared_ptr<CancelToken> m_closing;
 };
 
 } // namespace zantiro

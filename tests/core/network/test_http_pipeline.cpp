@@ -1,7 +1,10 @@
 #include "core/network/http_pipeline.h"
+#include "core/network/network_transport.h"
 #include "support/await_task.h"
 
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <deque>
@@ -100,6 +103,8 @@ private Q_SLOTS:
     void optionsAreMergedOverTheBase();
     void bodiesAreDecodedByContentType_data();
     void bodiesAreDecodedByContentType();
+    void closingEndsRequestsInFlight_data();
+    void closingEndsRequestsInFlight();
 };
 
 void TestHttpPipeline::phases_data()
@@ -250,6 +255,49 @@ void TestHttpPipeline::bodiesAreDecodedByContentType()
         QCOMPARE(data.bytes(), value.toUtf8());
     else
         QVERIFY(data.isNone());
+}
+
+void TestHttpPipeline::closingEndsRequestsInFlight_data()
+{
+    QTest::addColumn<bool>("ownToken");
+    QTest::newRow("no token of its own") << false;
+    QTest::newRow("its own token") << true;
+}
+
+// A request waiting on a silent server when its pipeline goes ends at once as a cancel, and no
+// link runs again: the services they hold may be gone with the client.
+void TestHttpPipeline::closingEndsRequestsInFlight()
+{
+    QFETCH(bool, ownToken);
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    auto pipeline = std::make_unique<HttpPipeline>(
+        BaseOptions { .baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()),
+            .receiveTimeout = std::chrono::milliseconds(0) },
+        std::make_shared<NetworkTransport>());
+    QStringList calls;
+    pipeline->addInterceptor(std::make_shared<RecordingInterceptor>(QStringLiteral("A"), QString(), calls));
+    HttpOptions options;
+    if (ownToken)
+        options.cancelToken = std::make_shared<CancelToken>();
+
+    std::optional<QString> outcome;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            co_await pipeline->get(QStringLiteral("/hang"), {}, options);
+            outcome = QStringLiteral("answer");
+        } catch (const TransportError& e) {
+            outcome = kindName(e.kind()) + QLatin1Char(' ') + e.message();
+        }
+    };
+    QCoro::Task<> task = run();
+    QTRY_VERIFY(silent.hasPendingConnections() || silent.findChildren<QTcpSocket*>().size() > 0);
+    QVERIFY(!outcome);
+
+    pipeline.reset();
+    QTRY_VERIFY(outcome.has_value());
+    QCOMPARE(*outcome, QStringLiteral("cancel The client was closed."));
+    QCOMPARE(calls, QStringList { QStringLiteral("A.req") });
 }
 
 QTEST_GUILESS_MAIN(TestHttpPipeline)
