@@ -134,15 +134,9 @@ HttpPipeline::HttpPipeline(BaseOptions options, std::shared_ptr<Transport> trans
 {
 }
 
-HttpPipeline::~HttpPipeline()
-{
-    close();
-}
+HttpPipeline::~HttpPipeline() { close(); }
 
-void HttpPipeline::close()
-{
-    m_closing->cancel();
-}
+void HttpPipeline::close() { m_closing->cancel(); }
 
 void HttpPipeline::addInterceptor(std::shared_ptr<Interceptor> interceptor)
 {
