@@ -196,6 +196,8 @@ void TestReceiptConfig::warmupWritesTheScope()
     QVERIFY(controller().isScopeMissing());
     awaitTask(controller().warmup());
     QVERIFY(!controller().isScopeMissing());
+    // No store: the parameter is left out, not sent empty.
+    QCOMPARE(m_f->server.lastRequest().queryItems, (QList<QPair<QString, QString>> { { "companyId", "1" } }));
     QCOMPARE(PosPrefs::getCompanyId(m_f->preferences), std::optional<qint64>(1));
     QCOMPARE(PosPrefs::getStoreId(m_f->preferences), std::optional<qint64>());
     awaitTask(controller().loadConfig());
