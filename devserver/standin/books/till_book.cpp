@@ -112,8 +112,6 @@ TillSale* TillBook::saleByKey(const QString& tenant, const QString& idempotencyK
 
 TillSale& TillBook::addSale(TillSale sale)
 {
-    sale.id = m_nextSale++;
-    sale.documentNumber = QStringLiteral("TK-%1").arg(sale.id, 6, 10, QLatin1Char('0'));
     m_sales.append(sale);
     return m_sales.last();
 }

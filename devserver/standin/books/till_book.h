@@ -86,6 +86,7 @@ public:
 
     // The sale validated under this key by the tenant, if any.
     TillSale* saleByKey(const QString& tenant, const QString& idempotencyKey);
+    // The sale as validated, with the id and number the sales book gave it.
     TillSale& addSale(TillSale sale);
     QList<TillSale> sales(const QString& tenant) const;
     QList<TillSale> sessionSales(const QString& tenant, qint64 sessionId) const;
@@ -94,10 +95,10 @@ private:
     QList<TillSession> m_sessions;
     QList<TillCart> m_carts;
     QList<TillSale> m_sales;
-    qint64 m_nextSession = 1;
+    // Session 1 of register 1 is the demo's past, closed one: the sales book holds its tickets.
+    qint64 m_nextSession = 2;
     qint64 m_nextCart = 1;
     qint64 m_nextItem = 1;
-    qint64 m_nextSale = 1;
 };
 
 } // namespace zantiro::standin

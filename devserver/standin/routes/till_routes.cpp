@@ -1,4 +1,5 @@
 #include "standin/books/article_book.h"
+#include "standin/books/sales_book.h"
 #include "standin/books/till_book.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
@@ -8,6 +9,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -188,6 +190,55 @@ Answer changeClient(StandinServer& server, const HttpRequest& request)
     return Answer::json(200, cartJson(*cart));
 }
 
+// The sales document of a till sale, with its register and session. Each line keeps its own price
+// and what the till took off it as a discount amount; the sale's global discount comes off the
+// lines in order, so the document's total is the till's. A return is kept with positive amounts.
+QJsonObject salesRecord(const TillSale& sale, const QString& username)
+{
+    double globalDiscount = sale.globalDiscountAmount;
+    QJsonArray lines;
+    for (const QJsonObject& item : sale.items) {
+        const double quantity = std::fabs(item.value(QStringLiteral("quantity")).toDouble());
+        const double unitPrice = item.value(QStringLiteral("unitPrice")).toDouble();
+        const double amount = std::fabs(lineTotal(item));
+        const double taken = std::clamp(globalDiscount, 0.0, amount);
+        globalDiscount -= taken;
+        const QJsonObject product = item.value(QStringLiteral("product")).toObject();
+        lines.append(QJsonObject {
+            { QStringLiteral("productId"), item.value(QStringLiteral("productId")) },
+            { QStringLiteral("productName"), product.value(QStringLiteral("name")) },
+            { QStringLiteral("quantity"), quantity },
+            { QStringLiteral("unitPriceHt"), unitPrice },
+            { QStringLiteral("tvaRate"), 0 },
+            { QStringLiteral("fodecRate"), 0 },
+            { QStringLiteral("discountRate"), 0 },
+            { QStringLiteral("discountAmount"), r3(quantity * unitPrice - amount + taken) },
+        });
+    }
+    // On account is owed, not paid; a return is refunded whole.
+    double paid = 0;
+    for (const QJsonValue& value : sale.payments) {
+        const QJsonObject payment = value.toObject();
+        if (payment.value(QStringLiteral("paymentType")).toString() != QLatin1StringView("ON_ACCOUNT"))
+            paid += payment.value(QStringLiteral("amount")).toDouble();
+    }
+    const bool isReturn = sale.type == QLatin1StringView("RETURN");
+    return QJsonObject {
+        { QStringLiteral("documentType"), QStringLiteral("RECEIPT") },
+        { QStringLiteral("type"), sale.type },
+        { QStringLiteral("saleDate"), sale.createdAt.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) },
+        { QStringLiteral("saleDetails"), lines },
+        { QStringLiteral("clientId"), sale.clientId ? QJsonValue(*sale.clientId) : QJsonValue() },
+        { QStringLiteral("originalSaleId"),
+            sale.originalSaleId ? QJsonValue(*sale.originalSaleId) : QJsonValue() },
+        { QStringLiteral("username"), username },
+        { QStringLiteral("payments"), sale.payments },
+        { QStringLiteral("paidAmount"), isReturn ? std::fabs(sale.totalAmount) : r3(paid) },
+        { QStringLiteral("cashRegisterId"), sale.cashRegisterId },
+        { QStringLiteral("cashRegisterSessionId"), sale.sessionId },
+    };
+}
+
 // The same key gives back the first sale; a key already used for another cart is a conflict.
 Answer validateCart(StandinServer& server, const HttpRequest& request)
 {
@@ -236,6 +287,11 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
     sale.items = cart->items;
     sale.createdAt = QDateTime::currentDateTime();
     sale.idempotencyKey = key;
+    // The sales book numbers the ticket, so "/api/sales" lists it under the same id and number.
+    const QJsonObject document
+        = server.book<SalesBook>().addValidatedSale(tenant, salesRecord(sale, request.session->username));
+    sale.id = document.value(QStringLiteral("id")).toInteger();
+    sale.documentNumber = document.value(QStringLiteral("documentNumber")).toString();
     const TillSale& stored = book.addSale(sale);
     cart->saleId = stored.id;
     return Answer::json(200, saleTicketJson(stored));

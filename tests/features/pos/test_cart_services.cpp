@@ -2,6 +2,7 @@
 
 #include "standin/books/article_book.h"
 
+#include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
 #include "core/session/signed_in_user.h"
 #include "core/util/json_read.h"
@@ -18,6 +19,9 @@
 using namespace zantiro;
 using namespace zantiro::test;
 using standin::Answer;
+
+Q_DECLARE_METATYPE(zantiro::PosLine)
+Q_DECLARE_METATYPE(zantiro::PaymentModels)
 
 namespace {
 
@@ -64,6 +68,8 @@ private slots:
     void guardRefusesCartAndCashWithoutDevice();
     void sendsTheKeyAsAHeaderOnly();
     void validationIsIdempotentByKey();
+    void validatedSaleIsInTheSalesSearch_data();
+    void validatedSaleIsInTheSalesSearch();
     void readsCreationAnswers_data();
     void readsCreationAnswers();
     void mapsAProblemAsItStands();
@@ -190,6 +196,71 @@ void TestCartServices::validationIsIdempotentByKey()
     QVERIFY(reused);
     QCOMPARE(reused->status(), 409);
     QCOMPARE(f.book().sales(QStringLiteral("demo")).size(), 1);
+}
+
+void TestCartServices::validatedSaleIsInTheSalesSearch_data()
+{
+    QTest::addColumn<QList<PosLine>>("lines");
+    QTest::addColumn<PaymentModels>("payments");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("globalDiscount");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QString>("paymentStatus");
+
+    QTest::newRow("cash") << QList<PosLine> { saleLine(5, 2, 10) } << PaymentModels { 20, 50, 0, 0, 0, 0, 0 }
+                          << "SALE" << 0.0 << 20.0 << 20.0 << "PAID";
+    PosLine discounted = saleLine(6, 3, 1.25);
+    discounted.discount = 12.5;
+    PosLine fixed = saleLine(7, 2, 4);
+    fixed.totalPrice = 5.5;
+    // 3.281 + 5.5 - 0.781 = 8, of which 3 on account.
+    QTest::newRow("discounts, part on account")
+        << QList<PosLine> { discounted, fixed } << PaymentModels { 8, 0, 5, 0, 0, 0, 3 } << "SALE" << 0.781
+        << 8.0 << 5.0 << "PARTIAL_PAID";
+    PosLine returned = saleLine(5, 1, 10);
+    returned.lineType = PosLineType::returnLine;
+    QTest::newRow("return") << QList<PosLine> { returned } << PaymentModels { -10, 0, 0, 0, 0, 0, 0 }
+                            << "RETURN" << 0.0 << 10.0 << 10.0 << "PAID";
+}
+
+// The till's sale is a ticket of the sales book: the sales search lists it, with the till's id,
+// number and total, under the register and session it was made in.
+void TestCartServices::validatedSaleIsInTheSalesSearch()
+{
+    QFETCH(QList<PosLine>, lines);
+    QFETCH(PaymentModels, payments);
+    QFETCH(QString, type);
+    QFETCH(double, globalDiscount);
+    QFETCH(double, total);
+    QFETCH(double, paid);
+    QFETCH(QString, paymentStatus);
+
+    CartFixture f;
+    const PosTicket cart = f.newCart();
+    for (const PosLine& line : lines)
+        awaitTask(f.items().addItem(line, cart.id));
+    const PosTicket sale
+        = awaitTask(f.carts().validateShoppingCartWithPayments(ValidateCartRequest::fromPaymentResult(cart.id,
+            payments, std::nullopt, QStringLiteral("key-sales"), std::nullopt, type, globalDiscount)));
+    const qint64 session = f.book().sales(QStringLiteral("demo")).first().sessionId;
+
+    const QJsonObject filter { { "cashRegisterId", 1 }, { "cashRegisterSessionId", session } };
+    const QJsonObject page = awaitTask(f.client->postJson<QJsonObject>(
+        ApiConstants::baseUrl() + QStringLiteral("/api/sales/search"), RequestData(filter)));
+    const QJsonArray found = page.value("content").toArray();
+    QCOMPARE(found.size(), 1);
+    const QJsonObject document = found.first().toObject();
+    QCOMPARE(document.value("id").toInteger(), sale.id);
+    QCOMPARE(document.value("documentNumber").toString(), sale.documentNumber.value_or(QString()));
+    QVERIFY(document.value("documentNumber").toString().startsWith(type == "RETURN" ? "RT-" : "TK-"));
+    QCOMPARE(document.value("type").toString(), type);
+    QCOMPARE(document.value("docStatus").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(document.value("totalAmount").toDouble(), total);
+    QCOMPARE(document.value("paidAmount").toDouble(), paid);
+    QCOMPARE(document.value("paymentStatus").toString(), paymentStatus);
+    QCOMPARE(document.value("saleDetails").toArray().size(), lines.size());
+    QCOMPARE(document.value("username").toString(), QStringLiteral("caissier"));
 }
 
 void TestCartServices::readsCreationAnswers_data()

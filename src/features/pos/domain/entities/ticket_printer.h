@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/pos/domain/entities/ticket_config.h"
+#include "features/pos/public/payment_models.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zantiro {
+
+struct PosTicket;
+
+// What a receipt may add to its ticket.
+struct TicketBuildOptions {
+    // Present: the detailed totals with the payment breakdown; absent: TOTAL, Paye, Rendu.
+    std::optional<PaymentModels> payments;
+    std::optional<double> paidAmount; // the short totals only
+    std::optional<double> changeAmount; // the short totals only
+    std::optional<QString> clientName; // replaces the ticket's
+    // Printed again from history: the meal-ticket amount is then the net one.
+    bool isRePrinter = false;
+};
+
+// The ESC/POS bytes of a receipt or a plain-text ticket, laid out for one configuration. Every
+// job begins with a printer reset and ends with a partial cut. Texts are folded to printable
+// ASCII (accents dropped, other characters removed), so no code page is ever chosen.
+class TicketPrinter {
+public:
+    explicit TicketPrinter(TicketConfig config);
+
+    QByteArray build(const PosTicket& ticket, const TicketBuildOptions& options = {}) const;
+    // The first non-blank line is the title; blank lines stay; nothing is cut or padded.
+    QByteArray buildClosing(const QStringList& lines) const;
+
+    // Characters of the normal font per line that the layout pads to: the override when it is 1
+    // or more, else the paper's.
+    int charsPerLine() const;
+
+    static QString ascii(const QString& text);
+    // 12.5 -> "12,500", -3 -> "-3,000": three decimals, decimal comma, no grouping.
+    static QString moneyShort(double amount);
+
+private:
+    TicketConfig m_config;
+};
+
+} // namespace zantiro

@@ -1,0 +1,203 @@
+#include "features/pos/domain/entities/ticket_printer.h"
+#include "features/pos/public/pos_line.h"
+#include "features/printing/hex_fixture.h"
+
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+Q_DECLARE_METATYPE(zantiro::TicketConfig)
+Q_DECLARE_METATYPE(zantiro::PosTicket)
+Q_DECLARE_METATYPE(zantiro::TicketBuildOptions)
+
+class TestTicketPrinter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void receipts_data();
+    void receipts();
+    void closingTicket();
+    void closingTicketIsTheSameOnEveryPaper();
+    void emptyClosingTicket();
+    void folding_data();
+    void folding();
+    void moneyAndWidths();
+};
+
+namespace {
+
+TicketConfig narrowShop()
+{
+    TicketConfig config;
+    config.shopName = QStringLiteral("Épicerie Centrale");
+    config.shopAddress = QStringLiteral("  12 rue de Marseille  ");
+    config.shopPhone = QStringLiteral("71 000 111");
+    config.taxId = QStringLiteral("   "); // blank: no line
+    config.is80mm = false;
+    return config;
+}
+
+TicketConfig wideShop()
+{
+    TicketConfig config = narrowShop();
+    config.is80mm = true;
+    config.taxId = QStringLiteral(" 1234567/A ");
+    config.footer = QStringLiteral("À bientôt !");
+    return config;
+}
+
+PosLine line(std::optional<QString> name, double quantity, double unitPrice, qint64 productId = 1)
+{
+    PosLine l;
+    l.name = std::move(name);
+    l.quantity = quantity;
+    l.unitPrice = unitPrice;
+    l.productId = productId;
+    return l;
+}
+
+PosTicket ticket(QList<PosLine> lines, std::optional<QString> documentNumber = QStringLiteral("42"))
+{
+    PosTicket t;
+    t.id = 9;
+    t.documentNumber = std::move(documentNumber);
+    t.createdAt = QDateTime(QDate(2026, 3, 4), QTime(14, 7, 45));
+    t.cartItems = std::move(lines);
+    return t;
+}
+
+QList<PosLine> threeArticles()
+{
+    return { line(QStringLiteral("[A1]  café crème"), 2, 1.5), line(std::nullopt, 0.75, 1.5, 7),
+        line(QStringLiteral("Chocolat noir extra fin 70%"), 1, 12.5) };
+}
+
+TicketBuildOptions paying(PaymentModels payments, bool isRePrinter = false)
+{
+    TicketBuildOptions options;
+    options.payments = payments;
+    options.isRePrinter = isRePrinter;
+    return options;
+}
+
+} // namespace
+
+void TestTicketPrinter::receipts_data()
+{
+    QTest::addColumn<TicketConfig>("config");
+    QTest::addColumn<PosTicket>("ticket");
+    QTest::addColumn<TicketBuildOptions>("options");
+    QTest::addColumn<QString>("fixture");
+
+    TicketBuildOptions paid20;
+    paid20.paidAmount = 20;
+    QTest::newRow("narrow, tag and accents")
+        << narrowShop() << ticket(threeArticles()) << paid20 << "receipt_narrow.hex";
+    TicketBuildOptions paid20Client = paid20;
+    paid20Client.clientName = QStringLiteral("  Mme Ben Salah  ");
+    PosTicket withOwnClient = ticket(threeArticles());
+    withOwnClient.clientName = QStringLiteral("Autre client");
+    QTest::newRow("wide, client given") << wideShop() << withOwnClient << paid20Client << "receipt_wide.hex";
+    QTest::newRow("no lines") << narrowShop() << ticket({}) << TicketBuildOptions {}
+                              << "receipt_no_lines.hex";
+
+    const PosTicket basket = ticket({ line(QStringLiteral("Panier garni"), 1, 17.25) });
+    QTest::newRow("cash 20 on 17.25")
+        << narrowShop() << basket << paying({ .totalToPay = 17.25, .cashGiven = 20 }) << "receipt_cash.hex";
+    QTest::newRow("card 30 on 25") << narrowShop() << ticket({ line(QStringLiteral("Panier garni"), 1, 25) })
+                                   << paying({ .totalToPay = 25, .cardAmount = 30 })
+                                   << "receipt_card_surplus.hex";
+    const PosTicket meal = ticket({ line(QStringLiteral("Panier garni"), 1, 9) });
+    QTest::newRow("meal ticket 10, first print")
+        << narrowShop() << meal << paying({ .totalToPay = 9, .mealTicketGross = 10 })
+        << "receipt_meal_ticket.hex";
+    QTest::newRow("meal ticket net 9, reprint")
+        << narrowShop() << meal << paying({ .totalToPay = 9, .mealTicketGross = 9 }, true)
+        << "receipt_meal_ticket.hex";
+    QTest::newRow("on account") << narrowShop() << basket
+                                << paying({ .totalToPay = 17.25, .cashGiven = 10, .onAccountAmount = 7.25 })
+                                << "receipt_on_account.hex";
+
+    TicketConfig override48;
+    override48.shopName = QStringLiteral("Épicerie Centrale");
+    override48.charsPerLineOverride = 48;
+    QTest::newRow("override 48 on wide")
+        << override48
+        << ticket({ line(QStringLiteral("[X9] Assortiment de macarons fins"), 1, 8) }, std::nullopt)
+        << paying({ .totalToPay = 8, .cashGiven = 8 }) << "receipt_override_48.hex";
+}
+
+void TestTicketPrinter::receipts()
+{
+    QFETCH(TicketConfig, config);
+    QFETCH(PosTicket, ticket);
+    QFETCH(TicketBuildOptions, options);
+    QFETCH(QString, fixture);
+    QCOMPARE(spacedHex(TicketPrinter(config).build(ticket, options)), spacedHex(readHexFixture(fixture)));
+}
+
+void TestTicketPrinter::closingTicket()
+{
+    const QStringList lines { "", "  Clôture caisse  ", "\r", "Total: 120,500\r", "Château", "   " };
+    QCOMPARE(
+        spacedHex(TicketPrinter(narrowShop()).buildClosing(lines)), spacedHex(readHexFixture("closing.hex")));
+}
+
+void TestTicketPrinter::closingTicketIsTheSameOnEveryPaper()
+{
+    const QStringList lines { "Z de caisse", "Especes: 10,000" };
+    QCOMPARE(TicketPrinter(narrowShop()).buildClosing(lines), TicketPrinter(wideShop()).buildClosing(lines));
+}
+
+void TestTicketPrinter::emptyClosingTicket()
+{
+    QCOMPARE(spacedHex(TicketPrinter(narrowShop()).buildClosing({})),
+        spacedHex(parseHexFixture("1B 40  1B 64 02  0A 0A 0A 0A 0A 1D 56 31")));
+}
+
+void TestTicketPrinter::folding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("accents, case kept") << "Épicerie Crème ÀÙÔÎÏÇ èêàùôîïç"
+                                        << "Epicerie Creme AUOIIC eeauoiic";
+    QTest::newRow("euro and no-break space") << "10\u00A0€"
+                                             << "10 EUR";
+    QTest::newRow("outside the list") << "Château ñ ü – ☕"
+                                      << "Chteau    ";
+    QTest::newRow("controls") << "a\tb\nc"
+                              << "abc";
+    QTest::newRow("only Arabic") << "حليب"
+                                 << "";
+}
+
+void TestTicketPrinter::folding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(TicketPrinter::ascii(text), folded);
+}
+
+void TestTicketPrinter::moneyAndWidths()
+{
+    QCOMPARE(TicketPrinter::moneyShort(12.5), QStringLiteral("12,500"));
+    QCOMPARE(TicketPrinter::moneyShort(-3), QStringLiteral("-3,000"));
+    QCOMPARE(TicketPrinter::moneyShort(1234567.0625), QStringLiteral("1234567,063"));
+    QCOMPARE(TicketPrinter::moneyShort(-0.0001), QStringLiteral("0,000"));
+
+    TicketConfig config;
+    QCOMPARE(TicketPrinter(config).charsPerLine(), 42);
+    config.is80mm = false;
+    QCOMPARE(TicketPrinter(config).charsPerLine(), 32);
+    config.charsPerLineOverride = 40;
+    QCOMPARE(TicketPrinter(config).charsPerLine(), 40);
+    // An override below 1 would leave no room for names: the paper's figure stays.
+    for (const int ignored : { 0, -5 }) {
+        config.charsPerLineOverride = ignored;
+        QCOMPARE(TicketPrinter(config).charsPerLine(), 32);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTicketPrinter)
+#include "test_ticket_printer.moc"
