@@ -112,15 +112,16 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
     if (m_type.isEmpty())
         m_type = kIndividual;
 
-    ClientController* controller = m_container.notifier(clientControllerProvider);
     GenericEditPage<Client>::Params params;
     params.title = m_client ? QStringLiteral("Modifier le client") : QStringLiteral("Nouveau client");
     params.fieldsBuilder
         = [this](QWidget* context, SetFieldValue set) { return buildSections(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
-    params.onSave
-        = [controller, isNew = !m_client.has_value(), page = QPointer<QObject>(this), onSaved = m_onSaved](
-              Client record) { return saveClient(controller, isNew, std::move(record), page, onSaved); };
+    // The holder is taken on the first save, not on opening: its first load is no business of the form.
+    params.onSave = [this](Client record) {
+        return saveClient(m_container.notifier(clientControllerProvider), !m_client.has_value(),
+            std::move(record), QPointer<QObject>(this), m_onSaved);
+    };
     m_edit = new GenericEditPage<Client>(std::move(params), this);
     m_edit->installEventFilter(this);
     column->addWidget(m_edit);
