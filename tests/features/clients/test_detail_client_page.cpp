@@ -80,6 +80,8 @@ private slots:
     void aCounterCustomerOpensReadOnly();
     void aFailedSaveKeepsTheValues();
     void pairsSitSideBySideFrom540();
+    void switchesShowTheirSubtitleUnderThem_data();
+    void switchesShowTheirSubtitleUnderThem();
     void showsTheStoredCreditPosition();
 
 private:
@@ -300,6 +302,38 @@ void TestDetailClientPage::pairsSitSideBySideFrom540()
     }
 }
 
+void TestDetailClientPage::switchesShowTheirSubtitleUnderThem_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("subtitle");
+
+    QTest::newRow("invoice") << "invoiceRequired"
+                             << "Une facture est toujours générée pour ce client";
+    QTest::newRow("receipt") << "receiptOnly"
+                             << "Reçu simple — pas de facture formelle";
+    QTest::newRow("credit") << "creditAllowed"
+                            << "Paiement comptant uniquement";
+    QTest::newRow("active") << "active"
+                            << "Un compte inactif ne peut pas effectuer d'achats";
+}
+
+void TestDetailClientPage::switchesShowTheirSubtitleUnderThem()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, subtitle);
+    OpenForm form(*m_f, std::nullopt);
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window.navigator));
+    const QCheckBox* check = form.page->switchFor(key);
+    const QLabel* caption = check->parentWidget()->findChild<QLabel*>("client_switch_subtitle");
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), subtitle);
+    QTRY_VERIFY(caption->isVisible());
+    const QPoint at = caption->mapTo(form.page, QPoint(0, 0));
+    const QPoint switchAt = check->mapTo(form.page, QPoint(0, 0));
+    QCOMPARE(at.x(), switchAt.x());
+    QVERIFY(at.y() >= switchAt.y() + check->height());
+}
+
 void TestDetailClientPage::showsTheStoredCreditPosition()
 {
     OpenForm form(*m_f,
@@ -315,6 +349,8 @@ void TestDetailClientPage::showsTheStoredCreditPosition()
     form.page->switchFor("creditAllowed")->click();
     QCOMPARE(form.page->field("creditLimit")->text(), QStringLiteral("0"));
     QVERIFY(QTest::qWaitForWindowExposed(&form.window.navigator));
+    form.window.navigator.resize(900, 1800); // the whole form, credit block included
+    QTRY_COMPARE(form.window.navigator.height(), 1800);
     QVERIFY(form.window.navigator.grab().save(QDir(testOutputDir()).filePath("client_form.png")));
 
     m_f->server.answerWith(
