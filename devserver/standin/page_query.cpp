@@ -35,21 +35,26 @@ Answer badPageQuery(const HttpRequest& request)
         QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
-Answer pageAnswer(
+QJsonObject pageJson(
     const PageQuery& query, qsizetype total, const std::function<QJsonValue(qsizetype)>& recordAt)
 {
     QJsonArray content;
     const qint64 first = qint64(query.page) * query.size;
     for (qint64 i = first; i < qMin<qint64>(first + query.size, total); ++i)
         content.append(recordAt(i));
-    return Answer::json(200,
-        QJsonObject {
-            { QStringLiteral("content"), content },
-            { QStringLiteral("totalPages"), qint64((total + query.size - 1) / query.size) },
-            { QStringLiteral("totalElements"), qint64(total) },
-            { QStringLiteral("number"), query.page },
-            { QStringLiteral("size"), query.size },
-        });
+    return QJsonObject {
+        { QStringLiteral("content"), content },
+        { QStringLiteral("totalPages"), qint64((total + query.size - 1) / query.size) },
+        { QStringLiteral("totalElements"), qint64(total) },
+        { QStringLiteral("number"), query.page },
+        { QStringLiteral("size"), query.size },
+    };
+}
+
+Answer pageAnswer(
+    const PageQuery& query, qsizetype total, const std::function<QJsonValue(qsizetype)>& recordAt)
+{
+    return Answer::json(200, pageJson(query, total, recordAt));
 }
 
 } // namespace zantiro::standin

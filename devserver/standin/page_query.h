@@ -4,6 +4,7 @@
 #include "standin/http_request.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,9 @@ Answer badPageQuery(const HttpRequest& request);
 
 // One page of `total` records, the record at index i given by `recordAt`, as the list endpoints
 // answer it ("content", "totalPages", "totalElements", "number", "size").
+QJsonObject pageJson(
+    const PageQuery& query, qsizetype total, const std::function<QJsonValue(qsizetype)>& recordAt);
+// The same page as a 200 answer.
 Answer pageAnswer(
     const PageQuery& query, qsizetype total, const std::function<QJsonValue(qsizetype)>& recordAt);
 

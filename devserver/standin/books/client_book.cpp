@@ -3,6 +3,7 @@
 #include "standin/demo_data.h"
 
 #include <QJsonValue>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +266,17 @@ double ClientBook::outstanding(const QString& tenant, qint64 clientId) const
 double ClientBook::seededOutstanding(const QString& tenant, qint64 clientId) const
 {
     return m_seededOutstanding.value(tenant).value(clientId, 0.0);
+}
+
+QString ClientBook::nameOf(const QJsonObject& record)
+{
+    const QString company = record.value(QStringLiteral("companyName")).toString();
+    if (!company.isEmpty())
+        return company;
+    return QStringList { record.value(QStringLiteral("firstName")).toString(),
+        record.value(QStringLiteral("lastName")).toString() }
+        .join(QLatin1Char(' '))
+        .trimmed();
 }
 
 QJsonObject ClientBook::creditStatus(const QString& tenant, const QJsonObject& record) const

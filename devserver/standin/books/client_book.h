@@ -35,6 +35,9 @@ public:
     // The seeded amounts, for a reader that starts from them.
     double seededOutstanding(const QString& tenant, qint64 clientId) const;
 
+    // The name a customer's records carry: the company's, else first and last names.
+    static QString nameOf(const QJsonObject& record);
+
     // The credit-status answer: limit, outstanding, what is left and the share in use.
     QJsonObject creditStatus(const QString& tenant, const QJsonObject& record) const;
 

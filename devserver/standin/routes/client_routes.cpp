@@ -1,4 +1,6 @@
 #include "standin/books/client_book.h"
+#include "standin/books/debt_book.h"
+#include "standin/books/sales_book.h"
 #include "standin/routes/routes.h"
 
 #include "standin/page_query.h"
@@ -9,6 +11,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace zantiro::standin {
@@ -148,6 +151,112 @@ Answer creditStatus(ClientBook& book, const HttpRequest& request)
     return Answer::json(200, book.creditStatus(tenantOf(request), *record));
 }
 
+const QStringList kPaymentFilters { QStringLiteral("ALL"), QStringLiteral("PAID"), QStringLiteral("UNPAID"),
+    QStringLiteral("PARTIAL_PAID"), QStringLiteral("CANCELED") };
+
+double r3(double x) { return std::round(x * 1000) / 1000; }
+
+// One sales document as the client file lists it.
+QJsonObject purchaseOf(const QJsonObject& document)
+{
+    const qint64 id = document.value(QStringLiteral("id")).toInteger();
+    const QString code = member(document, "code");
+    return QJsonObject {
+        { QStringLiteral("saleId"), id },
+        { QStringLiteral("saleCode"),
+            code.isEmpty() ? QStringLiteral("VTE-%1").arg(id, 5, 10, QLatin1Char('0')) : code },
+        { QStringLiteral("documentNumber"), document.value(QStringLiteral("documentNumber")) },
+        { QStringLiteral("saleDate"), document.value(QStringLiteral("saleDate")) },
+        { QStringLiteral("totalAmount"), document.value(QStringLiteral("totalAmount")) },
+        { QStringLiteral("paidAmount"), document.value(QStringLiteral("paidAmount")) },
+        { QStringLiteral("remainingAmount"), document.value(QStringLiteral("remainingAmount")) },
+        { QStringLiteral("paymentStatus"), document.value(QStringLiteral("paymentStatus")) },
+    };
+}
+
+// What the customer bought: its documents past the draft, newest first; the summary counts those
+// not cancelled, whatever the filter.
+QJsonObject summaryOf(qint64 id, const QString& name, const QList<QJsonObject>& documents)
+{
+    double purchased = 0;
+    double paid = 0;
+    double remaining = 0;
+    int count = 0;
+    QString last;
+    for (const QJsonObject& document : documents) {
+        if (member(document, "paymentStatus") == u"CANCELED")
+            continue;
+        ++count;
+        purchased += document.value(QStringLiteral("totalAmount")).toDouble();
+        paid += document.value(QStringLiteral("paidAmount")).toDouble();
+        remaining += document.value(QStringLiteral("remainingAmount")).toDouble();
+        last = std::max(last, member(document, "saleDate"));
+    }
+    return QJsonObject {
+        { QStringLiteral("clientId"), id },
+        { QStringLiteral("customerName"), name },
+        { QStringLiteral("totalPurchase"), r3(purchased) },
+        { QStringLiteral("totalPaid"), r3(paid) },
+        { QStringLiteral("totalRemaining"), r3(remaining) },
+        { QStringLiteral("salesCount"), count },
+        { QStringLiteral("lastPurchaseDate"), last.isEmpty() ? QJsonValue() : QJsonValue(last) },
+    };
+}
+
+// The client file: a page of the customer's documents of the asked payment status (10 a page unless
+// asked otherwise), with every debt of the customer and every payment on them.
+Answer history(StandinServer& server, ClientBook& book, const HttpRequest& request)
+{
+    const QString tenant = tenantOf(request);
+    const std::optional<qint64> id = pathId(request);
+    const std::optional<QJsonObject> record = id ? book.find(tenant, *id) : std::nullopt;
+    if (!record)
+        return notFound(request);
+    std::optional<PageQuery> asked = pageQueryOf(request);
+    if (!asked)
+        return badPageQuery(request);
+    if (!request.hasQueryItem(QStringLiteral("size")))
+        asked->size = 10;
+    const QString filter = request.hasQueryItem(QStringLiteral("paymentFilter"))
+        ? request.queryValue(QStringLiteral("paymentFilter"))
+        : QStringLiteral("ALL");
+    if (!kPaymentFilters.contains(filter))
+        return badRequest(request, QStringLiteral("Filtre de paiement inconnu : %1.").arg(filter));
+
+    QList<QJsonObject> documents;
+    for (const QJsonObject& document : server.book<SalesBook>().documents(tenant)) {
+        if (document.value(QStringLiteral("clientId")).toInteger() == *id
+            && member(document, "docStatus") != u"DRAFT")
+            documents.append(document);
+    }
+    QJsonArray purchases;
+    for (const QJsonObject& document : documents) {
+        if (filter == u"ALL" || member(document, "paymentStatus") == filter)
+            purchases.append(purchaseOf(document));
+    }
+    QJsonArray debts;
+    QJsonArray payments;
+    DebtBook& debtBook = server.book<DebtBook>();
+    for (const DebtRecord& debt : debtBook.debts(tenant)) {
+        if (debt.customerId != *id)
+            continue;
+        QJsonObject written = debt.toJson();
+        written.insert(QStringLiteral("debtId"), written.take(QStringLiteral("id")));
+        debts.append(written);
+        for (const DebtPaymentRecord& payment : debtBook.payments(tenant, debt.id))
+            payments.append(payment.toJson());
+    }
+    const QJsonObject page
+        = pageJson(*asked, purchases.size(), [&purchases](qsizetype i) { return purchases.at(i); });
+    return Answer::json(200,
+        QJsonObject {
+            { QStringLiteral("summary"), summaryOf(*id, ClientBook::nameOf(*record), documents) },
+            { QStringLiteral("purchases"), page },
+            { QStringLiteral("debts"), debts },
+            { QStringLiteral("debtPayments"), payments },
+        });
+}
+
 } // namespace
 
 void registerClientRoutes(StandinServer& server)
@@ -162,6 +271,8 @@ void registerClientRoutes(StandinServer& server)
         [&book](const HttpRequest& request) { return remove(book, request); });
     server.route("GET", kClients + QStringLiteral("/{id}/credit-status"),
         [&book](const HttpRequest& request) { return creditStatus(book, request); });
+    server.route("GET", kClients + QStringLiteral("/{id}/history"),
+        [&server, &book](const HttpRequest& request) { return history(server, book, request); });
 }
 
 } // namespace zantiro::standin

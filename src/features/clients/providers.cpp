@@ -1,6 +1,7 @@
 #include "features/clients/public/providers.h"
 
 #include "core/network/dio_client_provider.h"
+#include "core/platform/platform_providers.h"
 #include "features/clients/data/client_remote_datasource.h"
 #include "features/clients/data/client_repository_impl.h"
 #include "features/clients/public/client_controller.h"
@@ -20,7 +21,7 @@ template <class UseCase> std::shared_ptr<UseCase> useCaseOver(Ref& ref)
 const Provider<std::shared_ptr<ClientRepository>> clientRepositoryProvider(
     [](Ref& ref) -> std::shared_ptr<ClientRepository> {
         return std::make_shared<ClientRepositoryImpl>(
-            std::make_shared<ClientRemoteDatasource>(*ref.read(dioClientProvider)));
+            std::make_shared<ClientRemoteDatasource>(*ref.read(dioClientProvider), *ref.read(clockProvider)));
     });
 
 const Provider<std::shared_ptr<GetClientsUseCase>> getClientsUseCaseProvider(&useCaseOver<GetClientsUseCase>);
@@ -30,6 +31,8 @@ const Provider<std::shared_ptr<UpdateClientUseCase>> updateClientUseCaseProvider
     &useCaseOver<UpdateClientUseCase>);
 const Provider<std::shared_ptr<DeleteClientUseCase>> deleteClientUseCaseProvider(
     &useCaseOver<DeleteClientUseCase>);
+const Provider<std::shared_ptr<GetClientHistoryUseCase>> getClientHistoryUseCaseProvider(
+    &useCaseOver<GetClientHistoryUseCase>);
 const Provider<std::shared_ptr<GetClientCreditStatusUseCase>> getClientCreditStatusUseCaseProvider(
     &useCaseOver<GetClientCreditStatusUseCase>);
 

@@ -1,18 +1,54 @@
 #pragma once
 
+#include "core/network/interceptor.h"
 #include "support/app_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
+
+#include <memory>
 
 namespace zantiro::test {
 
-// The app's fixture signed in as the demo administrator, over a manual clock.
+// Counts the client's requests between their sending and their outcome. Last in the chain, so it
+// sees every request the transport gets and every outcome once the earlier links have read it.
+class InFlightCounter final : public Interceptor {
+public:
+    QCoro::Task<InterceptorResult> onRequest(RequestOptions&) override
+    {
+        ++count;
+        co_return InterceptorResult::next();
+    }
+    QCoro::Task<InterceptorResult> onResponse(Response&) override
+    {
+        --count;
+        co_return InterceptorResult::next();
+    }
+    QCoro::Task<InterceptorResult> onError(TransportError&) override
+    {
+        --count;
+        co_return InterceptorResult::next();
+    }
+    int count = 0;
+};
+
+// The app's fixture signed in as the demo administrator, over a manual clock. It ends only once
+// every request of its client has its outcome: a reply read after the client and its performance
+// log are gone would write into freed memory.
 struct ClientFixture : AppFixture {
+    std::shared_ptr<InFlightCounter> inFlight = std::make_shared<InFlightCounter>();
+
     ClientFixture()
         : AppFixture({ .manualClock = true })
     {
+        client->dio().addInterceptor(inFlight);
         storeDemoAdminToken();
+    }
+    ~ClientFixture()
+    {
+        if (!QTest::qWaitFor([this] { return inFlight->count == 0; }))
+            qFatal("%d request(s) of the test still in flight", inFlight->count);
     }
 
     QList<standin::HttpRequest> searches() const

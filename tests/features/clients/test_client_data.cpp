@@ -1,5 +1,6 @@
 // The customer service against the stand-in: the search filter, create, update and delete with
-// their statuses, the credit status and its sharing, and the paged holder every picker reads.
+// their statuses, the credit status and its sharing, the paged holder every picker reads, and the
+// client file's history with the stand-in's answer of it.
 #include "client_fixture.h"
 
 #include "core/util/json_read.h"
@@ -9,6 +10,9 @@
 #include "features/clients/public/client_use_cases.h"
 #include "features/clients/public/providers.h"
 #include "standin/books/client_book.h"
+#include "standin/books/debt_book.h"
+#include "standin/books/sales_book.h"
+#include "standin/demo_data.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -34,8 +38,20 @@ private slots:
     void watchersOfOneCreditStatusShareARequest();
     void theControllerLoadsAndReloadsAfterAChange();
     void aFailedChangeSkipsTheReload();
+    void historyAsksTenWhateverTheSize();
+    void historyPagesTheCustomersSalesByFilter_data();
+    void historyPagesTheCustomersSalesByFilter();
+    void historyCarriesEveryDebtAndPayment();
+    void historyRefusals_data();
+    void historyRefusals();
 
 private:
+    // Twelve validated sales for customer 2: four of each payment status but the cancelled one.
+    void sellToAmine() const;
+    QList<standin::HttpRequest> historyRequests(qint64 id) const
+    {
+        return m_f->server.requestsTo(QStringLiteral("/api/clients/%1/history").arg(id), "GET");
+    }
     std::shared_ptr<ClientRepository> repository() const
     {
         return m_f->container->read(clientRepositoryProvider);
@@ -251,6 +267,128 @@ void TestClientData::aFailedChangeSkipsTheReload()
 
     awaitTask(controller->deleteItem(2)); // owes nothing
     QCOMPARE(m_f->searches().size(), before + 1);
+}
+
+void TestClientData::sellToAmine() const
+{
+    const QString tenant = standin::demo::companyCode.toString();
+    for (int i = 0; i < 12; ++i) {
+        const QJsonObject line { { "productId", 1 }, { "productName", "Café moulu 250 g" },
+            { "quantity", 1 + i }, { "unitPriceHt", 10.0 }, { "tvaRate", 0.0 }, { "fodecRate", 0.0 } };
+        const double paid = QList<double> { 1e9, 5.0, 0.0 }.at(i % 3); // paid, partly, not at all
+        m_f->server.book<standin::SalesBook>().addValidatedSale(tenant,
+            QJsonObject { { "documentType", "INVOICE" }, { "clientId", 2 }, { "paidAmount", paid },
+                { "saleDetails", QJsonArray { line } } });
+    }
+}
+
+void TestClientData::historyAsksTenWhateverTheSize()
+{
+    awaitTask(repository()->getClientHistory(2, 1, QStringLiteral("PAID"), 50));
+    QCOMPARE(historyRequests(2).last().rawQuery, QStringLiteral("page=1&size=10&paymentFilter=PAID"));
+    const std::shared_ptr<GetClientHistoryUseCase> useCase
+        = m_f->container->read(getClientHistoryUseCaseProvider);
+    awaitTask(useCase->call(2, 0, QStringLiteral("ALL")));
+    QCOMPARE(historyRequests(2).last().rawQuery, QStringLiteral("page=0&size=10&paymentFilter=ALL"));
+    QCOMPARE(historyRequests(2).last().status, 200);
+}
+
+void TestClientData::historyPagesTheCustomersSalesByFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("totalElements");
+    QTest::addColumn<int>("totalPages");
+
+    // The demo's one paid ticket of customer 2, and the twelve sales made in the test.
+    QTest::newRow("all, first page") << "ALL" << 0 << 10 << 13 << 2;
+    QTest::newRow("all, second page") << "ALL" << 1 << 3 << 13 << 2;
+    QTest::newRow("paid") << "PAID" << 0 << 5 << 5 << 1;
+    QTest::newRow("partly paid") << "PARTIAL_PAID" << 0 << 4 << 4 << 1;
+    QTest::newRow("unpaid") << "UNPAID" << 0 << 4 << 4 << 1;
+    QTest::newRow("cancelled") << "CANCELED" << 0 << 0 << 0 << 0;
+}
+
+void TestClientData::historyPagesTheCustomersSalesByFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, page);
+    QFETCH(int, shown);
+    QFETCH(int, totalElements);
+    QFETCH(int, totalPages);
+    sellToAmine();
+    const std::shared_ptr<GetClientHistoryUseCase> useCase
+        = m_f->container->read(getClientHistoryUseCaseProvider);
+    const ClientHistory history = awaitTask(useCase->call(2, page, filter));
+    QCOMPARE(history.purchases.size(), shown);
+    QCOMPARE(history.totalElements, totalElements);
+    QCOMPARE(history.totalPages, totalPages);
+    for (const ClientPurchaseHistory& purchase : history.purchases) {
+        QVERIFY(filter == u"ALL" || purchase.paymentStatus == filter);
+        QCOMPARE(purchase.remainingAmount, purchase.totalAmount - purchase.paidAmount);
+        QVERIFY(purchase.saleDate);
+    }
+    // The summary is the customer's, whatever the filter and the page.
+    QCOMPARE(history.summary.salesCount, 13);
+    QVERIFY(history.summary.totalPurchase > history.summary.totalPaid);
+    QCOMPARE(history.summary.totalRemaining, history.summary.totalPurchase - history.summary.totalPaid);
+    QVERIFY(history.summary.lastPurchaseDate);
+}
+
+void TestClientData::historyCarriesEveryDebtAndPayment()
+{
+    const QString tenant = standin::demo::companyCode.toString();
+    const qint64 customer = standin::DebtBook::kManyDebtsCustomer;
+    const std::shared_ptr<GetClientHistoryUseCase> useCase
+        = m_f->container->read(getClientHistoryUseCaseProvider);
+    const ClientHistory history = awaitTask(useCase->call(customer, 0, QStringLiteral("ALL")));
+
+    const standin::DebtBook& book = m_f->server.book<standin::DebtBook>();
+    QList<qint64> debts;
+    QList<qint64> payments;
+    for (const standin::DebtRecord& debt : book.debts(tenant)) {
+        if (debt.customerId != customer)
+            continue;
+        debts << debt.id;
+        for (const standin::DebtPaymentRecord& payment : book.payments(tenant, debt.id))
+            payments << payment.id;
+    }
+    QVERIFY(debts.size() > 10); // not paged
+    QList<qint64> shownDebts;
+    for (const ClientDebtHistory& debt : history.debts)
+        shownDebts << debt.debtId;
+    QCOMPARE(shownDebts, debts);
+    QList<qint64> shownPayments;
+    for (const DebtPayment& payment : history.debtPayments) {
+        shownPayments << payment.id;
+        QVERIFY(debts.contains(payment.debtId));
+        QVERIFY(payment.amount > 0);
+    }
+    QCOMPARE(shownPayments, payments);
+    QVERIFY(!payments.isEmpty());
+    const ClientDebtHistory first = history.debts.first();
+    QCOMPARE(first.remainingAmount, book.debt(tenant, first.debtId)->remainingAmount);
+}
+
+void TestClientData::historyRefusals_data()
+{
+    QTest::addColumn<qint64>("client");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("unknown customer") << qint64(9999) << "ALL" << 404;
+    QTest::newRow("unknown filter") << qint64(2) << "PAYÉ" << 400;
+}
+
+void TestClientData::historyRefusals()
+{
+    QFETCH(qint64, client);
+    QFETCH(QString, filter);
+    QFETCH(int, status);
+    const std::optional<ApiError> error = apiErrorOf(repository()->getClientHistory(client, 0, filter, 10));
+    QVERIFY(error);
+    QCOMPARE(error->status(), status);
 }
 
 QTEST_GUILESS_MAIN(TestClientData)

@@ -2,6 +2,7 @@
 
 #include "core/network/dio_client.h"
 #include "features/clients/data/client_endpoints.h"
+#include "features/clients/public/client_history_params.h"
 
 namespace zantiro {
 
@@ -14,8 +15,9 @@ QString clientPath(qint64 id)
 
 } // namespace
 
-ClientRemoteDatasource::ClientRemoteDatasource(DioClient& client)
+ClientRemoteDatasource::ClientRemoteDatasource(DioClient& client, const Clock& clock)
     : m_client(client)
+    , m_clock(clock)
 {
 }
 
@@ -49,6 +51,18 @@ QCoro::Task<> ClientRemoteDatasource::deleteClient(qint64 id)
 {
     QCoro::Task<> pending = m_client.deleteVoid(clientPath(id));
     co_await pending;
+}
+
+QCoro::Task<ClientHistoryModel> ClientRemoteDatasource::getClientHistory(
+    qint64 clientId, int page, QString paymentFilter)
+{
+    const QueryParameters query { { QStringLiteral("page"), page },
+        { QStringLiteral("size"), ClientHistoryParams::size },
+        { QStringLiteral("paymentFilter"), paymentFilter } };
+    QCoro::Task<QJsonObject> pending
+        = m_client.getJson<QJsonObject>(clientPath(clientId) + QStringLiteral("/history"), query);
+    const QJsonObject answer = co_await pending;
+    co_return ClientHistoryModel::fromJson(answer, m_clock);
 }
 
 QCoro::Task<ClientCreditStatusModel> ClientRemoteDatasource::getClientCreditStatus(qint64 clientId)

@@ -2,6 +2,7 @@
 
 #include "common/paging/paginated_response.h"
 #include "features/clients/data/client_credit_status_model.h"
+#include "features/clients/data/client_history_model.h"
 #include "features/clients/public/client_model.h"
 
 #include <QCoroTask>
@@ -9,13 +10,14 @@
 
 namespace zantiro {
 
+class Clock;
 class DioClient;
 
 // The customer routes. Each throws the client's ApiError, or the JsonTypeError of a malformed
-// record.
+// record. The clock dates the history's payments that come without a date.
 class ClientRemoteDatasource {
 public:
-    explicit ClientRemoteDatasource(DioClient& client);
+    ClientRemoteDatasource(DioClient& client, const Clock& clock);
 
     QCoro::Task<ClientModel> addClient(ClientModel model);
     // The filter is sent as the body; page and size are written into the path.
@@ -23,10 +25,13 @@ public:
     QCoro::Task<ClientModel> updateClient(qint64 id, ClientModel model);
     // 200 or 204.
     QCoro::Task<> deleteClient(qint64 id);
+    // One page of 10 sales documents, with every debt and payment of the customer; 200 only.
+    QCoro::Task<ClientHistoryModel> getClientHistory(qint64 clientId, int page, QString paymentFilter);
     QCoro::Task<ClientCreditStatusModel> getClientCreditStatus(qint64 clientId);
 
 private:
     DioClient& m_client;
+    const Clock& m_clock;
 };
 
 } // namespace zantiro

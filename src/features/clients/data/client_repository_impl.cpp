@@ -55,6 +55,16 @@ QCoro::Task<> ClientRepositoryImpl::remove(qint64 id)
     co_await pending;
 }
 
+QCoro::Task<ClientHistory> ClientRepositoryImpl::getClientHistory(
+    qint64 clientId, int page, QString paymentFilter, int /*size*/)
+{
+    const std::shared_ptr<ClientRemoteDatasource> datasource = m_datasource;
+    QCoro::Task<ClientHistoryModel> pending
+        = datasource->getClientHistory(clientId, page, std::move(paymentFilter));
+    const ClientHistoryModel answer = co_await pending;
+    co_return answer.toEntity();
+}
+
 QCoro::Task<ClientCreditStatus> ClientRepositoryImpl::getCreditStatus(qint64 clientId)
 {
     const std::shared_ptr<ClientRemoteDatasource> datasource = m_datasource;

@@ -16,6 +16,8 @@ public:
         int page, int size, std::optional<QString> query, bool includeWalkIn) override;
     QCoro::Task<Client> update(Client client) override;
     QCoro::Task<> remove(qint64 id) override;
+    QCoro::Task<ClientHistory> getClientHistory(
+        qint64 clientId, int page, QString paymentFilter, int size) override;
     QCoro::Task<ClientCreditStatus> getCreditStatus(qint64 clientId) override;
 
     // The search body: "walkIn": false unless counter customers are wanted, "query" only for a text

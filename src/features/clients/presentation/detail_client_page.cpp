@@ -112,15 +112,16 @@ DetailClientPage::DetailClientPage(ProviderContainer& container, std::optional<C
     if (m_type.isEmpty())
         m_type = kIndividual;
 
-    ClientController* controller = m_container.notifier(clientControllerProvider);
     GenericEditPage<Client>::Params params;
     params.title = m_client ? QStringLiteral("Modifier le client") : QStringLiteral("Nouveau client");
     params.fieldsBuilder
         = [this](QWidget* context, SetFieldValue set) { return buildSections(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
-    params.onSave
-        = [controller, isNew = !m_client.has_value(), page = QPointer<QObject>(this), onSaved = m_onSaved](
-              Client record) { return saveClient(controller, isNew, std::move(record), page, onSaved); };
+    // The holder is taken on the first save, not on opening: its first load is no business of the form.
+    params.onSave = [this](Client record) {
+        return saveClient(m_container.notifier(clientControllerProvider), !m_client.has_value(),
+            std::move(record), QPointer<QObject>(this), m_onSaved);
+    };
     m_edit = new GenericEditPage<Client>(std::move(params), this);
     m_edit->installEventFilter(this);
     column->addWidget(m_edit);
@@ -235,18 +236,17 @@ QList<QWidget*> DetailClientPage::buildSections(QWidget* context, const SetField
     // Préférences documents
     sections << sectionCard(QStringLiteral("Préférences documents"), context, &body);
     card = sections.last();
-    body->addWidget(addSwitch(QStringLiteral("invoiceRequired"), QStringLiteral("Facture obligatoire"),
-        QStringLiteral("Une facture est toujours générée pour ce client"), m_invoiceRequired, set, card));
-    body->addWidget(addSwitch(QStringLiteral("receiptOnly"), QStringLiteral("Ticket de caisse uniquement"),
-        QStringLiteral("Reçu simple — pas de facture formelle"), m_receiptOnly, set, card));
+    addSwitch(QStringLiteral("invoiceRequired"), QStringLiteral("Facture obligatoire"),
+        QStringLiteral("Une facture est toujours générée pour ce client"), m_invoiceRequired, set, body,
+        card);
+    addSwitch(QStringLiteral("receiptOnly"), QStringLiteral("Ticket de caisse uniquement"),
+        QStringLiteral("Reçu simple — pas de facture formelle"), m_receiptOnly, set, body, card);
 
     // Crédit client
     sections << sectionCard(QStringLiteral("Crédit client"), context, &body);
     m_creditCard = sections.last();
-    QCheckBox* credit = addSwitch(QStringLiteral("creditAllowed"), QStringLiteral("Crédit autorisé"),
-        QString(), m_creditAllowed, set, m_creditCard);
-    m_creditSubtitle = m_creditCard->findChildren<QLabel*>(QStringLiteral("client_switch_subtitle")).last();
-    body->addWidget(credit->parentWidget());
+    m_creditSubtitle = addSwitch(QStringLiteral("creditAllowed"), QStringLiteral("Crédit autorisé"),
+        QString(), m_creditAllowed, set, body, m_creditCard);
     CustomFormTextFieldForm* ceiling = addField(
         QStringLiteral("creditLimit"), QStringLiteral("Plafond crédit (DT)"), ceilingText(shown.creditLimit),
         [this](const QString& value) -> std::optional<QString> {
@@ -265,8 +265,8 @@ QList<QWidget*> DetailClientPage::buildSections(QWidget* context, const SetField
     // Statut du compte
     sections << sectionCard(QStringLiteral("Statut du compte"), context, &body);
     card = sections.last();
-    body->addWidget(addSwitch(QStringLiteral("active"), QStringLiteral("Compte actif"),
-        QStringLiteral("Un compte inactif ne peut pas effectuer d'achats"), m_active, set, card));
+    addSwitch(QStringLiteral("active"), QStringLiteral("Compte actif"),
+        QStringLiteral("Un compte inactif ne peut pas effectuer d'achats"), m_active, set, body, card);
 
     // The values the form starts with: the type, every text and the active flag.
     set(QStringLiteral("customerType"), m_type);
@@ -300,8 +300,8 @@ CustomFormTextFieldForm* DetailClientPage::addField(const QString& key, const QS
     return field;
 }
 
-QCheckBox* DetailClientPage::addSwitch(const QString& key, const QString& title, const QString& subtitle,
-    bool on, const SetFieldValue& set, QWidget* parent)
+QLabel* DetailClientPage::addSwitch(const QString& key, const QString& title, const QString& subtitle,
+    bool on, const SetFieldValue& set, QVBoxLayout* body, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -328,7 +328,8 @@ QCheckBox* DetailClientPage::addSwitch(const QString& key, const QString& title,
         set(key, checked);
     });
     m_switches.insert(key, check);
-    return check;
+    body->addWidget(box);
+    return caption;
 }
 
 void DetailClientPage::setType(const QString& type)
@@ -359,11 +360,16 @@ void DetailClientPage::showType()
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
         const bool current = it.key() == m_type;
         it.value()->setChecked(current);
+        // Both states styled here: the theme's filled button would read as the chosen one.
+        const AppColors& colors = AppTheme::colors();
         it.value()->setStyleSheet(current
-                ? QStringLiteral("border: 2px solid %1; background: %2; font-weight: 700;")
-                      .arg(AppTheme::colors().primary.name(),
-                          AppTheme::colors().hoverTint.name(QColor::HexArgb))
-                : QString());
+                ? QStringLiteral("border: 2px solid %1; border-radius: 8px; background: %2; color: %1; "
+                                 "font-weight: 700;")
+                      .arg(colors.primary.name(), colors.hoverTint.name(QColor::HexArgb))
+                : QStringLiteral("border: 1px solid %1; border-radius: 8px; background: %2; color: %3; "
+                                 "font-weight: 400;")
+                      .arg(colors.outline.name(), colors.surface.name(),
+                          colors.textPrimary.name(QColor::HexArgb)));
     }
     m_fields.value(QStringLiteral("billingAddress"))
         ->setLabel(m_type == kCompany ? QStringLiteral("Adresse de facturation *")

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace zantiro {
 
@@ -55,8 +56,9 @@ private:
     CustomFormTextFieldForm* addField(const QString& key, const QString& label, const QString& text,
         std::function<std::optional<QString>(const QString&)> check, const SetFieldValue& set,
         QWidget* parent);
-    QCheckBox* addSwitch(const QString& key, const QString& title, const QString& subtitle, bool on,
-        const SetFieldValue& set, QWidget* parent);
+    // The switch under its title with its subtitle, added to the section's body; gives the subtitle.
+    QLabel* addSwitch(const QString& key, const QString& title, const QString& subtitle, bool on,
+        const SetFieldValue& set, QVBoxLayout* body, QWidget* parent);
     void setType(const QString& type);
     void setCreditAllowed(bool allowed);
     void showType();

@@ -3,6 +3,7 @@
 #include "common/paging/paginated_response.h"
 #include "features/clients/public/client.h"
 #include "features/clients/public/client_credit_status.h"
+#include "features/clients/public/client_history.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -24,6 +25,10 @@ public:
     // A record without id goes to id 0, where the server refuses it.
     virtual QCoro::Task<Client> update(Client client) = 0;
     virtual QCoro::Task<> remove(qint64 id) = 0;
+    // The size is taken and not sent: every page of the history holds 10 sales documents.
+    virtual QCoro::Task<ClientHistory> getClientHistory(
+        qint64 clientId, int page, QString paymentFilter, int size)
+        = 0;
     virtual QCoro::Task<ClientCreditStatus> getCreditStatus(qint64 clientId) = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/clients/public/client_history_params.h"
 #include "features/clients/public/client_repository.h"
 
 #include <memory>
@@ -46,6 +47,16 @@ class DeleteClientUseCase : public ClientUseCase {
 public:
     using ClientUseCase::ClientUseCase;
     QCoro::Task<> call(qint64 id) const { return m_repository->remove(id); }
+};
+
+class GetClientHistoryUseCase : public ClientUseCase {
+public:
+    using ClientUseCase::ClientUseCase;
+    QCoro::Task<ClientHistory> call(qint64 clientId, int page, QString paymentFilter) const
+    {
+        return m_repository->getClientHistory(
+            clientId, page, std::move(paymentFilter), ClientHistoryParams::size);
+    }
 };
 
 class GetClientCreditStatusUseCase : public ClientUseCase {

@@ -13,6 +13,7 @@ class ClientRepository;
 class CreateClientUseCase;
 class DeleteClientUseCase;
 class GetClientCreditStatusUseCase;
+class GetClientHistoryUseCase;
 class GetClientsUseCase;
 class UpdateClientUseCase;
 
@@ -22,6 +23,7 @@ extern const Provider<std::shared_ptr<GetClientsUseCase>> getClientsUseCaseProvi
 extern const Provider<std::shared_ptr<CreateClientUseCase>> createClientUseCaseProvider;
 extern const Provider<std::shared_ptr<UpdateClientUseCase>> updateClientUseCaseProvider;
 extern const Provider<std::shared_ptr<DeleteClientUseCase>> deleteClientUseCaseProvider;
+extern const Provider<std::shared_ptr<GetClientHistoryUseCase>> getClientHistoryUseCaseProvider;
 extern const Provider<std::shared_ptr<GetClientCreditStatusUseCase>> getClientCreditStatusUseCaseProvider;
 // Created on first read, with one load of its first page, and kept while the application runs.
 extern const StateNotifierProvider<ClientController> clientControllerProvider;

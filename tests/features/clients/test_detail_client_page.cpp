@@ -1,0 +1,365 @@
+// The customer form against the stand-in: its checks and the body it sends, the stored types, the
+// counter customer's read-only view, a failed save, the paired fields and the credit block.
+#include "client_fixture.h"
+#include "client_page_probe.h"
+
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
+#include "features/clients/presentation/client_credit_status_block.h"
+#include "features/clients/presentation/detail_client_page.h"
+#include "features/clients/presentation/pair_row.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/client_model.h"
+#include "features/clients/public/providers.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+struct OpenForm {
+    DetailClientPage* page;
+    NavigatorWindow window;
+    int saves = 0;
+
+    OpenForm(ClientFixture& f, std::optional<Client> client, int width = 900)
+        : page(nullptr)
+        , window(std::make_unique<QWidget>(), width)
+    {
+        auto created
+            = std::make_unique<DetailClientPage>(*f.container, std::move(client), [this] { ++saves; });
+        page = created.get();
+        window.navigator.push(std::move(created));
+    }
+    void type(const QString& key, const QString& text) const
+    {
+        QLineEdit* edit = page->field(key)->lineEdit();
+        edit->clear();
+        edit->insert(text);
+    }
+    void save() const { QTest::mouseClick(page->editPage()->saveButton(), Qt::LeftButton); }
+    bool isOpen() const { return window.navigator.currentPage() == page; }
+};
+
+Client stored(const char* json)
+{
+    return ClientModel::fromJson(QJsonDocument::fromJson(json).object()).toEntity();
+}
+
+} // namespace
+
+class TestDetailClientPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_f = std::make_unique<ClientFixture>(); }
+    void cleanup() { m_f.reset(); }
+    void checksAndSends_data();
+    void checksAndSends();
+    void initialTexts_data();
+    void initialTexts();
+    void storedTypesOpenAsTheyAre();
+    void hiddenCompanyFieldsTravel();
+    void aCounterCustomerOpensReadOnly();
+    void aFailedSaveKeepsTheValues();
+    void pairsSitSideBySideFrom540();
+    void switchesShowTheirSubtitleUnderThem_data();
+    void switchesShowTheirSubtitleUnderThem();
+    void showsTheStoredCreditPosition();
+
+private:
+    QList<standin::HttpRequest> posts() const { return m_f->server.requestsTo("/api/clients", "POST"); }
+    std::unique_ptr<ClientFixture> m_f;
+};
+
+void TestDetailClientPage::checksAndSends_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<bool>("credit");
+    QTest::addColumn<QStringList>("edits"); // "key=text"
+    QTest::addColumn<QString>("field"); // the field showing a message; empty: the form is sent
+    QTest::addColumn<QString>("expected"); // the message, or the body member as JSON ("absent")
+
+    const QStringList names { "firstName=Zoé", "lastName=Ben Ali" };
+    const QStringList company { "companyName=Atlas", "taxIdentifier=123A", "billingAddress=Tunis" };
+    QTest::newRow("new customer: no id")
+        << false << false << names << ""
+        << R"({"walkIn":false,"loyaltyPoints":0,"active":true,"customerType":"INDIVIDUAL"})";
+    QTest::newRow("blank first name")
+        << false << false << QStringList { "firstName=  ", "lastName=Ben" } << "firstName"
+        << "Obligatoire";
+    QTest::newRow("company without name")
+        << true << false << QStringList { "taxIdentifier=1", "billingAddress=Tunis" } << "companyName"
+        << "Obligatoire";
+    QTest::newRow("company without billing address")
+        << true << false << QStringList { "companyName=Atlas", "taxIdentifier=1" } << "billingAddress"
+        << "Obligatoire pour une société";
+    QTest::newRow("company sent") << true << false << company << ""
+                                  << R"({"companyName":"Atlas","customerType":"COMPANY","firstName":""})";
+    QTest::newRow("e-mail without dot")
+        << false << false << names + QStringList { "email=zoe@mail" } << "email"
+        << "Email invalide";
+    QTest::newRow("empty e-mail sent empty") << false << false << names << ""
+                                             << R"({"email":""})";
+    QTest::newRow("ceiling with comma") << false << true << names + QStringList { "creditLimit=1000,5" } << ""
+                                        << R"({"creditLimit":1000.5,"creditAllowed":true})";
+    QTest::newRow("ceiling with point") << false << true << names + QStringList { "creditLimit=1000.5" } << ""
+                                        << R"({"creditLimit":1000.5})";
+    QTest::newRow("negative ceiling")
+        << false << true << names + QStringList { "creditLimit=-1" } << "creditLimit"
+        << "Plafond invalide (≥ 0 DT)";
+    QTest::newRow("grouped ceiling") << false << true << names + QStringList { "creditLimit=1 000" }
+                                     << "creditLimit"
+                                     << "Plafond invalide (≥ 0 DT)";
+    QTest::newRow("credit off") << false << false << names << ""
+                                << R"({"creditLimit":0,"creditAllowed":false})";
+    QTest::newRow("points 12a") << false << false << names + QStringList { "loyaltyPoints=12a" } << ""
+                                << R"({"loyaltyPoints":"absent"})";
+}
+
+void TestDetailClientPage::checksAndSends()
+{
+    QFETCH(bool, company);
+    QFETCH(bool, credit);
+    QFETCH(QStringList, edits);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    OpenForm form(*m_f, std::nullopt);
+    QVERIFY(form.page->typeTile("INDIVIDUAL")->isChecked());
+    if (company)
+        QTest::mouseClick(form.page->typeTile("COMPANY"), Qt::LeftButton);
+    if (credit)
+        form.page->switchFor("creditAllowed")->click();
+    for (const QString& edit : edits)
+        form.type(edit.section(QLatin1Char('='), 0, 0), edit.section(QLatin1Char('='), 1));
+    form.save();
+
+    if (!field.isEmpty()) {
+        QCOMPARE(form.page->field(field)->errorText(), expected);
+        QVERIFY(form.isOpen());
+        // Nothing was started: not even the customers' list holder.
+        QVERIFY(!m_f->container->exists(clientControllerProvider));
+        return;
+    }
+    QTRY_COMPARE(posts().size(), 1);
+    const QJsonObject body = posts().first().jsonObject();
+    QVERIFY(!body.contains("id"));
+    const QJsonObject members = QJsonDocument::fromJson(expected.toUtf8()).object();
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (it.value() == QJsonValue(QStringLiteral("absent")))
+            QVERIFY2(!body.contains(it.key()), qPrintable(it.key()));
+        else
+            QCOMPARE(body.value(it.key()), it.value());
+    }
+    QTRY_VERIFY(!form.isOpen());
+    QCOMPARE(form.saves, 1);
+}
+
+void TestDetailClientPage::initialTexts_data()
+{
+    QTest::addColumn<QByteArray>("json"); // empty: a new customer
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("new: points") << QByteArray() << "loyaltyPoints"
+                                 << "0";
+    QTest::newRow("new: ceiling") << QByteArray() << "creditLimit"
+                                  << "0.0";
+    QTest::newRow("new: e-mail") << QByteArray() << "email"
+                                 << "";
+    QTest::newRow("whole ceiling") << QByteArray(R"({"id":3,"creditLimit":1500})") << "creditLimit"
+                                   << "1500.0";
+    QTest::newRow("decimal ceiling") << QByteArray(R"({"id":3,"creditLimit":12.5})") << "creditLimit"
+                                     << "12.5";
+    QTest::newRow("stored points") << QByteArray(R"({"id":3,"loyaltyPoints":42})") << "loyaltyPoints"
+                                   << "42";
+    QTest::newRow("stored text") << QByteArray(R"({"id":3,"phone":"+216 71"})") << "phone"
+                                 << "+216 71";
+}
+
+void TestDetailClientPage::initialTexts()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    OpenForm form(*m_f, json.isEmpty() ? std::nullopt : std::optional<Client>(stored(json)));
+    QCOMPARE(form.page->field(key)->text(), text);
+    if (json.isEmpty()) {
+        QVERIFY(form.page->switchFor("active")->isChecked());
+        QVERIFY(!form.page->switchFor("creditAllowed")->isChecked());
+        QVERIFY(!form.page->field("creditLimit")->isVisibleTo(form.page));
+    }
+}
+
+void TestDetailClientPage::storedTypesOpenAsTheyAre()
+{
+    {
+        OpenForm form(*m_f, stored(R"({"id":3,"customerType":"","firstName":"Sami","lastName":"T"})"));
+        QVERIFY(form.page->typeTile("INDIVIDUAL")->isChecked());
+        QVERIFY(!form.page->field("companyName")->isVisibleTo(form.page));
+    }
+    // An unknown type shows the company fields, highlights no tile and checks no type-bound field:
+    // no last name, company name nor billing address, and it is sent as it is.
+    OpenForm form(*m_f, stored(R"({"id":3,"customerType":"VIP","firstName":"Sami","taxIdentifier":"T-9"})"));
+    QVERIFY(!form.page->typeTile("INDIVIDUAL")->isChecked());
+    QVERIFY(!form.page->typeTile("COMPANY")->isChecked());
+    QVERIFY(form.page->field("companyName")->isVisibleTo(form.page));
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    const QJsonObject body = m_f->server.requestsTo("/api/clients/3", "PUT").first().jsonObject();
+    QCOMPARE(body.value("id"), 3);
+    QCOMPARE(body.value("customerType"), QStringLiteral("VIP"));
+    QCOMPARE(body.value("companyName"), QStringLiteral(""));
+}
+
+void TestDetailClientPage::hiddenCompanyFieldsTravel()
+{
+    OpenForm form(*m_f,
+        stored(R"({"id":10,"customerType":"COMPANY","companyName":"Atlas","taxIdentifier":"0987B",)"
+               R"("vatNumber":"TVA-1","registrationNumber":"RC-2","billingAddress":"Ben Arous"})"));
+    QVERIFY(form.page->typeTile("COMPANY")->isChecked());
+    QTest::mouseClick(form.page->typeTile("INDIVIDUAL"), Qt::LeftButton);
+    QVERIFY(!form.page->field("companyName")->isVisibleTo(form.page));
+    form.type("firstName", "Sami");
+    form.type("lastName", "Trabelsi");
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    const QJsonObject body = m_f->server.requestsTo("/api/clients/10", "PUT").first().jsonObject();
+    QCOMPARE(body.value("customerType"), QStringLiteral("INDIVIDUAL"));
+    QCOMPARE(body.value("firstName"), QStringLiteral("Sami"));
+    for (const auto& [key, value] : { std::pair { "companyName", "Atlas" }, { "taxIdentifier", "0987B" },
+             { "vatNumber", "TVA-1" }, { "registrationNumber", "RC-2" } })
+        QCOMPARE(body.value(key), QString::fromUtf8(value));
+    QCOMPARE(form.saves, 1);
+}
+
+void TestDetailClientPage::aCounterCustomerOpensReadOnly()
+{
+    m_f->server.clearLog();
+    OpenForm form(
+        *m_f, stored(R"({"id":59,"customerType":"WALK_IN","phone":"+216 1","creditAllowed":false})"));
+    QVERIFY(!form.page->editPage());
+    QCOMPARE(
+        form.page->findChild<QLabel*>("client_walk_in_title")->text(), QStringLiteral("Client comptoir"));
+    QStringList values;
+    for (const QLabel* label : form.page->findChildren<QLabel*>("client_walk_in_value"))
+        values << label->text();
+    QCOMPARE(values, (QStringList { "+216 1", "Non" })); // no e-mail row without an e-mail
+    QVERIFY(!m_f->container->exists(clientControllerProvider));
+    QVERIFY(!m_f->container->exists(clientCreditStatusProvider(59)));
+}
+
+void TestDetailClientPage::aFailedSaveKeepsTheValues()
+{
+    m_f->server.answerWith(
+        "POST", "/api/clients", standin::Answer::problem(500, "Erreur", "Base indisponible"));
+    OpenForm form(*m_f, std::nullopt);
+    form.type("firstName", "Zoé");
+    form.type("lastName", "Ben Ali");
+    form.type("phone", "+216 55");
+    form.save();
+    QTRY_COMPARE(posts().size(), 1);
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QVERIFY(form.isOpen());
+    QCOMPARE(form.saves, 0);
+    QCOMPARE(form.page->field("phone")->text(), QStringLiteral("+216 55"));
+
+    m_f->server.answerWith("POST", "/api/clients",
+        standin::Answer::json(201, QJsonObject { { "id", 99 }, { "firstName", "Zoé" } }));
+    form.save();
+    QTRY_COMPARE(posts().size(), 2);
+    QCOMPARE(posts().at(1).jsonObject(), posts().at(0).jsonObject());
+    QTRY_VERIFY(!form.isOpen());
+}
+
+void TestDetailClientPage::pairsSitSideBySideFrom540()
+{
+    OpenForm form(*m_f, std::nullopt, 1000);
+    QTRY_VERIFY(form.page->isVisible());
+    auto* row = form.page->findChild<PairRow*>("client_pair_row");
+    const int margin = form.window.navigator.width() - row->width();
+    for (const int width : { 540, 539 }) {
+        form.window.navigator.resize(width + margin, 760);
+        QTRY_COMPARE(row->width(), width);
+        QCOMPARE(row->isSideBySide(), width >= 540);
+    }
+}
+
+void TestDetailClientPage::switchesShowTheirSubtitleUnderThem_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("subtitle");
+
+    QTest::newRow("invoice") << "invoiceRequired"
+                             << "Une facture est toujours générée pour ce client";
+    QTest::newRow("receipt") << "receiptOnly"
+                             << "Reçu simple — pas de facture formelle";
+    QTest::newRow("credit") << "creditAllowed"
+                            << "Paiement comptant uniquement";
+    QTest::newRow("active") << "active"
+                            << "Un compte inactif ne peut pas effectuer d'achats";
+}
+
+void TestDetailClientPage::switchesShowTheirSubtitleUnderThem()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, subtitle);
+    OpenForm form(*m_f, std::nullopt);
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window.navigator));
+    const QCheckBox* check = form.page->switchFor(key);
+    const QLabel* caption = check->parentWidget()->findChild<QLabel*>("client_switch_subtitle");
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), subtitle);
+    QTRY_VERIFY(caption->isVisible());
+    const QPoint at = caption->mapTo(form.page, QPoint(0, 0));
+    const QPoint switchAt = check->mapTo(form.page, QPoint(0, 0));
+    QCOMPARE(at.x(), switchAt.x());
+    QVERIFY(at.y() >= switchAt.y() + check->height());
+}
+
+void TestDetailClientPage::showsTheStoredCreditPosition()
+{
+    OpenForm form(*m_f,
+        stored(
+            R"({"id":9,"customerType":"INDIVIDUAL","firstName":"Walid","creditAllowed":true,"creditLimit":1})"));
+    QTRY_VERIFY(!form.page->creditStatusBlock()->texts().isEmpty());
+    QCOMPARE(form.page->creditStatusBlock()->texts(),
+        (QStringList { "Encours actuel", "860.000", "Plafond", "3000.000", "Disponible", "2140.000",
+            "Utilisation : 29 %" }));
+    // Switching credit off shows "0" in the ceiling and sends 0.
+    form.page->switchFor("creditAllowed")->click();
+    QCOMPARE(form.page->field("creditLimit")->text(), QStringLiteral("0"));
+    form.page->switchFor("creditAllowed")->click();
+    QCOMPARE(form.page->field("creditLimit")->text(), QStringLiteral("0"));
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window.navigator));
+    form.window.navigator.resize(900, 1800); // the whole form, credit block included
+    QTRY_COMPARE(form.window.navigator.height(), 1800);
+    QVERIFY(form.window.navigator.grab().save(QDir(testOutputDir()).filePath("client_form.png")));
+
+    m_f->server.answerWith(
+        "GET", "/api/clients/13/credit-status", standin::Answer::problem(500, "Erreur", "Panne"));
+    OpenForm failing(*m_f, stored(R"({"id":13,"firstName":"Salma"})"));
+    QTRY_COMPARE(failing.page->creditStatusBlock()->texts(), QStringList { "Statut crédit indisponible" });
+    OpenForm fresh(*m_f, std::nullopt);
+    QVERIFY(!fresh.page->creditStatusBlock());
+}
+
+QTEST_MAIN(TestDetailClientPage)
+#include "test_detail_client_page.moc"
