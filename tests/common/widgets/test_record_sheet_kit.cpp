@@ -66,6 +66,10 @@ Folded foldedAt(EntityHeader& header, int width)
 
 QString saveShot(QWidget& widget, const QString& name)
 {
+    // Laid out at its final size first: the layout runs from the event loop.
+    if (!QTest::qWaitForWindowExposed(&widget))
+        return QString();
+    QApplication::processEvents();
     const QString path = QDir(zantiro::test::testOutputDir()).filePath(name);
     return widget.grab().save(path) ? path : QString();
 }

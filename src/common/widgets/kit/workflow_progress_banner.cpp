@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -124,7 +125,7 @@ WorkflowProgressBanner::WorkflowProgressBanner(QList<WorkflowStep> steps, QWidge
     }
     row->addStretch(1);
     scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height() + 4);
+    scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
     outer->addWidget(scroll);
 }
 
@@ -240,7 +241,7 @@ LinkedDocumentsCard::LinkedDocumentsCard(const QList<LinkedDoc>& docs, QWidget* 
     }
     chipRow->addStretch(1);
     scroll->setWidget(chips);
-    scroll->setFixedHeight(chips->sizeHint().height() + 2);
+    scroll->setFixedHeight(chips->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
     row->addWidget(scroll, 1);
 }
 
