@@ -1,0 +1,343 @@
+#include "common/widgets/attachments/attachments_section.h"
+
+#include "common/attachments/attachment_providers.h"
+#include "common/widgets/attachments/attachment_history_dialog.h"
+#include "common/widgets/attachments/file_picker.h"
+#include "common/widgets/attachments/open_attachment.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/tap_area.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/network/api_error.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+const QString kLoading = QStringLiteral("Chargement…");
+const QString kEmpty = QStringLiteral("Aucune pièce jointe.");
+
+QString errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& api) {
+        return api.toString();
+    } catch (const std::exception& other) {
+        return QString::fromStdString(other.what());
+    }
+}
+
+QString leadingIconName(const std::optional<QString>& contentType)
+{
+    if (contentType && contentType->contains(QLatin1String("pdf")))
+        return QStringLiteral("picture_as_pdf");
+    if (contentType && contentType->startsWith(QLatin1String("image/")))
+        return QStringLiteral("image");
+    return QStringLiteral("insert_drive_file");
+}
+
+QToolButton* rowButton(const QString& icon, const QString& tooltip, const char* name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setIcon(MaterialIcons::icon(icon, AppTheme::colors().menuMuted));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tooltip);
+    return button;
+}
+
+} // namespace
+
+AttachmentsSection::AttachmentsSection(ProviderContainer& container, Params params, QWidget* parent)
+    : QFrame(parent)
+    , m_container(container)
+    , m_source(container.read(attachmentRemoteDatasourceProvider))
+    , m_picker(container.read(filePickerProvider))
+    , m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("attachments_section"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(6);
+
+    m_add = new QPushButton(MaterialIcons::icon(QStringLiteral("attach_file"), AppTheme::colors().primary),
+        m_params.addLabel, this);
+    m_add->setObjectName(QStringLiteral("attachments_add"));
+    m_add->setFlat(true);
+    connect(m_add, &QPushButton::clicked, this, &AttachmentsSection::addDocument);
+    m_progress = new CircularProgressIndicator(this);
+    m_progress->setObjectName(QStringLiteral("attachments_busy"));
+    m_progress->setDiameter(16);
+    m_progress->setStrokeWidth(2);
+    m_progress->hide();
+    m_status = new QLabel(kLoading, this);
+    m_status->setObjectName(QStringLiteral("attachments_status"));
+
+    if (isCompact())
+        buildCompact(column);
+    else
+        buildCard(column);
+
+    m_rowsBox = new QWidget(this);
+    m_rows = new QVBoxLayout(m_rowsBox);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(2);
+    column->addWidget(m_rowsBox);
+    m_rowsBox->hide();
+}
+
+AttachmentsSection::~AttachmentsSection() = default;
+
+void AttachmentsSection::buildCard(QVBoxLayout* column)
+{
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(m_params.title, this);
+    title->setObjectName(QStringLiteral("attachments_title"));
+    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(m_progress);
+    header->addWidget(m_add);
+    column->addLayout(header);
+    column->addWidget(m_status);
+}
+
+void AttachmentsSection::buildCompact(QVBoxLayout* column)
+{
+    auto* line = new QWidget(this);
+    auto* flow = new FlowLayout(line, 8);
+    auto* title = new QLabel(m_params.title, line);
+    title->setObjectName(QStringLiteral("attachments_title"));
+    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    flow->addWidget(title);
+    m_status->setParent(line);
+    flow->addWidget(m_status);
+    m_params.headerAction->setParent(line);
+    flow->addWidget(m_params.headerAction);
+    m_progress->setParent(line);
+    flow->addWidget(m_progress);
+    m_add->setParent(line);
+    flow->addWidget(m_add);
+    column->addWidget(line);
+}
+
+QString AttachmentsSection::countLabel(qsizetype count)
+{
+    const QString s = count > 1 ? QStringLiteral("s") : QString();
+    return QStringLiteral("%1 pièce%2 jointe%2").arg(count).arg(s);
+}
+
+void AttachmentsSection::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        refresh();
+    }
+}
+
+void AttachmentsSection::refresh()
+{
+    m_started = true;
+    m_shown.clear();
+    clearRows();
+    showStatus(kLoading);
+    m_load.start(
+        this, m_source->findByEntity(m_params.entityType, m_params.entityId),
+        [this](QList<Attachment> attachments) { showLoaded(std::move(attachments)); },
+        [this](
+            const std::exception_ptr& error) { showStatus(QStringLiteral("Erreur : ") + errorText(error)); });
+}
+
+void AttachmentsSection::showStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->show();
+}
+
+void AttachmentsSection::showLoaded(QList<Attachment> attachments)
+{
+    if (m_params.filter)
+        attachments.removeIf([this](const Attachment& a) { return !m_params.filter(a); });
+    m_shown = std::move(attachments);
+    clearRows();
+    if (m_shown.isEmpty()) {
+        showStatus(kEmpty);
+        return;
+    }
+    for (const Attachment& attachment : std::as_const(m_shown))
+        m_rows->addWidget(rowFor(attachment));
+    m_rowsBox->show();
+    if (isCompact())
+        showStatus(countLabel(m_shown.size()));
+    else
+        m_status->hide();
+}
+
+void AttachmentsSection::clearRows()
+{
+    m_versionButtons.clear();
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rowsBox->hide();
+}
+
+QWidget* AttachmentsSection::rowFor(const Attachment& attachment)
+{
+    auto* row = new TapArea([this, attachment] { open(attachment); }, m_rowsBox);
+    row->setObjectName(QStringLiteral("attachment_row_%1").arg(attachment.id));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(4, 4, 4, 4);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(MaterialIcons::icon(leadingIconName(attachment.contentType), AppTheme::colors().primary)
+                        .pixmap(QSize(24, 24)));
+    line->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* titleLine = new QHBoxLayout;
+    auto* name = new QLabel(row);
+    name->setObjectName(QStringLiteral("attachment_name"));
+    name->setText(name->fontMetrics().elidedText(attachment.fileName, Qt::ElideRight, 320));
+    name->setToolTip(attachment.fileName);
+    titleLine->addWidget(name);
+    if (attachment.version > 1) {
+        auto* tag = new QLabel(QStringLiteral("v%1").arg(attachment.version), row);
+        tag->setObjectName(QStringLiteral("attachment_version_tag"));
+        tag->setStyleSheet(
+            QStringLiteral("font-size: 11px; padding: 0 4px; border-radius: 4px; background: %1;")
+                .arg(AppTheme::colors().chip.name()));
+        titleLine->addWidget(tag);
+    }
+    titleLine->addStretch(1);
+    texts->addLayout(titleLine);
+    const QString size = attachment.sizeLabel();
+    if (!size.isEmpty()) {
+        auto* sizeLabel = new QLabel(size, row);
+        sizeLabel->setObjectName(QStringLiteral("attachment_size"));
+        AppTheme::applyTextStyle(sizeLabel, TextStyle::subtitle);
+        texts->addWidget(sizeLabel);
+    }
+    line->addLayout(texts, 1);
+
+    if (attachment.version > 1) {
+        QToolButton* history = rowButton(
+            QStringLiteral("history"), QStringLiteral("Historique des versions"), "attachment_history", row);
+        connect(history, &QToolButton::clicked, this, [this, attachment] { showHistory(attachment); });
+        line->addWidget(history);
+    }
+    QToolButton* version = rowButton(QStringLiteral("upload_file"),
+        QStringLiteral("Envoyer une nouvelle version"), "attachment_new_version", row);
+    version->setEnabled(!m_busy);
+    connect(version, &QToolButton::clicked, this, [this, attachment] { addVersion(attachment); });
+    m_versionButtons.append(version);
+    line->addWidget(version);
+    QToolButton* remove
+        = rowButton(QStringLiteral("delete"), QStringLiteral("Supprimer"), "attachment_delete", row);
+    connect(remove, &QToolButton::clicked, this, [this, attachment] { confirmDelete(attachment); });
+    line->addWidget(remove);
+    return row;
+}
+
+void AttachmentsSection::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_add->setEnabled(!busy);
+    m_add->setIcon(
+        busy ? QIcon() : MaterialIcons::icon(QStringLiteral("attach_file"), AppTheme::colors().primary));
+    m_progress->setVisible(busy);
+    for (QToolButton* button : std::as_const(m_versionButtons))
+        button->setEnabled(!busy);
+}
+
+void AttachmentsSection::addDocument()
+{
+    const QString type = m_params.entityType;
+    const qint64 id = m_params.entityId;
+    uploadPicked(
+        [source = m_source, type, id](PickedFile file) { return source->upload(type, id, std::move(file)); },
+        QStringLiteral("Pièce jointe ajoutée."));
+}
+
+void AttachmentsSection::addVersion(const Attachment& attachment)
+{
+    const qint64 id = attachment.id;
+    uploadPicked(
+        [source = m_source, id](PickedFile file) { return source->uploadNewVersion(id, std::move(file)); },
+        QStringLiteral("Nouvelle version ajoutée."));
+}
+
+void AttachmentsSection::uploadPicked(
+    std::function<QCoro::Task<Attachment>(PickedFile)> send, QString successMessage)
+{
+    if (m_busy)
+        return;
+    startTask(this, m_picker->pick(this, false),
+        [this, send = std::move(send), successMessage](QList<PickedFile> files) {
+            if (files.isEmpty() || m_busy)
+                return;
+            setBusy(true);
+            startTask(
+                this, send(files.first()),
+                [this, successMessage] {
+                    SnackbarUtil::showSuccess(this, successMessage);
+                    setBusy(false);
+                    refresh();
+                },
+                [this](const std::exception_ptr& error) {
+                    SnackbarUtil::showException(this, error);
+                    setBusy(false);
+                });
+        });
+}
+
+void AttachmentsSection::confirmDelete(const Attachment& attachment)
+{
+    const qint64 id = attachment.id;
+    askConfirmation(this,
+        { .title = QStringLiteral("Confirmation"),
+            .text = QStringLiteral("Supprimer \"%1\" ?").arg(attachment.fileName),
+            .confirmLabel = QStringLiteral("Supprimer"),
+            .objectName = QStringLiteral("attachment_delete_dialog") },
+        [this, id] {
+            startTask(
+                this, m_source->deleteAttachment(id), [this] { refresh(); },
+                [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        });
+}
+
+void AttachmentsSection::showHistory(const Attachment& attachment)
+{
+    const QString fileName = attachment.fileName;
+    startTask(
+        this, m_source->fetchVersions(attachment.id),
+        [this, fileName](QList<Attachment> versions) {
+            auto* dialog = new AttachmentHistoryDialog(
+                fileName, versions, [this](const Attachment& version) { open(version); }, window());
+            dialog->open();
+        },
+        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+}
+
+void AttachmentsSection::open(const Attachment& attachment)
+{
+    fireAndForget(openAttachment(this, m_container, attachment));
+}
+
+} // namespace zantiro

@@ -1,0 +1,40 @@
+#include "common/widgets/confirm_dialog.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+void askConfirmation(QWidget* context, const Confirmation& confirmation, std::function<void()> onConfirmed)
+{
+    auto* dialog = new QDialog(context->window());
+    dialog->setObjectName(confirmation.objectName);
+    dialog->setWindowTitle(confirmation.title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* column = new QVBoxLayout(dialog);
+    auto* title = new QLabel(confirmation.title, dialog);
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    column->addWidget(title);
+    auto* text = new QLabel(confirmation.text, dialog);
+    text->setObjectName(confirmation.objectName + QStringLiteral("_text"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* cancel = buttons->addButton(confirmation.cancelLabel, QDialogButtonBox::RejectRole);
+    cancel->setObjectName(confirmation.objectName + QStringLiteral("_cancel"));
+    QPushButton* confirm = buttons->addButton(confirmation.confirmLabel, QDialogButtonBox::AcceptRole);
+    confirm->setObjectName(confirmation.objectName + QStringLiteral("_confirm"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    column->addWidget(buttons);
+    QObject::connect(dialog, &QDialog::accepted, context, std::move(onConfirmed));
+    dialog->open();
+}
+
+} // namespace zantiro

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace zantiro {
+
+struct Confirmation {
+    QString title {};
+    QString text {};
+    QString confirmLabel {};
+    QString cancelLabel = QStringLiteral("Annuler");
+    // The dialog's name; its buttons are named with "_confirm" and "_cancel" after it.
+    QString objectName {};
+};
+
+// A window-modal question over the window of `context`: only the confirm button answers yes, the
+// cancel button and every other way of closing answer no. onConfirmed runs only while `context`
+// still exists.
+void askConfirmation(QWidget* context, const Confirmation& confirmation, std::function<void()> onConfirmed);
+
+} // namespace zantiro

@@ -1,0 +1,161 @@
+#include "common/widgets/kit/adaptive_section_navigation.h"
+
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
+#include "core/theme/app_theme.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zantiro {
+
+namespace {
+
+QString modeName(AppLayoutMode mode)
+{
+    switch (mode) {
+    case AppLayoutMode::compact:
+        return QStringLiteral("compact");
+    case AppLayoutMode::medium:
+        return QStringLiteral("medium");
+    case AppLayoutMode::expanded:
+        break;
+    }
+    return QStringLiteral("expanded");
+}
+
+} // namespace
+
+AdaptiveSectionNavigation::AdaptiveSectionNavigation(QList<AdaptiveSectionDestination> destinations,
+    int selectedIndex, std::function<void(int)> onSelected, AppLayoutMode layoutMode, const QString& label,
+    QWidget* parent)
+    : QFrame(parent)
+    , m_destinations(std::move(destinations))
+    , m_selectedIndex(selectedIndex)
+    , m_onSelected(std::move(onSelected))
+    , m_mode(layoutMode)
+    , m_label(label)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    setStyleSheet(
+        QStringLiteral("AdaptiveSectionNavigation { background: white; border-bottom: 1px solid %1; }")
+            .arg(kit::kRule.name()));
+    rebuild();
+}
+
+int AdaptiveSectionNavigation::safeIndex(qsizetype count, int selectedIndex)
+{
+    if (count <= 0)
+        return 0;
+    return std::clamp(selectedIndex, 0, int(count) - 1);
+}
+
+void AdaptiveSectionNavigation::setSelectedIndex(int index)
+{
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    rebuild();
+}
+
+void AdaptiveSectionNavigation::setLayoutMode(AppLayoutMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    rebuild();
+}
+
+void AdaptiveSectionNavigation::rebuild()
+{
+    // The host may change the selection from inside a button's or the selector's own signal.
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+        m_body = nullptr;
+    }
+    m_selector = nullptr;
+    m_buttons.clear();
+    if (m_destinations.isEmpty()) {
+        setObjectName(QString());
+        hide();
+        return;
+    }
+    setObjectName(QStringLiteral("adaptive_section_navigation_") + modeName(m_mode));
+    m_body = new QWidget(this);
+    const bool expanded = m_mode == AppLayoutMode::expanded;
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(m_mode == AppLayoutMode::compact ? 12 : 16, expanded ? 8 : 10,
+        m_mode == AppLayoutMode::compact ? 12 : 16, expanded ? 8 : 10);
+    layout()->addWidget(m_body);
+    if (expanded)
+        buildExpanded();
+    else
+        buildSelector();
+}
+
+void AdaptiveSectionNavigation::buildSelector()
+{
+    auto* column = static_cast<QVBoxLayout*>(m_body->layout());
+    auto* caption = new QLabel(m_label, m_body);
+    caption->setObjectName(QStringLiteral("adaptive_section_label"));
+    caption->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(kit::kSlate.name()));
+    column->addWidget(caption);
+    m_selector = new QComboBox(m_body);
+    m_selector->setObjectName(QStringLiteral("adaptive_section_selector"));
+    m_selector->setIconSize(QSize(20, 20));
+    m_selector->setStyleSheet(QStringLiteral("QComboBox { font-weight: 700; padding: 12px; }"));
+    const int current = safeIndex();
+    for (const AdaptiveSectionDestination& destination : std::as_const(m_destinations))
+        m_selector->addItem(kit::icon(destination.icon, AppTheme::colors().primary), destination.label);
+    m_selector->setCurrentIndex(current);
+    connect(m_selector, &QComboBox::activated, this, [this](int index) {
+        if (index != safeIndex() && m_onSelected)
+            m_onSelected(index);
+    });
+    column->addWidget(m_selector);
+}
+
+void AdaptiveSectionNavigation::buildExpanded()
+{
+    auto* row = new QWidget(m_body);
+    row->setObjectName(QStringLiteral("adaptive_section_expanded"));
+    auto* flow = new FlowLayout(row, 6);
+    const int current = safeIndex();
+    const QColor muted = AppTheme::colors().textSecondary;
+    for (int i = 0; i < m_destinations.size(); ++i) {
+        const bool selected = i == current;
+        const QIcon glyph = selected ? kit::icon(QStringLiteral("check"), AppTheme::colors().primary)
+                                     : kit::icon(m_destinations[i].icon, muted);
+        auto* button = new QPushButton(glyph, m_destinations[i].label, row);
+        button->setObjectName(QStringLiteral("adaptive_section_destination_%1").arg(i));
+        button->setFixedHeight(48);
+        button->setIconSize(QSize(18, 18));
+        // Read by assistive tools as the selected state.
+        button->setCheckable(true);
+        button->setChecked(selected);
+        button->setFlat(!selected);
+        if (selected) {
+            button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                                                 "border-radius: 8px; padding: 0 14px; font-weight: 600; }")
+                                      .arg(kit::tint(AppTheme::colors().primary, 0.12).name(QColor::HexArgb),
+                                          AppTheme::colors().primary.name()));
+        }
+        connect(button, &QPushButton::clicked, this, [this, button, selected, i] {
+            button->setChecked(selected);
+            if (m_onSelected)
+                m_onSelected(i);
+        });
+        m_buttons.append(button);
+        flow->addWidget(button);
+    }
+    static_cast<QVBoxLayout*>(m_body->layout())->addWidget(row);
+}
+
+} // namespace zantiro

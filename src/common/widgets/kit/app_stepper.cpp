@@ -1,0 +1,156 @@
+#include "common/widgets/kit/app_stepper.h"
+
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/tap_area.h"
+#include "core/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kCircle = 34;
+
+class StepCircle : public QWidget {
+public:
+    StepCircle(AppStepStatus status, int number, QWidget* parent)
+        : QWidget(parent)
+        , m_status(status)
+        , m_number(number)
+    {
+        setFixedSize(kCircle + 2, kCircle + 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QColor primary = AppTheme::colors().primary;
+        const bool upcoming = m_status == AppStepStatus::upcoming;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(
+            QPen(upcoming ? kit::kSlateLight : primary, m_status == AppStepStatus::active ? 2 : 1.5));
+        painter.setBrush(upcoming ? QColor(Qt::white) : primary);
+        const QRectF circle(1, 1, kCircle, kCircle);
+        painter.drawEllipse(circle);
+        if (m_status == AppStepStatus::completed) {
+            const QPixmap check = kit::icon(QStringLiteral("check"), Qt::white).pixmap(QSize(18, 18));
+            painter.drawPixmap(QPointF(circle.center().x() - 9, circle.center().y() - 9), check);
+            return;
+        }
+        QFont font = painter.font();
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(upcoming ? kit::kSlateLight : QColor(Qt::white));
+        painter.drawText(circle, Qt::AlignCenter, QString::number(m_number));
+    }
+
+private:
+    AppStepStatus m_status;
+    int m_number;
+};
+
+QWidget* connector(AppStepStatus stepAfter, int index, QWidget* parent)
+{
+    // 17 down: through the middle of the 34-high circles.
+    auto* holder = new QWidget(parent);
+    holder->setFixedSize(48, 19);
+    auto* line = new QFrame(holder);
+    line->setObjectName(QStringLiteral("stepper_connector_%1").arg(index));
+    line->setGeometry(0, 17, 48, 2);
+    const QColor color = AppStepper::connectorColor(stepAfter);
+    line->setProperty("color", color);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
+    return holder;
+}
+
+QWidget* node(const AppStepData& step, int index, QWidget* parent)
+{
+    auto* area = new TapArea(step.onTap, parent);
+    area->setObjectName(QStringLiteral("stepper_step_%1").arg(index));
+    area->setFixedWidth(116);
+    area->setStyleSheet(QStringLiteral("#stepper_step_%1 { border-radius: 8px; }").arg(index));
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(0);
+    column->addWidget(new StepCircle(step.status, index + 1, area), 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    const bool active = step.status == AppStepStatus::active;
+    auto* title = new QLabel(step.title, area);
+    title->setObjectName(QStringLiteral("stepper_title"));
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+    title->setStyleSheet(QStringLiteral("font-size: 12.5px; color: %1; font-weight: %2;")
+                             .arg((active ? kit::kInk : kit::kSlate).name())
+                             .arg(active ? 700 : 500));
+    column->addWidget(title);
+    if (!step.subtitle.trimmed().isEmpty()) {
+        column->addSpacing(2);
+        auto* subtitle = new QLabel(area);
+        subtitle->setObjectName(QStringLiteral("stepper_subtitle"));
+        subtitle->setAlignment(Qt::AlignHCenter);
+        subtitle->setStyleSheet(QStringLiteral("font-size: 10.5px; color: %1;").arg(kit::kSlateLight.name()));
+        subtitle->setText(subtitle->fontMetrics().elidedText(step.subtitle, Qt::ElideRight, 108));
+        subtitle->setToolTip(step.subtitle);
+        column->addWidget(subtitle);
+    }
+    column->addStretch(1);
+    return area;
+}
+
+} // namespace
+
+QString toString(AppStepStatus status)
+{
+    switch (status) {
+    case AppStepStatus::completed:
+        return QStringLiteral("AppStepStatus.completed");
+    case AppStepStatus::active:
+        return QStringLiteral("AppStepStatus.active");
+    case AppStepStatus::upcoming:
+        break;
+    }
+    return QStringLiteral("AppStepStatus.upcoming");
+}
+
+QColor AppStepper::connectorColor(AppStepStatus stepAfter)
+{
+    return stepAfter == AppStepStatus::upcoming ? kit::kRule : AppTheme::colors().primary;
+}
+
+AppStepper::AppStepper(const QList<AppStepData>& steps, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("app_stepper"));
+    setStyleSheet(QStringLiteral("#app_stepper { background: white; }"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 16, 20, 16);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("stepper_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    auto* row = new QWidget(scroll);
+    row->setObjectName(QStringLiteral("stepper_row"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    for (int i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            line->addWidget(connector(steps[i].status, i, row), 0, Qt::AlignTop);
+        line->addWidget(node(steps[i], i, row), 0, Qt::AlignTop);
+    }
+    row->adjustSize();
+    scroll->setWidget(row);
+    scroll->setFixedHeight(row->height() + scroll->horizontalScrollBar()->sizeHint().height());
+    outer->addWidget(scroll);
+}
+
+} // namespace zantiro

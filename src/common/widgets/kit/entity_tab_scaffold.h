@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QBoxLayout;
+class QFrame;
+class QScrollArea;
+class QStackedWidget;
+class QTabBar;
+
+namespace zantiro {
+
+class EntityHeader;
+
+// The frame of a record sheet: header, banner, a tab bar, and under it the current tab's view
+// with the side panel on its right when the sheet is at least `wideBreakpoint` wide, else below it
+// (three fifths for the view, two for the panel).
+class EntityTabScaffold : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Params {
+        EntityHeader* header = nullptr;
+        QWidget* banner = nullptr;
+        QStringList tabLabels {};
+        QList<QWidget*> tabViews {}; // one per label, same order
+        QWidget* sidePanel = nullptr;
+        int sidePanelWidth = 320;
+        int wideBreakpoint = 900;
+    };
+
+    explicit EntityTabScaffold(Params params, QWidget* parent = nullptr);
+
+    // The tab selection: pages that drive it themselves set and follow its current index.
+    QTabBar* tabBar() const { return m_tabs; }
+    bool isSidePanelBeside() const { return m_beside; }
+    QScrollArea* sidePanelArea() const { return m_side; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeSidePanel(bool beside);
+
+    Params m_params;
+    QTabBar* m_tabs;
+    QStackedWidget* m_views;
+    QWidget* m_viewBox;
+    QScrollArea* m_side;
+    QFrame* m_rule;
+    QBoxLayout* m_content;
+    bool m_beside = true;
+};
+
+} // namespace zantiro

@@ -1,0 +1,22 @@
+#include "common/widgets/kit/tap_area.h"
+
+#include <QMouseEvent>
+
+namespace zantiro {
+
+TapArea::TapArea(std::function<void()> onTap, QWidget* parent)
+    : QFrame(parent)
+    , m_onTap(std::move(onTap))
+{
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void TapArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_onTap();
+}
+
+} // namespace zantiro

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/clients/public/client.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace zantiro {
+
+class ProviderContainer;
+
+// Creates a private customer from four fields without leaving the form that needs one. It is
+// accepted with the customer the server returned (created()); cancelled or dismissed, it gives
+// nothing and creates nothing.
+class QuickClientDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit QuickClientDialog(ProviderContainer& container, QWidget* parent = nullptr);
+
+    const std::optional<Client>& created() const { return m_created; }
+    bool isBusy() const { return m_busy; }
+
+    // The customer sent: names trimmed (either may be empty), a blank phone or e-mail absent.
+    static Client clientFrom(
+        const QString& firstName, const QString& lastName, const QString& phone, const QString& email);
+
+private:
+    void create();
+    void setBusy(bool busy);
+
+    ProviderContainer& m_container;
+    QLineEdit* m_firstName;
+    QLineEdit* m_lastName;
+    QLineEdit* m_phone;
+    QLineEdit* m_email;
+    QPushButton* m_cancel;
+    QPushButton* m_create;
+    bool m_busy = false;
+    std::optional<Client> m_created;
+};
+
+} // namespace zantiro

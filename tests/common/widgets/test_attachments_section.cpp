@@ -1,0 +1,411 @@
+// The attachments section against the stand-in: the whole round of one document (upload, list,
+// new version, history, open, delete), the compact form and its count, the busy flag, a cancelled
+// dialog, a failed load, and the messages of a failed opening.
+#include "fake_file_picker.h"
+
+#include "common/attachments/attachment_providers.h"
+#include "common/attachments/attachment_remote_datasource.h"
+#include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/attachments/open_attachment.h"
+#include "core/platform/known_folders.h"
+#include "core/platform/platform_providers.h"
+#include "core/platform/system_opener.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/platform/desktop_platform_providers.h"
+#include "standin/multipart.h"
+#include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kType = QStringLiteral("REAL_ESTATE_PROJECT");
+constexpr qint64 kProject = 41;
+
+class RecordingOpener : public SystemOpener {
+public:
+    QList<QUrl> opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QByteArray lastContent() const
+    {
+        QFile file(opened.last().toLocalFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+class TempFolders : public KnownFolders {
+public:
+    QTemporaryDir dir;
+    std::optional<QString> downloads() const override { return dir.path(); }
+    std::optional<QString> documents() const override { return dir.path(); }
+    QString temporary() const override { return dir.path(); }
+};
+
+struct Fixture : AppFixture {
+    FakeFilePicker picker;
+    RecordingOpener opener;
+    TempFolders folders;
+    QWidget window;
+
+    Fixture()
+    {
+        storeDemoAdminToken();
+        container->overrideWithValue(filePickerProvider, static_cast<FilePicker*>(&picker));
+        container->overrideWithValue(systemOpenerProvider, static_cast<SystemOpener*>(&opener));
+        container->overrideWithValue(knownFoldersProvider, static_cast<KnownFolders*>(&folders));
+        new QVBoxLayout(&window);
+        window.resize(640, 480);
+    }
+
+    AttachmentsSection* show(AttachmentsSection::Params params)
+    {
+        auto* section = new AttachmentsSection(*container, std::move(params), &window);
+        window.layout()->addWidget(section);
+        window.show();
+        return section;
+    }
+    AttachmentsSection* showCard()
+    {
+        return show({ .entityType = kType,
+            .entityId = kProject,
+            .title = QStringLiteral("Pièces jointes"),
+            .addLabel = QStringLiteral("Ajouter") });
+    }
+    Attachment seed(const QString& name, const std::optional<QString>& category = std::nullopt)
+    {
+        AttachmentRemoteDatasource source(*client);
+        return awaitTask(source.upload(kType, kProject, { name, name.toUtf8() }, category));
+    }
+    int requestCount(const QString& path, QByteArrayView method) const
+    {
+        return int(server.requestsTo(path, method).size());
+    }
+};
+
+QString statusOf(AttachmentsSection* section)
+{
+    return section->findChild<QLabel*>(QStringLiteral("attachments_status"))->text();
+}
+QPushButton* addButton(AttachmentsSection* section)
+{
+    return section->findChild<QPushButton*>(QStringLiteral("attachments_add"));
+}
+QWidget* rowOf(AttachmentsSection* section, qint64 id)
+{
+    return section->findChild<QWidget*>(QStringLiteral("attachment_row_%1").arg(id));
+}
+QToolButton* rowButton(QWidget* row, const char* name)
+{
+    return row ? row->findChild<QToolButton*>(QString::fromLatin1(name)) : nullptr;
+}
+QDialog* openDialog(QWidget* anyWidget, const char* name)
+{
+    const QList<QDialog*> dialogs = anyWidget->window()->findChildren<QDialog*>(QString::fromLatin1(name));
+    for (QDialog* dialog : dialogs) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAttachmentsSection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+    void init() { m_f = std::make_unique<Fixture>(); }
+    void cleanup() { m_f.reset(); }
+
+    void aDocumentFromUploadToDeletion();
+    void dismissingTheDeletionDeletesNothing();
+    void compactFormCountsWhatItsFilterKeeps();
+    void busyWhileAnUploadRuns();
+    void aCancelledDialogChangesNothing();
+    void aFailedLoadIsShownInPlaceOfTheList();
+    void aFailedUploadKeepsTheList();
+    void openingFailuresHaveTheirMessage_data();
+    void openingFailuresHaveTheirMessage();
+    void screenshot();
+
+private:
+    std::unique_ptr<Fixture> m_f;
+};
+
+void TestAttachmentsSection::aDocumentFromUploadToDeletion()
+{
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_COMPARE(statusOf(section), QStringLiteral("Aucune pièce jointe."));
+
+    // Upload: one file, no category, then the list again.
+    m_f->picker.choices = { { { QStringLiteral("plan.pdf"), QByteArrayLiteral("%PDF-v1") } } };
+    QTest::mouseClick(addButton(section), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(section), QStringLiteral("Pièce jointe ajoutée."));
+    QCOMPARE(m_f->picker.askedForMany, QList<bool> { false });
+    const standin::HttpRequest post
+        = m_f->server.requestsTo(QStringLiteral("/api/attachments"), "POST").last();
+    const QList<standin::FormPart> parts = standin::formParts(post);
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts[0].data, kType.toUtf8());
+    QCOMPARE(parts[1].data, QByteArrayLiteral("41"));
+    QTRY_COMPARE(section->shown().size(), 1);
+    const qint64 id = section->shown().first().id;
+    QWidget* row = rowOf(section, id);
+    QVERIFY(row);
+    QCOMPARE(row->findChild<QLabel*>(QStringLiteral("attachment_name"))->text(), QStringLiteral("plan.pdf"));
+    QCOMPARE(row->findChild<QLabel*>(QStringLiteral("attachment_size"))->text(), QStringLiteral("7 o"));
+    QVERIFY(!row->findChild<QLabel*>(QStringLiteral("attachment_version_tag")));
+    QVERIFY(!rowButton(row, "attachment_history"));
+    QVERIFY(!section->findChild<QLabel*>(QStringLiteral("attachments_status"))->isVisible());
+
+    // New version: the tag and the history button come with it.
+    m_f->picker.choices = { { { QStringLiteral("plan-rev.pdf"), QByteArrayLiteral("%PDF-v2") } } };
+    QTest::mouseClick(rowButton(row, "attachment_new_version"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(section), QStringLiteral("Nouvelle version ajoutée."));
+    QTRY_COMPARE(section->shown().value(0).version, 2);
+    const qint64 latestId = section->shown().first().id;
+    row = rowOf(section, latestId);
+    QVERIFY(row);
+    QCOMPARE(row->findChild<QLabel*>(QStringLiteral("attachment_version_tag"))->text(), QStringLiteral("v2"));
+    QVERIFY(rowButton(row, "attachment_history"));
+    QCOMPARE(section->shown().size(), 1);
+
+    // History: newest first, the current one green; its open button opens that version.
+    QTest::mouseClick(rowButton(row, "attachment_history"), Qt::LeftButton);
+    QTRY_VERIFY(openDialog(section, "attachment_history_dialog"));
+    QDialog* history = openDialog(section, "attachment_history_dialog");
+    QCOMPARE(history->windowTitle(), QStringLiteral("Historique — plan-rev.pdf"));
+    QCOMPARE(history->width(), 360);
+    const QList<QLabel*> badges = history->findChildren<QLabel*>(QStringLiteral("attachment_version_badge"));
+    QCOMPARE(badges.size(), 2);
+    QCOMPARE(badges[0]->text(), QStringLiteral("v2"));
+    QCOMPARE(badges[0]->property("latest").toBool(), true);
+    QCOMPARE(badges[1]->text(), QStringLiteral("v1"));
+    QCOMPARE(badges[1]->property("latest").toBool(), false);
+    const QList<QLabel*> states = history->findChildren<QLabel*>(QStringLiteral("attachment_version_state"));
+    QCOMPARE(states[0]->text(), QStringLiteral("Version actuelle"));
+    QCOMPARE(states[1]->text(), QStringLiteral("Version antérieure"));
+    QToolButton* openOlder = history->findChild<QWidget*>(QStringLiteral("attachment_version_%1").arg(id))
+                                 ->findChild<QToolButton*>(QStringLiteral("attachment_version_open"));
+    QTest::mouseClick(openOlder, Qt::LeftButton);
+    QTRY_COMPARE(m_f->opener.opened.size(), 1);
+    QCOMPARE(m_f->opener.lastContent(), QByteArrayLiteral("%PDF-v1"));
+    QTest::mouseClick(
+        history->findChild<QPushButton*>(QStringLiteral("attachment_history_close")), Qt::LeftButton);
+    QTRY_VERIFY(!openDialog(section, "attachment_history_dialog"));
+
+    // A click on the row opens the current version, under its own name.
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
+    QTRY_COMPARE(m_f->opener.opened.size(), 2);
+    QCOMPARE(m_f->opener.lastContent(), QByteArrayLiteral("%PDF-v2"));
+    QCOMPARE(QFileInfo(m_f->opener.opened.last().toLocalFile()).fileName(), QStringLiteral("plan-rev.pdf"));
+
+    // Delete after confirmation; the row goes with the reload, without a message of its own.
+    QTest::mouseClick(rowButton(row, "attachment_delete"), Qt::LeftButton);
+    QTRY_VERIFY(openDialog(section, "attachment_delete_dialog"));
+    QDialog* confirm = openDialog(section, "attachment_delete_dialog");
+    QCOMPARE(confirm->windowTitle(), QStringLiteral("Confirmation"));
+    QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("attachment_delete_dialog_text"))->text(),
+        QStringLiteral("Supprimer \"plan-rev.pdf\" ?"));
+    QTest::mouseClick(
+        confirm->findChild<QPushButton*>(QStringLiteral("attachment_delete_dialog_confirm")), Qt::LeftButton);
+    QTRY_COMPARE(statusOf(section), QStringLiteral("Aucune pièce jointe."));
+    QCOMPARE(m_f->requestCount(QStringLiteral("/api/attachments/%1").arg(latestId), "DELETE"), 1);
+    QVERIFY(!rowOf(section, latestId));
+    QCOMPARE(shownSnackbar(section), QStringLiteral("Nouvelle version ajoutée."));
+}
+
+void TestAttachmentsSection::dismissingTheDeletionDeletesNothing()
+{
+    const Attachment seeded = m_f->seed(QStringLiteral("bail.pdf"));
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_VERIFY(rowOf(section, seeded.id));
+    for (const char* way : { "cancel", "close" }) {
+        QTest::mouseClick(rowButton(rowOf(section, seeded.id), "attachment_delete"), Qt::LeftButton);
+        QTRY_VERIFY(openDialog(section, "attachment_delete_dialog"));
+        QDialog* confirm = openDialog(section, "attachment_delete_dialog");
+        if (qstrcmp(way, "cancel") == 0)
+            QTest::mouseClick(
+                confirm->findChild<QPushButton*>(QStringLiteral("attachment_delete_dialog_cancel")),
+                Qt::LeftButton);
+        else
+            confirm->reject();
+        QTRY_VERIFY(!openDialog(section, "attachment_delete_dialog"));
+    }
+    QCOMPARE(m_f->requestCount(QStringLiteral("/api/attachments/%1").arg(seeded.id), "DELETE"), 0);
+    QVERIFY(rowOf(section, seeded.id));
+}
+
+void TestAttachmentsSection::compactFormCountsWhatItsFilterKeeps()
+{
+    m_f->seed(QStringLiteral("bon.pdf"));
+    m_f->seed(QStringLiteral("photo.png"));
+    m_f->seed(QStringLiteral("facture.pdf"), QStringLiteral("SUPPLIER_INVOICE"));
+    const auto notInvoices
+        = [](const Attachment& a) { return a.category != QStringLiteral("SUPPLIER_INVOICE"); };
+
+    auto* scan = new QPushButton(QStringLiteral("Scanner"));
+    AttachmentsSection* kept = m_f->show({ .entityType = kType,
+        .entityId = kProject,
+        .title = QStringLiteral("Documents"),
+        .addLabel = QStringLiteral("Importer un fichier"),
+        .headerAction = scan,
+        .filter = notInvoices });
+    QVERIFY(kept->isCompact());
+    QTRY_COMPARE(statusOf(kept), QStringLiteral("2 pièces jointes"));
+    QCOMPARE(kept->shown().size(), 2);
+    QVERIFY(scan->parentWidget()->parentWidget() == kept);
+
+    AttachmentsSection* invoicesOnly = m_f->show({ .entityType = kType,
+        .entityId = kProject,
+        .title = QStringLiteral("Factures"),
+        .addLabel = QStringLiteral("Ajouter"),
+        .headerAction = new QPushButton(QStringLiteral("Scanner")),
+        .filter = [](const Attachment& a) { return a.category == QStringLiteral("SUPPLIER_INVOICE"); } });
+    QTRY_COMPARE(statusOf(invoicesOnly), QStringLiteral("1 pièce jointe"));
+
+    AttachmentsSection* none = m_f->show({ .entityType = kType,
+        .entityId = kProject,
+        .title = QStringLiteral("Photos"),
+        .addLabel = QStringLiteral("Ajouter"),
+        .headerAction = new QPushButton(QStringLiteral("Scanner")),
+        .filter = [](const Attachment&) { return false; } });
+    QTRY_COMPARE(statusOf(none), QStringLiteral("Aucune pièce jointe."));
+}
+
+void TestAttachmentsSection::busyWhileAnUploadRuns()
+{
+    const Attachment seeded = m_f->seed(QStringLiteral("bail.pdf"));
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_VERIFY(rowOf(section, seeded.id));
+    m_f->server.holdAnswers("POST", QStringLiteral("/api/attachments"));
+    m_f->picker.choices = { { { QStringLiteral("a.pdf"), "A" } }, { { QStringLiteral("b.pdf"), "B" } } };
+    QTest::mouseClick(addButton(section), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(section->isBusy());
+    QVERIFY(!addButton(section)->isEnabled());
+    QVERIFY(section->findChild<QWidget*>(QStringLiteral("attachments_busy"))->isVisible());
+    QToolButton* version = rowButton(rowOf(section, seeded.id), "attachment_new_version");
+    QVERIFY(!version->isEnabled());
+    // Delete stays available.
+    QVERIFY(rowButton(rowOf(section, seeded.id), "attachment_delete")->isEnabled());
+    QTest::mouseClick(version, Qt::LeftButton);
+    QCOMPARE(m_f->picker.askedForMany.size(), 1);
+
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(
+                 201, QJsonObject { { "id", 99 }, { "entityId", kProject }, { "fileName", "a.pdf" } })),
+        1);
+    QTRY_VERIFY(!section->isBusy());
+    QVERIFY(addButton(section)->isEnabled());
+    QVERIFY(!section->findChild<QWidget*>(QStringLiteral("attachments_busy"))->isVisible());
+}
+
+void TestAttachmentsSection::aCancelledDialogChangesNothing()
+{
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_COMPARE(statusOf(section), QStringLiteral("Aucune pièce jointe."));
+    QTest::mouseClick(addButton(section), Qt::LeftButton);
+    QTRY_COMPARE(m_f->picker.askedForMany.size(), 1);
+    QVERIFY(!section->isBusy());
+    QCOMPARE(m_f->requestCount(QStringLiteral("/api/attachments"), "POST"), 0);
+    QCOMPARE(m_f->requestCount(QStringLiteral("/api/attachments"), "GET"), 1);
+    QCOMPARE(shownSnackbar(section), QString());
+}
+
+void TestAttachmentsSection::aFailedLoadIsShownInPlaceOfTheList()
+{
+    m_f->server.answerWith("GET", QStringLiteral("/api/attachments"),
+        standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne")));
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_VERIFY(statusOf(section).startsWith(QStringLiteral("Erreur : ")));
+    QVERIFY(statusOf(section).contains(QStringLiteral("500")));
+    QCOMPARE(section->shown().size(), 0);
+}
+
+void TestAttachmentsSection::aFailedUploadKeepsTheList()
+{
+    const Attachment seeded = m_f->seed(QStringLiteral("bail.pdf"));
+    AttachmentsSection* section = m_f->showCard();
+    QTRY_VERIFY(rowOf(section, seeded.id));
+    m_f->server.answerWith("POST", QStringLiteral("/api/attachments"),
+        standin::Answer::problem(
+            413, QStringLiteral("Payload Too Large"), QStringLiteral("Fichier trop gros")));
+    m_f->picker.choices = { { { QStringLiteral("gros.zip"), "Z" } } };
+    QTest::mouseClick(addButton(section), Qt::LeftButton);
+    QTRY_VERIFY(!shownSnackbar(section).isEmpty());
+    QVERIFY(shownSnackbar(section) != QStringLiteral("Pièce jointe ajoutée."));
+    QTRY_VERIFY(!section->isBusy());
+    QVERIFY(rowOf(section, seeded.id));
+    QCOMPARE(m_f->requestCount(QStringLiteral("/api/attachments"), "GET"), 1);
+}
+
+void TestAttachmentsSection::openingFailuresHaveTheirMessage_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("401") << 401 << "Votre session a expiré. Reconnectez-vous pour consulter le document.";
+    QTest::newRow("403") << 403 << "Vous n’avez pas l’autorisation de consulter ce document.";
+    QTest::newRow("404") << 404 << "Cette pièce jointe est introuvable ou a été supprimée.";
+    QTest::newRow("500") << 500 << "Le téléchargement du document a échoué. Veuillez réessayer.";
+    QTest::newRow("empty 200") << 200 << "Le téléchargement du document a échoué. Veuillez réessayer.";
+}
+
+void TestAttachmentsSection::openingFailuresHaveTheirMessage()
+{
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString route = QStringLiteral("/api/attachments/{id}/content");
+    if (status == 200)
+        m_f->server.answerWith("GET", route, standin::Answer::raw(200, QByteArray(), "application/pdf"));
+    else
+        m_f->server.answerWith(
+            "GET", route, standin::Answer::problem(status, QStringLiteral("Refus"), QStringLiteral("Refus")));
+    m_f->window.show();
+    Attachment attachment;
+    attachment.id = 5;
+    attachment.fileName = QStringLiteral("plan.pdf");
+    awaitTask(openAttachment(&m_f->window, *m_f->container, attachment));
+    QCOMPARE(shownSnackbar(&m_f->window), message);
+    QVERIFY(m_f->opener.opened.isEmpty());
+}
+
+void TestAttachmentsSection::screenshot()
+{
+    m_f->seed(QStringLiteral("Permis de construire.pdf"));
+    m_f->seed(QStringLiteral("Façade sud.png"));
+    AttachmentsSection* card = m_f->showCard();
+    AttachmentsSection* compact = m_f->show({ .entityType = kType,
+        .entityId = kProject,
+        .title = QStringLiteral("Documents"),
+        .addLabel = QStringLiteral("Importer un fichier"),
+        .headerAction = new QPushButton(QStringLiteral("Scanner avec le téléphone")) });
+    QTRY_COMPARE(card->shown().size(), 2);
+    QTRY_COMPARE(compact->shown().size(), 2);
+    const QString path = QDir(testOutputDir()).filePath(QStringLiteral("attachments_section.png"));
+    QVERIFY(m_f->window.grab().save(path));
+}
+
+QTEST_MAIN(TestAttachmentsSection)
+#include "test_attachments_section.moc"

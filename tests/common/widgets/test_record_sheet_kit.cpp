@@ -1,0 +1,591 @@
+// The record-sheet kit: header folding, the tab scaffold's breakpoint, section card, status
+// badge, workflow banner and linked documents, section navigation and stepper; screenshots of
+// each into the build folder.
+#include "common/widgets/kit/adaptive_section_navigation.h"
+#include "common/widgets/kit/app_stepper.h"
+#include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/entity_info_banner.h"
+#include "common/widgets/kit/entity_tab_scaffold.h"
+#include "common/widgets/kit/section_card.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/kit/workflow_progress_banner.h"
+#include "core/theme/app_theme.h"
+#include "support/test_output.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace zantiro;
+
+namespace {
+
+using Actions = QList<EntityHeaderAction>;
+
+EntityHeaderAction action(
+    const QString& label, bool primary = false, std::function<void()> onPressed = [] {})
+{
+    return { label, QString(), std::move(onPressed), primary };
+}
+
+// The labels shown as buttons and as menu entries.
+struct Folded {
+    QStringList buttons;
+    QStringList entries;
+    bool menuShown;
+};
+
+Folded foldedAt(EntityHeader& header, int width)
+{
+    header.resize(width, header.height());
+    header.show();
+    QApplication::processEvents();
+    Folded out { {}, {}, header.moreButton()->isVisible() };
+    for (QPushButton* button : header.buttons()) {
+        if (button->isVisible())
+            out.buttons.append(button->text());
+    }
+    for (QAction* entry : header.menu()->actions()) {
+        if (entry->isVisible())
+            out.entries.append(entry->text());
+    }
+    return out;
+}
+
+QString saveShot(QWidget& widget, const QString& name)
+{
+    // Laid out at its final size first: the layout runs from the event loop.
+    if (!QTest::qWaitForWindowExposed(&widget))
+        return QString();
+    QApplication::processEvents();
+    const QString path = QDir(zantiro::test::testOutputDir()).filePath(name);
+    return widget.grab().save(path) ? path : QString();
+}
+
+QList<AdaptiveSectionDestination> sections()
+{
+    return { { QStringLiteral("Ventes"), QStringLiteral("bar_chart") },
+        { QStringLiteral("Stock"), QStringLiteral("inventory") },
+        { QStringLiteral("Clients"), QStringLiteral("group") } };
+}
+
+QList<WorkflowStepStatus> statusesOf(const QList<WorkflowStep>& steps)
+{
+    QList<WorkflowStepStatus> out;
+    for (const WorkflowStep& step : steps)
+        out.append(step.status);
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Actions)
+
+class TestRecordSheetKit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+
+    void headerHeightFollowsTheSubtitle();
+    void headerFoldsBelow600_data();
+    void headerFoldsBelow600();
+    void headerKeepsDisabledActionsVisible();
+    void headerMenuEntryRunsItsAction();
+    void scaffoldPlacesTheSidePanelAtTheBreakpoint_data();
+    void scaffoldPlacesTheSidePanelAtTheBreakpoint();
+    void scaffoldSwitchesTabs();
+    void sectionCardAndBadge();
+    void workflowChains_data();
+    void workflowChains();
+    void workflowConnectorsAndTaps();
+    void linkedDocumentsShowOnlyNumberedOrTappable();
+    void navigationClampsItsIndex_data();
+    void navigationClampsItsIndex();
+    void navigationSelectorCallsOnlyForAnotherSection();
+    void navigationExpandedCallsEvenForTheCurrent();
+    void navigationWithoutSectionsShowsNothing();
+    void stepperConnectorsAndSubtitles();
+    void stepperScrollsInsteadOfWrapping();
+    void screenshots();
+};
+
+void TestRecordSheetKit::headerHeightFollowsTheSubtitle()
+{
+    EntityHeader blank(QStringLiteral("Résidence Les Oliviers"), QStringLiteral("   "), {});
+    QCOMPARE(blank.height(), 56);
+    QCOMPARE(blank.sizeHint().height(), 56);
+    QVERIFY(!blank.hasSubtitle());
+    QVERIFY(!blank.findChild<QLabel*>(QStringLiteral("entity_header_subtitle")));
+    EntityHeader full(QStringLiteral("Résidence Les Oliviers"), QStringLiteral("Sousse"), {});
+    QCOMPARE(full.height(), 80);
+    QCOMPARE(
+        full.findChild<QLabel*>(QStringLiteral("entity_header_subtitle"))->text(), QStringLiteral("Sousse"));
+}
+
+void TestRecordSheetKit::headerFoldsBelow600_data()
+{
+    QTest::addColumn<Actions>("actions");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QStringList>("entries");
+    const Actions firstPrimary { action("A", true), action("B"), action("C") };
+    const Actions nonePrimary { action("A"), action("B"), action("C") };
+    const Actions twoPrimary { action("A", true), action("B"), action("C", true) };
+    // 600 of room inside the two 20-px margins is wide enough.
+    QTest::newRow("wide at 640") << firstPrimary << 640 << QStringList { "A", "B", "C" } << QStringList();
+    QTest::newRow("primary kept at 639")
+        << firstPrimary << 639 << QStringList { "A" } << QStringList { "B", "C" };
+    QTest::newRow("none primary keeps the last")
+        << nonePrimary << 400 << QStringList { "C" } << QStringList { "A", "B" };
+    QTest::newRow("last primary kept")
+        << twoPrimary << 400 << QStringList { "C" } << QStringList { "A", "B" };
+    QTest::newRow("single action, no menu")
+        << Actions { action("A") } << 300 << QStringList { "A" } << QStringList();
+}
+
+void TestRecordSheetKit::headerFoldsBelow600()
+{
+    QFETCH(Actions, actions);
+    QFETCH(int, width);
+    QFETCH(QStringList, buttons);
+    QFETCH(QStringList, entries);
+    EntityHeader header(QStringLiteral("Projet"), QString(), actions);
+    const Folded folded = foldedAt(header, width);
+    QCOMPARE(folded.buttons, buttons);
+    QCOMPARE(folded.entries, entries);
+    QCOMPARE(folded.menuShown, !entries.isEmpty());
+    if (folded.menuShown)
+        QCOMPARE(header.moreButton()->toolTip(), QStringLiteral("Plus d'actions"));
+}
+
+void TestRecordSheetKit::headerKeepsDisabledActionsVisible()
+{
+    EntityHeader header(QStringLiteral("Projet"), QString(),
+        { action("Modifier", false, {}), action("Nouvelle unité", true) });
+    QCOMPARE(foldedAt(header, 1000).buttons, (QStringList { "Modifier", "Nouvelle unité" }));
+    QVERIFY(!header.buttons()[0]->isEnabled());
+    QVERIFY(header.buttons()[1]->isEnabled());
+    QCOMPARE(foldedAt(header, 500).entries, QStringList { "Modifier" });
+    QVERIFY(!header.menu()->actions()[0]->isEnabled());
+}
+
+void TestRecordSheetKit::headerMenuEntryRunsItsAction()
+{
+    int edits = 0;
+    int units = 0;
+    EntityHeader header(QStringLiteral("Projet"), QString(),
+        { action("Modifier", false, [&] { ++edits; }), action("Nouvelle unité", true, [&] { ++units; }) });
+    foldedAt(header, 500);
+    header.menu()->actions()[0]->trigger();
+    QCOMPARE(edits, 1);
+    QTest::mouseClick(header.buttons()[1], Qt::LeftButton);
+    QCOMPARE(units, 1);
+}
+
+void TestRecordSheetKit::scaffoldPlacesTheSidePanelAtTheBreakpoint_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("900") << 900 << true;
+    QTest::newRow("899") << 899 << false;
+}
+
+void TestRecordSheetKit::scaffoldPlacesTheSidePanelAtTheBreakpoint()
+{
+    QFETCH(int, width);
+    QFETCH(bool, beside);
+    auto* view = new QLabel(QStringLiteral("Vue d'ensemble"));
+    EntityTabScaffold scaffold({ .header = new EntityHeader(QStringLiteral("Projet"), QString(), {}),
+        .tabLabels = { QStringLiteral("Vue d'ensemble") },
+        .tabViews = { view },
+        .sidePanel = new QLabel(QStringLiteral("Actions rapides")) });
+    scaffold.resize(width, 700);
+    scaffold.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scaffold));
+    QCOMPARE(scaffold.isSidePanelBeside(), beside);
+    const QRect side = scaffold.sidePanelArea()->geometry();
+    const QRect tab = view->parentWidget()->parentWidget()->geometry();
+    if (beside) {
+        QCOMPARE(side.width(), 320);
+        QVERIFY(side.left() >= tab.right());
+    } else {
+        QVERIFY(side.top() >= tab.bottom());
+        QCOMPARE(side.width(), width);
+        // Three fifths above, two below (within a pixel or the rule's).
+        QVERIFY(qAbs(tab.height() * 2 - side.height() * 3) <= 6);
+    }
+}
+
+void TestRecordSheetKit::scaffoldSwitchesTabs()
+{
+    auto* first = new QLabel(QStringLiteral("Vue d'ensemble"));
+    auto* second = new QLabel(QStringLiteral("Échéancier"));
+    EntityTabScaffold scaffold(
+        { .tabLabels = { QStringLiteral("Vue d'ensemble"), QStringLiteral("Échéancier") },
+            .tabViews = { first, second },
+            .sidePanel = new QLabel(QStringLiteral("Actions")) });
+    scaffold.show();
+    QCOMPARE(scaffold.tabBar()->count(), 2);
+    QVERIFY(first->isVisible());
+    scaffold.tabBar()->setCurrentIndex(1);
+    QVERIFY(second->isVisible());
+    QVERIFY(!first->isVisible());
+}
+
+void TestRecordSheetKit::sectionCardAndBadge()
+{
+    SectionCard blank(QStringLiteral("apartment"), QColor(0x2563EB), QStringLiteral("1. Type de programme"),
+        QStringLiteral("  "), new QLabel(QStringLiteral("contenu")));
+    QVERIFY(!blank.hasSubtitle());
+    QVERIFY(!blank.findChild<QLabel*>(QStringLiteral("section_card_subtitle")));
+    QCOMPARE(blank.findChild<QLabel*>(QStringLiteral("section_card_title"))->text(),
+        QStringLiteral("1. Type de programme"));
+    SectionCard full(QStringLiteral("apartment"), QColor(0x2563EB), QStringLiteral("2. Surfaces"),
+        QStringLiteral("En m²"), nullptr);
+    QCOMPARE(
+        full.findChild<QLabel*>(QStringLiteral("section_card_subtitle"))->text(), QStringLiteral("En m²"));
+
+    StatusBadge badge(QStringLiteral("Signé"), QColor(0x16A34A));
+    QCOMPARE(badge.text(), QStringLiteral("Signé"));
+    QCOMPARE(badge.color(), QColor(0x16A34A));
+}
+
+void TestRecordSheetKit::workflowChains_data()
+{
+    using S = WorkflowStepStatus;
+    QTest::addColumn<QList<WorkflowStep>>("steps");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<WorkflowStepStatus>>("statuses");
+    const QStringList direct { "Devis", "Livraison", "Facture", "Paiement" };
+    const QStringList made { "Devis", "Fabrication", "Livraison", "Facture", "Paiement" };
+    QTest::newRow("direct at 0") << WorkflowProgressBanner::direct(0) << direct
+                                 << QList<S> { S::current, S::pending, S::pending, S::pending };
+    QTest::newRow("manufacturing at 3") << WorkflowProgressBanner::manufacturing(3) << made
+                                        << QList<S> { S::done, S::done, S::done, S::current, S::pending };
+    QTest::newRow("beyond the last") << WorkflowProgressBanner::direct(9) << direct
+                                     << QList<S> { S::done, S::done, S::done, S::done };
+    QTest::newRow("negative") << WorkflowProgressBanner::manufacturing(-1) << made
+                              << QList<S> { S::pending, S::pending, S::pending, S::pending, S::pending };
+}
+
+void TestRecordSheetKit::workflowChains()
+{
+    QFETCH(QList<WorkflowStep>, steps);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<WorkflowStepStatus>, statuses);
+    QStringList shown;
+    for (const WorkflowStep& step : steps)
+        shown.append(step.label);
+    QCOMPARE(shown, labels);
+    QCOMPARE(statusesOf(steps), statuses);
+}
+
+void TestRecordSheetKit::workflowConnectorsAndTaps()
+{
+    const QColor green(0x2E, 0x7D, 0x32);
+    QColor faded(0xB0, 0xBE, 0xC5);
+    faded.setAlphaF(0.40f);
+    const QList<WorkflowStep> direct = WorkflowProgressBanner::direct(0);
+    for (int i = 1; i < direct.size(); ++i)
+        QCOMPARE(WorkflowProgressBanner::connectorColor(direct, i), faded);
+
+    int opened = 0;
+    WorkflowProgressBanner banner(WorkflowProgressBanner::manufacturing(3, [&] { ++opened; }));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(banner.findChild<QWidget*>(QStringLiteral("workflow_connector_%1").arg(i))
+                     ->property("color")
+                     .value<QColor>(),
+            green);
+    QCOMPARE(
+        banner.findChild<QWidget*>(QStringLiteral("workflow_connector_4"))->property("color").value<QColor>(),
+        faded);
+    for (int i = 0; i < banner.steps().size(); ++i)
+        QCOMPARE(bool(banner.steps()[i].onTap), i == 1);
+
+    banner.show();
+    QWidget* fabrication = banner.findChild<QWidget*>(QStringLiteral("workflow_step_1"));
+    QVERIFY(fabrication->findChild<QLabel*>(QStringLiteral("workflow_step_open")));
+    QTest::mouseClick(fabrication, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(opened, 1);
+    QTest::mouseClick(
+        banner.findChild<QWidget*>(QStringLiteral("workflow_step_0")), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(opened, 1);
+
+    // A pending step with a tap action runs it, but shows no "open" mark.
+    WorkflowProgressBanner early(WorkflowProgressBanner::manufacturing(0, [&] { ++opened; }));
+    early.show();
+    QWidget* pending = early.findChild<QWidget*>(QStringLiteral("workflow_step_1"));
+    QVERIFY(!pending->findChild<QLabel*>(QStringLiteral("workflow_step_open")));
+    QTest::mouseClick(pending, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(opened, 2);
+}
+
+void TestRecordSheetKit::linkedDocumentsShowOnlyNumberedOrTappable()
+{
+    LinkedDocumentsCard empty(
+        { { QStringLiteral("Devis"), std::nullopt, QStringLiteral("description"), {} } });
+    QVERIFY(empty.isEmpty());
+    QVERIFY(empty.isHidden());
+    QCOMPARE(empty.maximumHeight(), 0);
+
+    int opened = 0;
+    LinkedDocumentsCard card(
+        { { QStringLiteral("Devis"), QStringLiteral("#7"), QStringLiteral("description"), {} },
+            { QStringLiteral("OF"), std::nullopt, QStringLiteral("factory"), {} },
+            { QStringLiteral("BL"), std::nullopt, QStringLiteral("local_shipping"), [&] { ++opened; } },
+            { QStringLiteral("OF"), QStringLiteral("#12"), QStringLiteral("factory"), {} } });
+    QVERIFY(!card.isEmpty());
+    card.show();
+    QStringList chips;
+    for (QLabel* text : card.findChildren<QLabel*>(QStringLiteral("linked_doc_text")))
+        chips.append(text->text());
+    QCOMPARE(chips, (QStringList { "Devis #7", "BL", "OF #12" }));
+    QVERIFY(!card.findChild<QWidget*>(QStringLiteral("linked_doc_0"))
+                 ->findChild<QLabel*>(QStringLiteral("linked_doc_open")));
+    QWidget* delivery = card.findChild<QWidget*>(QStringLiteral("linked_doc_1"));
+    QVERIFY(delivery->findChild<QLabel*>(QStringLiteral("linked_doc_open")));
+    QTest::mouseClick(delivery, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(opened, 1);
+    QTest::mouseClick(
+        card.findChild<QWidget*>(QStringLiteral("linked_doc_0")), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(opened, 1);
+}
+
+void TestRecordSheetKit::navigationClampsItsIndex_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("safe");
+    QTest::newRow("empty") << 0 << 2 << 0;
+    QTest::newRow("negative") << 3 << -1 << 0;
+    QTest::newRow("inside") << 3 << 1 << 1;
+    QTest::newRow("last") << 3 << 2 << 2;
+    QTest::newRow("beyond") << 3 << 7 << 2;
+}
+
+void TestRecordSheetKit::navigationClampsItsIndex()
+{
+    QFETCH(int, count);
+    QFETCH(int, selected);
+    QFETCH(int, safe);
+    QCOMPARE(AdaptiveSectionNavigation::safeIndex(count, selected), safe);
+    if (count == 0)
+        return;
+    for (AppLayoutMode mode : { AppLayoutMode::compact, AppLayoutMode::expanded }) {
+        AdaptiveSectionNavigation navigation(
+            sections(), selected, {}, mode, QStringLiteral("Section Analytics"));
+        if (mode == AppLayoutMode::compact) {
+            QCOMPARE(navigation.selector()->currentIndex(), safe);
+        } else {
+            for (int i = 0; i < navigation.buttons().size(); ++i)
+                QCOMPARE(navigation.buttons()[i]->isChecked(), i == safe);
+        }
+    }
+}
+
+void TestRecordSheetKit::navigationSelectorCallsOnlyForAnotherSection()
+{
+    QList<int> picked;
+    AdaptiveSectionNavigation navigation(
+        sections(), 1, [&](int index) { picked.append(index); }, AppLayoutMode::medium,
+        QStringLiteral("Section Finance"));
+    QCOMPARE(navigation.objectName(), QStringLiteral("adaptive_section_navigation_medium"));
+    QCOMPARE(navigation.findChild<QLabel*>(QStringLiteral("adaptive_section_label"))->text(),
+        QStringLiteral("Section Finance"));
+    emit navigation.selector()->activated(1);
+    QCOMPARE(picked, QList<int>());
+    emit navigation.selector()->activated(2);
+    QCOMPARE(picked, QList<int> { 2 });
+
+    // The host's own change shows at once.
+    navigation.setSelectedIndex(0);
+    QCOMPARE(navigation.selector()->currentIndex(), 0);
+    navigation.setLayoutMode(AppLayoutMode::compact);
+    QCOMPARE(navigation.objectName(), QStringLiteral("adaptive_section_navigation_compact"));
+    QCOMPARE(navigation.selector()->currentIndex(), 0);
+}
+
+void TestRecordSheetKit::navigationExpandedCallsEvenForTheCurrent()
+{
+    QList<int> picked;
+    AdaptiveSectionNavigation navigation(
+        sections(), 1, [&](int index) { picked.append(index); }, AppLayoutMode::expanded,
+        QStringLiteral("Section Analytics"));
+    navigation.show();
+    QCOMPARE(navigation.objectName(), QStringLiteral("adaptive_section_navigation_expanded"));
+    QVERIFY(!navigation.selector());
+    QCOMPARE(navigation.buttons().size(), 3);
+    QCOMPARE(navigation.buttons()[0]->objectName(), QStringLiteral("adaptive_section_destination_0"));
+    QCOMPARE(navigation.buttons()[0]->height(), 48);
+    QTest::mouseClick(navigation.buttons()[1], Qt::LeftButton);
+    QTest::mouseClick(navigation.buttons()[2], Qt::LeftButton);
+    QCOMPARE(picked, (QList<int> { 1, 2 }));
+    // Still selected as the host left it: the button's own toggling does not move the selection.
+    QVERIFY(navigation.buttons()[1]->isChecked());
+    QVERIFY(!navigation.buttons()[2]->isChecked());
+}
+
+void TestRecordSheetKit::navigationWithoutSectionsShowsNothing()
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* navigation
+        = new AdaptiveSectionNavigation({}, 0, {}, AppLayoutMode::expanded, QStringLiteral("Section"), &host);
+    column->addWidget(navigation);
+    host.show();
+    QVERIFY(!navigation->isVisible());
+    QVERIFY(navigation->buttons().isEmpty());
+    QVERIFY(!navigation->selector());
+}
+
+void TestRecordSheetKit::stepperConnectorsAndSubtitles()
+{
+    QCOMPARE(toString(AppStepStatus::completed), QStringLiteral("AppStepStatus.completed"));
+    QCOMPARE(toString(AppStepStatus::active), QStringLiteral("AppStepStatus.active"));
+    QCOMPARE(toString(AppStepStatus::upcoming), QStringLiteral("AppStepStatus.upcoming"));
+
+    AppStepper single(
+        { { QStringLiteral("Qui suis-je ?"), QStringLiteral("   "), AppStepStatus::active, {} } });
+    QVERIFY(!single.findChild<QWidget*>(QStringLiteral("stepper_connector_1")));
+    QVERIFY(!single.findChild<QLabel*>(QStringLiteral("stepper_subtitle")));
+
+    int tapped = 0;
+    AppStepper four({ { QStringLiteral("Qui suis-je ?"), QStringLiteral("Informations générales"),
+                          AppStepStatus::completed, [&] { ++tapped; } },
+        { QStringLiteral("Quoi ?"), QStringLiteral("Composition"), AppStepStatus::completed, {} },
+        { QStringLiteral("Où ?"), QStringLiteral("Terrain"), AppStepStatus::active, {} },
+        { QStringLiteral("Combien ?"), QString(), AppStepStatus::upcoming, {} } });
+    const QColor primary = AppTheme::colors().primary;
+    const auto colorOf = [&four](int i) {
+        return four.findChild<QWidget*>(QStringLiteral("stepper_connector_%1").arg(i))
+            ->property("color")
+            .value<QColor>();
+    };
+    QCOMPARE(colorOf(1), primary);
+    QCOMPARE(colorOf(2), primary);
+    QCOMPARE(colorOf(3), QColor(0xE2, 0xE8, 0xF0));
+    QCOMPARE(four.findChildren<QLabel*>(QStringLiteral("stepper_subtitle")).size(), 3);
+    four.show();
+    QTest::mouseClick(
+        four.findChild<QWidget*>(QStringLiteral("stepper_step_0")), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(
+        four.findChild<QWidget*>(QStringLiteral("stepper_step_1")), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(tapped, 1);
+}
+
+void TestRecordSheetKit::stepperScrollsInsteadOfWrapping()
+{
+    QList<AppStepData> steps;
+    for (int i = 0; i < 10; ++i)
+        steps.append({ QStringLiteral("Étape %1").arg(i + 1), QString(),
+            i < 3 ? AppStepStatus::completed : (i == 3 ? AppStepStatus::active : AppStepStatus::upcoming),
+            {} });
+    AppStepper stepper(steps);
+    stepper.resize(600, stepper.sizeHint().height());
+    stepper.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stepper));
+    const int top = stepper.findChild<QWidget*>(QStringLiteral("stepper_step_0"))->y();
+    QCOMPARE(stepper.findChild<QWidget*>(QStringLiteral("stepper_step_9"))->y(), top);
+    QVERIFY(
+        stepper.findChild<QScrollArea*>(QStringLiteral("stepper_scroll"))->horizontalScrollBar()->maximum()
+        > 0);
+}
+
+void TestRecordSheetKit::screenshots()
+{
+    QList<EntityHeaderAction> actions { { QStringLiteral("Modifier"), QStringLiteral("tune"), [] {}, false },
+        { QStringLiteral("Nouvelle unité"), QStringLiteral("apartment"), [] {}, true } };
+    EntityHeader wide(QStringLiteral("Résidence Les Oliviers"),
+        QStringLiteral("Avenue Habib Bourguiba, Sousse"), actions, new QToolButton);
+    wide.resize(1000, wide.height());
+    wide.show();
+    QVERIFY(!saveShot(wide, QStringLiteral("kit_entity_header.png")).isEmpty());
+    EntityHeader narrow(QStringLiteral("Résidence Les Oliviers"), QStringLiteral("Sousse"), actions);
+    narrow.resize(420, narrow.height());
+    narrow.show();
+    QVERIFY(!saveShot(narrow, QStringLiteral("kit_entity_header_narrow.png")).isEmpty());
+
+    const auto bannerItems = [] {
+        auto* badgeHolder = new QWidget;
+        auto* badgeRow = new QHBoxLayout(badgeHolder);
+        badgeRow->setContentsMargins(0, 0, 0, 0);
+        badgeRow->addWidget(new StatusBadge(QStringLiteral("En cours"), QColor(0xF59E0B)));
+        return QList<InfoBadgeItem> { InfoBadgeItem::text(
+                                          QStringLiteral("apartment"), QStringLiteral("Unités"), "48"),
+            InfoBadgeItem::text(
+                QStringLiteral("payments"), QStringLiteral("Chiffre d'affaires"), "3 250 000,000 DT"),
+            InfoBadgeItem::text(QStringLiteral("calendar_today"), QStringLiteral("Livraison"), "12/2027"),
+            { QStringLiteral("info"), QStringLiteral("Statut"), badgeHolder } };
+    };
+    EntityInfoBanner banner(bannerItems());
+    banner.resize(900, banner.heightForWidth(900) > 0 ? banner.heightForWidth(900) : 70);
+    banner.show();
+    QVERIFY(!saveShot(banner, QStringLiteral("kit_entity_info_banner.png")).isEmpty());
+
+    for (int width : { 1200, 700 }) {
+        auto* overview = new QWidget;
+        auto* overviewColumn = new QVBoxLayout(overview);
+        overviewColumn->addWidget(new SectionCard(QStringLiteral("apartment"), QColor(0x2563EB),
+            QStringLiteral("1. Type de programme"), QStringLiteral("Résidentiel, commercial ou mixte"),
+            new QLabel(QStringLiteral("Résidentiel"))));
+        overviewColumn->addStretch(1);
+        auto* side = new QWidget;
+        auto* sideColumn = new QVBoxLayout(side);
+        sideColumn->addWidget(new QPushButton(QStringLiteral("Nouvelle réservation")));
+        sideColumn->addWidget(new QPushButton(QStringLiteral("Encaisser")));
+        sideColumn->addStretch(1);
+        EntityTabScaffold scaffold({ .header
+            = new EntityHeader(QStringLiteral("Résidence Les Oliviers"), QStringLiteral("Sousse"), actions),
+            .banner = new EntityInfoBanner(bannerItems()),
+            .tabLabels = { QStringLiteral("Vue d'ensemble"), QStringLiteral("Budget"),
+                QStringLiteral("Unités"), QStringLiteral("Documents") },
+            .tabViews = { overview, new QLabel(QStringLiteral("Budget")),
+                new QLabel(QStringLiteral("Unités")), new QLabel(QStringLiteral("Documents")) },
+            .sidePanel = side });
+        scaffold.resize(width, 640);
+        scaffold.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scaffold));
+        QVERIFY(!saveShot(scaffold, QStringLiteral("kit_entity_tab_scaffold_%1.png").arg(width)).isEmpty());
+    }
+
+    AppStepper stepper({ { QStringLiteral("Qui suis-je ?"), QStringLiteral("Informations générales"),
+                             AppStepStatus::completed, {} },
+        { QStringLiteral("Quoi ?"), QStringLiteral("Composition du projet"), AppStepStatus::completed, {} },
+        { QStringLiteral("Combien ?"), QStringLiteral("Surfaces"), AppStepStatus::active, {} },
+        { QStringLiteral("Quand ?"), QStringLiteral("Planning"), AppStepStatus::upcoming, {} },
+        { QStringLiteral("Avec quoi ?"), QStringLiteral("Documents"), AppStepStatus::upcoming, {} } });
+    stepper.resize(900, stepper.sizeHint().height());
+    stepper.show();
+    QVERIFY(!saveShot(stepper, QStringLiteral("kit_app_stepper.png")).isEmpty());
+
+    QWidget workflows;
+    auto* column = new QVBoxLayout(&workflows);
+    column->addWidget(new WorkflowProgressBanner(WorkflowProgressBanner::manufacturing(1, [] {})));
+    column->addWidget(new WorkflowProgressBanner(WorkflowProgressBanner::direct(2)));
+    column->addWidget(new LinkedDocumentsCard({ { QStringLiteral("Devis"), QStringLiteral("#7"),
+                                                    QStringLiteral("description"), {} },
+        { QStringLiteral("BL"), QStringLiteral("BL-2026-0012"), QStringLiteral("local_shipping"), [] {} } }));
+    column->addWidget(new AdaptiveSectionNavigation(
+        sections(), 1, {}, AppLayoutMode::expanded, QStringLiteral("Section Analytics")));
+    column->addWidget(new AdaptiveSectionNavigation(
+        sections(), 1, {}, AppLayoutMode::compact, QStringLiteral("Section Analytics")));
+    workflows.resize(800, workflows.sizeHint().height());
+    workflows.show();
+    QVERIFY(!saveShot(workflows, QStringLiteral("kit_workflow_banner.png")).isEmpty());
+}
+
+QTEST_MAIN(TestRecordSheetKit)
+#include "test_record_sheet_kit.moc"

@@ -1,0 +1,199 @@
+// The quick client dialog against the stand-in: the body it posts, its validation, the busy
+// state, a refusal, and cancelling.
+#include "client_fixture.h"
+
+#include "core/theme/app_theme.h"
+#include "features/clients/presentation/public/quick_client_dialog.h"
+#include "support/snackbar_probe.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+struct Fixture : ClientFixture {
+    QWidget window;
+    QuickClientDialog* dialog = nullptr;
+
+    Fixture()
+    {
+        window.resize(800, 600);
+        window.show();
+        dialog = new QuickClientDialog(*container, &window);
+        dialog->open();
+    }
+    void type(const char* field, const QString& text)
+    {
+        dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText(text);
+    }
+    QPushButton* button(const char* name) const
+    {
+        return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QList<standin::HttpRequest> posts() const
+    {
+        return server.requestsTo(QStringLiteral("/api/clients"), "POST");
+    }
+};
+
+} // namespace
+
+class TestQuickClientDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+    void init() { m_f = std::make_unique<Fixture>(); }
+    void cleanup() { m_f.reset(); }
+
+    void buildsAPrivateCustomer_data();
+    void buildsAPrivateCustomer();
+    void createsAndClosesWithTheServersCustomer();
+    void blankNamesAreRefusedBeforeSending();
+    void busyWhileTheCreationRuns();
+    void aRefusalKeepsTheDialogOpen();
+    void cancellingCreatesNothing();
+
+private:
+    std::unique_ptr<Fixture> m_f;
+};
+
+void TestQuickClientDialog::buildsAPrivateCustomer_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<std::optional<QString>>("sentPhone");
+    QTest::addColumn<std::optional<QString>>("sentEmail");
+    QTest::newRow("all four, trimmed") << " Zoé "
+                                       << " Ben Ali"
+                                       << " 22 333 444 "
+                                       << " zoe@exemple.tn " << std::optional<QString>("22 333 444")
+                                       << std::optional<QString>("zoe@exemple.tn");
+    QTest::newRow("blank phone and e-mail are absent")
+        << ""
+        << "Trabelsi"
+        << "   "
+        << "" << std::optional<QString>() << std::optional<QString>();
+}
+
+void TestQuickClientDialog::buildsAPrivateCustomer()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, phone);
+    QFETCH(QString, email);
+    QFETCH(std::optional<QString>, sentPhone);
+    QFETCH(std::optional<QString>, sentEmail);
+    const Client client = QuickClientDialog::clientFrom(first, last, phone, email);
+    QCOMPARE(client.customerType, QStringLiteral("INDIVIDUAL"));
+    QCOMPARE(client.walkIn, false);
+    QCOMPARE(client.firstName, first.trimmed());
+    QCOMPARE(client.lastName, last.trimmed());
+    QCOMPARE(client.phone, sentPhone);
+    QCOMPARE(client.email, sentEmail);
+    QCOMPARE(client.invoiceRequired, false);
+    QCOMPARE(client.receiptOnly, false);
+    QCOMPARE(client.creditAllowed, false);
+    QCOMPARE(client.creditLimit, 0.0);
+    QCOMPARE(client.active, true);
+    QCOMPARE(client.id, std::nullopt);
+    QCOMPARE(client.companyName, std::nullopt);
+    QCOMPARE(client.loyaltyCardNo, std::nullopt);
+    QCOMPARE(client.billingAddress, std::nullopt);
+}
+
+void TestQuickClientDialog::createsAndClosesWithTheServersCustomer()
+{
+    QCOMPARE(m_f->dialog->windowTitle(), QStringLiteral("Nouveau client"));
+    m_f->type("quick_client_last_name", QStringLiteral("  Trabelsi "));
+    m_f->type("quick_client_phone", QStringLiteral(" "));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(m_f->dialog->created().has_value());
+    QCOMPARE(m_f->dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!m_f->dialog->isVisible());
+    QVERIFY(m_f->dialog->created()->id);
+    QCOMPARE(m_f->dialog->created()->lastName, QStringLiteral("Trabelsi"));
+
+    QCOMPARE(m_f->posts().size(), 1);
+    const QJsonObject body = m_f->posts().first().jsonObject();
+    QCOMPARE(body.value("customerType").toString(), QStringLiteral("INDIVIDUAL"));
+    QCOMPARE(body.value("firstName").toString(), QString());
+    QVERIFY(body.contains("firstName"));
+    QCOMPARE(body.value("lastName").toString(), QStringLiteral("Trabelsi"));
+    QVERIFY(!body.contains("phone"));
+    QVERIFY(!body.contains("email"));
+    QCOMPARE(body.value("walkIn").toBool(true), false);
+    QCOMPARE(body.value("active").toBool(false), true);
+    QCOMPARE(body.value("creditLimit").toDouble(-1), 0.0);
+}
+
+void TestQuickClientDialog::blankNamesAreRefusedBeforeSending()
+{
+    m_f->type("quick_client_first_name", QStringLiteral("   "));
+    m_f->type("quick_client_last_name", QStringLiteral(" "));
+    m_f->type("quick_client_email", QStringLiteral("zoe@exemple.tn"));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(m_f->dialog), QStringLiteral("Indiquez au moins le nom ou le prénom du client."));
+    QVERIFY(m_f->dialog->isVisible());
+    QVERIFY(!m_f->dialog->isBusy());
+    QCOMPARE(m_f->posts().size(), 0);
+}
+
+void TestQuickClientDialog::busyWhileTheCreationRuns()
+{
+    m_f->server.holdAnswers("POST", QStringLiteral("/api/clients"));
+    m_f->type("quick_client_first_name", QStringLiteral("Zoé"));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(m_f->dialog->isBusy());
+    QCOMPARE(m_f->button("quick_client_create")->text(), QStringLiteral("Création..."));
+    QVERIFY(!m_f->button("quick_client_create")->isEnabled());
+    QVERIFY(!m_f->button("quick_client_cancel")->isEnabled());
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QCOMPARE(m_f->server.heldCount(), 1);
+
+    m_f->server.releaseHeld(standin::Answer::json(201, QJsonObject { { "id", 77 }, { "firstName", "Zoé" } }));
+    QTRY_VERIFY(m_f->dialog->created().has_value());
+    QCOMPARE(m_f->dialog->created()->id, 77);
+    QCOMPARE(m_f->posts().size(), 1);
+}
+
+void TestQuickClientDialog::aRefusalKeepsTheDialogOpen()
+{
+    m_f->server.answerWith("POST", QStringLiteral("/api/clients"),
+        standin::Answer::problem(
+            400, QStringLiteral("Bad Request"), QStringLiteral("Adresse e-mail déjà utilisée")));
+    m_f->type("quick_client_first_name", QStringLiteral("Zoé"));
+    m_f->type("quick_client_email", QStringLiteral("zoe@exemple.tn"));
+    QTest::mouseClick(m_f->button("quick_client_create"), Qt::LeftButton);
+    QTRY_VERIFY(!m_f->dialog->isBusy() && !shownSnackbar(m_f->dialog).isEmpty());
+    QVERIFY(shownSnackbar(m_f->dialog).contains(QStringLiteral("Adresse e-mail déjà utilisée")));
+    QVERIFY(m_f->dialog->isVisible());
+    QVERIFY(!m_f->dialog->created());
+    QCOMPARE(
+        m_f->dialog->findChild<QLineEdit*>("quick_client_email")->text(), QStringLiteral("zoe@exemple.tn"));
+    QCOMPARE(m_f->button("quick_client_create")->text(), QStringLiteral("Créer et sélectionner"));
+}
+
+void TestQuickClientDialog::cancellingCreatesNothing()
+{
+    m_f->type("quick_client_first_name", QStringLiteral("Zoé"));
+    QTest::mouseClick(m_f->button("quick_client_cancel"), Qt::LeftButton);
+    QCOMPARE(m_f->dialog->result(), int(QDialog::Rejected));
+    QVERIFY(!m_f->dialog->isVisible());
+    QVERIFY(!m_f->dialog->created());
+    QCOMPARE(m_f->posts().size(), 0);
+}
+
+QTEST_MAIN(TestQuickClientDialog)
+#include "test_quick_client_dialog.moc"
