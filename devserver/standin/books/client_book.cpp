@@ -295,4 +295,14 @@ QJsonObject ClientBook::creditStatus(const QString& tenant, const QJsonObject& r
     };
 }
 
+QString customerDisplayName(const QJsonObject& record)
+{
+    const QString company = record.value(QLatin1StringView("companyName")).toString().trimmed();
+    if (!company.isEmpty())
+        return company;
+    return QString(record.value(QLatin1StringView("firstName")).toString() + QLatin1Char(' ')
+        + record.value(QLatin1StringView("lastName")).toString())
+        .trimmed();
+}
+
 } // namespace zantiro::standin

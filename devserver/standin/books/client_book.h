@@ -47,4 +47,8 @@ private:
     OutstandingReader m_outstanding;
 };
 
+// The name a customer's documents carry: the company's, else first and last names; empty when the
+// record has none.
+QString customerDisplayName(const QJsonObject& record);
+
 } // namespace zantiro::standin

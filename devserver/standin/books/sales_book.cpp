@@ -230,6 +230,15 @@ QList<DemoDocument> demoDocuments()
     };
 }
 
+// A paid invoice of two hundred lines, long enough for several printed pages.
+DemoDocument longInvoice()
+{
+    QList<DemoLine> lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append({ i % 10, double(1 + i % 7), i % 5 == 0 ? 0.05 : 0 });
+    return { "INVOICE", DemoState::validated, 1, 5, 1, 2, lines };
+}
+
 } // namespace
 
 SalesBook::SalesBook() = default;
@@ -440,7 +449,7 @@ SalesBook::Result SalesBook::correct(const QString& tenant, qint64 id, QJsonObje
 void SalesBook::seedDemo(Company& company)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    for (const DemoDocument& seed : demoDocuments()) {
+    const auto seedOne = [&](const DemoDocument& seed) {
         QJsonObject record {
             { QStringLiteral("documentType"), QString::fromLatin1(seed.documentType) },
             { QStringLiteral("saleDate"),
@@ -463,7 +472,7 @@ void SalesBook::seedDemo(Company& company)
             QJsonObject document = store(company, record);
             setPaid(document, 0);
             company.documents.last() = document;
-            continue;
+            return;
         }
         record.insert(QStringLiteral("docStatus"), QStringLiteral("VALIDATED"));
         QJsonObject document = store(company, record);
@@ -477,7 +486,9 @@ void SalesBook::seedDemo(Company& company)
             document.insert(QStringLiteral("paymentStatus"), QStringLiteral("CANCELED"));
         }
         company.documents.last() = document;
-    }
+    };
+    for (const DemoDocument& seed : demoDocuments())
+        seedOne(seed);
 
     // The first ticket came back twice: one bag of coffee, then the sugar.
     const QJsonObject sold = company.documents.first();
@@ -502,6 +513,8 @@ void SalesBook::seedDemo(Company& company)
         number(company, document);
         company.documents.last() = document;
     }
+    // Last, so the ids of the documents above stay as they were.
+    seedOne(longInvoice());
 }
 
 } // namespace zantiro::standin

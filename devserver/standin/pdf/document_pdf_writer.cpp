@@ -25,6 +25,12 @@ double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
+QString totalRow(const QString& label, double amount, bool bold = false)
+{
+    const QString text = label + QStringLiteral(" : ") + moneyText(amount) + QStringLiteral(" TND");
+    return (bold ? QStringLiteral("<b>%1</b>").arg(text) : text) + QStringLiteral("<br>");
+}
+
 QString bodyHtml(const PrintedDocument& document)
 {
     const PrintedTotals totals = totalsOf(document);
@@ -41,13 +47,19 @@ QString bodyHtml(const PrintedDocument& document)
                                "<td align='right'>%4 %</td><td align='right'>%5</td></tr>")
                     .arg(escaped(line.designation), QString::number(line.quantity, 'g', 10),
                         moneyText(line.unitPriceHt), QString::number(line.tvaRate * 100, 'g', 4),
-                        moneyText(r3(line.quantity * line.unitPriceHt)));
+                        moneyText(line.amountHt));
     }
-    html += QStringLiteral("</table>");
-    html += QStringLiteral(
-        "<p align='right' style='font-size:10pt'>Total HT : %1 TND<br>Total TVA : %2 TND<br>"
-        "<b>Total TTC : %3 TND</b></p>")
-                .arg(moneyText(totals.totalHt), moneyText(totals.totalTva), moneyText(totals.totalTtc));
+    // In a table of one cell, so the page break never parts them.
+    html += QStringLiteral("</table><table align='right' cellspacing='0' cellpadding='6' border='0'"
+                           " style='font-size:10pt'><tr><td align='right'>");
+    html += totalRow(QStringLiteral("Total HT"), totals.totalHt);
+    html += totalRow(QStringLiteral("Total TVA"), totals.totalTva);
+    if (totals.totalFodec != 0)
+        html += totalRow(QStringLiteral("Total FODEC"), totals.totalFodec);
+    if (totals.stamp != 0)
+        html += totalRow(QStringLiteral("Timbre fiscal"), totals.stamp);
+    html += totalRow(QStringLiteral("Total TTC"), totals.totalTtc, true);
+    html += QStringLiteral("</td></tr></table>");
     return html;
 }
 
@@ -77,15 +89,23 @@ void drawFooter(QPainter& painter, int page, int pageCount, double width, double
 
 } // namespace
 
+PrintedLine PrintedLine::priced(
+    const QString& designation, double quantity, double unitPriceHt, double tvaRate)
+{
+    const double ht = r3(quantity * unitPriceHt);
+    return { designation, quantity, unitPriceHt, tvaRate, ht, r3(ht * tvaRate), 0 };
+}
+
 PrintedTotals totalsOf(const PrintedDocument& document)
 {
     PrintedTotals totals;
     for (const PrintedLine& line : document.lines) {
-        const double ht = r3(line.quantity * line.unitPriceHt);
-        totals.totalHt = r3(totals.totalHt + ht);
-        totals.totalTva = r3(totals.totalTva + r3(ht * line.tvaRate));
+        totals.totalHt = r3(totals.totalHt + line.amountHt);
+        totals.totalTva = r3(totals.totalTva + line.amountTva);
+        totals.totalFodec = r3(totals.totalFodec + line.amountFodec);
     }
-    totals.totalTtc = r3(totals.totalHt + totals.totalTva);
+    totals.stamp = r3(document.stamp);
+    totals.totalTtc = r3(totals.totalHt + totals.totalTva + totals.totalFodec + totals.stamp);
     return totals;
 }
 
@@ -112,16 +132,14 @@ QByteArray writeDocumentPdf(const PrintedDocument& document)
     QTextDocument text;
     text.documentLayout()->setPaintDevice(&writer);
     text.setDocumentMargin(0);
-    text.setPageSize(QSizeF(width, bodyHeight));
     text.setHtml(bodyHtml(document));
-    // The table's heading comes back at the top of each page.
-    for (QTextFrame* frame : text.rootFrame()->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(frame)) {
-            QTextTableFormat format = table->format();
-            format.setHeaderRowCount(1);
-            table->setFormat(format);
-        }
-    }
+    // The lines' heading comes back at the top of each page.
+    QTextTable* lines = qobject_cast<QTextTable*>(text.rootFrame()->childFrames().value(0));
+    QTextTableFormat format = lines->format();
+    format.setHeaderRowCount(1);
+    lines->setFormat(format);
+    // Set after the content: set before, a long table's layout stopped short of what follows it.
+    text.setPageSize(QSizeF(width, bodyHeight));
     const int pageCount = text.pageCount();
 
     QPainter painter(&writer);

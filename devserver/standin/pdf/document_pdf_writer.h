@@ -6,12 +6,20 @@
 
 namespace zantiro::standin {
 
-// What the stand-in prints of a sales document or a quotation.
+// What the stand-in prints of a sales document or a quotation. The amounts are the line's own
+// (after its discount), as the document's book counted them.
 struct PrintedLine {
     QString designation;
     double quantity = 0;
     double unitPriceHt = 0;
     double tvaRate = 0; // a fraction: 0.19
+    double amountHt = 0;
+    double amountTva = 0;
+    double amountFodec = 0;
+
+    // A line without discount or FODEC, its amounts rounded to 3 decimals as the server does.
+    static PrintedLine priced(
+        const QString& designation, double quantity, double unitPriceHt, double tvaRate);
 };
 
 struct PrintedDocument {
@@ -20,15 +28,18 @@ struct PrintedDocument {
     QString date; // as shown
     QString clientName;
     QList<PrintedLine> lines;
+    double stamp = 0; // the fiscal stamp, when applied
 };
 
 struct PrintedTotals {
     double totalHt = 0;
     double totalTva = 0;
+    double totalFodec = 0;
+    double stamp = 0;
     double totalTtc = 0;
 };
 
-// Rounded to 3 decimals after every step, as the server does.
+// The lines' amounts summed, rounded to 3 decimals after every step.
 PrintedTotals totalsOf(const PrintedDocument& document);
 // "1234,500": three decimals with a decimal comma, no grouping.
 QString moneyText(double amount);

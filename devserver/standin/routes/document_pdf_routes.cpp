@@ -1,7 +1,9 @@
 #include "standin/routes/routes.h"
 
 #include "standin/books/quotation_book.h"
+#include "standin/books/sales_book.h"
 #include "standin/pdf/document_pdf_writer.h"
+#include "standin/pdf/printed_documents.h"
 #include "standin/standin_server.h"
 
 #include <QCoreApplication>
@@ -13,15 +15,6 @@ namespace {
 
 const QByteArray kPdf = QByteArrayLiteral("application/pdf");
 
-PrintedDocument printed(const Quotation& quotation)
-{
-    PrintedDocument document { QStringLiteral("Devis"), quotation.number,
-        quotation.date.toString(QStringLiteral("dd/MM/yyyy")), quotation.clientName, {} };
-    for (const QuotationLine& line : quotation.lines)
-        document.lines.append({ line.designation, line.quantity, line.unitPriceHt, line.tvaRate });
-    return document;
-}
-
 std::optional<qint64> idOf(const HttpRequest& request)
 {
     bool ok = false;
@@ -29,10 +22,9 @@ std::optional<qint64> idOf(const HttpRequest& request)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-Answer notFound(const HttpRequest& request, const QString& what)
+Answer notFound(const HttpRequest& request, const QString& detail, const QString& code)
 {
-    return Answer::problem(404, QStringLiteral("Not Found"), what + QStringLiteral(" introuvable."),
-        QStringLiteral("NOT_FOUND"), request.rawPath);
+    return Answer::problem(404, QStringLiteral("Not Found"), detail, code, request.rawPath);
 }
 
 // Fonts need a QGuiApplication: a suite running on a QCoreApplication gets a clear refusal.
@@ -52,8 +44,20 @@ Answer quotationPdf(StandinServer& server, const HttpRequest& request)
     const std::optional<Quotation> quotation
         = id ? server.book<QuotationBook>().find(tenantOf(request), *id) : std::nullopt;
     if (!quotation)
-        return notFound(request, QStringLiteral("Devis"));
-    return pdfOf(printed(*quotation));
+        return notFound(request, QStringLiteral("Devis introuvable."), QStringLiteral("NOT_FOUND"));
+    return pdfOf(printedQuotation(*quotation));
+}
+
+// The print service's PDF and the sales service's A4 invoice are the same layout of the document.
+Answer salePdf(StandinServer& server, const HttpRequest& request)
+{
+    const std::optional<qint64> id = idOf(request);
+    const std::optional<QJsonObject> sale
+        = id ? server.book<SalesBook>().find(tenantOf(request), *id) : std::nullopt;
+    if (!sale)
+        return notFound(
+            request, QStringLiteral("Document de vente introuvable."), QStringLiteral("SALE_NOT_FOUND"));
+    return pdfOf(printedSale(*sale));
 }
 
 } // namespace
@@ -62,6 +66,10 @@ void registerDocumentPdfRoutes(StandinServer& server)
 {
     server.route("GET", QStringLiteral("/api/print/quotations/{id}/pdf"),
         [&server](const HttpRequest& request) { return quotationPdf(server, request); });
+    server.route("GET", QStringLiteral("/api/print/sales/{id}/pdf"),
+        [&server](const HttpRequest& request) { return salePdf(server, request); });
+    server.route("GET", QStringLiteral("/api/sales/{id}/invoice.pdf"),
+        [&server](const HttpRequest& request) { return salePdf(server, request); });
 }
 
 } // namespace zantiro::standin

@@ -88,15 +88,7 @@ QJsonObject header(const QJsonObject& document)
 
 QString customerName(const QJsonValue& client)
 {
-    if (!client.isObject())
-        return QStringLiteral("Client comptoir");
-    const QJsonObject c = client.toObject();
-    const QString company = c.value(QLatin1StringView("companyName")).toString().trimmed();
-    if (!company.isEmpty())
-        return company;
-    const QString name = QString(c.value(QLatin1StringView("firstName")).toString() + QLatin1Char(' ')
-        + c.value(QLatin1StringView("lastName")).toString())
-                             .trimmed();
+    const QString name = customerDisplayName(client.toObject());
     return name.isEmpty() ? QStringLiteral("Client comptoir") : name;
 }
 
@@ -148,35 +140,6 @@ QJsonObject ticketDetails(const QJsonObject& d)
     };
 }
 
-// A one-page PDF naming the document, with a correct cross-reference table.
-QByteArray invoicePdf(const QJsonObject& document)
-{
-    const QByteArray title = document.value(QLatin1StringView("documentNumber")).toString().toLatin1();
-    const QByteArray text = "BT /F1 18 Tf 72 760 Td (Facture "
-        + (title.isEmpty() ? QByteArray("brouillon") : title) + ") Tj ET";
-    const QList<QByteArray> objects {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 template <typename Action> Answer onDocument(const HttpRequest& request, int status, Action action)
 {
     const std::optional<qint64> id = idOf(request);
@@ -202,13 +165,6 @@ void registerSalesRoutes(StandinServer& server)
         [&book](const HttpRequest& request) { return withDocument(book, request, &asIs); });
     server.route("GET", base + QStringLiteral("/{id}/ticket-details"),
         [&book](const HttpRequest& request) { return withDocument(book, request, &ticketDetails); });
-    server.route("GET", base + QStringLiteral("/{id}/invoice.pdf"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        const std::optional<QJsonObject> document = id ? book.find(tenantOf(request), *id) : std::nullopt;
-        if (!document)
-            return notFound(request);
-        return Answer::raw(200, invoicePdf(*document), "application/pdf");
-    });
 
     server.route("POST", base, [&book](const HttpRequest& request) {
         return Answer::json(201, book.addDraft(tenantOf(request), request.jsonObject()));

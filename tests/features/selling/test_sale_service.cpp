@@ -328,5 +328,5 @@ void TestSaleService::validateReloadsTheCurrentPage()
     QCOMPARE(first->docStatus, std::optional<DocStatus>(DocStatus::VALIDATED));
 }
 
-QTEST_GUILESS_MAIN(TestSaleService)
+QTEST_MAIN(TestSaleService)
 #include "test_sale_service.moc"

@@ -1,0 +1,75 @@
+#include "standin/pdf/printed_documents.h"
+
+#include "standin/books/client_book.h"
+#include "standin/books/quotation_book.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace zantiro::standin {
+
+namespace {
+
+const QString kShownDate = QStringLiteral("dd/MM/yyyy");
+
+QString kindOf(const QJsonObject& sale)
+{
+    if (sale.value(QLatin1StringView("type")).toString() == QLatin1StringView("RETURN"))
+        return QStringLiteral("Avoir");
+    const QString type = sale.value(QLatin1StringView("documentType")).toString();
+    if (type == QLatin1StringView("INVOICE"))
+        return QStringLiteral("Facture");
+    if (type == QLatin1StringView("DELIVERY_NOTE"))
+        return QStringLiteral("Bon de livraison");
+    return QStringLiteral("Ticket");
+}
+
+QString numberOf(const QJsonObject& sale)
+{
+    const QString number = sale.value(QLatin1StringView("documentNumber")).toString();
+    return number.isEmpty()
+        ? QStringLiteral("Brouillon n° ") + QString::number(sale.value(QLatin1StringView("id")).toInteger())
+        : number;
+}
+
+QString clientOf(const QJsonObject& sale)
+{
+    const QString name = customerDisplayName(sale.value(QLatin1StringView("client")).toObject());
+    return name.isEmpty() ? QStringLiteral("Client comptoir") : name;
+}
+
+PrintedLine printedLine(const QJsonObject& line)
+{
+    const auto number = [&line](const char* key) { return line.value(QLatin1StringView(key)).toDouble(); };
+    return { line.value(QLatin1StringView("productName")).toString(), number("quantity"),
+        number("unitPriceHt"), number("tvaRate"), number("totalHt"), number("totalTva"),
+        number("totalFodec") };
+}
+
+} // namespace
+
+PrintedDocument printedSale(const QJsonObject& sale)
+{
+    PrintedDocument document { kindOf(sale), numberOf(sale),
+        QDateTime::fromString(sale.value(QLatin1StringView("saleDate")).toString(), Qt::ISODate)
+            .date()
+            .toString(kShownDate),
+        clientOf(sale), {} };
+    for (const QJsonValue& line : sale.value(QLatin1StringView("saleDetails")).toArray())
+        document.lines.append(printedLine(line.toObject()));
+    if (sale.value(QLatin1StringView("stampApplied")).toBool())
+        document.stamp = sale.value(QLatin1StringView("stampAmount")).toDouble();
+    return document;
+}
+
+PrintedDocument printedQuotation(const Quotation& quotation)
+{
+    PrintedDocument document { QStringLiteral("Devis"), quotation.number, quotation.date.toString(kShownDate),
+        quotation.clientName, {} };
+    for (const QuotationLine& line : quotation.lines)
+        document.lines.append(
+            PrintedLine::priced(line.designation, line.quantity, line.unitPriceHt, line.tvaRate));
+    return document;
+}
+
+} // namespace zantiro::standin
