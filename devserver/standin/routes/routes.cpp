@@ -15,6 +15,7 @@ void registerAllRoutes(StandinServer& server)
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);
+    registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
     registerSalesRoutes(server);
     registerWarehouseRoutes(server);

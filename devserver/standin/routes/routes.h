@@ -16,6 +16,7 @@ void registerFamilyRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
+void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
