@@ -1,6 +1,7 @@
 // The products list against the stand-in: what each load asks, the chips, the masked purchase
 // price, the actions a user may see, and deletion.
 #include "article_fixture.h"
+#include "client_settled.h"
 
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
@@ -85,6 +86,7 @@ private slots:
     void init() { m_f = std::make_unique<ArticleFixture>(); }
     void cleanup()
     {
+        QTRY_VERIFY(articleLoadsSettled(*m_f->container));
         QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
         QCoreApplication::processEvents();
         m_f.reset();

@@ -1,6 +1,7 @@
 // The article editor against the stand-in: sector rules, loading, the type rules, the family
 // picker, the barcode lookup and what the save sends.
 #include "article_fixture.h"
+#include "client_settled.h"
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/custom_button.h"
@@ -110,6 +111,7 @@ private slots:
     void init() { m_f = std::make_unique<ArticleFixture>(); }
     void cleanup()
     {
+        QTRY_VERIFY(articleLoadsSettled(*m_f->container));
         QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
         QCoreApplication::processEvents();
         m_f.reset();
