@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider_container.h"
+#include "features/articles/public/article_controller.h"
 #include "features/articles/public/famille_controller.h"
 #include "features/articles/public/providers.h"
 
@@ -10,6 +11,9 @@ namespace zantiro::test {
 // after its fixture has gone. Reads only what exists: reading would start a load.
 inline bool articleLoadsSettled(ProviderContainer& container)
 {
+    if (container.exists(articleControllerProvider)
+        && container.notifier(articleControllerProvider)->state().isLoading())
+        return false;
     if (container.exists(familleControllerProvider)
         && container.notifier(familleControllerProvider)->state().isLoading())
         return false;
