@@ -16,6 +16,7 @@ void registerAllRoutes(StandinServer& server)
     registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);
     registerReceiptPrintRoutes(server);
+    registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
     registerSalesRoutes(server);
     registerWarehouseRoutes(server);

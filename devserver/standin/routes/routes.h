@@ -17,6 +17,7 @@ void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
+void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);

@@ -120,7 +120,6 @@ QString ApiConstants::manufacturingOrdersUrl()
 {
     return baseUrl() + QStringLiteral("/api/manufacturing/orders");
 }
-QString ApiConstants::referenceCatalogUrl() { return baseUrl() + QStringLiteral("/api/reference/products"); }
 QString ApiConstants::referenceCatalogAdminUrl()
 {
     return baseUrl() + QStringLiteral("/api/admin/reference");

@@ -49,7 +49,6 @@ public:
     static QString inventoryUrl();
     static QString productBomsUrl();
     static QString manufacturingOrdersUrl();
-    static QString referenceCatalogUrl();
     static QString referenceCatalogAdminUrl();
     static QString employeesUrl();
     static QString contractsUrl();

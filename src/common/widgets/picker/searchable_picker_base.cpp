@@ -1,0 +1,197 @@
+#include "common/widgets/picker/searchable_picker_base.h"
+
+#include "common/widgets/snackbar_util.h"
+#include "core/platform/clock.h"
+#include "core/theme/app_icons.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+const QString kLoading = QStringLiteral("Chargement…");
+const QString kNoResult = QStringLiteral("Aucun résultat");
+const QString kFailed = QStringLiteral("Erreur de chargement : ");
+
+} // namespace
+
+SearchablePickerBase::SearchablePickerBase(Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+{
+    if (!m_options.scheduler) {
+        m_ownTimers = std::make_unique<TimerScheduler>();
+        m_options.scheduler = m_ownTimers.get();
+    }
+    setObjectName(QStringLiteral("searchable_picker"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_display = new QLineEdit(this);
+    m_display->setObjectName(QStringLiteral("searchable_picker_display"));
+    m_display->setReadOnly(true);
+    m_display->setPlaceholderText(m_options.placeholder);
+    m_display->installEventFilter(this);
+    m_arrow = new QToolButton(this);
+    m_arrow->setObjectName(QStringLiteral("searchable_picker_open"));
+    m_arrow->setAutoRaise(true);
+    m_arrow->setIcon(AppIcons::icon(AppIcon::chevronDown));
+    connect(m_arrow, &QToolButton::clicked, this, &SearchablePickerBase::openPopup);
+    row->addWidget(m_display, 1);
+    row->addWidget(m_arrow);
+
+    m_popup = new QFrame(this, Qt::Popup);
+    m_popup->setObjectName(QStringLiteral("searchable_picker_popup"));
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    m_popup->setMaximumHeight(m_options.maxPopupHeight);
+    auto* column = new QVBoxLayout(m_popup);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(6);
+    m_search = new QLineEdit(m_popup);
+    m_search->setObjectName(QStringLiteral("searchable_picker_search"));
+    m_search->setPlaceholderText(m_options.searchHint);
+    m_search->setClearButtonEnabled(true);
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textEdited, this, &SearchablePickerBase::searchLater);
+    m_status = new QLabel(m_popup);
+    m_status->setObjectName(QStringLiteral("searchable_picker_status"));
+    m_status->setWordWrap(true);
+    m_status->hide();
+    m_list = new QListWidget(m_popup);
+    m_list->setObjectName(QStringLiteral("searchable_picker_list"));
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { chooseRow(m_list->row(item)); });
+    column->addWidget(m_search);
+    column->addWidget(m_status);
+    column->addWidget(m_list, 1);
+}
+
+SearchablePickerBase::~SearchablePickerBase()
+{
+    if (m_pending)
+        m_pending->cancel();
+}
+
+void SearchablePickerBase::openPopup()
+{
+    if (!isEnabled())
+        return;
+    m_popup->setFixedWidth(qMax(width(), 280));
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_search->setFocus();
+    loadNow();
+}
+
+void SearchablePickerBase::closePopup()
+{
+    if (m_pending)
+        m_pending->cancel();
+    m_answer.cancel();
+    m_popup->hide();
+}
+
+bool SearchablePickerBase::isPopupOpen() const { return m_popup->isVisible(); }
+
+QString SearchablePickerBase::statusText() const
+{
+    return m_status->isHidden() ? QString() : m_status->text();
+}
+
+QStringList SearchablePickerBase::rowLabels() const
+{
+    QStringList labels;
+    for (int i = 0; i < m_list->count(); ++i)
+        labels.append(m_list->item(i)->text());
+    return labels;
+}
+
+void SearchablePickerBase::chooseRow(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    takeRow(row);
+    closePopup();
+    emit picked();
+}
+
+void SearchablePickerBase::showRows(const QStringList& labels)
+{
+    m_list->clear();
+    m_list->addItems(labels);
+    if (labels.isEmpty())
+        showStatus(kNoResult);
+    else
+        m_status->hide();
+}
+
+void SearchablePickerBase::showSelectionText(const QString& text)
+{
+    m_display->setText(text);
+    m_display->setCursorPosition(0);
+}
+
+bool SearchablePickerBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_display && event->type() == QEvent::MouseButtonPress) {
+        openPopup();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == m_display && (enter || key == Qt::Key_Down || key == Qt::Key_Space)) {
+        openPopup();
+        return true;
+    }
+    if (watched == m_search && key == Qt::Key_Down && m_list->count() > 0) {
+        m_list->setFocus();
+        m_list->setCurrentRow(0);
+        return true;
+    }
+    if ((watched == m_search || watched == m_list) && enter) {
+        chooseRow(qMax(m_list->currentRow(), m_list->count() == 1 ? 0 : -1));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchablePickerBase::searchLater()
+{
+    if (m_pending)
+        m_pending->cancel();
+    m_pending = m_options.scheduler->schedule(m_options.debounce, this, [this] { loadNow(); });
+}
+
+void SearchablePickerBase::loadNow()
+{
+    if (m_pending)
+        m_pending->cancel();
+    m_list->clear();
+    showStatus(kLoading);
+    startLoad(m_search->text().trimmed());
+}
+
+void SearchablePickerBase::showFailure(const std::exception_ptr& error)
+{
+    m_list->clear();
+    showStatus(kFailed + SnackbarUtil::extractMessage(error));
+}
+
+void SearchablePickerBase::showStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->show();
+}
+
+} // namespace zantiro

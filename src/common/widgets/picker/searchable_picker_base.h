@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/async/widget_task.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QToolButton;
+
+namespace zantiro {
+
+class ScheduledCall;
+class Scheduler;
+
+// The picker's widgets without the record type: a read-only line showing the choice, and a pop-up
+// with a search box over the list of what the loader answered. Each search is asked again after
+// the typing pauses; only the latest answer is shown. SearchablePicker<T> holds the records.
+class SearchablePickerBase : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString placeholder {};
+        QString searchHint {};
+        std::chrono::milliseconds debounce { 300 };
+        int maxPopupHeight = 420;
+        Scheduler* scheduler = nullptr; // null: real timers
+    };
+
+    ~SearchablePickerBase() override;
+
+    // Opens the pop-up and loads the list for the search box's text (empty at first).
+    void openPopup();
+    void closePopup();
+    bool isPopupOpen() const;
+
+    QLineEdit* display() const { return m_display; }
+    QLineEdit* searchField() const { return m_search; }
+    QListWidget* list() const { return m_list; }
+    // The text shown instead of the list: loading, empty answer or failure; empty while rows show.
+    QString statusText() const;
+    // The rows shown, in order.
+    QStringList rowLabels() const;
+    // What choosing the row does; a row that does not exist does nothing.
+    void chooseRow(int row);
+
+signals:
+    // Only a choice made in the pop-up, not setSelected().
+    void picked();
+
+protected:
+    SearchablePickerBase(Options options, QWidget* parent);
+
+    // The loader's answer for `query` (trimmed), started by the base through startAnswer().
+    virtual void startLoad(const QString& query) = 0;
+    // The row was chosen: the record becomes the selection.
+    virtual void takeRow(int row) = 0;
+
+    // Of the tasks started here only the latest one's answer is shown.
+    template <class R, class Then> void startAnswer(QCoro::Task<R> task, Then then)
+    {
+        m_answer.start(this, std::move(task), std::move(then),
+            [this](const std::exception_ptr& error) { showFailure(error); });
+    }
+    void showRows(const QStringList& labels);
+    void showSelectionText(const QString& text);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void searchLater();
+    void loadNow();
+    void showFailure(const std::exception_ptr& error);
+    void showStatus(const QString& text);
+
+    Options m_options;
+    QLineEdit* m_display = nullptr;
+    QToolButton* m_arrow = nullptr;
+    QFrame* m_popup = nullptr;
+    QLineEdit* m_search = nullptr;
+    QListWidget* m_list = nullptr;
+    QLabel* m_status = nullptr;
+    std::unique_ptr<Scheduler> m_ownTimers;
+    std::shared_ptr<ScheduledCall> m_pending;
+    LatestAnswer m_answer;
+};
+
+} // namespace zantiro

@@ -1,0 +1,9 @@
+#include "features/articles/presentation/article_page_providers.h"
+
+namespace zantiro {
+
+const StateProvider<StockStatusFilter> articleStockStatusProvider(
+    [](Ref&) { return StockStatusFilter::all; });
+const StateProvider<int> articleReloadTriggerProvider([](Ref&) { return 0; });
+
+} // namespace zantiro

@@ -1,0 +1,15 @@
+#include "features/articles/presentation/public/articles_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/articles/presentation/article_page.h"
+
+namespace zantiro {
+
+void registerArticlesFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("articles"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<ArticlePage>(container); });
+}
+
+} // namespace zantiro

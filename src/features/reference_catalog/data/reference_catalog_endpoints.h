@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/network/api_constants.h"
+
+#include <QString>
+
+namespace zantiro::ReferenceCatalogEndpoints {
+
+// The base URL followed by the path, as ApiConstants builds the spine's.
+inline QString productsUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/reference/products"); }
+
+} // namespace zantiro::ReferenceCatalogEndpoints

@@ -1,0 +1,185 @@
+// The shared searchable picker: what it asks and when, the latest answer only, a selection the
+// answer lacks, failures, and choosing with the mouse or the keyboard.
+#include "common/widgets/picker/searchable_picker.h"
+#include "core/platform/clock.h"
+#include "support/gate.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+
+using namespace zantiro;
+using namespace std::chrono_literals;
+
+// Outside the anonymous namespace: the picker's coroutine frames hold it.
+namespace pickertest {
+
+struct Record {
+    qint64 id = 0;
+    QString name;
+};
+
+} // namespace pickertest
+
+using pickertest::Record;
+
+namespace {
+
+const QList<Record> kRecords { { 1, "Boissons" }, { 2, "Biscuits" }, { 3, "Bonbons" }, { 4, "Épicerie" } };
+
+// Each load waits for its own gate, so the test decides the order of the answers.
+struct Loader {
+    QStringList queries;
+    std::deque<std::unique_ptr<test::Gate>> gates;
+
+    QCoro::Task<QList<Record>> load(QString query)
+    {
+        queries.append(query);
+        test::Gate* gate = gates.emplace_back(std::make_unique<test::Gate>()).get();
+        co_await gate->wait();
+        QList<Record> found;
+        for (const Record& r : kRecords) {
+            if (r.name.contains(query, Qt::CaseInsensitive))
+                found.append(r);
+        }
+        co_return found;
+    }
+};
+
+struct Harness {
+    ManualScheduler scheduler;
+    Loader loader;
+    std::unique_ptr<SearchablePicker<Record>> picker;
+
+    Harness()
+    {
+        SearchablePicker<Record>::Params p;
+        p.load = [this](QString query) { return loader.load(std::move(query)); };
+        p.label = [](const Record& r) -> QString { return QString::number(r.id) + " - " + r.name; };
+        p.idOf = [](const Record& r) { return QVariant(r.id); };
+        p.options.searchHint = QStringLiteral("Rechercher par code ou nom…");
+        p.options.debounce = 150ms;
+        p.options.scheduler = &scheduler;
+        picker = std::make_unique<SearchablePicker<Record>>(std::move(p));
+        picker->resize(320, 40);
+        picker->show();
+    }
+    void type(const QString& text) { QTest::keyClicks(picker->searchField(), text); }
+};
+
+} // namespace
+
+class TestSearchablePicker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openingLoadsAndTypingWaitsForThePause();
+    void onlyTheLatestAnswerIsShown();
+    void aSelectionTheAnswerLacksIsListedLast();
+    void aFailedLoadShowsItsError();
+    void choosingARowSelectsItAndCloses();
+};
+
+void TestSearchablePicker::openingLoadsAndTypingWaitsForThePause()
+{
+    Harness h;
+    QCOMPARE(h.picker->searchField()->placeholderText(), QStringLiteral("Rechercher par code ou nom…"));
+    QTest::mouseClick(h.picker->display(), Qt::LeftButton);
+    QVERIFY(h.picker->isPopupOpen());
+    QCOMPARE(h.loader.queries, QStringList { "" });
+    QCOMPARE(h.picker->statusText(), QStringLiteral("Chargement…"));
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels().size(), 4);
+
+    h.type(" bo");
+    h.scheduler.advance(100ms);
+    h.type("n ");
+    h.scheduler.advance(149ms);
+    QCOMPARE(h.loader.queries.size(), 1); // still typing
+    h.scheduler.advance(1ms);
+    QCOMPARE(h.loader.queries, (QStringList { "", "bon" })); // once, trimmed
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels(), QStringList { "3 - Bonbons" });
+}
+
+void TestSearchablePicker::onlyTheLatestAnswerIsShown()
+{
+    Harness h;
+    h.picker->openPopup();
+    h.type("bis");
+    h.scheduler.advance(150ms);
+    h.type("x");
+    h.scheduler.advance(150ms);
+    QCOMPARE(h.loader.queries, (QStringList { "", "bis", "bisx" }));
+    h.loader.gates.at(2)->resolve(0); // the latest answers first: nothing matches
+    QTRY_COMPARE(h.picker->statusText(), QStringLiteral("Aucun résultat"));
+    h.loader.gates.at(1)->resolve(0);
+    h.loader.gates.at(0)->resolve(0);
+    QCoreApplication::processEvents();
+    QVERIFY(h.picker->rowLabels().isEmpty());
+    QCOMPARE(h.picker->statusText(), QStringLiteral("Aucun résultat"));
+}
+
+void TestSearchablePicker::aSelectionTheAnswerLacksIsListedLast()
+{
+    Harness h;
+    // Same id, another name: the same record, so it is not listed twice.
+    h.picker->setSelected(Record { 2, "Biscuits (ancien nom)" });
+    QCOMPARE(h.picker->display()->text(), QStringLiteral("2 - Biscuits (ancien nom)"));
+    h.picker->openPopup();
+    h.type("bis");
+    h.scheduler.advance(150ms);
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels(), QStringList { "2 - Biscuits" });
+
+    h.picker->setSelected(Record { 4, "Épicerie" });
+    h.picker->searchField()->clear();
+    h.type("bo");
+    h.scheduler.advance(150ms);
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels(), (QStringList { "1 - Boissons", "3 - Bonbons", "4 - Épicerie" }));
+}
+
+void TestSearchablePicker::aFailedLoadShowsItsError()
+{
+    Harness h;
+    h.picker->openPopup();
+    h.loader.gates.back()->fail("Serveur injoignable");
+    QTRY_VERIFY(h.picker->statusText().startsWith(QStringLiteral("Erreur de chargement : ")));
+    QVERIFY(h.picker->rowLabels().isEmpty());
+    QVERIFY(!h.picker->selected());
+}
+
+void TestSearchablePicker::choosingARowSelectsItAndCloses()
+{
+    Harness h;
+    QSignalSpy picked(h.picker.get(), &SearchablePickerBase::picked);
+    h.picker->openPopup();
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels().size(), 4);
+    QListWidget* list = h.picker->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QCOMPARE(picked.size(), 1);
+    QVERIFY(!h.picker->isPopupOpen());
+    QCOMPARE(h.picker->selected()->id, 2);
+    QCOMPARE(h.picker->display()->text(), QStringLiteral("2 - Biscuits"));
+
+    // Keyboard: down into the list, down again, enter.
+    h.picker->openPopup();
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels().size(), 4);
+    QTest::keyClick(h.picker->searchField(), Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(picked.size(), 2);
+    QCOMPARE(h.picker->selected()->id, 2);
+}
+
+QTEST_MAIN(TestSearchablePicker)
+#include "test_searchable_picker.moc"

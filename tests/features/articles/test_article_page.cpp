@@ -1,0 +1,291 @@
+// The products list against the stand-in: what each load asks, the chips, the masked purchase
+// price, the actions a user may see, and deletion.
+#include "article_fixture.h"
+#include "client_settled.h"
+
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
+#include "features/articles/presentation/article_page.h"
+#include "features/articles/presentation/article_page_providers.h"
+#include "features/articles/presentation/detail_article_page.h"
+#include "features/articles/public/famille_controller.h"
+#include "features/articles/public/providers.h"
+#include "standin/books/article_book.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+Q_DECLARE_METATYPE(zantiro::Article)
+Q_DECLARE_METATYPE(zantiro::StockStatusFilter)
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kSearch = QStringLiteral("/api/products/search");
+
+struct OpenList {
+    ArticlePage* page;
+    NavigatorWindow window;
+    ListProbe probe;
+
+    explicit OpenList(ArticleFixture& f)
+        : page(new ArticlePage(*f.container))
+        , window(std::unique_ptr<QWidget>(page))
+        , probe { *page->list() }
+    {
+    }
+    QToolButton* rowButton(int row, const char* name) const
+    {
+        return probe.row(row)->findChild<QToolButton*>(name);
+    }
+};
+
+QDialog* shownDeleteDialog(QWidget* page)
+{
+    for (QDialog* dialog : page->window()->findChildren<QDialog*>("article_delete_dialog")) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+CurrentUser userWith(const QStringList& permissions)
+{
+    CurrentUser user;
+    user.username = QStringLiteral("caissier");
+    user.permissions = QSet<QString>(permissions.cbegin(), permissions.cend());
+    return user;
+}
+
+} // namespace
+
+class TestArticlePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_f = std::make_unique<ArticleFixture>(); }
+    void cleanup()
+    {
+        QTRY_VERIFY(articleLoadsSettled(*m_f->container));
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+    void openingAsksPageZeroOfAllProducts();
+    void aChipAndASearchGoTogether_data();
+    void aChipAndASearchGoTogether();
+    void theChosenChipOutlivesThePage();
+    void rowCells_data();
+    void rowCells();
+    void withoutProductManageNothingIsOffered();
+    void aManagerAddsAndEditsInTheEditor();
+    void deletion_data();
+    void deletion();
+    void aFailedDeletionShowsItsError();
+
+private:
+    QList<standin::HttpRequest> searches() const { return m_f->requests(kSearch, "POST"); }
+    // The list's own loads, not the controller's page of its creation.
+    standin::HttpRequest lastListSearch() const { return searches().last(); }
+    std::unique_ptr<ArticleFixture> m_f;
+};
+
+void TestArticlePage::openingAsksPageZeroOfAllProducts()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QTRY_VERIFY(std::ranges::any_of(searches(), [](const standin::HttpRequest& r) {
+        return r.rawQuery == u"page=0&size=20"
+            && r.json() == QJsonDocument(QJsonObject { { "stockStatus", "ALL" } });
+    }));
+    QCOMPARE(open.page->chip(StockStatusFilter::all)->text(), QStringLiteral("Tous"));
+    QVERIFY(open.page->chip(StockStatusFilter::all)->isChecked());
+    QCOMPARE(open.page->labelsButton()->toolTip(), QStringLiteral("Étiquettes A4"));
+}
+
+void TestArticlePage::aChipAndASearchGoTogether_data()
+{
+    QTest::addColumn<StockStatusFilter>("chip");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::newRow("out of stock with a name")
+        << StockStatusFilter::zero << " Thé " << QJsonObject { { "stockStatus", "ZERO" }, { "name", "Thé" } };
+    QTest::newRow("blanks send no name")
+        << StockStatusFilter::negative << "   " << QJsonObject { { "stockStatus", "NEGATIVE" } };
+    QTest::newRow("in stock") << StockStatusFilter::positive << "Lait"
+                              << QJsonObject { { "stockStatus", "POSITIVE" }, { "name", "Lait" } };
+}
+
+void TestArticlePage::aChipAndASearchGoTogether()
+{
+    QFETCH(StockStatusFilter, chip);
+    QFETCH(QString, typed);
+    QFETCH(QJsonObject, body);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    open.probe.type(typed);
+    m_f->scheduler.advance(1s);
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    const qsizetype before = searches().size();
+    QTest::mouseClick(open.page->chip(chip), Qt::LeftButton);
+    QTRY_COMPARE(searches().size(), before + 1);
+    QCOMPARE(lastListSearch().json(), QJsonDocument(body));
+    QCOMPARE(lastListSearch().rawQuery, QStringLiteral("page=0&size=20"));
+    QVERIFY(open.page->chip(chip)->isChecked());
+
+    // The chip already chosen changes nothing.
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    QTest::mouseClick(open.page->chip(chip), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(searches().size(), before + 1);
+}
+
+void TestArticlePage::theChosenChipOutlivesThePage()
+{
+    m_f->container->setState(articleStockStatusProvider, StockStatusFilter::zero);
+    OpenList open(*m_f);
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    QVERIFY(open.page->chip(StockStatusFilter::zero)->isChecked());
+    QCOMPARE(lastListSearch().json(), QJsonDocument(QJsonObject { { "stockStatus", "ZERO" } }));
+}
+
+void TestArticlePage::rowCells_data()
+{
+    QTest::addColumn<Article>("article");
+    QTest::addColumn<bool>("marginView");
+    QTest::addColumn<QStringList>("cells");
+    Article full;
+    full.name = QStringLiteral("Thé vert");
+    full.reference = QStringLiteral("6191234");
+    full.defaultPurchasePriceHt = 2.0625;
+    full.sellingPriceTtc = 3.5;
+    full.quantity = -2;
+    Article bare;
+    QTest::newRow("with margin view")
+        << full << true << QStringList { "Thé vert", "6191234", "2.063", "3.500", "-2.000" };
+    QTest::newRow("masked") << full << false << QStringList { "Thé vert", "6191234", "—", "3.500", "-2.000" };
+    QTest::newRow("empty values, margin view") << bare << true << QStringList { "-", "-", "-", "-", "-" };
+    QTest::newRow("masked even when absent") << bare << false << QStringList { "-", "-", "—", "-", "-" };
+}
+
+void TestArticlePage::rowCells()
+{
+    QFETCH(Article, article);
+    QFETCH(bool, marginView);
+    QFETCH(QStringList, cells);
+    QStringList shown;
+    for (const GenericListCell& cell : ArticlePage::rowCells(article, marginView))
+        shown.append(cell.text());
+    QCOMPARE(shown, cells);
+}
+
+void TestArticlePage::withoutProductManageNothingIsOffered()
+{
+    m_f->container->overrideWithValue(currentUserProvider, userWith({ "PRODUCT_VIEW" }));
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QVERIFY(!open.page->list()->findChild<QPushButton*>("generic_list_add")->isVisible());
+    QVERIFY(!open.rowButton(0, "generic_row_edit"));
+    QVERIFY(!open.rowButton(0, "generic_row_delete"));
+    QCOMPARE(open.probe.cells(0).value(2), QStringLiteral("—"));
+}
+
+void TestArticlePage::aManagerAddsAndEditsInTheEditor()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QTRY_VERIFY(open.page->list()->findChild<QPushButton*>("generic_list_add")->isVisible());
+    QVERIFY(open.probe.cells(0).value(2) != QStringLiteral("—"));
+    // The editor's own loads end before it goes.
+    const auto settled = [this](DetailArticlePage* editor) {
+        return editor && editor->editPage() && editor->typeBox()->count() > 0
+            && editor->unitBox()->count() > 0
+            && !m_f->container->notifier(familleControllerProvider)->state().isLoading();
+    };
+    QTest::mouseClick(open.page->list()->findChild<QPushButton*>("generic_list_add"), Qt::LeftButton);
+    QTRY_VERIFY(settled(qobject_cast<DetailArticlePage*>(open.window.navigator.currentPage())));
+    open.window.navigator.pop();
+
+    const qint64 id = *open.page->list()->items().first().id;
+    QTest::mouseClick(open.rowButton(0, "generic_row_edit"), Qt::LeftButton);
+    QTRY_VERIFY(settled(qobject_cast<DetailArticlePage*>(open.window.navigator.currentPage())));
+    QCOMPARE(m_f->requests(QStringLiteral("/api/products/%1").arg(id), "GET").size(), 1);
+}
+
+void TestArticlePage::deletion_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestArticlePage::deletion()
+{
+    QFETCH(bool, confirm);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    const Article first = open.page->list()->items().first();
+    const QString path = QStringLiteral("/api/products/%1").arg(*first.id);
+    const qsizetype before = searches().size();
+    QTest::mouseClick(open.rowButton(0, "generic_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(shownDeleteDialog(open.page)->findChild<QPushButton*>(
+                          confirm ? "article_delete_confirm" : "article_delete_cancel"),
+        Qt::LeftButton);
+    QTRY_VERIFY(!shownDeleteDialog(open.page));
+    if (!confirm) {
+        QCoreApplication::processEvents();
+        QVERIFY(m_f->requests(path, "DELETE").isEmpty());
+        QCOMPARE(searches().size(), before);
+        return;
+    }
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Article supprimé avec succès"));
+    QCOMPARE(m_f->requests(path, "DELETE").last().status, 204);
+    QTRY_VERIFY(searches().size() > before);
+    QTRY_VERIFY(std::ranges::none_of(
+        open.page->list()->items(), [&first](const Article& a) { return a.id == first.id; }));
+}
+
+void TestArticlePage::aFailedDeletionShowsItsError()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    const qint64 id = *open.page->list()->items().first().id;
+    const QString path = QStringLiteral("/api/products/%1").arg(id);
+    m_f->server.answerWith("DELETE", path,
+        standin::Answer::problem(
+            409, "Conflict", "Article utilisé dans des ventes : suppression impossible."));
+    const qsizetype before = searches().size();
+    QTest::mouseClick(open.rowButton(0, "generic_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(
+        shownDeleteDialog(open.page)->findChild<QPushButton*>("article_delete_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->requests(path, "DELETE").size(), 1);
+    QTRY_VERIFY(shownSnackbar(open.page).contains(QStringLiteral("suppression impossible")));
+    QCOMPARE(searches().size(), before);
+}
+
+QTEST_MAIN(TestArticlePage)
+#include "test_article_page.moc"

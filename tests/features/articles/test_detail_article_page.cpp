@@ -1,0 +1,521 @@
+// The article editor against the stand-in: sector rules, loading, the type rules, the family
+// picker, the barcode lookup and what the save sends.
+#include "article_fixture.h"
+#include "client_settled.h"
+
+#include "common/widgets/app_state_views.h"
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/articles/presentation/detail_article_page.h"
+#include "features/reference_catalog/presentation/public/reference_lookup_banner.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kProducts = QStringLiteral("/api/products");
+
+// A details answer of product 900 with what a case needs changed.
+QJsonObject detailsJson(const QJsonObject& changes = {})
+{
+    QJsonObject json {
+        { "id", 900 },
+        { "reference", "6190000000900" },
+        { "code", "ART900" },
+        { "name", "Thé vert" },
+        { "description", "Boîte de 25 sachets" },
+        { "productUnit", "PIECE" },
+        { "productType", "FINISHED_PRODUCT" },
+        { "manufacturingPolicy", "MAKE_TO_STOCK" },
+        { "category", QJsonObject { { "id", 1 }, { "code", "FAM001" }, { "name", "Boissons" } } },
+        { "tva", 0.19 },
+        { "fodec", 0 },
+        { "standardCost", QJsonObject { { "ht", 5 }, { "ttc", 5.95 } } },
+        { "sellingPrice", QJsonObject { { "ht", 9 }, { "ttc", 11.9 } } },
+        { "stockSummary", QJsonObject { { "totalOnHand", 12.5 } } },
+        { "tierPrices", QJsonArray { QJsonObject { { "minQty", 10 }, { "priceHt", 8 } } } },
+        { "sellable", true },
+    };
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        json.insert(it.key(), it.value());
+    return json;
+}
+
+struct OpenEditor {
+    QPointer<DetailArticlePage> page;
+    NavigatorWindow window;
+
+    OpenEditor(ArticleFixture& f, std::optional<qint64> id, std::function<void()> onSaved = {})
+        : page(new DetailArticlePage(*f.container, id, std::move(onSaved)))
+        , window(std::make_unique<QWidget>())
+    {
+        // Above another page, as above the shell, so that it can leave the stack.
+        window.navigator.push(std::unique_ptr<QWidget>(page.data()));
+    }
+    QString text(const char* key) const { return page->field(QString::fromLatin1(key))->text(); }
+    void type(const char* key, const QString& text) const
+    {
+        QLineEdit* edit = page->field(QString::fromLatin1(key))->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    // Focus into the barcode, then away from it.
+    void leaveBarcode() const
+    {
+        QLineEdit* barcode = page->field(QStringLiteral("barcode"))->lineEdit();
+        barcode->setFocus();
+        QTRY_VERIFY(barcode->hasFocus());
+        page->field(QStringLiteral("imageUrl"))->lineEdit()->setFocus();
+        QTRY_VERIFY(!barcode->hasFocus());
+    }
+    void save() const { QTest::mouseClick(page->editPage()->saveButton(), Qt::LeftButton); }
+    void chooseType(const QString& code) const
+    {
+        QComboBox* box = page->typeBox();
+        const int index = box->findData(code);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+};
+
+} // namespace
+
+class TestDetailArticlePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_f = std::make_unique<ArticleFixture>(); }
+    void cleanup()
+    {
+        QTRY_VERIFY(articleLoadsSettled(*m_f->container));
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+    void sectorRules_data();
+    void sectorRules();
+    void aNewArticleStartsFromItsSector_data();
+    void aNewArticleStartsFromItsSector();
+    void anEditedArticleShowsItsPricesOverTheTaxFactor();
+    void theServiceTypeRules();
+    void aFailedLoadOffersARetry();
+    void savingANewArticleWithAFamilyPicked();
+    void withoutAFamilyNothingIsSent();
+    void savingAnEditedArticle_data();
+    void savingAnEditedArticle();
+    void theBarcodeIsLookedUpOnFocusLoss_data();
+    void theBarcodeIsLookedUpOnFocusLoss();
+    void applyingAReferenceFillsOnlyWhatIsEmpty();
+    void aFamilyChosenDuringTheSearchWins();
+
+private:
+    void answerDetails(const QJsonObject& json)
+    {
+        m_f->server.answerWith("GET", kProducts + "/900", standin::Answer::json(200, json));
+    }
+    std::unique_ptr<ArticleFixture> m_f;
+};
+
+void TestDetailArticlePage::sectorRules_data()
+{
+    QTest::addColumn<QString>("sector");
+    QTest::addColumn<QStringList>("labels"); // name, barcode, family, prices
+    QTest::addColumn<bool>("fullPrices");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("restaurant") << "RESTAURANT"
+                                << QStringList { "Nom du produit", "Code / Référence",
+                                       "Famille / Catégorie menu", "Prix de vente" }
+                                << false << "QUANTITY"
+                                << "FINISHED_PRODUCT";
+    QTest::newRow("carpentry") << "CARPENTRY"
+                               << QStringList { "Nom article / matière", "Code à barre",
+                                      "Famille matière / article", "Prix & marge" }
+                               << true << "PIECE"
+                               << "RAW_MATERIAL";
+    QTest::newRow("retail") << "RETAIL"
+                            << QStringList { "Nom d'article", "Code à barre", "Famille", "Prix & marge" }
+                            << true << "QUANTITY"
+                            << "FINISHED_PRODUCT";
+    QTest::newRow("case counts") << "restaurant"
+                                 << QStringList { "Nom d'article", "Code à barre", "Famille", "Prix & marge" }
+                                 << true << "QUANTITY"
+                                 << "FINISHED_PRODUCT";
+    QTest::newRow("no sector") << ""
+                               << QStringList { "Nom d'article", "Code à barre", "Famille", "Prix & marge" }
+                               << true << "QUANTITY"
+                               << "FINISHED_PRODUCT";
+}
+
+void TestDetailArticlePage::sectorRules()
+{
+    QFETCH(QString, sector);
+    QFETCH(QStringList, labels);
+    QFETCH(bool, fullPrices);
+    QFETCH(QString, unit);
+    QFETCH(QString, type);
+    const ArticleSectorRules rules
+        = ArticleSectorRules::of(sector.isEmpty() ? std::nullopt : std::optional<QString>(sector));
+    QCOMPARE(
+        (QStringList { rules.nameLabel(), rules.barcodeLabel(), rules.familyLabel(), rules.pricesTitle() }),
+        labels);
+    QCOMPARE(rules.fullPrices(), fullPrices);
+    QCOMPARE(rules.defaultUnit(), unit);
+    QCOMPARE(rules.defaultType(), type);
+}
+
+void TestDetailArticlePage::aNewArticleStartsFromItsSector_data()
+{
+    QTest::addColumn<QString>("sector");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("stockLabel"); // empty: no stock section
+    QTest::newRow("retail") << "RETAIL"
+                            << "QUANTITY"
+                            << "FINISHED_PRODUCT"
+                            << "Quantité";
+    QTest::newRow("carpentry") << "CARPENTRY"
+                               << "PIECE"
+                               << "RAW_MATERIAL"
+                               << "Stock actuel (pièce)";
+    QTest::newRow("restaurant") << "RESTAURANT"
+                                << "QUANTITY"
+                                << "FINISHED_PRODUCT"
+                                << "";
+}
+
+void TestDetailArticlePage::aNewArticleStartsFromItsSector()
+{
+    QFETCH(QString, sector);
+    QFETCH(QString, unit);
+    QFETCH(QString, type);
+    QFETCH(QString, stockLabel);
+    m_f->preferences.setString(QStringLiteral("sectorType"), sector);
+    OpenEditor open(*m_f, std::nullopt);
+    QVERIFY(open.page->editPage());
+    QCOMPARE(open.page->codes(), (ArticleCodes { unit, type, QStringLiteral("STOCK_ONLY") }));
+    QCOMPARE(open.page->sellableChip()->text(), QStringLiteral("Article vendable OFF"));
+    QCOMPARE(open.page->editPage()->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Ajouter un article"));
+    QVERIFY(!open.page->editPage()->tabs());
+    QTRY_COMPARE(open.page->typeBox()->currentData().toString(), type);
+    QTRY_COMPARE(open.page->unitBox()->currentData().toString(), unit);
+    QCOMPARE(open.page->policyBox()->currentData().toString(), QStringLiteral("STOCK_ONLY"));
+    QCOMPARE(open.page->field("name")->text(), QString());
+    // Stock minimum and maximum are never offered: nothing would carry them.
+    QVERIFY(!open.page->field("stockMin") && !open.page->field("stockMax"));
+    if (stockLabel.isEmpty()) {
+        QVERIFY(!open.page->field("quantity") && !open.page->field("standardCostHt") && !open.page->tvaBox());
+        return;
+    }
+    QCOMPARE(open.page->field("quantity")->findChild<QLabel*>("formFieldLabel")->text(), stockLabel);
+    QCOMPARE(open.page->field("quantity")->text(), QString());
+    QCOMPARE(open.page->tvaBox()->currentText(), QStringLiteral("0 %"));
+    QCOMPARE(open.page->fodecBox()->currentText(), QStringLiteral("0 %"));
+}
+
+void TestDetailArticlePage::anEditedArticleShowsItsPricesOverTheTaxFactor()
+{
+    answerDetails(detailsJson({ { "tva", 0.13 } }));
+    OpenEditor open(*m_f, 900);
+    QVERIFY(open.page->isLoading());
+    QTRY_VERIFY(open.page->editPage());
+    QCOMPARE(open.page->editPage()->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Modifier l'article"));
+    QCOMPARE(open.text("sellingPriceTtc"), QStringLiteral("11.900"));
+    QCOMPARE(open.text("sellingPriceHt"), QStringLiteral("10.531")); // 11.9 / 1.13
+    QCOMPARE(open.text("quantity"), QStringLiteral("12.50"));
+    QCOMPARE(open.text("standardCostHt"), QStringLiteral("5.000"));
+    QCOMPARE(open.text("name"), QStringLiteral("Thé vert"));
+    QCOMPARE(open.text("barcode"), QStringLiteral("6190000000900"));
+    QCOMPARE(open.page->familyPicker()->display()->text(), QStringLiteral("FAM001 - Boissons"));
+    QCOMPARE(open.page->sellableChip()->text(), QStringLiteral("Article vendable"));
+    QCOMPARE(open.page->policyBox()->currentData().toString(), QStringLiteral("MAKE_TO_STOCK"));
+    // A rate that is not a fixed choice is offered too, in order.
+    QStringList rates;
+    for (int i = 0; i < open.page->tvaBox()->count(); ++i)
+        rates.append(open.page->tvaBox()->itemText(i));
+    QCOMPARE(rates, (QStringList { "0 %", "7 %", "13 %", "19 %" }));
+    QCOMPARE(open.page->tvaBox()->currentText(), QStringLiteral("13 %"));
+
+    // At 19 % without FODEC a TTC of 11.900 is an HT of 10.000, whatever the stored HT.
+    answerDetails(detailsJson());
+    OpenEditor edited(*m_f, 900);
+    QTRY_VERIFY(edited.page->editPage());
+    QCOMPARE(edited.text("sellingPriceHt"), QStringLiteral("10.000"));
+
+    // A typed price is written with 3 decimals once left.
+    QLineEdit* ht = edited.page->field("sellingPriceHt")->lineEdit();
+    ht->setFocus();
+    QTRY_VERIFY(ht->hasFocus());
+    edited.type("sellingPriceHt", QStringLiteral("12,5"));
+    edited.page->field("name")->lineEdit()->setFocus();
+    QTRY_COMPARE(edited.text("sellingPriceHt"), QStringLiteral("12.500"));
+}
+
+void TestDetailArticlePage::theServiceTypeRules()
+{
+    QJsonObject service = detailsJson({ { "productType", "SERVICE" }, { "productUnit", "HOUR" } });
+    service.remove("manufacturingPolicy");
+    answerDetails(service);
+    OpenEditor loaded(*m_f, 900);
+    QTRY_VERIFY(loaded.page->editPage());
+    QCOMPARE(loaded.page->codes().manufacturingPolicy, QStringLiteral("SERVICE_ONLY"));
+    QVERIFY(loaded.page->policyReadOnly()->isVisible());
+    QVERIFY(!loaded.page->policyBox()->isVisible());
+    QCOMPARE(loaded.page->policyReadOnly()->text(), QStringLiteral("Service (aucune fabrication)"));
+
+    OpenEditor open(*m_f, std::nullopt);
+    QTRY_VERIFY(open.page->typeBox()->count() > 0);
+    open.chooseType(QStringLiteral("SERVICE"));
+    QCOMPARE(open.page->codes(), (ArticleCodes { "SERVICE", "SERVICE", "SERVICE_ONLY" }));
+    open.chooseType(QStringLiteral("FINISHED_PRODUCT"));
+    QCOMPARE(open.page->codes(), (ArticleCodes { "SERVICE", "FINISHED_PRODUCT", "STOCK_ONLY" }));
+    QVERIFY(open.page->policyBox()->isVisible());
+}
+
+void TestDetailArticlePage::aFailedLoadOffersARetry()
+{
+    m_f->server.answerWith(
+        "GET", kProducts + "/900", standin::Answer::problem(500, "Internal Server Error", "Panne"));
+    OpenEditor open(*m_f, 900);
+    QTRY_VERIFY(open.page->errorView()->isVisible());
+    QVERIFY(!open.page->isLoading());
+    QCOMPARE(open.page->errorView()->retryButton()->text(), QStringLiteral("Réessayer"));
+    answerDetails(detailsJson());
+    QTest::mouseClick(open.page->errorView()->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(open.page->editPage());
+    QCOMPARE(open.text("name"), QStringLiteral("Thé vert"));
+}
+
+void TestDetailArticlePage::savingANewArticleWithAFamilyPicked()
+{
+    int saved = 0;
+    OpenEditor open(*m_f, std::nullopt, [&saved] { ++saved; });
+    open.type("name", QStringLiteral("Eau gazeuse"));
+    open.type("barcode", QStringLiteral("  6191112223334 "));
+    open.type("imageUrl", QStringLiteral("   "));
+    open.type("sellingPriceTtc", QStringLiteral("1,190"));
+
+    // The family picker asks the server as one types.
+    SearchablePicker<Famille>* picker = open.page->familyPicker();
+    QTest::mouseClick(picker->display(), Qt::LeftButton);
+    QTRY_VERIFY(picker->rowLabels().size() > 1);
+    QTest::keyClicks(picker->searchField(), QStringLiteral("Bois"));
+    m_f->scheduler.advance(150ms);
+    QTRY_COMPARE(picker->rowLabels(), QStringList { "FAM001 - Boissons" });
+    QCOMPARE(m_f->requests("/api/categories/searchByCodeOrName", "GET").last().rawQuery,
+        QStringLiteral("value=Bois&page=0&size=20"));
+    picker->chooseRow(0);
+
+    open.save();
+    QTRY_COMPARE(m_f->requests(kProducts, "POST").size(), 1);
+    const QJsonObject expected {
+        { "id", QJsonValue::Null },
+        { "reference", "6191112223334" },
+        { "code", QJsonValue::Null },
+        { "name", "Eau gazeuse" },
+        { "description", QJsonValue::Null },
+        { "active", true },
+        { "tva", 0 },
+        { "fodec", 0 },
+        { "sellingPriceHt", 0 },
+        { "sellingPriceTtc", 1.19 },
+        { "standardCostHt", 0 },
+        { "standardCostTtc", 0 },
+        { "productUnit", "QUANTITY" },
+        { "productType", "FINISHED_PRODUCT" },
+        { "manufacturingPolicy", "STOCK_ONLY" },
+        { "codeCategory", "FAM001" },
+        { "tierPrices", QJsonValue::Null },
+        { "imageUrl", QJsonValue::Null },
+        { "sellable", false },
+    };
+    QCOMPARE(m_f->requests(kProducts, "POST").last().json(), QJsonDocument(expected));
+    QTRY_COMPARE(saved, 1);
+    QTRY_VERIFY(!open.page);
+    QCOMPARE(shownSnackbar(&open.window.navigator), QStringLiteral("Enregistrement effectué avec succès"));
+}
+
+void TestDetailArticlePage::withoutAFamilyNothingIsSent()
+{
+    int saved = 0;
+    OpenEditor open(*m_f, std::nullopt, [&saved] { ++saved; });
+    open.save();
+    QCOMPARE(open.page->field("name")->errorText(), QStringLiteral("Champ requis"));
+    open.type("name", QStringLiteral("Eau gazeuse"));
+    open.save();
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Choisissez une famille d'article Champ requis"));
+    QVERIFY(m_f->requests(kProducts, "POST").isEmpty());
+    QCOMPARE(saved, 0);
+    QVERIFY(open.page);
+    QCOMPARE(open.text("name"), QStringLiteral("Eau gazeuse"));
+}
+
+void TestDetailArticlePage::savingAnEditedArticle_data()
+{
+    QTest::addColumn<QString>("sector");
+    QTest::addColumn<QJsonValue>("standardCostHt");
+    QTest::addColumn<QJsonValue>("tierPrices");
+    const QJsonArray tiers { QJsonObject { { "minQty", 10 }, { "maxQty", QJsonValue::Null }, { "priceHt", 8 },
+        { "priceTtc", QJsonValue::Null }, { "startDate", QJsonValue::Null }, { "endDate", QJsonValue::Null },
+        { "active", true }, { "priority", QJsonValue::Null } } };
+    QTest::newRow("retail") << "RETAIL" << QJsonValue(5) << QJsonValue(tiers);
+    QTest::newRow("restaurant") << "RESTAURANT" << QJsonValue(0) << QJsonValue(QJsonValue::Null);
+}
+
+void TestDetailArticlePage::savingAnEditedArticle()
+{
+    QFETCH(QString, sector);
+    QFETCH(QJsonValue, standardCostHt);
+    QFETCH(QJsonValue, tierPrices);
+    m_f->preferences.setString(QStringLiteral("sectorType"), sector);
+    answerDetails(detailsJson());
+    m_f->server.answerWith("PUT", kProducts + "/900", standin::Answer::json(200, detailsJson()));
+    OpenEditor open(*m_f, 900);
+    QTRY_VERIFY(open.page->editPage());
+    open.type("imageUrl", QStringLiteral(" https://img.exemple.tn/the.png "));
+    open.save();
+    QTRY_COMPARE(m_f->requests(kProducts + "/900", "PUT").size(), 1);
+    const QJsonObject body = m_f->requests(kProducts + "/900", "PUT").last().jsonObject();
+    QCOMPARE(body.value("id"), QJsonValue(900));
+    QCOMPARE(body.value("code"), QJsonValue("ART900"));
+    QCOMPARE(body.value("description"), QJsonValue("Boîte de 25 sachets"));
+    QCOMPARE(body.value("active"), QJsonValue(true));
+    QCOMPARE(body.value("codeCategory"), QJsonValue("FAM001"));
+    QCOMPARE(body.value("sellingPriceTtc"), QJsonValue(11.9));
+    QCOMPARE(body.value("sellingPriceHt"), QJsonValue(10));
+    QCOMPARE(body.value("standardCostHt"), standardCostHt);
+    QCOMPARE(body.value("tierPrices"), tierPrices);
+    QCOMPARE(body.value("imageUrl"), QJsonValue("https://img.exemple.tn/the.png"));
+    QCOMPARE(body.value("manufacturingPolicy"), QJsonValue("MAKE_TO_STOCK"));
+    QCOMPARE(body.value("sellable"), QJsonValue(true));
+    QTRY_VERIFY(!open.page);
+}
+
+void TestDetailArticlePage::theBarcodeIsLookedUpOnFocusLoss_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("asked"); // empty: no request
+    QTest::addColumn<QString>("notice"); // empty: nothing shown
+    QTest::addColumn<bool>("card");
+    QTest::newRow("found, trimmed") << "  6191234567890 "
+                                    << "6191234567890"
+                                    << "" << true;
+    QTest::newRow("unknown")
+        << "6190000000001"
+        << "6190000000001"
+        << "Ce code-barres n'est pas encore connu d'Zantiro. Vous pouvez créer le produit normalement."
+        << false;
+    QTest::newRow("ineligible") << "2000000123456"
+                                << "2000000123456"
+                                << "" << false;
+    QTest::newRow("five characters") << "61912"
+                                     << ""
+                                     << "" << false;
+}
+
+void TestDetailArticlePage::theBarcodeIsLookedUpOnFocusLoss()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, asked);
+    QFETCH(QString, notice);
+    QFETCH(bool, card);
+    OpenEditor open(*m_f, std::nullopt);
+    ReferenceLookupBanner* banner = open.page->referenceBanner();
+    // An earlier result goes back to idle when a short barcode is left.
+    open.type("barcode", QStringLiteral("6199876543210"));
+    open.leaveBarcode();
+    QTRY_VERIFY(banner->card()->isVisible());
+    const QString lookups = QStringLiteral("/api/reference/products/by-barcode/");
+
+    open.type("barcode", typed);
+    const qsizetype before = m_f->requests(lookups + asked, "GET").size();
+    open.leaveBarcode();
+    if (asked.isEmpty()) {
+        QTRY_VERIFY(!banner->isVisible());
+        return;
+    }
+    QTRY_COMPARE(m_f->requests(lookups + asked, "GET").size(), before + 1);
+    QTRY_VERIFY(m_f->requests(lookups + asked, "GET").last().status != 0);
+    QTRY_COMPARE(banner->card()->isVisible(), card);
+    QTRY_COMPARE(banner->isVisible(), card || !notice.isEmpty());
+    QTRY_VERIFY(!banner->progress()->isVisible());
+    if (!notice.isEmpty())
+        QCOMPARE(banner->notice()->text(), notice);
+    if (card)
+        QCOMPARE(
+            banner->productLine()->text(), QStringLiteral("Eau minérale naturelle 1,5 L · Source Bleue"));
+}
+
+void TestDetailArticlePage::applyingAReferenceFillsOnlyWhatIsEmpty()
+{
+    OpenEditor open(*m_f, std::nullopt);
+    ReferenceLookupBanner* banner = open.page->referenceBanner();
+    open.type("barcode", QStringLiteral("6199876543210"));
+    open.leaveBarcode();
+    QTRY_VERIFY(banner->card()->isVisible());
+    QCOMPARE(banner->categoryLine()->text(), QStringLiteral("Confiserie"));
+    QTest::mouseClick(banner->applyButton(), Qt::LeftButton);
+    QCOMPARE(open.text("name"), QStringLiteral("Chocolat au lait 100 g"));
+    QTRY_COMPARE(open.page->familyPicker()->display()->text(), QStringLiteral("FAM008 - Confiserie"));
+    QCOMPARE(m_f->requests("/api/categories/searchByCodeOrName", "GET").last().rawQuery,
+        QStringLiteral("value=FAM008&page=0&size=5"));
+    QCOMPARE(open.text("barcode"), QStringLiteral("6199876543210"));
+    QVERIFY(banner->card()->isVisible());
+
+    // What the user typed or chose stays.
+    OpenEditor typed(*m_f, std::nullopt);
+    typed.type("name", QStringLiteral("Mon chocolat"));
+    typed.page->familyPicker()->setSelected(Famille { 2, "FAM002", "Épicerie", true, std::nullopt });
+    typed.type("barcode", QStringLiteral("6199876543210"));
+    typed.leaveBarcode();
+    QTRY_VERIFY(typed.page->referenceBanner()->card()->isVisible());
+    const qsizetype searches = m_f->requests("/api/categories/searchByCodeOrName", "GET").size();
+    QTest::mouseClick(typed.page->referenceBanner()->applyButton(), Qt::LeftButton);
+    QCOMPARE(typed.text("name"), QStringLiteral("Mon chocolat"));
+    QCOMPARE(typed.page->familyPicker()->selected()->code, QStringLiteral("FAM002"));
+    QCOMPARE(m_f->requests("/api/categories/searchByCodeOrName", "GET").size(), searches);
+}
+
+void TestDetailArticlePage::aFamilyChosenDuringTheSearchWins()
+{
+    OpenEditor open(*m_f, std::nullopt);
+    open.type("barcode", QStringLiteral("6191234567890"));
+    open.leaveBarcode();
+    QTRY_VERIFY(open.page->referenceBanner()->card()->isVisible());
+    QTest::mouseClick(open.page->referenceBanner()->applyButton(), Qt::LeftButton);
+    // The user picks a family before the search's answer comes back.
+    open.page->familyPicker()->setSelected(Famille { 3, "FAM003", "Produits laitiers", true, std::nullopt });
+    QTRY_COMPARE(m_f->requests("/api/categories/searchByCodeOrName", "GET").size(), 1);
+    QTRY_VERIFY(m_f->requests("/api/categories/searchByCodeOrName", "GET").last().status != 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(open.page->familyPicker()->selected()->code, QStringLiteral("FAM003"));
+}
+
+QTEST_MAIN(TestDetailArticlePage)
+#include "test_detail_article_page.moc"
