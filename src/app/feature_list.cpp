@@ -6,6 +6,7 @@
 #include "features/auth/presentation/public/auth_feature.h"
 #include "features/clients/presentation/public/clients_feature.h"
 #include "features/dashboard/presentation/public/dashboard_feature.h"
+#include "features/debts/presentation/public/debts_feature.h"
 #include "features/depots/presentation/public/depots_feature.h"
 #include "features/home/presentation/public/home_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
@@ -39,6 +40,7 @@ void registerFeatures(FeatureContext& context)
     registerClientsFeature(context);
     registerArticlesFeature(context);
     registerDocumentPdfFeature(context);
+    registerDebtsFeature(context);
 }
 
 } // namespace zantiro

@@ -29,6 +29,8 @@ const StateProvider<QList<DebtStatus>> debtFilterStatusesProvider([](Ref&) {
 const StateProvider<std::optional<qint64>> debtFilterCustomerIdProvider(
     [](Ref&) { return std::optional<qint64>(); });
 
+const StateProvider<int> debtReloadTriggerProvider([](Ref&) { return 0; });
+
 const StateNotifierProvider<DebtController> debtControllerProvider([](Ref& ref) {
     auto controller = std::make_unique<DebtController>(ref.container(), ref.read(debtUseCaseProvider));
     controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone

@@ -8,6 +8,9 @@
 #include "features/debts/presentation/sheets/pay_debt_sheet.h"
 #include "features/debts/public/debt_use_case.h"
 #include "features/debts/public/providers.h"
+#include "features/pos/public/cash_controller.h"
+#include "features/pos/public/cash_providers.h"
+#include "standin/books/till_book.h"
 #include "standin/routes/debt_routes.h"
 #include "standin/routes/routes.h"
 #include "support/snackbar_probe.h"
@@ -94,6 +97,7 @@ private slots:
     void aRefusedPaymentKeepsTheSheet();
     void aLostAnswerIsResentWithItsKey();
     void nothingIsSentWithoutASignedInUser();
+    void sendsTheOpenCashSession();
     void paysForAClient_data();
     void paysForAClient();
     void listsTheFirstSixShares();
@@ -263,6 +267,36 @@ void TestDebtSheets::nothingIsSentWithoutASignedInUser()
     QCOMPARE(shownSnackbar(sheet), NoSignedInUserError::message());
     QVERIFY(m_f->paymentsTo(record.id).isEmpty());
     QVERIFY(sheet->isVisible());
+}
+
+void TestDebtSheets::sendsTheOpenCashSession()
+{
+    // The signed-in user's session, open on this till.
+    m_f->preferences.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("till-device-1"));
+    m_f->preferences.setInt(QStringLiteral("pos.store_id"), 1);
+    const standin::TillSession& session = m_f->server.book<standin::TillBook>().startSession(
+        m_f->tenant(), QStringLiteral("till-device-1"), 1, 100, {}, QDateTime::currentDateTime());
+    CashController* cash = m_f->container->notifier(cashControllerProvider(CashControllerKey { 1 }));
+    QTRY_VERIFY(cash->state().sessionId);
+    QCOMPARE(*cash->state().sessionId, session.id);
+
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    std::optional<bool> answer;
+    validate(payDebt(owed(record), &answer));
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+    const QJsonObject one = m_f->paymentsTo(record.id).last().jsonObject();
+    QCOMPARE(one.value("cashRegisterSessionId"), QJsonValue(session.id));
+    QCOMPARE(one.value("cashRegisterId"), QJsonValue(session.cashRegisterId));
+    QCOMPARE(m_f->book().payments(m_f->tenant(), record.id).last().cashRegisterSessionId, session.id);
+
+    QWidget* sheet = openPayClientDebtSheet(
+        *m_f->container, standin::DebtBook::kSmallDebtsCustomer, "", 12.5, m_window.get(), [](bool) {});
+    validate(sheet);
+    QTRY_VERIFY(sheet->findChild<QDialog*>("clientPaymentResult"));
+    const QJsonObject client = clientPayments().last().jsonObject();
+    QCOMPARE(client.value("cashRegisterSessionId"), QJsonValue(session.id));
+    QCOMPARE(client.value("cashRegisterId"), QJsonValue(session.cashRegisterId));
+    QCOMPARE(client.value("cashierUserId"), QJsonValue(1));
 }
 
 void TestDebtSheets::paysForAClient_data()

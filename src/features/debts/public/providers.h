@@ -27,6 +27,8 @@ extern const Provider<std::shared_ptr<DebtUseCase>> debtUseCaseProvider;
 // status), first OPEN and PARTIAL; the customer, first none.
 extern const StateProvider<QList<DebtStatus>> debtFilterStatusesProvider;
 extern const StateProvider<std::optional<qint64>> debtFilterCustomerIdProvider;
+// Raised by one after each refresh or payment of the debts list, which then reloads its first page.
+extern const StateProvider<int> debtReloadTriggerProvider;
 
 // Both load once when first read and are kept for the run.
 extern const StateNotifierProvider<DebtController> debtControllerProvider;

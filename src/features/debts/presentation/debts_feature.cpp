@@ -1,0 +1,19 @@
+#include "features/debts/presentation/public/debts_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/debts/presentation/pages/debt_by_client_page.h"
+#include "features/debts/presentation/pages/debt_page.h"
+
+namespace zantiro {
+
+void registerDebtsFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("debts"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<DebtPage>(container); });
+    context.addShellPage(QStringLiteral("debtsByClient"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<DebtByClientPage>(container, false);
+    });
+}
+
+} // namespace zantiro

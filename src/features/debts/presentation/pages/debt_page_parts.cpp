@@ -1,0 +1,212 @@
+#include "features/debts/presentation/pages/debt_page_parts.h"
+
+#include "core/navigation/navigator.h"
+#include "core/theme/app_theme.h"
+#include "features/debts/public/debt_payment_request.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+const QList<int> kPageSizes = { 10, 20, 50 };
+
+QString pillStyle(bool emphasized)
+{
+    const QColor text = emphasized ? AppTheme::colors().error : AppTheme::colors().subtitleText;
+    return QStringLiteral("QLabel { border: 1px solid %1; border-radius: 12px; padding: 4px 10px; color: %2; "
+                          "font-weight: %3; }")
+        .arg(AppTheme::colors().divider.name(), text.name(),
+            emphasized ? QStringLiteral("700") : QStringLiteral("400"));
+}
+
+QLabel* pill(const char* name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QLatin1StringView(name));
+    return label;
+}
+
+void setPill(QLabel* label, const QString& title, double sum, bool emphasized)
+{
+    label->setText(title + QStringLiteral(": ") + debtAmountText(sum));
+    label->setStyleSheet(pillStyle(emphasized));
+    label->setProperty("emphasized", emphasized);
+}
+
+} // namespace
+
+QToolButton* debtIconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setAutoRaise(true);
+    button->setIcon(AppIcons::icon(glyph));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tooltip);
+    return button;
+}
+
+QString debtCustomerLabel(const QString& name, qint64 customerId)
+{
+    return name.isEmpty() ? QStringLiteral("Client #%1").arg(customerId) : name;
+}
+
+QString debtDayText(const std::optional<QDateTime>& date)
+{
+    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+DebtPageBar::DebtPageBar(const QString& title, QList<QWidget*> actions, bool canGoBack, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("debtPageBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    QToolButton* back = debtIconButton(AppIcon::back, QStringLiteral("Retour"), "pageBack", this);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    back->setVisible(canGoBack);
+    row->addWidget(back);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
+    row->addWidget(heading, 1);
+    for (QWidget* action : actions)
+        row->addWidget(action);
+}
+
+DebtSumPills::DebtSumPills(QWidget* parent)
+    : QWidget(parent)
+    , m_total(pill("pillTotal"))
+    , m_paid(pill("pillPaid"))
+    , m_remaining(pill("pillRemaining"))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_total);
+    row->addWidget(m_paid);
+    row->addWidget(m_remaining);
+    row->addStretch();
+    setSums(0, 0, 0);
+}
+
+void DebtSumPills::setSums(double total, double paid, double remaining)
+{
+    setPill(m_total, QStringLiteral("Total"), total, false);
+    setPill(m_paid, QStringLiteral("Payé"), paid, false);
+    setPill(m_remaining, QStringLiteral("Reste"), remaining, remaining > 0);
+}
+
+QLabel* debtRemainingBadge(double amount, QWidget* parent)
+{
+    auto* badge = new QLabel(debtAmountText(amount), parent);
+    badge->setObjectName(QStringLiteral("remainingBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    const bool owed = amount > 0;
+    const QColor tone = owed ? AppTheme::colors().error : AppTheme::colors().success;
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 10px; "
+                                        "padding: 2px 8px; color: %3; font-weight: 700; }")
+                             .arg(tone.lighter(owed ? 185 : 190).name(), tone.lighter(130).name(),
+                                 tone.darker(owed ? 170 : 120).name()));
+    badge->setProperty("owed", owed);
+    return badge;
+}
+
+DebtPagingFooter::DebtPagingFooter(QWidget* parent)
+    : QWidget(parent)
+    , m_elements(new QLabel(this))
+    , m_size(new QComboBox(this))
+    , m_previous(debtIconButton(AppIcon::chevronLeft, {}, "pagePrevious", this))
+    , m_pageText(new QLabel(this))
+    , m_next(debtIconButton(AppIcon::chevronRight, {}, "pageNext", this))
+{
+    setObjectName(QStringLiteral("pagingFooter"));
+    m_elements->setObjectName(QStringLiteral("pageElements"));
+    m_size->setObjectName(QStringLiteral("pageSize"));
+    m_pageText->setObjectName(QStringLiteral("pageText"));
+    for (const int size : kPageSizes)
+        m_size->addItem(QStringLiteral("%1 / page").arg(size), size);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->addStretch();
+    row->addWidget(m_elements);
+    row->addSpacing(12);
+    row->addWidget(m_size);
+    row->addWidget(m_previous);
+    row->addWidget(m_pageText);
+    row->addWidget(m_next);
+    connect(m_size, &QComboBox::activated, this,
+        [this](int index) { emit sizeChosen(m_size->itemData(index).toInt()); });
+    connect(m_previous, &QToolButton::clicked, this, &DebtPagingFooter::previousPage);
+    connect(m_next, &QToolButton::clicked, this, &DebtPagingFooter::nextPage);
+}
+
+void DebtPagingFooter::setPaging(qint64 elements, int pageIndex, int pageCount, int pageSize)
+{
+    m_elements->setText(QStringLiteral("%1 éléments").arg(elements));
+    const QSignalBlocker quiet(m_size);
+    m_size->setCurrentIndex(m_size->findData(pageSize));
+    m_pageText->setText(QStringLiteral("Page %1 / %2").arg(pageIndex + 1).arg(pageCount));
+    m_previous->setEnabled(pageIndex >= 1);
+    m_next->setEnabled(pageIndex < pageCount - 1);
+}
+
+DebtListArea::DebtListArea(Builder builder, QWidget* parent)
+    : QWidget(parent)
+    , m_builder(std::move(builder))
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void DebtListArea::rebuild()
+{
+    m_mode = AppLayoutSpec::modeForWidth(width());
+    // The old content may be running the click that asked for this (a retry button): it leaves
+    // the tree now and goes once that is over.
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = m_builder(m_mode);
+    m_layout->addWidget(m_content);
+}
+
+void DebtListArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (AppLayoutSpec::modeForWidth(event->size().width()) != m_mode)
+        rebuild();
+}
+
+QWidget* debtCardList(const QList<QWidget*>& cards)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("debtCards"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(8);
+    for (QWidget* card : cards)
+        column->addWidget(card);
+    column->addStretch();
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+} // namespace zantiro
