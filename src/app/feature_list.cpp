@@ -2,6 +2,7 @@
 
 #include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
+#include "features/articles/presentation/public/articles_feature.h"
 #include "features/auth/presentation/public/auth_feature.h"
 #include "features/clients/presentation/public/clients_feature.h"
 #include "features/dashboard/presentation/public/dashboard_feature.h"
@@ -33,6 +34,7 @@ void registerFeatures(FeatureContext& context)
     registerDashboardFeature(context);
     registerDepotsFeature(context);
     registerClientsFeature(context);
+    registerArticlesFeature(context);
     registerDocumentPdfFeature(context);
 }
 

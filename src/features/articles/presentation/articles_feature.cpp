@@ -1,0 +1,15 @@
+#include "features/articles/presentation/public/articles_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/articles/presentation/famille_page.h"
+
+namespace zantiro {
+
+void registerArticlesFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("familles"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<FamillePage>(container); });
+}
+
+} // namespace zantiro
