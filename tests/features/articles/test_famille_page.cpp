@@ -1,14 +1,13 @@
 // The family list and form against the stand-in: listing and searching, who may change families,
 // the holder's failed load, creating with the proposed code, editing with an uploaded picture,
 // the picture's preview, deleting, and screenshots of both pages.
-#include "article_fixture.h"
+#include "famille_fixture.h"
 
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/platform/file_picker.h"
 #include "features/articles/presentation/detail_famille_page.h"
 #include "features/articles/presentation/famille_image_preview.h"
 #include "features/articles/presentation/famille_page.h"
@@ -19,17 +18,14 @@
 #include "standin/demo_data.h"
 #include "standin/routes/routes.h"
 #include "support/await_task.h"
-#include "support/fake_platform.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -51,29 +47,6 @@ namespace {
 const QString kFamilies = QStringLiteral("/api/categories");
 const QString kNextCode = QStringLiteral("/api/categories/nextCode");
 const QString kUpload = QStringLiteral("/api/uploads/images/familles");
-
-QByteArray pngBytes()
-{
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-struct FamilleFixture : ArticleFixture {
-    FakeFilePicker picker;
-
-    FamilleFixture() { container->overrideWithValue(filePickerProvider, static_cast<FilePicker*>(&picker)); }
-
-    QList<standin::HttpRequest> listLoads() const
-    {
-        return requests(kFamilies + QStringLiteral("/search"), "POST");
-    }
-    FamilleController* controller() const { return container->notifier(familleControllerProvider); }
-};
 
 // The family list on a navigator, as the shell shows it.
 struct OpenList {
