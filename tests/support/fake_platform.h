@@ -3,6 +3,7 @@
 #include "core/platform/known_folders.h"
 #include "core/platform/share_service.h"
 #include "core/platform/system_opener.h"
+#include "core/ui/platform/file_picker.h"
 #include "core/ui/platform/pdf_print_service.h"
 
 #include <QByteArray>
@@ -81,6 +82,22 @@ public:
             throw PdfPrintError(*failure);
         jobs.append({ bytes, documentName });
         co_return;
+    }
+};
+
+// Answers the file dialog with the file it is given (none: cancelled), or fails with its message.
+class FakeFilePicker : public FilePicker {
+public:
+    std::optional<PickedFile> next;
+    std::optional<QString> failure;
+    int asked = 0;
+
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget*, QString, QString) override
+    {
+        ++asked;
+        if (failure)
+            throw std::runtime_error(failure->toStdString());
+        co_return next;
     }
 };
 

@@ -1,11 +1,11 @@
 #include "standin/routes/routes.h"
 
 #include "standin/books/article_book.h"
+#include "standin/multipart.h"
 #include "standin/page_query.h"
 #include "standin/standin_server.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace zantiro::standin {
 
@@ -113,39 +113,13 @@ Answer remove(StandinServer& server, const HttpRequest& request)
     return Answer::empty(204);
 }
 
-// The "file" part of a multipart form: its file name and bytes.
-std::optional<std::pair<QString, QByteArray>> filePart(const HttpRequest& request)
-{
-    static const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
-    const QRegularExpressionMatch boundary
-        = boundaryPattern.match(QString::fromLatin1(request.header("Content-Type")));
-    if (!boundary.hasMatch())
-        return std::nullopt;
-    const QByteArray delimiter = "--" + boundary.captured(1).toLatin1();
-    static const QRegularExpression namePattern(QStringLiteral("name=\"file\"; filename=\"([^\"]*)\""));
-    qsizetype from = request.body.indexOf(delimiter);
-    while (from >= 0) {
-        const qsizetype start = from + delimiter.size() + 2; // after the delimiter's line break
-        const qsizetype next = request.body.indexOf(delimiter, start);
-        if (next < 0)
-            break;
-        const QByteArray part = request.body.mid(start, next - start - 2); // without the line break before
-        const qsizetype headersEnd = part.indexOf("\r\n\r\n");
-        const QRegularExpressionMatch name = namePattern.match(QString::fromUtf8(part.left(headersEnd)));
-        if (headersEnd >= 0 && name.hasMatch())
-            return std::pair { name.captured(1), part.mid(headersEnd + 4) };
-        from = next;
-    }
-    return std::nullopt;
-}
-
 Answer upload(StandinServer& server, const HttpRequest& request)
 {
-    const std::optional<std::pair<QString, QByteArray>> file = filePart(request);
-    if (!file || file->second.isEmpty())
+    const std::optional<FormPart> file = formPart(formParts(request), QStringLiteral("file"));
+    if (!file || !file->fileName || file->data.isEmpty())
         return refused(
             request, 400, QStringLiteral("Aucun fichier reçu."), QStringLiteral("VALIDATION_ERROR"));
-    const QString path = server.book<ArticleBook>().storeImage(file->first, file->second);
+    const QString path = server.book<ArticleBook>().storeImage(*file->fileName, file->data);
     return Answer::json(200, QJsonObject { { QStringLiteral("url"), path } });
 }
 

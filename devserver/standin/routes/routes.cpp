@@ -9,6 +9,7 @@ void registerAllRoutes(StandinServer& server)
     registerAttachmentRoutes(server);
     registerAuthRoutes(server);
     registerClientRoutes(server);
+    registerCompanyRoutes(server);
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);

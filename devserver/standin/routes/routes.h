@@ -10,6 +10,7 @@ void registerArticleRoutes(StandinServer& server);
 void registerAttachmentRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 void registerClientRoutes(StandinServer& server);
+void registerCompanyRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);

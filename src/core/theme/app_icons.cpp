@@ -77,6 +77,11 @@ const char* shapes(AppIcon glyph)
     case AppIcon::share:
         return R"(<circle cx="18" cy="5" r="2.5"/><circle cx="6" cy="12" r="2.5"/><circle cx="18" cy="19" r="2.5"/>)"
                R"(<path d="M8.2 10.8l7.6-4.4M8.2 13.2l7.6 4.4"/>)";
+    case AppIcon::image:
+        return R"(<rect x="3" y="4" width="18" height="16" rx="2"/><circle cx="8.5" cy="9.5" r="1.5" class="dot"/>)"
+               R"(<path d="M3 17l5-5 4 4 3-3 6 6"/>)";
+    case AppIcon::upload:
+        return R"(<path d="M12 16V5M7 10l5-5 5 5"/><path d="M5 20h14"/>)";
     }
     return "";
 }

@@ -36,6 +36,8 @@ enum class AppIcon {
     print,
     download,
     share,
+    image,
+    upload,
 };
 
 class AppIcons {

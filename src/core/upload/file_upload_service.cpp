@@ -69,6 +69,15 @@ QString FileUploadService::fullImageUrl(const QString& path) const
     return m_client.dio().options().baseUrl + trimmed;
 }
 
+QCoro::Task<QByteArray> FileUploadService::loadImage(QString path)
+{
+    HttpOptions options;
+    options.maxResponseBytes = kMaxImageBytes;
+    QCoro::Task<QByteArray> pending
+        = m_client.getBytes(fullImageUrl(path), QStringLiteral("image/*"), {}, std::move(options));
+    co_return co_await pending;
+}
+
 const Provider<std::shared_ptr<FileUploadService>> fileUploadServiceProvider(
     [](Ref& ref) { return std::make_shared<FileUploadService>(*ref.read(dioClientProvider)); });
 

@@ -21,6 +21,9 @@ public:
     QCoro::Task<QString> uploadImage(QString fileName, QByteArray bytes);
     // Absolute URLs unchanged; a stored path appended to the client's base URL.
     QString fullImageUrl(const QString& path) const;
+    // The bytes of the picture at fullImageUrl(path), at most kMaxImageBytes. Throws ApiError.
+    QCoro::Task<QByteArray> loadImage(QString path);
+    static constexpr qint64 kMaxImageBytes = 10 * 1024 * 1024;
 
     // One multipart form of a single part "file"; the Content-Type value goes with it.
     struct MultipartBody {

@@ -1,7 +1,6 @@
 // The customers list against the stand-in: the first search, the counter-customer toggle, the
 // outstanding column, the row actions and deletion, and a screenshot.
 #include "client_fixture.h"
-#include "client_page_probe.h"
 
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/ui_locale.h"
@@ -10,6 +9,7 @@
 #include "features/clients/presentation/client_outstanding_cell.h"
 #include "features/clients/presentation/client_page.h"
 #include "features/clients/presentation/client_page_providers.h"
+#include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
 

@@ -168,11 +168,13 @@ void GenericEditPageBase::setSaving(bool saving)
     m_saveButton->setEnabled(!saving);
 }
 
-// Off the navigator when it shows this page, else closed as a window of its own.
+// Off the navigator when it shows this page, or the page of the caller holding it; else closed as
+// a window of its own.
 void GenericEditPageBase::closePage()
 {
-    if (auto* navigator = qobject_cast<Navigator*>(parentWidget())) {
-        if (navigator->currentPage() == this && navigator->canPop()) {
+    if (Navigator* navigator = Navigator::of(this)) {
+        QWidget* shown = navigator->currentPage();
+        if (shown && (shown == this || shown->isAncestorOf(this)) && navigator->canPop()) {
             navigator->pop();
             return;
         }

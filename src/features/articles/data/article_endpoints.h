@@ -10,7 +10,5 @@ namespace zantiro::ArticleEndpoints {
 inline QString productsUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/products"); }
 inline QString productEnumsUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/product-enums"); }
 inline QString familiesUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/categories"); }
-// Relative: the upload goes through the raw pipeline, which resolves it against its base URL.
-inline QString familyImageUploadPath() { return QStringLiteral("/api/uploads/images/familles"); }
 
 } // namespace zantiro::ArticleEndpoints

@@ -2,6 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/articles/presentation/article_page.h"
+#include "features/articles/presentation/famille_page.h"
 
 namespace zantiro {
 
@@ -10,6 +11,8 @@ void registerArticlesFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("articles"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<ArticlePage>(container); });
+    context.addShellPage(QStringLiteral("familles"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<FamillePage>(container); });
 }
 
 } // namespace zantiro

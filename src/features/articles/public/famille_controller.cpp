@@ -10,7 +10,7 @@
 
 namespace zantiro {
 
-bool FamillePage::operator==(const FamillePage& other) const
+bool FamillePageData::operator==(const FamillePageData& other) const
 {
     const auto same = [](const Famille& a, const Famille& b) {
         return a.id == b.id && a.code == b.code && a.name == b.name && a.active == b.active
@@ -23,7 +23,7 @@ bool FamillePage::operator==(const FamillePage& other) const
 }
 
 FamilleController::FamilleController(std::shared_ptr<GetFamillesUseCase> useCase)
-    : StateNotifier(AsyncValue<FamillePage>::loading())
+    : StateNotifier(AsyncValue<FamillePageData>::loading())
     , m_useCase(std::move(useCase))
 {
 }
@@ -37,13 +37,13 @@ QCoro::Task<> FamilleController::loadPage()
         QCoro::Task<Page> pending = useCase->call(0, kPageSize);
         Page page = co_await pending;
         if (self)
-            self->setState(AsyncValue<FamillePage>::data(FamillePage { std::move(page) }));
+            self->setState(AsyncValue<FamillePageData>::data(FamillePageData { std::move(page) }));
         co_return;
     } catch (...) {
         error = std::current_exception();
     }
     if (self)
-        self->setState(AsyncValue<FamillePage>::failure(error).withPrevious(self->state()));
+        self->setState(AsyncValue<FamillePageData>::failure(error).withPrevious(self->state()));
 }
 
 QCoro::Task<FamilleController::Page> FamilleController::fetchPage(int page, int size)

@@ -16,14 +16,14 @@ class GetFamillesUseCase;
 
 // The controller's page. Its equality compares every member of every family, not only the ids
 // families compare by: a reload that renames a family must reach the listeners.
-struct FamillePage {
+struct FamillePageData {
     PaginatedResponse<Famille> page;
-    bool operator==(const FamillePage& other) const;
+    bool operator==(const FamillePageData& other) const;
 };
 
 // The holder of the family list every family picker and the till's catalogue read: its state is
 // page 0 of 20 families, loaded at creation and after every write made through it.
-class FamilleController final : public StateNotifier<AsyncValue<FamillePage>> {
+class FamilleController final : public StateNotifier<AsyncValue<FamillePageData>> {
 public:
     using Page = PaginatedResponse<Famille>;
     static constexpr int kPageSize = 20;

@@ -4,7 +4,7 @@ namespace zantiro {
 
 class FeatureContext;
 
-// The products screen of the shell.
+// The product screens of the shell: "articles" and "familles".
 void registerArticlesFeature(FeatureContext& context);
 
 } // namespace zantiro

@@ -1,0 +1,53 @@
+#include "core/ui/platform/file_picker.h"
+
+#include "core/network/completion.h"
+#include "core/platform/owned_by_container.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <memory>
+#include <stdexcept>
+
+namespace zantiro {
+
+namespace {
+
+class DesktopFilePicker final : public FilePicker {
+public:
+    QCoro::Task<std::optional<PickedFile>> pickFile(
+        QWidget* parent, QString title, QString nameFilter) override
+    {
+        QPointer<QFileDialog> dialog
+            = new QFileDialog(parent ? parent->window() : nullptr, title, {}, nameFilter);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        const auto done = std::make_shared<Completion>();
+        const auto chosen = std::make_shared<QString>();
+        QObject::connect(
+            dialog, &QFileDialog::fileSelected, dialog, [chosen](const QString& path) { *chosen = path; });
+        QObject::connect(dialog, &QDialog::finished, dialog, [done] { done->complete(); });
+        // The window may go first, taking the dialog with it.
+        QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
+        dialog->open();
+        co_await done->wait();
+        if (chosen->isEmpty())
+            co_return std::nullopt;
+        QFile file(*chosen);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("Lecture impossible de %1 : %2")
+                                         .arg(*chosen, file.errorString())
+                                         .toStdString());
+        co_return PickedFile { QFileInfo(*chosen).fileName(), file.readAll() };
+    }
+};
+
+} // namespace
+
+const Provider<FilePicker*> filePickerProvider(
+    [](Ref& ref) -> FilePicker* { return ownedByContainer<DesktopFilePicker>(ref); });
+
+} // namespace zantiro

@@ -1,0 +1,483 @@
+// The family list and form against the stand-in: listing and searching, who may change families,
+// the holder's failed load, creating with the proposed code, editing with an uploaded picture,
+// the picture's preview, deleting, and screenshots of both pages.
+#include "famille_fixture.h"
+
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/articles/presentation/detail_famille_page.h"
+#include "features/articles/presentation/famille_image_preview.h"
+#include "features/articles/presentation/famille_page.h"
+#include "features/articles/presentation/famille_page_providers.h"
+#include "features/articles/public/famille_controller.h"
+#include "features/articles/public/providers.h"
+#include "standin/books/article_book.h"
+#include "standin/demo_data.h"
+#include "standin/routes/routes.h"
+#include "support/await_task.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+Q_DECLARE_METATYPE(zantiro::standin::Answer)
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kFamilies = QStringLiteral("/api/categories");
+const QString kNextCode = QStringLiteral("/api/categories/nextCode");
+const QString kUpload = QStringLiteral("/api/uploads/images/familles");
+
+// The family list on a navigator, as the shell shows it.
+struct OpenList {
+    FamillePage* page;
+    NavigatorWindow window;
+
+    explicit OpenList(FamilleFixture& f)
+        : page(new FamillePage(*f.container))
+        , window(std::unique_ptr<QWidget>(page))
+    {
+    }
+    ListProbe probe() const { return ListProbe { *page->list() }; }
+    bool shows(const QString& code) const { return page->list() && probe().rowOf(code) >= 0; }
+    QToolButton* rowAction(const QString& code, const char* name) const
+    {
+        return probe().row(probe().rowOf(code))->findChild<QToolButton*>(name);
+    }
+    DetailFamillePage* form() const
+    {
+        return qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    }
+};
+
+QDialog* shownDeleteDialog(QWidget* page)
+{
+    for (QDialog* dialog : page->window()->findChildren<QDialog*>("famille_delete_dialog")) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void clickSave(DetailFamillePage* form) { QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton); }
+
+} // namespace
+
+class TestFamillePage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_f = std::make_unique<FamilleFixture>(); }
+    // No request outlives its fixture.
+    void cleanup()
+    {
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+    void listsActiveAndInactiveFamiliesAndSearchesOnTheServer();
+    void onlyManagersMayChangeFamilies_data();
+    void onlyManagersMayChangeFamilies();
+    void aFailedHolderLoadShowsItsErrorUntilALoadSucceeds();
+    void createsWithTheProposedCodeAndIdZero();
+    void aCodeTypedBeforeTheAnswerStaysAndGenerateOverwritesIt();
+    void aFailedNextCodeIsShownAndTheFieldStaysEmpty_data();
+    void aFailedNextCodeIsShownAndTheFieldStaysEmpty();
+    void blankCodeOrNameSendsNothing();
+    void editsWithAnUploadedPicture();
+    void aFailedOrCancelledUploadKeepsTheUrl_data();
+    void aFailedOrCancelledUploadKeepsTheUrl();
+    void thePreviewShowsItsFailureText_data();
+    void thePreviewShowsItsFailureText();
+    void cancellingTheDeletionSendsNothing();
+    void aRefusedDeletionIsShownAndTheListStays();
+    void aConfirmedDeletionReloadsTheList();
+    void savesScreenshots();
+
+private:
+    std::unique_ptr<FamilleFixture> m_f;
+};
+
+void TestFamillePage::listsActiveAndInactiveFamiliesAndSearchesOnTheServer()
+{
+    m_f->server.book<standin::ArticleBook>()
+        .catalogue(standin::demo::companyCode.toString())
+        .families[1]
+        .active
+        = false;
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM001")));
+    QCOMPARE(open.page->list()->items().size(), 12);
+    QCOMPARE(open.probe().cells(open.probe().rowOf(QStringLiteral("FAM001"))),
+        (QStringList { "FAM001", "Boissons", "Oui" }));
+    QCOMPARE(open.probe().cells(open.probe().rowOf(QStringLiteral("FAM002"))),
+        (QStringList { "FAM002", "Épicerie", "Non" }));
+    // The holder's page, then the list's own, both through the paged search with an empty body.
+    QCOMPARE(m_f->listLoads().size(), 2);
+    QCOMPARE(m_f->listLoads().last().rawQuery, QStringLiteral("page=0&size=20"));
+    QCOMPARE(m_f->listLoads().last().json(), QJsonDocument(QJsonObject {}));
+
+    open.probe().type(QStringLiteral("lait"));
+    m_f->scheduler.advance(1s);
+    QTRY_COMPARE(m_f->requests(kFamilies + QStringLiteral("/searchByCodeOrName"), "GET").size(), 1);
+    QCOMPARE(m_f->requests(kFamilies + QStringLiteral("/searchByCodeOrName")).first().rawQuery,
+        QStringLiteral("value=lait&page=0&size=20"));
+    QTRY_COMPARE(open.page->list()->items().size(), 1);
+    QCOMPARE(open.page->list()->items().first().name, QStringLiteral("Produits laitiers"));
+}
+
+void TestFamillePage::onlyManagersMayChangeFamilies_data()
+{
+    QTest::addColumn<bool>("cashier");
+    QTest::newRow("administrator") << false;
+    QTest::newRow("cashier, who may only look products up") << true;
+}
+
+void TestFamillePage::onlyManagersMayChangeFamilies()
+{
+    QFETCH(bool, cashier);
+    if (cashier)
+        m_f->signInAs(standin::demo::cashierUser.toString(), { QStringLiteral("ROLE_CASHIER") });
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM001")));
+    QTRY_COMPARE(m_f->requests(QStringLiteral("/api/me/context")).size(), 1);
+    QTRY_VERIFY(m_f->requests(QStringLiteral("/api/me/context")).first().status != 0);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(open.page->canManage(), !cashier);
+    auto* add = open.page->findChild<QWidget*>("generic_list_add");
+    QCOMPARE(add && add->isVisibleTo(open.page), !cashier);
+    QCOMPARE(bool(open.rowAction(QStringLiteral("FAM001"), "generic_row_edit")), !cashier);
+    QCOMPARE(bool(open.rowAction(QStringLiteral("FAM001"), "generic_row_delete")), !cashier);
+}
+
+void TestFamillePage::aFailedHolderLoadShowsItsErrorUntilALoadSucceeds()
+{
+    m_f->server.answerWith("POST", kFamilies + QStringLiteral("/search"),
+        standin::Answer::problem(500, "Internal Server Error", "Panne"));
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.page->errorText().startsWith(QStringLiteral("Error: ")));
+    QVERIFY(!open.page->list());
+
+    standin::registerFamilyRoutes(m_f->server);
+    const qsizetype loads = m_f->listLoads().size();
+    m_f->controller()->loadPage();
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM012")));
+    QCOMPARE(open.page->errorText(), QString());
+    QCOMPARE(m_f->listLoads().size(), loads + 2); // the holder's page, then the new list's
+}
+
+void TestFamillePage::createsWithTheProposedCodeAndIdZero()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM001")));
+    QTRY_VERIFY(open.page->canManage());
+    QTest::mouseClick(open.page->findChild<QWidget*>("generic_list_add"), Qt::LeftButton);
+    DetailFamillePage* form = open.form();
+    QVERIFY(form);
+    QCOMPARE(form->editPage()->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Ajouter une famille"));
+    QVERIFY(form->generateCodeButton());
+    QVERIFY(form->activeSwitch()->isChecked());
+    QCOMPARE(form->activeSwitch()->text(), QStringLiteral("Actif"));
+    QTRY_COMPARE(form->codeField()->text(), QStringLiteral("FAM013"));
+    QVERIFY(!form->isGeneratingCode());
+    QVERIFY(form->preview()->isHidden());
+
+    QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral("  Épices  "));
+    const qsizetype loads = m_f->listLoads().size();
+    clickSave(form);
+    QTRY_COMPARE(m_f->requests(kFamilies, "POST").size(), 1);
+    const QJsonObject sent = m_f->requests(kFamilies, "POST").first().jsonObject();
+    QCOMPARE(sent.value("id").toInteger(-1), 0);
+    QCOMPARE(sent.value("code").toString(), QStringLiteral("FAM013"));
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("Épices"));
+    QCOMPARE(sent.value("active"), QJsonValue(true));
+    QVERIFY(sent.value("imageUrl").isNull());
+
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Enregistrement effectué avec succès"));
+    QTRY_COMPARE(open.window.navigator.currentPage(), open.page);
+    // The holder reloads after its write and again for the list's callback; then the list itself.
+    QTRY_COMPARE(m_f->container->read(familleReloadTriggerProvider), 1);
+    QTRY_COMPARE(m_f->listLoads().size(), loads + 3);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM013")));
+}
+
+void TestFamillePage::aCodeTypedBeforeTheAnswerStaysAndGenerateOverwritesIt()
+{
+    m_f->server.holdAnswers("GET", kNextCode);
+    NavigatorWindow window(std::make_unique<DetailFamillePage>(*m_f->container, std::nullopt, [] {}));
+    auto* form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(form->isGeneratingCode());
+    QVERIFY(form->generateCodeButton()->isHidden());
+    QTest::keyClicks(form->codeField()->lineEdit(), QStringLiteral("MANUEL"));
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(200, QJsonValue(QStringLiteral("FAM013")))), 1);
+    QTRY_VERIFY(!form->isGeneratingCode());
+    QCOMPARE(form->codeField()->text(), QStringLiteral("MANUEL"));
+    QVERIFY(form->generateCodeButton()->isVisibleTo(form));
+    QCOMPARE(form->editPage()->fieldValues().value("code").toString(), QStringLiteral("MANUEL"));
+
+    m_f->server.removeRoute("GET", kNextCode);
+    standin::registerFamilyRoutes(m_f->server);
+    QTest::mouseClick(form->generateCodeButton(), Qt::LeftButton);
+    QTRY_COMPARE(form->codeField()->text(), QStringLiteral("FAM013"));
+    QCOMPARE(form->editPage()->fieldValues().value("code").toString(), QStringLiteral("FAM013"));
+    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Code généré : FAM013"));
+    QTRY_VERIFY(form->nameField()->lineEdit()->hasFocus());
+    QCOMPARE(m_f->requests(kNextCode).size(), 2);
+}
+
+void TestFamillePage::aFailedNextCodeIsShownAndTheFieldStaysEmpty_data()
+{
+    QTest::addColumn<standin::Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused with a detail") << standin::Answer::problem(503, "Service Unavailable",
+        "Numérotation indisponible") << QStringLiteral("Numérotation indisponible");
+    QTest::newRow("an empty quoted code") << standin::Answer::json(200, QJsonValue(QString()))
+                                          << QStringLiteral("Le serveur a renvoyé un code vide.");
+    QTest::newRow("a failure without detail") << standin::Answer::json(500,
+        QJsonObject { { "title", "Panne" } }) << QStringLiteral("Erreur lors de la génération du code.");
+}
+
+void TestFamillePage::aFailedNextCodeIsShownAndTheFieldStaysEmpty()
+{
+    QFETCH(standin::Answer, answer);
+    QFETCH(QString, message);
+    m_f->server.answerWith("GET", kNextCode, answer);
+    NavigatorWindow window(std::make_unique<DetailFamillePage>(*m_f->container, std::nullopt, [] {}));
+    auto* form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QTRY_COMPARE(shownSnackbar(form), message);
+    QVERIFY(!form->isGeneratingCode());
+    QCOMPARE(form->codeField()->text(), QString());
+    QVERIFY(form->generateCodeButton()->isVisibleTo(form));
+}
+
+void TestFamillePage::blankCodeOrNameSendsNothing()
+{
+    NavigatorWindow window(std::make_unique<DetailFamillePage>(*m_f->container, std::nullopt, [] {}));
+    auto* form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QTRY_COMPARE(form->codeField()->text(), QStringLiteral("FAM013"));
+    form->codeField()->lineEdit()->selectAll();
+    QTest::keyClicks(form->codeField()->lineEdit(), QStringLiteral("   "));
+    clickSave(form);
+    QCOMPARE(form->codeField()->errorText(), QStringLiteral("Champ requis"));
+    QCOMPARE(form->nameField()->errorText(), QStringLiteral("Champ requis"));
+    QCoreApplication::processEvents();
+    QVERIFY(m_f->requests(kFamilies, "POST").isEmpty());
+    QCOMPARE(window.navigator.currentPage(), form);
+}
+
+void TestFamillePage::editsWithAnUploadedPicture()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM003")));
+    QTRY_VERIFY(open.page->canManage());
+    QTest::mouseClick(open.rowAction(QStringLiteral("FAM003"), "generic_row_edit"), Qt::LeftButton);
+    DetailFamillePage* form = open.form();
+    QVERIFY(form);
+    QCOMPARE(form->editPage()->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Modifier la famille"));
+    QVERIFY(!form->generateCodeButton());
+    QCOMPARE(form->codeField()->text(), QStringLiteral("FAM003"));
+    QCOMPARE(form->nameField()->text(), QStringLiteral("Produits laitiers"));
+    QVERIFY(form->imageUrlField()->isReadOnly());
+
+    m_f->picker.next = PickedFile { QStringLiteral("lait.png"), pngBytes() };
+    QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Image uploadée."));
+    const QString stored = QStringLiteral("/uploads/images/familles/1-lait.png");
+    QCOMPARE(form->imageUrlField()->text(), stored);
+    QVERIFY(!form->isUploadingImage());
+    QVERIFY(form->uploadButton()->isVisibleTo(form));
+    // A stored path is shown through the API base URL.
+    QCOMPARE(form->preview()->url(), m_f->server.baseUrl().toString() + stored);
+    QTRY_VERIFY(form->preview()->hasPicture());
+    QCOMPARE(form->preview()->failureText(), QString());
+    QVERIFY(m_f->requests(kFamilies + QStringLiteral("/3"), "PUT").isEmpty()); // stored on save only
+
+    QCheckBox* active = form->activeSwitch();
+    QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(8, active->height() / 2)); // on its box
+    QVERIFY(!active->isChecked());
+    clickSave(form);
+    QTRY_COMPARE(m_f->requests(kFamilies + QStringLiteral("/3"), "PUT").size(), 1);
+    const QJsonObject sent = m_f->requests(kFamilies + QStringLiteral("/3"), "PUT").first().jsonObject();
+    QCOMPARE(sent.value("id").toInteger(), 3);
+    QCOMPARE(sent.value("code").toString(), QStringLiteral("FAM003"));
+    QCOMPARE(sent.value("active"), QJsonValue(false));
+    QCOMPARE(sent.value("imageUrl").toString(), stored);
+    QTRY_COMPARE(open.window.navigator.currentPage(), open.page);
+    QTRY_COMPARE(m_f->container->read(familleReloadTriggerProvider), 1);
+    QTRY_COMPARE(
+        open.probe().cells(open.probe().rowOf(QStringLiteral("FAM003"))).value(2), QStringLiteral("Non"));
+}
+
+void TestFamillePage::aFailedOrCancelledUploadKeepsTheUrl_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("readFailure");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("messageStart");
+    QTest::newRow("cancelled") << true << QString() << false << QString();
+    QTest::newRow("unreadable file") << false << QStringLiteral("Lecture impossible") << false
+                                     << QStringLiteral("Erreur upload image: Lecture impossible");
+    QTest::newRow("refused by the server")
+        << false << QString() << true << QStringLiteral("Erreur upload image: ");
+}
+
+void TestFamillePage::aFailedOrCancelledUploadKeepsTheUrl()
+{
+    QFETCH(bool, cancelled);
+    QFETCH(QString, readFailure);
+    QFETCH(bool, refused);
+    QFETCH(QString, messageStart);
+    if (!cancelled)
+        m_f->picker.next = PickedFile { QStringLiteral("a.png"), pngBytes() };
+    if (!readFailure.isEmpty())
+        m_f->picker.failure = readFailure;
+    if (refused)
+        m_f->server.answerWith(
+            "POST", kUpload, standin::Answer::problem(413, "Payload Too Large", "Trop gros"));
+    const Famille famille { 4, QStringLiteral("FAM004"), QStringLiteral("Boulangerie"), true,
+        QStringLiteral("/uploads/images/familles/ancienne.png") };
+    NavigatorWindow window(std::make_unique<DetailFamillePage>(*m_f->container, famille, [] {}));
+    auto* form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QTRY_VERIFY(!form->preview()->isLoading()); // no answer outlives the test
+    QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_f->picker.asked, 1);
+    if (refused)
+        QTRY_COMPARE(m_f->requests(kUpload, "POST").size(), 1);
+    if (!messageStart.isEmpty())
+        QTRY_VERIFY2(shownSnackbar(form).startsWith(messageStart), qPrintable(shownSnackbar(form)));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_f->requests(kUpload, "POST").size(), refused ? 1 : 0);
+    QCOMPARE(form->imageUrlField()->text(), *famille.imageUrl);
+    QVERIFY(!form->isUploadingImage());
+    QVERIFY(form->uploadButton()->isVisibleTo(form));
+}
+
+void TestFamillePage::thePreviewShowsItsFailureText_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // empty: nothing under that path
+    QTest::newRow("no picture at that path") << QByteArray();
+    QTest::newRow("bytes that are no picture") << QByteArray("pas une image");
+}
+
+void TestFamillePage::thePreviewShowsItsFailureText()
+{
+    QFETCH(QByteArray, stored);
+    QString path = QStringLiteral("/uploads/images/familles/absente.png");
+    if (!stored.isEmpty())
+        path = m_f->server.book<standin::ArticleBook>().storeImage(QStringLiteral("faux.png"), stored);
+    const Famille famille { 5, QStringLiteral("FAM005"), QStringLiteral("Hygiène"), true,
+        QStringLiteral("  ") + path };
+    NavigatorWindow window(std::make_unique<DetailFamillePage>(*m_f->container, famille, [] {}));
+    auto* form = qobject_cast<DetailFamillePage*>(window.navigator.currentPage());
+    QVERIFY(form->preview()->isVisibleTo(form));
+    QCOMPARE(form->preview()->url(), m_f->server.baseUrl().toString() + path);
+    QTRY_VERIFY(!form->preview()->isLoading());
+    QCOMPARE(form->preview()->failureText(), QStringLiteral("Aperçu image indisponible"));
+    QVERIFY(!form->preview()->hasPicture());
+}
+
+void TestFamillePage::cancellingTheDeletionSendsNothing()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM001")));
+    QTRY_VERIFY(open.page->canManage());
+    QTest::mouseClick(open.rowAction(QStringLiteral("FAM001"), "generic_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(
+        shownDeleteDialog(open.page)->findChild<QPushButton*>("famille_delete_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(!shownDeleteDialog(open.page));
+
+    QTest::mouseClick(open.rowAction(QStringLiteral("FAM001"), "generic_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    shownDeleteDialog(open.page)->close(); // closed another way: no
+    QTRY_VERIFY(!shownDeleteDialog(open.page));
+    QCoreApplication::processEvents();
+    QVERIFY(m_f->requests(kFamilies + QStringLiteral("/1"), "DELETE").isEmpty());
+}
+
+void TestFamillePage::aRefusedDeletionIsShownAndTheListStays()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM001")));
+    QTRY_VERIFY(open.page->canManage());
+    const qsizetype loads = m_f->listLoads().size();
+    QTest::mouseClick(open.rowAction(QStringLiteral("FAM001"), "generic_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(
+        shownDeleteDialog(open.page)->findChild<QPushButton*>("famille_delete_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->requests(kFamilies + QStringLiteral("/1"), "DELETE").size(), 1);
+    QTRY_COMPARE(shownSnackbar(open.page),
+        QStringLiteral("Cette famille contient des articles et ne peut pas être supprimée."));
+    QCOMPARE(m_f->listLoads().size(), loads);
+    QCOMPARE(m_f->container->read(familleReloadTriggerProvider), 0);
+    QVERIFY(open.shows(QStringLiteral("FAM001")));
+}
+
+void TestFamillePage::aConfirmedDeletionReloadsTheList()
+{
+    Famille empty;
+    empty.code = QStringLiteral("VIDE");
+    empty.name = QStringLiteral("Sans articles");
+    awaitTask(m_f->controller()->addFamille(empty));
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("VIDE")));
+    QTRY_VERIFY(open.page->canManage());
+    QTest::mouseClick(open.rowAction(QStringLiteral("VIDE"), "generic_row_delete"), Qt::LeftButton);
+    QTRY_VERIFY(shownDeleteDialog(open.page));
+    QTest::mouseClick(
+        shownDeleteDialog(open.page)->findChild<QPushButton*>("famille_delete_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->requests(kFamilies + QStringLiteral("/13"), "DELETE").size(), 1);
+    QCOMPARE(m_f->requests(kFamilies + QStringLiteral("/13"), "DELETE").first().status, 204);
+    QTRY_COMPARE(m_f->container->read(familleReloadTriggerProvider), 1);
+    QTRY_VERIFY(!open.shows(QStringLiteral("VIDE")));
+    QCOMPARE(shownSnackbar(open.page), QString());
+}
+
+void TestFamillePage::savesScreenshots()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.shows(QStringLiteral("FAM012")));
+    QTRY_VERIFY(open.page->canManage());
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    QCoreApplication::processEvents();
+    QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("familles_list.png")));
+
+    m_f->picker.next = PickedFile { QStringLiteral("boissons.png"), pngBytes() };
+    QTest::mouseClick(open.rowAction(QStringLiteral("FAM001"), "generic_row_edit"), Qt::LeftButton);
+    DetailFamillePage* form = open.form();
+    QTest::mouseClick(form->uploadButton(), Qt::LeftButton);
+    QTRY_VERIFY(form->preview()->hasPicture());
+    QCoreApplication::processEvents();
+    QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("famille_form.png")));
+}
+
+QTEST_MAIN(TestFamillePage)
+#include "test_famille_page.moc"

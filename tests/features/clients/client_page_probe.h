@@ -1,4 +1,0 @@
-#pragma once
-
-// The shared list probe, under the name the client suites include.
-#include "support/list_probe.h"
