@@ -1,7 +1,7 @@
 // The customer form against the stand-in: its checks and the body it sends, the stored types, the
 // counter customer's read-only view, a failed save, the paired fields and the credit block.
 #include "client_fixture.h"
-#include "client_page_probe.h"
+#include "support/list_probe.h"
 
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
