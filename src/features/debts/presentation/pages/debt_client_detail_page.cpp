@@ -320,7 +320,9 @@ void DebtClientDetailPage::collect()
                         load();
                 });
         },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showError(this, SnackbarUtil::extractMessage(error)); });
+        [this](const std::exception_ptr& error) {
+            SnackbarUtil::showError(this, SnackbarUtil::extractMessage(error));
+        });
 }
 
 void DebtClientDetailPage::toggleSort()
