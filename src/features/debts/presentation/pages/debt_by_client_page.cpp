@@ -83,19 +83,7 @@ DebtByClientPage::DebtByClientPage(ProviderContainer& container, bool pushed, QW
         load();
     });
     connect(m_search, &QLineEdit::textChanged, this, &DebtByClientPage::searchChanged);
-    connect(m_footer, &DebtPagingFooter::sizeChosen, this, [this](int size) {
-        m_pageSize = size;
-        m_page = 0;
-        redraw();
-    });
-    connect(m_footer, &DebtPagingFooter::previousPage, this, [this] {
-        m_page = std::max(0, m_page - 1);
-        redraw();
-    });
-    connect(m_footer, &DebtPagingFooter::nextPage, this, [this] {
-        ++m_page;
-        redraw();
-    });
+    m_footer->drive(m_page, m_pageSize, [this] { redraw(); });
     m_subscription = std::make_unique<ProviderSubscription>(
         m_container.listen(debtSummaryControllerProvider, [this](const DebtSummaryController::State& state) {
             if (state.hasError())

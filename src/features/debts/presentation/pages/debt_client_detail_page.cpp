@@ -101,19 +101,7 @@ DebtClientDetailPage::DebtClientDetailPage(
     connect(refresh, &QToolButton::clicked, this, &DebtClientDetailPage::load);
     connect(m_sort, &QToolButton::clicked, this, &DebtClientDetailPage::toggleSort);
     connect(m_search, &QLineEdit::textChanged, this, &DebtClientDetailPage::searchChanged);
-    connect(m_footer, &DebtPagingFooter::sizeChosen, this, [this](int size) {
-        m_pageSize = size;
-        m_page = 0;
-        load();
-    });
-    connect(m_footer, &DebtPagingFooter::previousPage, this, [this] {
-        m_page = std::max(0, m_page - 1);
-        load();
-    });
-    connect(m_footer, &DebtPagingFooter::nextPage, this, [this] {
-        ++m_page;
-        load();
-    });
+    m_footer->drive(m_page, m_pageSize, [this] { load(); });
     load();
 }
 

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zantiro {
 
@@ -207,6 +208,23 @@ QWidget* debtCardList(const QList<QWidget*>& cards)
     column->addStretch();
     scroll->setWidget(holder);
     return scroll;
+}
+
+void DebtPagingFooter::drive(int& page, int& pageSize, std::function<void()> show)
+{
+    connect(this, &DebtPagingFooter::sizeChosen, this, [&page, &pageSize, show](int size) {
+        pageSize = size;
+        page = 0;
+        show();
+    });
+    connect(this, &DebtPagingFooter::previousPage, this, [&page, show] {
+        page = std::max(0, page - 1);
+        show();
+    });
+    connect(this, &DebtPagingFooter::nextPage, this, [&page, show] {
+        ++page;
+        show();
+    });
 }
 
 } // namespace zantiro

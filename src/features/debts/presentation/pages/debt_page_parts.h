@@ -63,6 +63,9 @@ public:
     explicit DebtPagingFooter(QWidget* parent = nullptr);
 
     void setPaging(qint64 elements, int pageIndex, int pageCount, int pageSize);
+    // Moves `page` and `pageSize` as the footer is used (a new size goes back to the first page),
+    // then calls show. Both must outlive the footer.
+    void drive(int& page, int& pageSize, std::function<void()> show);
 
 Q_SIGNALS:
     void sizeChosen(int size);
