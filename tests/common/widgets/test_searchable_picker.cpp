@@ -70,6 +70,13 @@ struct Harness {
         picker->resize(320, 40);
         picker->show();
     }
+    // Loads a test left waiting end now, while the picker is still there to drop their answers:
+    // a frame waiting on a gate that goes would never be freed.
+    ~Harness()
+    {
+        for (const auto& gate : loader.gates)
+            gate->resolve(0);
+    }
     void type(const QString& text) { QTest::keyClicks(picker->searchField(), text); }
 };
 

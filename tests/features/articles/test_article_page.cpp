@@ -248,6 +248,7 @@ void TestArticlePage::deletion()
     const Article first = open.page->list()->items().first();
     const QString path = QStringLiteral("/api/products/%1").arg(*first.id);
     const qsizetype before = searches().size();
+    QTRY_VERIFY(open.rowButton(0, "generic_row_delete"));
     QTest::mouseClick(open.rowButton(0, "generic_row_delete"), Qt::LeftButton);
     QTRY_VERIFY(shownDeleteDialog(open.page));
     QTest::mouseClick(shownDeleteDialog(open.page)->findChild<QPushButton*>(
@@ -278,6 +279,7 @@ void TestArticlePage::aFailedDeletionShowsItsError()
         standin::Answer::problem(
             409, "Conflict", "Article utilisé dans des ventes : suppression impossible."));
     const qsizetype before = searches().size();
+    QTRY_VERIFY(open.rowButton(0, "generic_row_delete"));
     QTest::mouseClick(open.rowButton(0, "generic_row_delete"), Qt::LeftButton);
     QTRY_VERIFY(shownDeleteDialog(open.page));
     QTest::mouseClick(
