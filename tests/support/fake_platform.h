@@ -99,6 +99,16 @@ public:
             throw std::runtime_error(failure->toStdString());
         co_return next;
     }
+
+    // The file dialogs' answers, in order; with none left, as if cancelled.
+    QList<QList<PickedFile>> choices;
+    QList<bool> askedForMany;
+
+    QCoro::Task<QList<PickedFile>> pickFiles(QWidget*, bool multiple) override
+    {
+        askedForMany.append(multiple);
+        co_return choices.isEmpty() ? QList<PickedFile>() : choices.takeFirst();
+    }
 };
 
 } // namespace zantiro::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/picked_file.h"
+
 #include "common/attachments/attachment.h"
 
 #include <QByteArray>
@@ -14,12 +16,6 @@ namespace zantiro {
 class DioClient;
 
 // A file chosen by the user, its content loaded.
-struct PickedFile {
-    QString name;
-    QByteArray bytes;
-    qint64 size() const { return bytes.size(); }
-};
-
 // The documents attached to server records. Listing, history, download and deletion go through
 // the client's JSON and byte operations (ApiError on failure); the two uploads and the metadata
 // update go through its raw pipeline and fail with the transport's own errors.

@@ -1,7 +1,7 @@
 // The attachments section against the stand-in: the whole round of one document (upload, list,
 // new version, history, open, delete), the compact form and its count, the busy flag, a cancelled
 // dialog, a failed load, and the messages of a failed opening.
-#include "fake_file_picker.h"
+#include "support/fake_platform.h"
 
 #include "common/attachments/attachment_providers.h"
 #include "common/attachments/attachment_remote_datasource.h"

@@ -1,6 +1,6 @@
 // The upload drop zone: its hint, the extension and size checks of each chosen file, and what a
 // choice hands over.
-#include "fake_file_picker.h"
+#include "support/fake_platform.h"
 
 #include "common/widgets/attachments/upload_dropzone.h"
 

@@ -2,7 +2,6 @@
 
 #include "common/attachments/attachment_providers.h"
 #include "common/widgets/attachments/attachment_history_dialog.h"
-#include "common/widgets/attachments/file_picker.h"
 #include "common/widgets/attachments/open_attachment.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
@@ -14,6 +13,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/platform/file_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -288,7 +288,7 @@ void AttachmentsSection::uploadPicked(
 {
     if (m_busy)
         return;
-    startTask(this, m_picker->pick(this, false),
+    startTask(this, m_picker->pickFiles(this, false),
         [this, send = std::move(send), successMessage](QList<PickedFile> files) {
             if (files.isEmpty() || m_busy)
                 return;

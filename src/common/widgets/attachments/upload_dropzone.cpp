@@ -1,9 +1,9 @@
 #include "common/widgets/attachments/upload_dropzone.h"
 
-#include "common/widgets/attachments/file_picker.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/platform/file_picker.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -91,7 +91,7 @@ UploadDropzone::Checked UploadDropzone::check(
 
 void UploadDropzone::choose()
 {
-    startTask(this, m_picker.pick(this, true), [this](const QList<PickedFile>& files) {
+    startTask(this, m_picker.pickFiles(this, true), [this](const QList<PickedFile>& files) {
         if (files.isEmpty())
             return;
         const Checked checked = check(files, m_params.allowedExtensions, m_params.maxBytes);

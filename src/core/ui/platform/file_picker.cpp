@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
@@ -42,6 +43,22 @@ public:
                                          .arg(*chosen, file.errorString())
                                          .toStdString());
         co_return PickedFile { QFileInfo(*chosen).fileName(), file.readAll() };
+    }
+
+    QCoro::Task<QList<PickedFile>> pickFiles(QWidget* parent, bool multiple) override
+    {
+        const QStringList paths = multiple ? QFileDialog::getOpenFileNames(parent)
+                                           : QStringList { QFileDialog::getOpenFileName(parent) };
+        QList<PickedFile> files;
+        for (const QString& path : paths) {
+            if (path.isEmpty())
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            files.append({ QFileInfo(path).fileName(), file.readAll() });
+        }
+        co_return files;
     }
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/platform/picked_file.h"
 #include "core/state/providers.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -12,12 +14,7 @@ class QWidget;
 
 namespace zantiro {
 
-struct PickedFile {
-    QString name; // without its folder
-    QByteArray bytes;
-};
-
-// The system's dialog for choosing one file to send; tests give the next answer instead.
+// The system's dialogs for choosing files to send; tests give the next answer instead.
 class FilePicker {
 public:
     virtual ~FilePicker() = default;
@@ -27,6 +24,9 @@ public:
     virtual QCoro::Task<std::optional<PickedFile>> pickFile(
         QWidget* parent, QString title, QString nameFilter)
         = 0;
+    // Files of any type, one or several; nothing chosen or cancelled gives an empty list, and a
+    // file that cannot be read is left out.
+    virtual QCoro::Task<QList<PickedFile>> pickFiles(QWidget* parent, bool multiple) = 0;
 };
 
 // Default: QFileDialog, window-modal over the parent's window.
