@@ -1,5 +1,6 @@
 #include "features/clients/presentation/client_page.h"
 
+#include "common/widgets/confirm_deletion.h"
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -14,11 +15,7 @@
 #include "features/clients/public/providers.h"
 
 #include <QBoxLayout>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QToolButton>
 
 namespace zantiro {
@@ -34,31 +31,6 @@ QToolButton* iconButton(AppIcon glyph, const QString& tooltip, const char* name,
     button->setIconSize(QSize(20, 20));
     button->setToolTip(tooltip);
     return button;
-}
-
-// "Supprimer" answers yes; "Annuler" and any other way of closing answer no.
-void confirmDeletion(QWidget* context, std::function<void()> onConfirmed)
-{
-    auto* dialog = new QDialog(context->window());
-    dialog->setObjectName(QStringLiteral("client_delete_dialog"));
-    dialog->setWindowTitle(QStringLiteral("Confirmation"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(QStringLiteral("Confirmation"), dialog);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
-    column->addWidget(title);
-    column->addWidget(new QLabel(QStringLiteral("Êtes-vous sûr de vouloir supprimer cet élément ?"), dialog));
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("client_delete_cancel"));
-    QPushButton* confirm = buttons->addButton(QStringLiteral("Supprimer"), QDialogButtonBox::AcceptRole);
-    confirm->setObjectName(QStringLiteral("client_delete_confirm"));
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    column->addWidget(buttons);
-    QObject::connect(dialog, &QDialog::accepted, context, std::move(onConfirmed));
-    dialog->open();
 }
 
 } // namespace
@@ -229,7 +201,7 @@ std::function<void()> ClientPage::reloadWhileShown()
 void ClientPage::deleteClient(const Client& client)
 {
     const std::optional<qint64> id = client.id;
-    confirmDeletion(this, [this, id] {
+    confirmDeletion(this, QStringLiteral("client_delete"), [this, id] {
         if (!id)
             return;
         startTask(
