@@ -8,6 +8,7 @@
 #include "common/widgets/kit/entity_tab_scaffold.h"
 #include "common/widgets/kit/section_card.h"
 #include "common/widgets/kit/status_badge.h"
+#include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "core/theme/app_theme.h"
 #include "support/test_output.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -107,14 +109,17 @@ private slots:
     void scaffoldPlacesTheSidePanelAtTheBreakpoint_data();
     void scaffoldPlacesTheSidePanelAtTheBreakpoint();
     void scaffoldSwitchesTabs();
+    void scaffoldFollowsThePagesSelection();
     void sectionCardAndBadge();
     void workflowChains_data();
     void workflowChains();
     void workflowConnectorsAndTaps();
+    void workflowBannerMovesInPlace();
     void linkedDocumentsShowOnlyNumberedOrTappable();
     void navigationClampsItsIndex_data();
     void navigationClampsItsIndex();
     void navigationSelectorCallsOnlyForAnotherSection();
+    void navigationSelectorMarksTheCurrentEntry();
     void navigationExpandedCallsEvenForTheCurrent();
     void navigationWithoutSectionsShowsNothing();
     void stepperConnectorsAndSubtitles();
@@ -245,6 +250,35 @@ void TestRecordSheetKit::scaffoldSwitchesTabs()
     QVERIFY(!first->isVisible());
 }
 
+void TestRecordSheetKit::scaffoldFollowsThePagesSelection()
+{
+    TabSelection selection(3);
+    QList<QWidget*> views { new QLabel(QStringLiteral("a")), new QLabel(QStringLiteral("b")),
+        new QLabel(QStringLiteral("c")) };
+    EntityTabScaffold scaffold(
+        { .tabLabels = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") },
+            .tabViews = views,
+            .sidePanel = new QLabel(QStringLiteral("Actions")),
+            .controller = &selection });
+    scaffold.show();
+    QCOMPARE(scaffold.controller(), &selection);
+    selection.setIndex(2);
+    QCOMPARE(scaffold.tabBar()->currentIndex(), 2);
+    QVERIFY(views[2]->isVisible());
+    scaffold.tabBar()->setCurrentIndex(0);
+    QCOMPARE(selection.index(), 0);
+    selection.setIndex(9);
+    QCOMPARE(selection.index(), 2);
+    QCOMPARE(scaffold.tabBar()->currentIndex(), 2);
+
+    // Without the page's own, the sheet keeps one with a tab per label.
+    EntityTabScaffold own({ .tabLabels = { QStringLiteral("A"), QStringLiteral("B") },
+        .tabViews = { new QLabel(QStringLiteral("a")), new QLabel(QStringLiteral("b")) } });
+    QCOMPARE(own.controller()->count(), 2);
+    own.controller()->setIndex(1);
+    QCOMPARE(own.tabBar()->currentIndex(), 1);
+}
+
 void TestRecordSheetKit::sectionCardAndBadge()
 {
     SectionCard blank(QStringLiteral("apartment"), QColor(0x2563EB), QStringLiteral("1. Type de programme"),
@@ -328,9 +362,47 @@ void TestRecordSheetKit::workflowConnectorsAndTaps()
     WorkflowProgressBanner early(WorkflowProgressBanner::manufacturing(0, [&] { ++opened; }));
     early.show();
     QWidget* pending = early.findChild<QWidget*>(QStringLiteral("workflow_step_1"));
-    QVERIFY(!pending->findChild<QLabel*>(QStringLiteral("workflow_step_open")));
+    QVERIFY(pending->findChild<QLabel*>(QStringLiteral("workflow_step_open"))->isHidden());
     QTest::mouseClick(pending, Qt::LeftButton, {}, QPoint(4, 4));
     QCOMPARE(opened, 2);
+}
+
+void TestRecordSheetKit::workflowBannerMovesInPlace()
+{
+    const QColor green(0x2E, 0x7D, 0x32);
+    WorkflowProgressBanner banner(WorkflowProgressBanner::direct(0));
+    banner.show();
+    QWidget* livraison = banner.findChild<QWidget*>(QStringLiteral("workflow_step_1"));
+    auto discOf = [&](int i) {
+        return banner.findChild<QWidget*>(QStringLiteral("workflow_step_%1").arg(i))
+            ->findChild<QWidget*>(QStringLiteral("workflow_disc"));
+    };
+    QCOMPARE(discOf(1)->property("diameter").toDouble(), 32.0);
+    QCOMPARE(discOf(1)->property("fill").value<QColor>(), QColor(Qt::white));
+
+    // The same chain one step further: the same nodes, now drawn for their new status.
+    banner.setSteps(WorkflowProgressBanner::direct(1));
+    QCOMPARE(banner.findChild<QWidget*>(QStringLiteral("workflow_step_1")), livraison);
+    QCOMPARE(livraison->property("status").toInt(), int(WorkflowStepStatus::current));
+    QCOMPARE(discOf(1)->property("diameter").toDouble(), 38.0);
+    QCOMPARE(discOf(1)->property("fill").value<QColor>(), AppTheme::colors().primary);
+    QCOMPARE(discOf(0)->property("fill").value<QColor>(), green);
+    QCOMPARE(discOf(0)->property("diameter").toDouble(), 32.0);
+    QCOMPARE(
+        banner.findChild<QWidget*>(QStringLiteral("workflow_connector_1"))->property("color").value<QColor>(),
+        green);
+    QVERIFY(livraison->findChild<QLabel*>(QStringLiteral("workflow_step_label"))
+                ->styleSheet()
+                .contains(QStringLiteral("font-weight: 700")));
+
+    // Another chain is drawn anew.
+    int opened = 0;
+    banner.setSteps(WorkflowProgressBanner::manufacturing(2, [&] { ++opened; }));
+    QVERIFY(banner.findChild<QWidget*>(QStringLiteral("workflow_step_4")));
+    QWidget* fabrication = banner.findChild<QWidget*>(QStringLiteral("workflow_step_1"));
+    QVERIFY(!fabrication->findChild<QLabel*>(QStringLiteral("workflow_step_open"))->isHidden());
+    QTest::mouseClick(fabrication, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(opened, 1);
 }
 
 void TestRecordSheetKit::linkedDocumentsShowOnlyNumberedOrTappable()
@@ -416,6 +488,44 @@ void TestRecordSheetKit::navigationSelectorCallsOnlyForAnotherSection()
     navigation.setLayoutMode(AppLayoutMode::compact);
     QCOMPARE(navigation.objectName(), QStringLiteral("adaptive_section_navigation_compact"));
     QCOMPARE(navigation.selector()->currentIndex(), 0);
+}
+
+void TestRecordSheetKit::navigationSelectorMarksTheCurrentEntry()
+{
+    AdaptiveSectionNavigation navigation(
+        sections(), 1, [](int) {}, AppLayoutMode::compact, QStringLiteral("Section Finance"));
+    QAbstractItemDelegate* delegate = navigation.selector()->itemDelegate();
+    QAbstractItemModel* model = navigation.selector()->model();
+    // Whether the entry's last 30 pixels hold the check mark's colour.
+    auto marked = [&](int row) {
+        QImage image(240, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.palette = navigation.palette();
+        option.state = QStyle::State_Enabled;
+        delegate->paint(&painter, option, model->index(row, 0));
+        painter.end();
+        const QColor primary = AppTheme::colors().primary;
+        for (int x = image.width() - 30; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - primary.red()) < 40 && qAbs(pixel.green() - primary.green()) < 40
+                    && qAbs(pixel.blue() - primary.blue()) < 40)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(marked(1));
+    QVERIFY(!marked(0));
+    QVERIFY(!marked(2));
+    navigation.setSelectedIndex(2);
+    delegate = navigation.selector()->itemDelegate();
+    model = navigation.selector()->model();
+    QVERIFY(marked(2));
+    QVERIFY(!marked(1));
 }
 
 void TestRecordSheetKit::navigationExpandedCallsEvenForTheCurrent()

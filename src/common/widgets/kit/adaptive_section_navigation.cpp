@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +29,40 @@ QString modeName(AppLayoutMode mode)
     }
     return QStringLiteral("expanded");
 }
+
+constexpr int kCheck = 18;
+constexpr int kCheckMargin = 10;
+
+// The drop-down's entries: the current one ends with a check mark.
+class SectionEntryDelegate : public QStyledItemDelegate {
+public:
+    SectionEntryDelegate(int current, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_current(current)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem entry(option);
+        entry.rect.setRight(option.rect.right() - (kCheck + 2 * kCheckMargin));
+        QStyledItemDelegate::paint(painter, entry, index);
+        if (index.row() != m_current)
+            return;
+        const QRect mark(option.rect.right() - kCheckMargin - kCheck + 1,
+            option.rect.center().y() - kCheck / 2, kCheck, kCheck);
+        kit::icon(QStringLiteral("check"), AppTheme::colors().primary).paint(painter, mark);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize base = QStyledItemDelegate::sizeHint(option, index);
+        return { base.width() + kCheck + 2 * kCheckMargin, std::max(base.height(), kCheck + 12) };
+    }
+
+private:
+    int m_current;
+};
 
 } // namespace
 
@@ -115,6 +151,7 @@ void AdaptiveSectionNavigation::buildSelector()
     for (const AdaptiveSectionDestination& destination : std::as_const(m_destinations))
         m_selector->addItem(kit::icon(destination.icon, AppTheme::colors().primary), destination.label);
     m_selector->setCurrentIndex(current);
+    m_selector->setItemDelegate(new SectionEntryDelegate(current, m_selector));
     connect(m_selector, &QComboBox::activated, this, [this](int index) {
         if (index != safeIndex() && m_onSelected)
             m_onSelected(index);

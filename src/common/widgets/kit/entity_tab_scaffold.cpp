@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/tab_selection.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -55,6 +56,11 @@ EntityTabScaffold::EntityTabScaffold(Params params, QWidget* parent)
     for (QWidget* view : std::as_const(m_params.tabViews))
         m_views->addWidget(view);
     connect(m_tabs, &QTabBar::currentChanged, m_views, &QStackedWidget::setCurrentIndex);
+    m_controller
+        = m_params.controller ? m_params.controller : new TabSelection(int(m_params.tabLabels.size()), this);
+    m_tabs->setCurrentIndex(m_controller->index());
+    connect(m_tabs, &QTabBar::currentChanged, m_controller, &TabSelection::setIndex);
+    connect(m_controller, &TabSelection::indexChanged, m_tabs, &QTabBar::setCurrentIndex);
     m_viewBox = new QWidget(this);
     auto* viewMargin = new QVBoxLayout(m_viewBox);
     viewMargin->setContentsMargins(16, 16, 16, 16);

@@ -13,6 +13,7 @@ class QTabBar;
 namespace zantiro {
 
 class EntityHeader;
+class TabSelection;
 
 // The frame of a record sheet: header, banner, a tab bar, and under it the current tab's view
 // with the side panel on its right when the sheet is at least `wideBreakpoint` wide, else below it
@@ -29,12 +30,15 @@ public:
         QWidget* sidePanel = nullptr;
         int sidePanelWidth = 320;
         int wideBreakpoint = 900;
+        // The page's own tab selection; without one the sheet keeps its own, one per label.
+        TabSelection* controller = nullptr;
     };
 
     explicit EntityTabScaffold(Params params, QWidget* parent = nullptr);
 
-    // The tab selection: pages that drive it themselves set and follow its current index.
     QTabBar* tabBar() const { return m_tabs; }
+    // The page's selection when it gave one, else the sheet's own.
+    TabSelection* controller() const { return m_controller; }
     bool isSidePanelBeside() const { return m_beside; }
     QScrollArea* sidePanelArea() const { return m_side; }
 
@@ -46,6 +50,7 @@ private:
 
     Params m_params;
     QTabBar* m_tabs;
+    TabSelection* m_controller;
     QStackedWidget* m_views;
     QWidget* m_viewBox;
     QScrollArea* m_side;

@@ -6,10 +6,17 @@ namespace zantiro {
 
 TapArea::TapArea(std::function<void()> onTap, QWidget* parent)
     : QFrame(parent)
-    , m_onTap(std::move(onTap))
 {
+    setOnTap(std::move(onTap));
+}
+
+void TapArea::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
     if (m_onTap)
         setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }
 
 void TapArea::mouseReleaseEvent(QMouseEvent* event)

@@ -14,6 +14,8 @@ class TapArea : public QFrame {
 public:
     explicit TapArea(std::function<void()> onTap, QWidget* parent = nullptr);
 
+    void setOnTap(std::function<void()> onTap);
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 

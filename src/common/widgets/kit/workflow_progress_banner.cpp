@@ -3,6 +3,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,12 +11,39 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
 namespace zantiro {
 
 namespace {
+
+constexpr std::chrono::milliseconds kEase { 200 };
+
+// How a node is drawn for a status; eased from one to the other.
+struct DiscLook {
+    qreal diameter;
+    qreal ringWidth;
+    QColor ring;
+    QColor fill;
+
+    static DiscLook of(WorkflowStepStatus status)
+    {
+        const QColor color = WorkflowProgressBanner::colorOf(status);
+        const bool current = status == WorkflowStepStatus::current;
+        return { current ? 38.0 : 32.0, current ? 2.5 : 1.5, color,
+            status == WorkflowStepStatus::pending ? QColor(Qt::white) : color };
+    }
+};
+
+QColor mix(const QColor& from, const QColor& to, qreal t)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+        float(from.greenF() + (to.greenF() - from.greenF()) * t),
+        float(from.blueF() + (to.blueF() - from.blueF()) * t),
+        float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
 
 // The round node of one step.
 class StepDisc : public QWidget {
@@ -24,67 +52,138 @@ public:
         : QWidget(parent)
         , m_status(step.status)
         , m_icon(step.icon)
+        , m_from(DiscLook::of(step.status))
+        , m_to(m_from)
+        , m_now(m_from)
+        , m_motion(new QVariantAnimation(this))
     {
+        setObjectName(QStringLiteral("workflow_disc"));
         setFixedSize(46, 46);
+        m_motion->setEasingCurve(QEasingCurve::OutCubic);
+        m_motion->setStartValue(0.0);
+        m_motion->setEndValue(1.0);
+        connect(m_motion, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { blend(value.toDouble()); });
+        blend(1.0);
+    }
+
+    void apply(const WorkflowStep& step)
+    {
+        m_status = step.status;
+        m_icon = step.icon;
+        m_motion->stop();
+        m_from = m_now;
+        m_to = DiscLook::of(step.status);
+        const auto duration = transitionDuration(kEase);
+        if (duration.count() == 0) {
+            blend(1.0);
+            return;
+        }
+        m_motion->setDuration(int(duration.count()));
+        m_motion->start();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         const bool current = m_status == WorkflowStepStatus::current;
-        const bool filled = m_status != WorkflowStepStatus::pending;
-        const QColor color = WorkflowProgressBanner::colorOf(m_status);
-        const qreal diameter = current ? 38 : 32;
         const QPointF centre = QRectF(rect()).center();
+        const qreal radius = m_now.diameter / 2;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (current) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(kit::tint(color, 0.30));
-            painter.drawEllipse(centre, diameter / 2 + 4, diameter / 2 + 4);
+            painter.setBrush(kit::tint(m_now.ring, 0.30));
+            painter.drawEllipse(centre, radius + 4, radius + 4);
         }
-        painter.setPen(QPen(color, current ? 2.5 : 1.5));
-        painter.setBrush(filled ? color : QColor(Qt::white));
-        painter.drawEllipse(centre, diameter / 2, diameter / 2);
+        painter.setPen(QPen(m_now.ring, m_now.ringWidth));
+        painter.setBrush(m_now.fill);
+        painter.drawEllipse(centre, radius, radius);
         const int glyph = current ? 20 : 16;
         const QString name = m_status == WorkflowStepStatus::done ? QStringLiteral("check") : m_icon;
+        const bool filled = m_status != WorkflowStepStatus::pending;
         const QPixmap pixmap
-            = kit::icon(name, filled ? QColor(Qt::white) : color).pixmap(QSize(glyph, glyph));
+            = kit::icon(name, filled ? QColor(Qt::white) : m_to.ring).pixmap(QSize(glyph, glyph));
         painter.drawPixmap(QPointF(centre.x() - glyph / 2.0, centre.y() - glyph / 2.0), pixmap);
     }
 
 private:
+    void blend(qreal t)
+    {
+        m_now = { m_from.diameter + (m_to.diameter - m_from.diameter) * t,
+            m_from.ringWidth + (m_to.ringWidth - m_from.ringWidth) * t, mix(m_from.ring, m_to.ring, t),
+            mix(m_from.fill, m_to.fill, t) };
+        // Read by tests and assistive tools: what the node shows now.
+        setProperty("diameter", m_now.diameter);
+        setProperty("fill", m_now.fill);
+        update();
+    }
+
     WorkflowStepStatus m_status;
     QString m_icon;
+    DiscLook m_from;
+    DiscLook m_to;
+    DiscLook m_now;
+    QVariantAnimation* m_motion;
 };
 
-QWidget* nodeFor(const WorkflowStep& step, int index, QWidget* parent)
-{
-    auto* node = new TapArea(step.onTap, parent);
-    node->setObjectName(QStringLiteral("workflow_step_%1").arg(index));
-    node->setProperty("status", int(step.status));
-    auto* column = new QVBoxLayout(node);
-    column->setContentsMargins(4, 0, 4, 0);
-    column->setSpacing(2);
-    column->addWidget(new StepDisc(step, node), 0, Qt::AlignHCenter);
-    const QColor color = WorkflowProgressBanner::colorOf(step.status);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(2);
-    auto* label = new QLabel(step.label, node);
-    label->setObjectName(QStringLiteral("workflow_step_label"));
-    label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; font-weight: %2;")
-                             .arg(color.name())
-                             .arg(step.status == WorkflowStepStatus::current ? 700 : 500));
-    line->addWidget(label);
-    if (step.onTap && step.status != WorkflowStepStatus::pending) {
-        auto* open = new QLabel(node);
-        open->setObjectName(QStringLiteral("workflow_step_open"));
-        open->setPixmap(kit::icon(QStringLiteral("open_in_new"), color).pixmap(QSize(11, 11)));
-        line->addWidget(open);
+// A step: its disc, its label and, when it opens something and is reached, an "open" mark.
+class StepNode : public TapArea {
+public:
+    StepNode(const WorkflowStep& step, int index, QWidget* parent)
+        : TapArea({}, parent)
+    {
+        setObjectName(QStringLiteral("workflow_step_%1").arg(index));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(4, 0, 4, 0);
+        column->setSpacing(2);
+        m_disc = new StepDisc(step, this);
+        column->addWidget(m_disc, 0, Qt::AlignHCenter);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(2);
+        m_label = new QLabel(this);
+        m_label->setObjectName(QStringLiteral("workflow_step_label"));
+        line->addWidget(m_label);
+        m_open = new QLabel(this);
+        m_open->setObjectName(QStringLiteral("workflow_step_open"));
+        line->addWidget(m_open);
+        column->addLayout(line);
+        column->setAlignment(line, Qt::AlignHCenter);
+        show(step);
     }
-    column->addLayout(line);
-    column->setAlignment(line, Qt::AlignHCenter);
-    return node;
+
+    void apply(const WorkflowStep& step)
+    {
+        m_disc->apply(step);
+        show(step);
+    }
+
+private:
+    void show(const WorkflowStep& step)
+    {
+        setOnTap(step.onTap);
+        setProperty("status", int(step.status));
+        const QColor color = WorkflowProgressBanner::colorOf(step.status);
+        m_label->setText(step.label);
+        m_label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; font-weight: %2;")
+                                   .arg(color.name())
+                                   .arg(step.status == WorkflowStepStatus::current ? 700 : 500));
+        const bool opens = step.onTap && step.status != WorkflowStepStatus::pending;
+        if (opens)
+            m_open->setPixmap(kit::icon(QStringLiteral("open_in_new"), color).pixmap(QSize(11, 11)));
+        // Hidden by hand: the banner may not be shown yet.
+        m_open->setHidden(!opens);
+    }
+
+    StepDisc* m_disc;
+    QLabel* m_label;
+    QLabel* m_open;
+};
+
+void paintConnector(QWidget* bar, const QColor& color)
+{
+    bar->setProperty("color", color);
+    bar->setStyleSheet(QStringLiteral("background: %1;").arg(color.name(QColor::HexArgb)));
 }
 
 QWidget* connectorFor(const QColor& color, int index, QWidget* parent)
@@ -92,8 +191,7 @@ QWidget* connectorFor(const QColor& color, int index, QWidget* parent)
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("workflow_connector_%1").arg(index));
     bar->setFixedSize(32, 2);
-    bar->setProperty("color", color);
-    bar->setStyleSheet(QStringLiteral("background: %1;").arg(color.name(QColor::HexArgb)));
+    paintConnector(bar, color);
     return bar;
 }
 
@@ -109,11 +207,17 @@ WorkflowProgressBanner::WorkflowProgressBanner(QList<WorkflowStep> steps, QWidge
             .arg(kit::kRule.name()));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    auto* strip = new QWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    outer->addWidget(m_scroll);
+    build();
+}
+
+void WorkflowProgressBanner::build()
+{
+    auto* strip = new QWidget(m_scroll);
     strip->setObjectName(QStringLiteral("workflow_strip"));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 10, 16, 10);
@@ -121,12 +225,31 @@ WorkflowProgressBanner::WorkflowProgressBanner(QList<WorkflowStep> steps, QWidge
     for (int i = 0; i < m_steps.size(); ++i) {
         if (i > 0)
             row->addWidget(connectorFor(connectorColor(m_steps, i), i, strip), 0, Qt::AlignTop);
-        row->addWidget(nodeFor(m_steps[i], i, strip), 0, Qt::AlignTop);
+        row->addWidget(new StepNode(m_steps[i], i, strip), 0, Qt::AlignTop);
     }
     row->addStretch(1);
-    scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-    outer->addWidget(scroll);
+    // The old strip, if any, goes with it.
+    m_scroll->setWidget(strip);
+    m_scroll->setFixedHeight(
+        strip->sizeHint().height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+}
+
+void WorkflowProgressBanner::setSteps(QList<WorkflowStep> steps)
+{
+    const bool sameChain = steps.size() == m_steps.size();
+    m_steps = std::move(steps);
+    if (!sameChain) {
+        build();
+        return;
+    }
+    QWidget* strip = m_scroll->widget();
+    for (int i = 0; i < m_steps.size(); ++i) {
+        static_cast<StepNode*>(strip->findChild<QWidget*>(QStringLiteral("workflow_step_%1").arg(i)))
+            ->apply(m_steps[i]);
+        if (i > 0)
+            paintConnector(strip->findChild<QWidget*>(QStringLiteral("workflow_connector_%1").arg(i)),
+                connectorColor(m_steps, i));
+    }
 }
 
 WorkflowStepStatus WorkflowProgressBanner::statusAt(int index, int current)

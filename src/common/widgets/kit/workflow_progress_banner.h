@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+
 namespace zantiro {
 
 enum class WorkflowStepStatus { done, current, pending };
@@ -27,6 +29,10 @@ class WorkflowProgressBanner : public QFrame {
 public:
     explicit WorkflowProgressBanner(QList<WorkflowStep> steps, QWidget* parent = nullptr);
 
+    // A chain of the same length moves in place, its nodes easing to their new size and colour;
+    // another one is drawn anew.
+    void setSteps(QList<WorkflowStep> steps);
+
     // "Devis", "Fabrication", "Livraison", "Facture", "Paiement"; only "Fabrication" taps.
     static QList<WorkflowStep> manufacturing(int current, std::function<void()> onFabrication = {});
     // "Devis", "Livraison", "Facture", "Paiement".
@@ -41,7 +47,10 @@ public:
     const QList<WorkflowStep>& steps() const { return m_steps; }
 
 private:
+    void build();
+
     QList<WorkflowStep> m_steps;
+    QScrollArea* m_scroll = nullptr;
 };
 
 // One other document of the chain; shown only with a number or a tap action.
