@@ -2,9 +2,11 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -13,23 +15,29 @@ namespace zantiro::test {
 
 namespace detail {
 
-template <typename T>
-QCoro::Task<> runCapturing(QCoro::Task<T>& task,
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>& result, std::exception_ptr& error,
-    bool& done, QEventLoop& loop)
+// Shared with the runner: a task that outlives the wait (it timed out) still ends into live state.
+template <typename T> struct AwaitState {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    bool done = false;
+    QPointer<QEventLoop> loop;
+};
+
+template <typename T> QCoro::Task<> runCapturing(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> state)
 {
     try {
         if constexpr (std::is_void_v<T>) {
             co_await task;
-            result = true;
+            state->result = true;
         } else {
-            result = co_await task;
+            state->result = co_await task;
         }
     } catch (...) {
-        error = std::current_exception();
+        state->error = std::current_exception();
     }
-    done = true;
-    loop.quit();
+    state->done = true;
+    if (state->loop)
+        state->loop->quit();
 }
 
 } // namespace detail
@@ -39,20 +47,19 @@ QCoro::Task<> runCapturing(QCoro::Task<T>& task,
 template <typename T> T awaitTask(QCoro::Task<T>&& task, int timeoutMs = 30000)
 {
     QEventLoop loop;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    std::exception_ptr error;
-    bool done = false;
-    QCoro::Task<> runner = detail::runCapturing(task, result, error, done, loop);
-    if (!done) {
+    auto state = std::make_shared<detail::AwaitState<T>>();
+    state->loop = &loop;
+    QCoro::Task<> runner = detail::runCapturing(std::move(task), state);
+    if (!state->done) {
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (!done)
+    if (!state->done)
         throw std::runtime_error("task did not finish in time");
-    if (error)
-        std::rethrow_exception(error);
+    if (state->error)
+        std::rethrow_exception(state->error);
     if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+        return std::move(*state->result);
 }
 
 } // namespace zantiro::test

@@ -21,14 +21,17 @@ namespace {
 using std::chrono::milliseconds;
 
 // Watches one reply: the connect timer runs until the connection carries the request, the send
-// timer (when the request has one) from then until the body is sent, the receive timer from the
-// moment the request is sent, restarted by every piece of the answer. Lives as a child of the reply.
+// timer (when the request has one) from then until the whole body is sent, the receive timer from
+// the moment it is, restarted by every piece of the answer. Lives as a child of the reply.
+// (The reply says "request sent" once the headers are out, before the body: a stalled or slow
+// upload is the send timer's, not the receive timer's.)
 class ReplyWatch final : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, milliseconds connectTimeout, milliseconds sendTimeout,
+    ReplyWatch(QNetworkReply* reply, bool hasBody, milliseconds connectTimeout, milliseconds sendTimeout,
         milliseconds receiveTimeout, CancelToken* token)
         : QObject(reply)
         , m_reply(reply)
+        , m_hasBody(hasBody)
         , m_sendTimeout(sendTimeout)
         , m_receiveTimeout(receiveTimeout)
     {
@@ -42,15 +45,16 @@ public:
             m_headers.complete();
             m_done.complete();
         });
-        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
             if (sent > 0)
                 markConnected();
+            if (total > 0 && sent >= total)
+                markSent();
         });
         connect(reply, &QNetworkReply::requestSent, this, [this] {
-            m_sent = true;
-            m_sendTimer.stop();
             markConnected();
-            armReceive();
+            if (!m_hasBody)
+                markSent();
         });
         connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyWatch::onData);
         connect(reply, &QNetworkReply::readyRead, this, &ReplyWatch::onData);
@@ -86,6 +90,14 @@ private:
         if (!m_sent && m_sendTimeout.count() > 0)
             m_sendTimer.start(m_sendTimeout);
     }
+    void markSent()
+    {
+        if (m_sent)
+            return;
+        m_sent = true;
+        m_sendTimer.stop();
+        armReceive();
+    }
     void armReceive()
     {
         if (m_receiveTimeout.count() > 0)
@@ -111,6 +123,7 @@ private:
     }
 
     QNetworkReply* m_reply;
+    bool m_hasBody;
     QTimer m_timer;
     QTimer m_sendTimer;
     Completion m_headers;
@@ -359,7 +372,8 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
         QNetworkReply* reply = start(*m_manager, method, makeRequest(url, headers), body);
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
-        auto* watch = new ReplyWatch(reply, connectTimeout, sendTimeout, receiveTimeout, token.get());
+        auto* watch = new ReplyWatch(
+            reply, !body.isEmpty(), connectTimeout, sendTimeout, receiveTimeout, token.get());
         auto* limit = !streamed && options.maxResponseBytes > 0
             ? new AnswerSizeLimit(reply, options.maxResponseBytes)
             : nullptr;

@@ -8,6 +8,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <limits>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -72,6 +75,8 @@ private Q_SLOTS:
     void closedPortIsConnectionError();
     void connectionTimeout();
     void receiveTimeout();
+    void sendTimeoutEndsABodyTheServerNeverReads();
+    void slowUploadIsNotAReceiveTimeout();
     void receiveTimeoutCanBeSwitchedOff();
     void resultShapes();
     void urlAndQueryAreBuiltAsText();
@@ -296,6 +301,72 @@ void TestDioClient::receiveTimeout()
     QVERIFY2(lines.first().contains(QLatin1StringView(" PERF HTTP_ERROR ")), qPrintable(lines.first()));
     QVERIFY(lines.first().contains(QLatin1StringView(" path=/api/slow ")));
     QVERIFY(lines.first().contains(QLatin1StringView(" status=TIMEOUT errorType=receiveTimeout")));
+}
+
+void TestDioClient::sendTimeoutEndsABodyTheServerNeverReads()
+{
+    // The system completes the connection and nobody ever reads it: the body stalls once the
+    // socket buffers fill.
+    QTcpServer deaf;
+    QVERIFY(deaf.listen(QHostAddress::LocalHost));
+    deaf.pauseAccepting();
+    DioClient client({ .preferences = m_f->preferences,
+        .secureStore = m_f->secureStore,
+        .performance = m_f->performance,
+        .baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(deaf.serverPort()) });
+    HttpOptions options;
+    options.sendTimeout = std::chrono::milliseconds(300);
+    options.receiveTimeout = std::chrono::milliseconds(0);
+    const QJsonObject body { { QStringLiteral("blob"), QString(64 * 1024 * 1024, QLatin1Char('x')) } };
+    const std::optional<ApiError> error = apiErrorOf(
+        client.postJson<QJsonValue>(QStringLiteral("/api/upload"), body, {}, std::move(options)));
+    QVERIFY(error);
+    QCOMPARE(error->code(), std::optional<QString>(QStringLiteral("sendTimeout")));
+    QCOMPARE(error->status(), std::optional<int>(0));
+}
+
+void TestDioClient::slowUploadIsNotAReceiveTimeout()
+{
+    // Stops reading after the first bytes for well over the receive limit, then reads the rest
+    // and answers at once: the upload outlasts the limit, the answer does not.
+    QTcpServer slow;
+    QVERIFY(slow.listen(QHostAddress::LocalHost));
+    QTcpSocket* peer = nullptr;
+    QByteArray received;
+    qint64 expected = -1;
+    const auto readAll = [&] {
+        received += peer->readAll();
+        const qsizetype headEnd = received.indexOf("\r\n\r\n");
+        if (expected < 0 && headEnd >= 0) {
+            const qsizetype at = received.toLower().indexOf("content-length: ");
+            expected
+                = headEnd + 4 + received.mid(at + 16, received.indexOf("\r\n", at) - at - 16).toLongLong();
+        }
+        if (expected >= 0 && received.size() >= expected) {
+            expected = std::numeric_limits<qint64>::max();
+            peer->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n"
+                        "{\"ok\":true}");
+        }
+    };
+    connect(&slow, &QTcpServer::newConnection, this, [&] {
+        peer = slow.nextPendingConnection();
+        peer->setReadBufferSize(64 * 1024);
+        peer->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 64 * 1024);
+        QTimer::singleShot(1200, peer, [&] {
+            peer->setReadBufferSize(0);
+            connect(peer, &QTcpSocket::readyRead, peer, readAll);
+            readAll();
+        });
+    });
+    DioClient client({ .preferences = m_f->preferences,
+        .secureStore = m_f->secureStore,
+        .performance = m_f->performance,
+        .baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(slow.serverPort()),
+        .receiveTimeout = std::chrono::milliseconds(400) });
+    // Beyond what the system buffers between the two ends, so the upload does stall.
+    const QJsonObject body { { QStringLiteral("blob"), QString(16 * 1024 * 1024, QLatin1Char('x')) } };
+    const QJsonObject answer = awaitTask(client.postJson<QJsonObject>(QStringLiteral("/api/upload"), body));
+    QCOMPARE(answer.value("ok"), QJsonValue(true));
 }
 
 void TestDioClient::receiveTimeoutCanBeSwitchedOff()
