@@ -1,6 +1,9 @@
 #include "standin/routes/routes.h"
 
+#include "standin/books/article_book.h"
 #include "standin/books/client_book.h"
+#include "standin/books/fiscal_settings_book.h"
+#include "standin/books/sale_editor_articles.h"
 #include "standin/books/sales_book.h"
 #include "standin/page_query.h"
 #include "standin/standin_server.h"
@@ -155,6 +158,8 @@ void registerSalesRoutes(StandinServer& server)
     SalesBook& book = server.book<SalesBook>();
     ClientBook& clients = server.book<ClientBook>();
     book.setClientReader([&clients](const QString& tenant, qint64 id) { return clients.find(tenant, id); });
+    const FiscalSettingsBook& fiscal = server.book<FiscalSettingsBook>();
+    seedSaleEditorArticles(server.book<ArticleBook>());
     const QString base = QStringLiteral("/api/sales");
 
     server.route("POST", base + QStringLiteral("/search"),
@@ -166,12 +171,14 @@ void registerSalesRoutes(StandinServer& server)
     server.route("GET", base + QStringLiteral("/{id}/ticket-details"),
         [&book](const HttpRequest& request) { return withDocument(book, request, &ticketDetails); });
 
-    server.route("POST", base, [&book](const HttpRequest& request) {
-        return Answer::json(201, book.addDraft(tenantOf(request), request.jsonObject()));
+    // The server applies the company's stamp to the invoices it stores.
+    server.route("POST", base, [&book, &fiscal](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        return Answer::json(201, book.addDraft(tenant, fiscal.withStamp(tenant, request.jsonObject())));
     });
-    server.route("PUT", base + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
+    server.route("PUT", base + QStringLiteral("/{id}"), [&book, &fiscal](const HttpRequest& request) {
         return onDocument(request, 200, [&](const QString& tenant, qint64 id) {
-            return book.updateDraft(tenant, id, request.jsonObject());
+            return book.updateDraft(tenant, id, fiscal.withStamp(tenant, request.jsonObject()));
         });
     });
     server.route("POST", base + QStringLiteral("/{id}/validate"), [&book](const HttpRequest& request) {
@@ -186,10 +193,12 @@ void registerSalesRoutes(StandinServer& server)
         return onDocument(
             request, 201, [&](const QString& tenant, qint64 id) { return book.issueInvoice(tenant, id); });
     });
-    server.route("POST", base + QStringLiteral("/{id}/correction"), [&book](const HttpRequest& request) {
-        return onDocument(request, 201,
-            [&](const QString& tenant, qint64 id) { return book.correct(tenant, id, request.jsonObject()); });
-    });
+    server.route(
+        "POST", base + QStringLiteral("/{id}/correction"), [&book, &fiscal](const HttpRequest& request) {
+            return onDocument(request, 201, [&](const QString& tenant, qint64 id) {
+                return book.correct(tenant, id, fiscal.withStamp(tenant, request.jsonObject()));
+            });
+        });
 }
 
 } // namespace zantiro::standin

@@ -14,4 +14,7 @@ const FutureProvider<ProfitabilitySettings> profitabilitySettingsProvider(
         co_return ProfitabilitySettings::fromJson(co_await pending);
     });
 
+const StateNotifierProvider<CompanyFiscalSettingsController> companyFiscalSettingsControllerProvider(
+    [](Ref& ref) { return std::make_unique<CompanyFiscalSettingsController>(*ref.read(dioClientProvider)); });
+
 } // namespace zantiro

@@ -1,4 +1,4 @@
-#include "features/depots/depot_controller.h"
+#include "features/depots/public/depot_controller.h"
 
 #include "features/depots/domain/get_all_depots_use_case.h"
 

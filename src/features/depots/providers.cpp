@@ -1,10 +1,10 @@
-#include "features/depots/providers.h"
+#include "features/depots/public/providers.h"
 
 #include "core/network/dio_client_provider.h"
 #include "features/depots/data/depot_remote_datasource.h"
 #include "features/depots/data/depot_repository_impl.h"
-#include "features/depots/depot_controller.h"
 #include "features/depots/domain/get_all_depots_use_case.h"
+#include "features/depots/public/depot_controller.h"
 
 namespace zantiro {
 

@@ -4,9 +4,9 @@
 
 #include "core/util/json_read.h"
 #include "features/depots/data/depot_remote_datasource.h"
-#include "features/depots/depot_controller.h"
 #include "features/depots/domain/depot_repository.h"
-#include "features/depots/providers.h"
+#include "features/depots/public/depot_controller.h"
+#include "features/depots/public/providers.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 #include "features/depots/presentation/depot_page.h"
-#include "features/depots/providers.h"
+#include "features/depots/public/providers.h"
 #include "support/test_output.h"
 
 #include <QApplication>

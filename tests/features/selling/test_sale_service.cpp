@@ -233,7 +233,8 @@ void TestSaleService::draftToValidatedToCorrected()
     QVERIFY(draft->id);
     QCOMPARE(draft->docStatus, std::optional<DocStatus>(DocStatus::DRAFT));
     QVERIFY(!draft->documentNumber);
-    QCOMPARE(draft->totalAmount, 23.8);
+    QCOMPARE(draft->totalAmount, 24.8); // 23.800 and the company's fiscal stamp of 1.000
+    QCOMPARE(draft->stampApplied, std::optional<bool>(true));
     QCOMPARE(draft->saleDetails.first().tvaRate, 19.0);
     QVERIFY(draft->client);
 

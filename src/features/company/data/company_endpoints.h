@@ -11,4 +11,11 @@ inline QString profitabilitySettingsUrl()
     return ApiConstants::baseUrl() + QStringLiteral("/api/settings/profitability");
 }
 
+// The fiscal settings of one company.
+inline QString fiscalSettingsUrl(qint64 companyId)
+{
+    return ApiConstants::baseUrl() + QStringLiteral("/api/company-fiscal-settings/")
+        + QString::number(companyId);
+}
+
 } // namespace zantiro::CompanyEndpoints

@@ -3,8 +3,8 @@
 #include "common/widgets/ui_locale.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
-#include "features/depots/depot_controller.h"
-#include "features/depots/providers.h"
+#include "features/depots/public/depot_controller.h"
+#include "features/depots/public/providers.h"
 #include "gen_l10n/app_localizations.h"
 
 #include <QBoxLayout>

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "core/state/provider_base.h"
+#include "features/company/public/company_fiscal_settings.h"
+#include "features/selling/editor/sale_draft.h"
+#include "features/selling/editor/sale_editor_lines.h"
+#include "features/selling/editor/sale_save_chain.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+
+namespace zantiro {
+
+class Clock;
+class ProviderContainer;
+class SaleLinesView;
+class ScheduledCall;
+class Scheduler;
+class SellingHeaderCard;
+class SellingQuickAddPanel;
+class VenteController;
+
+struct SellingDetailPageParams {
+    std::optional<qint64> saleId; // none: a new draft, or a correction
+    std::function<void()> onSaved {}; // after a successful explicit save, correction or validation
+    std::function<void()> onClosed {}; // after those too, and each time the page leaves
+    bool isCorrectionMode = false;
+    std::optional<qint64> correctionSaleId; // the validated document a correction replaces
+    std::optional<qint64> quotationId;
+    std::optional<qint64> manufacturingOrderId;
+    std::optional<QString> manufacturingOrderNumber;
+};
+
+// The editor of one sales document: a new draft (a delivery note unless another type is chosen),
+// a document opened by id (a draft goes on being edited, anything else is read-only), or the
+// correction of a validated document. Lines come from the quick-add panel; the draft saves itself
+// 1200 ms after each change, Ctrl+S saves and closes, Ctrl+Enter saves, validates and closes.
+class SellingDetailPage : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kAutosaveDelay { 1200 };
+    static constexpr std::chrono::milliseconds kRecentFlash { 900 };
+
+    SellingDetailPage(
+        ProviderContainer& container, SellingDetailPageParams params, QWidget* parent = nullptr);
+    ~SellingDetailPage() override;
+
+    bool isLoading() const { return m_loading; }
+    QString loadError() const { return m_loadError; }
+    bool isReadonly() const;
+    bool isValidating() const { return m_validating; }
+    SalePtr sale() const { return m_saves.saved(); }
+    std::optional<qint64> currentSaleId() const { return m_saves.saleId(); }
+    const QList<Saleligne>& lines() const { return m_lines; }
+    DocumentTotals totals() const;
+    std::optional<QDateTime> lastAutosaveAt() const { return m_lastAutosaveAt; }
+    // The one chain of this document's saves; a save of another kind (the PDF's) joins it.
+    SaleSaveChain& saves() { return m_saves; }
+
+    SellingHeaderCard* headerCard() const { return m_header; }
+    SellingQuickAddPanel* quickAddPanel() const { return m_quickAdd; }
+    SaleLinesView* linesView() const { return m_linesView; }
+    QLabel* titleLabel() const { return m_title; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* validateButton() const { return m_validate; }
+
+    // The form as it stands.
+    SaleForm form() const;
+    // The form check; the first failure is shown.
+    bool validateForm();
+    // The silent save of a draft; true when something was sent and saved.
+    QCoro::Task<bool> saveDraftSilent();
+
+    void onSaveDraft();
+    void onValidate();
+    // Leaves the page: runs onClosed, then pops it.
+    void leave();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool isTicket() const;
+    bool isInvoiceDoc() const;
+    bool isValidated() const;
+    bool canSaveSilently() const;
+    void buildBody();
+    void start();
+    void loadSale();
+    void initCorrection();
+    void showLoaded(const SalePtr& sale);
+    void ready();
+    void refresh();
+    void refreshBottomBar();
+    QString titleText() const;
+
+    void receiveProposal(const SellingQuickAddArgs& args);
+    void deleteLine(const Saleligne& line);
+    void markRecent(const QString& key);
+    void linesChanged();
+    void scheduleAutosave();
+    void cancelAutosave();
+    void runAutosave();
+    void correctionSave();
+    void finishAndLeave(const QString& message);
+    QCoro::Task<> validateNow();
+
+    ProviderContainer& m_container;
+    Scheduler& m_scheduler;
+    Clock& m_clock;
+    VenteController& m_controller;
+    SellingDetailPageParams m_params;
+    bool m_isEdit;
+    bool m_loading = true;
+    QString m_loadError;
+    SaleSaveChain m_saves;
+    SalePtr m_sourceSale;
+    QList<Saleligne> m_lines;
+    QSet<QString> m_recentKeys;
+    std::shared_ptr<ScheduledCall> m_autosave;
+    std::optional<QDateTime> m_lastAutosaveAt;
+    bool m_validating = false;
+    bool m_leaving = false; // an explicit save, correction or validation is on its way
+    std::optional<DocType> m_loadedType;
+    int m_linesGeneration = 0;
+    int m_savedGeneration = 0;
+    std::optional<CompanyFiscalSettings> m_settings;
+    ProviderSubscription m_settingsSubscription;
+
+    QLabel* m_title = nullptr;
+    QLabel* m_statusChip = nullptr;
+    QStackedWidget* m_body = nullptr;
+    QLabel* m_error = nullptr;
+    SellingHeaderCard* m_header = nullptr;
+    SellingQuickAddPanel* m_quickAdd = nullptr;
+    SaleLinesView* m_linesView = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_stamp = nullptr;
+    QLabel* m_payment = nullptr;
+    QLabel* m_note = nullptr;
+    QLabel* m_draftTime = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_validate = nullptr;
+    QBoxLayout* m_bottomRow = nullptr;
+};
+
+} // namespace zantiro

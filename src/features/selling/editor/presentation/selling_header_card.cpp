@@ -1,0 +1,381 @@
+#include "features/selling/editor/presentation/selling_header_card.h"
+
+#include "common/widgets/picker/searchable_picker.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
+#include "features/depots/public/depot_controller.h"
+#include "features/depots/public/providers.h"
+#include "features/selling/editor/sale_draft.h"
+#include "features/selling/public/sale.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kPageSize = 50;
+constexpr int kNarrow = 600;
+constexpr std::array<DocType, 3> kCycle { DocType::receipt, DocType::deliveryNote, DocType::invoice };
+
+QString depotLabel(const Depot& depot)
+{
+    const QString code = depot.code.value_or(QString());
+    return code.isEmpty() ? depot.name : code + QStringLiteral(" - ") + depot.name;
+}
+
+QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new QLabel(label, box));
+    column->addWidget(field);
+    return box;
+}
+
+int cycleIndex(DocType type)
+{
+    for (std::size_t i = 0; i < kCycle.size(); ++i)
+        if (kCycle[i] == type)
+            return int(i);
+    return 0;
+}
+
+// The search box's text after a character typed on the closed picker: the character alone, or
+// appended unless the text already ends with it.
+QString withTyped(const QString& text, const QString& typed)
+{
+    if (text.isEmpty())
+        return typed;
+    return text.endsWith(typed) ? text : text + typed;
+}
+
+bool isPrintable(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    return text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() <= 126
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+SellingHeaderCard::SellingHeaderCard(
+    ProviderContainer& container, Scheduler& scheduler, bool isEdit, QWidget* parent)
+    : QFrame(parent)
+    , m_container(container)
+    , m_isEdit(isEdit)
+{
+    setObjectName(QStringLiteral("sellingHeaderCard"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    auto* title = new QLabel(QStringLiteral("Informations vente"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("saleCode"));
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(QStringLiteral("saleDate"));
+    m_date->setReadOnly(true);
+
+    SearchablePicker<Client>::Params clients;
+    clients.load = [&container](QString query) -> QCoro::Task<QList<Client>> {
+        ClientController* controller = container.notifier(clientControllerProvider);
+        QCoro::Task<PaginatedResponse<Client>> pending = query.isEmpty()
+            ? controller->fetchPage(0, kPageSize)
+            : controller->fetchPageWithQuery(0, kPageSize, query);
+        co_return (co_await pending).content;
+    };
+    clients.label = [](const Client& client) { return client.fullName(); };
+    clients.idOf = [](const Client& client) { return QVariant::fromValue(client.id.value_or(0)); };
+    clients.options
+        = { .debounce = std::chrono::milliseconds(0), .maxPopupHeight = 350, .scheduler = &scheduler };
+    m_clientPicker = new SearchablePicker<Client>(std::move(clients), this);
+    m_clientPicker->setObjectName(QStringLiteral("clientPicker"));
+
+    SearchablePicker<Depot>::Params depots;
+    depots.load = [&container](QString query) -> QCoro::Task<QList<Depot>> {
+        DepotController* controller = container.notifier(depotControllerProvider);
+        QCoro::Task<PaginatedResponse<Depot>> pending = controller->fetchPage(0, kPageSize);
+        QList<Depot> found = (co_await pending).content;
+        if (!query.isEmpty())
+            found.removeIf([&query](const Depot& depot) {
+                return !depot.name.contains(query, Qt::CaseInsensitive)
+                    && !depot.code.value_or(QString()).contains(query, Qt::CaseInsensitive);
+            });
+        co_return found;
+    };
+    depots.label = depotLabel;
+    depots.idOf = [](const Depot& depot) { return QVariant::fromValue(depot.id); };
+    depots.options = clients.options;
+    m_depotPicker = new SearchablePicker<Depot>(std::move(depots), this);
+    m_depotPicker->setObjectName(QStringLiteral("depotPicker"));
+
+    m_docTypeButton = new QPushButton(this);
+    m_docTypeButton->setObjectName(QStringLiteral("docTypeSelector"));
+    m_docTypeButton->setText(docTypeLabel(m_docType));
+    connect(m_docTypeButton, &QPushButton::clicked, this, &SellingHeaderCard::openDocTypeMenu);
+
+    const auto addRow = [&](QWidget* first, QWidget* second) {
+        auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
+        row->setSpacing(12);
+        row->addWidget(first, 1);
+        if (second)
+            row->addWidget(second, 1);
+        else
+            row->addStretch(1);
+        column->addLayout(row);
+        m_rows.append(row);
+    };
+    addRow(labelled(QStringLiteral("N° Document"), m_code, this),
+        labelled(QStringLiteral("Date"), m_date, this));
+    addRow(labelled(QStringLiteral("Client"), m_clientPicker, this),
+        labelled(QStringLiteral("Dépôt / Entrepôt"), m_depotPicker, this));
+    addRow(labelled(QStringLiteral("Type document"), m_docTypeButton, this), nullptr);
+
+    connect(m_clientPicker, &SearchablePickerBase::picked, this, [this] {
+        const std::optional<Client>& chosen = m_clientPicker->selected();
+        if (!chosen)
+            return;
+        emit clientChanged(*chosen);
+        QMetaObject::invokeMethod(
+            this, [this] { m_depotPicker->display()->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    });
+    connect(m_depotPicker, &SearchablePickerBase::picked, this, [this] {
+        const std::optional<Depot>& chosen = m_depotPicker->selected();
+        if (!chosen)
+            return;
+        emit depotChanged(*chosen);
+        QMetaObject::invokeMethod(
+            this, [this] { emit focusArticleRequested(); }, Qt::QueuedConnection);
+    });
+    // The field that has the keyboard shows it with a border of the primary colour.
+    setStyleSheet(QStringLiteral("[keyboardFocus=\"true\"] { border: 2px solid %1; border-radius: 4px; }")
+                      .arg(AppTheme::colors().primary.name()));
+    // One application-wide filter: it sees the keys before the pickers' own handling.
+    qApp->installEventFilter(this);
+    applyEnabled();
+}
+
+SellingHeaderCard::~SellingHeaderCard() { qApp->removeEventFilter(this); }
+
+void SellingHeaderCard::setReadOnly(bool readOnly, bool typeStaysEnabled)
+{
+    m_readOnly = readOnly;
+    m_typeStaysEnabled = typeStaysEnabled;
+    applyEnabled();
+}
+
+void SellingHeaderCard::applyEnabled()
+{
+    m_code->setEnabled(!m_isEdit && !m_readOnly);
+    m_date->setEnabled(!m_readOnly);
+    m_clientPicker->setEnabled(!m_readOnly);
+    m_depotPicker->setEnabled(!m_readOnly);
+    m_docTypeButton->setEnabled(!m_readOnly || m_typeStaysEnabled);
+}
+
+void SellingHeaderCard::takeStartFocus()
+{
+    if (!m_readOnly)
+        m_clientPicker->display()->setFocus(Qt::OtherFocusReason);
+}
+
+QString SellingHeaderCard::code() const { return m_code->text(); }
+void SellingHeaderCard::setCode(const QString& code) { m_code->setText(code); }
+QString SellingHeaderCard::dateText() const { return m_date->text(); }
+void SellingHeaderCard::setDateText(const QString& text) { m_date->setText(text); }
+std::optional<Client> SellingHeaderCard::client() const { return m_clientPicker->selected(); }
+void SellingHeaderCard::setClient(std::optional<Client> client)
+{
+    m_clientPicker->setSelected(std::move(client));
+}
+std::optional<Depot> SellingHeaderCard::depot() const { return m_depotPicker->selected(); }
+void SellingHeaderCard::setDepot(std::optional<Depot> depot) { m_depotPicker->setSelected(std::move(depot)); }
+
+void SellingHeaderCard::setDocType(DocType type)
+{
+    m_docType = type;
+    m_docTypeButton->setText(docTypeLabel(type));
+}
+
+DocType SellingHeaderCard::nextDocType(DocType type)
+{
+    return kCycle[(cycleIndex(type) + 1) % kCycle.size()];
+}
+
+DocType SellingHeaderCard::previousDocType(DocType type)
+{
+    return kCycle[(cycleIndex(type) + int(kCycle.size()) - 1) % kCycle.size()];
+}
+
+void SellingHeaderCard::chooseDocType(DocType type)
+{
+    setDocType(type);
+    emit docTypeChanged(type);
+}
+
+void SellingHeaderCard::openDocTypeMenu()
+{
+    if (!m_docTypeButton->isEnabled())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("docTypeMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const DocType type : kCycle) {
+        menu->addAction(docTypeLabel(type), this, [this, type] {
+            chooseDocType(type);
+            QMetaObject::invokeMethod(
+                this, [this] { takeStartFocus(); }, Qt::QueuedConnection);
+        });
+    }
+    menu->popup(window()->mapToGlobal(QPoint(100, 200)));
+}
+
+void SellingHeaderCard::openDatePicker()
+{
+    if (m_readOnly)
+        return;
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("saleDatePicker"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(dialog);
+    auto* calendar = new QCalendarWidget(dialog);
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+    calendar->setSelectedDate(QDate::currentDate());
+    column->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, dialog, [this, dialog](QDate date) {
+        m_date->setText(saleDateText(date));
+        dialog->accept();
+    });
+    connect(calendar, &QCalendarWidget::clicked, dialog, [this, dialog](QDate date) {
+        m_date->setText(saleDateText(date));
+        dialog->accept();
+    });
+    dialog->open();
+}
+
+bool SellingHeaderCard::pickerKey(QWidget* display, QKeyEvent* key)
+{
+    SearchablePickerBase* picker = display == m_clientPicker->display()
+        ? static_cast<SearchablePickerBase*>(m_clientPicker)
+        : m_depotPicker;
+    if (!picker->isEnabled())
+        return false;
+    if (key->key() == Qt::Key_Down) {
+        picker->openPopup();
+        return true;
+    }
+    if (!isPrintable(key))
+        return false;
+    picker->searchField()->setText(withTyped(picker->searchField()->text(), key->text()));
+    picker->openPopup();
+    picker->searchField()->end(false);
+    return true;
+}
+
+bool SellingHeaderCard::docTypeKey(QKeyEvent* key)
+{
+    if (!m_docTypeButton->isEnabled())
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        openDocTypeMenu();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        chooseDocType(nextDocType(m_docType));
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        chooseDocType(previousDocType(m_docType));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Enter and Tab in a picker's search box move on to its list instead of being typed.
+bool SellingHeaderCard::searchBoxKey(QObject* watched, QKeyEvent* key)
+{
+    const int code = key->key();
+    if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Tab)
+        return false;
+    for (SearchablePickerBase* picker : { static_cast<SearchablePickerBase*>(m_clientPicker),
+             static_cast<SearchablePickerBase*>(m_depotPicker) }) {
+        if (watched != picker->searchField())
+            continue;
+        QListWidget* list = picker->list();
+        list->setFocus(Qt::TabFocusReason);
+        if (list->currentRow() < 0 && list->count() > 0)
+            list->setCurrentRow(0);
+        return true;
+    }
+    return false;
+}
+
+bool SellingHeaderCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (searchBoxKey(watched, key))
+            return true;
+        if (watched == m_clientPicker->display() || watched == m_depotPicker->display())
+            return pickerKey(static_cast<QWidget*>(watched), key) || QFrame::eventFilter(watched, event);
+        if (watched == m_docTypeButton)
+            return docTypeKey(key);
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (watched == m_clientPicker->display() || watched == m_depotPicker->display()
+            || watched == m_docTypeButton) {
+            auto* field = static_cast<QWidget*>(watched);
+            field->setProperty("keyboardFocus", event->type() == QEvent::FocusIn);
+            AppTheme::repolish(field);
+        }
+    }
+    if (event->type() == QEvent::Hide) {
+        for (SearchablePickerBase* picker : { static_cast<SearchablePickerBase*>(m_clientPicker),
+                 static_cast<SearchablePickerBase*>(m_depotPicker) }) {
+            if (watched == picker->searchField()->parentWidget()) {
+                picker->searchField()->clear();
+                picker->display()->setFocus(Qt::PopupFocusReason);
+            }
+        }
+    }
+    if (watched == m_date && event->type() == QEvent::MouseButtonRelease)
+        openDatePicker();
+    return QFrame::eventFilter(watched, event);
+}
+
+void SellingHeaderCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    const QBoxLayout::Direction direction
+        = width() < kNarrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (QBoxLayout* row : m_rows)
+        row->setDirection(direction);
+}
+
+} // namespace zantiro

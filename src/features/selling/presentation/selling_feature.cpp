@@ -1,0 +1,38 @@
+#include "features/selling/presentation/public/selling_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/selling/editor/presentation/selling_detail_page.h"
+#include "features/selling/presentation/selling_page.h"
+
+namespace zantiro {
+
+namespace {
+
+std::optional<qint64> idArgument(const QVariantMap& arguments, const char* key)
+{
+    const QVariant value = arguments.value(QLatin1StringView(key));
+    return value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+}
+
+} // namespace
+
+void registerSellingFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("selling"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<SellingPage>(container); });
+    context.addRoute(QStringLiteral("sellingDetail"), [&container](const QVariantMap& arguments) {
+        SellingDetailPageParams params;
+        params.saleId = idArgument(arguments, "saleId");
+        params.isCorrectionMode = arguments.value(QStringLiteral("isCorrectionMode")).toBool();
+        params.correctionSaleId = idArgument(arguments, "correctionSaleId");
+        params.quotationId = idArgument(arguments, "quotationId");
+        params.manufacturingOrderId = idArgument(arguments, "manufacturingOrderId");
+        const QVariant number = arguments.value(QStringLiteral("manufacturingOrderNumber"));
+        if (number.isValid())
+            params.manufacturingOrderNumber = number.toString();
+        return std::make_unique<SellingDetailPage>(container, std::move(params));
+    });
+}
+
+} // namespace zantiro

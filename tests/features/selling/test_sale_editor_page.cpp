@@ -1,0 +1,567 @@
+// The sale editor as the operator drives it, by keys, on the stand-in and a manual clock: the
+// header's pickers, the quick-add panel, the lines and totals, the autosave and the saves.
+#include "common/widgets/picker/searchable_picker.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "features/company/public/providers.h"
+#include "features/selling/editor/presentation/quick_pick_sheet.h"
+#include "features/selling/editor/presentation/sale_lines_view.h"
+#include "features/selling/editor/presentation/selling_detail_page.h"
+#include "features/selling/editor/presentation/selling_header_card.h"
+#include "features/selling/editor/presentation/selling_quick_add_panel.h"
+#include "features/selling/presentation/selling_page.h"
+#include "standin/books/fiscal_settings_book.h"
+#include "standin/books/sales_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTenant = standin::demo::companyCode.toString();
+
+Client demoClient()
+{
+    Client c;
+    c.id = 3;
+    c.firstName = QStringLiteral("Sami");
+    c.lastName = QStringLiteral("Trabelsi");
+    return c;
+}
+
+Depot demoDepot()
+{
+    Depot d;
+    d.id = 1;
+    d.name = QStringLiteral("Dépôt central Tunis");
+    d.code = QStringLiteral("DEP-001");
+    return d;
+}
+
+Saleligne demoLine(qint64 productId, double quantity, double price)
+{
+    Saleligne l;
+    l.productId = productId;
+    l.productName = QStringLiteral("Produit %1").arg(productId);
+    l.quantity = quantity;
+    l.unitPriceHt = price;
+    l.tvaRate = 19;
+    return l;
+}
+
+QString text(QWidget* root, const char* name)
+{
+    auto* label = root->findChild<QLabel*>(QLatin1StringView(name));
+    return label && label->isVisibleTo(root) ? label->text() : QString();
+}
+
+} // namespace
+
+class TestSaleEditorPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        m_f->storeDemoAdminToken();
+        m_navigator = std::make_unique<Navigator>();
+        m_navigator->push(std::make_unique<QWidget>());
+        m_navigator->resize(1400, 900);
+        m_navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_navigator.get()));
+    }
+    void cleanup()
+    {
+        QTRY_VERIFY(allAnswered());
+        m_navigator.reset();
+        m_f.reset();
+    }
+
+    void keyboardPathFromClientToSavedDraft();
+    void ctrlEnterValidates();
+    void refusedValidationKeepsTheDraft();
+    void ticketChosenHereCanBeChangedBack();
+    void autosaveWithoutClientSendsNothing();
+    void saveDuringAHeldPostCreatesOnce();
+    void quantityZero_data();
+    void quantityZero();
+    void twoEntersInAGapProposeOnce();
+    void staleSearchIsDropped();
+    void lineEditedBackReplacesInPlace();
+    void unsavedInvoiceAddsTheStamp_data();
+    void unsavedInvoiceAddsTheStamp();
+    void savedInvoiceShowsTheServerUntilEdited();
+    void validatedDocumentIsReadOnly();
+    void correctionPostsPositiveQuantitiesOnce();
+    void loadErrorReplacesTheBody();
+    void salesPageOpensANewDocument();
+
+private:
+    SellingDetailPage* open(SellingDetailPageParams params = {})
+    {
+        auto page = std::make_unique<SellingDetailPage>(*m_f->container, std::move(params));
+        SellingDetailPage* raw = page.get();
+        m_navigator->push(std::move(page));
+        return raw;
+    }
+    // A new page with a client, a warehouse and one line, as the keyboard would leave it.
+    SellingDetailPage* openFilled(DocType type = DocType::deliveryNote)
+    {
+        SellingDetailPage* page = open();
+        page->headerCard()->setClient(demoClient());
+        page->headerCard()->setDepot(demoDepot());
+        page->headerCard()->setDocType(type);
+        emit page->headerCard()->docTypeChanged(type);
+        addLine(page, demoLine(7, 2, 10));
+        return page;
+    }
+    void addLine(SellingDetailPage* page, const Saleligne& line)
+    {
+        page->quickAddPanel()->prefillFromLine(line);
+        page->quickAddPanel()->propose();
+        m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap);
+    }
+    QList<standin::HttpRequest> posts() const { return m_f->server.requestsTo("/api/sales", "POST"); }
+    QList<standin::HttpRequest> puts() const
+    {
+        QList<standin::HttpRequest> found;
+        for (const standin::HttpRequest& r : m_f->server.requests())
+            if (r.method == "PUT" && r.path.startsWith(QLatin1StringView("/api/sales/")))
+                found << r;
+        return found;
+    }
+    bool allAnswered() const
+    {
+        const QList<standin::HttpRequest> sent = m_f->server.requests();
+        return std::all_of(
+            sent.cbegin(), sent.cend(), [](const standin::HttpRequest& r) { return r.status != 0; });
+    }
+    // Scans a code into the article box and waits for the panel to offer the quantity.
+    void scan(SellingQuickAddPanel* panel, const QString& code)
+    {
+        QTest::keyClicks(panel->articleField(), code);
+        m_f->scheduler.advance(SellingQuickAddPanel::kScanDelay);
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<Navigator> m_navigator;
+};
+
+void TestSaleEditorPage::keyboardPathFromClientToSavedDraft()
+{
+    SellingDetailPage* page = open();
+    SellingHeaderCard* header = page->headerCard();
+    QCOMPARE(page->titleLabel()->text(), QStringLiteral("Nouvelle vente"));
+    QCOMPARE(header->docTypeSelector()->text(), QStringLiteral("Bon de livraison (BL)"));
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 0.000 TND"));
+    QVERIFY(!page->linesView()->header()->isVisibleTo(page));
+    QTRY_COMPARE(QApplication::focusWidget(), header->clientPicker()->display());
+    QVERIFY(header->clientPicker()->display()->property("keyboardFocus").toBool());
+
+    QTest::keyClick(header->clientPicker()->display(), 'd');
+    QVERIFY(header->clientPicker()->isPopupOpen());
+    QCOMPARE(header->clientPicker()->searchField()->text(), QStringLiteral("d"));
+    m_f->scheduler.advance(0ms);
+    QTRY_VERIFY(!header->clientPicker()->rowLabels().isEmpty());
+    QCOMPARE(m_f->server.requestsTo("/api/clients/search", "POST").last().json().object().value("query"),
+        QJsonValue("d"));
+    QTest::keyClick(header->clientPicker()->searchField(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), header->clientPicker()->list());
+    QTest::keyClick(header->clientPicker()->list(), Qt::Key_Return);
+    QVERIFY(header->client());
+    QTRY_COMPARE(QApplication::focusWidget(), header->depotPicker()->display());
+
+    QTest::keyClick(header->depotPicker()->display(), Qt::Key_Down);
+    QTRY_VERIFY(!header->depotPicker()->rowLabels().isEmpty());
+    QTest::keyClick(header->depotPicker()->searchField(), Qt::Key_Tab);
+    QTest::keyClick(header->depotPicker()->list(), Qt::Key_Return);
+    QVERIFY(header->depot());
+    SellingQuickAddPanel* panel = page->quickAddPanel();
+    QTRY_COMPARE(QApplication::focusWidget(), panel->articleField());
+
+    scan(panel, QStringLiteral("ABC-123456"));
+    QTRY_COMPARE(QApplication::focusWidget(), panel->quantityField());
+    QCOMPARE(panel->priceField()->text(), QStringLiteral("10.000"));
+    QCOMPARE(panel->tvaField()->text(), QStringLiteral("19.00"));
+    QCOMPARE(panel->quantityField()->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(panel->quantityField(), QStringLiteral("2"));
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QTRY_COMPARE(page->lines().size(), 1);
+    QCOMPARE(page->lines().first().quantity, 2.0);
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 23.800 TND"));
+
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay - 1ms);
+    QCOMPARE(posts().size(), 0);
+    m_f->scheduler.advance(1ms);
+    QTRY_COMPARE(posts().size(), 1);
+    QTRY_VERIFY(text(page, "editorDraftTime").startsWith(QStringLiteral("Brouillon: ")));
+    const qint64 id = *page->currentSaleId();
+
+    m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap);
+    QTRY_COMPARE(QApplication::focusWidget(), panel->articleField());
+    scan(panel, QStringLiteral("6191000007919"));
+    QTRY_COMPARE(QApplication::focusWidget(), panel->quantityField());
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QTRY_COMPARE(page->lines().size(), 2);
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(puts().size(), 1);
+    QCOMPARE(puts().first().path, QStringLiteral("/api/sales/%1").arg(id));
+    QCOMPARE(posts().size(), 1);
+
+    QTest::keyClick(header->depotPicker()->display(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), panel->articleField());
+    QTest::keyClick(panel->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Brouillon enregistré."));
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(posts().size(), 1);
+    QCOMPARE(puts().size(), 2);
+}
+
+void TestSaleEditorPage::ctrlEnterValidates()
+{
+    int closed = 0;
+    SellingDetailPageParams params;
+    params.onClosed = [&closed] { ++closed; };
+    SellingDetailPage* page = open(params);
+    page->headerCard()->setClient(demoClient());
+    addLine(page, demoLine(7, 2, 10));
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Vente validée."));
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    const QList<standin::HttpRequest> sent = m_f->server.requests();
+    QStringList salesCalls;
+    for (const standin::HttpRequest& r : sent)
+        if (r.method == "POST" && r.path.startsWith(QLatin1StringView("/api/sales"))
+            && !r.path.endsWith(u"/search"))
+            salesCalls << r.path;
+    const qint64 id = m_f->server.requestsTo("/api/sales", "POST").first().status == 201
+        ? m_f->server.book<standin::SalesBook>().documents(kTenant).first().value("id").toInteger()
+        : 0;
+    QCOMPARE(salesCalls, QStringList({ "/api/sales", QStringLiteral("/api/sales/%1/validate").arg(id) }));
+    QCOMPARE(m_f->server.book<standin::SalesBook>().find(kTenant, id)->value("docStatus"),
+        QJsonValue("VALIDATED"));
+    QCOMPARE(closed, 2);
+}
+
+void TestSaleEditorPage::refusedValidationKeepsTheDraft()
+{
+    SellingDetailPage* page = open();
+    page->headerCard()->setClient(demoClient());
+    addLine(page, demoLine(7, 2, 10));
+    m_f->server.answerWith("POST", "/api/sales/{id}/validate",
+        standin::Answer::problem(409, "Conflict", "Stock insuffisant.", "STOCK", "/api/sales/x/validate"));
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_Enter, Qt::ControlModifier);
+    QTRY_VERIFY(!page->isValidating());
+    QCOMPARE(m_navigator->depth(), 2);
+    QVERIFY(page->currentSaleId());
+    QVERIFY(shownSnackbar(m_navigator.get()).contains(QStringLiteral("Stock insuffisant.")));
+    QCOMPARE(page->lines().size(), 1);
+    QVERIFY(page->validateButton()->isEnabled());
+}
+
+void TestSaleEditorPage::ticketChosenHereCanBeChangedBack()
+{
+    SellingDetailPage* page = openFilled(DocType::invoice);
+    QPushButton* selector = page->headerCard()->docTypeSelector();
+    QTest::keyClick(selector, Qt::Key_Right);
+    QCOMPARE(selector->text(), QStringLiteral("Ticket"));
+    QVERIFY(page->isReadonly());
+    QVERIFY(!page->quickAddPanel()->articleField()->isEnabled());
+    QVERIFY(!page->saveButton()->isEnabled());
+    QCOMPARE(text(page, "editorNote"),
+        QStringLiteral("Mode Ticket : lecture seule, enregistrement et validation désactivés."));
+    QVERIFY(selector->isEnabled());
+    QTest::keyClick(selector, Qt::Key_Left);
+    QCOMPARE(selector->text(), QStringLiteral("Facture"));
+    QVERIFY(!page->isReadonly());
+    QVERIFY(page->quickAddPanel()->articleField()->isEnabled());
+    QVERIFY(page->saveButton()->isEnabled());
+}
+
+void TestSaleEditorPage::autosaveWithoutClientSendsNothing()
+{
+    SellingDetailPage* page = open();
+    addLine(page, demoLine(7, 1, 5));
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QCoreApplication::processEvents();
+    QCOMPARE(posts().size(), 0);
+    QVERIFY(!page->lastAutosaveAt());
+    QCOMPARE(text(page, "editorDraftTime"), QString());
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Client obligatoire"));
+    QCOMPARE(posts().size(), 0);
+    QCOMPARE(m_navigator->depth(), 2);
+}
+
+void TestSaleEditorPage::saveDuringAHeldPostCreatesOnce()
+{
+    SellingDetailPage* page = openFilled();
+    m_f->server.holdAnswers("POST", "/api/sales");
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    const QJsonObject stored
+        = m_f->server.book<standin::SalesBook>().addDraft(kTenant, posts().first().json().object());
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(201, stored)), 1);
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(posts().size(), 1);
+    QCOMPARE(puts().size(), 1);
+    QCOMPARE(puts().first().path, QStringLiteral("/api/sales/%1").arg(stored.value("id").toInteger()));
+}
+
+void TestSaleEditorPage::quantityZero_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<double>("quantity");
+    QTest::newRow("Enter") << true << 1.0;
+    QTest::newRow("button") << false << 0.001;
+}
+
+void TestSaleEditorPage::quantityZero()
+{
+    QFETCH(bool, byEnter);
+    QFETCH(double, quantity);
+    SellingDetailPage* page = open();
+    SellingQuickAddPanel* panel = page->quickAddPanel();
+    scan(panel, QStringLiteral("ABC-123456"));
+    QTRY_COMPARE(QApplication::focusWidget(), panel->quantityField());
+    QTest::keyClicks(panel->quantityField(), QStringLiteral("0"));
+    if (byEnter)
+        QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    else
+        QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->lines().size(), 1);
+    QCOMPARE(page->lines().first().quantity, quantity);
+    QTest::keyClicks(panel->quantityField(), QStringLiteral("a,1.2"));
+    QCOMPARE(panel->quantityField()->text(), QStringLiteral("1,12"));
+    panel->tvaField()->clear();
+    QTest::keyClicks(panel->tvaField(), QStringLiteral("1x9%"));
+    QCOMPARE(panel->tvaField()->text(), QStringLiteral("19"));
+}
+
+void TestSaleEditorPage::twoEntersInAGapProposeOnce()
+{
+    SellingDetailPage* page = open();
+    SellingQuickAddPanel* panel = page->quickAddPanel();
+    panel->prefillFromLine(demoLine(7, 1, 10));
+    QCOMPARE(panel->addButton()->text(), QStringLiteral("Modifier"));
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QCOMPARE(panel->addButton()->text(), QStringLiteral("Ajouter"));
+    panel->prefillFromLine(demoLine(8, 1, 10));
+    m_f->scheduler.advance(SellingQuickAddPanel::kProposalGap - 1ms);
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QCOMPARE(page->lines().size(), 1);
+    m_f->scheduler.advance(1ms);
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QCOMPARE(page->lines().size(), 2);
+}
+
+void TestSaleEditorPage::staleSearchIsDropped()
+{
+    SellingDetailPage* page = open();
+    SellingQuickAddPanel* panel = page->quickAddPanel();
+    m_f->server.holdAnswers("GET", "/api/products/searchByReferenceOrName");
+    scan(panel, QStringLiteral("ABC-123456"));
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    addLine(page, demoLine(8, 1, 4)); // a proposal resets the panel
+    m_f->server.releaseHeld(standin::Answer::json(200,
+        QJsonObject { { "content", QJsonArray { QJsonObject { { "id", 298 }, { "name", "Stale" } } } },
+            { "totalPages", 1 }, { "totalElements", 1 }, { "number", 0 } }));
+    QTRY_VERIFY(allAnswered());
+    QCoreApplication::processEvents();
+    QVERIFY(!panel->selectedArticle());
+    QCOMPARE(panel->articleField()->text(), QString());
+    QCOMPARE(m_f->server.requestsTo("/api/products/298", "GET").size(), 0);
+}
+
+void TestSaleEditorPage::lineEditedBackReplacesInPlace()
+{
+    SellingDetailPage* page = openFilled();
+    addLine(page, demoLine(8, 1, 4));
+    SaleLineReadonlyRow* first = page->linesView()->rows().first();
+    QTest::mouseDClick(first, Qt::LeftButton);
+    SellingQuickAddPanel* panel = page->quickAddPanel();
+    QCOMPARE(panel->addButton()->text(), QStringLiteral("Modifier"));
+    QCOMPARE(panel->quantityField()->text(), QStringLiteral("2"));
+    QTest::keyClicks(panel->quantityField(), QStringLiteral("5"));
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QCOMPARE(page->lines().size(), 2);
+    QCOMPARE(page->linesView()->rows().first()->cellTexts().at(1), QStringLiteral("5"));
+    QVERIFY(page->linesView()->rows().first()->isRecent());
+    m_f->scheduler.advance(SellingDetailPage::kRecentFlash);
+    QVERIFY(!page->linesView()->rows().first()->isRecent());
+    QTest::mouseClick(page->linesView()->rows().first()->deleteButton(), Qt::LeftButton);
+    QCOMPARE(page->lines().size(), 1);
+    QTest::mouseClick(page->linesView()->rows().first()->deleteButton(), Qt::LeftButton);
+    QVERIFY(page->lines().isEmpty());
+    QVERIFY(!page->linesView()->header()->isVisibleTo(page));
+}
+
+void TestSaleEditorPage::unsavedInvoiceAddsTheStamp_data()
+{
+    QTest::addColumn<bool>("settingsFail");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("stamp on") << false << "Total TTC : 24.800 TND"
+                              << "dont timbre fiscal : 1.000 TND";
+    QTest::newRow("settings failing") << true << "Total TTC : 23.800 TND"
+                                      << "";
+}
+
+void TestSaleEditorPage::unsavedInvoiceAddsTheStamp()
+{
+    QFETCH(bool, settingsFail);
+    QFETCH(QString, total);
+    QFETCH(QString, stamp);
+    if (settingsFail)
+        m_f->server.answerWith("GET", "/api/company-fiscal-settings/1",
+            standin::Answer::problem(500, "Error", "Indisponible", "X", "/api/company-fiscal-settings/1"));
+    SellingDetailPage* page = openFilled(DocType::invoice);
+    QTRY_VERIFY(!m_f->container->read(companyFiscalSettingsControllerProvider).isLoading());
+    QCOMPARE(text(page, "editorTotal"), total);
+    QCOMPARE(text(page, "editorStamp"), stamp);
+    QCOMPARE(m_f->server.requestsTo("/api/company-fiscal-settings/1", "GET").size(), 1);
+
+    page->headerCard()->setDocType(DocType::deliveryNote);
+    emit page->headerCard()->docTypeChanged(DocType::deliveryNote);
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 23.800 TND"));
+    QCOMPARE(text(page, "editorStamp"), QString());
+}
+
+void TestSaleEditorPage::savedInvoiceShowsTheServerUntilEdited()
+{
+    QJsonObject record { { "documentType", "INVOICE" }, { "clientId", 3 }, { "stampApplied", true },
+        { "stampAmount", 1.0 },
+        { "saleDetails",
+            QJsonArray { QJsonObject { { "productId", 7 }, { "productName", "Ramette" }, { "quantity", 1 },
+                { "unitPriceHt", 119.5 }, { "tvaRate", 0 }, { "fodecRate", 0 } } } } };
+    const QJsonObject stored = m_f->server.book<standin::SalesBook>().addDraft(kTenant, record);
+    SellingDetailPageParams params;
+    params.saleId = stored.value("id").toInteger();
+    SellingDetailPage* page = open(params);
+    QTRY_VERIFY(!page->isLoading());
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 120.500 TND"));
+    QCOMPARE(text(page, "editorStamp"), QStringLiteral("dont timbre fiscal : 1.000 TND"));
+    QVERIFY(!page->headerCard()->codeField()->isEnabled());
+
+    addLine(page, demoLine(8, 1, 10));
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 132.400 TND"));
+    m_f->scheduler.advance(SellingDetailPage::kAutosaveDelay);
+    QTRY_COMPARE(puts().size(), 1);
+    QCOMPARE(puts().first().json().object().value("totalAmount").toDouble(), 131.4);
+    QTRY_COMPARE(page->sale()->totalAmount, 132.4);
+    QCOMPARE(text(page, "editorTotal"), QStringLiteral("Total TTC : 132.400 TND"));
+}
+
+void TestSaleEditorPage::validatedDocumentIsReadOnly()
+{
+    int id = 0;
+    for (const QJsonObject& d : m_f->server.book<standin::SalesBook>().documents(kTenant))
+        if (d.value("docStatus") == QJsonValue("VALIDATED")
+            && d.value("documentType") == QJsonValue("INVOICE"))
+            id = d.value("id").toInt();
+    QVERIFY(id > 0);
+    SellingDetailPageParams params;
+    params.saleId = id;
+    SellingDetailPage* page = open(params);
+    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(page->isReadonly());
+    QVERIFY(!page->headerCard()->clientPicker()->isEnabled());
+    QVERIFY(!page->headerCard()->docTypeSelector()->isEnabled());
+    QVERIFY(!page->quickAddPanel()->addButton()->isEnabled());
+    QVERIFY(!page->saveButton()->isEnabled());
+    QVERIFY(!page->validateButton()->isEnabled());
+    QVERIFY(!page->linesView()->rows().isEmpty());
+    for (SaleLineReadonlyRow* row : page->linesView()->rows())
+        QVERIFY(!row->deleteButton()->isVisibleTo(row));
+    QCOMPARE(text(page, "editorNote"),
+        QStringLiteral("Document VALIDÉ : modification interdite (lecture seule)."));
+    const int lines = int(page->lines().size());
+    QTest::mouseDClick(page->linesView()->rows().first(), Qt::LeftButton);
+    QCOMPARE(page->quickAddPanel()->addButton()->text(), QStringLiteral("Ajouter"));
+    QTest::keyClick(page, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(page->lines().size(), lines);
+    QCOMPARE(puts().size(), 0);
+}
+
+void TestSaleEditorPage::correctionPostsPositiveQuantitiesOnce()
+{
+    standin::SalesBook& book = m_f->server.book<standin::SalesBook>();
+    QJsonObject record { { "documentType", "DELIVERY_NOTE" }, { "clientId", 3 }, { "warehouseId", 1 },
+        { "saleDetails",
+            QJsonArray { QJsonObject { { "productId", 7 }, { "productName", "Ramette" }, { "quantity", -3 },
+                { "unitPriceHt", 10 }, { "tvaRate", 0.19 }, { "fodecRate", 0 } } } } };
+    const qint64 source = book.addDraft(kTenant, record).value("id").toInteger();
+    QCOMPARE(book.validate(kTenant, source).outcome, standin::SalesBook::Outcome::done);
+    SellingDetailPageParams params;
+    params.isCorrectionMode = true;
+    params.correctionSaleId = source;
+    SellingDetailPage* page = open(params);
+    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(!page->isReadonly());
+    QCOMPARE(page->lines().first().quantity, 3.0);
+    QVERIFY(page->headerCard()->codeField()->isEnabled());
+    QVERIFY(!page->validateButton()->isVisibleTo(page));
+    QCOMPARE(page->saveButton()->text(), QStringLiteral("Enregistrer correction  Ctrl+S"));
+    QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(
+        shownSnackbar(m_navigator.get()), QStringLiteral("Correction enregistrée (nouveau document créé)."));
+    const QList<standin::HttpRequest> corrections
+        = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/correction").arg(source), "POST");
+    QCOMPARE(corrections.size(), 1);
+    QCOMPARE(corrections.first()
+                 .json()
+                 .object()
+                 .value("saleDetails")
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value("quantity"),
+        QJsonValue(3));
+    QCOMPARE(posts().size(), 0); // a correction saves no draft
+    QCOMPARE(book.find(kTenant, source)->value("docStatus"), QJsonValue("CANCELED"));
+    QTRY_COMPARE(m_navigator->depth(), 1);
+}
+
+void TestSaleEditorPage::loadErrorReplacesTheBody()
+{
+    SellingDetailPageParams params;
+    params.saleId = 99999;
+    SellingDetailPage* page = open(params);
+    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(page->loadError().startsWith(QStringLiteral("Erreur de chargement : ")));
+    QCOMPARE(text(page, "editorLoadError"), page->loadError());
+}
+
+void TestSaleEditorPage::salesPageOpensANewDocument()
+{
+    auto list = std::make_unique<SellingPage>(*m_f->container);
+    SellingPage* raw = list.get();
+    m_navigator->push(std::move(list));
+    QTest::mouseClick(raw->findChild<QPushButton*>("sellingNew"), Qt::LeftButton);
+    QCOMPARE(m_navigator->depth(), 3);
+    auto* editor = qobject_cast<SellingDetailPage*>(m_navigator->currentPage());
+    QVERIFY(editor);
+    QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Nouvelle vente"));
+    QTest::mouseClick(editor->findChild<QToolButton*>("editorBack"), Qt::LeftButton);
+    QCOMPARE(m_navigator->depth(), 2);
+}
+
+QTEST_MAIN(TestSaleEditorPage)
+#include "test_sale_editor_page.moc"
