@@ -13,6 +13,8 @@ void registerAllRoutes(StandinServer& server)
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);
+    registerInventoryRoutes(server);
+    registerStockHistoryRoutes(server);
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);
