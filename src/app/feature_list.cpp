@@ -9,6 +9,7 @@
 #include "features/debts/presentation/public/debts_feature.h"
 #include "features/depots/presentation/public/depots_feature.h"
 #include "features/home/presentation/public/home_feature.h"
+#include "features/inventory/presentation/public/inventory_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
@@ -26,6 +27,13 @@ void registerPendingPages(FeatureContext& context)
     context.addRoute(QStringLiteral("labelsA4"), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Étiquettes A4"), true);
     });
+    // The documents behind a stock movement: a receipt order (or a new one), a sale's ticket.
+    context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Bon d'entrée"), true);
+    });
+    context.addRoute(QStringLiteral("saleTicketDetails"), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Détail du ticket"), true);
+    });
 }
 
 } // namespace
@@ -40,6 +48,7 @@ void registerFeatures(FeatureContext& context)
     registerDepotsFeature(context);
     registerClientsFeature(context);
     registerArticlesFeature(context);
+    registerInventoryFeature(context);
     registerDocumentPdfFeature(context);
     registerDebtsFeature(context);
     registerSellingFeature(context);

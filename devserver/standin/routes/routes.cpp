@@ -14,6 +14,8 @@ void registerAllRoutes(StandinServer& server)
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);
     registerFiscalSettingsRoutes(server);
+    registerInventoryRoutes(server);
+    registerStockHistoryRoutes(server);
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);

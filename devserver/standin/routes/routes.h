@@ -15,6 +15,8 @@ void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);
 void registerFiscalSettingsRoutes(StandinServer& server);
+void registerInventoryRoutes(StandinServer& server);
+void registerStockHistoryRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);

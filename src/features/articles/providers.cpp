@@ -6,6 +6,8 @@
 #include "features/articles/data/famille_remote_datasource.h"
 #include "features/articles/data/famille_repository_impl.h"
 #include "features/articles/data/product_enum_datasource.h"
+#include "features/articles/data/stock_history_remote_datasource.h"
+#include "features/articles/data/stock_history_repository_impl.h"
 #include "features/articles/domain/article_use_cases.h"
 #include "features/articles/domain/get_familles_use_case.h"
 #include "features/articles/public/article_controller.h"
@@ -117,5 +119,13 @@ const StateNotifierProvider<FamilleController> familleControllerProvider([](Ref&
     controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
     return controller;
 });
+
+const Provider<std::shared_ptr<StockHistoryRemoteDatasource>> stockHistoryRemoteDatasourceProvider(
+    [](Ref& ref) { return std::make_shared<StockHistoryRemoteDatasource>(*ref.read(dioClientProvider)); });
+
+const Provider<std::shared_ptr<StockHistoryRepository>> stockHistoryRepositoryProvider(
+    [](Ref& ref) -> std::shared_ptr<StockHistoryRepository> {
+        return std::make_shared<StockHistoryRepositoryImpl>(ref.watch(stockHistoryRemoteDatasourceProvider));
+    });
 
 } // namespace zantiro

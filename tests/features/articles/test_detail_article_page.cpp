@@ -3,26 +3,36 @@
 #include "article_fixture.h"
 #include "client_settled.h"
 
+#include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/presentation/article_form_grid.h"
+#include "features/articles/presentation/article_prices_section.h"
 #include "features/articles/presentation/detail_article_page.h"
+#include "features/articles/presentation/stock_history_tab.h"
+#include "features/articles/presentation/tier_prices_panel.h"
 #include "features/reference_catalog/presentation/public/reference_lookup_banner.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <chrono>
 
@@ -88,6 +98,24 @@ struct OpenEditor {
         QTRY_VERIFY(!barcode->hasFocus());
     }
     void save() const { QTest::mouseClick(page->editPage()->saveButton(), Qt::LeftButton); }
+    void choose(QComboBox* box, const QVariant& data) const
+    {
+        const int index = box->findData(data);
+        QVERIFY(index >= 0);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    // The whole text replaced in one edit, as a paste does.
+    void typeIn(QLineEdit* edit, const QString& text) const
+    {
+        edit->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            return;
+        }
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
     void chooseType(const QString& code) const
     {
         QComboBox* box = page->typeBox();
@@ -131,6 +159,17 @@ private slots:
     void theBarcodeIsLookedUpOnFocusLoss();
     void applyingAReferenceFillsOnlyWhatIsEmpty();
     void aFamilyChosenDuringTheSearchWins();
+    void priceReactions_data();
+    void priceReactions();
+    void aRateChangeMovesWhatFollowsHt();
+    void theMarginFollowsTheAppliedBasis();
+    void anotherCostBasisReloadsOnlyTheServersCosts();
+    void theCompanyBasisArrivesOnANewArticle();
+    void tierPrices();
+    void aTierProblemDoesNotBlockTheSave();
+    void theFormWrapsAtTheExpandedWidth_data();
+    void theFormWrapsAtTheExpandedWidth();
+    void anEditedArticleHasItsMovementsTab();
 
 private:
     void answerDetails(const QJsonObject& json)
@@ -343,7 +382,7 @@ void TestDetailArticlePage::savingANewArticleWithAFamilyPicked()
         { "active", true },
         { "tva", 0 },
         { "fodec", 0 },
-        { "sellingPriceHt", 0 },
+        { "sellingPriceHt", 1.19 }, // the TTC typed at 0 % tax
         { "sellingPriceTtc", 1.19 },
         { "standardCostHt", 0 },
         { "standardCostTtc", 0 },
@@ -515,6 +554,293 @@ void TestDetailArticlePage::aFamilyChosenDuringTheSearchWins()
     QTRY_VERIFY(m_f->requests("/api/categories/searchByCodeOrName", "GET").last().status != 0);
     QCoreApplication::processEvents();
     QCOMPARE(open.page->familyPicker()->selected()->code, QStringLiteral("FAM003"));
+}
+
+void TestDetailArticlePage::priceReactions_data()
+{
+    QTest::addColumn<double>("tva");
+    QTest::addColumn<double>("fodec");
+    QTest::addColumn<QStringList>("typed"); // "key=text", in order
+    QTest::addColumn<QStringList>("expected"); // "key=text"
+    QTest::newRow("HT gives TTC at 1.2019")
+        << 0.19 << 0.01 << QStringList { "sellingPriceHt=10" } << QStringList { "sellingPriceTtc=12.019" };
+    QTest::newRow("TTC gives HT at 1.2019") << 0.19 << 0.01 << QStringList { "sellingPriceTtc=12.019" }
+                                            << QStringList { "sellingPriceHt=10.000" };
+    QTest::newRow("a cost and a margin give the price")
+        << 0.19 << 0.0 << QStringList { "standardCostHt=8", "margin=25" }
+        << QStringList { "standardCostTtc=9.520", "sellingPriceHt=10.000", "sellingPriceTtc=11.900" };
+    QTest::newRow("a cost TTC gives its HT")
+        << 0.19 << 0.0 << QStringList { "standardCostTtc=11,9" } << QStringList { "standardCostHt=10.000" };
+    QTest::newRow("below the cost the margin is negative")
+        << 0.0 << 0.0 << QStringList { "standardCostHt=10", "sellingPriceHt=9" }
+        << QStringList { "margin=-10.0" };
+    QTest::newRow("no cost: margin 0 and a margin gives 0")
+        << 0.0 << 0.0 << QStringList { "sellingPriceHt=9", "margin=30" }
+        << QStringList { "sellingPriceHt=0.000", "sellingPriceTtc=0.000" };
+}
+
+void TestDetailArticlePage::priceReactions()
+{
+    QFETCH(double, tva);
+    QFETCH(double, fodec);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, expected);
+    OpenEditor open(*m_f, std::nullopt);
+    open.choose(open.page->tvaBox(), tva);
+    open.choose(open.page->fodecBox(), fodec);
+    for (const QString& step : typed) {
+        const QStringList kv = step.split('=');
+        open.typeIn(open.page->field(kv[0])->lineEdit(), kv[1]);
+    }
+    for (const QString& want : expected) {
+        const QStringList kv = want.split('=');
+        QCOMPARE(open.page->field(kv[0])->text(), kv[1]);
+    }
+}
+
+void TestDetailArticlePage::aRateChangeMovesWhatFollowsHt()
+{
+    QJsonObject json = detailsJson(
+        { { "pricingSnapshot", QJsonObject { { "pmpCostHt", 4 }, { "lastPurchasePriceHt", 4.5 } } } });
+    json.insert("tierPrices",
+        QJsonArray { QJsonObject { { "minQty", 1 }, { "maxQty", 9 }, { "priceHt", 8 } },
+            QJsonObject { { "minQty", 10 }, { "priceHt", 7 }, { "priceTtc", 9 } } });
+    answerDetails(json);
+    OpenEditor open(*m_f, 900);
+    QTRY_VERIFY(open.page->editPage());
+    QCOMPARE(open.text("pmpTtc"), QStringLiteral("4.760"));
+    QCOMPARE(open.text("lastPurchaseTtc"), QStringLiteral("5.355"));
+
+    open.choose(open.page->tvaBox(), 0.07);
+    // The price excluding tax stays; what includes tax follows.
+    QCOMPARE(open.text("sellingPriceHt"), QStringLiteral("10.000"));
+    QCOMPARE(open.text("sellingPriceTtc"), QStringLiteral("10.700"));
+    QCOMPARE(open.text("standardCostHt"), QStringLiteral("5.000"));
+    QCOMPARE(open.text("standardCostTtc"), QStringLiteral("5.350"));
+    QCOMPARE(open.text("pmpTtc"), QStringLiteral("4.280"));
+    // A tier with only its HT gets a TTC; one with both keeps them.
+    const QList<TierPriceUpsertModel>& tiers = open.page->tiersPanel()->tiers();
+    QCOMPARE(fixedDecimals(*tiers[0].priceTtc), QStringLiteral("8.560"));
+    QCOMPARE(tiers[1].priceTtc, 9.0);
+    QCOMPARE(tiers[1].priceHt, 7.0);
+}
+
+void TestDetailArticlePage::theMarginFollowsTheAppliedBasis()
+{
+    // Standard cost applied: the margin follows the cost as it is typed.
+    answerDetails(detailsJson({ { "pricingSnapshot",
+        QJsonObject { { "appliedCostBasis", "STANDARD_COST" }, { "selectedCostHt", 5 } } } }));
+    OpenEditor standard(*m_f, 900);
+    QTRY_VERIFY(standard.page->editPage());
+    QCOMPARE(standard.text("margin"), QStringLiteral("100.0")); // 10 on 5
+    standard.typeIn(standard.page->field("standardCostHt")->lineEdit(), QStringLiteral("8"));
+    QCOMPARE(standard.text("margin"), QStringLiteral("25.0"));
+
+    // PMP applied: the server's selected cost, whatever standard cost is typed.
+    answerDetails(detailsJson(
+        { { "pricingSnapshot", QJsonObject { { "appliedCostBasis", "PMP" }, { "selectedCostHt", 8 } } } }));
+    OpenEditor pmp(*m_f, 900);
+    QTRY_VERIFY(pmp.page->editPage());
+    QCOMPARE(pmp.text("margin"), QStringLiteral("25.0"));
+    pmp.typeIn(pmp.page->field("standardCostHt")->lineEdit(), QStringLiteral("2"));
+    QCOMPARE(pmp.text("margin"), QStringLiteral("25.0"));
+}
+
+void TestDetailArticlePage::anotherCostBasisReloadsOnlyTheServersCosts()
+{
+    answerDetails(detailsJson(
+        { { "stockByWarehouse",
+              QJsonArray { QJsonObject { { "warehouseId", 4 }, { "warehouseCode", "DEP-04" } } } },
+            { "pricingSnapshot",
+                QJsonObject { { "requestedCostBasis", "PMP" }, { "appliedCostBasis", "PMP" } } } }));
+    OpenEditor open(*m_f, 900);
+    QTRY_VERIFY(open.page->editPage());
+    ArticlePricesSection* prices = open.page->pricesSection();
+    QStringList views;
+    for (int i = 0; i < prices->viewBox()->count(); ++i)
+        views << prices->viewBox()->itemText(i);
+    QCOMPARE(views, (QStringList { "Globale", "Dépôt DEP-04" }));
+    QVERIFY(prices->fallbackLine()->isHidden());
+    open.typeIn(open.page->field("sellingPriceHt")->lineEdit(), QStringLiteral("12"));
+
+    answerDetails(detailsJson(
+        { { "stockByWarehouse",
+              QJsonArray { QJsonObject { { "warehouseId", 4 }, { "warehouseCode", "DEP-04" } } } },
+            { "pricingSnapshot",
+                QJsonObject { { "pmpCostHt", 6 }, { "lastPurchasePriceHt", 6.5 },
+                    { "requestedCostBasis", "LAST_PURCHASE" }, { "appliedCostBasis", "PMP" },
+                    { "fallbackApplied", true }, { "globalFallbackApplied", true },
+                    { "selectedCostHt", 6 } } } }));
+    open.choose(prices->viewBox(), 4);
+    open.choose(prices->basisBox(), QStringLiteral("LAST_PURCHASE"));
+    QTRY_COMPARE(m_f->requests(kProducts + "/900", "GET").size(), 3);
+    const standin::HttpRequest last = m_f->requests(kProducts + "/900", "GET").last();
+    QCOMPARE(last.queryValue("costBasis"), QStringLiteral("LAST_PURCHASE"));
+    QCOMPARE(last.queryValue("warehouseId"), QStringLiteral("4"));
+    QTRY_COMPARE(open.text("pmpHt"), QStringLiteral("6.000"));
+    QTRY_VERIFY(prices->reloadingBar()->isHidden());
+    QCOMPARE(open.text("lastPurchaseHt"), QStringLiteral("6.500"));
+    QCOMPARE(prices->viewLine()->text(), QStringLiteral("Vue : Dépôt DEP-04"));
+    QVERIFY(!prices->globalFallbackLine()->isHidden());
+    QCOMPARE(prices->globalFallbackLine()->text(),
+        QStringLiteral("Aucun coût exploitable dans ce dépôt. Coût global utilisé."));
+    QVERIFY(!prices->fallbackLine()->isHidden());
+    QCOMPARE(
+        prices->fallbackLine()->text(), QStringLiteral("Coût demandé : LAST_PURCHASE · coût utilisé : PMP"));
+    // What the user typed stays; the margin is on the new selected cost.
+    QCOMPARE(open.text("sellingPriceHt"), QStringLiteral("12"));
+    QCOMPARE(open.text("margin"), QStringLiteral("100.0"));
+
+    answerDetails(detailsJson({ { "pricingSnapshot", QJsonObject { { "fallbackApplied", true } } } }));
+    open.choose(prices->basisBox(), QStringLiteral("STANDARD_COST"));
+    QTRY_COMPARE(prices->fallbackLine()->text(),
+        QStringLiteral("Coût demandé : STANDARD_COST · coût utilisé : indisponible"));
+    // The chosen warehouse is no longer among those loaded.
+    QCOMPARE(prices->viewLine()->text(), QStringLiteral("Vue : Dépôt #"));
+}
+
+void TestDetailArticlePage::theCompanyBasisArrivesOnANewArticle()
+{
+    m_f->server.answerWith("GET", "/api/settings/profitability",
+        standin::Answer::json(200, QJsonObject { { "profitabilityCostBasis", "STANDARD_COST" } }));
+    OpenEditor open(*m_f, std::nullopt);
+    QTRY_COMPARE(open.text("margin"), QStringLiteral("0.0"));
+    QCOMPARE(open.page->pricesSection()->requestedBasis(), ProfitabilityCostBasis::STANDARD_COST);
+    QCOMPARE(open.page->pricesSection()->basisBox()->currentText(), QStringLiteral("Coût standard"));
+    // Creating, a choice is only recorded.
+    open.choose(open.page->pricesSection()->basisBox(), QStringLiteral("PMP"));
+    QVERIFY(std::ranges::none_of(
+        m_f->server.requests(), [](const auto& r) { return r.hasQueryItem("costBasis"); }));
+    QVERIFY(open.page->pricesSection()->reloadingBar()->isHidden());
+}
+
+void TestDetailArticlePage::tierPrices()
+{
+    OpenEditor open(*m_f, std::nullopt);
+    open.choose(open.page->tvaBox(), 0.19);
+    TierPricesPanel* panel = open.page->tiersPanel();
+    QVERIFY(!panel->header()->isChecked());
+    QTest::mouseClick(panel->header(), Qt::LeftButton);
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(panel->rowCount(), 1);
+    QCOMPARE(panel->rowField(0, "min")->text(), QStringLiteral("1.000"));
+    QCOMPARE(panel->rowField(0, "max")->text(), QString());
+    QCOMPARE(panel->rowField(0, "ht")->text(), QString());
+    QCOMPARE(panel->rowField(0, "priority")->text(), QStringLiteral("0"));
+    QVERIFY(panel->rowActive(0)->isChecked());
+    QCOMPARE(panel->subtitle()->text(), QStringLiteral("Chaque palier doit avoir un prix HT ou TTC"));
+
+    // A price completes the other; the field typed in keeps its text.
+    open.typeIn(panel->rowField(0, "ht")->lineEdit(), QStringLiteral("10"));
+    QCOMPARE(panel->rowField(0, "ht")->text(), QStringLiteral("10"));
+    QCOMPARE(panel->rowField(0, "ttc")->text(), QStringLiteral("11.900"));
+    QVERIFY(panel->subtitle()->isHidden());
+    // Emptied, the HT comes back from the TTC at once.
+    open.typeIn(panel->rowField(0, "ht")->lineEdit(), QString());
+    QCOMPARE(fixedDecimals(*panel->tiers()[0].priceHt), QStringLiteral("10.000"));
+    open.typeIn(panel->rowField(0, "max")->lineEdit(), QStringLiteral("10"));
+    QCOMPARE(panel->tiers()[0].maxQty, 10.0);
+
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(panel->rowCount(), 2);
+    open.typeIn(panel->rowField(1, "min")->lineEdit(), QStringLiteral("10"));
+    open.typeIn(panel->rowField(1, "ttc")->lineEdit(), QStringLiteral("9"));
+    open.typeIn(panel->rowField(1, "priority")->lineEdit(), QStringLiteral("2"));
+    QCOMPARE(panel->subtitle()->text(), QStringLiteral("Chevauchement de quantités détecté."));
+    // Emptying the maximum removes it.
+    open.typeIn(panel->rowField(0, "max")->lineEdit(), QString());
+    QVERIFY(!panel->tiers()[0].maxQty);
+
+    // Removing the first row leaves one showing the second tier.
+    QTest::mouseClick(panel->rowDelete(0), Qt::LeftButton);
+    QTRY_COMPARE(panel->rowCount(), 1);
+    QCOMPARE(panel->rowField(0, "min")->text(), QStringLiteral("10.000"));
+    QCOMPARE(panel->rowField(0, "ttc")->text(), QStringLiteral("9.000"));
+    QCOMPARE(panel->rowField(0, "priority")->text(), QStringLiteral("2"));
+    open.typeIn(panel->rowField(0, "min")->lineEdit(), QString());
+    QCOMPARE(panel->subtitle()->text(), QStringLiteral("Chaque palier doit avoir minQty > 0"));
+}
+
+void TestDetailArticlePage::aTierProblemDoesNotBlockTheSave()
+{
+    QJsonObject json = detailsJson();
+    json.insert("tierPrices",
+        QJsonArray { QJsonObject { { "minQty", 1 }, { "maxQty", 10 }, { "priceHt", 8 }, { "priority", 1 } },
+            QJsonObject { { "minQty", 10 }, { "priceHt", 7 }, { "active", false } } });
+    answerDetails(json);
+    m_f->server.answerWith("PUT", kProducts + "/900", standin::Answer::json(200, detailsJson()));
+    OpenEditor open(*m_f, 900);
+    QTRY_VERIFY(open.page->editPage());
+    QCOMPARE(
+        open.page->tiersPanel()->subtitle()->text(), QStringLiteral("Chevauchement de quantités détecté."));
+    open.save();
+    QTRY_COMPARE(m_f->requests(kProducts + "/900", "PUT").size(), 1);
+    const QJsonArray expected {
+        QJsonObject { { "minQty", 1 }, { "maxQty", 10 }, { "priceHt", 8 }, { "priceTtc", QJsonValue::Null },
+            { "startDate", QJsonValue::Null }, { "endDate", QJsonValue::Null }, { "active", true },
+            { "priority", 1 } },
+        QJsonObject { { "minQty", 10 }, { "maxQty", QJsonValue::Null }, { "priceHt", 7 },
+            { "priceTtc", QJsonValue::Null }, { "startDate", QJsonValue::Null },
+            { "endDate", QJsonValue::Null }, { "active", false }, { "priority", QJsonValue::Null } },
+    };
+    QCOMPARE(m_f->requests(kProducts + "/900", "PUT").last().jsonObject().value("tierPrices"),
+        QJsonValue(expected));
+    QTRY_VERIFY(!open.page);
+}
+
+void TestDetailArticlePage::theFormWrapsAtTheExpandedWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("expanded") << 1280 << true;
+    QTest::newRow("medium") << 900 << false;
+    QTest::newRow("compact") << 500 << false;
+}
+
+void TestDetailArticlePage::theFormWrapsAtTheExpandedWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wrapped);
+    OpenEditor open(*m_f, std::nullopt);
+    open.window.navigator.resize(width, 760);
+    QTRY_COMPARE(open.page->grids().first()->isWrapped(), wrapped);
+    QVERIFY(std::ranges::all_of(
+        open.page->grids(), [wrapped](ArticleFormGrid* g) { return g->isWrapped() == wrapped; }));
+    QWidget* name = open.page->field("name");
+    QWidget* barcode = open.page->field("barcode");
+    if (wrapped) {
+        // Side by side at the section's field width.
+        QTRY_COMPARE(name->width(), 540);
+        QCOMPARE(barcode->width(), 540);
+        QCOMPARE(name->mapTo(open.page, QPoint()).y(), barcode->mapTo(open.page, QPoint()).y());
+        QCOMPARE(barcode->mapTo(open.page, QPoint()).x() - name->mapTo(open.page, QPoint()).x(), 540 + 12);
+    } else {
+        // One per line, at the section's width.
+        const QWidget* card = open.page->findChild<QWidget*>("article_basics");
+        QTRY_COMPARE(name->width(), card->contentsRect().width() - 32);
+        QCOMPARE(barcode->width(), name->width());
+        QVERIFY(barcode->mapTo(open.page, QPoint()).y() > name->mapTo(open.page, QPoint()).y());
+        QCOMPARE(name->mapTo(open.page, QPoint()).x(), barcode->mapTo(open.page, QPoint()).x());
+    }
+}
+
+void TestDetailArticlePage::anEditedArticleHasItsMovementsTab()
+{
+    answerDetails(detailsJson());
+    OpenEditor open(*m_f, 900);
+    QTRY_VERIFY(open.page->editPage());
+    QTabWidget* tabs = open.page->editPage()->tabs();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Mouvements"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(open.page->historyTab());
+    QTRY_VERIFY(!open.page->historyTab()->isLoading());
+
+    auto* onMovements = new DetailArticlePage(*m_f->container, 900, {}, true);
+    open.window.navigator.push(std::unique_ptr<QWidget>(onMovements));
+    QTRY_VERIFY(onMovements->editPage());
+    QCOMPARE(onMovements->editPage()->tabs()->currentIndex(), 1);
+    QTRY_VERIFY(m_f->requests(kProducts + "/900/stock-history", "GET").size() >= 2);
 }
 
 QTEST_MAIN(TestDetailArticlePage)

@@ -1,13 +1,12 @@
 #include "features/articles/presentation/detail_article_page.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/money/parse_amount.h"
-#include "common/money/text_input_formatters.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/layout/app_layout_mode.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
@@ -15,16 +14,20 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/presentation/article_form_grid.h"
+#include "features/articles/presentation/article_prices_section.h"
+#include "features/articles/presentation/stock_history_tab.h"
+#include "features/articles/presentation/tier_prices_panel.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/famille_controller.h"
 #include "features/articles/public/providers.h"
+#include "features/company/public/providers.h"
 #include "features/reference_catalog/presentation/public/reference_lookup_banner.h"
 #include "features/reference_catalog/public/reference_lookup_controller.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -55,37 +58,11 @@ constexpr PolicyChoice kPolicies[] = {
     { "MAKE_TO_STOCK", "Sur stock (fabrication si rupture)" },
 };
 
-std::shared_ptr<TextInputFormatter> decimalInput()
-{
-    return std::make_shared<DecimalTextInputFormatter>(3, false);
-}
-
-QString fmt3(double value) { return fixedDecimals(value, 3); }
+constexpr int kBasicsWidth = 540;
+constexpr int kStockWidth = 260;
+constexpr int kOptionsWidth = 240;
 
 QString fmtPercent(double rate) { return fixedDecimals(rate * 100, 0) + QStringLiteral(" %"); }
-
-QWidget* sectionCard(const QString& title, const QString& objectName, QWidget* parent, QVBoxLayout*& body)
-{
-    auto* card = new QFrame(parent);
-    card->setObjectName(objectName);
-    card->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(10);
-    auto* heading = new QLabel(title, card);
-    heading->setObjectName(objectName + QStringLiteral("_title"));
-    AppTheme::applyTextStyle(heading, TextStyle::labelLarge);
-    column->addWidget(heading);
-    body = column;
-    return card;
-}
-
-QLabel* fieldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    AppTheme::applyTextStyle(label, TextStyle::subtitle);
-    return label;
-}
 
 std::optional<Famille> familleOf(const FamilleController::Page& page, const QString& code)
 {
@@ -123,7 +100,7 @@ QCoro::Task<> saveArticle(ArticleController* controller, std::optional<ProductUp
 } // namespace
 
 DetailArticlePage::DetailArticlePage(ProviderContainer& container, std::optional<qint64> productId,
-    std::function<void()> onSaved, QWidget* parent)
+    std::function<void()> onSaved, bool openOnMovements, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_articles(container.notifier(articleControllerProvider))
@@ -131,6 +108,7 @@ DetailArticlePage::DetailArticlePage(ProviderContainer& container, std::optional
     , m_lookup(container.notifier(referenceLookupControllerProvider))
     , m_productId(productId)
     , m_onSaved(std::move(onSaved))
+    , m_openOnMovements(openOnMovements)
     , m_sector(ArticleSectorRules::of(
           container.read(preferencesProvider)->getString(QStringLiteral("sectorType"))))
 {
@@ -156,6 +134,18 @@ DetailArticlePage::DetailArticlePage(ProviderContainer& container, std::optional
             if (m_banner)
                 m_banner->setState(state);
         }));
+    // Asked at opening without waiting; the article's own snapshot may arrive before or after it,
+    // the last one wins. A failure leaves the basis as it is.
+    m_subscriptions.push_back(m_container.listen(
+        profitabilitySettingsProvider,
+        [this](const AsyncValue<ProfitabilitySettings>& settings) {
+            if (!settings.hasValue() || settings.isLoading())
+                return;
+            m_companyBasis = settings.value()->costBasis;
+            if (m_prices)
+                m_prices->setRequestedBasis(*m_companyBasis);
+        },
+        true));
     load();
 }
 
@@ -203,10 +193,10 @@ void DetailArticlePage::fillDetails(const ProductDetails& details)
     m_sellableFlag = a.sellable.value_or(false);
     m_tva = a.tva;
     m_fodec = a.fodec;
-    m_tiers.clear();
+    m_loadedTiers.clear();
     for (const TierPrice& tier : details.tierPrices)
-        m_tiers.append({ tier.minQty, tier.maxQty, tier.priceHt, tier.priceTtc, std::nullopt, std::nullopt,
-            tier.active.value_or(true), tier.priority });
+        m_loadedTiers.append({ tier.minQty, tier.maxQty, tier.priceHt, tier.priceTtc, std::nullopt,
+            std::nullopt, tier.active.value_or(true), tier.priority });
 }
 
 void DetailArticlePage::buildForm()
@@ -221,18 +211,44 @@ void DetailArticlePage::buildForm()
         return article;
     };
     params.onSave = [this](Article) { return saveArticle(m_articles, buildBody(), m_productId, m_onSaved); };
+    if (m_details) {
+        params.secondTabLabel = QStringLiteral("Mouvements");
+        params.secondTabBuilder = [this](QWidget* context) {
+            m_history = new StockHistoryTab(m_container, *m_productId, m_details->article.name, context);
+            return m_history;
+        };
+        params.initialTabIndex = m_openOnMovements ? 1 : 0;
+    }
+    m_grids.clear();
     m_edit = new GenericEditPage<Article>(std::move(params), m_stack);
     m_edit->installEventFilter(this);
     m_stack->addWidget(m_edit);
     m_banner->setState(m_lookup->state());
+    followWidth();
+}
+
+// The form's width class: side by side and wrapping when expanded, stacked below.
+void DetailArticlePage::followWidth()
+{
+    const bool wrapped = AppLayoutSpec::modeForWidth(m_edit->width()) == AppLayoutMode::expanded;
+    for (ArticleFormGrid* grid : std::as_const(m_grids))
+        grid->setWrapped(wrapped);
 }
 
 QList<QWidget*> DetailArticlePage::buildSections(QWidget* context)
 {
     m_banner = new ReferenceLookupBanner([this] { applyReference(); }, context);
-    QList<QWidget*> sections { m_banner, basicsSection(context), pricesSection(context) };
-    if (m_sector.fullPrices())
+    QList<QWidget*> sections { m_banner, basicsSection(context), buildPrices(context) };
+    if (m_sector.fullPrices()) {
         sections << stockSection(context) << optionsSection(context);
+        m_tiersPanel = new TierPricesPanel(
+            m_loadedTiers,
+            [this] {
+                return TaxRates { m_tva, m_fodec }.factor();
+            },
+            context);
+        sections << m_tiersPanel;
+    }
     return sections;
 }
 
@@ -245,9 +261,10 @@ CustomFormTextFieldForm* DetailArticlePage::addField(const QString& key, CustomF
 
 QWidget* DetailArticlePage::basicsSection(QWidget* context)
 {
-    QVBoxLayout* body = nullptr;
-    QWidget* card = sectionCard(
-        QStringLiteral("Informations de base"), QStringLiteral("article_basics"), context, body);
+    ArticleFormGrid* grid = nullptr;
+    QWidget* card = articleSectionCard(QStringLiteral("Informations de base"),
+        QStringLiteral("article_basics"), kBasicsWidth, context, grid);
+    m_grids.append(grid);
     const Article* article = m_details ? &m_details->article : nullptr;
 
     CustomFormTextFieldForm* name = addField(QStringLiteral("name"),
@@ -268,11 +285,10 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
         barcode->setText(article->reference);
         image->setText(article->imageUrl.value_or(QString()));
     }
-    body->addWidget(name);
-    body->addWidget(barcode);
-    body->addWidget(image);
+    grid->addWidget(name);
+    grid->addWidget(barcode);
+    grid->addWidget(image);
 
-    body->addWidget(fieldLabel(m_sector.familyLabel(), card));
     SearchablePicker<Famille>::Params picker;
     FamilleController* familles = m_familles;
     picker.load = [familles](QString query) { return searchFamilles(familles, std::move(query)); };
@@ -281,27 +297,32 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
     picker.options.searchHint = QStringLiteral("Rechercher par code ou nom…");
     picker.options.debounce = std::chrono::milliseconds(150);
     picker.options.scheduler = m_container.read(schedulerProvider);
-    m_family = new SearchablePicker<Famille>(std::move(picker), card);
+    m_family = new SearchablePicker<Famille>(std::move(picker));
     m_family->setObjectName(QStringLiteral("article_family"));
     if (article && article->category)
         m_family->setSelected(article->category);
-    body->addWidget(m_family);
+    grid->addWidget(labelledField(m_sector.familyLabel(), m_family, card));
 
-    body->addWidget(fieldLabel(QStringLiteral("Type produit"), card));
-    m_typeBox = enumBox(QStringLiteral("article_type"), true, card, body);
-    body->addWidget(fieldLabel(QStringLiteral("Politique de fabrication"), card));
-    m_policyBox = new QComboBox(card);
+    m_typeBox = enumBox(QStringLiteral("article_type"), true, card, grid);
+
+    QVBoxLayout* policy = nullptr;
+    QWidget* policyField = fieldColumn(card, policy);
+    auto* policyCaption = new QLabel(QStringLiteral("Politique de fabrication"), policyField);
+    AppTheme::applyTextStyle(policyCaption, TextStyle::subtitle);
+    policy->addWidget(policyCaption);
+    m_policyBox = new QComboBox(policyField);
     m_policyBox->setObjectName(QStringLiteral("article_policy"));
     for (const PolicyChoice& choice : kPolicies)
         m_policyBox->addItem(QString::fromUtf8(choice.label), QString::fromLatin1(choice.code));
     connect(m_policyBox, &QComboBox::activated, this,
         [this](int index) { m_codes.manufacturingPolicy = m_policyBox->itemData(index).toString(); });
-    m_policyReadOnly = new QLabel(QStringLiteral("Service (aucune fabrication)"), card);
+    m_policyReadOnly = new QLabel(QStringLiteral("Service (aucune fabrication)"), policyField);
     m_policyReadOnly->setObjectName(QStringLiteral("article_policy_service"));
-    body->addWidget(m_policyBox);
-    body->addWidget(m_policyReadOnly);
-    body->addWidget(fieldLabel(QStringLiteral("Unité"), card));
-    m_unitBox = enumBox(QStringLiteral("article_unit"), false, card, body);
+    policy->addWidget(m_policyBox);
+    policy->addWidget(m_policyReadOnly);
+    grid->addWidget(policyField);
+
+    m_unitBox = enumBox(QStringLiteral("article_unit"), false, card, grid);
 
     m_sellable = new QPushButton(card);
     m_sellable->setObjectName(QStringLiteral("article_sellable"));
@@ -309,7 +330,11 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
         m_sellableFlag = !m_sellableFlag;
         showSellable();
     });
-    body->addWidget(m_sellable, 0, Qt::AlignLeft);
+    QVBoxLayout* sellable = nullptr;
+    QWidget* sellableField = fieldColumn(card, sellable);
+    m_sellable->setParent(sellableField);
+    sellable->addWidget(m_sellable, 0, Qt::AlignLeft);
+    grid->addWidget(sellableField);
     showPolicy();
     showSellable();
     return card;
@@ -318,19 +343,25 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
 // The server's product types or units: a thin bar while they load, the error text if they fail.
 QComboBox* DetailArticlePage::enumBox(const QString& objectName, bool types, QWidget* parent, QLayout* into)
 {
-    auto* box = new QComboBox(parent);
+    QVBoxLayout* column = nullptr;
+    QWidget* holder = fieldColumn(parent, column);
+    auto* caption = new QLabel(types ? QStringLiteral("Type produit") : QStringLiteral("Unité"), holder);
+    AppTheme::applyTextStyle(caption, TextStyle::subtitle);
+    auto* box = new QComboBox(holder);
     box->setObjectName(objectName);
-    auto* progress = new QProgressBar(parent);
+    auto* progress = new QProgressBar(holder);
     progress->setObjectName(objectName + QStringLiteral("_loading"));
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     progress->setFixedHeight(3);
-    auto* failure = new QLabel(parent);
+    auto* failure = new QLabel(holder);
     failure->setObjectName(objectName + QStringLiteral("_error"));
     failure->setWordWrap(true);
-    into->addWidget(progress);
-    into->addWidget(failure);
-    into->addWidget(box);
+    column->addWidget(caption);
+    column->addWidget(progress);
+    column->addWidget(failure);
+    column->addWidget(box);
+    into->addWidget(holder);
 
     connect(box, &QComboBox::activated, this, [this, box, types](int index) {
         const QString code = box->itemData(index).toString();
@@ -361,58 +392,35 @@ QComboBox* DetailArticlePage::enumBox(const QString& objectName, bool types, QWi
     return box;
 }
 
-QWidget* DetailArticlePage::pricesSection(QWidget* context)
+QWidget* DetailArticlePage::buildPrices(QWidget* context)
 {
-    QVBoxLayout* body = nullptr;
-    QWidget* card = sectionCard(m_sector.pricesTitle(), QStringLiteral("article_prices"), context, body);
-    const auto price = [&](const QString& key, const QString& label) {
-        CustomFormTextFieldForm* field = addField(key,
-            new CustomFormTextFieldForm({ .label = label,
-                                            .keyboardType = FieldKeyboard::decimal,
-                                            .textAlign = Qt::AlignRight,
-                                            .inputFormatters = { decimalInput() } },
-                card));
-        field->lineEdit()->installEventFilter(this);
-        body->addWidget(field);
-        return field;
-    };
-    CustomFormTextFieldForm* ht
-        = price(QStringLiteral("sellingPriceHt"), QStringLiteral("Prix de vente (HT)"));
-    CustomFormTextFieldForm* ttc
-        = price(QStringLiteral("sellingPriceTtc"), QStringLiteral("Prix de vente (TTC)"));
-    CustomFormTextFieldForm* costHt = nullptr;
-    CustomFormTextFieldForm* costTtc = nullptr;
-    if (m_sector.fullPrices()) {
-        costHt = price(QStringLiteral("standardCostHt"), QStringLiteral("Coût de référence (HT)"));
-        costTtc = price(QStringLiteral("standardCostTtc"), QStringLiteral("Coût de référence (TTC)"));
+    ArticlePricesSection::Params params;
+    params.sector = m_sector;
+    params.details = m_details;
+    params.requestedBasis = m_companyBasis.value_or(ProfitabilityCostBasis::PMP);
+    params.rates = [this] { return TaxRates { m_tva, m_fodec }; };
+    if (m_productId) {
+        ArticleController* articles = m_articles;
+        const qint64 id = *m_productId;
+        params.reload = [articles, id](QString basis, std::optional<qint64> warehouseId) {
+            return articles->findById(id, std::move(basis), warehouseId);
+        };
     }
-    if (!m_details)
-        return card;
-
-    const Article& a = m_details->article;
-    const double factor = (1 + a.fodec) * (1 + a.tva);
-    const auto toHt = [factor](double amount) { return factor == 0 ? 0.0 : amount / factor; };
-    if (a.sellingPriceTtc && *a.sellingPriceTtc > 0) {
-        ttc->setText(fmt3(*a.sellingPriceTtc));
-        ht->setText(fmt3(toHt(*a.sellingPriceTtc)));
-    } else {
-        ht->setText(fmt3(a.sellingPriceHt.value_or(0)));
-        ttc->setText(fmt3(a.sellingPriceHt.value_or(0) * factor));
-    }
-    if (costHt) {
-        costHt->setText(fmt3(a.standardCostHt ? *a.standardCostHt : toHt(a.standardCostTtc.value_or(0))));
-        costTtc->setText(
-            fmt3(a.standardCostTtc ? *a.standardCostTtc : a.standardCostHt.value_or(0) * factor));
-    }
-    return card;
+    m_prices = new ArticlePricesSection(std::move(params), context);
+    m_grids.append(m_prices->grid());
+    for (auto it = m_prices->fields().cbegin(); it != m_prices->fields().cend(); ++it)
+        m_fields.insert(it.key(), it.value());
+    return m_prices;
 }
 
 // "Stock minimum" and "Stock maximum" are left out: no request loads or saves them, so what one
 // typed there would be lost.
 QWidget* DetailArticlePage::stockSection(QWidget* context)
 {
-    QVBoxLayout* body = nullptr;
-    QWidget* card = sectionCard(QStringLiteral("Stock"), QStringLiteral("article_stock"), context, body);
+    ArticleFormGrid* grid = nullptr;
+    QWidget* card = articleSectionCard(
+        QStringLiteral("Stock"), QStringLiteral("article_stock"), kStockWidth, context, grid);
+    m_grids.append(grid);
     CustomFormTextFieldForm* quantity = addField(QStringLiteral("quantity"),
         new CustomFormTextFieldForm({ .label = m_sector.stockLabel(m_codes.productUnit),
                                         .readOnly = true,
@@ -420,25 +428,42 @@ QWidget* DetailArticlePage::stockSection(QWidget* context)
             card));
     if (m_details)
         quantity->setText(fixedDecimals(m_details->stockSummary.totalOnHand, 2));
-    body->addWidget(quantity);
+    grid->addWidget(quantity);
     return card;
 }
 
 QWidget* DetailArticlePage::optionsSection(QWidget* context)
 {
-    QVBoxLayout* body = nullptr;
-    QWidget* card = sectionCard(QStringLiteral("Options"), QStringLiteral("article_options"), context, body);
-    body->addWidget(fieldLabel(QStringLiteral("TVA"), card));
+    ArticleFormGrid* grid = nullptr;
+    QWidget* card = articleSectionCard(
+        QStringLiteral("Options"), QStringLiteral("article_options"), kOptionsWidth, context, grid);
+    m_grids.append(grid);
     m_tvaBox = rateBox(
-        QStringLiteral("article_tva"), { 0.0, 0.07, 0.19 }, m_tva, [this](double rate) { m_tva = rate; },
+        QStringLiteral("article_tva"), { 0.0, 0.07, 0.19 }, m_tva,
+        [this](double rate) {
+            m_tva = rate;
+            recomputeAllFromRates();
+        },
         card);
-    body->addWidget(m_tvaBox);
-    body->addWidget(fieldLabel(QStringLiteral("FODEC"), card));
+    grid->addWidget(labelledField(QStringLiteral("TVA"), m_tvaBox, card));
     m_fodecBox = rateBox(
-        QStringLiteral("article_fodec"), { 0.0, 0.01 }, m_fodec, [this](double rate) { m_fodec = rate; },
+        QStringLiteral("article_fodec"), { 0.0, 0.01 }, m_fodec,
+        [this](double rate) {
+            m_fodec = rate;
+            recomputeAllFromRates();
+        },
         card);
-    body->addWidget(m_fodecBox);
+    grid->addWidget(labelledField(QStringLiteral("FODEC"), m_fodecBox, card));
     return card;
+}
+
+// The price excluding tax is the anchor: the prices including tax follow the new rates.
+void DetailArticlePage::recomputeAllFromRates()
+{
+    if (m_tiersPanel)
+        m_tiersPanel->completeFromRates();
+    if (m_prices)
+        m_prices->followRates();
 }
 
 // The fixed choices, with the current rate added when it is none of them, in ascending order.
@@ -500,10 +525,7 @@ std::optional<ProductUpsertModel> DetailArticlePage::buildBody() const
     if (familyCode.isEmpty())
         return std::nullopt;
 
-    const auto number = [this](const QString& key) {
-        const CustomFormTextFieldForm* f = m_fields.value(key);
-        return f ? parseAmount(f->text()) : 0.0;
-    };
+    const auto number = [this](const QString& key) { return m_prices->number(key); };
     ProductUpsertModel body;
     if (m_details) {
         body.id = m_details->article.id;
@@ -523,8 +545,8 @@ std::optional<ProductUpsertModel> DetailArticlePage::buildBody() const
     body.productType = m_codes.productType;
     body.manufacturingPolicy = m_codes.manufacturingPolicy;
     body.codeCategory = familyCode;
-    if (m_sector.fullPrices() && !m_tiers.isEmpty())
-        body.tierPrices = m_tiers;
+    if (m_tiersPanel && !m_tiersPanel->tiers().isEmpty())
+        body.tierPrices = m_tiersPanel->tiers();
     const QString image = m_fields.value(QStringLiteral("imageUrl"))->text().trimmed();
     if (!image.isEmpty())
         body.imageUrl = image;
@@ -536,23 +558,11 @@ bool DetailArticlePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && event->type() == QEvent::Close) {
         leave();
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() != QEvent::FocusOut)
-        return QWidget::eventFilter(watched, event);
-    if (const CustomFormTextFieldForm* barcode = m_fields.value(QStringLiteral("barcode"));
-        barcode && watched == barcode->lineEdit()) {
+    } else if (watched == m_edit && event->type() == QEvent::Resize) {
+        followWidth();
+    } else if (const CustomFormTextFieldForm* barcode = m_fields.value(QStringLiteral("barcode"));
+               event->type() == QEvent::FocusOut && barcode && watched == barcode->lineEdit()) {
         lookUpBarcode();
-    } else {
-        // A typed price is written with 3 decimals once left; an empty one stays empty.
-        for (const QString& key : { QStringLiteral("sellingPriceHt"), QStringLiteral("sellingPriceTtc"),
-                 QStringLiteral("standardCostHt"), QStringLiteral("standardCostTtc") }) {
-            CustomFormTextFieldForm* field = m_fields.value(key);
-            if (!field || watched != field->lineEdit())
-                continue;
-            if (const std::optional<double> value = parseAmountOrNull(field->text()))
-                field->setText(fmt3(*value));
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -21,6 +21,8 @@ class FamilleRepository;
 class GetArticlesUseCase;
 class GetFamillesUseCase;
 class ProductEnumDatasource;
+class StockHistoryRemoteDatasource;
+class StockHistoryRepository;
 
 // Products. Built once, on first read, and kept while the application runs.
 extern const Provider<std::shared_ptr<ArticleRepository>> articleRepositoryProvider;
@@ -49,5 +51,9 @@ extern const Provider<std::shared_ptr<FamilleRepository>> familleRepositoryProvi
 extern const Provider<std::shared_ptr<GetFamillesUseCase>> getFamillesUseCaseProvider;
 // Its creation runs the first load of page 0.
 extern const StateNotifierProvider<FamilleController> familleControllerProvider;
+
+// A product's stock history. Built once, on first read, and kept while the application runs.
+extern const Provider<std::shared_ptr<StockHistoryRemoteDatasource>> stockHistoryRemoteDatasourceProvider;
+extern const Provider<std::shared_ptr<StockHistoryRepository>> stockHistoryRepositoryProvider;
 
 } // namespace zantiro

@@ -1,0 +1,341 @@
+#include "features/articles/presentation/stock_investigation_page.h"
+
+#include "common/widgets/page_back_bar.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
+#include "features/articles/presentation/stock_routes.h"
+#include "features/inventory/public/inventory_routes.h"
+#include "features/inventory/public/inventory_use_cases.h"
+#include "features/inventory/public/providers.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <functional>
+#include <tuple>
+
+namespace zantiro {
+
+namespace {
+
+const QString kGreyStyle = QStringLiteral("color: #9E9E9E; font-size: %1px;");
+
+QLabel* text(const QString& content, const QString& style, QWidget* parent)
+{
+    auto* label = new QLabel(content, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QLabel* grey(const QString& content, double size, QWidget* parent)
+{
+    return text(content, kGreyStyle.arg(size), parent);
+}
+
+QWidget* stepPage(QWidget* parent, QVBoxLayout*& column)
+{
+    auto* page = new QWidget(parent);
+    column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    return page;
+}
+
+QString numberText(double value) { return StockNumber { value, false }.shortText(); }
+
+// The count, then its line; an earlier count whose line failed is used again.
+QCoro::Task<qint64> targetedCount(std::shared_ptr<CreateInventory> create, std::shared_ptr<UpsertLine> upsert,
+    qint64 warehouseId, qint64 productId, double counted, std::optional<qint64> existing,
+    std::function<void(qint64)> onCreated)
+{
+    qint64 inventoryId = 0;
+    if (existing) {
+        inventoryId = *existing;
+    } else {
+        QCoro::Task<Inventory> creating = create->call(warehouseId, QList<qint64> { productId });
+        const Inventory inventory = co_await creating;
+        inventoryId = inventory.id;
+        onCreated(inventoryId);
+    }
+    QCoro::Task<InventoryLine> line = upsert->call(inventoryId, productId, std::nullopt, counted);
+    co_await line;
+    co_return inventoryId;
+}
+
+} // namespace
+
+StockInvestigationPage::StockInvestigationPage(ProviderContainer& container, Args args, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_args(std::move(args))
+{
+    setObjectName(QStringLiteral("stockInvestigationPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(new PageBackBar(QStringLiteral("Résoudre ce problème"), this));
+    m_steps = new QStackedWidget(this);
+    m_steps->addWidget(chooseStep());
+    m_steps->addWidget(purchaseStep());
+    m_steps->addWidget(initialStockStep());
+    m_steps->addWidget(physicalCountStep());
+    m_steps->addWidget(unknownStep());
+    column->addWidget(m_steps, 1);
+
+    m_userSubscription = m_container.listen(
+        currentUserProvider,
+        [this](const AsyncValue<CurrentUser>& user) { showUser(user.valueOr(CurrentUser::empty())); }, true);
+}
+
+StockInvestigationPage::~StockInvestigationPage() = default;
+
+void StockInvestigationPage::choose(Step step)
+{
+    m_step = step;
+    m_steps->setCurrentIndex(int(step));
+}
+
+QWidget* StockInvestigationPage::chooseStep()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* page = stepPage(m_steps, column);
+    column->addWidget(text(QStringLiteral("Qu'avez-vous constaté ?"),
+        QStringLiteral("font-weight: bold; font-size: 18px;"), page));
+    column->addWidget(grey(m_args.productName, 13, page));
+    const std::tuple<AppIcon, QString, Step> options[] = {
+        { AppIcon::receipt, QStringLiteral("J'ai retrouvé un achat non enregistré"), Step::purchase },
+        { AppIcon::inventory,
+            QStringLiteral("Cet article était déjà en stock lorsque j'ai commencé à utiliser Zantiro"),
+            Step::initialStock },
+        { AppIcon::check, QStringLiteral("Le stock physique est différent de celui d'Zantiro"),
+            Step::physicalCount },
+        { AppIcon::info, QStringLiteral("Je ne sais pas encore"), Step::unknown },
+    };
+    for (const auto& option : options) {
+        const Step next = std::get<2>(option);
+        auto* card = new QPushButton(
+            AppIcons::icon(std::get<0>(option)), std::get<1>(option) + QStringLiteral("  ›"), page);
+        card->setObjectName(QStringLiteral("stock_investigation_option"));
+        card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 14px; }"));
+        connect(card, &QPushButton::clicked, this, [this, next] { choose(next); });
+        m_options.append(card);
+        column->addWidget(card);
+    }
+    column->addStretch();
+    return page;
+}
+
+QWidget* StockInvestigationPage::purchaseStep()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* page = stepPage(m_steps, column);
+    column->addWidget(text(
+        QStringLiteral("Cet achat peut expliquer les unités manquantes dans l'historique de ce produit."),
+        QStringLiteral("font-size: 15px;"), page));
+    column->addWidget(
+        grey(QStringLiteral("Vous allez enregistrer un bon d'entrée. Si cet achat date d'avant aujourd'hui, "
+                            "renseignez la date réelle — cela peut affecter votre coût moyen et votre "
+                            "trésorerie, vérifiez donc les informations avant de valider."),
+            13, page));
+    m_buy = new QPushButton(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary),
+        QStringLiteral("Enregistrer l'achat"), page);
+    m_buy->setObjectName(QStringLiteral("stock_investigation_buy"));
+    m_buy->setProperty("filled", true);
+    connect(m_buy, &QPushButton::clicked, this, [this] { openReceiptOrder(); });
+    column->addWidget(m_buy, 0, Qt::AlignLeft);
+    m_buyDenied = grey(QStringLiteral("Vous n'avez pas l'autorisation d'enregistrer un achat."), 13, page);
+    m_buyDenied->setObjectName(QStringLiteral("stock_investigation_buy_denied"));
+    column->addWidget(m_buyDenied);
+    column->addStretch();
+    return page;
+}
+
+QWidget* StockInvestigationPage::initialStockStep()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* page = stepPage(m_steps, column);
+    auto* icon = new QLabel(page);
+    icon->setPixmap(AppIcons::icon(AppIcon::info, AppTheme::colors().warning).pixmap(40, 40));
+    column->addWidget(icon);
+    column->addWidget(
+        text(QStringLiteral("Zantiro ne dispose pas encore d'un workflow sûr pour régulariser un stock "
+                            "d'ouverture historique."),
+            QStringLiteral("font-size: 15px; font-weight: 600;"), page));
+    column->addWidget(
+        grey(QStringLiteral("Aucune donnée de ce produit n'a été modifiée. Cette limite est connue et sera "
+                            "traitée dans une prochaine mission."),
+            13, page));
+    column->addStretch();
+    return page;
+}
+
+QWidget* StockInvestigationPage::physicalCountStep()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* page = stepPage(m_steps, column);
+    column->addWidget(text(QStringLiteral("Combien d'unités avez-vous réellement comptées ?"),
+        QStringLiteral("font-size: 15px; font-weight: 600;"), page));
+    column->addWidget(grey(
+        QStringLiteral("Cette saisie est seulement une observation — elle ne modifie rien pour l'instant."),
+        12.5, page));
+    m_count = new QLineEdit(page);
+    m_count->setObjectName(QStringLiteral("stock_investigation_count"));
+    m_count->setPlaceholderText(QStringLiteral("Quantité physique constatée"));
+    m_count->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_count, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        QString normalised = typed;
+        normalised.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = normalised.toDouble(&ok);
+        m_countedQty = ok ? std::optional<double>(value) : std::nullopt;
+        showCount();
+    });
+    column->addWidget(m_count);
+
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("stock_investigation_comparison"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* lines = new QVBoxLayout(card);
+    m_systemLine = new QLabel(card);
+    m_countedLine = new QLabel(card);
+    m_gapLine = new QLabel(card);
+    m_gapLine->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lines->addWidget(m_systemLine);
+    lines->addWidget(m_countedLine);
+    lines->addWidget(m_gapLine);
+    m_comparison = card;
+    column->addWidget(card);
+
+    m_countButton = new QPushButton(AppIcons::icon(AppIcon::check, AppTheme::colors().onPrimary),
+        QStringLiteral("Faire un inventaire de cet article"), page);
+    m_countButton->setObjectName(QStringLiteral("stock_investigation_count_button"));
+    m_countButton->setProperty("filled", true);
+    connect(m_countButton, &QPushButton::clicked, this, [this] { createTargetedInventory(); });
+    column->addWidget(m_countButton, 0, Qt::AlignLeft);
+    m_countUnavailable = grey(
+        QStringLiteral(
+            "Aucun dépôt connu pour cet article — l'inventaire ne peut pas être créé automatiquement."),
+        13, page);
+    m_countUnavailable->setObjectName(QStringLiteral("stock_investigation_count_unavailable"));
+    column->addWidget(m_countUnavailable);
+    column->addStretch();
+    showCount();
+    return page;
+}
+
+QWidget* StockInvestigationPage::unknownStep()
+{
+    QVBoxLayout* column = nullptr;
+    QWidget* page = stepPage(m_steps, column);
+    column->addWidget(
+        text(QStringLiteral("Aucun problème. Vérifiez d'abord :"), QStringLiteral("font-size: 15px;"), page));
+    const QString checks[]
+        = { QStringLiteral("le stock physique"), QStringLiteral("les anciennes factures ou bons fournisseur"),
+              QStringLiteral("si cet article était déjà présent au démarrage d'Zantiro") };
+    for (int i = 0; i < 3; ++i) {
+        auto* line
+            = new QLabel(QStringLiteral("<b>%1. </b>%2").arg(i + 1).arg(checks[i].toHtmlEscaped()), page);
+        line->setTextFormat(Qt::RichText);
+        column->addWidget(line);
+    }
+    m_backToMovements
+        = new QPushButton(AppIcons::icon(AppIcon::back), QStringLiteral("Revenir aux mouvements"), page);
+    m_backToMovements->setObjectName(QStringLiteral("stock_investigation_back"));
+    connect(m_backToMovements, &QPushButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    column->addWidget(m_backToMovements, 0, Qt::AlignLeft);
+    column->addStretch();
+    return page;
+}
+
+void StockInvestigationPage::showUser(const CurrentUser& user)
+{
+    m_mayCount = user.hasPermission(QStringLiteral("INVENTORY_MANAGE"));
+    m_mayBuy = user.hasPermission(QStringLiteral("PURCHASE_CREATE"));
+    m_buy->setVisible(m_mayBuy);
+    m_buyDenied->setVisible(!m_mayBuy);
+    showCount();
+}
+
+void StockInvestigationPage::showCount()
+{
+    const bool counted = m_countedQty.has_value();
+    m_comparison->setVisible(counted);
+    const bool canCount = m_mayCount && m_args.warehouseId.has_value();
+    m_countButton->setVisible(counted && canCount);
+    m_countUnavailable->setVisible(counted && !canCount);
+    m_countButton->setEnabled(!m_creating);
+    m_countButton->setText(
+        m_creating ? QStringLiteral("…") : QStringLiteral("Faire un inventaire de cet article"));
+    if (!counted)
+        return;
+    const double gap = *m_countedQty - m_args.currentStock.value;
+    m_systemLine->setText(QStringLiteral("Stock Zantiro : ") + m_args.currentStock.shortText());
+    m_countedLine->setText(QStringLiteral("Stock physique constaté : ") + numberText(*m_countedQty));
+    m_gapLine->setText(
+        QStringLiteral("Écart : ") + (gap >= 0 ? QStringLiteral("+") : QString()) + numberText(gap));
+}
+
+void StockInvestigationPage::openReceiptOrder()
+{
+    m_container.read(navServiceProvider)->pushRoute(StockRoutes::kReceiptOrderDetail);
+}
+
+void StockInvestigationPage::createTargetedInventory()
+{
+    if (!m_args.warehouseId || !m_countedQty || m_creating)
+        return;
+    m_creating = true;
+    showCount();
+    QPointer<StockInvestigationPage> self(this);
+    startTask(
+        this,
+        targetedCount(m_container.read(createInventoryUC), m_container.read(upsertLineUC),
+            *m_args.warehouseId, m_args.productId, *m_countedQty, m_createdInventoryId,
+            [self](qint64 id) {
+                if (self)
+                    self->m_createdInventoryId = id;
+            }),
+        [this](qint64 inventoryId) {
+            m_creating = false;
+            showCount();
+            closeOnCountSheet(inventoryId);
+        },
+        [this](const std::exception_ptr&) {
+            SnackbarUtil::showError(this, QStringLiteral("Impossible de créer l'inventaire pour le moment."));
+            m_creating = false;
+            showCount();
+        });
+}
+
+// The count sheet takes the wizard's place, so going back from it lands on the movements.
+void StockInvestigationPage::closeOnCountSheet(qint64 inventoryId)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator || navigator->currentPage() != this)
+        return;
+    std::unique_ptr<QWidget> sheet
+        = m_container.read(navServiceProvider)
+              ->routes()
+              .create(InventoryRoutes::kDetail, { { InventoryRoutes::kInventoryId, inventoryId } });
+    if (!sheet)
+        return;
+    navigator->pop();
+    navigator->push(std::move(sheet), InventoryRoutes::kDetail);
+}
+
+} // namespace zantiro

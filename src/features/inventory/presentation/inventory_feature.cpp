@@ -1,0 +1,18 @@
+#include "features/inventory/presentation/public/inventory_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/inventory/presentation/inventory_detail_page.h"
+#include "features/inventory/public/inventory_routes.h"
+
+namespace zantiro {
+
+void registerInventoryFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addRoute(InventoryRoutes::kDetail, [&container](const QVariantMap& arguments) {
+        return std::make_unique<InventoryDetailPage>(
+            container, arguments.value(InventoryRoutes::kInventoryId).toLongLong());
+    });
+}
+
+} // namespace zantiro

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/inventory/public/inventory.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class InventoryRepository;
+
+// A new stock-count session in a warehouse, limited to the given products when there are any.
+class CreateInventory {
+public:
+    explicit CreateInventory(std::shared_ptr<InventoryRepository> repository);
+    QCoro::Task<Inventory> call(qint64 warehouseId, std::optional<QList<qint64>> productIds = std::nullopt);
+
+private:
+    std::shared_ptr<InventoryRepository> m_repository;
+};
+
+// Sets (realQty) or increments (incrementBy) a product's counted quantity on a session.
+class UpsertLine {
+public:
+    explicit UpsertLine(std::shared_ptr<InventoryRepository> repository);
+    QCoro::Task<InventoryLine> call(qint64 inventoryId, qint64 productId,
+        std::optional<double> incrementBy = std::nullopt, std::optional<double> realQty = std::nullopt);
+
+private:
+    std::shared_ptr<InventoryRepository> m_repository;
+};
+
+class GetInventory {
+public:
+    explicit GetInventory(std::shared_ptr<InventoryRepository> repository);
+    QCoro::Task<Inventory> call(qint64 inventoryId);
+
+private:
+    std::shared_ptr<InventoryRepository> m_repository;
+};
+
+} // namespace zantiro

@@ -1,0 +1,189 @@
+// The article editor's arithmetic: taxes on prices, the mark-up margin, the cost it is computed on,
+// what a rate change moves, and the tier checks.
+#include "common/money/fixed_decimals.h"
+#include "features/articles/domain/article_pricing.h"
+
+#include <QTest>
+
+using namespace zantiro;
+
+namespace {
+
+TierPriceUpsertModel tier(double min, std::optional<double> max, std::optional<double> ht = 5,
+    std::optional<double> ttc = std::nullopt)
+{
+    TierPriceUpsertModel t;
+    t.minQty = min;
+    t.maxQty = max;
+    t.priceHt = ht;
+    t.priceTtc = ttc;
+    return t;
+}
+
+using Tiers = QList<TierPriceUpsertModel>;
+using Message = std::optional<QString>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tiers)
+Q_DECLARE_METATYPE(Message)
+Q_DECLARE_METATYPE(std::optional<PricingSnapshot>)
+
+class TestArticlePricing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void taxesOnPrices_data();
+    void taxesOnPrices();
+    void margins_data();
+    void margins();
+    void theCostOfTheMargin_data();
+    void theCostOfTheMargin();
+    void aRateChangeAnchorsOnHt_data();
+    void aRateChangeAnchorsOnHt();
+    void aTierCompletesOnlyAMissingPrice();
+    void tierChecks_data();
+    void tierChecks();
+};
+
+void TestArticlePricing::taxesOnPrices_data()
+{
+    QTest::addColumn<double>("tva");
+    QTest::addColumn<double>("fodec");
+    QTest::addColumn<double>("ht");
+    QTest::addColumn<QString>("ttc");
+    QTest::newRow("FODEC then VAT, factor 1.2019") << 0.19 << 0.01 << 10.0 << "12.019";
+    QTest::newRow("VAT alone") << 0.19 << 0.0 << 10.0 << "11.900";
+    QTest::newRow("no tax") << 0.0 << 0.0 << 7.5 << "7.500";
+}
+
+void TestArticlePricing::taxesOnPrices()
+{
+    QFETCH(double, tva);
+    QFETCH(double, fodec);
+    QFETCH(double, ht);
+    QFETCH(QString, ttc);
+    const TaxRates rates { tva, fodec };
+    QCOMPARE(fixedDecimals(rates.htToTtc(ht)), ttc);
+    // And back from the TTC as typed.
+    QCOMPARE(fixedDecimals(rates.ttcToHt(ttc.toDouble())), fixedDecimals(ht));
+}
+
+void TestArticlePricing::margins_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("cost");
+    QTest::addColumn<QString>("margin");
+    QTest::newRow("above the cost") << 10.0 << 8.0 << "25.0";
+    QTest::newRow("below the cost is negative") << 9.0 << 10.0 << "-10.0";
+    QTest::newRow("no cost") << 9.0 << 0.0 << "0.0";
+}
+
+void TestArticlePricing::margins()
+{
+    QFETCH(double, price);
+    QFETCH(double, cost);
+    QFETCH(QString, margin);
+    QCOMPARE(fixedDecimals(markupRate(price, cost), 1), margin);
+}
+
+void TestArticlePricing::theCostOfTheMargin_data()
+{
+    QTest::addColumn<std::optional<PricingSnapshot>>("snapshot");
+    QTest::addColumn<double>("expected");
+    PricingSnapshot pmp;
+    pmp.selectedCostHt = 6.5;
+    pmp.appliedCostBasis = QStringLiteral("PMP");
+    PricingSnapshot standard = pmp;
+    standard.appliedCostBasis = QStringLiteral("STANDARD_COST");
+    PricingSnapshot noSelected;
+    noSelected.appliedCostBasis = QStringLiteral("PMP");
+    // The standard cost typed is 8.
+    QTest::newRow("the server's selected cost") << std::optional(pmp) << 6.5;
+    QTest::newRow("standard cost applied: the typed one") << std::optional(standard) << 8.0;
+    QTest::newRow("no selected cost") << std::optional(noSelected) << 8.0;
+    QTest::newRow("no snapshot (creating)") << std::optional<PricingSnapshot>() << 8.0;
+}
+
+void TestArticlePricing::theCostOfTheMargin()
+{
+    QFETCH(std::optional<PricingSnapshot>, snapshot);
+    QFETCH(double, expected);
+    QCOMPARE(currentCostHt(snapshot, 8.0), expected);
+    // A margin typed on that cost gives the selling price; a negative one counts as 0.
+    QCOMPARE(sellingPriceFromMarginRate(expected, 25), expected * 1.25);
+    QCOMPARE(sellingPriceFromMarginRate(expected, -5), expected);
+    QCOMPARE(sellingPriceFromMarginRate(0, 25), 0.0);
+    QCOMPARE(parsePercentToNumber(QStringLiteral(" 12,5 %")), 12.5);
+    QCOMPARE(parsePercentToNumber(QStringLiteral("abc")), 0.0);
+}
+
+void TestArticlePricing::aRateChangeAnchorsOnHt_data()
+{
+    QTest::addColumn<double>("ht");
+    QTest::addColumn<double>("ttc");
+    QTest::addColumn<QString>("newHt");
+    QTest::addColumn<QString>("newTtc");
+    QTest::newRow("both filled: TTC follows HT") << 10.0 << 11.9 << "10.000"
+                                                 << "10.700";
+    QTest::newRow("no HT: HT follows TTC") << 0.0 << 10.7 << "10.000"
+                                           << "10.700";
+    QTest::newRow("neither: nothing moves") << 0.0 << 0.0 << "0.000"
+                                            << "0.000";
+}
+
+void TestArticlePricing::aRateChangeAnchorsOnHt()
+{
+    QFETCH(double, ht);
+    QFETCH(double, ttc);
+    QFETCH(QString, newHt);
+    QFETCH(QString, newTtc);
+    const HtTtcPair after = followRates({ ht, ttc }, TaxRates { 0.07, 0 });
+    QCOMPARE(fixedDecimals(after.ht), newHt);
+    QCOMPARE(fixedDecimals(after.ttc), newTtc);
+}
+
+void TestArticlePricing::aTierCompletesOnlyAMissingPrice()
+{
+    QCOMPARE(fixedDecimals(*completeTierPrices(tier(1, {}, 10), 1.19).priceTtc), QStringLiteral("11.900"));
+    QCOMPARE(
+        fixedDecimals(*completeTierPrices(tier(1, {}, 0, 11.9), 1.19).priceHt), QStringLiteral("10.000"));
+    QCOMPARE(fixedDecimals(*completeTierPrices(tier(1, {}, std::nullopt, 11.9), 1.19).priceHt),
+        QStringLiteral("10.000"));
+    // Both prices: kept as they are, so a new HT does not move the TTC.
+    const TierPriceUpsertModel both = tier(1, {}, 12, 11.9);
+    QCOMPARE(completeTierPrices(both, 1.19), both);
+    // Kept unrounded.
+    QCOMPARE(*completeTierPrices(tier(1, {}, 1), 1.2019).priceTtc, 1.2019);
+}
+
+void TestArticlePricing::tierChecks_data()
+{
+    QTest::addColumn<Tiers>("tiers");
+    QTest::addColumn<Message>("message");
+    const Message overlap = QStringLiteral("Chevauchement de quantités détecté.");
+    QTest::newRow("1-10 and 10-open overlap") << Tiers { tier(1, 10), tier(10, {}) } << overlap;
+    QTest::newRow("1-9.999 and 10 do not") << Tiers { tier(1, 9.999), tier(10, {}) } << Message();
+    QTest::newRow("two open-ended overlap") << Tiers { tier(50, {}), tier(1, {}) } << overlap;
+    QTest::newRow("sorted by minimum first") << Tiers { tier(10, {}), tier(1, 5) } << Message();
+    QTest::newRow("max below min") << Tiers { tier(10, 5) }
+                                   << Message(QStringLiteral("maxQty doit être >= minQty"));
+    QTest::newRow("no minimum") << Tiers { tier(0, {}) }
+                                << Message(QStringLiteral("Chaque palier doit avoir minQty > 0"));
+    QTest::newRow("no price") << Tiers { tier(1, {}, std::nullopt) }
+                              << Message(QStringLiteral("Chaque palier doit avoir un prix HT ou TTC"));
+    QTest::newRow("a TTC alone is a price") << Tiers { tier(1, {}, 0, 5) } << Message();
+    QTest::newRow("a tier's own problem wins over an overlap") << Tiers { tier(1, {}),
+        tier(2, {}, std::nullopt) } << Message(QStringLiteral("Chaque palier doit avoir un prix HT ou TTC"));
+    QTest::newRow("none") << Tiers {} << Message();
+}
+
+void TestArticlePricing::tierChecks()
+{
+    QFETCH(Tiers, tiers);
+    QFETCH(Message, message);
+    QCOMPARE(validateTiersClientSide(tiers), message);
+}
+
+QTEST_GUILESS_MAIN(TestArticlePricing)
+#include "test_article_pricing.moc"

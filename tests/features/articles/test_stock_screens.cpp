@@ -1,0 +1,393 @@
+// A product's "Mouvements" tab and the stock investigation it opens, against the stand-in: what the
+// tab shows and opens, the wizard's steps and rights, and the targeted count.
+#include "article_fixture.h"
+
+#include "common/widgets/choice_chip.h"
+#include "common/widgets/page_back_bar.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/feature_context.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
+#include "features/articles/presentation/stock_history_tab.h"
+#include "features/articles/presentation/stock_investigation_page.h"
+#include "features/inventory/presentation/inventory_detail_page.h"
+#include "features/inventory/presentation/public/inventory_feature.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kHistory = QStringLiteral("/api/products/7/stock-history");
+
+CurrentUser userWith(const QStringList& permissions)
+{
+    CurrentUser user;
+    user.username = QStringLiteral("gerant");
+    user.permissions = QSet<QString>(permissions.cbegin(), permissions.cend());
+    return user;
+}
+
+QJsonObject movement(const char* direction, const QJsonValue& quantity, const QJsonObject& more = {})
+{
+    QJsonObject json { { "direction", direction }, { "quantity", quantity }, { "description", "Mouvement" } };
+    for (auto it = more.begin(); it != more.end(); ++it)
+        json.insert(it.key(), it.value());
+    return json;
+}
+
+QString tileText(QWidget* tile, const char* name)
+{
+    QLabel* label = tile->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+// The tab as the editor shows it, above a first page, with the routes it opens recorded.
+struct OpenTab {
+    NavigatorWindow window;
+    QPointer<StockHistoryTab> tab;
+    FeatureContext features;
+    QList<std::pair<QString, QVariantMap>> opened;
+
+    explicit OpenTab(ArticleFixture& f)
+        : window(std::make_unique<QWidget>())
+        , features(*f.container, f.navigation)
+    {
+        f.navigation.setNavigator(&window.navigator);
+        registerInventoryFeature(features);
+        for (const QString& route :
+            { QStringLiteral("receiptOrderDetail"), QStringLiteral("saleTicketDetails") })
+            features.addRoute(route, [this, route](const QVariantMap& arguments) {
+                opened.append({ route, arguments });
+                return std::make_unique<QWidget>();
+            });
+        tab = new StockHistoryTab(*f.container, 7, QStringLiteral("Farine T45"));
+        window.navigator.push(std::unique_ptr<QWidget>(tab.data()));
+        QTRY_VERIFY(!tab->isLoading());
+    }
+
+    StockInvestigationPage* openWizard()
+    {
+        QTest::mouseClick(tab->investigateButton(), Qt::LeftButton);
+        return qobject_cast<StockInvestigationPage*>(window.navigator.currentPage());
+    }
+};
+
+} // namespace
+
+class TestStockScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_f = std::make_unique<ArticleFixture>();
+        m_f->container->overrideWithValue(
+            currentUserProvider, userWith({ "INVENTORY_MANAGE", "PURCHASE_CREATE" }));
+    }
+    void cleanup()
+    {
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+    void theTabShowsTheHistory();
+    void theFilterAndTheEmptyText();
+    void movementsOpenTheirDocuments();
+    void aFailedHistoryOffersARetry();
+    void theGap_data();
+    void theGap();
+    void rights_data();
+    void rights();
+    void aTargetedCountReplacesTheWizard();
+    void aFailedLineKeepsTheCreatedCount();
+    void theOtherSteps();
+
+private:
+    void answerHistory(const QJsonObject& json)
+    {
+        m_f->server.answerWith("GET", kHistory, standin::Answer::json(200, json));
+    }
+    StockInvestigationPage* wizardAt(OpenTab& open, StockInvestigationPage::Step step)
+    {
+        StockInvestigationPage* wizard = open.openWizard();
+        if (wizard)
+            QTest::mouseClick(wizard->optionCards().value(int(step) - 1), Qt::LeftButton);
+        return wizard;
+    }
+    std::unique_ptr<ArticleFixture> m_f;
+};
+
+void TestStockScreens::theTabShowsTheHistory()
+{
+    answerHistory({ { "currentStock", "12,5" }, { "activeEntriesCount", 3 }, { "activeExitsCount", 2.5 },
+        { "events",
+            QJsonArray { movement("IN", 3.0, { { "date", "2026-03-04T23:30:00Z" } }),
+                movement("OUT", 2.5, { { "description", "" } }),
+                movement("IN", 1, { { "status", "CANCELED" } }) } } });
+    OpenTab open(*m_f);
+    QCOMPARE(open.tab->header()->text(), QStringLiteral("Stock actuel : 0"));
+    QCOMPARE(open.tab->entriesChip()->text(), QStringLiteral("Entrées connues : 3"));
+    QCOMPARE(open.tab->exitsChip()->text(), QStringLiteral("Sorties connues : 2.5"));
+    const QList<QWidget*> tiles = open.tab->eventTiles();
+    QCOMPARE(tiles.size(), 3);
+    QCOMPARE(tileText(tiles[0], "stock_event_quantity"), QStringLiteral("+3"));
+    QCOMPARE(tileText(tiles[0], "stock_event_date"), QStringLiteral("04/03/2026"));
+    QCOMPARE(tiles[0]->property("tone").value<QColor>(), AppTheme::colors().success);
+    QCOMPARE(tileText(tiles[1], "stock_event_quantity"), QStringLiteral("-2.5"));
+    QCOMPARE(tileText(tiles[1], "stock_event_title"), QStringLiteral("—"));
+    QCOMPARE(tileText(tiles[1], "stock_event_date"), QStringLiteral("Date inconnue"));
+    QCOMPARE(tiles[1]->property("tone").value<QColor>(), AppTheme::colors().error);
+    // A cancelled entry is greyed and marked, still signed as an entry.
+    QCOMPARE(tileText(tiles[2], "stock_event_canceled"), QStringLiteral("ANNULÉ"));
+    QCOMPARE(tileText(tiles[2], "stock_event_quantity"), QStringLiteral("+1"));
+    QVERIFY(tiles[2]->property("tone").value<QColor>() != AppTheme::colors().success);
+    QVERIFY(tileText(tiles[0], "stock_event_canceled").isEmpty());
+    QVERIFY(open.tab->emptyText()->isHidden());
+}
+
+void TestStockScreens::theFilterAndTheEmptyText()
+{
+    answerHistory({ { "activeEntriesCount", 1 },
+        { "events",
+            QJsonArray {
+                movement("OUT", 1), movement("in", 2), movement("IN", 4, { { "status", "CANCELED" } }) } } });
+    OpenTab open(*m_f);
+    QTest::mouseClick(open.tab->filterChip(StockDirectionFilter::entries), Qt::LeftButton);
+    QCOMPARE(open.tab->eventTiles().size(), 1);
+    QCOMPARE(tileText(open.tab->eventTiles()[0], "stock_event_quantity"), QStringLiteral("+4"));
+    QVERIFY(open.tab->filterChip(StockDirectionFilter::entries)->isChecked());
+    QVERIFY(!open.tab->filterChip(StockDirectionFilter::all)->isChecked());
+    QTest::mouseClick(open.tab->filterChip(StockDirectionFilter::exits), Qt::LeftButton);
+    QCOMPARE(open.tab->eventTiles().size(), 2); // "in" in lower case is an exit
+    // The chips keep the server's counts, whatever the filter; filtering asks nothing.
+    QCOMPARE(open.tab->entriesChip()->text(), QStringLiteral("Entrées connues : 1"));
+    QCOMPARE(m_f->requests(kHistory).size(), 1);
+
+    answerHistory({ { "events", QJsonValue() } });
+    open.tab->reload();
+    QTRY_VERIFY(!open.tab->isLoading());
+    QVERIFY(!open.tab->emptyText()->isHidden());
+    QCOMPARE(open.tab->emptyText()->text(), QStringLiteral("Aucun mouvement enregistré pour cet article."));
+    QVERIFY(open.tab->investigateButton()->isVisibleTo(open.tab));
+    // The filter outlives the reload.
+    QVERIFY(open.tab->filterChip(StockDirectionFilter::exits)->isChecked());
+}
+
+void TestStockScreens::movementsOpenTheirDocuments()
+{
+    answerHistory({ { "events",
+        QJsonArray {
+            movement("IN", 1, { { "actionTarget", "RECEIPT_ORDER_DETAIL" }, { "sourceDocumentId", 31 } }),
+            movement("OUT", 1, { { "actionTarget", "SALE_DETAIL" }, { "sourceDocumentId", "58" } }),
+            movement("OUT", 1, { { "actionTarget", "SALE_DETAIL" } }),
+            movement("OUT", 1, { { "actionTarget", "OTHER" }, { "sourceDocumentId", 3 } }) } } });
+    OpenTab open(*m_f);
+    const QList<QWidget*> tiles = open.tab->eventTiles();
+    const auto action = [&tiles](int i) { return tiles[i]->findChild<QPushButton*>("stock_event_action"); };
+    QVERIFY(!action(2) && !action(3));
+    QCOMPARE(action(0)->text(), QStringLiteral("Voir le BE"));
+    QTest::mouseClick(action(0), Qt::LeftButton);
+    QCOMPARE(action(1)->text(), QStringLiteral("Voir la vente"));
+    QTest::mouseClick(action(1), Qt::LeftButton);
+    QCOMPARE(open.opened.size(), 2);
+    QCOMPARE(open.opened[0].first, QStringLiteral("receiptOrderDetail"));
+    QCOMPARE(open.opened[0].second.value("receiptOrderId").toLongLong(), 31);
+    QCOMPARE(open.opened[1].first, QStringLiteral("saleTicketDetails"));
+    QCOMPARE(open.opened[1].second.value("saleId").toLongLong(), 58);
+}
+
+void TestStockScreens::aFailedHistoryOffersARetry()
+{
+    answerHistory({ { "events", QJsonArray { QJsonObject { { "description", 12 } } } } });
+    OpenTab open(*m_f);
+    QVERIFY(open.tab->hasFailed());
+    answerHistory({ { "currentStock", 4 } });
+    QTest::mouseClick(open.tab->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(!open.tab->isLoading() && !open.tab->hasFailed());
+    QCOMPARE(open.tab->header()->text(), QStringLiteral("Stock actuel : 4"));
+}
+
+void TestStockScreens::theGap_data()
+{
+    QTest::addColumn<QJsonValue>("currentStock");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("counted"); // empty: no comparison
+    QTest::addColumn<QString>("gap");
+    QTest::newRow("a decimal comma") << QJsonValue(10) << "12,5"
+                                     << "Stock physique constaté : 12.5"
+                                     << "Écart : +2.5";
+    QTest::newRow("no gap") << QJsonValue(10) << "10"
+                            << "Stock physique constaté : 10"
+                            << "Écart : +0";
+    QTest::newRow("fewer than the system") << QJsonValue(5) << "3"
+                                           << "Stock physique constaté : 3"
+                                           << "Écart : -2";
+    QTest::newRow("not a number") << QJsonValue(5) << "abc"
+                                  << ""
+                                  << "";
+}
+
+void TestStockScreens::theGap()
+{
+    QFETCH(QJsonValue, currentStock);
+    QFETCH(QString, typed);
+    QFETCH(QString, counted);
+    QFETCH(QString, gap);
+    answerHistory({ { "currentStock", currentStock }, { "warehouseId", 1 } });
+    OpenTab open(*m_f);
+    StockInvestigationPage* wizard = wizardAt(open, StockInvestigationPage::Step::physicalCount);
+    QVERIFY(wizard);
+    QCOMPARE(wizard->step(), StockInvestigationPage::Step::physicalCount);
+    QTest::keyClicks(wizard->countField(), typed);
+    QCOMPARE(wizard->comparisonCard()->isVisibleTo(wizard), !counted.isEmpty());
+    QCOMPARE(wizard->countButton()->isVisibleTo(wizard), !counted.isEmpty());
+    if (counted.isEmpty())
+        return;
+    QCOMPARE(wizard->systemLine()->text(),
+        QStringLiteral("Stock Zantiro : ") + QString::number(currentStock.toInt()));
+    QCOMPARE(wizard->countedLine()->text(), counted);
+    QCOMPARE(wizard->gapLine()->text(), gap);
+    // Cleared, the card and the button go.
+    wizard->countField()->clear();
+    QVERIFY(!wizard->comparisonCard()->isVisibleTo(wizard));
+    QVERIFY(!wizard->countButton()->isVisibleTo(wizard));
+}
+
+void TestStockScreens::rights_data()
+{
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<bool>("warehouse");
+    QTest::addColumn<bool>("mayBuy");
+    QTest::addColumn<bool>("mayCount");
+    QTest::newRow("both rights") << QStringList { "INVENTORY_MANAGE", "PURCHASE_CREATE" } << true << true
+                                 << true;
+    QTest::newRow("no warehouse") << QStringList { "INVENTORY_MANAGE", "PURCHASE_CREATE" } << false << true
+                                  << false;
+    QTest::newRow("no right to count") << QStringList { "PURCHASE_CREATE" } << true << true << false;
+    QTest::newRow("no right to buy") << QStringList { "INVENTORY_MANAGE" } << true << false << true;
+}
+
+void TestStockScreens::rights()
+{
+    QFETCH(QStringList, permissions);
+    QFETCH(bool, warehouse);
+    QFETCH(bool, mayBuy);
+    QFETCH(bool, mayCount);
+    m_f->container->overrideWithValue(currentUserProvider, userWith(permissions));
+    QJsonObject history { { "currentStock", 2 } };
+    if (warehouse)
+        history.insert("warehouseId", 3);
+    answerHistory(history);
+    OpenTab open(*m_f);
+    StockInvestigationPage* wizard = open.openWizard();
+    QVERIFY(wizard);
+    wizard->choose(StockInvestigationPage::Step::purchase);
+    QCOMPARE(wizard->purchaseButton()->isVisibleTo(wizard), mayBuy);
+    QCOMPARE(wizard->purchaseDenied()->isVisibleTo(wizard), !mayBuy);
+    QCOMPARE(wizard->purchaseDenied()->text(),
+        QStringLiteral("Vous n'avez pas l'autorisation d'enregistrer un achat."));
+    wizard->choose(StockInvestigationPage::Step::physicalCount);
+    QTest::keyClicks(wizard->countField(), QStringLiteral("4"));
+    QCOMPARE(wizard->countButton()->isVisibleTo(wizard), mayCount);
+    QCOMPARE(wizard->countUnavailable()->isVisibleTo(wizard), !mayCount);
+}
+
+void TestStockScreens::aTargetedCountReplacesTheWizard()
+{
+    answerHistory({ { "currentStock", 5 }, { "warehouseId", 1 } });
+    OpenTab open(*m_f);
+    StockInvestigationPage* wizard = wizardAt(open, StockInvestigationPage::Step::physicalCount);
+    QTest::keyClicks(wizard->countField(), QStringLiteral("7,5"));
+    m_f->server.clearLog();
+    QTest::mouseClick(wizard->countButton(), Qt::LeftButton);
+    QVERIFY(!wizard->countButton()->isEnabled());
+    QTRY_VERIFY(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage()));
+
+    // The count, then its line on that count, in this order.
+    QStringList calls;
+    for (const standin::HttpRequest& r : m_f->server.requests())
+        if (r.method == "POST")
+            calls << r.path;
+    const qint64 id = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage())->inventoryId();
+    QCOMPARE(calls, (QStringList { "/api/inventory", QStringLiteral("/api/inventory/%1/lines").arg(id) }));
+    const QList<standin::HttpRequest> posts = m_f->server.requestsTo("/api/inventory", "POST");
+    QCOMPARE(posts.first().jsonObject(),
+        (QJsonObject { { "warehouseId", 1 }, { "productIds", QJsonArray { 7 } } }));
+    QCOMPARE(m_f->server.requestsTo(calls[1], "POST").first().jsonObject(),
+        (QJsonObject { { "productId", 7 }, { "realQty", 7.5 } }));
+
+    // The wizard's place was taken: back lands on the movements.
+    auto* sheet = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage());
+    QTRY_VERIFY(sheet->lines()->isVisibleTo(sheet));
+    QTest::mouseClick(sheet->bar()->backButton(), Qt::LeftButton);
+    QCOMPARE(open.window.navigator.currentPage(), open.tab.data());
+}
+
+void TestStockScreens::aFailedLineKeepsTheCreatedCount()
+{
+    answerHistory({ { "currentStock", 5 }, { "warehouseId", 1 } });
+    OpenTab open(*m_f);
+    StockInvestigationPage* wizard = wizardAt(open, StockInvestigationPage::Step::physicalCount);
+    QTest::keyClicks(wizard->countField(), QStringLiteral("3"));
+    // The next count is number 1 of this run; its line is refused once.
+    const QString lines = QStringLiteral("/api/inventory/1/lines");
+    m_f->server.answerWith("POST", lines, standin::Answer::problem(500, "Erreur", "Indisponible"));
+    QTest::mouseClick(wizard->countButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(wizard), QStringLiteral("Impossible de créer l'inventaire pour le moment."));
+    QTRY_VERIFY(wizard->countButton()->isEnabled());
+    QCOMPARE(open.window.navigator.currentPage(), wizard);
+    QCOMPARE(wizard->countField()->text(), QStringLiteral("3"));
+    QCOMPARE(wizard->step(), StockInvestigationPage::Step::physicalCount);
+
+    // The retry adds the line to the count already created.
+    m_f->server.removeRoute("POST", lines);
+    QTest::mouseClick(wizard->countButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage()));
+    QCOMPARE(m_f->server.requestsTo("/api/inventory", "POST").size(), 1);
+    QCOMPARE(m_f->server.requestsTo(lines, "POST").size(), 2);
+    QCOMPARE(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage())->inventoryId(), 1);
+}
+
+void TestStockScreens::theOtherSteps()
+{
+    answerHistory({ { "currentStock", 5 } });
+    OpenTab open(*m_f);
+    StockInvestigationPage* wizard = wizardAt(open, StockInvestigationPage::Step::purchase);
+    QCOMPARE(wizard->step(), StockInvestigationPage::Step::purchase);
+    // A new receipt order, above the wizard.
+    QTest::mouseClick(wizard->purchaseButton(), Qt::LeftButton);
+    QCOMPARE(open.opened.size(), 1);
+    QCOMPARE(open.opened[0].first, QStringLiteral("receiptOrderDetail"));
+    QVERIFY(open.opened[0].second.isEmpty());
+    open.window.navigator.pop();
+    QCOMPARE(open.window.navigator.currentPage(), wizard);
+    open.window.navigator.pop();
+
+    wizard = wizardAt(open, StockInvestigationPage::Step::unknown);
+    QTest::mouseClick(wizard->backToMovements(), Qt::LeftButton);
+    QCOMPARE(open.window.navigator.currentPage(), open.tab.data());
+    wizard = wizardAt(open, StockInvestigationPage::Step::initialStock);
+    QCOMPARE(wizard->step(), StockInvestigationPage::Step::initialStock);
+    QVERIFY(m_f->server.requestsTo("/api/inventory").isEmpty());
+}
+
+QTEST_MAIN(TestStockScreens)
+#include "test_stock_screens.moc"
