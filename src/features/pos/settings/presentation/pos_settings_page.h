@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -24,7 +23,6 @@ class Clock;
 class Preferences;
 class PosDeviceBindingController;
 class ReceiptController;
-struct PosDeviceBinding;
 
 // "Paramètres POS / Ticket": the company and store of this till, its pairing with a register of
 // the server, and the receipt header of the scope with a preview and a test print. The seven
