@@ -62,7 +62,8 @@ struct TillSale {
 };
 
 // The till's records of the stand-in: cash sessions per device, carts with their items, and the
-// sales validated from them. Every device gets register 1 of store 1 until pairing exists.
+// sales validated from them. A session opens on the register its device is paired with (the
+// cash-register book), register 1 of store 1 for a device never paired.
 class TillBook {
 public:
     static constexpr qint64 kDefaultStoreId = 1;

@@ -8,6 +8,7 @@ void registerAllRoutes(StandinServer& server)
     registerArticleRoutes(server);
     registerAttachmentRoutes(server);
     registerAuthRoutes(server);
+    registerCashRegisterRoutes(server);
     registerClientRoutes(server);
     registerCompanyRoutes(server);
     registerContextRoutes(server);

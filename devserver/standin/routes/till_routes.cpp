@@ -1,4 +1,5 @@
 #include "standin/books/article_book.h"
+#include "standin/books/cash_register_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/books/till_book.h"
 #include "standin/routes/routes.h"
@@ -449,8 +450,18 @@ Answer cashOpen(StandinServer& server, const HttpRequest& request)
         return Answer::problem(400, QStringLiteral("Bad Request"),
             QStringLiteral("Utilisateur et fond de caisse obligatoires."), QStringLiteral("VALIDATION_ERROR"),
             request.rawPath);
-    const TillSession& s = book.startSession(tenant, deviceOf(request), userId, opening,
+    // A paired device works on its register; a device never paired on register 1 of store 1.
+    const StandinCashRegister* bound
+        = server.book<CashRegisterBook>().registerOfDevice(tenant, deviceOf(request));
+    if (bound && !bound->active)
+        return conflict(request, QStringLiteral("La caisse %1 est désactivée.").arg(bound->code),
+            QStringLiteral("CASH_REGISTER_INACTIVE"));
+    TillSession& s = book.startSession(tenant, deviceOf(request), userId, opening,
         body.value(QStringLiteral("notes")).toString(), QDateTime::currentDateTime());
+    if (bound) {
+        s.cashRegisterId = bound->id;
+        s.storeId = bound->storeId;
+    }
     return Answer::json(201, previewJson(book, s));
 }
 
@@ -502,14 +513,17 @@ Answer meContext(StandinServer& server, const HttpRequest& request)
     const QString device = deviceOf(request);
     const TillSession* s
         = device.isEmpty() ? nullptr : server.book<TillBook>().openSession(request.session->tenant, device);
+    const StandinCashRegister* bound = device.isEmpty()
+        ? nullptr
+        : server.book<CashRegisterBook>().registerOfDevice(request.session->tenant, device);
     QJsonObject json {
-        { QStringLiteral("storeId"), TillBook::kDefaultStoreId },
+        { QStringLiteral("storeId"), bound ? bound->storeId : TillBook::kDefaultStoreId },
         { QStringLiteral("storeCode"), QStringLiteral("MAG-001") },
         { QStringLiteral("storeName"), QStringLiteral("Magasin principal") },
-        { QStringLiteral("cashRegisterId"), TillBook::kDefaultCashRegisterId },
-        { QStringLiteral("cashRegisterCode"), QStringLiteral("CAISSE-1") },
-        { QStringLiteral("cashRegisterName"), QStringLiteral("Caisse 1") },
-        { QStringLiteral("cashRegisterActive"), true },
+        { QStringLiteral("cashRegisterId"), bound ? bound->id : TillBook::kDefaultCashRegisterId },
+        { QStringLiteral("cashRegisterCode"), bound ? bound->code : QStringLiteral("CAISSE-1") },
+        { QStringLiteral("cashRegisterName"), bound ? bound->name : QStringLiteral("Caisse 1") },
+        { QStringLiteral("cashRegisterActive"), bound ? bound->active : true },
         { QStringLiteral("deviceUuid"), device },
         { QStringLiteral("sessionOpen"), s != nullptr },
     };

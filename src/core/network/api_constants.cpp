@@ -81,7 +81,6 @@ QString ApiConstants::attachmentsUrl() { return baseUrl() + QStringLiteral("/api
 QString ApiConstants::productsUrl() { return baseUrl() + QStringLiteral("/api/products"); }
 QString ApiConstants::productEnumsUrl() { return baseUrl() + QStringLiteral("/api/product-enums"); }
 QString ApiConstants::familiesUrl() { return baseUrl() + QStringLiteral("/api/categories"); }
-QString ApiConstants::cashRegistersUrl() { return baseUrl() + QStringLiteral("/pos/api/cash-registers"); }
 QString ApiConstants::receiptPrintUrl() { return baseUrl() + QStringLiteral("/api/receipt-print"); }
 QString ApiConstants::quotationsUrl() { return baseUrl() + QStringLiteral("/api/sales/quotations"); }
 QString ApiConstants::stockExitOrdersUrl() { return baseUrl() + QStringLiteral("/api/stock-exit-orders"); }

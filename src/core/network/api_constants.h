@@ -29,7 +29,6 @@ public:
     static QString productsUrl();
     static QString productEnumsUrl();
     static QString familiesUrl();
-    static QString cashRegistersUrl();
     static QString receiptPrintUrl();
     static QString quotationsUrl();
     static QString stockExitOrdersUrl();

@@ -3,6 +3,9 @@
 #include "core/platform/preferences.h"
 
 #include <QUuid>
+#include <QVariant>
+
+#include <variant>
 
 namespace zantiro {
 
@@ -19,6 +22,47 @@ QString PosDeviceLocalDatasource::getOrCreateDeviceUuid()
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_preferences.setString(kDeviceUuid, created);
     return created;
+}
+
+std::optional<qint64> PosDeviceLocalDatasource::getStoreId() const { return m_preferences.getInt(kStoreId); }
+
+namespace {
+
+QVariant toVariant(const std::optional<PreferenceValue>& value)
+{
+    if (!value)
+        return {};
+    return std::visit([](const auto& v) { return QVariant::fromValue(v); }, *value);
+}
+
+} // namespace
+
+QVariantMap PosDeviceLocalDatasource::readBindingRaw() const
+{
+    return {
+        { QStringLiteral("storeId"), toVariant(m_preferences.value(kStoreId)) },
+        { QStringLiteral("cashRegisterId"), toVariant(m_preferences.value(kCashRegisterId)) },
+        { QStringLiteral("cashRegisterCode"), toVariant(m_preferences.value(kCashRegisterCode)) },
+        { QStringLiteral("cashRegisterName"), toVariant(m_preferences.value(kCashRegisterName)) },
+        { QStringLiteral("pairedAtIso"), toVariant(m_preferences.value(kCashRegisterPairedAt)) },
+    };
+}
+
+void PosDeviceLocalDatasource::saveBinding(
+    qint64 cashRegisterId, const QString& code, const QString& name, const QString& pairedAt, qint64 storeId)
+{
+    m_preferences.setInt(kStoreId, storeId);
+    m_preferences.setInt(kCashRegisterId, cashRegisterId);
+    m_preferences.setString(kCashRegisterCode, code);
+    m_preferences.setString(kCashRegisterName, name);
+    m_preferences.setString(kCashRegisterPairedAt, pairedAt);
+}
+
+void PosDeviceLocalDatasource::clearBinding()
+{
+    for (const QString& key :
+        { kCashRegisterId, kCashRegisterCode, kCashRegisterName, kCashRegisterPairedAt })
+        m_preferences.remove(key);
 }
 
 void PosPrefsMigration::migrateKeysIfNeeded(Preferences& preferences)

@@ -4,6 +4,8 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/pos/data/pos_device_local_datasource.h"
+#include "features/pos/registers/presentation/cash_registers_admin_page.h"
+#include "features/pos/settings/presentation/pos_settings_page.h"
 
 namespace zantiro {
 
@@ -14,6 +16,12 @@ void registerPosFeature(FeatureContext& context)
         PosPrefsMigration::migrateKeysIfNeeded(preferences);
         PosDeviceLocalDatasource(preferences).getOrCreateDeviceUuid();
     });
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("cashRegisters"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<CashRegistersAdminPage>(container);
+    });
+    context.addShellPage(QStringLiteral("posSettings"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<PosSettingsPage>(container); });
 }
 
 } // namespace zantiro

@@ -1,0 +1,69 @@
+#include "features/pos/registers/cash_registers_controller.h"
+
+#include "features/pos/registers/domain/cash_register_use_cases.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+namespace zantiro {
+
+CashRegistersController::CashRegistersController(UseCases useCases)
+    : StateNotifier<State>(State::loading())
+    , m_useCases(std::move(useCases))
+{
+}
+
+QCoro::Task<> CashRegistersController::load()
+{
+    const std::uint64_t load = ++m_loads;
+    const std::shared_ptr<GetCashRegistersUseCase> useCase = m_useCases.list;
+    QPointer<StateNotifierBase> self = this;
+    setState(State::loading());
+    std::exception_ptr error;
+    try {
+        QList<CashRegister> registers = co_await useCase->call();
+        // QString's operator< compares UTF-16 code units: "A2" < "B1" < "a1".
+        std::stable_sort(registers.begin(), registers.end(),
+            [](const CashRegister& a, const CashRegister& b) { return a.code < b.code; });
+        if (self && load == m_loads)
+            setState(State::data(registers));
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self && load == m_loads)
+        setState(State::failure(error));
+}
+
+QCoro::Task<> CashRegistersController::setActive(qint64 id, bool active)
+{
+    QPointer<StateNotifierBase> self = this;
+    if (active) {
+        const std::shared_ptr<ActivateCashRegisterUseCase> useCase = m_useCases.activate;
+        co_await useCase->call(id);
+    } else {
+        const std::shared_ptr<DeactivateCashRegisterUseCase> useCase = m_useCases.deactivate;
+        co_await useCase->call(id);
+    }
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> CashRegistersController::create(QString code, QString name)
+{
+    QPointer<StateNotifierBase> self = this;
+    const std::shared_ptr<CreateCashRegisterUseCase> useCase = m_useCases.create;
+    co_await useCase->call(std::move(code), std::move(name));
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<PairingCode> CashRegistersController::generatePairing(qint64 id)
+{
+    const std::shared_ptr<GeneratePairingCodeUseCase> useCase = m_useCases.pairingCode;
+    co_return co_await useCase->call(id);
+}
+
+} // namespace zantiro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "features/pos/registers/data/cash_register_model.h"
+
+#include <QCoroTask>
+#include <QList>
+
+namespace zantiro {
+
+class DioClient;
+
+// The registers' administration on the server. An answer of another shape than the one asked for
+// fails with an ApiError of status 500 and code "UNEXPECTED_FORMAT".
+class CashRegisterRemoteDatasource {
+public:
+    explicit CashRegisterRemoteDatasource(DioClient& client);
+
+    // In the answer's order; elements that are not objects are skipped.
+    QCoro::Task<QList<CashRegisterModel>> list();
+    // Always in store 1 and active.
+    QCoro::Task<CashRegisterModel> create(QString code, QString name);
+    QCoro::Task<> activate(qint64 id);
+    QCoro::Task<> deactivate(qint64 id);
+    QCoro::Task<PairingCodeModel> generatePairingCode(qint64 id);
+
+private:
+    DioClient& m_client;
+};
+
+} // namespace zantiro

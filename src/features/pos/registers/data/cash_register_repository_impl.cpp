@@ -1,0 +1,37 @@
+#include "features/pos/registers/data/cash_register_repository_impl.h"
+
+#include "features/pos/registers/data/cash_register_remote_datasource.h"
+
+namespace zantiro {
+
+CashRegisterRepositoryImpl::CashRegisterRepositoryImpl(std::shared_ptr<CashRegisterRemoteDatasource> remote)
+    : m_remote(std::move(remote))
+{
+}
+
+QCoro::Task<QList<CashRegister>> CashRegisterRepositoryImpl::list()
+{
+    const QList<CashRegisterModel> models = co_await m_remote->list();
+    QList<CashRegister> registers;
+    for (const CashRegisterModel& model : models)
+        registers.append(model.toEntity());
+    co_return registers;
+}
+
+QCoro::Task<CashRegister> CashRegisterRepositoryImpl::create(QString code, QString name)
+{
+    const CashRegisterModel created = co_await m_remote->create(std::move(code), std::move(name));
+    co_return created.toEntity();
+}
+
+QCoro::Task<> CashRegisterRepositoryImpl::activate(qint64 id) { co_await m_remote->activate(id); }
+
+QCoro::Task<> CashRegisterRepositoryImpl::deactivate(qint64 id) { co_await m_remote->deactivate(id); }
+
+QCoro::Task<PairingCode> CashRegisterRepositoryImpl::generatePairingCode(qint64 cashRegisterId)
+{
+    const PairingCodeModel answer = co_await m_remote->generatePairingCode(cashRegisterId);
+    co_return answer.toEntity();
+}
+
+} // namespace zantiro

@@ -1,0 +1,336 @@
+#include "features/pos/registers/presentation/cash_registers_admin_page.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/network/api_error.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/pos/registers/cash_registers_controller.h"
+#include "features/pos/registers/registers_providers.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+QString errorMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        return apiError.toUserMessage();
+    } catch (const std::exception& other) {
+        return QString::fromUtf8(other.what());
+    }
+}
+
+QLabel* centredText(const QString& text, const char* name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1StringView(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+void copyToClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+} // namespace
+
+CashRegistersAdminPage::CashRegistersAdminPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(container.notifier(cashRegistersControllerProvider))
+{
+    setObjectName(QStringLiteral("cashRegistersAdminPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+
+    auto* bar = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Caisses"));
+    title->setObjectName(QStringLiteral("pageTitle"));
+    AppTheme::applyTextStyle(title, TextStyle::titleLarge);
+    bar->addWidget(title, 1);
+    auto* refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("refreshRegisters"));
+    refresh->setIcon(AppIcons::icon(AppIcon::refresh));
+    refresh->setToolTip(QStringLiteral("Rafraîchir"));
+    bar->addWidget(refresh);
+    column->addLayout(bar);
+
+    m_bodyLayout = new QVBoxLayout;
+    column->addLayout(m_bodyLayout, 1);
+
+    m_add = new QPushButton(
+        AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Nouvelle caisse"), this);
+    m_add->setObjectName(QStringLiteral("newRegister"));
+    m_add->setProperty("variant", QStringLiteral("primary"));
+    m_add->setMinimumHeight(48);
+
+    connect(refresh, &QToolButton::clicked, this, &CashRegistersAdminPage::load);
+    connect(m_add, &QPushButton::clicked, this, &CashRegistersAdminPage::openCreateDialog);
+    m_subscription = std::make_unique<ProviderSubscription>(container.listen(
+        cashRegistersControllerProvider, [this](const CashRegistersController::State&) { redraw(); }));
+    redraw();
+}
+
+CashRegistersAdminPage::~CashRegistersAdminPage() = default;
+
+QString CashRegistersAdminPage::expiryText(const QDateTime& expiresAt)
+{
+    return QStringLiteral("Expire le: ")
+        + expiresAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+void CashRegistersAdminPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void CashRegistersAdminPage::placeAddButton()
+{
+    m_add->adjustSize();
+    m_add->move(width() - m_add->width() - 16, height() - m_add->height() - 16);
+    m_add->raise();
+}
+
+void CashRegistersAdminPage::load() { fireAndForget(m_controller->load()); }
+
+void CashRegistersAdminPage::redraw()
+{
+    if (m_body) {
+        // It may be the sender of the click that changed the state: deleted once that returns.
+        m_bodyLayout->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = buildBody();
+    m_bodyLayout->addWidget(m_body);
+    placeAddButton();
+}
+
+QWidget* CashRegistersAdminPage::buildBody()
+{
+    const CashRegistersController::State& state = m_controller->state();
+    if (state.hasError()) {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("registersError"));
+        auto* layout = new QVBoxLayout(box);
+        layout->addStretch();
+        layout->addWidget(centredText(QStringLiteral("Erreur: ") + errorMessage(state.error()), "errorText"));
+        auto* retry = new QPushButton(AppIcons::icon(AppIcon::refresh), QStringLiteral("Réessayer"));
+        retry->setObjectName(QStringLiteral("retryRegisters"));
+        connect(retry, &QPushButton::clicked, this, &CashRegistersAdminPage::load);
+        layout->addWidget(retry, 0, Qt::AlignHCenter);
+        layout->addStretch();
+        return box;
+    }
+    if (state.isLoading() || !state.value()) {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("registersLoading"));
+        auto* layout = new QVBoxLayout(box);
+        layout->addWidget(new CircularProgressIndicator, 0, Qt::AlignCenter);
+        return box;
+    }
+    const QList<CashRegister>& registers = *state.value();
+    if (registers.isEmpty())
+        return centredText(QStringLiteral("Aucune caisse."), "emptyText");
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("registersList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* layout = new QVBoxLayout(list);
+    layout->setSpacing(10);
+    layout->setContentsMargins(0, 0, 0, 80); // the floating button never hides the last card
+    for (const CashRegister& cashRegister : registers)
+        layout->addWidget(buildCard(cashRegister));
+    layout->addStretch();
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QWidget* CashRegistersAdminPage::buildCard(const CashRegister& cashRegister)
+{
+    const QString id = QString::number(cashRegister.id);
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("registerCard-") + id);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(card);
+
+    auto* first = new QHBoxLayout;
+    auto* icon = new QLabel;
+    icon->setObjectName(QStringLiteral("registerIcon"));
+    const QColor tint = cashRegister.active ? AppTheme::colors().primary : AppTheme::colors().disabled;
+    icon->setPixmap(MaterialIcons::icon(QStringLiteral("point_of_sale"), tint).pixmap(24, 24));
+    first->addWidget(icon);
+    auto* title = new QLabel(cashRegister.code + QStringLiteral(" — ") + cashRegister.name);
+    title->setObjectName(QStringLiteral("registerTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    first->addWidget(title, 1);
+    auto* toggle = new QCheckBox;
+    toggle->setObjectName(QStringLiteral("registerSwitch"));
+    toggle->setChecked(cashRegister.active);
+    first->addWidget(toggle);
+    column->addLayout(first);
+
+    auto* second = new QLabel(QStringLiteral("Store: ") + QString::number(cashRegister.storeId)
+        + QStringLiteral("  •  Device: ") + cashRegister.deviceUuid.value_or(QStringLiteral("-")));
+    second->setObjectName(QStringLiteral("registerDetails"));
+    second->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(second);
+
+    auto* third = new QHBoxLayout;
+    auto* pairing
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("qr_code_scanner"), AppTheme::colors().primary),
+            QStringLiteral("Pairing code"));
+    pairing->setObjectName(QStringLiteral("pairingCode"));
+    pairing->setEnabled(cashRegister.active);
+    third->addWidget(pairing);
+    auto* copy = new QPushButton(QStringLiteral("Copier code"));
+    copy->setObjectName(QStringLiteral("copyCode"));
+    third->addWidget(copy);
+    third->addStretch();
+    column->addLayout(third);
+
+    // The switch shows what the server holds: its value changes with the reloaded list only.
+    connect(toggle, &QCheckBox::clicked, this, [this, toggle, cashRegister](bool checked) {
+        toggle->setChecked(!checked);
+        this->toggle(cashRegister, checked);
+    });
+    connect(pairing, &QPushButton::clicked, this, [this, id = cashRegister.id] { showPairingDialog(id); });
+    connect(copy, &QPushButton::clicked, this, [this, code = cashRegister.code] {
+        copyToClipboard(code);
+        SnackbarUtil::showSuccess(this, QStringLiteral("Code caisse copié."));
+    });
+    return card;
+}
+
+void CashRegistersAdminPage::toggle(const CashRegister& cashRegister, bool active)
+{
+    startTask(
+        this, m_controller->setActive(cashRegister.id, active),
+        [this, active] {
+            SnackbarUtil::showSuccess(
+                this, active ? QStringLiteral("Caisse activée") : QStringLiteral("Caisse désactivée"));
+        },
+        [this](const std::exception_ptr& error) { showError(error); });
+}
+
+void CashRegistersAdminPage::showPairingDialog(qint64 id)
+{
+    startTask(
+        this, m_controller->generatePairing(id),
+        [this](const PairingCode& code) {
+            auto* dialog = new QDialog(this);
+            dialog->setObjectName(QStringLiteral("pairingDialog"));
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setWindowTitle(QStringLiteral("Pairing code"));
+            auto* layout = new QVBoxLayout(dialog);
+            auto* heading = new QLabel(QStringLiteral("Pairing code"));
+            AppTheme::applyTextStyle(heading, TextStyle::titleMedium);
+            layout->addWidget(heading);
+            auto* value = new QLabel(code.pairingCode);
+            value->setObjectName(QStringLiteral("pairingCodeValue"));
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            QFont large = value->font();
+            large.setBold(true);
+            large.setPointSizeF(large.pointSizeF() * 2);
+            value->setFont(large);
+            layout->addWidget(value);
+            auto* expiry = new QLabel(expiryText(code.expiresAt));
+            expiry->setObjectName(QStringLiteral("pairingExpiry"));
+            layout->addWidget(expiry);
+            auto* buttons = new QDialogButtonBox;
+            QPushButton* copy = buttons->addButton(QStringLiteral("Copier"), QDialogButtonBox::ActionRole);
+            copy->setObjectName(QStringLiteral("copyPairingCode"));
+            QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+            ok->setObjectName(QStringLiteral("closePairingDialog"));
+            layout->addWidget(buttons);
+            connect(copy, &QPushButton::clicked, this, [this, text = code.pairingCode] {
+                copyToClipboard(text);
+                SnackbarUtil::showSuccess(this, QStringLiteral("Pairing code copié."));
+            });
+            connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+            dialog->open();
+        },
+        [this](const std::exception_ptr& error) { showError(error); });
+}
+
+void CashRegistersAdminPage::openCreateDialog()
+{
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("createRegisterDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Créer une caisse"));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* heading = new QLabel(QStringLiteral("Créer une caisse"));
+    AppTheme::applyTextStyle(heading, TextStyle::titleMedium);
+    layout->addWidget(heading);
+    auto* code = new QLineEdit;
+    code->setObjectName(QStringLiteral("registerCode"));
+    code->setPlaceholderText(QStringLiteral("Code (ex: POS1)"));
+    layout->addWidget(code);
+    auto* name = new QLineEdit;
+    name->setObjectName(QStringLiteral("registerName"));
+    name->setPlaceholderText(QStringLiteral("Nom (ex: Caisse principale)"));
+    layout->addWidget(name);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelCreate"));
+    QPushButton* create = buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::ActionRole);
+    create->setObjectName(QStringLiteral("confirmCreate"));
+    create->setIcon(AppIcons::icon(AppIcon::save));
+    layout->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(create, &QPushButton::clicked, this, [this, dialog, code, name] {
+        const QString codeText = code->text().trimmed();
+        const QString nameText = name->text().trimmed();
+        if (codeText.isEmpty() || nameText.isEmpty()) {
+            SnackbarUtil::showError(this, QStringLiteral("Code et nom obligatoires."));
+            return;
+        }
+        QPointer<QDialog> open = dialog;
+        startTask(
+            this, m_controller->create(codeText, nameText),
+            [this, open] {
+                if (open)
+                    open->accept();
+                SnackbarUtil::showSuccess(this, QStringLiteral("Caisse créée."));
+            },
+            [this](const std::exception_ptr& error) { showError(error); });
+    });
+    dialog->open();
+}
+
+void CashRegistersAdminPage::showError(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        SnackbarUtil::showApiError(this, apiError);
+    } catch (const std::exception& other) {
+        SnackbarUtil::showError(this, QString::fromUtf8(other.what()));
+    }
+}
+
+} // namespace zantiro

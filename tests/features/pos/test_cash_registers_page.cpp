@@ -1,0 +1,281 @@
+// "Caisses" as a widget over the stand-in's registers: the list in code order, the cards' buttons,
+// the switch, the pairing-code dialog and the creation dialog.
+#include "features/pos/registers/presentation/cash_registers_admin_page.h"
+#include "standin/books/cash_register_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using standin::Answer;
+using standin::CashRegisterBook;
+
+namespace {
+
+const QString kRoot = QStringLiteral("/pos/api/cash-registers");
+
+// The one shown: a replaced list stays hidden until it is deleted.
+template <class W = QWidget> W* child(QWidget* root, const QString& name)
+{
+    for (W* found : root->findChildren<W*>(name))
+        if (found->isVisibleTo(root->window()) || found->isWindow())
+            return found;
+    return nullptr;
+}
+
+void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+} // namespace
+
+class TestCashRegistersPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsByCharacterCodes();
+    void cardOfAnInactiveRegister();
+    void switchShowsWhatTheServerHolds();
+    void refusedSwitchKeepsItsValue();
+    void copyCode();
+    void pairingCodeDialog();
+    void refusedPairingCodeOpensNoDialog();
+    void creation();
+    void creationRefusals_data();
+    void creationRefusals();
+    void failedLoadAndRetry();
+
+private:
+    void open()
+    {
+        m_page = std::make_unique<CashRegistersAdminPage>(*m_f->container);
+        m_page->resize(900, 700);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QTRY_VERIFY(child(m_page.get(), QStringLiteral("registersList")));
+    }
+    QWidget* card(qint64 id) { return child(m_page.get(), QStringLiteral("registerCard-%1").arg(id)); }
+    template <class W> W* onCard(qint64 id, const char* name)
+    {
+        QWidget* c = card(id);
+        return c ? child<W>(c, QLatin1StringView(name)) : nullptr;
+    }
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (QLabel* label : m_page->findChildren<QLabel*>(QStringLiteral("registerTitle")))
+            if (label->isVisibleTo(m_page.get()))
+                titles << label->text();
+        return titles;
+    }
+    QDialog* dialog(const char* name) { return child<QDialog>(m_page.get(), QLatin1StringView(name)); }
+    CashRegisterBook& book() { return m_f->server.book<CashRegisterBook>(); }
+    QString tenant() const { return standin::demo::companyCode.toString(); }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<CashRegistersAdminPage> m_page;
+};
+
+void TestCashRegistersPage::init()
+{
+    m_f = std::make_unique<AppFixture>();
+    m_f->storeDemoAdminToken();
+}
+
+void TestCashRegistersPage::cleanup()
+{
+    m_page.reset();
+    m_f.reset();
+}
+
+void TestCashRegistersPage::listsByCharacterCodes()
+{
+    book().add(tenant(), QStringLiteral("B1"), QStringLiteral("Bar"), 1, true);
+    book().add(tenant(), QStringLiteral("a1"), QStringLiteral("Annexe"), 1, true);
+    book().add(tenant(), QStringLiteral("A2"), QStringLiteral("Accueil"), 1, true);
+    open();
+    QCOMPARE(shownTitles(),
+        (QStringList { "A2 — Accueil", "B1 — Bar", "POS1 — Caisse principale", "POS2 — Caisse secondaire",
+            "a1 — Annexe" }));
+    QCOMPARE(onCard<QLabel>(1, "registerDetails")->text(),
+        QStringLiteral("Store: 1  •  Device: ") + CashRegisterBook::kDemoDevice);
+    QCOMPARE(onCard<QLabel>(2, "registerDetails")->text(), QStringLiteral("Store: 1  •  Device: -"));
+}
+
+void TestCashRegistersPage::cardOfAnInactiveRegister()
+{
+    open();
+    QVERIFY(!onCard<QPushButton>(2, "pairingCode")->isEnabled());
+    QVERIFY(onCard<QPushButton>(2, "copyCode")->isEnabled());
+    QVERIFY(onCard<QCheckBox>(2, "registerSwitch")->isEnabled());
+    QVERIFY(!onCard<QCheckBox>(2, "registerSwitch")->isChecked());
+    QVERIFY(onCard<QPushButton>(1, "pairingCode")->isEnabled());
+    QVERIFY(onCard<QCheckBox>(1, "registerSwitch")->isChecked());
+}
+
+void TestCashRegistersPage::switchShowsWhatTheServerHolds()
+{
+    open();
+    m_f->server.holdAnswers("GET", kRoot);
+    click(onCard<QCheckBox>(2, "registerSwitch"));
+    // Until the list comes back the switch shows the value the server had.
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(book().find(tenant(), 2)->active);
+    m_f->server.releaseHeld(Answer::json(200,
+        QJsonArray { QJsonObject {
+            { "id", 2 }, { "code", "POS2" }, { "name", "Caisse secondaire" }, { "active", true } } }));
+    QTRY_VERIFY(
+        onCard<QCheckBox>(2, "registerSwitch") && onCard<QCheckBox>(2, "registerSwitch")->isChecked());
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Caisse activée"));
+    QVERIFY(onCard<QPushButton>(2, "pairingCode")->isEnabled());
+}
+
+void TestCashRegistersPage::refusedSwitchKeepsItsValue()
+{
+    open();
+    m_f->server.answerWith("PUT", kRoot + QStringLiteral("/1/deactivate"),
+        Answer::problem(
+            409, QStringLiteral("Conflit"), QStringLiteral("Une session est ouverte sur cette caisse.")));
+    const qsizetype loads = m_f->server.requestsTo(kRoot, "GET").size();
+    click(onCard<QCheckBox>(1, "registerSwitch"));
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Une session est ouverte sur cette caisse."));
+    QVERIFY(onCard<QCheckBox>(1, "registerSwitch")->isChecked());
+    QCOMPARE(m_f->server.requestsTo(kRoot, "GET").size(), loads);
+}
+
+void TestCashRegistersPage::copyCode()
+{
+    open();
+    QGuiApplication::clipboard()->clear();
+    click(onCard<QPushButton>(2, "copyCode"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("POS2"));
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Code caisse copié."));
+}
+
+void TestCashRegistersPage::pairingCodeDialog()
+{
+    open();
+    click(onCard<QPushButton>(1, "pairingCode"));
+    QTRY_VERIFY(dialog("pairingDialog"));
+    QPointer<QDialog> shown = dialog("pairingDialog");
+    const QString code = book().find(tenant(), 1)->pairingCode;
+    QVERIFY(!code.isEmpty());
+    QCOMPARE(child<QLabel>(shown, QStringLiteral("pairingCodeValue"))->text(), code);
+    QCOMPARE(child<QLabel>(shown, QStringLiteral("pairingExpiry"))->text(),
+        CashRegistersAdminPage::expiryText(book().find(tenant(), 1)->pairingExpiresAt));
+
+    QGuiApplication::clipboard()->clear();
+    click(child<QPushButton>(shown, QStringLiteral("copyPairingCode")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), code);
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Pairing code copié."));
+    QVERIFY(shown && shown->isVisible());
+
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTRY_VERIFY(!shown);
+}
+
+void TestCashRegistersPage::refusedPairingCodeOpensNoDialog()
+{
+    open();
+    m_f->server.answerWith(
+        "POST", kRoot + QStringLiteral("/1/pairing-code"), Answer::json(200, QJsonArray()));
+    click(onCard<QPushButton>(1, "pairingCode"));
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Format inattendu: List"));
+    QVERIFY(!dialog("pairingDialog"));
+}
+
+void TestCashRegistersPage::creation()
+{
+    open();
+    click(child<QPushButton>(m_page.get(), QStringLiteral("newRegister")));
+    QPointer<QDialog> shown = dialog("createRegisterDialog");
+    QVERIFY(shown);
+    QTest::keyClicks(child<QLineEdit>(shown, QStringLiteral("registerCode")), QStringLiteral(" POS3 "));
+    QTest::keyClicks(
+        child<QLineEdit>(shown, QStringLiteral("registerName")), QStringLiteral("Caisse du fond"));
+    click(child<QPushButton>(shown, QStringLiteral("confirmCreate")));
+    QTRY_VERIFY(!shown);
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Caisse créée."));
+    QTRY_VERIFY(card(3));
+    QCOMPARE(shownTitles().last(), QStringLiteral("POS3 — Caisse du fond"));
+    QCOMPARE(book().find(tenant(), 3)->storeId, 1);
+
+    // The next dialog starts empty.
+    click(child<QPushButton>(m_page.get(), QStringLiteral("newRegister")));
+    QVERIFY(dialog("createRegisterDialog"));
+    QCOMPARE(
+        child<QLineEdit>(dialog("createRegisterDialog"), QStringLiteral("registerCode"))->text(), QString());
+}
+
+void TestCashRegistersPage::creationRefusals_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("blank code") << "   "
+                                << "Caisse"
+                                << "Code et nom obligatoires." << false;
+    QTest::newRow("empty name") << "POS5"
+                                << ""
+                                << "Code et nom obligatoires." << false;
+    QTest::newRow("code taken") << "POS1"
+                                << "Doublon"
+                                << "Une caisse porte déjà le code POS1." << true;
+}
+
+void TestCashRegistersPage::creationRefusals()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(bool, sent);
+    open();
+    const QStringList before = shownTitles();
+    click(child<QPushButton>(m_page.get(), QStringLiteral("newRegister")));
+    QDialog* shown = dialog("createRegisterDialog");
+    QTest::keyClicks(child<QLineEdit>(shown, QStringLiteral("registerCode")), code);
+    QTest::keyClicks(child<QLineEdit>(shown, QStringLiteral("registerName")), name);
+    click(child<QPushButton>(shown, QStringLiteral("confirmCreate")));
+    QTRY_COMPARE(shownSnackbar(m_page.get()), message);
+    QCOMPARE(m_f->server.requestsTo(kRoot, "POST").size(), sent ? 1 : 0);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(child<QLineEdit>(shown, QStringLiteral("registerCode"))->text(), code);
+    QCOMPARE(child<QLineEdit>(shown, QStringLiteral("registerName"))->text(), name);
+    QCOMPARE(shownTitles(), before);
+}
+
+void TestCashRegistersPage::failedLoadAndRetry()
+{
+    m_f->server.answerWith(
+        "GET", kRoot, Answer::problem(500, QStringLiteral("Erreur"), QStringLiteral("Base indisponible.")));
+    m_page = std::make_unique<CashRegistersAdminPage>(*m_f->container);
+    m_page->show();
+    QTRY_VERIFY(child(m_page.get(), QStringLiteral("registersError")));
+    QCOMPARE(child<QLabel>(m_page.get(), QStringLiteral("errorText"))->text(),
+        QStringLiteral("Erreur: Base indisponible."));
+    m_f->server.removeRoute("GET", kRoot);
+    m_f->server.route(
+        "GET", kRoot, [](const standin::HttpRequest&) { return Answer::json(200, QJsonArray()); });
+    click(child<QPushButton>(m_page.get(), QStringLiteral("retryRegisters")));
+    QTRY_COMPARE(child<QLabel>(m_page.get(), QStringLiteral("emptyText"))
+            ? child<QLabel>(m_page.get(), QStringLiteral("emptyText"))->text()
+            : QString(),
+        QStringLiteral("Aucune caisse."));
+}
+
+QTEST_MAIN(TestCashRegistersPage)
+#include "test_cash_registers_page.moc"

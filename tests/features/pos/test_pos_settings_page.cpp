@@ -1,0 +1,433 @@
+// "Paramètres POS / Ticket" driven by key events and clicks over the stand-in: the scope and its
+// auto-save, the pairing card, the receipt editors and preview, and the test print on a fake printer.
+#include "core/platform/platform_providers.h"
+#include "features/pos/data/pos_device_local_datasource.h"
+#include "features/pos/settings/presentation/pos_settings_page.h"
+#include "features/printing/data/process_runner.h"
+#include "features/printing/public/printer_prefs.h"
+#include "features/printing/public/printing_providers.h"
+#include "standin/books/cash_register_book.h"
+#include "standin/books/receipt_print_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/gate.h"
+#include "support/snackbar_probe.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using standin::Answer;
+using standin::CashRegisterBook;
+using standin::ReceiptPrintBook;
+
+namespace {
+
+const QString kDevice = QStringLiteral("settings-device");
+const QString kConfig = QStringLiteral("/api/receipt-print/config");
+
+// The printer's queue: keeps each job's bytes and, while held, leaves the job waiting.
+class FakePrinterQueue : public ProcessRunner {
+public:
+    QCoro::Task<ProcessResult> run(QString, QStringList arguments) override
+    {
+        QFile spool(arguments.last());
+        if (spool.open(QIODevice::ReadOnly))
+            jobs.append(spool.readAll());
+        if (hold)
+            co_await hold->wait();
+        co_return ProcessResult {};
+    }
+
+    QList<QByteArray> jobs;
+    Gate* hold = nullptr;
+};
+
+template <class W = QWidget> W* child(QWidget* root, const char* name)
+{
+    return root->findChild<W*>(QLatin1StringView(name));
+}
+
+} // namespace
+
+class TestPosSettingsPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartTakesCompanyOne();
+    void digitFieldsRefuseLetters();
+    void leavingTheStoreFieldSaves_data();
+    void leavingTheStoreFieldSaves();
+    void saveScopeWithoutStore();
+    void pairing();
+    void pairingChecks_data();
+    void pairingChecks();
+    void refusedPairingKeepsBindingAndCode();
+    void clearLocal();
+    void viewConfigFollowsTheScope();
+    void saveConfig();
+    void heldTestPrintLocksTheButtonsOnly();
+    void testPrintPrintsTheStoredConfig();
+    void testPrintWithoutPrinter_data();
+    void testPrintWithoutPrinter();
+
+private:
+    void open()
+    {
+        m_page = std::make_unique<PosSettingsPage>(*m_f->container);
+        m_page->resize(900, 900);
+        m_page->show();
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QTRY_VERIFY(child<QLabel>(m_page.get(), "configPreview")->isVisibleTo(m_page.get()));
+    }
+    QLineEdit* field(const char* name) { return child<QLineEdit>(m_page.get(), name); }
+    QString text(const char* name) { return child<QLabel>(m_page.get(), name)->text(); }
+    void press(const char* name)
+    {
+        QAbstractButton* b = child<QAbstractButton>(m_page.get(), name);
+        QVERIFY2(b && b->isEnabled(), name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void typeAndLeave(QLineEdit* edit, const QString& typed)
+    {
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(!edit->hasFocus());
+    }
+    QStringList disabledButtons()
+    {
+        QStringList names;
+        for (const char* name :
+            { "refreshBinding", "saveScope", "viewConfig", "pair", "clearLocal", "saveConfig", "testPrint" })
+            if (!child<QWidget>(m_page.get(), name)->isEnabled())
+                names << QLatin1StringView(name);
+        return names;
+    }
+    void usePrinterQueue()
+    {
+        PrinterPrefs prefs;
+        prefs.mode = PrinterMode::linuxCups;
+        prefs.linuxQueue = QStringLiteral("ticket");
+        PrinterPrefs::save(m_f->preferences, prefs);
+    }
+    QString codeOfPos1()
+    {
+        CashRegisterBook& book = m_f->server.book<CashRegisterBook>();
+        return book.newPairingCode(*book.find(tenant(), 1), QDateTime::currentDateTimeUtc()).pairingCode;
+    }
+    QString tenant() const { return standin::demo::companyCode.toString(); }
+    qsizetype pairRequests() const
+    {
+        return m_f->server.requestsTo(QStringLiteral("/pos/api/cash-registers/pair")).size();
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::shared_ptr<FakePrinterQueue> m_queue;
+    std::unique_ptr<PosSettingsPage> m_page;
+};
+
+void TestPosSettingsPage::init()
+{
+    m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+    m_f->storeDemoAdminToken();
+    m_f->preferences.setString(PosDeviceLocalDatasource::kDeviceUuid, kDevice);
+    m_f->preferences.setInt(PosDeviceLocalDatasource::kCompanyId, 1);
+    m_f->preferences.setInt(PosDeviceLocalDatasource::kStoreId, 1);
+    m_queue = std::make_shared<FakePrinterQueue>();
+    m_f->container->overrideWithValue(processRunnerProvider, std::shared_ptr<ProcessRunner>(m_queue));
+}
+
+void TestPosSettingsPage::cleanup()
+{
+    m_page.reset();
+    m_f.reset();
+}
+
+void TestPosSettingsPage::firstStartTakesCompanyOne()
+{
+    m_f->preferences.remove(PosDeviceLocalDatasource::kCompanyId);
+    open();
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kCompanyId), 1);
+    QCOMPARE(field("companyId")->text(), QStringLiteral("1"));
+    QCOMPARE(field("storeId")->text(), QStringLiteral("1"));
+    QCOMPARE(field("shopName")->text(), standin::demo::companyName.toString());
+    QCOMPARE(text("configPreview"),
+        QStringLiteral(
+            "Nom : Boutique Démo\nAdresse : 12 avenue Habib Bourguiba, Tunis\nTéléphone : 71 234 567\n"
+            "TVA : 1234567/A/M/000\nFooter : Merci de votre visite\nLargeur : 80mm (~42 colonnes)\n"
+            "Colonnes override : auto"));
+    QCOMPARE(text("deviceUuid"), kDevice);
+    QCOMPARE(text("currentRegister"), QStringLiteral("Aucune caisse associée"));
+}
+
+void TestPosSettingsPage::digitFieldsRefuseLetters()
+{
+    open();
+    for (const char* name : { "companyId", "storeId", "charsPerLine" }) {
+        QLineEdit* edit = field(name);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("a4b2-"));
+        QCOMPARE(edit->text(), QStringLiteral("42"));
+    }
+}
+
+void TestPosSettingsPage::leavingTheStoreFieldSaves_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::optional<qint64>>("stored");
+    QTest::newRow("7 is stored") << "7" << std::optional<qint64>(7);
+    QTest::newRow("0 changes nothing") << "0" << std::optional<qint64>(1);
+    QTest::newRow("empty changes nothing") << "" << std::optional<qint64>(1);
+}
+
+void TestPosSettingsPage::leavingTheStoreFieldSaves()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::optional<qint64>, stored);
+    open();
+    field("storeId")->clear();
+    typeAndLeave(field("storeId"), typed);
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kStoreId), stored);
+    QCOMPARE(shownSnackbar(m_page.get()), QString());
+}
+
+void TestPosSettingsPage::saveScopeWithoutStore()
+{
+    open();
+    field("storeId")->clear();
+    field("companyId")->setText(QStringLiteral("0"));
+    press("saveScope");
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Paramètres POS enregistrés."));
+    QVERIFY(!m_f->preferences.contains(PosDeviceLocalDatasource::kStoreId));
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kCompanyId), 0);
+}
+
+void TestPosSettingsPage::pairing()
+{
+    open();
+    field("storeId")->setText(QStringLiteral("7"));
+    field("companyId")->setText(QStringLiteral("3"));
+    const QString code = codeOfPos1();
+    QTest::keyClicks(field("pairingCode"), QStringLiteral("  ") + code + QStringLiteral(" "));
+    press("pair");
+    QTRY_COMPARE(text("pairMessage"), QStringLiteral("Caisse associée avec succès ✅"));
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Caisse associée."));
+
+    const QJsonObject sent = QJsonDocument::fromJson(
+        m_f->server.requestsTo(QStringLiteral("/pos/api/cash-registers/pair")).last().body)
+                                 .object();
+    QCOMPARE(sent.value("deviceName").toString(), QStringLiteral("POS-7"));
+    QCOMPARE(sent.value("storeId").toInteger(), 7);
+    QCOMPARE(sent.value("pairingCode").toString(), code);
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kCompanyId), 3);
+    QCOMPARE(text("currentRegister"), QStringLiteral("#1 • POS1 • Caisse principale"));
+    const QString pairedAt = m_f->server.book<CashRegisterBook>().find(tenant(), 1)->pairedAt;
+    QCOMPARE(text("pairedAt"), QStringLiteral("PairedAt: ") + pairedAt);
+    QVERIFY(child<QLabel>(m_page.get(), "pairedAt")->isVisibleTo(m_page.get()));
+    QVERIFY(disabledButtons().isEmpty());
+}
+
+void TestPosSettingsPage::pairingChecks_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty code") << "7"
+                                << "   "
+                                << "Exception: Pairing code requis.";
+    QTest::newRow("store 0") << "0"
+                             << "A8K2-91"
+                             << "Exception: Store ID requis pour l’enrôlement (valeur invalide).";
+    QTest::newRow("no store") << ""
+                              << "A8K2-91"
+                              << "Exception: Store ID requis pour l’enrôlement (valeur invalide).";
+}
+
+void TestPosSettingsPage::pairingChecks()
+{
+    QFETCH(QString, store);
+    QFETCH(QString, code);
+    QFETCH(QString, error);
+    open();
+    field("storeId")->setText(store);
+    field("pairingCode")->setText(code);
+    press("pair");
+    QCOMPARE(text("pairMessage"), QStringLiteral("Erreur: ") + error);
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Erreur pairing: ") + error);
+    QCOMPARE(pairRequests(), 0);
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kStoreId), 1);
+    QVERIFY(disabledButtons().isEmpty());
+}
+
+void TestPosSettingsPage::refusedPairingKeepsBindingAndCode()
+{
+    PosDeviceLocalDatasource(m_f->preferences)
+        .saveBinding(
+            2, QStringLiteral("POS2"), QStringLiteral("Caisse secondaire"), QStringLiteral("2026-01-02"), 1);
+    open();
+    QCOMPARE(text("currentRegister"), QStringLiteral("#2 • POS2 • Caisse secondaire"));
+    field("pairingCode")->setText(QStringLiteral("FAUX-00"));
+    press("pair");
+    QTRY_VERIFY(text("pairMessage").startsWith(QStringLiteral("Erreur: ApiError(status=400")));
+    QVERIFY(text("pairMessage").contains(QStringLiteral("Code d'appairage invalide ou expiré.")));
+    QVERIFY(shownSnackbar(m_page.get()).startsWith(QStringLiteral("Erreur pairing: ApiError(status=400")));
+    QCOMPARE(text("currentRegister"), QStringLiteral("#2 • POS2 • Caisse secondaire"));
+    QCOMPARE(text("pairedAt"), QStringLiteral("PairedAt: 2026-01-02"));
+    QCOMPARE(field("pairingCode")->text(), QStringLiteral("FAUX-00"));
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kCashRegisterId), 2);
+}
+
+void TestPosSettingsPage::clearLocal()
+{
+    PosDeviceLocalDatasource(m_f->preferences)
+        .saveBinding(
+            2, QStringLiteral("POS2"), QStringLiteral("Caisse secondaire"), QStringLiteral("2026-01-02"), 4);
+    open();
+    press("clearLocal");
+    QCOMPARE(shownSnackbar(m_page.get()), QStringLiteral("Association locale effacée."));
+    QCOMPARE(text("currentRegister"), QStringLiteral("Aucune caisse associée"));
+    QVERIFY(!child<QLabel>(m_page.get(), "pairedAt")->isVisibleTo(m_page.get()));
+    QCOMPARE(text("deviceUuid"), kDevice);
+    QCOMPARE(m_f->preferences.getInt(PosDeviceLocalDatasource::kStoreId), 4);
+}
+
+void TestPosSettingsPage::viewConfigFollowsTheScope()
+{
+    QJsonObject second { { "shopName", "Société Deux" }, { "is80mm", false },
+        { "charsPerLineOverride", 30 } };
+    m_f->server.book<ReceiptPrintBook>().setConfig({ tenant(), 2, 1 }, second);
+    open();
+    QCOMPARE(field("shopName")->text(), standin::demo::companyName.toString());
+    const qsizetype gets = m_f->server.requestsTo(kConfig, "GET").size();
+
+    // The same scope within two minutes comes from the cache.
+    press("viewConfig");
+    QTRY_VERIFY(child<QLabel>(m_page.get(), "configPreview")->isVisibleTo(m_page.get()));
+    QCOMPARE(m_f->server.requestsTo(kConfig, "GET").size(), gets);
+
+    // Company 2 right after company 1 is company 2's header.
+    field("companyId")->setText(QStringLiteral("2"));
+    press("viewConfig");
+    QTRY_COMPARE(field("shopName")->text(), QStringLiteral("Société Deux"));
+    QCOMPARE(m_f->server.requestsTo(kConfig, "GET").size(), gets + 1);
+    QCOMPARE(
+        child<QComboBox>(m_page.get(), "paperWidth")->currentText(), QStringLiteral("58 mm (~32 colonnes)"));
+    QCOMPARE(field("charsPerLine")->text(), QStringLiteral("30"));
+    QVERIFY(text("configPreview")
+                .endsWith(QStringLiteral("Largeur : 58mm (~32 colonnes)\nColonnes override : 30")));
+
+    m_f->server.answerWith(
+        "GET", kConfig, Answer::problem(500, QStringLiteral("Erreur"), QStringLiteral("Panne.")));
+    field("companyId")->setText(QStringLiteral("5"));
+    press("viewConfig");
+    QTRY_VERIFY(
+        text("configPreview").startsWith(QStringLiteral("Erreur chargement config : ApiError(status=500")));
+    QCOMPARE(field("shopName")->text(), QStringLiteral("Société Deux"));
+}
+
+void TestPosSettingsPage::saveConfig()
+{
+    open();
+    field("shopName")->setText(QStringLiteral("  Nouvelle boutique "));
+    field("shopPhone")->clear();
+    child<QComboBox>(m_page.get(), "paperWidth")->setCurrentIndex(1);
+    field("charsPerLine")->clear();
+    press("saveConfig");
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Configuration ticket sauvegardée."));
+    const standin::HttpRequest put = m_f->server.requestsTo(kConfig, "PUT").last();
+    QCOMPARE(QUrlQuery(put.rawQuery).queryItemValue("storeId"), QStringLiteral("1"));
+    const QJsonObject body = QJsonDocument::fromJson(put.body).object();
+    QCOMPARE(body.value("shopName").toString(), QStringLiteral("Nouvelle boutique"));
+    QVERIFY(body.value("shopPhone").isNull());
+    QCOMPARE(body.value("is80mm").toBool(true), false);
+    QVERIFY(body.value("charsPerLineOverride").isNull());
+    QVERIFY(text("configPreview").startsWith(QStringLiteral("Nom : Nouvelle boutique\n")));
+    QVERIFY(text("configPreview").contains(QStringLiteral("\nTéléphone : \n")));
+
+    m_f->server.answerWith(
+        "PUT", kConfig, Answer::problem(400, QStringLiteral("Requête invalide"), QStringLiteral("Non.")));
+    field("shopName")->setText(QStringLiteral("Refusée"));
+    press("saveConfig");
+    QTRY_VERIFY(shownSnackbar(m_page.get())
+                    .startsWith(QStringLiteral("Erreur sauvegarde config : ApiError(status=400")));
+    QCOMPARE(field("shopName")->text(), QStringLiteral("Refusée"));
+}
+
+void TestPosSettingsPage::heldTestPrintLocksTheButtonsOnly()
+{
+    usePrinterQueue();
+    Gate gate;
+    m_queue->hold = &gate;
+    open();
+    press("testPrint");
+    QTRY_COMPARE(m_queue->jobs.size(), 1);
+    QCOMPARE(disabledButtons().size(), 7);
+    for (const char* name : { "companyId", "storeId", "pairingCode", "shopName", "charsPerLine" })
+        QVERIFY2(field(name)->isEnabled(), name);
+    QVERIFY(child<QComboBox>(m_page.get(), "paperWidth")->isEnabled());
+    QVERIFY(child<QPlainTextEdit>(m_page.get(), "footer")->isEnabled());
+    QTest::keyClicks(field("shopName"), QStringLiteral("x"));
+    QVERIFY(field("shopName")->text().endsWith(QLatin1Char('x')));
+
+    gate.resolve(0);
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Ticket de test envoyé."));
+    QVERIFY(disabledButtons().isEmpty());
+}
+
+void TestPosSettingsPage::testPrintPrintsTheStoredConfig()
+{
+    usePrinterQueue();
+    open();
+    field("shopName")->setText(QStringLiteral("NOM PAS SAUVE"));
+    press("testPrint");
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Ticket de test envoyé."));
+    QCOMPARE(m_queue->jobs.size(), 1);
+    const QByteArray job = m_queue->jobs.first();
+    QVERIFY(job.contains("Boutique Demo"));
+    QVERIFY(!job.contains("NOM PAS SAUVE"));
+    QVERIFY(job.contains("TEST IMPRESSION"));
+    QVERIFY(job.contains("TICKET 000"));
+    QCOMPARE(field("shopName")->text(), QStringLiteral("NOM PAS SAUVE"));
+}
+
+void TestPosSettingsPage::testPrintWithoutPrinter_data()
+{
+    QTest::addColumn<bool>("mock");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no printer") << false << "Erreur impression : Printer not configured";
+    QTest::newRow("mock mode") << true << "Erreur impression : Printer in MOCK mode";
+}
+
+void TestPosSettingsPage::testPrintWithoutPrinter()
+{
+    QFETCH(bool, mock);
+    QFETCH(QString, message);
+    if (mock) {
+        PrinterPrefs prefs;
+        prefs.mode = PrinterMode::mock;
+        PrinterPrefs::save(m_f->preferences, prefs);
+    }
+    open();
+    press("testPrint");
+    QTRY_COMPARE(shownSnackbar(m_page.get()), message);
+    QVERIFY(m_queue->jobs.isEmpty());
+    QVERIFY(disabledButtons().isEmpty());
+}
+
+QTEST_MAIN(TestPosSettingsPage)
+#include "test_pos_settings_page.moc"
