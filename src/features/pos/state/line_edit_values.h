@@ -28,7 +28,7 @@ double resolveTierUnitPrice(const QList<TierPrice>& tiers, double q, double fall
 
 // How the line dialog opens; it knows nothing of carts or sectors.
 struct LineEditParams {
-    QString qtyLabel;
+    QString qtyLabel {};
     bool showPieces = false;
     int qtyDecimals = 3;
     double minQty = 0;
@@ -41,7 +41,7 @@ struct LineEditParams {
     bool allowTotalEdit = false;
     bool showDiscount = false;
     bool allowUnitPriceEdit = false;
-    QList<line_edit::TierPrice> tierPrices;
+    QList<line_edit::TierPrice> tierPrices {};
     bool applyTierPrices = false;
     // The cart discount: the discount field alone, an amount from 0 to discountCap.
     bool discountOnly = false;

@@ -272,7 +272,8 @@ QCoro::Task<> PosStateNotifier::addArticleToCartNow(Ref& ref, Article article)
         co_return;
     const SectorConfig& cfg = *state().cfg;
     const PosLineType kind = state().isReturnMode ? PosLineType::returnLine : PosLineType::sale;
-    co_await addOrIncNow(ref, newLine(article, std::abs(cfg.roundQ(cfg.defaultQty)), kind));
+    const PosLine line = newLine(article, std::abs(cfg.roundQ(cfg.defaultQty)), kind);
+    co_await addOrIncNow(ref, line);
 }
 
 QCoro::Task<> PosStateNotifier::addOrInc(PosLine line)
@@ -478,7 +479,10 @@ QCoro::Task<> PosStateNotifier::editLineNow(Ref& ref, PosContext context, PosLin
     edited.soldQuantity = line.soldQuantity;
     edited.alreadyReturnedQuantity = line.alreadyReturnedQuantity;
     edited.lineType = line.lineType;
-    co_await enqueue([this, line, edited](Ref& run) { return saveEditedNow(run, line, edited); });
+    // Named first: GCC 12 destroys a temporary made inside a co_await twice.
+    QCoro::Task<> saving
+        = enqueue([this, line, edited](Ref& run) { return saveEditedNow(run, line, edited); });
+    co_await saving;
 }
 
 QCoro::Task<> PosStateNotifier::saveEditedNow(Ref& ref, PosLine old, PosLine edited)

@@ -4,6 +4,7 @@
 
 #include "core/platform/preferences.h"
 #include "core/session/session_service.h"
+#include "features/articles/public/article.h"
 #include "features/pos/presentation/platform/alert_sound.h"
 #include "features/pos/presentation/widgets/pos_widget_view.h"
 #include "features/pos/state/pos_state_notifier.h"
@@ -86,6 +87,17 @@ struct PosFixture : TillFixture {
     standin::StandinProduct& product(qint64 id)
     {
         return *server.book<standin::ArticleBook>().catalogue(tenant).product(id);
+    }
+    Article article(qint64 id)
+    {
+        const standin::StandinProduct& p = product(id);
+        Article a;
+        a.id = p.id;
+        a.code = p.code;
+        a.name = p.name;
+        a.reference = p.reference;
+        a.sellingPriceTtc = p.sellingPriceTtc;
+        return a;
     }
     standin::StandinProduct& productByReference(const QString& reference)
     {

@@ -19,11 +19,11 @@ class PosNumpad : public QWidget {
 
 public:
     struct Options {
-        std::function<void(const QString& key)> onKey;
-        QColor background;
-        QColor keyColor;
-        QColor textColor;
-        PosLayoutSpec spec;
+        std::function<void(const QString& key)> onKey {};
+        QColor background {};
+        QColor keyColor {};
+        QColor textColor {};
+        PosLayoutSpec spec {};
     };
 
     static const QStringList kKeys;

@@ -27,12 +27,12 @@ public:
     using BodyBuilder = std::function<QWidget*(QWidget* parent, const PosLayoutSpec& spec)>;
 
     struct Options {
-        QString title;
+        QString title {};
         bool boldTitle = false;
-        BodyBuilder bodyBuilder;
-        QList<QAbstractButton*> actions; // in the order shown; the dialog takes them
+        BodyBuilder bodyBuilder {};
+        QList<QAbstractButton*> actions {}; // in the order shown; the dialog takes them
         double expandedMaxWidth = 520;
-        QString frameKey; // the dialog's test key
+        QString frameKey {}; // the dialog's test key
     };
 
     static constexpr int kMargin = 24; // around the dialog, but in the compact mode
