@@ -1,5 +1,6 @@
 // The stand-in REST server with its demo data, for trying the app without the real server.
 
+#include "standin/books/till_credit_book.h"
 #include "standin/demo_data.h"
 #include "standin/routes/notification_routes.h"
 #include "standin/standin_server.h"
@@ -151,6 +152,7 @@ int main(int argc, char* argv[])
         err << "Cannot listen on port " << options.port << ": " << server.errorString() << Qt::endl;
         return 1;
     }
+    seedTillCreditDemo(server);
     printBanner(server, out);
 
     QTimer demoNotifications;

@@ -1,5 +1,7 @@
 #include "standin/books/article_book.h"
 #include "standin/books/cash_register_book.h"
+#include "standin/books/client_book.h"
+#include "standin/books/debt_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/books/till_book.h"
 #include "standin/routes/routes.h"
@@ -240,6 +242,48 @@ QJsonObject salesRecord(const TillSale& sale, const QString& username)
     };
 }
 
+double onAccountAmount(const QJsonArray& payments)
+{
+    double amount = 0;
+    for (const QJsonValue& value : payments) {
+        const QJsonObject payment = value.toObject();
+        if (payment.value(QStringLiteral("paymentType")).toString() == QLatin1StringView("ON_ACCOUNT"))
+            amount += payment.value(QStringLiteral("amount")).toDouble();
+    }
+    return r3(amount);
+}
+
+// A part put on the account of a customer refused credit is refused; nothing is stored then.
+std::optional<Answer> refuseCredit(
+    StandinServer& server, const HttpRequest& request, const TillSale& sale, double onAccount)
+{
+    if (onAccount <= 0 || !sale.clientId)
+        return std::nullopt;
+    const std::optional<QJsonObject> client
+        = server.book<ClientBook>().find(request.session->tenant, *sale.clientId);
+    if (!client || !client->value(QStringLiteral("creditAllowed")).toBool())
+        return Answer::problem(422, QStringLiteral("Unprocessable Entity"),
+            QStringLiteral("Crédit non autorisé pour ce client."), QStringLiteral("CREDIT_NOT_ALLOWED"),
+            request.rawPath);
+    return std::nullopt;
+}
+
+// What a credit sale leaves owing, so the customer's credit status follows it.
+void openCreditDebt(StandinServer& server, const TillSale& sale, double onAccount)
+{
+    const std::optional<QJsonObject> client = server.book<ClientBook>().find(sale.tenant, *sale.clientId);
+    DebtRecord debt;
+    debt.saleId = sale.id;
+    debt.saleCode = sale.documentNumber;
+    debt.documentNumber = sale.documentNumber;
+    debt.saleDate = sale.createdAt.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    debt.customerId = *sale.clientId;
+    debt.customerName = client ? ClientBook::nameOf(*client) : QString();
+    debt.totalAmount = onAccount;
+    debt.remainingAmount = onAccount;
+    server.book<DebtBook>().openDebt(sale.tenant, debt);
+}
+
 // The same key gives back the first sale; a key already used for another cart is a conflict.
 Answer validateCart(StandinServer& server, const HttpRequest& request)
 {
@@ -285,6 +329,9 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
         total += lineTotal(item);
     sale.totalAmount = r3(total - sale.globalDiscountAmount);
     sale.payments = body.value(QStringLiteral("payments")).toArray();
+    const double onAccount = onAccountAmount(sale.payments);
+    if (std::optional<Answer> refusal = refuseCredit(server, request, sale, onAccount))
+        return *refusal;
     sale.items = cart->items;
     sale.createdAt = QDateTime::currentDateTime();
     sale.idempotencyKey = key;
@@ -295,6 +342,8 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
     sale.documentNumber = document.value(QStringLiteral("documentNumber")).toString();
     const TillSale& stored = book.addSale(sale);
     cart->saleId = stored.id;
+    if (onAccount > 0 && stored.clientId)
+        openCreditDebt(server, stored, onAccount);
     return Answer::json(200, saleTicketJson(stored));
 }
 

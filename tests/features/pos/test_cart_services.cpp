@@ -1,6 +1,8 @@
 #include "till_fixture.h"
 
 #include "standin/books/article_book.h"
+#include "standin/books/client_book.h"
+#include "standin/books/till_credit_book.h"
 
 #include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
@@ -68,6 +70,8 @@ private slots:
     void guardRefusesCartAndCashWithoutDevice();
     void sendsTheKeyAsAHeaderOnly();
     void validationIsIdempotentByKey();
+    void creditNeedsACustomerAllowedCredit_data();
+    void creditNeedsACustomerAllowedCredit();
     void validatedSaleIsInTheSalesSearch_data();
     void validatedSaleIsInTheSalesSearch();
     void readsCreationAnswers_data();
@@ -196,6 +200,46 @@ void TestCartServices::validationIsIdempotentByKey()
     QVERIFY(reused);
     QCOMPARE(reused->status(), 409);
     QCOMPARE(f.book().sales(QStringLiteral("demo")).size(), 1);
+}
+
+void TestCartServices::creditNeedsACustomerAllowedCredit_data()
+{
+    QTest::addColumn<int>("customer"); // 1: allowed credit, 2: refused credit, 3: the counter customer
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("counter customer") << 3 << 422 << QStringLiteral("Crédit non autorisé pour ce client.");
+    QTest::newRow("refused credit") << 2 << 422 << QStringLiteral("Crédit non autorisé pour ce client.");
+    QTest::newRow("allowed credit") << 1 << 200 << QString();
+}
+
+void TestCartServices::creditNeedsACustomerAllowedCredit()
+{
+    QFETCH(int, customer);
+    QFETCH(int, status);
+    QFETCH(QString, detail);
+    CartFixture f;
+    const standin::TillCreditBook& credit = standin::seedTillCreditDemo(f.server);
+    const qint64 clientId = customer == 1 ? credit.allowedClientId()
+        : customer == 2                   ? credit.refusedClientId()
+                                          : 1;
+    const qint64 cartId = f.newCart(clientId).id;
+    awaitTask(f.items().addItem(saleLine(5, 10, 10), cartId));
+    const ValidateCartRequest request
+        = ValidateCartRequest::fromPaymentResult(cartId, PaymentModels { 100, 60, 0, 0, 0, 0, 40 }, clientId,
+            QStringLiteral("credit-key"), std::nullopt, QStringLiteral("SALE"), 0);
+    const std::optional<ApiError> error = apiErrorOf(f.carts().validateShoppingCartWithPayments(request));
+    const QString tenant = standin::demo::companyCode.toString();
+    if (status != 200) {
+        QVERIFY(error);
+        QCOMPARE(error->status(), std::optional(status));
+        QCOMPARE(error->detail(), std::optional(detail));
+        QVERIFY(f.book().sales(tenant).isEmpty());
+        return;
+    }
+    QVERIFY(!error);
+    // The part on account is owed: the customer's outstanding follows it.
+    QCOMPARE(f.server.book<standin::ClientBook>().outstanding(tenant, clientId),
+        standin::TillCreditBook::kAllowedOutstanding + 40);
 }
 
 void TestCartServices::validatedSaleIsInTheSalesSearch_data()

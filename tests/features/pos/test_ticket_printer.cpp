@@ -164,6 +164,9 @@ void TestTicketPrinter::folding_data()
                                         << "Epicerie Creme AUOIIC eeauoiic";
     QTest::newRow("euro and no-break space") << "10\u00A0€"
                                              << "10 EUR";
+    // The French thousands separator keeps its column on paper.
+    QTest::newRow("narrow no-break space") << "1\u202F234,500"
+                                           << "1 234,500";
     QTest::newRow("outside the list") << "Château ñ ü – ☕"
                                       << "Chteau    ";
     QTest::newRow("controls") << "a\tb\nc"

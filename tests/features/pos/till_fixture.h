@@ -16,7 +16,8 @@ struct TillFixture : AppFixture {
     static constexpr qint64 kCashierId = 2;
     static inline const QString kDevice = QStringLiteral("till-device-1");
 
-    TillFixture()
+    explicit TillFixture(AppFixtureOptions options = {})
+        : AppFixture(options)
     {
         storeToken(
             server.issueToken(standin::demo::companyCode.toString(), standin::demo::cashierUser.toString()));

@@ -2,12 +2,16 @@
 
 #include "core/state/providers.h"
 #include "core/state/state_notifier.h"
+#include "features/pos/cash/closing_ticket.h"
+#include "features/pos/domain/validate_cart_request.h"
 #include "features/pos/state/pos_state.h"
 #include "features/pos/state/pos_view.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <coroutine>
 #include <deque>
 #include <functional>
@@ -68,6 +72,21 @@ public:
 
     // --- payment and cash session ---
 
+    // A validation without an answer this long is "Réseau lent".
+    static constexpr std::chrono::seconds kValidationLimit { 25 };
+    // Takes its turn in the queue: what is asked for meanwhile lands in the next cart.
+    QCoro::Task<> pay(PosContext context);
+    QCoro::Task<> openCash(PosContext context);
+    QCoro::Task<> previewCash(PosContext context);
+    QCoro::Task<> closeCash(PosContext context);
+    // A till amount: French grouping, decimal comma, 3 decimals.
+    static QString p3(double amount);
+    // The receipt of a sale; a sale just validated whose answer has no lines prints the cart's.
+    QCoro::Task<> _printTicket(
+        PosTicket ticket, bool reprint, std::optional<PaymentModels> payments, double change, double paid);
+    void _resetSelectedClientToCounter();
+    void _exitReturnMode();
+
     // --- cart client and raw keys ---
 
 private:
@@ -120,6 +139,15 @@ private:
     QCoro::Task<QList<line_edit::TierPrice>> tierPricesOf(Ref& ref, qint64 productId);
 
     // --- payment and cash session ---
+
+    QCoro::Task<> payNow(Ref& ref, PosContext context);
+    QCoro::Task<PosTicket> validateWithinLimit(ValidateCartRequest request);
+    QCoro::Task<> finishSale(Ref& ref, PosContext context, PosTicket sale, PaymentResult result, double paid,
+        double change, bool partial, std::optional<qint64> returned);
+    QCoro::Task<> openCashNow(Ref& ref, PosContext context);
+    QCoro::Task<> closeCashNow(PosContext context);
+    QCoro::Task<> printClosingTicket(ClosingTicketInput input);
+    QByteArray m_keySale; // the sale the idempotency key was made for
 
     // --- cart client and raw keys ---
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/pos/cash/cash_count.h"
+#include "features/pos/public/cash_models.h"
+#include "features/pos/public/payment_models.h"
 #include "features/pos/state/line_edit_values.h"
 
 #include <QCoroTask>
@@ -29,6 +32,24 @@ public:
     virtual QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams params) = 0;
 
     // --- payment and cash session ---
+
+    // The payment sheet for the amount due; nothing when it was cancelled.
+    virtual QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
+        double /*total*/, std::optional<qint64> /*clientId*/)
+    {
+        co_return std::nullopt;
+    }
+    // After a failed validation: true for "Réessayer", false for "Fermer".
+    virtual QCoro::Task<bool> askRetry(QString /*title*/, QString /*text*/) { co_return false; }
+    // The opening float and notes; nothing when cancelled.
+    virtual QCoro::Task<std::optional<OpenCashValues>> askOpenCash() { co_return std::nullopt; }
+    // Until the preview sheet is closed.
+    virtual QCoro::Task<> showCashPreview(CashPreviewResponse /*preview*/) { co_return; }
+    // The count of the drawer; nothing when cancelled.
+    virtual QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse /*preview*/)
+    {
+        co_return std::nullopt;
+    }
 
     // --- cart client and raw keys ---
 };

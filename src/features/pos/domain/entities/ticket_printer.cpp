@@ -183,6 +183,7 @@ QString TicketPrinter::ascii(const QString& text)
     for (const QChar c : text) {
         switch (c.unicode()) {
         case 0x00A0:
+        case 0x202F:
             out += QLatin1Char(' ');
             continue;
         case 0x20AC:

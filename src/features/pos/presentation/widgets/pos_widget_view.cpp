@@ -4,7 +4,12 @@
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/pos/presentation/cash/close_cash_dialog.h"
+#include "features/pos/presentation/cash/open_cash_dialog.h"
+#include "features/pos/presentation/cash/preview_sheet.h"
 #include "features/pos/presentation/layout/article_focus.h"
+#include "features/pos/presentation/payment/payment_retry_dialog.h"
+#include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "features/pos/presentation/platform/alert_sound.h"
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 
@@ -17,15 +22,17 @@
 
 namespace zantiro {
 
-PosWidgetView::PosWidgetView(QWidget* widget, std::shared_ptr<AlertSound> alertSound)
+PosWidgetView::PosWidgetView(
+    QWidget* widget, std::shared_ptr<AlertSound> alertSound, ProviderContainer* container)
     : m_widget(widget)
     , m_alertSound(std::move(alertSound))
+    , m_container(container)
 {
 }
 
 PosContext PosWidgetView::of(QWidget* widget, ProviderContainer& container)
 {
-    return std::make_shared<PosWidgetView>(widget, container.read(alertSoundProvider));
+    return std::make_shared<PosWidgetView>(widget, container.read(alertSoundProvider), &container);
 }
 
 void PosWidgetView::showToast(const QString& text)
@@ -97,6 +104,50 @@ QCoro::Task<std::optional<LineEditResult>> PosWidgetView::editLine(LineEditParam
     if (!m_widget)
         co_return std::nullopt;
     co_return co_await LineEditDialog::ask(m_widget, std::move(params));
+}
+
+// --- payment and cash session: the dialogs of presentation/payment and presentation/cash ---
+
+QCoro::Task<std::optional<PaymentResult>> PosWidgetView::showPaymentSheet(
+    double total, std::optional<qint64> clientId)
+{
+    if (!m_widget || !m_container)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<PaymentResult>> asked
+        = PosPaymentDialogSurface::ask(*m_container, total, clientId, m_widget);
+    co_return co_await asked;
+}
+
+QCoro::Task<bool> PosWidgetView::askRetry(QString title, QString text)
+{
+    if (!m_widget)
+        co_return false;
+    QCoro::Task<bool> asked = askPaymentRetry(m_widget, title, text);
+    co_return co_await asked;
+}
+
+QCoro::Task<std::optional<OpenCashValues>> PosWidgetView::askOpenCash()
+{
+    if (!m_widget)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<OpenCashValues>> asked = OpenCashDialog::ask(m_widget);
+    co_return co_await asked;
+}
+
+QCoro::Task<> PosWidgetView::showCashPreview(CashPreviewResponse preview)
+{
+    if (!m_widget)
+        co_return;
+    QCoro::Task<> shown = PreviewSheet::present(preview, m_widget);
+    co_await shown;
+}
+
+QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(CashPreviewResponse preview)
+{
+    if (!m_widget)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget);
+    co_return co_await asked;
 }
 
 } // namespace zantiro

@@ -17,7 +17,10 @@ class ProviderContainer;
 // as if cancelled.
 class PosWidgetView final : public PosView {
 public:
-    PosWidgetView(QWidget* widget, std::shared_ptr<AlertSound> alertSound);
+    // `container`: what the payment sheet reads the client's credit from; without it the sheet
+    // shows no credit band.
+    PosWidgetView(
+        QWidget* widget, std::shared_ptr<AlertSound> alertSound, ProviderContainer* container = nullptr);
     static PosContext of(QWidget* widget, ProviderContainer& container);
 
     void showToast(const QString& text) override;
@@ -25,12 +28,19 @@ public:
     void focusArticleField() override;
     QCoro::Task<bool> confirmEmptyCart() override;
     QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams params) override;
+    QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
+        double total, std::optional<qint64> clientId) override;
+    QCoro::Task<bool> askRetry(QString title, QString text) override;
+    QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override;
+    QCoro::Task<> showCashPreview(CashPreviewResponse preview) override;
+    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override;
 
     static constexpr int kToastMs = 2000;
 
 private:
     QPointer<QWidget> m_widget;
     std::shared_ptr<AlertSound> m_alertSound;
+    ProviderContainer* m_container = nullptr;
 };
 
 } // namespace zantiro

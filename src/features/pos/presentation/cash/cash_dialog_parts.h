@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace zantiro {
+
+// The small pieces the cash dialogs share.
+QLabel* mutedLabel(const QString& text, QWidget* parent);
+// A notes field two lines high.
+QPlainTextEdit* twoLineNotes(const QString& hint, QWidget* parent);
+QPushButton* textButton(const QString& text, const QString& key);
+QPushButton* filledButton(const QString& text, const QString& key, const QString& icon);
+
+} // namespace zantiro

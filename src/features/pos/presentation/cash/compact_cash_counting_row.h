@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace zantiro {
+
+// One counting row of a narrow close-cash dialog: the mode and what is expected on a first line,
+// the counting field (the dialog's own, which calls its change callback) and the difference under
+// it.
+class CompactCashCountingRow : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString label;
+        QString icon;
+        QString expectedText;
+        QString differenceText;
+        QLineEdit* field = nullptr; // reparented into the row
+        QColor differenceColor;
+    };
+
+    explicit CompactCashCountingRow(const Options& options, QWidget* parent = nullptr);
+};
+
+} // namespace zantiro

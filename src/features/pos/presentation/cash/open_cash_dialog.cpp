@@ -1,0 +1,82 @@
+#include "features/pos/presentation/cash/open_cash_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/pos/presentation/cash/cash_dialog_parts.h"
+#include "features/pos/presentation/payment/await_dialog.h"
+#include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace zantiro {
+
+OpenCashDialog::OpenCashDialog(QWidget* window)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pos-cash-open-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->addWidget(new QLabel(QStringLiteral("Fonds de caisse initial (espèces)"), content));
+
+    column->addWidget(new QLabel(QStringLiteral("Montant en espèces"), content));
+    auto* amountRow = new QHBoxLayout;
+    m_amount = new QLineEdit(QStringLiteral("0.000"), content);
+    m_amount->setObjectName(QStringLiteral("pos-cash-open-amount"));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    amountRow->addWidget(m_amount, 1);
+    amountRow->addWidget(new QLabel(QStringLiteral("TND"), content));
+    column->addLayout(amountRow);
+    column->addWidget(mutedLabel(QStringLiteral("Ex : 100.000 pour démarrer la journée"), content));
+
+    column->addWidget(new QLabel(QStringLiteral("Notes (optionnel)"), content));
+    m_notes = twoLineNotes(QStringLiteral("Ex : ouverture du matin par Kemlo"), content);
+    m_notes->setObjectName(QStringLiteral("pos-cash-open-notes"));
+    column->addWidget(m_notes);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    auto* cancel = textButton(QStringLiteral("Annuler"), QStringLiteral("pos-cash-open-cancel"));
+    auto* submit = filledButton(QStringLiteral("Ouvrir la caisse"), QStringLiteral("pos-cash-open-submit"),
+        QStringLiteral("lock_open"));
+    m_surface = new PosResponsiveDialogSurface(
+        PosResponsiveDialogSurface::Options {
+            .title = QStringLiteral("Ouverture de caisse"),
+            .boldTitle = true,
+            .bodyBuilder = [this](QWidget*, const PosLayoutSpec&) -> QWidget* { return this; },
+            .actions = { cancel, submit },
+            .expandedMaxWidth = 468,
+            .frameKey = QStringLiteral("pos-cash-open-dialog"),
+        },
+        window);
+    connect(cancel, &QPushButton::clicked, m_surface, &QDialog::reject);
+    connect(submit, &QPushButton::clicked, this, &OpenCashDialog::submit);
+}
+
+void OpenCashDialog::submit()
+{
+    m_result = OpenCashValues::read(m_amount->text(), m_notes->toPlainText());
+    m_surface->accept();
+}
+
+QCoro::Task<std::optional<OpenCashValues>> OpenCashDialog::ask(QWidget* window)
+{
+    auto* dialog = new OpenCashDialog(window);
+    QPointer<PosResponsiveDialogSurface> surface = dialog->surface();
+    surface->setAttribute(Qt::WA_DeleteOnClose);
+    if (!co_await awaitDialog(surface) || !surface)
+        co_return std::nullopt;
+    co_return dialog->result();
+}
+
+} // namespace zantiro

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/pos/cash/cash_count.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zantiro {
+
+class PosResponsiveDialogSurface;
+
+// Asks the opening float and optional notes when the till finds no open session. The widget is
+// the dialog's body; the dialog is its surface.
+class OpenCashDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    // `window`: the window the dialog stands over.
+    explicit OpenCashDialog(QWidget* window);
+
+    PosResponsiveDialogSurface* surface() const { return m_surface; }
+    const std::optional<OpenCashValues>& result() const { return m_result; }
+
+    // Shows the dialog and gives what it closed with; nothing when cancelled or dismissed.
+    static QCoro::Task<std::optional<OpenCashValues>> ask(QWidget* window);
+
+private:
+    void submit();
+
+    QLineEdit* m_amount = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    PosResponsiveDialogSurface* m_surface = nullptr;
+    std::optional<OpenCashValues> m_result;
+};
+
+} // namespace zantiro

@@ -1,0 +1,25 @@
+#include "features/pos/presentation/payment/await_dialog.h"
+
+#include "core/network/completion.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+namespace zantiro {
+
+QCoro::Task<bool> awaitDialog(QDialog* dialog)
+{
+    const QPointer<QDialog> guard(dialog);
+    if (!guard)
+        co_return false;
+    const auto done = std::make_shared<Completion>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [done] { done->complete(); });
+    QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
+    dialog->open();
+    co_await done->wait();
+    co_return !guard.isNull();
+}
+
+} // namespace zantiro

@@ -1,0 +1,51 @@
+#include "features/pos/presentation/payment/payment_retry_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "features/pos/presentation/payment/await_dialog.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace zantiro {
+
+QCoro::Task<bool> askPaymentRetry(QWidget* window, QString title, QString text)
+{
+    QPointer<QDialog> dialog = new QDialog(window ? window->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("pos-payment-retry-dialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    auto* column = new QVBoxLayout(dialog);
+    auto* heading = new QLabel(title, dialog);
+    heading->setObjectName(QStringLiteral("pos-payment-retry-title"));
+    heading->setFont(AppTheme::font(TextStyle::titleLarge));
+    column->addWidget(heading);
+    auto* body = new QLabel(text, dialog);
+    body->setObjectName(QStringLiteral("pos-payment-retry-text"));
+    body->setWordWrap(true);
+    column->addWidget(body);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), dialog);
+    close->setObjectName(QStringLiteral("pos-payment-retry-close"));
+    close->setAutoDefault(false);
+    auto* retry = new QPushButton(QStringLiteral("Réessayer"), dialog);
+    retry->setObjectName(QStringLiteral("pos-payment-retry-again"));
+    retry->setAutoDefault(false);
+    retry->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+                       "padding: 8px 16px; }")
+            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    actions->addWidget(close);
+    actions->addWidget(retry);
+    column->addLayout(actions);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(retry, &QPushButton::clicked, dialog, &QDialog::accept);
+    if (!co_await awaitDialog(dialog) || !dialog)
+        co_return false;
+    co_return dialog->result() == QDialog::Accepted;
+}
+
+} // namespace zantiro

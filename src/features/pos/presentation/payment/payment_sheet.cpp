@@ -1,0 +1,574 @@
+#include "features/pos/presentation/payment/payment_sheet.h"
+
+#include "common/money/receipt_math.h"
+#include "common/money/text_input_formatters.h"
+#include "common/widgets/formatter_validator.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/pos/presentation/payment/payment_credit_band.h"
+#include "features/pos/presentation/widgets/pos_numpad.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+
+namespace zantiro {
+
+namespace {
+
+QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+
+const QColor kNumpadBackground { 0x1F, 0x29, 0x37 };
+const QColor kNumpadKey { 0x37, 0x41, 0x51 };
+const QColor kBlueGrey { 0x60, 0x7D, 0x8B };
+
+QLabel* label(const QString& text, QWidget* parent, const QString& style = {}, const QString& name = {})
+{
+    auto* l = new QLabel(text, parent);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QString& style)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setStyleSheet(style);
+    b->setMinimumHeight(44);
+    return b;
+}
+
+QString filled(const QColor& background, const QColor& text)
+{
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+                          "font-weight: 600; padding: 8px 12px; } QPushButton:disabled { background: %3; "
+                          "color: %4; }")
+        .arg(css(background), css(text), css(AppTheme::colors().divider), css(AppTheme::colors().disabled));
+}
+
+QString outlined()
+{
+    return QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; border-radius: 8px; "
+                          "padding: 8px 12px; }")
+        .arg(css(AppTheme::colors().outline));
+}
+
+// A small caption over a large value.
+QWidget* figure(const QString& caption, QLabel*& value, const QString& name, QWidget* parent, int size)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(label(caption, box,
+        QStringLiteral("font-size: 12px; color: %1;").arg(css(AppTheme::colors().textSecondary))));
+    value = label(QString(), box, QStringLiteral("font-size: %1px; font-weight: 800;").arg(size), name);
+    column->addWidget(value);
+    return box;
+}
+
+} // namespace
+
+PaymentSheet::PaymentSheet(
+    ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_clientId(clientId)
+    , m_model(total)
+{
+    setObjectName(QStringLiteral("pos-payment-sheet"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("pos-payment-amount"));
+    m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_amount->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; padding: 8px;"));
+    m_filter = FormatterValidator::attach(
+        m_amount, { std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789,.")) });
+    connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_model.onAmountChanged(text);
+        refresh();
+    });
+    connect(m_amount, &QLineEdit::returnPressed, this, [this] { handleValidateShortcut(false); });
+    if (m_clientId)
+        m_band = new PaymentCreditBand(container, *m_clientId, this);
+
+    bindShortcuts();
+    syncField();
+}
+
+PaymentSheet::~PaymentSheet() = default;
+
+void PaymentSheet::setMode(PosLayoutMode mode)
+{
+    if (m_built && mode == m_mode)
+        return;
+    m_mode = mode;
+    rebuild();
+}
+
+void PaymentSheet::focusAmount()
+{
+    m_amount->setFocus(Qt::OtherFocusReason);
+    m_amount->selectAll();
+}
+
+void PaymentSheet::bindShortcuts()
+{
+    const auto bind = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    bind(QKeySequence(Qt::Key_Return), [this] { handleValidateShortcut(false); });
+    bind(QKeySequence(Qt::Key_Enter), [this] { handleValidateShortcut(false); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { handleValidateShortcut(true); });
+    bind(QKeySequence(Qt::Key_Escape), [this] { onCancel(); });
+    for (const PaymentChannel channel : kPaymentChannels)
+        bind(QKeySequence(Qt::Key(Qt::Key_F1 + int(channel))), [this, channel] { setActive(channel); });
+}
+
+void PaymentSheet::rebuild()
+{
+    // The field and the band survive the change of layout.
+    m_amount->setParent(this);
+    if (m_band)
+        m_band->setParent(this);
+    if (m_content)
+        delete m_content;
+    m_parts = Parts {};
+    m_content = m_mode == PosLayoutMode::expanded ? buildExpanded() : buildCompactMedium();
+    m_root->addWidget(m_content);
+    m_content->show();
+    m_built = true;
+    refresh();
+}
+
+QWidget* PaymentSheet::creditBand(QWidget* parent)
+{
+    if (!m_band)
+        return nullptr;
+    m_band->setParent(parent);
+    m_band->show();
+    return m_band;
+}
+
+QWidget* PaymentSheet::buildAmountEditor(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_parts.amountLabel = label(
+        QString(), box, QStringLiteral("font-size: 12px;"), QStringLiteral("pos-payment-amount-label"));
+    column->addWidget(m_parts.amountLabel);
+    m_amount->setParent(box);
+    m_amount->show();
+    column->addWidget(m_amount);
+    m_parts.surplus = label(QString(), box,
+        QStringLiteral("color: %1; font-weight: 800;").arg(css(AppTheme::colors().error)),
+        QStringLiteral("pos-payment-surplus"));
+    column->addWidget(m_parts.surplus);
+    auto* quick = new QHBoxLayout;
+    auto* exact
+        = button(QStringLiteral("Montant exact"), QStringLiteral("pos-payment-quick-exact"), box, outlined());
+    auto* plus10 = button(QStringLiteral("+10"), QStringLiteral("pos-payment-quick-10"), box, outlined());
+    auto* plus20 = button(QStringLiteral("+20"), QStringLiteral("pos-payment-quick-20"), box, outlined());
+    connect(exact, &QPushButton::clicked, this, [this] {
+        m_model.applyQuickExact();
+        syncField();
+        refresh();
+    });
+    const auto quickAdd = [this](QPushButton* b, double amount) {
+        connect(b, &QPushButton::clicked, this, [this, amount] {
+            m_model.applyQuickAdd(amount);
+            syncField();
+            refresh();
+        });
+    };
+    quickAdd(plus10, 10);
+    quickAdd(plus20, 20);
+    quick->addWidget(exact);
+    quick->addWidget(plus10);
+    quick->addWidget(plus20);
+    column->addLayout(quick);
+    return box;
+}
+
+QWidget* PaymentSheet::buildNumpad(QWidget* parent)
+{
+    auto* numpad = new PosNumpad(
+        PosNumpad::Options {
+            [this](const QString& key) { handleNumpadKey(key); },
+            kNumpadBackground,
+            kNumpadKey,
+            QColor(Qt::white),
+            PosLayoutSpec { m_mode },
+        },
+        parent);
+    numpad->setMaximumWidth(420);
+    return numpad;
+}
+
+QWidget* PaymentSheet::buildMealBox(QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("pos-payment-meal-box"));
+    box->setStyleSheet(QStringLiteral("#pos-payment-meal-box { background: %1; border-radius: 8px; }")
+                           .arg(css(AppTheme::colors().hoverTint)));
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(
+        label(channelLabel(PaymentChannel::mealTicket), box, QStringLiteral("font-weight: 600;")));
+    m_parts.mealNet = label(QString(), box,
+        QStringLiteral("color: %1; font-weight: 800;").arg(css(AppTheme::colors().warning)),
+        QStringLiteral("pos-payment-meal-net"));
+    column->addWidget(m_parts.mealNet);
+    m_parts.mealBox = box;
+    return box;
+}
+
+QPushButton* PaymentSheet::channelButton(PaymentChannel channel, bool expanded, QWidget* parent)
+{
+    const QString text = expanded
+        ? channelLabel(channel) + QStringLiteral(" (") + channelKey(channel) + QLatin1Char(')')
+        : channelLabel(channel);
+    auto* b
+        = button(text, expanded ? QString() : QStringLiteral("pos-payment-method-") + channelName(channel),
+            parent, QString());
+    b->setProperty("channel", int(channel));
+    b->setMinimumHeight(52);
+    b->setIcon(MaterialIcons::icon(channelIcon(channel), AppTheme::colors().textPrimary));
+    connect(b, &QPushButton::clicked, this, [this, channel] { setActive(channel); });
+    m_parts.channels.at(std::size_t(channel)) = b;
+    return b;
+}
+
+QPushButton* PaymentSheet::clearButton(const QString& text, QWidget* parent)
+{
+    auto* clear = button(text, QStringLiteral("pos-payment-clear"), parent, outlined());
+    clear->setIcon(MaterialIcons::icon(QStringLiteral("cleaning_services"), AppTheme::colors().textPrimary));
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_model.clearAllAmounts();
+        syncField();
+        refresh();
+    });
+    return clear;
+}
+
+QWidget* PaymentSheet::buildCompactMedium()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pos-payment-compact-layout"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(12, 12, 12, 12);
+
+    auto* summary = new QFrame(page);
+    summary->setObjectName(QStringLiteral("pos-payment-summary"));
+    summary->setStyleSheet(QStringLiteral("#pos-payment-summary { background: %1; border-radius: 12px; }")
+                               .arg(css(AppTheme::colors().dateInRange)));
+    auto* summaryColumn = new QVBoxLayout(summary);
+    summaryColumn->addWidget(label(QStringLiteral("TOTAL"), summary, QStringLiteral("font-weight: 600;")));
+    summaryColumn->addWidget(label(PaymentSheetModel::fmt(m_model.total()), summary,
+        QStringLiteral("font-size: 32px; font-weight: 900;"), QStringLiteral("pos-payment-total")));
+    auto* figures = new QHBoxLayout;
+    figures->addWidget(figure(
+        QStringLiteral("Reste"), m_parts.remaining, QStringLiteral("pos-payment-remaining"), summary, 16));
+    figures->addWidget(
+        figure(QStringLiteral("Rendu"), m_parts.change, QStringLiteral("pos-payment-change"), summary, 16));
+    figures->addWidget(
+        figure(QStringLiteral("Crédit"), m_parts.credit, QStringLiteral("pos-payment-credit"), summary, 16));
+    summaryColumn->addLayout(figures);
+    m_parts.hint = label(QString(), summary, QString(), QStringLiteral("pos-payment-hint"));
+    m_parts.hint->setWordWrap(true);
+    summaryColumn->addWidget(m_parts.hint);
+    column->addWidget(summary);
+
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("pos-payment-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(scroll);
+    auto* innerColumn = new QVBoxLayout(inner);
+    if (QWidget* band = creditBand(inner)) {
+        innerColumn->addWidget(band);
+        innerColumn->addSpacing(8);
+    }
+    innerColumn->addWidget(buildAmountEditor(inner));
+    innerColumn->addWidget(buildNumpad(inner), 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    const bool compact = m_mode == PosLayoutMode::compact;
+    int index = 0;
+    for (const PaymentChannel channel : kPaymentChannels) {
+        QPushButton* b = channelButton(channel, false, inner);
+        if (compact) {
+            grid->addWidget(b, index++, 0);
+            if (channel == PaymentChannel::mealTicket)
+                grid->addWidget(buildMealBox(inner), index++, 0);
+        } else {
+            grid->addWidget(b, index / 2, index % 2);
+            ++index;
+        }
+    }
+    QPushButton* clear = clearButton(
+        compact ? QStringLiteral("Vider tous les montants") : QStringLiteral("Vider les montants"), inner);
+    if (compact) {
+        grid->addWidget(clear, index, 0);
+    } else {
+        grid->addWidget(clear, index / 2, index % 2);
+        grid->addWidget(buildMealBox(inner), index / 2 + 1, 0, 1, 2);
+    }
+    innerColumn->addLayout(grid);
+    innerColumn->addStretch(1);
+    scroll->setWidget(inner);
+    column->addWidget(scroll, 1);
+
+    const QColor secondary = AppTheme::colors().secondary;
+    auto* print = button(QStringLiteral("Valider + imprimer"), QStringLiteral("pos-payment-validate-print"),
+        page, filled(secondary, Qt::black));
+    print->setIcon(MaterialIcons::icon(QStringLiteral("print"), Qt::black));
+    connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
+    column->addWidget(print);
+    auto* row = new QHBoxLayout;
+    auto* cancel = button(QStringLiteral("Annuler"), QStringLiteral("pos-payment-cancel"), page, outlined());
+    connect(cancel, &QPushButton::clicked, this, [this] { onCancel(); });
+    auto* validate = button(QStringLiteral("Valider"), QStringLiteral("pos-payment-validate"), page,
+        filled(AppTheme::colors().primary, AppTheme::colors().onPrimary));
+    connect(validate, &QPushButton::clicked, this, [this] { onValidate(false); });
+    row->addWidget(cancel, 1);
+    row->addWidget(validate, 2);
+    column->addLayout(row);
+    m_parts.validateButtons = { print, validate };
+    return page;
+}
+
+QWidget* PaymentSheet::buildExpanded()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pos-payment-expanded-layout"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+
+    auto* cards = new QHBoxLayout;
+    const auto card = [&](const QString& caption, const QString& icon, QLabel*& value, const QString& name,
+                          QLabel** subtitle, const QString& subtitleName, QLabel** iconLabel = nullptr) {
+        auto* frame = new QFrame(page);
+        frame->setStyleSheet(
+            QStringLiteral("QFrame { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                .arg(css(AppTheme::colors().surface), css(AppTheme::colors().divider)));
+        auto* layout = new QVBoxLayout(frame);
+        auto* head = new QHBoxLayout;
+        auto* glyph = new QLabel(frame);
+        glyph->setPixmap(MaterialIcons::icon(icon, AppTheme::colors().textSecondary).pixmap(18, 18));
+        if (iconLabel)
+            *iconLabel = glyph;
+        head->addWidget(glyph);
+        head->addWidget(label(caption, frame, QStringLiteral("font-size: 12px; border: none;")), 1);
+        layout->addLayout(head);
+        value = label(
+            QString(), frame, QStringLiteral("font-size: 24px; font-weight: 800; border: none;"), name);
+        layout->addWidget(value);
+        if (subtitle) {
+            *subtitle = label(QString(), frame, QString(), subtitleName);
+            (*subtitle)->setWordWrap(true);
+            layout->addWidget(*subtitle);
+        }
+        cards->addWidget(frame, 1);
+    };
+    QLabel* total = nullptr;
+    card(QStringLiteral("Total TTC"), QStringLiteral("shopping_bag"), total,
+        QStringLiteral("pos-payment-total"), nullptr, {});
+    total->setText(PaymentSheetModel::fmt(m_model.total()));
+    card(QStringLiteral("Reste à encaisser"), QStringLiteral("timelapse"), m_parts.remaining,
+        QStringLiteral("pos-payment-remaining"), nullptr, {}, &m_parts.remainingIcon);
+    card(QStringLiteral("Rendu"), QStringLiteral("change_circle"), m_parts.change,
+        QStringLiteral("pos-payment-change"), &m_parts.surplusSubtitle,
+        QStringLiteral("pos-payment-change-surplus"));
+    card(QStringLiteral("Crédit"), QStringLiteral("person_outline"), m_parts.credit,
+        QStringLiteral("pos-payment-credit"), &m_parts.hint, QStringLiteral("pos-payment-hint"));
+    column->addLayout(cards);
+    if (QWidget* band = creditBand(page))
+        column->addWidget(band);
+
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildAmountEditor(page));
+    left->addWidget(buildNumpad(page), 1, Qt::AlignHCenter);
+    columns->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget(scroll);
+    auto* listColumn = new QVBoxLayout(list);
+    for (const PaymentChannel channel : kPaymentChannels) {
+        listColumn->addWidget(channelButton(channel, true, list));
+        if (channel == PaymentChannel::mealTicket)
+            listColumn->addWidget(buildMealBox(list));
+    }
+    listColumn->addWidget(clearButton(QStringLiteral("Vider tous les montants"), list));
+    listColumn->addStretch(1);
+    scroll->setWidget(list);
+    right->addWidget(scroll, 1);
+    auto* validate = button(QStringLiteral("Valider (Entrée)"), QStringLiteral("pos-payment-validate"), page,
+        filled(AppTheme::colors().primary, AppTheme::colors().onPrimary));
+    validate->setMinimumHeight(52);
+    connect(validate, &QPushButton::clicked, this, [this] { onValidate(false); });
+    auto* print = button(QStringLiteral("Valider + imprimer (Ctrl+P)"),
+        QStringLiteral("pos-payment-validate-print"), page, filled(AppTheme::colors().secondary, Qt::black));
+    connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
+    auto* cancel = button(QStringLiteral("Annuler (Échap)"), QStringLiteral("pos-payment-cancel"), page,
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; }")
+            .arg(css(AppTheme::colors().primary)));
+    connect(cancel, &QPushButton::clicked, this, [this] { onCancel(); });
+    right->addWidget(validate);
+    right->addWidget(print);
+    right->addWidget(cancel);
+    columns->addLayout(right, 1);
+    column->addLayout(columns, 1);
+    m_parts.validateButtons = { validate, print };
+    return page;
+}
+
+void PaymentSheet::refresh()
+{
+    if (!m_built)
+        return;
+    const AppColors& colors = AppTheme::colors();
+    const bool expanded = m_mode == PosLayoutMode::expanded;
+    const double remaining = m_model.remainingToCollect();
+    const double onAccount = m_model.amount(PaymentChannel::onAccount);
+    const double overpaid = m_model.overpaidNonCash();
+    const bool covering = m_model.isCreditCoveringRemaining();
+    const std::optional<QString> hint = m_model.creditHint();
+    const int figureSize = expanded ? 24 : 16;
+    const auto valueStyle = [figureSize](const QColor& color) {
+        return QStringLiteral("font-size: %1px; font-weight: 800; border: none; color: %2;")
+            .arg(figureSize)
+            .arg(css(color));
+    };
+
+    m_parts.remaining->setText(PaymentSheetModel::fmt(remaining));
+    m_parts.remaining->setStyleSheet(valueStyle(remaining != 0 ? colors.warning : colors.success));
+    if (m_parts.remainingIcon)
+        m_parts.remainingIcon->setPixmap(
+            MaterialIcons::icon(remaining != 0 ? QStringLiteral("timelapse") : QStringLiteral("check"),
+                remaining != 0 ? colors.warning : colors.success)
+                .pixmap(18, 18));
+    // Only cash can be handed back: a non-cash surplus has its own line.
+    m_parts.change->setText(PaymentSheetModel::fmt(m_model.changeCash()));
+    m_parts.credit->setText(PaymentSheetModel::fmt(onAccount));
+    m_parts.credit->setStyleSheet(valueStyle(expanded && covering ? colors.primary : colors.textPrimary));
+    m_parts.hint->setVisible(hint.has_value());
+    m_parts.hint->setText(hint.value_or(QString()));
+    if (expanded)
+        m_parts.hint->setStyleSheet(QStringLiteral("font-size: 12px; border: none; color: %1;")
+                                        .arg(css(covering ? kBlueGrey : colors.error)));
+    if (m_parts.surplusSubtitle) {
+        m_parts.surplusSubtitle->setVisible(overpaid > 0);
+        m_parts.surplusSubtitle->setText(
+            QStringLiteral("SURPLUS NON ENCAISSABLE: ") + PaymentSheetModel::fmt(overpaid));
+        m_parts.surplusSubtitle->setStyleSheet(
+            QStringLiteral("font-size: 12px; border: none; color: %1;").arg(css(colors.error)));
+    }
+    m_parts.surplus->setVisible(overpaid > 0);
+    m_parts.surplus->setText(QStringLiteral("SURPLUS NON ENCAISSABLE ") + PaymentSheetModel::fmt(overpaid));
+    m_parts.amountLabel->setText(
+        QStringLiteral("Montant (") + channelLabel(m_model.active()) + QLatin1Char(')'));
+
+    const double meal = m_model.amount(PaymentChannel::mealTicket);
+    m_parts.mealBox->setVisible(meal > 0 || m_model.active() == PaymentChannel::mealTicket);
+    m_parts.mealNet->setVisible(meal > 0);
+    m_parts.mealNet->setText(
+        QStringLiteral("Net (après -10%) : ") + PaymentSheetModel::fmt(ReceiptMath::r3(meal * 0.9)));
+
+    for (const PaymentChannel channel : kPaymentChannels) {
+        QPushButton* b = m_parts.channels.at(std::size_t(channel));
+        const double amount = m_model.amount(channel);
+        const QString shown = amount > 0 ? PaymentSheetModel::fmt(amount) : QStringLiteral("—");
+        const QString base = expanded
+            ? channelLabel(channel) + QStringLiteral(" (") + channelKey(channel) + QLatin1Char(')')
+            : channelLabel(channel);
+        b->setText(base + QStringLiteral("    ") + shown);
+        b->setProperty("amountText", shown);
+        const bool active = m_model.active() == channel;
+        b->setProperty("active", active);
+        b->setStyleSheet(active ? filled(colors.primary, colors.onPrimary)
+                                : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; "
+                                                 "border-radius: 8px; padding: 8px 12px; text-align: left; }")
+                                      .arg(css(colors.surface), css(colors.divider)));
+    }
+    const bool valid = m_model.isValidForValidation();
+    for (QPushButton* b : std::as_const(m_parts.validateButtons))
+        b->setEnabled(valid);
+    if (m_band)
+        m_band->setOnAccount(onAccount);
+}
+
+void PaymentSheet::syncField()
+{
+    // The filter holds back what the cashier types, not the sheet's own text (a return's "-").
+    m_amount->setValidator(nullptr);
+    m_amount->setText(m_model.fieldText());
+    m_amount->setValidator(m_filter);
+    m_amount->setCursorPosition(int(m_amount->text().size()));
+}
+
+void PaymentSheet::setActive(PaymentChannel channel)
+{
+    m_model.setActive(channel);
+    syncField();
+    refresh();
+    // Focus and selection once the change has been drawn.
+    QTimer::singleShot(0, this, [this] { focusAmount(); });
+}
+
+void PaymentSheet::handleNumpadKey(const QString& key)
+{
+    if (!m_model.handleNumpadKey(key))
+        return;
+    syncField();
+    refresh();
+}
+
+void PaymentSheet::handleValidateShortcut(bool print)
+{
+    if (m_model.isValidForValidation())
+        onValidate(print);
+}
+
+void PaymentSheet::onValidate(bool print)
+{
+    if (m_closing)
+        return;
+    if (!m_model.isValidForValidation()) {
+        SnackbarUtil::showError(this, m_model.creditHint().value_or(QStringLiteral("Paiement incomplet.")));
+        return;
+    }
+    m_closing = true;
+    const PaymentResult result { m_model.buildModels(), print };
+    QTimer::singleShot(0, this, [this, result] { emit validated(result); });
+}
+
+void PaymentSheet::onCancel()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    QTimer::singleShot(0, this, [this] { emit cancelled(); });
+}
+
+} // namespace zantiro

@@ -1,0 +1,113 @@
+#include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
+
+#include "features/pos/presentation/layout/pos_layout_spec.h"
+#include "features/pos/presentation/payment/await_dialog.h"
+#include "features/pos/presentation/payment/payment_sheet.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kMargin = 24;
+constexpr int kExpandedMax = 900;
+
+} // namespace
+
+PosPaymentDialogSurface::PosPaymentDialogSurface(
+    ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent)
+    : QDialog(parent ? parent->window() : nullptr, Qt::FramelessWindowHint | Qt::Dialog)
+    , m_window(parent ? parent->window() : nullptr)
+{
+    setObjectName(QStringLiteral("pos-payment-dialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowModality(Qt::WindowModal);
+    m_card = new QFrame(this);
+    m_card->setObjectName(QStringLiteral("pos-payment-card"));
+    auto* layout = new QVBoxLayout(m_card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_sheet = new PaymentSheet(container, total, clientId, m_card);
+    layout->addWidget(m_sheet);
+    connect(m_sheet, &PaymentSheet::validated, this, [this](const PaymentResult& result) {
+        m_result = result;
+        accept();
+    });
+    connect(m_sheet, &PaymentSheet::cancelled, this, &QDialog::reject);
+    if (m_window)
+        m_window->installEventFilter(this);
+    cover();
+}
+
+void PosPaymentDialogSurface::cover()
+{
+    if (m_window)
+        setGeometry(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()));
+}
+
+bool PosPaymentDialogSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        cover();
+    return QDialog::eventFilter(watched, event);
+}
+
+void PosPaymentDialogSurface::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layoutCard();
+}
+
+void PosPaymentDialogSurface::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    layoutCard();
+    // The cashier can validate an exact cash payment with Enter, or type over the total.
+    QTimer::singleShot(0, m_sheet, [sheet = m_sheet] { sheet->focusAmount(); });
+}
+
+void PosPaymentDialogSurface::layoutCard()
+{
+    const PosLayoutMode mode = PosLayoutSpec::forWidth(width()).mode;
+    m_sheet->setMode(mode);
+    QRect area = rect();
+    const bool compact = mode == PosLayoutMode::compact;
+    if (!compact)
+        area = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    if (mode == PosLayoutMode::expanded) {
+        const QSize size(std::min(kExpandedMax, area.width()), std::min(kExpandedMax, area.height()));
+        area = QRect(QPoint(0, 0), size);
+        area.moveCenter(rect().center());
+    }
+    m_card->setGeometry(area);
+    m_card->setProperty("rounded", !compact);
+    m_card->setStyleSheet(QStringLiteral("#pos-payment-card { background: white; border-radius: %1px; }")
+                              .arg(compact ? 0 : 16));
+}
+
+void PosPaymentDialogSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 89)); // 35 % black behind the sheet
+}
+
+QCoro::Task<std::optional<PaymentResult>> PosPaymentDialogSurface::ask(
+    ProviderContainer& container, double total, std::optional<qint64> clientId, QWidget* parent)
+{
+    QPointer<PosPaymentDialogSurface> dialog
+        = new PosPaymentDialogSurface(container, total, clientId, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (!co_await awaitDialog(dialog) || !dialog)
+        co_return std::nullopt;
+    co_return dialog->paymentResult();
+}
+
+} // namespace zantiro

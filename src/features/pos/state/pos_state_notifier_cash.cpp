@@ -1,0 +1,114 @@
+#include "features/pos/state/pos_state_notifier.h"
+
+#include "core/network/api_error.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "features/pos/cash/closing_ticket.h"
+#include "features/pos/cash/money3.h"
+#include "features/pos/controllers/receipt_controller.h"
+#include "features/pos/domain/entities/ticket_printer.h"
+#include "features/pos/public/cash_controller.h"
+#include "features/pos/receipt_providers.h"
+#include "features/printing/public/printer_service.h"
+#include "features/printing/public/printing_providers.h"
+
+#include <QDebug>
+
+namespace zantiro {
+
+QString PosStateNotifier::p3(double amount) { return money3(amount); }
+
+QCoro::Task<> PosStateNotifier::openCash(PosContext context)
+{
+    return enqueue([this, context](Ref& ref) { return openCashNow(ref, context); });
+}
+
+QCoro::Task<> PosStateNotifier::openCashNow(Ref& ref, PosContext context)
+{
+    CashController& cash = cashController();
+    co_await cash.restore();
+    CashState session = cash.state();
+    if (session.sessionId) {
+        publish({ .hasOpenCash = true });
+        if (state().shoppingCartId < 1)
+            co_await createShoppingWithSessionNow(ref, session);
+        _toast(context, QStringLiteral("Une session de caisse est déjà ouverte."));
+        co_return;
+    }
+    if (!context)
+        co_return;
+    QCoro::Task<std::optional<OpenCashValues>> asked = context->askOpenCash();
+    const std::optional<OpenCashValues> values = co_await asked;
+    if (!values)
+        co_return;
+    co_await cash.open(values->openingCash, values->notes);
+    co_await cash.restore();
+    session = cash.state();
+    if (!session.sessionId || !session.cashRegisterId) {
+        publish({ .hasOpenCash = false });
+        _toast(context, QStringLiteral("Caisse ouverte, mais sessionId introuvable (restore/status)."));
+        co_return;
+    }
+    publish({ .hasOpenCash = true });
+    // A cart left from the closed session is emptied on the server before the new one is made.
+    if (state().shoppingCartId > 0)
+        co_await emptyCartNow(ref);
+    co_await createShoppingWithSessionNow(ref, session);
+    _toast(context, QStringLiteral("Caisse ouverte."));
+}
+
+QCoro::Task<> PosStateNotifier::previewCash(PosContext context)
+{
+    CashController& cash = cashController();
+    const CashPreviewResponse preview = co_await cash.preview();
+    if (context)
+        co_await context->showCashPreview(preview);
+}
+
+QCoro::Task<> PosStateNotifier::closeCash(PosContext context)
+{
+    return enqueue([this, context](Ref&) { return closeCashNow(context); });
+}
+
+QCoro::Task<> PosStateNotifier::closeCashNow(PosContext context)
+{
+    CashController& cash = cashController();
+    const CashPreviewResponse preview = co_await cash.preview();
+    if (!context)
+        co_return;
+    QCoro::Task<std::optional<CloseCashValues>> asked = context->askCloseCash(preview);
+    const std::optional<CloseCashValues> values = co_await asked;
+    if (!values)
+        co_return;
+    const CashCloseResponse closed = co_await cash.close(values->countedByType, values->notes);
+    if (values->printTicket) {
+        std::optional<QString> failure;
+        try {
+            co_await printClosingTicket(ClosingTicketInput { values->countedByType, values->notes, preview,
+                closed.differenceTotal, m_ref.read(clockProvider)->now() });
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "[POS] Ticket de clôture non imprimé :" << error.what();
+            failure = QString::fromUtf8(error.what());
+        }
+        if (failure)
+            _toast(context, QStringLiteral("Erreur impression ticket de clôture: ") + *failure);
+    }
+    publish({ .hasOpenCash = false });
+    _toast(context, QStringLiteral("Clôture effectuée. Écart total: ") + p3(closed.differenceTotal));
+}
+
+QCoro::Task<> PosStateNotifier::printClosingTicket(ClosingTicketInput input)
+{
+    TicketConfig config = fallbackClosingConfig();
+    try {
+        ReceiptController& receipts = *m_ref.notifier(receiptControllerProvider);
+        config = co_await receipts.loadConfig();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "[POS] Configuration du ticket indisponible :" << error.what();
+    }
+    const QByteArray bytes = TicketPrinter(config).buildClosing(closingTicketLines(input));
+    PrinterService printer(m_ref.read(printerServiceContextProvider));
+    co_await printer.printBytes(bytes);
+}
+
+} // namespace zantiro

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/pos/state/pos_view.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace zantiro::test {
+
+// A till screen whose dialogs answer from a script, in order; an answer not scripted is a cancel.
+class ScriptedPosView final : public PosView {
+public:
+    void showToast(const QString& text) override { toasts << text; }
+    void playAlert() override { }
+    void focusArticleField() override { ++focused; }
+    QCoro::Task<bool> confirmEmptyCart() override { co_return true; }
+    QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams) override { co_return std::nullopt; }
+
+    QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
+        double total, std::optional<qint64> clientId) override
+    {
+        sheetTotals << total;
+        sheetClients << clientId;
+        co_return next(payments);
+    }
+    QCoro::Task<bool> askRetry(QString title, QString text) override
+    {
+        retryQuestions << title + QStringLiteral(" | ") + text;
+        co_return next(retries).value_or(false);
+    }
+    QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override { co_return next(openings); }
+    QCoro::Task<> showCashPreview(CashPreviewResponse preview) override
+    {
+        previews << preview;
+        co_return;
+    }
+    QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override
+    {
+        previews << preview;
+        co_return next(closings);
+    }
+
+    std::deque<std::optional<PaymentResult>> payments;
+    std::deque<std::optional<bool>> retries;
+    std::deque<std::optional<OpenCashValues>> openings;
+    std::deque<std::optional<CloseCashValues>> closings;
+
+    QStringList toasts;
+    QStringList retryQuestions;
+    QList<double> sheetTotals;
+    QList<std::optional<qint64>> sheetClients;
+    QList<CashPreviewResponse> previews;
+    int focused = 0;
+
+private:
+    template <class T> static std::optional<T> next(std::deque<std::optional<T>>& script)
+    {
+        if (script.empty())
+            return std::nullopt;
+        std::optional<T> answer = script.front();
+        script.pop_front();
+        return answer;
+    }
+};
+
+} // namespace zantiro::test

@@ -1,0 +1,284 @@
+#include "scripted_pos_view.h"
+#include "till_fixture.h"
+
+#include "core/platform/clock.h"
+#include "features/pos/state/pos_state_notifier.h"
+#include "features/printing/public/printer_prefs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kValidatePrefix = QStringLiteral("/api/shopping-cart/validate/shopping/");
+
+PaymentResult cashPayment(double total, double given, bool print = false)
+{
+    return PaymentResult { PaymentModels { total, given, 0, 0, 0, 0, 0 }, print };
+}
+
+// The till with an open session, its cart made, and scripted dialogs; the time limits run on the
+// fixture's manual scheduler.
+struct PayFixture : TillFixture {
+    PayFixture()
+        : TillFixture(AppFixtureOptions { .manualClock = true })
+    {
+        openSession();
+        pos();
+    }
+
+    PosStateNotifier& pos() { return *container->notifier(posStateProvider); }
+    const PosState& state() { return pos().state(); }
+    bool ready() { return state().cfg && state().shoppingCartId > 0; }
+
+    void addLine(qint64 productId, double quantity, double price)
+    {
+        PosLine line;
+        line.productId = productId;
+        line.quantity = quantity;
+        line.unitPrice = price;
+        line.name = QStringLiteral("Article %1").arg(productId);
+        awaitTask(pos().addOrInc(line));
+    }
+    QString validatePath() { return kValidatePrefix + QString::number(state().shoppingCartId); }
+    QList<QByteArray> keysSent() const
+    {
+        QList<QByteArray> keys;
+        for (const standin::HttpRequest& r : server.requests()) {
+            if (r.path.startsWith(kValidatePrefix))
+                keys << r.header("Idempotency-Key");
+        }
+        return keys;
+    }
+    // Receipts go to a file standing for the printer's device.
+    QString useFilePrinter()
+    {
+        PrinterPrefs prefs;
+        prefs.mode = PrinterMode::linuxDevice;
+        prefs.linuxDevice = printerDir.filePath(QStringLiteral("printer"));
+        prefs.showSuccessSnack = false;
+        PrinterPrefs::save(preferences, prefs);
+        QFile device(*prefs.linuxDevice); // a device is there before anything is written to it
+        device.open(QIODevice::WriteOnly);
+        return *prefs.linuxDevice;
+    }
+
+    const QString tenant = standin::demo::companyCode.toString();
+    std::shared_ptr<ScriptedPosView> scripted = std::make_shared<ScriptedPosView>();
+    QTemporaryDir printerDir;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPosPayment : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cashSaleMakesTheNextCart();
+    void partialWithoutClientSendsNothing();
+    void slowValidationKeepsItsKey();
+    void changedCartGetsANewKey();
+    void printFailureAfterValidationEndsTheSale();
+    void answerWithoutLinesPrintsTheCart();
+    void cancelledSheetSendsNothing();
+    void emptyCartIsRefused();
+    void scanDuringValidationGoesToTheNextCart();
+};
+
+void TestPosPayment::cashSaleMakesTheNextCart()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 paidCart = f.state().shoppingCartId;
+    f.scripted->payments.push_back(cashPayment(20, 50));
+    awaitTask(f.pos().pay(f.scripted));
+
+    QCOMPARE(f.scripted->sheetTotals, QList<double> { 20 });
+    QCOMPARE(f.keysSent().size(), 1);
+    QVERIFY(!f.keysSent().first().isEmpty());
+    const QJsonObject body = f.lastBody(kValidatePrefix + QString::number(paidCart));
+    QCOMPARE(body.value("payments").toArray().first().toObject().value("givenAmount").toDouble(), 50.0);
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+    QVERIFY(!f.state().paymentIdempotencyKey);
+    QVERIFY(!f.state().isSubmitting);
+    QVERIFY(f.state().shoppingCartId > paidCart);
+    QVERIFY(f.state().cart.isEmpty());
+    QCOMPARE(f.state().selectedClientName, std::optional(QStringLiteral("Client Comptoir")));
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QTRY_VERIFY(f.scripted->focused > 0);
+}
+
+void TestPosPayment::partialWithoutClientSendsNothing()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 10, 10);
+    f.scripted->payments.push_back(PaymentResult { PaymentModels { 100, 60, 0, 0, 0, 0, 40 }, false });
+    awaitTask(f.pos().pay(f.scripted));
+    QCOMPARE(f.scripted->toasts.last(),
+        QStringLiteral("Sélectionnez un client pour enregistrer une vente avec acompte."));
+    QVERIFY(f.keysSent().isEmpty());
+    QVERIFY(!f.state().paymentIdempotencyKey);
+    QCOMPARE(f.state().cart.size(), 1);
+}
+
+// "Réseau lent", "Réessayer": the same key again; "Fermer", then pay: the same key again.
+void TestPosPayment::slowValidationKeepsItsKey()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const QString path = f.validatePath();
+    f.server.holdAnswers("POST", path);
+    f.scripted->payments = { cashPayment(20, 20), cashPayment(20, 20) };
+    f.scripted->retries = { true, false };
+    QCoro::Task<> paying = f.pos().pay(f.scripted);
+    QTRY_COMPARE(f.server.heldCount(), 1);
+    QVERIFY(f.state().isSubmitting);
+    f.scheduler.advance(PosStateNotifier::kValidationLimit);
+    QTRY_COMPARE(f.server.heldCount(), 2);
+    f.scheduler.advance(PosStateNotifier::kValidationLimit);
+    awaitTask(std::move(paying));
+    QCOMPARE(f.scripted->retryQuestions,
+        QStringList(2, QStringLiteral("Réseau lent | Validation trop longue. Réessayer ?")));
+    QVERIFY(!f.state().isSubmitting);
+    QVERIFY(f.state().paymentIdempotencyKey);
+
+    f.server.removeRoute("POST", path);
+    f.scripted->payments = { cashPayment(20, 20) };
+    awaitTask(f.pos().pay(f.scripted));
+    const QList<QByteArray> keys = f.keysSent();
+    QCOMPARE(keys.size(), 3);
+    QCOMPARE(keys.at(1), keys.at(0));
+    QCOMPARE(keys.at(2), keys.at(0));
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+}
+
+void TestPosPayment::changedCartGetsANewKey()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    f.server.answerWith("POST", f.validatePath(),
+        standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne"),
+            QStringLiteral("BOOM"), f.validatePath()));
+    f.scripted->payments = { cashPayment(20, 20) };
+    f.scripted->retries = { false };
+    awaitTask(f.pos().pay(f.scripted));
+    QVERIFY(f.scripted->retryQuestions.first().startsWith(
+        QStringLiteral("Erreur de paiement | Impossible de valider le panier.\n")));
+    const QString firstKey = *f.state().paymentIdempotencyKey;
+
+    f.addLine(6, 1, 5);
+    f.scripted->payments = { cashPayment(25, 25) };
+    f.scripted->retries = { false };
+    awaitTask(f.pos().pay(f.scripted));
+    QVERIFY(f.state().paymentIdempotencyKey);
+    QVERIFY(*f.state().paymentIdempotencyKey != firstKey);
+    const QList<QByteArray> keys = f.keysSent();
+    QCOMPARE(keys.size(), 2);
+    QVERIFY(keys.at(0) != keys.at(1));
+}
+
+// The server validated: a receipt that fails to print leaves the sale done, with no retry.
+void TestPosPayment::printFailureAfterValidationEndsTheSale()
+{
+    PayFixture f; // no printer configured
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 paidCart = f.state().shoppingCartId;
+    f.scripted->payments = { cashPayment(20, 20, true) };
+    awaitTask(f.pos().pay(f.scripted));
+    QVERIFY(f.scripted->retryQuestions.isEmpty());
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QVERIFY(f.state().shoppingCartId > paidCart);
+    QVERIFY(!f.state().paymentIdempotencyKey);
+    QCOMPARE(f.scripted->toasts.size(), 2);
+    QCOMPARE(f.scripted->toasts.at(0), QStringLiteral("Paiement validé."));
+    QVERIFY(f.scripted->toasts.at(1).startsWith(QStringLiteral("Erreur impression ticket: ")));
+}
+
+void TestPosPayment::answerWithoutLinesPrintsTheCart()
+{
+    PayFixture f;
+    const QString printer = f.useFilePrinter();
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    f.server.answerWith("POST", f.validatePath(),
+        standin::Answer::json(200,
+            QJsonObject { { "id", 0 }, { "documentNumber", "TK-EMPTY" },
+                { "createdAt", "2026-03-02T10:00:00" }, { "cartItems", QJsonArray {} } }));
+    f.scripted->payments = { cashPayment(20, 20, true) };
+    awaitTask(f.pos().pay(f.scripted));
+    const QByteArray printed = readAll(printer);
+    QVERIFY(printed.contains("TK-EMPTY"));
+    QVERIFY(printed.contains("2 x 10,000")); // the paid cart's line
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+}
+
+void TestPosPayment::cancelledSheetSendsNothing()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    f.scripted->payments = { std::nullopt };
+    awaitTask(f.pos().pay(f.scripted));
+    QVERIFY(f.keysSent().isEmpty());
+    QVERIFY(!f.state().paymentIdempotencyKey);
+    QTRY_COMPARE(f.scripted->focused, 1);
+}
+
+void TestPosPayment::emptyCartIsRefused()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    awaitTask(f.pos().pay(f.scripted));
+    QCOMPARE(f.scripted->toasts, QStringList { QStringLiteral("Panier vide.") });
+    QVERIFY(f.scripted->sheetTotals.isEmpty());
+}
+
+// The till's one-at-a-time order: what is asked for while the sale validates waits for the next cart.
+void TestPosPayment::scanDuringValidationGoesToTheNextCart()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 paidCart = f.state().shoppingCartId;
+    f.server.holdAnswers("POST", f.validatePath());
+    f.scripted->payments = { cashPayment(20, 20) };
+    QCoro::Task<> paying = f.pos().pay(f.scripted);
+    QTRY_COMPARE(f.server.heldCount(), 1);
+    PosLine scanned;
+    scanned.productId = 6;
+    scanned.quantity = 1;
+    scanned.unitPrice = 5;
+    QCoro::Task<> scanning = f.pos().addOrInc(scanned);
+    f.server.releaseHeld(standin::Answer::json(200,
+        QJsonObject { { "id", 900 }, { "documentNumber", "TK-900" }, { "createdAt", "2026-03-02T10:00:00" },
+            { "cartItems", QJsonArray {} } }));
+    awaitTask(std::move(paying));
+    awaitTask(std::move(scanning));
+    QVERIFY(f.state().shoppingCartId > paidCart);
+    QCOMPARE(f.state().cart.size(), 1);
+    QCOMPARE(f.state().cart.first().productId, 6);
+    QVERIFY(f.book().cart(f.tenant, paidCart)->items.size() == 1);
+}
+
+QTEST_MAIN(TestPosPayment)
+#include "test_pos_payment.moc"
