@@ -4,6 +4,7 @@
 #include "standin/routes/notification_routes.h"
 #include "standin/standin_server.h"
 #include "standin/standin_settings.h"
+#include "standin/till_demo_data.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -108,6 +109,14 @@ void printBanner(StandinServer& server, QTextStream& out)
     for (const User& user : server.store().users(tenant))
         out << "  User:          " << user.username << "  (" << user.roles.join(QStringLiteral(", ")) << ")"
             << Qt::endl;
+    for (const QString& till : tillDemoCompanyCodes()) {
+        const std::optional<Company> other = server.store().company(till);
+        out << "  Company code:  " << till << "  (" << other->name << ", " << other->sectorType << ")"
+            << Qt::endl;
+        for (const User& user : server.store().users(till))
+            out << "  User:          " << user.username << "  (" << user.roles.join(QStringLiteral(", "))
+                << ")" << Qt::endl;
+    }
     out << "  Password:      " << server.settings().demoPassword << "  (set with --demo-password or "
         << StandinSettings::demoPasswordVariable << ")" << Qt::endl
         << "Press Ctrl+C to stop." << Qt::endl;

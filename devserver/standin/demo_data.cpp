@@ -1,6 +1,7 @@
 #include "standin/demo_data.h"
 
 #include "standin/store.h"
+#include "standin/till_demo_data.h"
 
 namespace zantiro::standin {
 
@@ -167,6 +168,7 @@ void seedDemoData(Store& store, const QString& demoPassword)
         QStringLiteral("caissier@boutique-demo.example"), demoPassword, { QStringLiteral("ROLE_CASHIER") } });
 
     store.setMenu(menuCatalogue());
+    seedTillDemoCompanies(store, demoPassword);
 }
 
 } // namespace zantiro::standin

@@ -1,5 +1,7 @@
 #include "standin/routes/routes.h"
 
+#include "standin/till_demo_data.h"
+
 namespace zantiro::standin {
 
 void registerAllRoutes(StandinServer& server)
@@ -21,6 +23,7 @@ void registerAllRoutes(StandinServer& server)
     registerTillRoutes(server);
     registerSalesRoutes(server);
     registerWarehouseRoutes(server);
+    seedTillArticles(server);
 }
 
 } // namespace zantiro::standin

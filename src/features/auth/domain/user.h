@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/sector_type.h"
+
 #include <QString>
 
 namespace zantiro {
@@ -8,11 +10,5 @@ namespace zantiro {
 struct User {
     QString username;
 };
-
-// The company's business sector.
-enum class SectorType { retail, jewelry, restaurant };
-
-// "JEWELRY" and "RESTAURANT" name their sectors; any other text is retail.
-SectorType sectorTypeFromText(const QString& text);
 
 } // namespace zantiro

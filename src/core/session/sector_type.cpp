@@ -1,4 +1,4 @@
-#include "features/auth/domain/user.h"
+#include "core/session/sector_type.h"
 
 namespace zantiro {
 

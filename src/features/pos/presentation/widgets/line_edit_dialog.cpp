@@ -1,0 +1,352 @@
+#include "features/pos/presentation/widgets/line_edit_dialog.h"
+
+#include "core/network/completion.h"
+#include "core/theme/app_theme.h"
+#include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace zantiro {
+
+namespace {
+
+constexpr double kTolerance = 0.000000001;
+
+double roundTo(double x, int decimals) { return QString::number(x, 'f', decimals).toDouble(); }
+double r3(double x) { return roundTo(x, 3); }
+
+// "2,5" reads as 2.5; anything that is no number gives nothing.
+std::optional<double> readNumber(const QString& text)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = normalized.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QPushButton* actionButton(const QString& text, const QString& key, bool filled, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(key);
+    button->setAutoDefault(false); // Enter belongs to the fields
+    button->setCursor(Qt::PointingHandCursor);
+    const AppColors& colors = AppTheme::colors();
+    button->setStyleSheet(filled
+            ? QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                             " border-radius: 20px; padding: 0 20px; }")
+                  .arg(colors.primary.name(), colors.onPrimary.name())
+            : QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                             " padding: 0 16px; }")
+                  .arg(colors.primary.name()));
+    return button;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<LineEditResult>> LineEditDialog::ask(QWidget* context, LineEditParams params)
+{
+    QPointer<LineEditDialog> body = new LineEditDialog(std::move(params));
+    QPushButton* cancel
+        = actionButton(QStringLiteral("Annuler"), QStringLiteral("pos-line-edit-cancel"), false, body);
+    QPushButton* submit
+        = actionButton(QStringLiteral("Appliquer"), QStringLiteral("pos-line-edit-submit"), true, body);
+    PosResponsiveDialogSurface::Options options {
+        .title = QStringLiteral("Modifier la ligne"),
+        .bodyBuilder = [body](QWidget* parent, const PosLayoutSpec&) -> QWidget* {
+            body->setParent(parent); // one body in every mode: what was typed stays
+            return body;
+        },
+        .actions = { cancel, submit },
+        .expandedMaxWidth = 520,
+        .frameKey = QStringLiteral("pos-line-edit-dialog"),
+    };
+    auto* frame = new PosResponsiveDialogSurface(std::move(options), context);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    body->m_frame = frame;
+    QObject::connect(cancel, &QPushButton::clicked, frame, &QDialog::reject);
+    QObject::connect(submit, &QPushButton::clicked, body, &LineEditDialog::submit);
+
+    const auto done = std::make_shared<Completion>();
+    const auto result = std::make_shared<std::optional<LineEditResult>>();
+    QObject::connect(frame, &QDialog::finished, frame, [done, result, body] {
+        if (body)
+            *result = body->result();
+        done->complete();
+    });
+    QObject::connect(frame, &QObject::destroyed, [done] { done->complete(); });
+    frame->open();
+    body->setFocus(); // no field takes the focus at opening
+    co_await done->wait();
+    co_return *result;
+}
+
+LineEditDialog::LineEditDialog(LineEditParams params, QWidget* parent)
+    : QWidget(parent)
+    , m_params(std::move(params))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pos-line-edit-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::ClickFocus); // takes the focus a field gives up on Enter
+    auto* fields = new QWidget(scroll);
+    m_fields = fields;
+    auto* column = new QVBoxLayout(fields);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(10);
+    scroll->setWidget(fields);
+    outer->addWidget(scroll);
+
+    // Opening: the working values from the parameters, the amount made to agree with them.
+    const bool discountOnly = m_params.discountOnly;
+    m_q = roundTo(m_params.initialQty, m_params.qtyDecimals);
+    m_p = m_params.showPieces ? m_params.initialPieces : 1;
+    m_pu = r3(m_params.initialUnitPrice);
+    m_d = m_params.showDiscount ? r3(m_params.initialDiscount) : 0;
+    m_t = r3(m_params.initialTotal);
+    if (!discountOnly) {
+        if (std::abs(calcTotal(m_q, m_pu, m_d) - m_t) > kTolerance)
+            m_t = r3(calcTotal(m_q, m_pu, m_d));
+        if (!m_params.allowUnitPriceEdit && m_params.applyTierPrices) {
+            m_pu = r3(line_edit::resolveTierUnitPrice(m_params.tierPrices, m_q, m_pu));
+            m_t = r3(calcTotal(m_q, m_pu, m_d));
+        }
+    }
+
+    if (!discountOnly) {
+        m_qty = addField(QStringLiteral("pos-line-edit-qty"), m_params.qtyLabel);
+        if (m_params.showPieces)
+            m_pieces = addField(QStringLiteral("pos-line-edit-pieces"), QStringLiteral("Pièces"));
+        if (m_params.allowUnitPriceEdit)
+            m_unit = addField(QStringLiteral("pos-line-edit-unit"), QStringLiteral("Prix unitaire TTC"));
+    }
+    if (m_params.showDiscount) {
+        // The cart discount is an amount in dinars, not a percentage.
+        m_discount = addField(QStringLiteral("pos-line-edit-discount"),
+            discountOnly ? QStringLiteral("Remise (TND)") : QStringLiteral("Remise (%)"));
+    }
+    if (!discountOnly) {
+        m_total = addField(QStringLiteral("pos-line-edit-total"), QStringLiteral("Montant TTC"),
+            m_params.allowTotalEdit ? QString() : QStringLiteral("auto"));
+        m_total->setEnabled(m_params.allowTotalEdit);
+    }
+    m_error = new QLabel(fields);
+    m_error->setObjectName(QStringLiteral("pos-line-edit-error"));
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    m_error->hide();
+    column->addWidget(m_error);
+    column->addStretch();
+
+    setAllFromState();
+    connectField(m_qty, &LineEditDialog::onQtyChanged);
+    connectField(m_pieces, &LineEditDialog::onPiecesChanged);
+    connectField(m_unit, &LineEditDialog::onUnitChanged);
+    connectField(m_discount, &LineEditDialog::onDiscountChanged);
+    connectField(m_total, &LineEditDialog::onTotalChanged);
+}
+
+QLineEdit* LineEditDialog::addField(const QString& key, const QString& label, const QString& suffix)
+{
+    QWidget* fields = m_fields;
+    auto* caption = new QLabel(label, fields);
+    caption->setObjectName(key + QStringLiteral("-label"));
+    caption->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().primaryDark.name()));
+    auto* row = new QWidget(fields);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* field = new QLineEdit(row);
+    field->setObjectName(key);
+    line->addWidget(field, 1);
+    if (!suffix.isEmpty()) {
+        auto* suffixLabel = new QLabel(suffix, row);
+        suffixLabel->setObjectName(key + QStringLiteral("-suffix"));
+        line->addWidget(suffixLabel);
+    }
+    auto* column = static_cast<QVBoxLayout*>(fields->layout());
+    column->addWidget(caption);
+    column->addWidget(row);
+    return field;
+}
+
+void LineEditDialog::connectField(QLineEdit* field, void (LineEditDialog::*onChanged)(const QString&))
+{
+    if (!field)
+        return;
+    connect(field, &QLineEdit::textChanged, this, onChanged);
+    // Enter: the field's text counts once more, the focus leaves it and every field is rewritten.
+    connect(field, &QLineEdit::returnPressed, this, [this, field, onChanged] {
+        (this->*onChanged)(field->text());
+        field->clearFocus();
+        setFocus();
+        setAllFromState();
+    });
+}
+
+double LineEditDialog::calcTotal(double q, double pu, double d) const
+{
+    if (q > 0 && pu >= 0)
+        return q * pu * (1 - std::clamp(d, 0.0, 100.0) / 100);
+    return 0;
+}
+
+void LineEditDialog::onQtyChanged(const QString& text)
+{
+    if (m_syncing)
+        return;
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        return;
+    m_q = std::max(roundTo(*value, m_params.qtyDecimals), m_params.minQty);
+    if (!m_params.allowUnitPriceEdit && m_params.applyTierPrices)
+        m_pu = r3(line_edit::resolveTierUnitPrice(m_params.tierPrices, m_q, m_pu));
+    m_t = r3(calcTotal(m_q, m_pu, m_d));
+    setAllFromState();
+}
+
+void LineEditDialog::onPiecesChanged(const QString& text)
+{
+    if (m_syncing || !m_params.showPieces)
+        return;
+    bool ok = false;
+    const int pieces = text.trimmed().toInt(&ok);
+    m_p = ok && pieces > 0 ? pieces : 1;
+    setAllFromState();
+}
+
+void LineEditDialog::onUnitChanged(const QString& text)
+{
+    if (m_syncing || !m_params.allowUnitPriceEdit)
+        return;
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        return;
+    m_pu = r3(std::max(*value, 0.0));
+    m_t = r3(calcTotal(m_q, m_pu, m_d));
+    setAllFromState();
+}
+
+void LineEditDialog::onDiscountChanged(const QString& text)
+{
+    if (m_syncing || !m_params.showDiscount)
+        return;
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        return;
+    m_d = r3(std::clamp(*value, 0.0, discountCap()));
+    if (!m_params.discountOnly)
+        m_t = r3(calcTotal(m_q, m_pu, m_d));
+    setAllFromState();
+}
+
+void LineEditDialog::onTotalChanged(const QString& text)
+{
+    if (m_syncing || !m_params.allowTotalEdit)
+        return;
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        return;
+    const double wanted = r3(std::max(*value, 0.0));
+    if (m_q <= 0) {
+        m_t = wanted;
+        setAllFromState();
+        return;
+    }
+    const double gross = m_pu * m_q;
+    if (gross > 0) {
+        if (m_params.showDiscount && wanted <= gross + kTolerance) {
+            m_d = r3(std::clamp((1 - wanted / gross) * 100, 0.0, 100.0));
+            m_t = r3(calcTotal(m_q, m_pu, m_d));
+        } else if (m_params.allowUnitPriceEdit) {
+            m_d = 0;
+            m_pu = r3(std::max(wanted / m_q, 0.0));
+            m_t = r3(calcTotal(m_q, m_pu, m_d));
+        } else {
+            m_t = wanted;
+        }
+    } else {
+        if (m_params.allowUnitPriceEdit) {
+            m_pu = r3(std::max(wanted / m_q, 0.0));
+            m_d = 0;
+        }
+        m_t = r3(calcTotal(m_q, m_pu, m_d));
+    }
+    setAllFromState();
+}
+
+void LineEditDialog::setIfNotFocused(QLineEdit* field, const QString& text)
+{
+    if (!field || field->hasFocus())
+        return;
+    field->setText(text);
+    field->setCursorPosition(int(text.size()));
+}
+
+void LineEditDialog::setAllFromState()
+{
+    m_syncing = true;
+    setIfNotFocused(m_qty, QString::number(m_q, 'f', m_params.qtyDecimals));
+    if (m_params.showPieces)
+        setIfNotFocused(m_pieces, QString::number(m_p));
+    setIfNotFocused(m_unit, QString::number(m_pu, 'f', 3));
+    setIfNotFocused(m_discount, QString::number(std::clamp(m_d, 0.0, discountCap()), 'f', 3));
+    setIfNotFocused(m_total, QString::number(m_t, 'f', 3));
+    m_syncing = false;
+}
+
+void LineEditDialog::showError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->show();
+}
+
+void LineEditDialog::submit()
+{
+    if (!m_params.discountOnly) {
+        if (m_q < m_params.minQty) {
+            showError(QStringLiteral("Quantité >= ")
+                + QString::number(m_params.minQty, 'f', m_params.qtyDecimals) + QStringLiteral(" requise."));
+            return;
+        }
+        if (m_params.showPieces && m_p < m_params.minPieces) {
+            showError(QStringLiteral("Nombre de pièces >= ") + QString::number(m_params.minPieces)
+                + QStringLiteral(" requis."));
+            return;
+        }
+    }
+    if (!m_params.showDiscount)
+        m_d = 0;
+    if (m_d < 0 || m_d > discountCap()) {
+        showError(m_params.discountOnly ? QStringLiteral("Remise entre 0 et ")
+                    + QString::number(discountCap(), 'f', 3) + QStringLiteral(".")
+                                        : QStringLiteral("Remise en % entre 0 et 100."));
+        return;
+    }
+    m_pu = std::max(m_pu, 0.0);
+    m_result = LineEditResult {
+        .quantity = roundTo(m_q, m_params.qtyDecimals),
+        .pieces = m_params.showPieces ? m_p : 1,
+        .discount = r3(m_d),
+        .unitPrice = r3(m_pu),
+    };
+    if (m_frame)
+        m_frame->accept();
+}
+
+} // namespace zantiro

@@ -1,0 +1,114 @@
+#include "features/pos/presentation/widgets/pos_numpad.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSizePolicy>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace zantiro {
+
+namespace {
+constexpr int kColumns = 3;
+constexpr int kGap = 8;
+constexpr int kPadding = 8;
+const QColor kClearColor(0xE5, 0x39, 0x35);
+
+QString keyStyle(const QColor& background, const QColor& text)
+{
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                          " font-size: 20px; font-weight: 600; }"
+                          "QPushButton:pressed { background: %3; }")
+        .arg(background.name(QColor::HexArgb), text.name(QColor::HexArgb),
+            background.darker(120).name(QColor::HexArgb));
+}
+} // namespace
+
+const QStringList PosNumpad::kKeys { QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+    QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"),
+    QStringLiteral("3"), QStringLiteral("0"), QStringLiteral(","), QStringLiteral("C") };
+
+PosNumpad::PosNumpad(Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("zantiro--PosNumpad { background: %1; border-radius: 12px; }")
+                      .arg(m_options.background.name(QColor::HexArgb)));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    auto* gridHolder = new QWidget(this);
+    gridHolder->setObjectName(QStringLiteral("pos-payment-numpad"));
+    m_grid = new QGridLayout(gridHolder);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(kGap);
+    outer->addWidget(gridHolder);
+    outer->addStretch(); // the grid takes only the height of its rows
+
+    for (qsizetype i = 0; i < kKeys.size(); ++i) {
+        const QString text = kKeys[i];
+        auto* button = new QPushButton(text, gridHolder);
+        button->setObjectName(QStringLiteral("pos-numpad-key-") + text);
+        button->setFocusPolicy(Qt::NoFocus); // the owner's field keeps the keyboard
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setStyleSheet(
+            keyStyle(text == QStringLiteral("C") ? kClearColor : m_options.keyColor, m_options.textColor));
+        connect(button, &QPushButton::clicked, this, [this, text] {
+            if (m_options.onKey)
+                m_options.onKey(text);
+        });
+        m_grid->addWidget(button, int(i / kColumns), int(i % kColumns));
+        m_keys.append(button);
+    }
+    const int height = keyHeightFor(sizeHint().width());
+    for (QPushButton* button : m_keys)
+        button->setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QPushButton* PosNumpad::key(const QString& text) const
+{
+    const qsizetype index = kKeys.indexOf(text);
+    return index < 0 ? nullptr : m_keys[index];
+}
+
+int PosNumpad::keyHeightFor(int width) const
+{
+    switch (m_options.spec.mode) {
+    case PosLayoutMode::compact:
+        return kCompactKeyHeight;
+    case PosLayoutMode::medium:
+        return kMediumKeyHeight;
+    case PosLayoutMode::expanded:
+        break;
+    }
+    const double cellWidth = double(width - 2 * kPadding - (kColumns - 1) * kGap) / kColumns;
+    return std::max(1, int(std::lround(cellWidth / kExpandedCellRatio)));
+}
+
+bool PosNumpad::hasHeightForWidth() const { return true; }
+
+int PosNumpad::heightForWidth(int width) const
+{
+    const int rows = int(kKeys.size() / kColumns);
+    return 2 * kPadding + rows * keyHeightFor(width) + (rows - 1) * kGap;
+}
+
+QSize PosNumpad::sizeHint() const
+{
+    constexpr int hintWidth = 3 * 72 + 2 * kGap + 2 * kPadding;
+    return { hintWidth, heightForWidth(hintWidth) };
+}
+
+void PosNumpad::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int height = keyHeightFor(event->size().width());
+    for (QPushButton* button : m_keys)
+        button->setFixedHeight(height);
+    updateGeometry();
+}
+
+} // namespace zantiro

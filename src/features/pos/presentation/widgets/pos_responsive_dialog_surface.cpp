@@ -1,0 +1,156 @@
+#include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
+
+#include "common/widgets/generic_list/flow_layout.h"
+#include "core/theme/app_theme.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    return line;
+}
+
+} // namespace
+
+PosResponsiveDialogSurface::PosResponsiveDialogSurface(Options options, QWidget* window)
+    : QDialog(window ? window->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_options(std::move(options))
+    , m_window(window ? window->window() : nullptr)
+{
+    setModal(true);
+    setObjectName(m_options.frameKey);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_panel = new QWidget(this);
+    outer->addWidget(m_panel);
+    m_content = new QVBoxLayout(m_panel);
+    m_content->setContentsMargins(24, 20, 24, 16);
+    m_content->setSpacing(12);
+
+    auto* title = new QLabel(m_options.title, m_panel);
+    title->setObjectName(QStringLiteral("pos-dialog-title"));
+    QFont font = AppTheme::font(TextStyle::titleLarge);
+    if (m_options.boldTitle)
+        font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_content->addWidget(title);
+    m_content->addWidget(divider(m_panel));
+    m_content->addStretch(1); // the body's place, until it is built
+    m_content->addWidget(divider(m_panel));
+
+    auto* actionRow = new QWidget(m_panel);
+    m_actions = new FlowLayout(actionRow);
+    m_actions->setAlignedToEnd(true);
+    m_actions->setContentsMargins(0, 0, 0, 0);
+    for (QAbstractButton* action : m_options.actions)
+        m_actions->addWidget(action);
+    m_content->addWidget(actionRow);
+
+    if (m_window)
+        m_window->installEventFilter(this);
+    relayout();
+}
+
+QSize PosResponsiveDialogSurface::offeredSize() const
+{
+    if (m_window)
+        return m_window->size();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableSize() : QSize(1280, 800);
+}
+
+void PosResponsiveDialogSurface::relayout()
+{
+    const QSize offered = offeredSize();
+    const PosLayoutSpec spec = PosLayoutSpec::forWidth(offered.width());
+    if (!m_built || spec != m_spec)
+        placeBody(spec);
+    setObjectName(m_options.frameKey);
+    m_panel->setObjectName(QStringLiteral("pos-responsive-dialog-") + posLayoutModeName(spec.mode));
+
+    const int actionHeight
+        = spec.mode == PosLayoutMode::expanded ? kExpandedActionHeight : kCompactActionHeight;
+    for (QAbstractButton* action : m_options.actions)
+        action->setMinimumHeight(actionHeight);
+
+    QRect frame(QPoint(0, 0), offered);
+    if (spec.mode != PosLayoutMode::compact) {
+        frame.adjust(kMargin, kMargin, -kMargin, -kMargin);
+        if (spec.mode == PosLayoutMode::expanded && frame.width() > m_options.expandedMaxWidth) {
+            const int width = int(m_options.expandedMaxWidth);
+            frame.setLeft(frame.left() + (frame.width() - width) / 2);
+            frame.setWidth(width);
+        }
+    }
+    m_frame = frame;
+    const QPoint origin = m_window ? m_window->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    setFixedSize(frame.size());
+    move(origin + frame.topLeft());
+    update();
+}
+
+void PosResponsiveDialogSurface::placeBody(const PosLayoutSpec& spec)
+{
+    m_spec = spec;
+    m_built = true;
+    QWidget* body = m_options.bodyBuilder ? m_options.bodyBuilder(m_panel, spec) : nullptr;
+    const int bodyIndex = 2; // after the title and its divider
+    if (body == m_body)
+        return;
+    if (m_body) {
+        m_content->removeWidget(m_body);
+        delete m_body;
+    } else {
+        delete m_content->takeAt(bodyIndex); // the placeholder stretch
+    }
+    m_body = body;
+    if (m_body)
+        m_content->insertWidget(bodyIndex, m_body, 1);
+    else
+        m_content->insertStretch(bodyIndex, 1);
+}
+
+bool PosResponsiveDialogSurface::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        relayout();
+    return QDialog::eventFilter(watched, event);
+}
+
+void PosResponsiveDialogSurface::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    relayout();
+}
+
+void PosResponsiveDialogSurface::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const int radius = roundedCorners() ? kRadius : 0;
+    path.addRoundedRect(rect(), radius, radius);
+    painter.fillPath(path, AppTheme::colors().surface);
+}
+
+} // namespace zantiro

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "features/pos/presentation/layout/pos_layout_spec.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
+
+namespace zantiro {
+
+class FlowLayout;
+
+// The frame of the till's modal dialogs: a title, a body made for the dialog's own layout mode,
+// and a row of actions. Its size, margin and corners follow the room the window beneath offers.
+class PosResponsiveDialogSurface : public QDialog {
+    Q_OBJECT
+
+public:
+    // builder(parent, spec): the body for that mode. It may give the same widget again, which keeps
+    // what was typed in it across a change of mode; a new one replaces the old.
+    using BodyBuilder = std::function<QWidget*(QWidget* parent, const PosLayoutSpec& spec)>;
+
+    struct Options {
+        QString title;
+        bool boldTitle = false;
+        BodyBuilder bodyBuilder;
+        QList<QAbstractButton*> actions; // in the order shown; the dialog takes them
+        double expandedMaxWidth = 520;
+        QString frameKey; // the dialog's test key
+    };
+
+    static constexpr int kMargin = 24; // around the dialog, but in the compact mode
+    static constexpr int kRadius = 16;
+    static constexpr int kCompactActionHeight = 48; // also medium
+    static constexpr int kExpandedActionHeight = 40;
+
+    // `window`: the window beneath, whose size is the room offered; none uses the screen's.
+    PosResponsiveDialogSurface(Options options, QWidget* window);
+
+    PosLayoutSpec spec() const { return m_spec; }
+    QWidget* body() const { return m_body; }
+    // The square the dialog takes in the room offered.
+    QRect frameRect() const { return m_frame; }
+    bool roundedCorners() const { return m_spec.mode != PosLayoutMode::compact; }
+
+    // The room offered changed: size, shape and body follow it.
+    void relayout();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QSize offeredSize() const;
+    void placeBody(const PosLayoutSpec& spec);
+
+    Options m_options;
+    QPointer<QWidget> m_window;
+    PosLayoutSpec m_spec;
+    bool m_built = false;
+    QRect m_frame;
+    QWidget* m_panel = nullptr;
+    QVBoxLayout* m_content = nullptr;
+    QWidget* m_body = nullptr;
+    FlowLayout* m_actions = nullptr;
+};
+
+} // namespace zantiro

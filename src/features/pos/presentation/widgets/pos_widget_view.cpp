@@ -1,0 +1,102 @@
+#include "features/pos/presentation/widgets/pos_widget_view.h"
+
+#include "common/widgets/snackbar_host.h"
+#include "core/network/completion.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/pos/presentation/layout/article_focus.h"
+#include "features/pos/presentation/platform/alert_sound.h"
+#include "features/pos/presentation/widgets/line_edit_dialog.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+PosWidgetView::PosWidgetView(QWidget* widget, std::shared_ptr<AlertSound> alertSound)
+    : m_widget(widget)
+    , m_alertSound(std::move(alertSound))
+{
+}
+
+PosContext PosWidgetView::of(QWidget* widget, ProviderContainer& container)
+{
+    return std::make_shared<PosWidgetView>(widget, container.read(alertSoundProvider));
+}
+
+void PosWidgetView::showToast(const QString& text)
+{
+    SnackbarHost* host = SnackbarHost::of(m_widget);
+    if (!host)
+        return;
+    host->show(SnackbarOptions {
+        .kind = SnackbarKind::info,
+        .message = text,
+        .background = AppTheme::colors().snackbar,
+        .duration = std::chrono::milliseconds(kToastMs),
+    });
+}
+
+void PosWidgetView::playAlert()
+{
+    if (m_alertSound)
+        m_alertSound->play();
+}
+
+void PosWidgetView::focusArticleField() { ArticleFocus::focusArticleField(); }
+
+QCoro::Task<bool> PosWidgetView::confirmEmptyCart()
+{
+    if (!m_widget)
+        co_return false;
+    auto* dialog = new QDialog(m_widget->window());
+    dialog->setObjectName(QStringLiteral("pos-empty-cart-dialog"));
+    dialog->setWindowTitle(QStringLiteral("Vider le panier ?"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    auto* column = new QVBoxLayout(dialog);
+    auto* title = new QLabel(QStringLiteral("Vider le panier ?"), dialog);
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    column->addWidget(title);
+    auto* row = new QHBoxLayout();
+    row->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
+    cancel->setObjectName(QStringLiteral("pos-empty-cart-cancel"));
+    cancel->setAutoDefault(false);
+    auto* confirm = new QPushButton(QStringLiteral("Vider"), dialog);
+    confirm->setObjectName(QStringLiteral("pos-empty-cart-confirm"));
+    confirm->setDefault(true);
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                          " border-radius: 18px; padding: 8px 20px; }")
+                               .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    row->addWidget(cancel);
+    row->addWidget(confirm);
+    column->addLayout(row);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+
+    const auto done = std::make_shared<Completion>();
+    const auto accepted = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::finished, dialog, [done, accepted](int code) {
+        *accepted = code == QDialog::Accepted;
+        done->complete();
+    });
+    QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
+    dialog->open();
+    confirm->setFocus(); // Enter empties the cart at once
+    co_await done->wait();
+    co_return *accepted;
+}
+
+QCoro::Task<std::optional<LineEditResult>> PosWidgetView::editLine(LineEditParams params)
+{
+    if (!m_widget)
+        co_return std::nullopt;
+    co_return co_await LineEditDialog::ask(m_widget, std::move(params));
+}
+
+} // namespace zantiro

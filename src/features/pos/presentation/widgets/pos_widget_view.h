@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/pos/state/pos_view.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace zantiro {
+
+class AlertSound;
+class ProviderContainer;
+
+// The till core's way to a screen: messages, the alert sound, the article field and the dialogs,
+// over the window of one widget. Once the widget is gone it shows nothing and its dialogs answer
+// as if cancelled.
+class PosWidgetView final : public PosView {
+public:
+    PosWidgetView(QWidget* widget, std::shared_ptr<AlertSound> alertSound);
+    static PosContext of(QWidget* widget, ProviderContainer& container);
+
+    void showToast(const QString& text) override;
+    void playAlert() override;
+    void focusArticleField() override;
+    QCoro::Task<bool> confirmEmptyCart() override;
+    QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams params) override;
+
+    static constexpr int kToastMs = 2000;
+
+private:
+    QPointer<QWidget> m_widget;
+    std::shared_ptr<AlertSound> m_alertSound;
+};
+
+} // namespace zantiro

@@ -1,0 +1,247 @@
+#include "features/pos/state/pos_state_notifier.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/platform/platform_providers.h"
+#include "core/platform/preferences.h"
+#include "core/session/signed_in_user.h"
+#include "features/articles/public/article_controller.h"
+#include "features/articles/public/providers.h"
+#include "features/pos/controllers/cart_controllers.h"
+#include "features/pos/providers.h"
+#include "features/pos/public/cash_controller.h"
+#include "features/pos/public/cash_providers.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace zantiro {
+
+namespace {
+
+const QString kRegisterKey = QStringLiteral("pos.cash_register_id");
+const QString kLayoutKey = QStringLiteral("posLayout");
+const QString kCounterClient = QStringLiteral("Client Comptoir");
+
+QString failureText() { return CashController::failureText(std::current_exception()); }
+
+} // namespace
+
+const StateNotifierProvider<PosStateNotifier> posStateProvider(
+    [](Ref& ref) { return std::make_unique<PosStateNotifier>(ref); });
+
+PosStateNotifier::PosStateNotifier(Ref& ref)
+    : StateNotifier<PosState>(PosState {})
+    , m_ref(ref)
+{
+    fireAndForget(enqueue([this](Ref& run) { return _bootstrap(run); }));
+}
+
+PosStateNotifier::~PosStateNotifier()
+{
+    // Work still waiting for its turn is not started.
+    m_closing = true;
+    while (!m_waiting.empty()) {
+        const std::coroutine_handle<> waiting = m_waiting.front();
+        m_waiting.pop_front();
+        waiting.resume();
+    }
+}
+
+void PosStateNotifier::attachView(PosContext view)
+{
+    m_view = std::move(view);
+    if (m_view && m_unshownFailure)
+        m_view->showToast(*std::exchange(m_unshownFailure, std::nullopt));
+}
+
+// --- the queue ---
+
+bool PosStateNotifier::Turn::await_ready() const noexcept
+{
+    if (owner.m_closing)
+        return true;
+    if (owner.m_busy)
+        return false;
+    owner.m_busy = true;
+    return true;
+}
+
+void PosStateNotifier::Turn::await_suspend(std::coroutine_handle<> waiting)
+{
+    owner.m_waiting.push_back(waiting);
+}
+
+void PosStateNotifier::endTurn()
+{
+    if (m_waiting.empty()) {
+        m_busy = false;
+        return;
+    }
+    // The turn passes on without the queue standing free in between.
+    const std::coroutine_handle<> next = m_waiting.front();
+    m_waiting.pop_front();
+    next.resume();
+}
+
+QCoro::Task<> PosStateNotifier::enqueue(Operation operation)
+{
+    try {
+        co_await runQueued(m_ref, std::move(operation));
+    } catch (const RunDisposed&) {
+        // The holder went with its container while this waited: nothing is left to do.
+    }
+}
+
+QCoro::Task<> PosStateNotifier::runQueued(Ref& ref, Operation operation)
+{
+    const bool started = co_await Turn { *this };
+    if (!started)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        co_await operation(ref);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    endTurn();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// --- services ---
+
+void PosStateNotifier::_toast(const PosContext& context, const QString& text)
+{
+    const PosContext& target = context ? context : m_view;
+    if (target)
+        target->showToast(text);
+}
+
+void PosStateNotifier::_failure(const PosContext& context, const QString& text)
+{
+    qWarning().noquote() << "[POS]" << text;
+    if (!context && !m_view) {
+        m_unshownFailure = text;
+        return;
+    }
+    _toast(context, text);
+}
+
+Preferences& PosStateNotifier::preferences() { return *m_ref.read(preferencesProvider); }
+
+CashController& PosStateNotifier::cashController()
+{
+    return *m_ref.notifier(cashControllerProvider(signedInCashControllerKey(preferences())));
+}
+
+std::optional<CashState> PosStateNotifier::cashState()
+{
+    if (!signedInUserId(preferences()))
+        return std::nullopt;
+    return cashController().state();
+}
+
+ShoppingCartController& PosStateNotifier::shoppingCarts()
+{
+    return *m_ref.notifier(shoppingCartControllerProvider);
+}
+
+CartItemController& PosStateNotifier::cartItems() { return *m_ref.notifier(cartItemControllerProvider); }
+
+ArticleController& PosStateNotifier::articles() { return *m_ref.notifier(articleControllerProvider); }
+
+// --- start-up, layout, server cart ---
+
+QCoro::Task<> PosStateNotifier::_bootstrap(Ref& ref)
+{
+    Preferences& prefs = preferences();
+    const qint64 registerId = prefs.getInt(kRegisterKey).value_or(1);
+    const std::optional<QString> storedLayout = prefs.getString(kLayoutKey);
+    const SectorConfig cfg = co_await SectorConfig::load(prefs);
+    publish({ .cashRegisterId = registerId });
+
+    std::optional<CashState> cash;
+    if (signedInUserId(prefs)) {
+        CashController& controller = cashController();
+        co_await controller.restore();
+        cash = controller.state();
+    }
+    const bool sessionOpen = cash && cash->sessionId;
+    if (!sessionOpen) {
+        publish({ .cart = QList<PosLine> {},
+            .shoppingCartId = -1,
+            .cartDiscount = 0.0,
+            .lastEditedProductId = std::nullopt });
+    } else {
+        try {
+            co_await createShoppingWithSessionNow(ref, *cash);
+        } catch (const std::exception&) {
+            // The till still starts: the next article added makes the cart.
+            _failure(nullptr, QStringLiteral("Panier serveur non créé : ") + failureText());
+        }
+    }
+
+    const PosLayout layout
+        = storedLayout ? posLayoutFromName(*storedLayout).value_or(PosLayout::grid) : PosLayout::grid;
+    publish({ .cfg = cfg,
+        .layout = layout,
+        .catalogCollapsed = layout == PosLayout::scan,
+        .hasOpenCash = sessionOpen,
+        .selectedClientId = std::nullopt,
+        .selectedClientName = kCounterClient });
+}
+
+QCoro::Task<> PosStateNotifier::setLayout(PosLayout layout)
+{
+    if (layout == state().layout)
+        co_return;
+    preferences().setString(kLayoutKey, posLayoutName(layout));
+    publish({ .layout = layout, .catalogCollapsed = layout == PosLayout::scan });
+}
+
+PosState PosStateNotifier::toggleCatalog()
+{
+    publish({ .catalogCollapsed = !state().catalogCollapsed });
+    return state();
+}
+
+QCoro::Task<> PosStateNotifier::createShopping()
+{
+    return enqueue([this](Ref& ref) { return createShoppingNow(ref); });
+}
+
+QCoro::Task<> PosStateNotifier::createShoppingWithSession(CashState cash)
+{
+    return enqueue([this, cash](Ref& ref) { return createShoppingWithSessionNow(ref, cash); });
+}
+
+QCoro::Task<> PosStateNotifier::createShoppingNow(Ref& ref)
+{
+    const std::optional<CashState> cash = cashState();
+    if (!cash || !cash->sessionId || !cash->cashRegisterId) {
+        publish({ .cart = QList<PosLine> {},
+            .shoppingCartId = -1,
+            .cartDiscount = 0.0,
+            .hasOpenCash = false,
+            .lastEditedProductId = std::nullopt });
+        co_return;
+    }
+    co_await createShoppingWithSessionNow(ref, *cash);
+}
+
+QCoro::Task<> PosStateNotifier::createShoppingWithSessionNow(Ref&, CashState cash)
+{
+    if (!cash.cashRegisterId || !cash.sessionId)
+        throw std::logic_error("Contexte caisse/session actif incomplet");
+    ShoppingCartController& carts = shoppingCarts();
+    const PosTicket ticket
+        = co_await carts.createShoppingCart(*cash.cashRegisterId, *cash.sessionId, state().selectedClientId);
+    publish({ .cart = ticket.cartItems,
+        .shoppingCartId = ticket.id,
+        .cartDiscount = 0.0,
+        .hasOpenCash = true,
+        .lastEditedProductId = std::nullopt });
+}
+
+} // namespace zantiro

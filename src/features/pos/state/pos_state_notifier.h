@@ -1,0 +1,154 @@
+#pragma once
+
+#include "core/state/providers.h"
+#include "core/state/state_notifier.h"
+#include "features/pos/state/pos_state.h"
+#include "features/pos/state/pos_view.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <coroutine>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace zantiro {
+
+class ArticleController;
+class CartItemController;
+class CashController;
+class Preferences;
+class Ref;
+struct Article;
+struct CashState;
+class ShoppingCartController;
+
+// The till's one state holder: every till operation is one of its methods, and views only render
+// its PosState and call them. Operations that touch the cart or the server run one at a time in
+// the order they were asked for (start-up first), each on the state its predecessors left.
+class PosStateNotifier final : public StateNotifier<PosState> {
+public:
+    // Starts start-up without waiting for it.
+    explicit PosStateNotifier(Ref& ref);
+    ~PosStateNotifier() override;
+
+    // The screen that shows messages of work started without one (start-up); a failure of
+    // start-up that came before the screen is shown to it at once.
+    void attachView(PosContext view);
+
+    // --- start-up, layout, server cart ---
+
+    QCoro::Task<> setLayout(PosLayout layout);
+    PosState toggleCatalog();
+    // A fresh server cart for the open cash session, or none without one.
+    QCoro::Task<> createShopping();
+    // The server cart of the session's register and session.
+    QCoro::Task<> createShoppingWithSession(CashState cash);
+
+    // --- cart lines ---
+
+    QCoro::Task<> quickAddByCode(QString code, PosContext context, double qty);
+    QCoro::Task<> quickAddArticle(Article article, PosContext context, double qty);
+    QCoro::Task<> addArticleToCart(Article article);
+    QCoro::Task<> addOrInc(PosLine line);
+    QCoro::Task<> setQty(PosLine line, double qty);
+    QCoro::Task<> setQtyForProductId(qint64 productId, double qty);
+    QCoro::Task<> deleteLine(PosLine line);
+    QCoro::Task<> emptyCart();
+    QCoro::Task<> confirmEmptyCart(PosContext context);
+    QCoro::Task<> editLine(PosContext context, PosLine line);
+    QCoro::Task<> editCartDiscount(PosContext context);
+    void selectLine(const PosLine& line);
+    double subTotal() const;
+    double total() const;
+
+    static bool _looksLikeBarcode(const QString& text);
+
+    // --- payment and cash session ---
+
+    // --- cart client and raw keys ---
+
+private:
+    // One queued piece of work; it gets the holder's Ref, so it ends with the holder.
+    using Operation = std::function<QCoro::Task<>(Ref&)>;
+
+    // Runs `operation` once every operation asked for before it has ended; the task ends with it
+    // and passes its failure on. Every operation that reads the state across a wait goes through
+    // here, so none publishes over another's change.
+    QCoro::Task<> enqueue(Operation operation);
+    QCoro::Task<> runQueued(Ref& ref, Operation operation);
+
+    // Tells the cashier; failures go to the console too.
+    void _toast(const PosContext& context, const QString& text);
+    void _failure(const PosContext& context, const QString& text);
+
+    void publish(const PosState::Changes& changes) { setState(state().copyWith(changes)); }
+
+    Preferences& preferences();
+    // The signed-in cashier's; NoSignedInUserError when nobody is signed in.
+    CashController& cashController();
+    // The session as the cashier's controller holds it; none when nobody is signed in.
+    std::optional<CashState> cashState();
+    ShoppingCartController& shoppingCarts();
+    CartItemController& cartItems();
+    ArticleController& articles();
+
+    // The work of the operations of the same names, for use inside a queued operation (asking
+    // for the queue there would wait for the operation itself). Each takes the holder's Ref first,
+    // so it ends, and runs no further line, once the holder is gone.
+    QCoro::Task<> _bootstrap(Ref& ref);
+    QCoro::Task<> createShoppingNow(Ref& ref);
+    QCoro::Task<> createShoppingWithSessionNow(Ref& ref, CashState cash);
+    QCoro::Task<bool> _ensureCartReady(Ref& ref, PosContext context);
+    QCoro::Task<std::optional<Article>> _findByBarcode(Ref& ref, QString code);
+    QCoro::Task<PosLine> _saveLine(Ref& ref, PosLine line);
+    QCoro::Task<> quickAddByCodeNow(Ref& ref, QString code, PosContext context, double qty);
+    QCoro::Task<> quickAddArticleNow(Ref& ref, Article article, PosContext context, double qty);
+    QCoro::Task<> addArticleToCartNow(Ref& ref, Article article);
+    QCoro::Task<> addOrIncNow(Ref& ref, PosLine line);
+    QCoro::Task<> setQtyNow(Ref& ref, PosLine line, double qty);
+    QCoro::Task<> setQtyForProductIdNow(Ref& ref, qint64 productId, double qty);
+    QCoro::Task<> deleteLineNow(Ref& ref, PosLine line);
+    QCoro::Task<> emptyCartNow(Ref& ref);
+    QCoro::Task<> editLineNow(Ref& ref, PosContext context, PosLine line);
+    // Puts the dialog's line in the place of `old`, wherever the cart holds it now.
+    QCoro::Task<> saveEditedNow(Ref& ref, PosLine old, PosLine edited);
+    QCoro::Task<> confirmEmptyCartNow(Ref& ref, PosContext context);
+    QCoro::Task<> editCartDiscountNow(Ref& ref, PosContext context);
+    QCoro::Task<QList<line_edit::TierPrice>> tierPricesOf(Ref& ref, qint64 productId);
+
+    // --- payment and cash session ---
+
+    // --- cart client and raw keys ---
+
+    // A new line of the article, as the sector counts it.
+    PosLine newLine(const Article& article, double qty, PosLineType kind) const;
+    // A typed quantity as a line holds it: its size rounded, and the kind its sign or the return
+    // mode gives.
+    std::pair<double, PosLineType> normalized(double qty) const;
+    // Outside jewelry, a line saved from cart editing loses its discount.
+    bool resetsDiscount() const;
+
+    // Waits its turn in the queue; false when the holder is going and the work must not start.
+    struct Turn {
+        PosStateNotifier& owner;
+        bool await_ready() const noexcept;
+        void await_suspend(std::coroutine_handle<> waiting);
+        bool await_resume() const noexcept { return !owner.m_closing; }
+    };
+    void endTurn();
+
+    Ref& m_ref;
+    PosContext m_view;
+    std::optional<QString> m_unshownFailure;
+    bool m_busy = false;
+    bool m_closing = false;
+    std::deque<std::coroutine_handle<>> m_waiting;
+};
+
+// One holder for the run, made the first time the till reads it.
+extern const StateNotifierProvider<PosStateNotifier> posStateProvider;
+
+} // namespace zantiro

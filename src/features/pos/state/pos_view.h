@@ -1,0 +1,38 @@
+#pragma once
+
+#include "features/pos/state/line_edit_values.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+// The screen a till operation was started from: what the till core asks of it. The till page
+// gives its own; each method is safe to call after the screen has gone (it then does nothing, or
+// answers as if cancelled).
+class PosView {
+public:
+    virtual ~PosView() = default;
+
+    // Replaces the message showing, if any, with a floating one for two seconds.
+    virtual void showToast(const QString& text) = 0;
+    // The platform's alert sound.
+    virtual void playAlert() = 0;
+    // Puts the cursor back into the quick-add bar's article field.
+    virtual void focusArticleField() = 0;
+    // "Vider le panier ?": true only for "Vider".
+    virtual QCoro::Task<bool> confirmEmptyCart() = 0;
+    // The line dialog; nothing when it was cancelled.
+    virtual QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams params) = 0;
+
+    // --- payment and cash session ---
+
+    // --- cart client and raw keys ---
+};
+
+using PosContext = std::shared_ptr<PosView>;
+
+} // namespace zantiro
