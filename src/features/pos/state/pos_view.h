@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/pos/state/client_picker_result.h"
 #include "features/pos/state/line_edit_values.h"
 
 #include <QCoroTask>
@@ -31,6 +32,9 @@ public:
     // --- payment and cash session ---
 
     // --- cart client and raw keys ---
+
+    // The client picker sheet; nothing when it was closed without a choice.
+    virtual QCoro::Task<std::optional<ClientPickerResult>> pickClient() = 0;
 };
 
 using PosContext = std::shared_ptr<PosView>;

@@ -9,8 +9,4 @@ namespace zantiro {
 // and blanks. The bar upper-cases what is typed, so a plain ASCII name looks like a code too.
 bool quickAddLooksLikeBarcode(const QString& text);
 
-// The quick pick's test before picking a single hit by itself: the text as typed, at least 6
-// characters, all ASCII letters of either case, digits, '-', '_' or blanks.
-bool hasCodeLook(const QString& text);
-
 } // namespace zantiro

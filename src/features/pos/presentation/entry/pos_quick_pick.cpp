@@ -4,7 +4,7 @@
 #include "common/widgets/kit/tap_area.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
-#include "features/pos/presentation/entry/code_look.h"
+#include "features/pos/state/pos_state_notifier.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -153,7 +153,7 @@ void PosQuickPick::onAnswer(const QString& text, const QList<Article>& answer)
     m_results = answer;
     m_selected = 0;
     showResults();
-    if (hasCodeLook(text) && m_results.size() == 1 && !m_busy)
+    if (PosStateNotifier::_looksLikeBarcode(text) && m_results.size() == 1 && !m_busy)
         pick(m_results.first());
 }
 

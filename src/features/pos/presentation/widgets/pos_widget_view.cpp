@@ -4,6 +4,9 @@
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
+#include "features/pos/presentation/entry/client_picker_sheet.h"
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/presentation/platform/alert_sound.h"
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
@@ -17,15 +20,17 @@
 
 namespace zantiro {
 
-PosWidgetView::PosWidgetView(QWidget* widget, std::shared_ptr<AlertSound> alertSound)
+PosWidgetView::PosWidgetView(
+    QWidget* widget, std::shared_ptr<AlertSound> alertSound, ProviderContainer* container)
     : m_widget(widget)
     , m_alertSound(std::move(alertSound))
+    , m_container(container)
 {
 }
 
 PosContext PosWidgetView::of(QWidget* widget, ProviderContainer& container)
 {
-    return std::make_shared<PosWidgetView>(widget, container.read(alertSoundProvider));
+    return std::make_shared<PosWidgetView>(widget, container.read(alertSoundProvider), &container);
 }
 
 void PosWidgetView::showToast(const QString& text)
@@ -48,6 +53,13 @@ void PosWidgetView::playAlert()
 }
 
 void PosWidgetView::focusArticleField() { ArticleFocus::focusArticleField(); }
+
+QCoro::Task<std::optional<ClientPickerResult>> PosWidgetView::pickClient()
+{
+    if (!m_widget || !m_container)
+        co_return std::nullopt;
+    co_return co_await ClientPickerSheet::pick(*m_container->notifier(clientControllerProvider), m_widget);
+}
 
 QCoro::Task<bool> PosWidgetView::confirmEmptyCart()
 {

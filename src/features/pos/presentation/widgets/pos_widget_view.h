@@ -17,7 +17,9 @@ class ProviderContainer;
 // as if cancelled.
 class PosWidgetView final : public PosView {
 public:
-    PosWidgetView(QWidget* widget, std::shared_ptr<AlertSound> alertSound);
+    // Without a container the client picker answers as if closed.
+    PosWidgetView(
+        QWidget* widget, std::shared_ptr<AlertSound> alertSound, ProviderContainer* container = nullptr);
     static PosContext of(QWidget* widget, ProviderContainer& container);
 
     void showToast(const QString& text) override;
@@ -25,12 +27,14 @@ public:
     void focusArticleField() override;
     QCoro::Task<bool> confirmEmptyCart() override;
     QCoro::Task<std::optional<LineEditResult>> editLine(LineEditParams params) override;
+    QCoro::Task<std::optional<ClientPickerResult>> pickClient() override;
 
     static constexpr int kToastMs = 2000;
 
 private:
     QPointer<QWidget> m_widget;
     std::shared_ptr<AlertSound> m_alertSound;
+    ProviderContainer* m_container;
 };
 
 } // namespace zantiro
