@@ -7,7 +7,6 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "features/articles/domain/article_use_cases.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
 #include "features/pos/presentation/entry/code_look.h"
