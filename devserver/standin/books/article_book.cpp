@@ -2,6 +2,9 @@
 
 #include "standin/demo_data.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QJsonValue>
 
 #include <cmath>
@@ -17,7 +20,7 @@ struct DemoFamily {
 
 // Twelve families of five kinds of article each; every kind comes in five sizes.
 constexpr DemoFamily kDemoFamilies[] = {
-    { "Boissons", { "Eau minérale", "Jus d'orange", "Limonade", "Café moulu", "Thé vert" } },
+    { "Boissons", { "Eau minérale", "Jus d'orange", "Coca Cola", "Café moulu", "Thé vert" } },
     { "Épicerie", { "Huile d'olive", "Pâtes", "Couscous", "Farine", "Sucre" } },
     { "Produits laitiers", { "Lait entier", "Yaourt nature", "Beurre", "Fromage frais", "Crème fraîche" } },
     { "Boulangerie", { "Pain de mie", "Biscottes", "Croissant", "Baguette", "Brioche" } },
@@ -31,6 +34,20 @@ constexpr DemoFamily kDemoFamilies[] = {
     { "Électroménager", { "Bouilloire", "Grille-pain", "Mixeur", "Fer à repasser", "Ventilateur" } },
 };
 constexpr const char* kSizes[] = { "petit", "moyen", "grand", "familial", "lot de 3" };
+const QString kDemoFamilyImage = QStringLiteral("/uploads/images/familles/demo-boissons.png");
+const QString kOutsideFamilyImage = QStringLiteral("https://images.exemple.tn/familles/epicerie.png");
+
+// A small plain PNG, enough for a family tile.
+QByteArray demoPng()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor(0x00, 0x7C, 0xF0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 double r3(double value) { return std::round(value * 1000) / 1000; }
 
@@ -67,6 +84,10 @@ void seedDemo(Catalogue& catalogue)
         family.code = QStringLiteral("FAM%1").arg(family.id, 3, 10, QLatin1Char('0'));
         family.name = QString::fromUtf8(demo.name);
         family.active = family.id != 11; // one closed family
+        if (family.id == 1)
+            family.imageUrl = kDemoFamilyImage;
+        else if (family.id == 2)
+            family.imageUrl = kOutsideFamilyImage;
         catalogue.families.append(family);
     }
     // Interleaved, so each page of the search holds several families.
@@ -118,8 +139,10 @@ Catalogue& ArticleBook::catalogue(const QString& tenant)
     auto it = m_catalogues.find(tenant);
     if (it == m_catalogues.end()) {
         it = m_catalogues.insert(tenant, Catalogue {});
-        if (tenant == demo::companyCode)
+        if (tenant == demo::companyCode) {
             seedDemo(*it);
+            m_images.insert(kDemoFamilyImage, demoPng());
+        }
     }
     return *it;
 }
@@ -210,8 +233,7 @@ QJsonObject ArticleBook::detailsJson(const Catalogue& catalogue, const StandinPr
 
 QString ArticleBook::storeImage(const QString& fileName, const QByteArray& bytes)
 {
-    const QString path
-        = QStringLiteral("/uploads/images/familles/%1-%2").arg(m_images.size() + 1).arg(fileName);
+    const QString path = QStringLiteral("/uploads/images/familles/%1-%2").arg(++m_uploads).arg(fileName);
     m_images.insert(path, bytes);
     return path;
 }

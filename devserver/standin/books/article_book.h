@@ -60,7 +60,9 @@ struct Catalogue {
 
 // The stand-in's products and families, one catalogue per tenant. The demo company's is seeded on
 // first use with 300 articles over twelve families, a few in negative stock or out of stock; the
-// till and the sales routes read the articles and move their stock here.
+// till and the sales routes read the articles and move their stock here. Of its families, the
+// first has a picture under the base path, the second one at an outside web address, the others
+// none.
 class ArticleBook {
 public:
     Catalogue& catalogue(const QString& tenant);
@@ -78,6 +80,7 @@ public:
 private:
     QHash<QString, Catalogue> m_catalogues;
     QHash<QString, QByteArray> m_images;
+    int m_uploads = 0; // the seeded pictures are not numbered
 };
 
 } // namespace zantiro::standin

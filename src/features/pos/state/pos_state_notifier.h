@@ -6,6 +6,7 @@
 #include "features/pos/domain/validate_cart_request.h"
 #include "features/pos/state/pos_state.h"
 #include "features/pos/state/pos_view.h"
+#include "features/pos/state/raw_key_event.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -89,6 +90,22 @@ public:
 
     // --- cart client and raw keys ---
 
+    // The screen's client picker; then the client of the cart, and a message either way.
+    QCoro::Task<> pickClient(PosContext context);
+    // Takes its turn: the server cart (client 1 for none) answers its lines, which take the place of
+    // the cart's but for lines it never had. A failure reaches the caller and changes nothing.
+    QCoro::Task<> changeCartClient(std::optional<qint64> clientId, std::optional<QString> clientName);
+    QCoro::Task<> clearClient(PosContext context);
+    PosState clearSearch();
+    // Seeds the quick-add bar with the line's product and quantity, under a new version.
+    void prepareQuickAddFromLine(const PosLine& line);
+    // F2: the line last edited, else the last line; nothing with an empty cart.
+    void focusSelectedLineForQuickEdit();
+    // The seed's product and quantity go; its version stays.
+    void clearQuickAddSeed();
+    // Key presses fill the page's scanner buffer; Escape empties it and the search term.
+    void onRawKey(const RawKeyEvent& event, QString& buffer);
+
 private:
     // One queued piece of work; it gets the holder's Ref, so it ends with the holder.
     using Operation = std::function<QCoro::Task<>(Ref&)>;
@@ -150,6 +167,9 @@ private:
     QByteArray m_keySale; // the sale the idempotency key was made for
 
     // --- cart client and raw keys ---
+
+    QCoro::Task<> changeCartClientNow(
+        Ref& ref, std::optional<qint64> clientId, std::optional<QString> clientName);
 
     // A new line of the article, as the sector counts it.
     PosLine newLine(const Article& article, double qty, PosLineType kind) const;

@@ -3,6 +3,7 @@
 #include "features/pos/cash/cash_count.h"
 #include "features/pos/public/cash_models.h"
 #include "features/pos/public/payment_models.h"
+#include "features/pos/state/client_picker_result.h"
 #include "features/pos/state/line_edit_values.h"
 
 #include <QCoroTask>
@@ -52,6 +53,9 @@ public:
     }
 
     // --- cart client and raw keys ---
+
+    // The client picker sheet; nothing when it was closed without a choice.
+    virtual QCoro::Task<std::optional<ClientPickerResult>> pickClient() = 0;
 };
 
 using PosContext = std::shared_ptr<PosView>;

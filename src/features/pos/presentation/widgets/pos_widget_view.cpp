@@ -7,6 +7,9 @@
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/cash/preview_sheet.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
+#include "features/pos/presentation/entry/client_picker_sheet.h"
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/presentation/payment/payment_retry_dialog.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
@@ -55,6 +58,13 @@ void PosWidgetView::playAlert()
 }
 
 void PosWidgetView::focusArticleField() { ArticleFocus::focusArticleField(); }
+
+QCoro::Task<std::optional<ClientPickerResult>> PosWidgetView::pickClient()
+{
+    if (!m_widget || !m_container)
+        co_return std::nullopt;
+    co_return co_await ClientPickerSheet::pick(*m_container->notifier(clientControllerProvider), m_widget);
+}
 
 QCoro::Task<bool> PosWidgetView::confirmEmptyCart()
 {

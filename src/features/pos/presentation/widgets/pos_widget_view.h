@@ -17,8 +17,9 @@ class ProviderContainer;
 // as if cancelled.
 class PosWidgetView final : public PosView {
 public:
-    // `container`: what the payment sheet reads the client's credit from; without it the sheet
-    // shows no credit band.
+    // `container`: what the payment sheet reads the client's credit from (without it the sheet
+    // shows no credit band) and what the client picker lists (without it the picker answers as if
+    // closed).
     PosWidgetView(
         QWidget* widget, std::shared_ptr<AlertSound> alertSound, ProviderContainer* container = nullptr);
     static PosContext of(QWidget* widget, ProviderContainer& container);
@@ -34,6 +35,7 @@ public:
     QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override;
     QCoro::Task<> showCashPreview(CashPreviewResponse preview) override;
     QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override;
+    QCoro::Task<std::optional<ClientPickerResult>> pickClient() override;
 
     static constexpr int kToastMs = 2000;
 

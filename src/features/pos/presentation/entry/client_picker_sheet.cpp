@@ -1,0 +1,254 @@
+#include "features/pos/presentation/entry/client_picker_sheet.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/tap_area.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/clients/public/client_controller.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace zantiro {
+
+namespace {
+
+constexpr double kHeightFactor = 0.9;
+constexpr int kAvatar = 36;
+
+QString lowerName(const std::optional<QString>& name) { return name.value_or(QString()).toLower(); }
+
+QLabel* avatar(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(kAvatar, kAvatar);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(
+        MaterialIcons::icon(QStringLiteral("person_outline"), AppTheme::colors().onPrimary).pixmap(20, 20));
+    label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                             .arg(AppTheme::colors().primary.name())
+                             .arg(kAvatar / 2));
+    return label;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().divider.name()));
+    return line;
+}
+
+} // namespace
+
+ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host)
+    : PosBottomSheet(host, kHeightFactor)
+    , m_controller(controller)
+    , m_search(new QLineEdit(this))
+    , m_scroll(new QScrollArea(this))
+    , m_rows(nullptr)
+    , m_more(new QPushButton(QStringLiteral("Charger plus"), this))
+{
+    setObjectName(QStringLiteral("pos-client-picker"));
+    const AppColors& colors = AppTheme::colors();
+
+    auto* handle = new QFrame(this);
+    handle->setFixedSize(32, 4);
+    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colors.outline.name()));
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(MaterialIcons::icon(QStringLiteral("group"), colors.textPrimary).pixmap(24, 24));
+    auto* title = new QLabel(QStringLiteral("Sélectionner un client"), this);
+    title->setFont(AppTheme::font(TextStyle::titleMedium));
+    auto* counter = new QPushButton(MaterialIcons::icon(QStringLiteral("person_outline"), colors.primary),
+        QStringLiteral("Comptoir"), this);
+    counter->setObjectName(QStringLiteral("pos-client-picker-counter"));
+    counter->setFlat(true);
+    connect(counter, &QPushButton::clicked, this, [this] { choose(ClientPickerResult::counter()); });
+    auto* header = new QHBoxLayout;
+    header->addWidget(icon);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(counter);
+
+    m_search->setObjectName(QStringLiteral("pos-client-picker-search"));
+    m_search->setPlaceholderText(QStringLiteral("Rechercher par nom/prénom"));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, &ClientPickerSheet::showRows);
+
+    auto* content = new QWidget;
+    m_rows = new QVBoxLayout(content);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_scroll->setObjectName(QStringLiteral("pos-client-picker-list"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(content);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ClientPickerSheet::onScrolled);
+
+    m_more->setObjectName(QStringLiteral("pos-client-picker-more"));
+    m_more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), colors.primary));
+    m_more->setFlat(true);
+    connect(m_more, &QPushButton::clicked, this, &ClientPickerSheet::loadPage);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 8, 16, 16);
+    layout->setSpacing(0);
+    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    layout->addLayout(header);
+    layout->addSpacing(8);
+    layout->addWidget(m_search);
+    layout->addSpacing(8);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_more, 0, Qt::AlignHCenter);
+
+    loadPage();
+}
+
+QCoro::Task<std::optional<ClientPickerResult>> ClientPickerSheet::pick(
+    ClientController& controller, QWidget* host)
+{
+    auto* sheet = new ClientPickerSheet(controller, host);
+    const auto chosen = std::make_shared<std::optional<ClientPickerResult>>();
+    // Connected before the wait's own, so the choice is read first.
+    connect(sheet, &QDialog::finished, sheet, [sheet, chosen] { *chosen = sheet->result(); });
+    co_await openUntilClosed(sheet);
+    co_return *chosen;
+}
+
+QString ClientPickerSheet::titleOf(const Client& client)
+{
+    QStringList names;
+    for (const std::optional<QString>& name : { client.firstName, client.lastName })
+        if (name && !name->trimmed().isEmpty())
+            names.append(*name);
+    const QString joined = names.join(QLatin1Char(' ')).trimmed();
+    if (!joined.isEmpty())
+        return joined;
+    if (client.email && !client.email->isEmpty())
+        return *client.email;
+    return QStringLiteral("Client #%1").arg(client.id.value_or(0));
+}
+
+QList<Client> ClientPickerSheet::filtered(const QList<Client>& clients, const QString& query)
+{
+    const QString q = query.trimmed().toLower();
+    if (q.isEmpty())
+        return clients;
+    QList<Client> shown;
+    for (const Client& client : clients)
+        if (lowerName(client.firstName).contains(q) || lowerName(client.lastName).contains(q))
+            shown.append(client);
+    return shown;
+}
+
+void ClientPickerSheet::loadPage()
+{
+    if (m_loading)
+        return;
+    m_loading = true;
+    m_error.clear();
+    showRows();
+    startTask(
+        this, m_controller.fetchPage(m_page, kPageSize),
+        [this](const PaginatedResponse<Client>& answer) {
+            m_clients.append(answer.content);
+            ++m_page;
+            m_hasMore = answer.totalElements != m_clients.size();
+            m_loading = false;
+            showRows();
+        },
+        [this](const std::exception_ptr& error) { onPageFailed(SnackbarUtil::extractMessage(error)); });
+}
+
+void ClientPickerSheet::onPageFailed(const QString& message)
+{
+    m_loading = false;
+    m_error = message;
+    showRows();
+}
+
+void ClientPickerSheet::onScrolled(int value)
+{
+    if (!m_loading && m_hasMore && value >= m_scroll->verticalScrollBar()->maximum() - kLoadMoreDistance)
+        loadPage();
+}
+
+void ClientPickerSheet::showRows()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QWidget* content = m_scroll->widget();
+    const QList<Client> shown = filtered(m_clients, m_search->text());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (i > 0)
+            m_rows->addWidget(divider(content));
+        m_rows->addWidget(rowFor(shown[i]));
+    }
+    if (m_loading) {
+        auto* progress = new CircularProgressIndicator(content);
+        progress->setObjectName(QStringLiteral("pos-client-picker-loading"));
+        progress->setDiameter(24);
+        m_rows->addWidget(progress, 0, Qt::AlignHCenter);
+    } else if (!m_error.isEmpty()) {
+        auto* error = new QLabel(m_error, content);
+        error->setObjectName(QStringLiteral("pos-client-picker-error"));
+        error->setWordWrap(true);
+        error->setAlignment(Qt::AlignCenter);
+        error->setStyleSheet(QStringLiteral("color: %1; padding: 8px;").arg(AppTheme::colors().error.name()));
+        m_rows->addWidget(error);
+    }
+    m_rows->addStretch(1);
+    m_more->setVisible(!m_loading && m_hasMore);
+    if (isVisible())
+        place();
+}
+
+QWidget* ClientPickerSheet::rowFor(const Client& client)
+{
+    const qint64 id = client.id.value_or(0);
+    const QString title = titleOf(client);
+    auto* row = new TapArea([this, id, title] { choose({ id, title }); }, m_scroll->widget());
+    row->setObjectName(QStringLiteral("pos-client-picker-row-%1").arg(id));
+    row->setCursor(Qt::PointingHandCursor);
+    auto* name = new QLabel(title, row);
+    name->setObjectName(QStringLiteral("pos-client-picker-row-title"));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(name);
+    if (client.active == false) {
+        auto* chip = new QLabel(QStringLiteral("Inactif"), row);
+        chip->setObjectName(QStringLiteral("pos-client-picker-row-inactive"));
+        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 1px 8px;")
+                                .arg(AppTheme::colors().chip.name()));
+        texts->addWidget(chip, 0, Qt::AlignLeft);
+    }
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(16);
+    layout->addWidget(avatar(row));
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+void ClientPickerSheet::choose(const ClientPickerResult& result)
+{
+    m_result = result;
+    accept();
+}
+
+} // namespace zantiro

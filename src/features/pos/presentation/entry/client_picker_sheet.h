@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/clients/public/client.h"
+#include "features/pos/presentation/entry/pos_bottom_sheet.h"
+#include "features/pos/state/client_picker_result.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+QT_END_NAMESPACE
+
+namespace zantiro {
+
+class ClientController;
+
+// The customer of the cart, chosen from the company's customers (counter customers left out),
+// loaded 20 at a time and filtered locally by name; or the counter customer.
+class ClientPickerSheet : public PosBottomSheet {
+    Q_OBJECT
+
+public:
+    static constexpr int kPageSize = 20;
+    // How near the end of the list a scroll asks for the next page.
+    static constexpr int kLoadMoreDistance = 100;
+
+    // Asks for the first page at once. The controller outlives the sheet.
+    ClientPickerSheet(ClientController& controller, QWidget* host);
+
+    // Opens a sheet over the host's window and waits: the choice, or none when closed without one.
+    static QCoro::Task<std::optional<ClientPickerResult>> pick(ClientController& controller, QWidget* host);
+
+    const std::optional<ClientPickerResult>& result() const { return m_result; }
+    // First and last names (those not blank), else the e-mail, else "Client #" and the id.
+    static QString titleOf(const Client& client);
+    // The loaded customers whose first or last name holds the trimmed, lower-cased query.
+    static QList<Client> filtered(const QList<Client>& clients, const QString& query);
+
+private:
+    void loadPage();
+    void onPageFailed(const QString& message);
+    void onScrolled(int value);
+    void showRows();
+    void choose(const ClientPickerResult& result);
+    QWidget* rowFor(const Client& client);
+
+    ClientController& m_controller;
+    QLineEdit* m_search;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_rows;
+    QPushButton* m_more;
+    QList<Client> m_clients;
+    int m_page = 0;
+    bool m_loading = false;
+    bool m_hasMore = true;
+    QString m_error; // the last page's failure, until the next request
+    std::optional<ClientPickerResult> m_result;
+};
+
+} // namespace zantiro

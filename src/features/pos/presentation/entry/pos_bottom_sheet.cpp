@@ -1,0 +1,59 @@
+#include "features/pos/presentation/entry/pos_bottom_sheet.h"
+
+#include "core/network/completion.h"
+#include "core/theme/app_theme.h"
+
+#include <QPointer>
+#include <QScreen>
+
+#include <memory>
+
+namespace zantiro {
+
+PosBottomSheet::PosBottomSheet(QWidget* host, double heightFactor)
+    : QDialog(host ? host->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_heightFactor(heightFactor)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowModality(Qt::WindowModal);
+    setStyleSheet(QStringLiteral("PosBottomSheet { background: %1; border-top-left-radius: %2px;"
+                                 " border-top-right-radius: %2px; }")
+                      .arg(AppTheme::colors().surface.name())
+                      .arg(AppTheme::sizes().bottomSheetRadius));
+}
+
+int PosBottomSheet::maxSheetHeight() const
+{
+    const QWidget* window = parentWidget();
+    const int height = window ? window->height() : (screen() ? screen()->availableGeometry().height() : 800);
+    return int(height * m_heightFactor);
+}
+
+QCoro::Task<> PosBottomSheet::openUntilClosed(PosBottomSheet* sheet)
+{
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    const auto done = std::make_shared<Completion>();
+    QObject::connect(sheet, &QDialog::finished, sheet, [done] { done->complete(); });
+    // The window may go first, taking the sheet with it.
+    QObject::connect(sheet, &QObject::destroyed, [done] { done->complete(); });
+    sheet->open();
+    co_await done->wait();
+}
+
+void PosBottomSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    place();
+}
+
+void PosBottomSheet::place()
+{
+    const QWidget* window = parentWidget();
+    if (!window)
+        return;
+    const QRect area = window->geometry();
+    const int height = std::min(sizeHint().height(), maxSheetHeight());
+    setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+}
+
+} // namespace zantiro

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDialog>
+
+namespace zantiro {
+
+// A modal sheet over the bottom of its host's window, as wide as the window, with rounded top
+// corners; at most heightFactor of the window's height.
+class PosBottomSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    PosBottomSheet(QWidget* host, double heightFactor);
+
+    // The greatest height the sheet may take in its window.
+    int maxSheetHeight() const;
+
+    // Opens the sheet window-modal (it deletes itself once closed) and resumes once it has closed
+    // or has gone with its window.
+    static QCoro::Task<> openUntilClosed(PosBottomSheet* sheet);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Puts the sheet at the bottom of its window, as high as its content asks within the bound.
+    void place();
+
+private:
+    double m_heightFactor;
+};
+
+} // namespace zantiro

@@ -1,0 +1,125 @@
+// The client of the cart, the quick-add seed, the search term and the raw keys.
+#include "features/pos/state/pos_state_notifier.h"
+
+#include "core/state/ref.h"
+#include "features/pos/controllers/cart_controllers.h"
+#include "features/pos/public/cash_controller.h"
+#include "features/pos/state/cart_after_client_change.h"
+
+namespace zantiro {
+
+namespace {
+
+// The server gives a counter sale's cart this client.
+constexpr qint64 kCounterClientOnServer = 1;
+
+QString failureText() { return CashController::failureText(std::current_exception()); }
+
+} // namespace
+
+QCoro::Task<> PosStateNotifier::pickClient(PosContext context)
+{
+    if (!context)
+        co_return;
+    const std::optional<ClientPickerResult> picked = co_await context->pickClient();
+    if (!picked)
+        co_return;
+    const bool customer = picked->id > 0;
+    try {
+        if (customer)
+            co_await changeCartClient(picked->id, picked->name);
+        else
+            co_await changeCartClient(std::nullopt, ClientPickerResult::counter().name);
+    } catch (const std::exception&) {
+        _failure(context, QStringLiteral("Erreur modification client: ") + failureText());
+        co_return;
+    }
+    _toast(context,
+        customer ? QStringLiteral("Client modifié.") : QStringLiteral("Client comptoir sélectionné."));
+}
+
+QCoro::Task<> PosStateNotifier::changeCartClient(
+    std::optional<qint64> clientId, std::optional<QString> clientName)
+{
+    return enqueue(
+        [this, clientId, clientName](Ref& ref) { return changeCartClientNow(ref, clientId, clientName); });
+}
+
+QCoro::Task<> PosStateNotifier::changeCartClientNow(
+    Ref&, std::optional<qint64> clientId, std::optional<QString> clientName)
+{
+    const qint64 cartId = state().shoppingCartId;
+    if (cartId <= 0) {
+        publish({ .selectedClientId = clientId, .selectedClientName = clientName });
+        co_return;
+    }
+    const PosTicket ticket
+        = co_await shoppingCarts().changeClient(cartId, clientId.value_or(kCounterClientOnServer));
+    publish({ .cart = cartAfterClientChange(state().cart, ticket.cartItems),
+        .shoppingCartId = ticket.id,
+        .selectedClientId = clientId,
+        .selectedClientName = clientName });
+}
+
+QCoro::Task<> PosStateNotifier::clearClient(PosContext context)
+{
+    try {
+        co_await changeCartClient(std::nullopt, ClientPickerResult::counter().name);
+    } catch (const std::exception&) {
+        _failure(context, QStringLiteral("Erreur suppression client: ") + failureText());
+        co_return;
+    }
+    _toast(context, QStringLiteral("Client Comptoir sélectionné."));
+}
+
+PosState PosStateNotifier::clearSearch()
+{
+    publish({ .searchTerm = QString() });
+    return state();
+}
+
+void PosStateNotifier::prepareQuickAddFromLine(const PosLine& line)
+{
+    publish({ .lastEditedProductId = line.productId,
+        .quickAddSeedVersion = state().quickAddSeedVersion + 1,
+        .quickAddProductId = line.productId,
+        .quickAddQty = line.quantity });
+}
+
+void PosStateNotifier::focusSelectedLineForQuickEdit()
+{
+    const QList<PosLine>& cart = state().cart;
+    if (cart.isEmpty())
+        return;
+    const std::optional<qint64> edited = state().lastEditedProductId;
+    auto line = std::find_if(
+        cart.cbegin(), cart.cend(), [&edited](const PosLine& l) { return edited && l.productId == *edited; });
+    prepareQuickAddFromLine(line != cart.cend() ? *line : cart.last());
+}
+
+void PosStateNotifier::clearQuickAddSeed()
+{
+    publish({ .quickAddProductId = std::nullopt, .quickAddQty = std::nullopt });
+}
+
+void PosStateNotifier::onRawKey(const RawKeyEvent& event, QString& buffer)
+{
+    if (!event.keyDown)
+        return;
+    if (event.key == Qt::Key_Escape) {
+        clearSearch();
+        buffer.clear();
+        return;
+    }
+    const bool commandHeld = event.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (commandHeld)
+        return;
+    if (event.key == Qt::Key_Backspace) {
+        buffer.chop(1);
+        return;
+    }
+    if (!event.text.isEmpty() && event.text.front().unicode() > 31)
+        buffer.append(event.text);
+}
+
+} // namespace zantiro
