@@ -11,6 +11,7 @@
 #include "features/home/presentation/public/home_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
+#include "features/printing/presentation/public/printing_feature.h"
 
 namespace zantiro {
 
@@ -22,9 +23,6 @@ void registerPendingPages(FeatureContext& context)
 {
     context.addRoute(QStringLiteral("finance"),
         [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true); });
-    context.addRoute(QStringLiteral("labelsA4"), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Étiquettes A4"), true);
-    });
 }
 
 } // namespace
@@ -40,6 +38,7 @@ void registerFeatures(FeatureContext& context)
     registerClientsFeature(context);
     registerArticlesFeature(context);
     registerDocumentPdfFeature(context);
+    registerPrintingFeature(context);
     registerDebtsFeature(context);
 }
 

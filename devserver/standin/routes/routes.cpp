@@ -13,6 +13,7 @@ void registerAllRoutes(StandinServer& server)
     registerContextRoutes(server);
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);
+    registerLabelRoutes(server);
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);

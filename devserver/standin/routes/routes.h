@@ -14,6 +14,7 @@ void registerCompanyRoutes(StandinServer& server);
 void registerContextRoutes(StandinServer& server);
 void registerDashboardRoutes(StandinServer& server);
 void registerFamilyRoutes(StandinServer& server);
+void registerLabelRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
