@@ -18,6 +18,7 @@
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -203,7 +203,8 @@ void TestPrinterSettingsPage::aTcpTestTicketReachesThePrinter()
 
     QTRY_COMPARE(jobs.size(), 1);
     const QByteArray job = jobs.first().first().toByteArray();
-    QVERIFY(job.startsWith(QByteArray::fromHex("1B2400001B61311B45011C2E") + "TEST IMPRESSION ZANTIRO"));
+    QVERIFY(job.startsWith(
+        QByteArray(QByteArray::fromHex("1B2400001B61311B45011C2E") + "TEST IMPRESSION ZANTIRO")));
     QVERIFY(job.endsWith(QByteArray::fromHex("1B64020A0A0A0A0A1D5630")));
     QTRY_COMPARE(
         shownSnackbar(open.page), QStringLiteral("Ticket envoyé à 127.0.0.1:%1 (TCP).").arg(printer.port()));
