@@ -2,6 +2,7 @@
 
 #include "standin/books/till_credit_book.h"
 #include "standin/demo_data.h"
+#include "standin/receipt_printer.h"
 #include "standin/routes/notification_routes.h"
 #include "standin/standin_server.h"
 #include "standin/standin_settings.h"
@@ -15,6 +16,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <optional>
+
 using namespace zantiro::standin;
 
 namespace {
@@ -24,6 +27,7 @@ struct Options {
     QString host; // empty: both loopback addresses
     quint16 port = 8181;
     int emitEverySeconds = 0; // 0: no demo notifications
+    std::optional<quint16> receiptPrinterPort; // none: no receipt printer
 };
 
 Options parseOptions(const QCoreApplication& app)
@@ -50,7 +54,11 @@ Options parseOptions(const QCoreApplication& app)
         QStringLiteral("Announce a demo notification on the open notification streams every N seconds "
                        "(one can also be sent with POST <base>/dev/notifications/emit)."),
         QStringLiteral("seconds"));
-    parser.addOptions({ port, host, basePath, password, emitEvery });
+    const QCommandLineOption receiptPrinter(QStringLiteral("receipt-printer"),
+        QStringLiteral("Also act as a network receipt printer on this TCP port of 127.0.0.1 (0 picks a free "
+                       "one): each job's size and first bytes are logged."),
+        QStringLiteral("port"));
+    parser.addOptions({ port, host, basePath, password, emitEvery, receiptPrinter });
     parser.process(app);
 
     Options options;
@@ -65,6 +73,11 @@ Options parseOptions(const QCoreApplication& app)
     if (parser.isSet(emitEvery)) {
         options.emitEverySeconds = parser.value(emitEvery).toInt(&ok);
         if (!ok || options.emitEverySeconds <= 0)
+            parser.showHelp(1);
+    }
+    if (parser.isSet(receiptPrinter)) {
+        options.receiptPrinterPort = parser.value(receiptPrinter).toUShort(&ok);
+        if (!ok)
             parser.showHelp(1);
     }
     options.host = parser.value(host);
@@ -154,6 +167,21 @@ int main(int argc, char* argv[])
     }
     seedTillCreditDemo(server);
     printBanner(server, out);
+
+    // A printer that cannot listen is told about; the server goes on without it.
+    StandinReceiptPrinter printer;
+    if (options.receiptPrinterPort) {
+        if (printer.listen(QHostAddress::LocalHost, *options.receiptPrinterPort))
+            out << "  Receipt printer: 127.0.0.1:" << printer.port()
+                << "  (TCP; in the app: Imprimantes, WiFi / LAN, IP 127.0.0.1, port " << printer.port() << ")"
+                << Qt::endl;
+        else
+            err << "Receipt printer not started on port " << *options.receiptPrinterPort << ": "
+                << printer.errorString() << Qt::endl;
+    }
+    QObject::connect(&printer, &StandinReceiptPrinter::jobReceived, &app, [&out](const QByteArray& bytes) {
+        out << "Receipt printer: " << StandinReceiptPrinter::describeJob(bytes) << Qt::endl;
+    });
 
     QTimer demoNotifications;
     qint64 demoId = 0;

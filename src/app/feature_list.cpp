@@ -13,6 +13,7 @@
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
+#include "features/printing/presentation/public/printing_feature.h"
 
 namespace zantiro {
 
@@ -50,6 +51,7 @@ void registerFeatures(FeatureContext& context)
     registerArticlesFeature(context);
     registerInventoryFeature(context);
     registerDocumentPdfFeature(context);
+    registerPrintingFeature(context);
     registerDebtsFeature(context);
     registerSellingFeature(context);
 }

@@ -19,6 +19,7 @@ void registerAllRoutes(StandinServer& server)
     registerFiscalSettingsRoutes(server);
     registerInventoryRoutes(server);
     registerStockHistoryRoutes(server);
+    registerLabelRoutes(server);
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
     registerNotificationRoutes(server);

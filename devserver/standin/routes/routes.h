@@ -18,6 +18,7 @@ void registerFamilyRoutes(StandinServer& server);
 void registerFiscalSettingsRoutes(StandinServer& server);
 void registerInventoryRoutes(StandinServer& server);
 void registerStockHistoryRoutes(StandinServer& server);
+void registerLabelRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);

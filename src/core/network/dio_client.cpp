@@ -86,6 +86,14 @@ template <> QString bodyAs<QString>(const Response& response)
     wrongShape(response, "text");
 }
 
+// An answer asked as bytes; an empty body is an empty array.
+template <> QByteArray bodyAs<QByteArray>(const Response& response)
+{
+    if (response.data.isBytes() || response.data.isNone())
+        return response.data.bytes();
+    wrongShape(response, "bytes");
+}
+
 bool acceptsOk(const Response& r) { return r.statusCode == 200; }
 bool acceptsOkOrCreated(const Response& r) { return r.statusCode == 200 || r.statusCode == 201; }
 bool acceptsOkOrNoContent(const Response& r) { return r.statusCode == 200 || r.statusCode == 204; }
@@ -302,6 +310,7 @@ Z_INSTANTIATE_JSON_OPS(QJsonValue)
 Z_INSTANTIATE_JSON_OPS(QJsonObject)
 Z_INSTANTIATE_JSON_OPS(QJsonArray)
 Z_INSTANTIATE_JSON_OPS(QString)
+Z_INSTANTIATE_JSON_OPS(QByteArray)
 
 #undef Z_INSTANTIATE_JSON_OPS
 

@@ -11,6 +11,7 @@ namespace zantiro {
 
 PdfPageBar::PdfPageBar(const QString& title, QWidget* parent)
     : QWidget(parent)
+    , m_back(nullptr)
     , m_title(new QLabel(title, this))
     , m_row(new QHBoxLayout(this))
 {
@@ -20,11 +21,11 @@ PdfPageBar::PdfPageBar(const QString& title, QWidget* parent)
     setFixedHeight(kHeight);
     m_row->setContentsMargins(8, 0, 8, 0);
     m_row->setSpacing(4);
-    QToolButton* back = addAction(AppIcon::back, QStringLiteral("Retour"), [this] {
+    m_back = addAction(AppIcon::back, QStringLiteral("Retour"), [this] {
         if (Navigator* navigator = Navigator::of(this))
             navigator->pop();
     });
-    back->setObjectName(QStringLiteral("pdfPageBack"));
+    m_back->setObjectName(QStringLiteral("pdfPageBack"));
     m_title->setObjectName(QStringLiteral("pdfPageTitle"));
     AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onPrimary.name()));
@@ -46,5 +47,7 @@ QToolButton* PdfPageBar::addAction(AppIcon icon, const QString& toolTip, std::fu
 }
 
 QString PdfPageBar::title() const { return m_title->text(); }
+
+void PdfPageBar::setCanGoBack(bool canGoBack) { m_back->setVisible(canGoBack); }
 
 } // namespace zantiro

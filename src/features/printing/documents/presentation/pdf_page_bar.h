@@ -23,8 +23,11 @@ public:
 
     QToolButton* addAction(AppIcon icon, const QString& toolTip, std::function<void()> onPressed);
     QString title() const;
+    // A page of the shell itself has no way back.
+    void setCanGoBack(bool canGoBack);
 
 private:
+    QToolButton* m_back;
     QLabel* m_title;
     QHBoxLayout* m_row;
 };

@@ -1,0 +1,21 @@
+#include "features/printing/presentation/public/printing_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/printing/labels/presentation/label_print_page.h"
+#include "features/printing/presentation/settings/printer_settings_page.h"
+
+namespace zantiro {
+
+void registerPrintingFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("print"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<PrinterSettingsPage>(container); });
+    context.addShellPage(QStringLiteral("labelsA4"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<LabelPrintPage>(container, false);
+    });
+    context.addRoute(LabelPrintPage::kRoute,
+        [&container](const QVariantMap&) { return std::make_unique<LabelPrintPage>(container, true); });
+}
+
+} // namespace zantiro
