@@ -11,6 +11,7 @@
 #include "features/home/presentation/public/home_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
+#include "features/selling/presentation/public/selling_feature.h"
 
 namespace zantiro {
 
@@ -41,6 +42,7 @@ void registerFeatures(FeatureContext& context)
     registerArticlesFeature(context);
     registerDocumentPdfFeature(context);
     registerDebtsFeature(context);
+    registerSellingFeature(context);
 }
 
 } // namespace zantiro

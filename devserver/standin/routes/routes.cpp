@@ -21,6 +21,7 @@ void registerAllRoutes(StandinServer& server)
     registerTillRoutes(server);
     registerSalesRoutes(server);
     registerWarehouseRoutes(server);
+    registerClientFileRoutes(server);
 }
 
 } // namespace zantiro::standin
