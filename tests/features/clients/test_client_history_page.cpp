@@ -1,7 +1,9 @@
 // The client file as a widget against the stand-in: its title and actions, the results held per
 // key, the purchases filter and pages asked of the server, the local pages and order of the debts
 // and payments, the sheets it opens and the refreshes they bring.
-#include "features/debts/debt_fixture.h"
+#include "support/app_fixture.h"
+
+#include "core/session/session_service.h"
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/custom_button.h"
@@ -43,6 +45,17 @@ using namespace zantiro::test;
 namespace {
 
 constexpr qint64 kCustomer = standin::demo::clientFileCustomer;
+
+// The app's fixture signed in as the demo administrator (user 1, who records the payments).
+struct FileFixture : AppFixture {
+    FileFixture()
+        : AppFixture({ .manualClock = true })
+    {
+        storeDemoAdminToken();
+        preferences.setString(SessionService::kUser, QStringLiteral(R"({"id":1,"username":"admin"})"));
+    }
+    QString tenant() const { return standin::demo::companyCode.toString(); }
+};
 
 QJsonObject debtJson(qint64 id, const QJsonValue& due, double remaining = 10)
 {
@@ -95,7 +108,7 @@ class TestClientHistoryPage : public QObject {
 private slots:
     void init()
     {
-        m_f = std::make_unique<DebtFixture>();
+        m_f = std::make_unique<FileFixture>();
         m_features = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
         registerSellingFeature(*m_features);
     }
@@ -160,7 +173,7 @@ private:
     // Widens the page so that `area` gets exactly `width`.
     void giveWidth(QWidget* area, int width) { QTRY_VERIFY(fitWidth(&m_window->navigator, area, width)); }
 
-    std::unique_ptr<DebtFixture> m_f;
+    std::unique_ptr<FileFixture> m_f;
     std::unique_ptr<FeatureContext> m_features;
     std::unique_ptr<NavigatorWindow> m_window;
 };
