@@ -13,6 +13,8 @@ inline constexpr QStringView companyName = u"Boutique Démo";
 inline constexpr QStringView sectorType = u"RETAIL";
 inline constexpr QStringView adminUser = u"admin";
 inline constexpr QStringView cashierUser = u"caissier";
+// The customer whose file holds 25 purchases of every payment status, their debts and payments.
+inline constexpr qint64 clientFileCustomer = 11;
 } // namespace demo
 
 // Fills the store with the demo company, its two users (both with the given password),

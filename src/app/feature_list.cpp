@@ -32,9 +32,6 @@ void registerPendingPages(FeatureContext& context)
     context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Bon d'entrée"), true);
     });
-    context.addRoute(QStringLiteral("saleTicketDetails"), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Détail du ticket"), true);
-    });
 }
 
 } // namespace

@@ -195,7 +195,7 @@ std::variant<DebtRecord, DebtRefusal> DebtBook::pay(
     if (amount > debt->remainingAmount + 0.0005)
         return DebtRefusal { 400, QStringLiteral("Le montant dépasse le reste à payer.") };
     apply(*debt, amount);
-    record(m_companies[tenant], *debt, amount, input);
+    told(tenant, *debt, record(m_companies[tenant], *debt, amount, input));
     return *debt;
 }
 
@@ -222,13 +222,19 @@ std::variant<ClientPaymentOutcome, DebtRefusal> DebtBook::payClient(
             break;
         const double share = r3(std::min(left, debt->remainingAmount));
         apply(*debt, share);
-        record(company, *debt, share, input);
+        told(tenant, *debt, record(company, *debt, share, input));
         outcome.allocations.append(DebtAllocation { debt->id, debt->saleCode, share });
         outcome.appliedTotal = r3(outcome.appliedTotal + share);
         left = r3(left - share);
     }
     outcome.leftover = left;
     return outcome;
+}
+
+void DebtBook::told(const QString& tenant, const DebtRecord& debt, const DebtPaymentRecord& payment) const
+{
+    if (m_paymentListener)
+        m_paymentListener(tenant, debt, payment);
 }
 
 std::optional<Answer> DebtBook::repeatedAnswer(

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -107,6 +108,11 @@ public:
     // What a customer still owes over its OPEN and PARTIAL debts.
     double outstanding(const QString& tenant, qint64 customerId) const;
 
+    // Told of every payment recorded by pay and payClient, after its debt changed.
+    using PaymentListener = std::function<void(
+        const QString& tenant, const DebtRecord& debt, const DebtPaymentRecord& payment)>;
+    void setPaymentListener(PaymentListener listener) { m_paymentListener = std::move(listener); }
+
     // Records one payment; the debt's paid, remaining and status follow.
     std::variant<DebtRecord, DebtRefusal> pay(
         const QString& tenant, qint64 debtId, const DebtPaymentInput& input);
@@ -139,8 +145,11 @@ private:
     DebtPaymentRecord record(
         Company& company, const DebtRecord& debt, double amount, const DebtPaymentInput& input);
 
+    void told(const QString& tenant, const DebtRecord& debt, const DebtPaymentRecord& payment) const;
+
     QHash<QString, Company> m_companies;
     bool m_demoSeeded = false;
+    PaymentListener m_paymentListener;
 };
 
 } // namespace zantiro::standin

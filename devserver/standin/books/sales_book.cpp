@@ -194,37 +194,38 @@ QJsonArray demoLines(const QList<DemoLine>& lines)
 }
 
 // About thirty documents of the three kinds: drafts, validated (paid, partly paid, unpaid) and
-// cancelled. Tickets come from the till's first register, in its first (closed) session.
+// cancelled. Tickets come from the till's first register, in its first (closed) session. Those of
+// the client file's demo customer are left unpaid: the payments of their debts pay them.
 QList<DemoDocument> demoDocuments()
 {
     using S = DemoState;
     return {
         { "RECEIPT", S::validated, 1, 1, 1, 30, { { 0, 2 }, { 3, 1 } } },
         { "RECEIPT", S::validated, 1, 2, 1, 29, { { 2, 1 }, { 9, 6 } } },
-        { "INVOICE", S::validated, 1, 5, 1, 28, { { 5, 10 }, { 6, 20, 0.05 } } },
-        { "DELIVERY_NOTE", S::validated, 0, 10, 1, 27, { { 7, 5 }, { 5, 4 } } },
-        { "INVOICE", S::validated, 0.5, 15, 1, 26, { { 6, 40 }, { 7, 10 } } },
+        { "INVOICE", S::validated, 0, 11, 1, 28, { { 5, 10 }, { 6, 20, 0.05 } } },
+        { "DELIVERY_NOTE", S::validated, 0, 11, 1, 27, { { 7, 5 }, { 5, 4 } } },
+        { "INVOICE", S::validated, 0, 11, 1, 26, { { 6, 40 }, { 7, 10 } } },
         { "RECEIPT", S::validated, 1, 1, 2, 25, { { 1, 3 }, { 4, 6 } } },
-        { "RECEIPT", S::canceled, 0, 3, 1, 24, { { 0, 1 } } },
-        { "INVOICE", S::validated, 0, 9, 1, 23, { { 2, 24 }, { 3, 10 } } },
-        { "DELIVERY_NOTE", S::validated, 1, 25, 2, 22, { { 6, 15 } } },
+        { "RECEIPT", S::canceled, 0, 11, 1, 24, { { 0, 1 } } },
+        { "INVOICE", S::validated, 0, 11, 1, 23, { { 2, 24 }, { 3, 10 } } },
+        { "DELIVERY_NOTE", S::validated, 0, 11, 2, 22, { { 6, 15 } } },
         { "INVOICE", S::draft, 0, 35, 1, 21, { { 5, 3 }, { 7, 2 } } },
-        { "RECEIPT", S::validated, 1, 4, 1, 20, { { 8, 2 }, { 9, 12 } } },
-        { "INVOICE", S::canceled, 0, 20, 1, 19, { { 2, 6 } } },
+        { "RECEIPT", S::validated, 0, 11, 1, 20, { { 8, 2 }, { 9, 12 } } },
+        { "INVOICE", S::canceled, 0, 11, 1, 19, { { 2, 6 } } },
         { "DELIVERY_NOTE", S::draft, 0, 40, 2, 18, { { 3, 50 }, { 4, 30 } } },
-        { "INVOICE", S::validated, 0.25, 29, 1, 17, { { 7, 3 }, { 5, 2 } } },
-        { "RECEIPT", S::validated, 1, 6, 2, 16, { { 0, 1 }, { 1, 1 }, { 8, 1 } } },
-        { "DELIVERY_NOTE", S::validated, 0.5, 45, 1, 15, { { 2, 12 }, { 9, 48 } } },
-        { "INVOICE", S::validated, 1, 30, 1, 14, { { 0, 20 }, { 1, 20 } } },
+        { "INVOICE", S::validated, 0, 11, 1, 17, { { 7, 3 }, { 5, 2 } } },
+        { "RECEIPT", S::validated, 0, 11, 2, 16, { { 0, 1 }, { 1, 1 }, { 8, 1 } } },
+        { "DELIVERY_NOTE", S::validated, 0, 11, 1, 15, { { 2, 12 }, { 9, 48 } } },
+        { "INVOICE", S::validated, 0, 11, 1, 14, { { 0, 20 }, { 1, 20 } } },
         { "RECEIPT", S::draft, 0, 0, 1, 13, { { 4, 2 } } },
-        { "INVOICE", S::validated, 0, 37, 2, 12, { { 6, 8 }, { 7, 4, 0.1 } } },
+        { "INVOICE", S::validated, 0, 11, 2, 12, { { 6, 8 }, { 7, 4, 0.1 } } },
         { "DELIVERY_NOTE", S::canceled, 0, 12, 1, 11, { { 5, 1 } } },
         { "RECEIPT", S::validated, 1, 1, 1, 10, { { 9, 24 } } },
         { "INVOICE", S::draft, 0, 14, 1, 9, { { 2, 2 } } },
-        { "DELIVERY_NOTE", S::validated, 0, 49, 2, 8, { { 3, 25 }, { 2, 5 } } },
-        { "INVOICE", S::validated, 0.5, 17, 1, 7, { { 5, 2 } } },
+        { "DELIVERY_NOTE", S::validated, 0, 11, 2, 8, { { 3, 25 }, { 2, 5 } } },
+        { "INVOICE", S::validated, 0, 11, 1, 7, { { 5, 2 } } },
         { "RECEIPT", S::validated, 1, 18, 1, 6, { { 0, 3 }, { 2, 1 } } },
-        { "INVOICE", S::validated, 1, 45, 1, 5, { { 8, 30 }, { 9, 60 } } },
+        { "INVOICE", S::validated, 0, 11, 1, 5, { { 8, 30 }, { 9, 60 } } },
         { "DELIVERY_NOTE", S::draft, 0, 50, 2, 4, { { 0, 10 } } },
         { "RECEIPT", S::canceled, 0, 1, 1, 3, { { 1, 2 } } },
     };
@@ -237,6 +238,17 @@ DemoDocument longInvoice()
     for (int i = 0; i < 200; ++i)
         lines.append({ i % 10, double(1 + i % 7), i % 5 == 0 ? 0.05 : 0 });
     return { "INVOICE", DemoState::validated, 1, 5, 1, 2, lines };
+}
+
+// The client file's demo customer's other purchases, bought on credit, after the long invoice.
+QList<DemoDocument> clientFileDocuments()
+{
+    using S = DemoState;
+    QList<DemoDocument> out;
+    for (int i = 0; i < 9; ++i)
+        out.append({ i % 2 ? "DELIVERY_NOTE" : "INVOICE", S::validated, 0, demo::clientFileCustomer, 1,
+            60 - i * 6, { { i % 10, double(2 + i) }, { (i + 3) % 10, 1 } } });
+    return out;
 }
 
 } // namespace
@@ -515,6 +527,26 @@ void SalesBook::seedDemo(Company& company)
     }
     // Last, so the ids of the documents above stay as they were.
     seedOne(longInvoice());
+    for (const DemoDocument& seed : clientFileDocuments())
+        seedOne(seed);
+}
+
+QString saleCodeOf(const QJsonObject& document)
+{
+    const QString code = document.value(QLatin1StringView("code")).toString();
+    return code.isEmpty() ? QStringLiteral("VTE-%1").arg(idOf(document), 5, 10, QLatin1Char('0')) : code;
+}
+
+void SalesBook::recordDebtPayment(
+    const QString& tenant, qint64 saleId, double amount, const QJsonObject& payment)
+{
+    QJsonObject* document = stored(tenant, saleId);
+    if (!document || document->value(QLatin1StringView("canceled")).toBool())
+        return;
+    setPaid(*document, document->value(QLatin1StringView("paidAmount")).toDouble() + amount);
+    QJsonArray payments = document->value(QLatin1StringView("payments")).toArray();
+    payments.append(payment);
+    document->insert(QStringLiteral("payments"), payments);
 }
 
 } // namespace zantiro::standin

@@ -50,6 +50,9 @@ public:
     // A draft becomes validated and numbered.
     Result validate(const QString& tenant, qint64 id);
     Result cancel(const QString& tenant, qint64 id, const QString& reason = {});
+    // A payment on the debt of a document: what it was paid and its payments follow. Nothing for
+    // an unknown or cancelled document.
+    void recordDebtPayment(const QString& tenant, qint64 saleId, double amount, const QJsonObject& payment);
     // A validated delivery note gets its invoice, once.
     Result issueInvoice(const QString& tenant, qint64 id);
     // A validated document is cancelled and replaced by a new draft made of the record.
@@ -72,5 +75,8 @@ private:
     QHash<QString, Company> m_companies;
     ClientReader m_clientReader;
 };
+
+// The code a document is known by: its own, else one made of its id ("VTE-00012").
+QString saleCodeOf(const QJsonObject& document);
 
 } // namespace zantiro::standin

@@ -159,12 +159,9 @@ double r3(double x) { return std::round(x * 1000) / 1000; }
 // One sales document as the client file lists it.
 QJsonObject purchaseOf(const QJsonObject& document)
 {
-    const qint64 id = document.value(QStringLiteral("id")).toInteger();
-    const QString code = member(document, "code");
     return QJsonObject {
-        { QStringLiteral("saleId"), id },
-        { QStringLiteral("saleCode"),
-            code.isEmpty() ? QStringLiteral("VTE-%1").arg(id, 5, 10, QLatin1Char('0')) : code },
+        { QStringLiteral("saleId"), document.value(QStringLiteral("id")) },
+        { QStringLiteral("saleCode"), saleCodeOf(document) },
         { QStringLiteral("documentNumber"), document.value(QStringLiteral("documentNumber")) },
         { QStringLiteral("saleDate"), document.value(QStringLiteral("saleDate")) },
         { QStringLiteral("totalAmount"), document.value(QStringLiteral("totalAmount")) },

@@ -29,6 +29,7 @@ void registerAllRoutes(StandinServer& server)
     registerSalesRoutes(server);
     registerWarehouseRoutes(server);
     seedTillArticles(server);
+    registerClientFileRoutes(server);
 }
 
 } // namespace zantiro::standin

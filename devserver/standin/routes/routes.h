@@ -27,6 +27,8 @@ void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
+// Last: the client file's demo over the sales and debts above, and debt payments paying their sales.
+void registerClientFileRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
 void registerAllRoutes(StandinServer& server);

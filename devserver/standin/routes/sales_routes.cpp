@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zantiro::standin {
 
 namespace {
@@ -95,6 +98,41 @@ QString customerName(const QJsonValue& client)
     return name.isEmpty() ? QStringLiteral("Client comptoir") : name;
 }
 
+// A document's payments as its ticket lists them: the cash received and the change given back
+// (the amount and nothing when not recorded), the flow, and the sale's date when undated.
+QJsonArray ticketPayments(const QJsonObject& d)
+{
+    const bool refund = d.value(QLatin1StringView("type")).toString() == QLatin1StringView("RETURN");
+    QJsonArray out;
+    for (const QJsonValue& value : d.value(QLatin1StringView("payments")).toArray()) {
+        const QJsonObject p = value.toObject();
+        const double amount = p.value(QLatin1StringView("amount")).toDouble();
+        const QJsonValue given = p.value(QLatin1StringView("givenAmount"));
+        const double received = given.isDouble() ? given.toDouble() : amount;
+        const QJsonValue rendered = p.value(QLatin1StringView("renderedAmount"));
+        QJsonObject line {
+            { QStringLiteral("paymentType"), p.value(QLatin1StringView("paymentType")) },
+            { QStringLiteral("status"),
+                p.value(QLatin1StringView("status")).toString(QStringLiteral("COMPLETED")) },
+            { QStringLiteral("flow"),
+                p.value(QLatin1StringView("flow"))
+                    .toString(refund ? QStringLiteral("REFUND") : QStringLiteral("SALE")) },
+            { QStringLiteral("amount"), amount },
+            { QStringLiteral("givenAmount"), received },
+            { QStringLiteral("renderedAmount"),
+                rendered.isDouble() ? rendered.toDouble()
+                                    : std::round(std::max(received - amount, 0.0) * 1000) / 1000 },
+            { QStringLiteral("createdAt"),
+                p.value(QLatin1StringView("createdAt")).isString() ? p.value(QLatin1StringView("createdAt"))
+                                                                   : d.value(QLatin1StringView("saleDate")) },
+        };
+        if (p.value(QLatin1StringView("paymentId")).isDouble())
+            line.insert(QStringLiteral("paymentId"), p.value(QLatin1StringView("paymentId")));
+        out.append(line);
+    }
+    return out;
+}
+
 // The ticket's summary of a document: its figures, lines and payments, and what was returned.
 QJsonObject ticketDetails(const QJsonObject& d)
 {
@@ -137,9 +175,7 @@ QJsonObject ticketDetails(const QJsonObject& d)
         { QStringLiteral("returnedAmount"), returned },
         { QStringLiteral("netAmount"), total - returned },
         { QStringLiteral("lines"), lines },
-        { QStringLiteral("payments"),
-            d.value(QLatin1StringView("payments")).isArray() ? d.value(QLatin1StringView("payments"))
-                                                             : QJsonValue(QJsonArray()) },
+        { QStringLiteral("payments"), ticketPayments(d) },
     };
 }
 

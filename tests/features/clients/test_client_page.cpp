@@ -2,13 +2,14 @@
 // outstanding column, the row actions and deletion, and a screenshot.
 #include "client_fixture.h"
 
-#include "common/widgets/plain_title_page.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/presentation/client_outstanding_cell.h"
 #include "features/clients/presentation/client_page.h"
 #include "features/clients/presentation/client_page_providers.h"
+#include "features/clients/presentation/history/client_history_page.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -235,9 +236,9 @@ void TestClientPage::theClientFileOpensAndItsClosingReloads()
     QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Walid Bouazizi")) >= 0);
     QTest::mouseClick(
         open.action(open.probe.rowOf(QStringLiteral("Walid Bouazizi")), "client_row_view"), Qt::LeftButton);
-    auto* file = qobject_cast<PlainTitlePage*>(open.window.navigator.currentPage());
+    auto* file = qobject_cast<ClientHistoryPage*>(open.window.navigator.currentPage());
     QVERIFY(file);
-    QCOMPARE(file->title(), QStringLiteral("Walid Bouazizi"));
+    QCOMPARE(file->appBar()->title(), QStringLiteral("Fiche client — Walid Bouazizi"));
     const qsizetype searches = m_f->searches().size();
     QVERIFY(open.window.navigator.pop());
     QTRY_COMPARE(m_f->searches().size(), searches + 2); // the controller's page, then the list's

@@ -1,7 +1,6 @@
 #include "features/clients/presentation/client_page.h"
 
 #include "common/widgets/confirm_deletion.h"
-#include "common/widgets/plain_title_page.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/platform/platform_providers.h"
@@ -11,6 +10,7 @@
 #include "features/clients/presentation/client_outstanding_cell.h"
 #include "features/clients/presentation/client_page_providers.h"
 #include "features/clients/presentation/detail_client_page.h"
+#include "features/clients/presentation/history/client_history_page.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
 
@@ -21,6 +21,13 @@
 namespace zantiro {
 
 namespace {
+
+// The controller's own page, then the list's first page.
+QCoro::Task<> reloadClients(ClientController* controller, ProviderContainer* container)
+{
+    co_await controller->loadPage();
+    container->setState(clientReloadTriggerProvider, container->read(clientReloadTriggerProvider) + 1);
+}
 
 QToolButton* iconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent)
 {
@@ -174,8 +181,11 @@ void ClientPage::bumpReloadTrigger()
 
 void ClientPage::openHistory(const Client& client)
 {
-    auto page = std::make_unique<PlainTitlePage>(client.displayName(), true);
-    page->setObjectName(QStringLiteral("client_file_page"));
+    // Both outlive the list: the controller is kept for the run.
+    ClientController* controller = m_controller;
+    ProviderContainer* container = &m_container;
+    auto page = std::make_unique<ClientHistoryPage>(m_container, client.id.value_or(0), client.displayName(),
+        client, [controller, container] { return reloadClients(controller, container); });
     pushClientPage(std::move(page), this, [this] { reloadList(); });
 }
 

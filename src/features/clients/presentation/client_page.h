@@ -25,7 +25,7 @@ public:
 
     GenericListPage<Client>* list() const { return m_list; }
 
-    // "Fiche client" for now shows the customer's name; its closing reloads the list.
+    // "Fiche client": the customer's file; its closing reloads the list.
     void openHistory(const Client& client);
     void openEdit(const Client& client);
     void openNew();

@@ -3,6 +3,7 @@
 #include "core/navigation/feature_context.h"
 #include "features/selling/editor/presentation/selling_detail_page.h"
 #include "features/selling/presentation/selling_page.h"
+#include "features/selling/ticket_details/presentation/sale_ticket_details_page.h"
 
 namespace zantiro {
 
@@ -32,6 +33,10 @@ void registerSellingFeature(FeatureContext& context)
         if (number.isValid())
             params.manufacturingOrderNumber = number.toString();
         return std::make_unique<SellingDetailPage>(container, std::move(params));
+    });
+    context.addRoute(QStringLiteral("saleTicketDetails"), [&container](const QVariantMap& arguments) {
+        return std::make_unique<SaleTicketDetailsPage>(
+            container, arguments.value(QStringLiteral("saleId")).toLongLong());
     });
 }
 

@@ -1,6 +1,8 @@
 #include "features/debts/presentation/pages/debt_by_client_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/layout_mode_area.h"
+#include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
@@ -49,7 +51,7 @@ DebtByClientPage::DebtByClientPage(ProviderContainer& container, bool pushed, QW
     column->setSpacing(0);
     QToolButton* refresh
         = debtIconButton(AppIcon::refresh, QStringLiteral("Rafraîchir"), "byClientRefresh", this);
-    column->addWidget(new DebtPageBar(QStringLiteral("Crédits par client"), { refresh }, pushed));
+    column->addWidget(new PageAppBar(QStringLiteral("Crédits par client"), { refresh }, pushed));
 
     auto* top = new QWidget;
     top->setObjectName(QStringLiteral("byClientTop"));
@@ -71,7 +73,7 @@ DebtByClientPage::DebtByClientPage(ProviderContainer& container, bool pushed, QW
     topColumn->addWidget(m_pills);
     column->addWidget(top);
 
-    m_list = new DebtListArea([this](AppLayoutMode mode) { return buildList(mode); });
+    m_list = new LayoutModeArea([this](AppLayoutMode mode) { return buildList(mode); });
     column->addWidget(m_list, 1);
     m_footer = new DebtPagingFooter;
     column->addWidget(m_footer);
@@ -162,7 +164,7 @@ QWidget* DebtByClientPage::buildList(AppLayoutMode mode)
     QList<QWidget*> cards;
     for (const ClientDebtSummary& summary : shown)
         cards << buildCard(summary, mode);
-    return debtCardList(cards);
+    return scrollingCardList(cards);
 }
 
 QWidget* DebtByClientPage::buildTable(const QList<ClientDebtSummary>& shown)

@@ -16,7 +16,7 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
-class DebtListArea;
+class LayoutModeArea;
 class DebtPagingFooter;
 class DebtSumPills;
 class DebtSummaryController;
@@ -63,7 +63,7 @@ private:
     QLineEdit* m_search;
     QLabel* m_count;
     DebtSumPills* m_pills;
-    DebtListArea* m_list;
+    LayoutModeArea* m_list;
     DebtPagingFooter* m_footer;
     std::unique_ptr<ProviderSubscription> m_subscription;
 };

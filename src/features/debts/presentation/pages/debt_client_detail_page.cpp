@@ -1,6 +1,8 @@
 #include "features/debts/presentation/pages/debt_client_detail_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/layout_mode_area.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -57,7 +59,7 @@ DebtClientDetailPage::DebtClientDetailPage(
     QToolButton* refresh
         = debtIconButton(AppIcon::refresh, QStringLiteral("Rafraîchir"), "detailRefresh", this);
     column->addWidget(
-        new DebtPageBar(QStringLiteral("Crédits — ") + debtCustomerLabel(customerName, customerId),
+        new PageAppBar(QStringLiteral("Crédits — ") + debtCustomerLabel(customerName, customerId),
             { m_walletAction, refresh }, true));
 
     auto* top = new QWidget;
@@ -91,7 +93,7 @@ DebtClientDetailPage::DebtClientDetailPage(
     m_progress->setFixedHeight(3);
     column->addWidget(m_progress);
 
-    m_list = new DebtListArea([this](AppLayoutMode mode) { return buildList(mode); });
+    m_list = new LayoutModeArea([this](AppLayoutMode mode) { return buildList(mode); });
     column->addWidget(m_list, 1);
     m_footer = new DebtPagingFooter;
     column->addWidget(m_footer);
@@ -201,7 +203,7 @@ QWidget* DebtClientDetailPage::buildList(AppLayoutMode mode)
     QList<QWidget*> cards;
     for (const Debt& debt : m_debts)
         cards << buildCard(debt, mode);
-    return debtCardList(cards);
+    return scrollingCardList(cards);
 }
 
 QWidget* DebtClientDetailPage::buildTable()

@@ -22,7 +22,7 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
-class DebtListArea;
+class LayoutModeArea;
 class DebtPagingFooter;
 class DebtSumPills;
 class ProviderContainer;
@@ -92,7 +92,7 @@ private:
     DebtSumPills* m_pills;
     QPushButton* m_collect;
     QProgressBar* m_progress;
-    DebtListArea* m_list;
+    LayoutModeArea* m_list;
     DebtPagingFooter* m_footer;
 };
 

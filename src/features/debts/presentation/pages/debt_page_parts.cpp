@@ -1,17 +1,12 @@
 #include "features/debts/presentation/pages/debt_page_parts.h"
 
-#include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/debts/public/debt_payment_request.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace zantiro {
@@ -64,27 +59,6 @@ QString debtCustomerLabel(const QString& name, qint64 customerId)
 QString debtDayText(const std::optional<QDateTime>& date)
 {
     return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-DebtPageBar::DebtPageBar(const QString& title, QList<QWidget*> actions, bool canGoBack, QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("debtPageBar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    QToolButton* back = debtIconButton(AppIcon::back, QStringLiteral("Retour"), "pageBack", this);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this))
-            navigator->pop();
-    });
-    back->setVisible(canGoBack);
-    row->addWidget(back);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("pageTitle"));
-    AppTheme::applyTextStyle(heading, TextStyle::titleLarge);
-    row->addWidget(heading, 1);
-    for (QWidget* action : actions)
-        row->addWidget(action);
 }
 
 DebtSumPills::DebtSumPills(QWidget* parent)
@@ -162,52 +136,6 @@ void DebtPagingFooter::setPaging(qint64 elements, int pageIndex, int pageCount, 
     m_pageText->setText(QStringLiteral("Page %1 / %2").arg(pageIndex + 1).arg(pageCount));
     m_previous->setEnabled(pageIndex >= 1);
     m_next->setEnabled(pageIndex < pageCount - 1);
-}
-
-DebtListArea::DebtListArea(Builder builder, QWidget* parent)
-    : QWidget(parent)
-    , m_builder(std::move(builder))
-    , m_layout(new QVBoxLayout(this))
-{
-    m_layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void DebtListArea::rebuild()
-{
-    m_mode = AppLayoutSpec::modeForWidth(width());
-    // The old content may be running the click that asked for this (a retry button): it leaves
-    // the tree now and goes once that is over.
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    m_content = m_builder(m_mode);
-    m_layout->addWidget(m_content);
-}
-
-void DebtListArea::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (AppLayoutSpec::modeForWidth(event->size().width()) != m_mode)
-        rebuild();
-}
-
-QWidget* debtCardList(const QList<QWidget*>& cards)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("debtCards"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(8);
-    for (QWidget* card : cards)
-        column->addWidget(card);
-    column->addStretch();
-    scroll->setWidget(holder);
-    return scroll;
 }
 
 void DebtPagingFooter::drive(int& page, int& pageSize, std::function<void()> show)

@@ -14,28 +14,17 @@ QT_BEGIN_NAMESPACE
 class QComboBox;
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 QT_END_NAMESPACE
 
 namespace zantiro {
 
-// The pieces the debt pages share: the bar of a pushed page, the sum pills, the remaining badge,
-// the paging footer and the list area that follows the width.
+// The pieces the debt pages share: the sum pills, the remaining badge and the paging footer.
 
 QToolButton* debtIconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent);
 // The customer's name, or "Client #" and its id when it has none.
 QString debtCustomerLabel(const QString& name, qint64 customerId);
 // Two-digit day and month ("05/03/2025"); empty without a date.
 QString debtDayText(const std::optional<QDateTime>& date);
-
-// The title of a page pushed above the shell, a way back and the page's actions.
-class DebtPageBar : public QWidget {
-    Q_OBJECT
-
-public:
-    // A page of the shell itself has no way back.
-    DebtPageBar(const QString& title, QList<QWidget*> actions, bool canGoBack, QWidget* parent = nullptr);
-};
 
 // "Total", "Payé" and "Reste" with their sums; "Reste" stands out while above zero.
 class DebtSumPills : public QWidget {
@@ -79,31 +68,5 @@ private:
     QLabel* m_pageText;
     QToolButton* m_next;
 };
-
-// Holds what a builder makes for the layout mode of its width, built again when the mode changes
-// or when asked.
-class DebtListArea : public QWidget {
-    Q_OBJECT
-
-public:
-    using Builder = std::function<QWidget*(AppLayoutMode mode)>;
-
-    explicit DebtListArea(Builder builder, QWidget* parent = nullptr);
-
-    AppLayoutMode mode() const { return m_mode; }
-    void rebuild();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    Builder m_builder;
-    AppLayoutMode m_mode = AppLayoutMode::expanded;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
-};
-
-// A vertical list of cards that scrolls.
-QWidget* debtCardList(const QList<QWidget*>& cards);
 
 } // namespace zantiro
