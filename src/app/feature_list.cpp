@@ -12,8 +12,8 @@
 #include "features/inventory/presentation/public/inventory_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
-#include "features/selling/presentation/public/selling_feature.h"
 #include "features/printing/presentation/public/printing_feature.h"
+#include "features/selling/presentation/public/selling_feature.h"
 
 namespace zantiro {
 
@@ -25,9 +25,6 @@ void registerPendingPages(FeatureContext& context)
 {
     context.addRoute(QStringLiteral("finance"),
         [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true); });
-    context.addRoute(QStringLiteral("labelsA4"), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Étiquettes A4"), true);
-    });
     // The documents behind a stock movement: a receipt order (or a new one), a sale's ticket.
     context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Bon d'entrée"), true);
