@@ -55,7 +55,7 @@ public:
     // --- cart client and raw keys ---
 
     // The client picker sheet; nothing when it was closed without a choice.
-    virtual QCoro::Task<std::optional<ClientPickerResult>> pickClient() = 0;
+    virtual QCoro::Task<std::optional<ClientPickerResult>> pickClient() { co_return std::nullopt; }
 };
 
 using PosContext = std::shared_ptr<PosView>;
