@@ -13,11 +13,12 @@ namespace zantiro {
 PageAppBar::PageAppBar(const QString& title, QList<QWidget*> actions, bool canGoBack, QWidget* parent)
     : QWidget(parent)
     , m_title(new QLabel(title, this))
+    , m_back(new QToolButton(this))
 {
     setObjectName(QStringLiteral("pageAppBar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
-    auto* back = new QToolButton(this);
+    QToolButton* back = m_back;
     back->setObjectName(QStringLiteral("pageBack"));
     back->setAutoRaise(true);
     back->setIcon(AppIcons::icon(AppIcon::back));

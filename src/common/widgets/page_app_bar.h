@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QToolButton;
 
 namespace zantiro {
 
@@ -17,9 +18,11 @@ public:
 
     QString title() const;
     void setTitle(const QString& title);
+    QToolButton* backButton() const { return m_back; }
 
 private:
     QLabel* m_title;
+    QToolButton* m_back;
 };
 
 } // namespace zantiro

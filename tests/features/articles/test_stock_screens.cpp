@@ -3,7 +3,7 @@
 #include "article_fixture.h"
 
 #include "common/widgets/choice_chip.h"
-#include "common/widgets/page_back_bar.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zantiro;
 using namespace zantiro::test;

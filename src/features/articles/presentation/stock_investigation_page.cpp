@@ -1,6 +1,6 @@
 #include "features/articles/presentation/stock_investigation_page.h"
 
-#include "common/widgets/page_back_bar.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -85,7 +85,7 @@ StockInvestigationPage::StockInvestigationPage(ProviderContainer& container, Arg
     setObjectName(QStringLiteral("stockInvestigationPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    column->addWidget(new PageBackBar(QStringLiteral("Résoudre ce problème"), this));
+    column->addWidget(new PageAppBar(QStringLiteral("Résoudre ce problème"), {}, true, this));
     m_steps = new QStackedWidget(this);
     m_steps->addWidget(chooseStep());
     m_steps->addWidget(purchaseStep());

@@ -2,7 +2,7 @@
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/page_back_bar.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
@@ -34,7 +34,7 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
     setObjectName(QStringLiteral("inventoryDetailPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
-    m_bar = new PageBackBar(QStringLiteral("Inventaire"), this);
+    m_bar = new PageAppBar(QStringLiteral("Inventaire"), {}, true, this);
     column->addWidget(m_bar);
     m_stack = new QStackedWidget(this);
     column->addWidget(m_stack, 1);

@@ -10,7 +10,7 @@ class QTableWidget;
 namespace zantiro {
 
 class AppErrorState;
-class PageBackBar;
+class PageAppBar;
 class ProviderContainer;
 
 // The count sheet of one stock-count session: its lines with the counted quantities.
@@ -23,7 +23,7 @@ public:
     qint64 inventoryId() const { return m_inventoryId; }
     QTableWidget* lines() const { return m_lines; }
     AppErrorState* errorView() const { return m_error; }
-    PageBackBar* bar() const { return m_bar; }
+    PageAppBar* bar() const { return m_bar; }
 
 private:
     void load();
@@ -31,7 +31,7 @@ private:
 
     ProviderContainer& m_container;
     qint64 m_inventoryId;
-    PageBackBar* m_bar = nullptr;
+    PageAppBar* m_bar = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_loading = nullptr;
     AppErrorState* m_error = nullptr;
