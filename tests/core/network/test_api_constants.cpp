@@ -1,6 +1,7 @@
 #include "core/network/api_constants.h"
 #include "features/app_context/data/app_context_endpoints.h"
 #include "features/auth/data/auth_endpoints.h"
+#include "features/cash/data/cash_endpoints.h"
 #include "features/depots/data/depot_endpoints.h"
 #include "features/pos/data/pos_endpoints.h"
 
@@ -44,7 +45,7 @@ void TestApiConstants::getters_data()
     QTest::newRow("me") << AppContextEndpoints::meContextUrl() << "/api/me/context";
     QTest::newRow("families") << ApiConstants::familiesUrl() << "/api/categories";
     QTest::newRow("warehouses") << DepotEndpoints::warehouseUrl() << "/api/warehouses";
-    QTest::newRow("pos me cash") << PosEndpoints::posMeCashUrl() << "/pos/api/me/cash";
+    QTest::newRow("pos me cash") << CashEndpoints::posMeCashUrl() << "/pos/api/me/cash";
     QTest::newRow("quotations") << ApiConstants::quotationsUrl() << "/api/sales/quotations";
     QTest::newRow("reminders") << ApiConstants::purchasePaymentRemindersUrl()
                                << "/api/supplier-payments/reminders";

@@ -2,14 +2,14 @@
 // send (read back from the stand-in's log), and what a refused or lost answer leaves.
 #include "debt_fixture.h"
 
+#include "features/cash/public/cash_controller.h"
+#include "features/cash/public/cash_providers.h"
 #include "features/debts/presentation/public/adaptive_financial_record.h"
 #include "features/debts/presentation/public/pay_debt_sheet.h"
 #include "features/debts/presentation/public/payments_history_sheet.h"
 #include "features/debts/presentation/sheets/pay_debt_sheet.h"
 #include "features/debts/public/debt_use_case.h"
 #include "features/debts/public/providers.h"
-#include "features/pos/public/cash_controller.h"
-#include "features/pos/public/cash_providers.h"
 #include "standin/books/till_book.h"
 #include "standin/routes/debt_routes.h"
 #include "standin/routes/routes.h"

@@ -2,11 +2,11 @@
 
 #include "core/session/signed_in_user.h"
 #include "core/util/json_read.h"
-#include "features/pos/cash/data/cash_me_remote_datasource.h"
-#include "features/pos/cash/domain/cash_use_case.h"
-#include "features/pos/public/cash_controller.h"
-#include "features/pos/public/cash_models.h"
-#include "features/pos/public/cash_providers.h"
+#include "features/cash/data/cash_me_remote_datasource.h"
+#include "features/cash/domain/cash_use_case.h"
+#include "features/cash/public/cash_controller.h"
+#include "features/cash/public/cash_models.h"
+#include "features/cash/public/cash_providers.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -9,7 +9,5 @@ namespace zantiro::PosEndpoints {
 // The base URL followed by the path, as ApiConstants builds the spine's.
 inline QString shoppingCartUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/shopping-cart"); }
 inline QString cartItemUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/cart-item"); }
-inline QString posMeUrl() { return ApiConstants::baseUrl() + QStringLiteral("/pos/api/me"); }
-inline QString posMeCashUrl() { return ApiConstants::baseUrl() + QStringLiteral("/pos/api/me/cash"); }
 
 } // namespace zantiro::PosEndpoints

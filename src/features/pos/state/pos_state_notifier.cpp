@@ -6,10 +6,10 @@
 #include "core/session/signed_in_user.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
+#include "features/cash/public/cash_controller.h"
+#include "features/cash/public/cash_providers.h"
 #include "features/pos/controllers/cart_controllers.h"
 #include "features/pos/providers.h"
-#include "features/pos/public/cash_controller.h"
-#include "features/pos/public/cash_providers.h"
 
 #include <QDebug>
 

@@ -6,8 +6,8 @@
 #include "features/articles/public/article.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/product_details.h"
+#include "features/cash/public/cash_controller.h"
 #include "features/pos/controllers/cart_controllers.h"
-#include "features/pos/public/cash_controller.h"
 
 #include <QRegularExpression>
 

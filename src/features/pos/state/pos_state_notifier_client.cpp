@@ -2,8 +2,8 @@
 #include "features/pos/state/pos_state_notifier.h"
 
 #include "core/state/ref.h"
+#include "features/cash/public/cash_controller.h"
 #include "features/pos/controllers/cart_controllers.h"
-#include "features/pos/public/cash_controller.h"
 #include "features/pos/state/cart_after_client_change.h"
 
 namespace zantiro {

@@ -1,7 +1,7 @@
 #include "pos_fixture.h"
 
-#include "features/pos/public/cash_controller.h"
-#include "features/pos/public/cash_providers.h"
+#include "features/cash/public/cash_controller.h"
+#include "features/cash/public/cash_providers.h"
 #include "support/await_task.h"
 #include "support/snackbar_probe.h"
 

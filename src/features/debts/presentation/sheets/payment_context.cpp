@@ -3,8 +3,8 @@
 #include "core/platform/platform_providers.h"
 #include "core/session/signed_in_user.h"
 #include "core/state/provider_container.h"
-#include "features/pos/public/cash_controller.h"
-#include "features/pos/public/cash_providers.h"
+#include "features/cash/public/cash_controller.h"
+#include "features/cash/public/cash_providers.h"
 
 namespace zantiro {
 

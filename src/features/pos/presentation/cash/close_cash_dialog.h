@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/cash/public/cash_models.h"
 #include "features/pos/cash/cash_count.h"
 #include "features/pos/presentation/layout/pos_layout_spec.h"
-#include "features/pos/public/cash_models.h"
 
 #include <QCoroTask>
 #include <QHash>

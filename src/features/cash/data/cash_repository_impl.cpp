@@ -1,6 +1,6 @@
-#include "features/pos/cash/data/cash_repository_impl.h"
+#include "features/cash/data/cash_repository_impl.h"
 
-#include "features/pos/cash/data/cash_me_remote_datasource.h"
+#include "features/cash/data/cash_me_remote_datasource.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/state_notifier.h"
-#include "features/pos/public/cash_models.h"
+#include "features/cash/public/cash_models.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "features/pos/public/cash_controller.h"
+#include "features/cash/public/cash_controller.h"
 
 #include "core/network/api_error.h"
-#include "features/pos/cash/domain/cash_use_case.h"
+#include "features/cash/domain/cash_use_case.h"
 
 #include <QPointer>
 

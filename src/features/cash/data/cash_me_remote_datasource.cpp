@@ -1,9 +1,9 @@
-#include "features/pos/cash/data/cash_me_remote_datasource.h"
+#include "features/cash/data/cash_me_remote_datasource.h"
 
 #include "core/network/body_decoding.h"
 #include "core/network/dio_client.h"
 #include "core/util/json_read.h"
-#include "features/pos/data/pos_endpoints.h"
+#include "features/cash/data/cash_endpoints.h"
 
 #include <QJsonValue>
 
@@ -40,7 +40,7 @@ QJsonObject objectOf(const QJsonValue& answer)
 
 CashMeRemoteDatasource::CashMeRemoteDatasource(DioClient& client)
     : m_client(client)
-    , m_baseUrl(PosEndpoints::posMeCashUrl())
+    , m_baseUrl(CashEndpoints::posMeCashUrl())
 {
 }
 
@@ -89,7 +89,7 @@ MeContextRemoteDatasource::MeContextRemoteDatasource(DioClient& client)
 QCoro::Task<MeContextModel> MeContextRemoteDatasource::fetchContext()
 {
     QCoro::Task<QJsonValue> pending = m_client.getJson<QJsonValue>(
-        PosEndpoints::posMeUrl() + QStringLiteral("/context"), {}, acceptJson());
+        CashEndpoints::posMeUrl() + QStringLiteral("/context"), {}, acceptJson());
     co_return MeContextModel::fromJson(objectOf(co_await pending));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/cash/domain/cash_repository.h"
+#include "features/cash/domain/cash_repository.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/public/cash_models.h"
+#include "features/cash/public/cash_models.h"
 
 #include <QCoroTask>
 #include <QString>

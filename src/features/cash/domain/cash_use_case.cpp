@@ -1,4 +1,4 @@
-#include "features/pos/cash/domain/cash_use_case.h"
+#include "features/cash/domain/cash_use_case.h"
 
 #include "core/platform/preferences.h"
 

@@ -1,4 +1,4 @@
-#include "features/pos/public/cash_models.h"
+#include "features/cash/public/cash_models.h"
 
 #include "common/money/receipt_math.h"
 #include "core/util/json_read.h"

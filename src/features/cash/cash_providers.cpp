@@ -1,13 +1,13 @@
-#include "features/pos/public/cash_providers.h"
+#include "features/cash/public/cash_providers.h"
 
 #include "core/async/fire_and_forget.h"
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"
 #include "core/session/signed_in_user.h"
-#include "features/pos/cash/data/cash_me_remote_datasource.h"
-#include "features/pos/cash/data/cash_repository_impl.h"
-#include "features/pos/cash/domain/cash_use_case.h"
-#include "features/pos/public/cash_controller.h"
+#include "features/cash/data/cash_me_remote_datasource.h"
+#include "features/cash/data/cash_repository_impl.h"
+#include "features/cash/domain/cash_use_case.h"
+#include "features/cash/public/cash_controller.h"
 
 namespace zantiro {
 
