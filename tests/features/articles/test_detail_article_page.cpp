@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace zantiro;
@@ -674,9 +675,15 @@ void TestDetailArticlePage::anotherCostBasisReloadsOnlyTheServersCosts()
     open.choose(prices->viewBox(), 4);
     open.choose(prices->basisBox(), QStringLiteral("LAST_PURCHASE"));
     QTRY_COMPARE(m_f->requests(kProducts + "/900", "GET").size(), 3);
-    const standin::HttpRequest last = m_f->requests(kProducts + "/900", "GET").last();
-    QCOMPARE(last.queryValue("costBasis"), QStringLiteral("LAST_PURCHASE"));
-    QCOMPARE(last.queryValue("warehouseId"), QStringLiteral("4"));
+    // The two reloads travel on their own connections, so the stand-in may log them either way
+    // round: the basis reload is the one asking for LAST_PURCHASE, and it keeps the warehouse.
+    const QList<standin::HttpRequest> gets = m_f->requests(kProducts + "/900", "GET");
+    const auto basisReload
+        = std::find_if(gets.cbegin(), gets.cend(), [](const standin::HttpRequest& request) {
+              return request.queryValue("costBasis") == QStringLiteral("LAST_PURCHASE");
+          });
+    QVERIFY(basisReload != gets.cend());
+    QCOMPARE(basisReload->queryValue("warehouseId"), QStringLiteral("4"));
     QTRY_COMPARE(open.text("pmpHt"), QStringLiteral("6.000"));
     QTRY_VERIFY(prices->reloadingBar()->isHidden());
     QCOMPARE(open.text("lastPurchaseHt"), QStringLiteral("6.500"));
