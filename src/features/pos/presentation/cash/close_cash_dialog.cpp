@@ -91,6 +91,7 @@ CloseCashDialog::CloseCashDialog(const CashPreviewResponse& preview, QWidget* wi
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("pos-cash-close-scroll"));
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
