@@ -194,7 +194,8 @@ void TestSaleService::aMalformedDocumentFailsThePage()
 void TestSaleService::demoDocuments()
 {
     const PaginatedResponse<SalePtr> all = awaitTask(m_f->repository()->getVentes(0, 50, {}));
-    QVERIFY(all.totalElements >= 25 && all.totalElements <= 40);
+    // Enough documents for a list of several pages; other demos may add more.
+    QVERIFY(all.totalElements >= 25);
     std::set<DocType> types;
     std::set<std::optional<DocStatus>> statuses;
     std::set<std::optional<PaymentStatus>> payments;
