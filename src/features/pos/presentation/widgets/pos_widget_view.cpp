@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_widget_view.h"
 
+#include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_host.h"
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
@@ -158,6 +159,32 @@ QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(CashPrev
         co_return std::nullopt;
     QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget);
     co_return co_await asked;
+}
+
+// --- sales history ---
+
+QCoro::Task<bool> PosWidgetView::confirm(PosQuestion question)
+{
+    if (!m_widget)
+        co_return false;
+    const auto done = std::make_shared<Completion>();
+    const auto accepted = std::make_shared<bool>(false);
+    askConfirmation(m_widget,
+        Confirmation { .title = question.title,
+            .text = question.text,
+            .confirmLabel = question.accept,
+            .cancelLabel = question.refuse,
+            .objectName = question.key },
+        [accepted] { *accepted = true; });
+    // The dialog deletes itself on closing, whatever closed it.
+    const QList<QDialog*> open
+        = m_widget->window()->findChildren<QDialog*>(question.key, Qt::FindDirectChildrenOnly);
+    if (open.isEmpty())
+        co_return false;
+    QDialog* dialog = open.last();
+    QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
+    co_await done->wait();
+    co_return *accepted;
 }
 
 } // namespace zantiro
