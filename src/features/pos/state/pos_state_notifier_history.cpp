@@ -1,8 +1,8 @@
 #include "features/pos/state/pos_state_notifier.h"
 
 #include "common/paging/paginated_response.h"
-#include "common/widgets/snackbar_util.h"
-#include "features/cash/public/cash_models.h"
+#include "core/network/api_error.h"
+#include "features/cash/public/cash_controller.h"
 #include "features/pos/state/sale_ticket.h"
 #include "features/selling/public/selling_providers.h"
 #include "features/selling/public/vente_use_cases.h"
@@ -18,12 +18,19 @@ namespace {
 const QString kNoSession = QStringLiteral("Aucune session de caisse ouverte.");
 const QString kNoId = QStringLiteral("Vente sans identifiant.");
 
-QString errorText() { return SnackbarUtil::extractMessage(std::current_exception()); }
-
-QString codeOf(const Sale& sale)
+// Called in a handler: the server's message for the cashier, else the failure's own text.
+QString errorText()
 {
-    return sale.code ? *sale.code : QString::number(sale.id.value_or(0));
+    try {
+        throw;
+    } catch (const ApiError& error) {
+        return error.toUserMessage();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
 }
+
+QString codeOf(const Sale& sale) { return sale.code ? *sale.code : QString::number(sale.id.value_or(0)); }
 
 } // namespace
 
@@ -91,7 +98,24 @@ void PosStateNotifier::hideSalesHistoryPanel()
 QCoro::Task<SalePtr> PosStateNotifier::fetchSaleFullById(qint64 id)
 {
     const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);
-    co_return co_await getVentes->findFullById(id);
+    const SalePtr sale = co_await getVentes->findFullById(id);
+    if (!sale || sale->relatedReturns.isEmpty())
+        co_return sale;
+    // A sale lists its returns without their lines, and what each line got back is counted from
+    // them: each return is read in full, or kept as listed when that read fails.
+    auto withReturns = std::make_shared<Sale>(*sale);
+    for (SalePtr& ret : withReturns->relatedReturns) {
+        if (!ret || !ret->id)
+            continue;
+        try {
+            const SalePtr full = co_await getVentes->findFullById(*ret->id);
+            if (full)
+                ret = full;
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "[POS] Retour" << *ret->id << "non lu :" << error.what();
+        }
+    }
+    co_return withReturns;
 }
 
 QCoro::Task<> PosStateNotifier::startReturnFromSale(PosContext context, SalePtr sale)
@@ -120,7 +144,8 @@ QCoro::Task<> PosStateNotifier::startReturnFromSaleNow(Ref& ref, PosContext cont
     if (!state().cart.isEmpty()) {
         bool confirmed = false;
         if (context) {
-            PosQuestion question { QStringLiteral("pos-return-confirm-dialog"), QStringLiteral("Créer un retour ?"),
+            PosQuestion question { QStringLiteral("pos-return-confirm-dialog"),
+                QStringLiteral("Créer un retour ?"),
                 QStringLiteral("Le panier en cours va être vidé pour charger le ticket à retourner.\n"
                                "Voulez-vous continuer ?"),
                 QStringLiteral("Annuler"), QStringLiteral("Oui, vider le panier") };
@@ -151,7 +176,8 @@ QCoro::Task<> PosStateNotifier::startReturnFromSaleNow(Ref& ref, PosContext cont
             if (!l.productId || !(l.quantity > 0))
                 continue;
             PosLine line;
-            line.name = l.productName ? *l.productName : QStringLiteral("Article ") + QString::number(*l.productId);
+            line.name
+                = l.productName ? *l.productName : QStringLiteral("Article ") + QString::number(*l.productId);
             line.productId = *l.productId;
             line.quantity = 0;
             line.unitPrice = l.totalTtc / l.quantity;
@@ -172,7 +198,8 @@ QCoro::Task<> PosStateNotifier::startReturnFromSaleNow(Ref& ref, PosContext cont
             .originalSaleCode = sale->code });
         _toast(context,
             QStringLiteral("Mode retour sur ticket ") + codeOf(*sale)
-                + QStringLiteral(". Modifiez les quantités ou supprimez les lignes non retournées puis validez."));
+                + QStringLiteral(
+                    ". Modifiez les quantités ou supprimez les lignes non retournées puis validez."));
     } catch (const std::exception&) {
         _failure(context, QStringLiteral("Erreur chargement ticket: ") + errorText());
     }
@@ -210,8 +237,8 @@ QCoro::Task<> PosStateNotifier::cancelSaleFromHistory(PosContext context, SalePt
         const std::shared_ptr<CancelVenteUseCase> cancel = m_ref.read(cancelVenteUseCaseProvider);
         co_await cancel->call(id);
         QList<SalePtr> history = state().salesHistory;
-        const auto same = std::find_if(
-            history.begin(), history.end(), [id](const SalePtr& listed) { return listed && listed->id == id; });
+        const auto same = std::find_if(history.begin(), history.end(),
+            [id](const SalePtr& listed) { return listed && listed->id == id; });
         if (same != history.end()) {
             *same = (*same)->copyWith(true);
             publish({ .salesHistory = history });

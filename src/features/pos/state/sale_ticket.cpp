@@ -62,8 +62,8 @@ std::optional<PaymentModels> paymentsFromSale(const Sale& sale)
         }
     }
     using M = ReceiptMath;
-    return PaymentModels { sale.totalAmount, M::r3(cash), M::r3(card), M::r3(cheque), M::r3(gift), M::r3(meal),
-        M::r3(onAccount) };
+    return PaymentModels { sale.totalAmount, M::r3(cash), M::r3(card), M::r3(cheque), M::r3(gift),
+        M::r3(meal), M::r3(onAccount) };
 }
 
 QString paymentModeLabelFromSale(const Sale& sale)
@@ -73,8 +73,8 @@ QString paymentModeLabelFromSale(const Sale& sale)
         return QStringLiteral("Non precise");
     QStringList parts;
     const std::pair<double, const char*> sums[] = { { p->cashGiven, "Especes" }, { p->cardAmount, "Carte" },
-        { p->chequeAmount, "Cheque" }, { p->giftCardAmount, "Carte cadeau" }, { p->mealTicketGross, "Carte resto" },
-        { p->onAccountAmount, "Credit" } };
+        { p->chequeAmount, "Cheque" }, { p->giftCardAmount, "Carte cadeau" },
+        { p->mealTicketGross, "Carte resto" }, { p->onAccountAmount, "Credit" } };
     for (const auto& [sum, label] : sums) {
         if (sum > 0)
             parts << QString::fromLatin1(label);

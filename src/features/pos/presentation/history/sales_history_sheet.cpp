@@ -38,7 +38,8 @@ QFrame* divider(Qt::Orientation orientation)
     auto* line = new QFrame();
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
     line->setFixedSize(orientation == Qt::Horizontal ? QSize(QWIDGETSIZE_MAX, 1) : QSize(1, QWIDGETSIZE_MAX));
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    line->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
     return line;
 }
 
@@ -109,15 +110,15 @@ SalesHistorySheet::SalesHistorySheet(SalesHistoryActions actions, QWidget* paren
 
 SalesHistorySheet::SalesHistorySheet(PosStateNotifier& pos, PosContext context, QWidget* parent)
     : SalesHistorySheet(
-          SalesHistoryActions {
-              .onPageChanged = [&pos, context](int page) { return pos.loadSalesHistoryPage(context, page); },
-              .onClose = [&pos] { pos.hideSalesHistoryPanel(); },
-              .onReprint = [&pos, context](SalePtr sale) { return pos.printSaleTicket(context, sale); },
-              .onCancel = [&pos, context](SalePtr sale) { return pos.cancelSaleFromHistory(context, sale); },
-              .onReturn = [&pos, context](SalePtr sale) { return pos.startReturnFromSale(context, sale); },
-              .loadFullSale = [&pos](qint64 id) { return pos.fetchSaleFullById(id); },
-          },
-          parent)
+        SalesHistoryActions {
+            .onPageChanged = [&pos, context](int page) { return pos.loadSalesHistoryPage(context, page); },
+            .onClose = [&pos] { pos.hideSalesHistoryPanel(); },
+            .onReprint = [&pos, context](SalePtr sale) { return pos.printSaleTicket(context, sale); },
+            .onCancel = [&pos, context](SalePtr sale) { return pos.cancelSaleFromHistory(context, sale); },
+            .onReturn = [&pos, context](SalePtr sale) { return pos.startReturnFromSale(context, sale); },
+            .loadFullSale = [&pos](qint64 id) { return pos.fetchSaleFullById(id); },
+        },
+        parent)
 {
     const auto follow = [this, &pos] {
         const PosState& s = pos.state();
@@ -225,11 +226,13 @@ void SalesHistorySheet::rebuild()
     }
     m_content = m_mode == PosLayoutMode::expanded ? buildSplit() : buildProgressiveHistory();
     m_layout->addWidget(m_content);
+    m_content->show(); // now, not on the layout's next turn: it replaces what the cashier saw
     if (m_listArea) {
         QPointer<QScrollArea> area = m_listArea;
         const int scroll = m_listScroll;
         QMetaObject::invokeMethod(
-            this, [area, scroll] {
+            this,
+            [area, scroll] {
                 if (area)
                     area->verticalScrollBar()->setValue(scroll);
             },
@@ -256,19 +259,22 @@ QWidget* SalesHistorySheet::buildHeader(bool progressive)
     } else {
         row->addWidget(icon(QStringLiteral("history")));
     }
-    QLabel* title = label(selected ? QStringLiteral("Détail de la vente") : QStringLiteral("Historique des ventes"),
-        key(QStringLiteral("title")));
+    QLabel* title
+        = label(selected ? QStringLiteral("Détail de la vente") : QStringLiteral("Historique des ventes"),
+            key(QStringLiteral("title")));
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(title, 1);
-    row->addWidget(label(QString::number(m_rows.size()) + QStringLiteral(" ticket(s)"), key(QStringLiteral("count"))));
+    row->addWidget(
+        label(QString::number(m_rows.size()) + QStringLiteral(" ticket(s)"), key(QStringLiteral("count"))));
     return header;
 }
 
 QWidget* SalesHistorySheet::buildSalesList()
 {
     if (m_rows.isEmpty())
-        return centred(QStringLiteral("Aucune vente trouvée pour cette période."), key(QStringLiteral("empty")));
+        return centred(
+            QStringLiteral("Aucune vente trouvée pour cette période."), key(QStringLiteral("empty")));
     const QColor primary = AppTheme::colors().primary;
     QList<QWidget*> rows;
     for (int i = 0; i < int(m_rows.size()); ++i) {
@@ -278,8 +284,9 @@ QWidget* SalesHistorySheet::buildSalesList()
         row->setObjectName(key(QStringLiteral("row-%1").arg(i)));
         row->setProperty("selected", selected);
         if (selected)
-            row->setStyleSheet(QStringLiteral("zantiro--TapArea { background: %1; }")
-                                   .arg(QColor(primary.red(), primary.green(), primary.blue(), 30).name(QColor::HexArgb)));
+            row->setStyleSheet(
+                QStringLiteral("zantiro--TapArea { background: %1; }")
+                    .arg(QColor(primary.red(), primary.green(), primary.blue(), 30).name(QColor::HexArgb)));
         auto* line = new QHBoxLayout(row);
         auto* left = new QVBoxLayout();
         left->addWidget(label(numberOf(*sale), {}, selected ? primary : QColor()));
@@ -385,10 +392,12 @@ QWidget* SalesHistorySheet::buildDetailsPanel()
             const QString number = ret->documentNumber ? *ret->documentNumber
                 : ret->id                              ? QString::number(*ret->id)
                                                        : QString();
-            QLabel* chip = label(QStringLiteral("Retour ") + number + QStringLiteral(" – ") + sales_history::dateText(*ret),
+            QLabel* chip = label(
+                QStringLiteral("Retour ") + number + QStringLiteral(" – ") + sales_history::dateText(*ret),
                 key(QStringLiteral("return-chip-%1").arg(i)));
-            chip->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 2px 8px; }")
-                                    .arg(AppTheme::colors().outline.name()));
+            chip->setStyleSheet(
+                QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 2px 8px; }")
+                    .arg(AppTheme::colors().outline.name()));
             chips->addWidget(chip);
         }
         chips->addStretch();
@@ -434,8 +443,8 @@ QWidget* SalesHistorySheet::buildActionButtons(bool compact)
     auto* box = new QWidget();
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* print = new QPushButton(
-        MaterialIcons::icon(QStringLiteral("print"), AppTheme::colors().onPrimary), QStringLiteral("Imprimer"));
+    auto* print = new QPushButton(MaterialIcons::icon(QStringLiteral("print"), AppTheme::colors().onPrimary),
+        QStringLiteral("Imprimer"));
     print->setObjectName(key(QStringLiteral("print")));
     print->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
                                         " padding: 8px 16px; }")
@@ -443,12 +452,13 @@ QWidget* SalesHistorySheet::buildActionButtons(bool compact)
     connect(print, &QPushButton::clicked, this, [this, sale] { run(m_actions.onReprint, sale); });
     row->addWidget(print);
     if (!canceled) {
-        auto* ret = new QPushButton(
-            MaterialIcons::icon(QStringLiteral("reply"), AppTheme::colors().primary), QStringLiteral("Retour"));
+        auto* ret = new QPushButton(MaterialIcons::icon(QStringLiteral("reply"), AppTheme::colors().primary),
+            QStringLiteral("Retour"));
         ret->setObjectName(key(QStringLiteral("return")));
         connect(ret, &QPushButton::clicked, this, [this, sale] { run(m_actions.onReturn, sale); });
         row->addWidget(ret);
-        auto* cancel = new QPushButton(MaterialIcons::icon(QStringLiteral("cancel"), kRed700), QStringLiteral("Annuler"));
+        auto* cancel = new QPushButton(
+            MaterialIcons::icon(QStringLiteral("cancel"), kRed700), QStringLiteral("Annuler"));
         cancel->setObjectName(key(QStringLiteral("cancel")));
         cancel->setFlat(true);
         cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(kRed700.name()));
@@ -465,11 +475,13 @@ QWidget* SalesHistorySheet::buildPaginationBar()
     auto* bar = new QWidget();
     bar->setObjectName(key(QStringLiteral("pager")));
     auto* row = new QHBoxLayout(bar);
-    row->addWidget(label(QStringLiteral("Page %1 / %2 (%3 ventes)").arg(m_page + 1).arg(m_totalPages).arg(m_totalElements),
-                       key(QStringLiteral("page"))),
+    row->addWidget(
+        label(
+            QStringLiteral("Page %1 / %2 (%3 ventes)").arg(m_page + 1).arg(m_totalPages).arg(m_totalElements),
+            key(QStringLiteral("page"))),
         1);
-    const auto pageButton = [this, row](const char* iconName, const QString& tip, const QString& name, bool enabled,
-                                int page) {
+    const auto pageButton = [this, row](const char* iconName, const QString& tip, const QString& name,
+                                bool enabled, int page) {
         auto* button = new QToolButton();
         button->setObjectName(key(name));
         button->setIcon(MaterialIcons::icon(QString::fromLatin1(iconName), AppTheme::colors().textPrimary));
@@ -481,9 +493,10 @@ QWidget* SalesHistorySheet::buildPaginationBar()
         });
         row->addWidget(button);
     };
-    pageButton("chevron_left", QStringLiteral("Page précédente"), QStringLiteral("prev"), m_page >= 1, m_page - 1);
     pageButton(
-        "chevron_right", QStringLiteral("Page suivante"), QStringLiteral("next"), m_page + 1 < m_totalPages, m_page + 1);
+        "chevron_left", QStringLiteral("Page précédente"), QStringLiteral("prev"), m_page >= 1, m_page - 1);
+    pageButton("chevron_right", QStringLiteral("Page suivante"), QStringLiteral("next"),
+        m_page + 1 < m_totalPages, m_page + 1);
     return bar;
 }
 
@@ -509,8 +522,9 @@ QWidget* SalesHistorySheet::buildSplit()
         column->addWidget(pager);
     column->addWidget(divider(Qt::Horizontal));
     auto* footer = new QHBoxLayout();
-    auto* back = new QPushButton(MaterialIcons::icon(QStringLiteral("arrow_back"), AppTheme::colors().primary),
-        QStringLiteral("Retour à la caisse"));
+    auto* back
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("arrow_back"), AppTheme::colors().primary),
+            QStringLiteral("Retour à la caisse"));
     back->setObjectName(key(QStringLiteral("close")));
     back->setFlat(true);
     connect(back, &QPushButton::clicked, this, [this] {
@@ -555,8 +569,9 @@ QWidget* SalesHistorySheet::buildProgressiveHistory()
     }
     column->addWidget(divider(Qt::Horizontal));
     auto* footer = new QHBoxLayout();
-    auto* back = new QPushButton(
-        MaterialIcons::icon(QStringLiteral("arrow_back"), AppTheme::colors().primary), QStringLiteral("Caisse"));
+    auto* back
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("arrow_back"), AppTheme::colors().primary),
+            QStringLiteral("Caisse"));
     back->setObjectName(key(QStringLiteral("back-cart")));
     back->setFlat(true);
     back->setMinimumSize(48, 48);

@@ -37,7 +37,10 @@ StatusLabel statusOf(const Sale& sale)
     return { QStringLiteral("Payée"), QColor(0x2E, 0x7D, 0x32) };
 }
 
-QString dateText(const Sale& sale) { return sale.saleDate.dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
+QString dateText(const Sale& sale)
+{
+    return sale.saleDate.dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
 
 QString amountText(double amount) { return QString::number(amount, 'f', 3); }
 
