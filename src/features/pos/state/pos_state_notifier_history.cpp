@@ -264,17 +264,8 @@ QCoro::Task<> PosStateNotifier::printSaleTicket(PosContext context, SalePtr sale
         }
         const PosTicket ticket = sale_ticket::ticketFromSale(*full);
         const std::optional<PaymentModels> payments = sale_ticket::paymentsFromSale(*full);
-        double paid = full->totalAmount;
-        if (full->paidAmount)
-            paid = *full->paidAmount;
-        else if (payments)
-            paid = payments->totalToPay;
-        double change = 0;
-        if (full->renderedAmount)
-            change = *full->renderedAmount;
-        else if (paid - full->totalAmount > 0)
-            change = paid - full->totalAmount;
-        co_await _printTicket(ticket, true, payments, change, paid);
+        const sale_ticket::Settlement settled = sale_ticket::settlementOf(*full, payments);
+        co_await _printTicket(ticket, true, payments, settled.change, settled.paid);
         _toast(context, QStringLiteral("Ticket réimprimé."));
     } catch (const std::exception&) {
         _failure(context, QStringLiteral("Erreur impression ticket: ") + errorText());

@@ -82,6 +82,17 @@ QString paymentModeLabelFromSale(const Sale& sale)
     return parts.isEmpty() ? QStringLiteral("Non precise") : parts.join(QStringLiteral(" + "));
 }
 
+Settlement settlementOf(const Sale& sale, const std::optional<PaymentModels>& payments)
+{
+    Settlement s;
+    s.paid = sale.paidAmount ? *sale.paidAmount : payments ? payments->totalToPay : sale.totalAmount;
+    if (sale.renderedAmount)
+        s.change = *sale.renderedAmount;
+    else if (s.paid - sale.totalAmount > 0)
+        s.change = s.paid - sale.totalAmount;
+    return s;
+}
+
 PosTicket ticketFromSale(const Sale& sale)
 {
     PosTicket ticket;

@@ -16,6 +16,14 @@ std::optional<PaymentModels> paymentsFromSale(const Sale& sale);
 // The modes that took a part, unaccented as the receipt prints them ("Carte + Credit"), else
 // "Non precise".
 QString paymentModeLabelFromSale(const Sale& sale);
+// What a reprint says was paid and given back: the sale's own figures, else what its payments
+// and total make of them.
+struct Settlement {
+    double paid = 0;
+    double change = 0;
+    friend bool operator==(const Settlement&, const Settlement&) = default;
+};
+Settlement settlementOf(const Sale& sale, const std::optional<PaymentModels>& payments);
 // The receipt of a listed sale: its lines as sold, the client or the counter client.
 PosTicket ticketFromSale(const Sale& sale);
 

@@ -1,11 +1,15 @@
 #include "features/pos/presentation/history/sales_history_sheet.h"
 
 #include "core/network/completion.h" // after the sheet: moc reads its standard headers in that order only
+#include "features/pos/presentation/widgets/pos_widget_view.h"
+#include "support/await_task.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -139,6 +143,7 @@ private slots:
     void returnedQuantitiesInRed();
     void laterChoiceWinsOverEarlierAnswer();
     void newListClearsSelection();
+    void questionAnswersOnlyForItsAction();
 };
 
 void TestSalesHistorySheet::returnsAreNotRows()
@@ -329,6 +334,38 @@ void TestSalesHistorySheet::newListClearsSelection()
     QVERIFY(!f.sheet.currentSale());
     QVERIFY(f.shown("list"));
     QVERIFY(!f.shown("detail"));
+}
+
+// The dialog the till's history operations ask through.
+void TestSalesHistorySheet::questionAnswersOnlyForItsAction()
+{
+    const PosQuestion question { QStringLiteral("pos-cancel-sale-dialog"),
+        QStringLiteral("Annuler la vente ?"),
+        QStringLiteral("Voulez-vous vraiment annuler la vente 12? Le stock sera ré-ajusté."),
+        QStringLiteral("Non"), QStringLiteral("Oui, annuler") };
+    for (const char* button : { "_confirm", "_cancel" }) {
+        QWidget window;
+        window.show();
+        PosWidgetView view(&window, nullptr);
+        QCoro::Task<bool> asked = view.confirm(question);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<QDialog*>(question.key)));
+        auto* pressed = dialog->findChild<QPushButton*>(question.key + QLatin1StringView(button));
+        QVERIFY(pressed);
+        QCOMPARE(pressed->text(),
+            QLatin1StringView(button) == QLatin1StringView("_confirm") ? question.accept : question.refuse);
+        pressed->click();
+        QCOMPARE(test::awaitTask(std::move(asked), 5000),
+            QLatin1StringView(button) == QLatin1StringView("_confirm"));
+    }
+    // The window closing with its question open answers no.
+    auto* window = new QWidget();
+    window->show();
+    PosWidgetView view(window, nullptr);
+    QCoro::Task<bool> asked = view.confirm(question);
+    QTRY_VERIFY(window->findChild<QDialog*>(question.key));
+    delete window;
+    QVERIFY(!test::awaitTask(std::move(asked), 5000));
 }
 
 QTEST_MAIN(TestSalesHistorySheet)

@@ -1,12 +1,16 @@
 #include "../scripted_pos_view.h"
 #include "../till_fixture.h"
 
+#include "features/pos/presentation/history/sales_history_sheet.h"
 #include "features/pos/state/pos_state_notifier.h"
 #include "features/printing/public/printer_prefs.h"
 #include "standin/books/sales_book.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +99,23 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The widget of that name the cashier sees now.
+template <class T = QWidget> T* shown(QWidget& sheet, const QString& name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (T* w : sheet.findChildren<T*>(QStringLiteral("pos-sales-history-") + name)) {
+        if (w->isVisibleTo(&sheet))
+            return w;
+    }
+    return nullptr;
+}
+
+QString shownText(QWidget& sheet, const QString& name)
+{
+    QLabel* l = shown<QLabel>(sheet, name);
+    return l ? l->text() : QString();
+}
+
 standin::Answer pageOf(const QList<QJsonObject>& sales, int totalPages, int totalElements, int number)
 {
     QJsonArray content;
@@ -122,6 +143,7 @@ private slots:
     void reprintWithoutPrinterIsAFailure_data();
     void reprintWithoutPrinterIsAFailure();
     void saleWithoutIdIsRefused();
+    void sheetOverTheTill();
 };
 
 void TestPosHistory::withoutSessionNothingIsAsked()
@@ -417,6 +439,35 @@ void TestPosHistory::saleWithoutIdIsRefused()
             { "Vente sans identifiant.", "Vente sans identifiant.", "Vente sans identifiant valide." }));
     QVERIFY(f.scripted->questions.isEmpty());
     QVERIFY(!f.state().isReturnMode);
+}
+
+void TestPosHistory::sheetOverTheTill()
+{
+    HistoryFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addSimpleSale(1);
+    f.addSimpleSale(2);
+    awaitTask(f.pos().showSalesHistory(f.scripted));
+    SalesHistorySheet sheet(f.pos(), f.scripted);
+    sheet.resize(1200, 700);
+    sheet.show();
+    QCOMPARE(shownText(sheet, "count"), QStringLiteral("2 ticket(s)"));
+
+    const qint64 first = *f.state().salesHistory.first()->id;
+    QTest::mouseClick(shown(sheet, "row-0"), Qt::LeftButton);
+    QTRY_VERIFY(shown(sheet, "detail-number"));
+    QCOMPARE(f.server.requestsTo(QStringLiteral("/api/sales/%1/full").arg(first), "GET").size(), 1);
+    QVERIFY(shown(sheet, "line-0"));
+
+    f.scripted->confirmations = { true };
+    shown<QAbstractButton>(sheet, "cancel")->click();
+    QTRY_COMPARE(shownText(sheet, "status-0"), QStringLiteral("Annulée"));
+    QCOMPARE(f.server.requestsTo(QStringLiteral("/api/sales/%1/cancel").arg(first), "PATCH").size(), 1);
+    QVERIFY(!shown(sheet, "detail-number")); // its copy is another sale: the choice went
+
+    shown<QAbstractButton>(sheet, "close")->click();
+    QVERIFY(!f.state().showSalesHistory);
+    QCOMPARE(shownText(sheet, "count"), QStringLiteral("0 ticket(s)"));
 }
 
 QTEST_MAIN(TestPosHistory)

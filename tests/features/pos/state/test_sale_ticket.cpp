@@ -39,6 +39,8 @@ private slots:
     void paymentsBySum();
     void modeLabel_data();
     void modeLabel();
+    void reprintSettlement_data();
+    void reprintSettlement();
     void ticketLines();
     void ticketHeader();
 };
@@ -108,6 +110,41 @@ void TestSaleTicket::modeLabel()
     QFETCH(Payments, payments);
     QFETCH(QString, label);
     QCOMPARE(sale_ticket::paymentModeLabelFromSale(saleOf(20, payments)), label);
+}
+
+void TestSaleTicket::reprintSettlement_data()
+{
+    QTest::addColumn<std::optional<double>>("paidAmount");
+    QTest::addColumn<std::optional<double>>("renderedAmount");
+    QTest::addColumn<bool>("withPayments");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("change");
+    // The cash handed over goes to the payments; the change is not made of it.
+    QTest::newRow("paid 20 of 20, given 50")
+        << std::optional(20.0) << std::optional<double> {} << true << 20.0 << 0.0;
+    QTest::newRow("rendered as recorded")
+        << std::optional(20.0) << std::optional(30.0) << true << 20.0 << 30.0;
+    QTest::newRow("paid above the total")
+        << std::optional(25.0) << std::optional<double> {} << true << 25.0 << 5.0;
+    QTest::newRow("no paid amount: the total")
+        << std::optional<double> {} << std::optional<double> {} << false << 20.0 << 0.0;
+}
+
+void TestSaleTicket::reprintSettlement()
+{
+    QFETCH(std::optional<double>, paidAmount);
+    QFETCH(std::optional<double>, renderedAmount);
+    QFETCH(bool, withPayments);
+    Sale sale = saleOf(20,
+        withPayments ? Payments { { { { "paymentType", "CASH" }, { "amount", 20 }, { "givenAmount", 50 } } } }
+                     : Payments {});
+    sale.paidAmount = paidAmount;
+    sale.renderedAmount = renderedAmount;
+    const std::optional<PaymentModels> payments = sale_ticket::paymentsFromSale(sale);
+    QCOMPARE(payments.has_value(), withPayments);
+    const sale_ticket::Settlement settled = sale_ticket::settlementOf(sale, payments);
+    QTEST(settled.paid, "paid");
+    QTEST(settled.change, "change");
 }
 
 void TestSaleTicket::ticketLines()
