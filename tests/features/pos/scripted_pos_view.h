@@ -41,13 +41,21 @@ public:
         co_return next(closings);
     }
 
+    QCoro::Task<bool> confirm(PosQuestion question) override
+    {
+        questions << question.title + QStringLiteral(" | ") + question.text;
+        co_return next(confirmations).value_or(false);
+    }
+
     std::deque<std::optional<PaymentResult>> payments;
     std::deque<std::optional<bool>> retries;
     std::deque<std::optional<OpenCashValues>> openings;
     std::deque<std::optional<CloseCashValues>> closings;
+    std::deque<std::optional<bool>> confirmations;
 
     QStringList toasts;
     QStringList retryQuestions;
+    QStringList questions;
     QList<double> sheetTotals;
     QList<std::optional<qint64>> sheetClients;
     QList<CashPreviewResponse> previews;

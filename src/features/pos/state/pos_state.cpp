@@ -21,6 +21,7 @@ PosState PosState::copyWith(const Changes& c) const
     next.quickAddProductId = c.quickAddProductId.applyTo(quickAddProductId);
     next.quickAddQty = c.quickAddQty.applyTo(quickAddQty);
     next.showSalesHistory = c.showSalesHistory.value_or(showSalesHistory);
+    next.salesHistory = c.salesHistory.value_or(salesHistory);
     next.salesHistoryPage = c.salesHistoryPage.value_or(salesHistoryPage);
     next.salesHistoryTotalPages = c.salesHistoryTotalPages.value_or(salesHistoryTotalPages);
     next.salesHistoryPageSize = kSalesHistoryPageSize;

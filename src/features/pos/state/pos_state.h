@@ -3,6 +3,7 @@
 #include "features/pos/public/pos_line.h"
 #include "features/pos/state/pos_layout.h"
 #include "features/pos/state/sector_config.h"
+#include "features/selling/public/sale.h"
 
 #include <QList>
 #include <QSet>
@@ -53,6 +54,7 @@ struct PosState {
     std::optional<qint64> quickAddProductId;
     std::optional<double> quickAddQty;
     bool showSalesHistory = false;
+    QList<SalePtr> salesHistory; // the page shown, as the server lists it
     int salesHistoryPage = 0;
     int salesHistoryTotalPages = 0;
     int salesHistoryPageSize = kSalesHistoryPageSize;
@@ -83,6 +85,7 @@ struct PosState {
         OptionalChange<qint64> quickAddProductId {};
         OptionalChange<double> quickAddQty {};
         std::optional<bool> showSalesHistory {};
+        std::optional<QList<SalePtr>> salesHistory {};
         std::optional<int> salesHistoryPage {};
         std::optional<int> salesHistoryTotalPages {};
         std::optional<int> salesHistoryPageSize {}; // accepted; a copy always holds 20

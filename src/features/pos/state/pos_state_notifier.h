@@ -106,6 +106,24 @@ public:
     // Key presses fill the page's scanner buffer; Escape empties it and the search term.
     void onRawKey(const RawKeyEvent& event, QString& buffer);
 
+    // --- sales history ---
+
+    // The first page of the open session's sales, shown in place of the cart.
+    QCoro::Task<> showSalesHistory(PosContext context);
+    // Only the page asked last is published; a negative page is the first.
+    QCoro::Task<> loadSalesHistoryPage(PosContext context, int page);
+    void hideSalesHistoryPanel();
+    // Failures reach the caller.
+    QCoro::Task<SalePtr> fetchSaleFullById(qint64 id);
+    // Takes its turn: the cart becomes a return cart of the sale, its lines at quantity 0.
+    QCoro::Task<> startReturnFromSale(PosContext context, SalePtr sale);
+    // Takes its turn: the return cart is emptied and the till sells again.
+    QCoro::Task<> cancelReturnMode();
+    // After confirmation; marks the sale cancelled in the page shown, without reloading it.
+    QCoro::Task<> cancelSaleFromHistory(PosContext context, SalePtr sale);
+    // The sale's receipt again, from its own lines (read in full when it was listed without).
+    QCoro::Task<> printSaleTicket(PosContext context, SalePtr sale);
+
 private:
     // One queued piece of work; it gets the holder's Ref, so it ends with the holder.
     using Operation = std::function<QCoro::Task<>(Ref&)>;
@@ -170,6 +188,15 @@ private:
 
     QCoro::Task<> changeCartClientNow(
         Ref& ref, std::optional<qint64> clientId, std::optional<QString> clientName);
+
+    // --- sales history ---
+
+    QCoro::Task<> startReturnFromSaleNow(Ref& ref, PosContext context, SalePtr sale);
+    QCoro::Task<> cancelReturnModeNow(Ref& ref);
+    // The page's number of sales once published; none when it failed or was overtaken.
+    QCoro::Task<std::optional<int>> loadHistoryPage(PosContext context, int page);
+    // Each history load gets the next number; an answer is published only under the last one.
+    quint64 m_historyLoad = 0;
 
     // A new line of the article, as the sector counts it.
     PosLine newLine(const Article& article, double qty, PosLineType kind) const;

@@ -14,6 +14,15 @@
 
 namespace zantiro {
 
+// A yes-or-no question of the till: its title, its text and its two actions.
+struct PosQuestion {
+    QString key; // the dialog's test key
+    QString title;
+    QString text;
+    QString refuse;
+    QString accept;
+};
+
 // The screen a till operation was started from: what the till core asks of it. The till page
 // gives its own; each method is safe to call after the screen has gone (it then does nothing, or
 // answers as if cancelled).
@@ -56,6 +65,11 @@ public:
 
     // The client picker sheet; nothing when it was closed without a choice.
     virtual QCoro::Task<std::optional<ClientPickerResult>> pickClient() { co_return std::nullopt; }
+
+    // --- sales history ---
+
+    // True only for the accepting action.
+    virtual QCoro::Task<bool> confirm(PosQuestion /*question*/) { co_return false; }
 };
 
 using PosContext = std::shared_ptr<PosView>;

@@ -68,6 +68,7 @@ void TestPosStateValues::copyWithKeepsWhatIsNotGiven()
     state.cashRegisterId = 2;
     state.paymentIdempotencyKey = QStringLiteral("k-1");
     state.salesHistoryPageSize = 50;
+    state.salesHistory = { std::make_shared<Sale>() };
 
     PosLine line;
     line.productId = 3;

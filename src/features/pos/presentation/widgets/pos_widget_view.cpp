@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/pos_widget_view.h"
 
+#include "common/widgets/confirm_dialog.h"
 #include "common/widgets/snackbar_host.h"
 #include "core/network/completion.h"
 #include "core/state/provider_container.h"
@@ -24,6 +25,24 @@
 #include <QVBoxLayout>
 
 namespace zantiro {
+
+namespace {
+
+// Until the open dialog closes: true only when accepted; closed with its window, false.
+QCoro::Task<bool> answerOf(QDialog* dialog)
+{
+    const auto done = std::make_shared<Completion>();
+    const auto accepted = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::finished, dialog, [done, accepted](int code) {
+        *accepted = code == QDialog::Accepted;
+        done->complete();
+    });
+    QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
+    co_await done->wait();
+    co_return *accepted;
+}
+
+} // namespace
 
 PosWidgetView::PosWidgetView(
     QWidget* widget, std::shared_ptr<AlertSound> alertSound, ProviderContainer* container)
@@ -96,17 +115,10 @@ QCoro::Task<bool> PosWidgetView::confirmEmptyCart()
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
 
-    const auto done = std::make_shared<Completion>();
-    const auto accepted = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QDialog::finished, dialog, [done, accepted](int code) {
-        *accepted = code == QDialog::Accepted;
-        done->complete();
-    });
-    QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
     dialog->open();
     confirm->setFocus(); // Enter empties the cart at once
-    co_await done->wait();
-    co_return *accepted;
+    QCoro::Task<bool> answered = answerOf(dialog);
+    co_return co_await answered;
 }
 
 QCoro::Task<std::optional<LineEditResult>> PosWidgetView::editLine(LineEditParams params)
@@ -158,6 +170,27 @@ QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(CashPrev
         co_return std::nullopt;
     QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget);
     co_return co_await asked;
+}
+
+// --- sales history ---
+
+QCoro::Task<bool> PosWidgetView::confirm(PosQuestion question)
+{
+    if (!m_widget)
+        co_return false;
+    askConfirmation(m_widget,
+        Confirmation { .title = question.title,
+            .text = question.text,
+            .confirmLabel = question.accept,
+            .cancelLabel = question.refuse,
+            .objectName = question.key },
+        [] {});
+    const QList<QDialog*> open
+        = m_widget->window()->findChildren<QDialog*>(question.key, Qt::FindDirectChildrenOnly);
+    if (open.isEmpty())
+        co_return false;
+    QCoro::Task<bool> answered = answerOf(open.last());
+    co_return co_await answered;
 }
 
 } // namespace zantiro

@@ -36,6 +36,7 @@ public:
     QCoro::Task<> showCashPreview(CashPreviewResponse preview) override;
     QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override;
     QCoro::Task<std::optional<ClientPickerResult>> pickClient() override;
+    QCoro::Task<bool> confirm(PosQuestion question) override;
 
     static constexpr int kToastMs = 2000;
 
