@@ -404,7 +404,7 @@ QWidget* PaymentSheet::buildExpanded()
 
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(buildAmountEditor(page));
+    left->addWidget(buildAmountEditor(page), 0, Qt::AlignTop); // the field stays under its label
     left->addWidget(buildNumpad(page), 1, Qt::AlignHCenter);
     columns->addLayout(left, 1);
 
