@@ -6,12 +6,14 @@
 #include "standin/books/debt_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
+#include "standin/routes/debt_routes.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -67,6 +69,7 @@ private slots:
     void offeredOnlyWhileSomethingIsOwed();
     void withoutDebtSaysSoAndReloads_data();
     void withoutDebtSaysSoAndReloads();
+    void findsTheDebtOnTheSecondPageAndPaysIt_data();
     void findsTheDebtOnTheSecondPageAndPaysIt();
 
 private:
@@ -118,9 +121,8 @@ void TestSaleEditorSettlement::offeredOnlyWhileSomethingIsOwed()
         return is(d, "documentType", "INVOICE") && is(d, "docStatus", "VALIDATED")
             && is(d, "paymentStatus", "PAID");
     });
-    const qint64 draft = firstDocument([](const QJsonObject& d) {
-        return is(d, "documentType", "INVOICE") && is(d, "docStatus", "DRAFT");
-    });
+    const qint64 draft = firstDocument(
+        [](const QJsonObject& d) { return is(d, "documentType", "INVOICE") && is(d, "docStatus", "DRAFT"); });
     const qint64 owed = firstDocument([](const QJsonObject& d) {
         return is(d, "documentType", "DELIVERY_NOTE") && is(d, "docStatus", "VALIDATED")
             && !is(d, "paymentStatus", "PAID");
@@ -173,8 +175,22 @@ void TestSaleEditorSettlement::withoutDebtSaysSoAndReloads()
     QVERIFY(!m_navigator->findChild<QDialog*>("payInvoiceDebtSheet"));
 }
 
+void TestSaleEditorSettlement::findsTheDebtOnTheSecondPageAndPaysIt_data()
+{
+    QTest::addColumn<bool>("refuseSecond");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("paid in full") << false << "Facture encaissée."
+                                  << "PAID";
+    QTest::newRow("second post refused") << true << "Caisse fermée entre-temps"
+                                         << "PARTIAL_PAID";
+}
+
 void TestSaleEditorSettlement::findsTheDebtOnTheSecondPageAndPaysIt()
 {
+    QFETCH(bool, refuseSecond);
+    QFETCH(QString, message);
+    QFETCH(QString, status);
     // The demo's long-ledger customer has a draft delivery note; validated unpaid, it leaves a
     // debt after the customer's two hundred others.
     const qint64 customer = standin::DebtBook::kLongLedgerCustomer;
@@ -188,6 +204,13 @@ void TestSaleEditorSettlement::findsTheDebtOnTheSecondPageAndPaysIt()
     standin::DebtBook& debts = m_f->server.book<standin::DebtBook>();
     QCOMPARE(debts.debts(kTenant).last().saleId, id);
     QCOMPARE(debts.debts(kTenant).last().remainingAmount, total);
+    standin::StandinServer& server = m_f->server;
+    int posts = 0;
+    server.route("POST", "/api/debts/{id}/payments", [&](const standin::HttpRequest& request) {
+        if (++posts == 2 && refuseSecond)
+            return standin::Answer::problem(409, "Conflict", "Caisse fermée entre-temps", {}, {});
+        return standin::answerDebtPayment(server, request);
+    });
 
     SellingDetailPage* page = open(id);
     QTRY_VERIFY(!page->isLoading());
@@ -204,16 +227,23 @@ void TestSaleEditorSettlement::findsTheDebtOnTheSecondPageAndPaysIt()
     QCOMPARE(sheet->findChild<QLabel*>("sheetTitle")->text(),
         "Encaisser — " + validated.value("documentNumber").toString());
 
+    // Cash for all but 10, the card for those 10: the card goes first.
+    auto* cash = sheet->findChild<QLineEdit*>("lineAmount");
+    cash->clear();
+    QTest::keyClicks(cash, QString::number(total - 10, 'f', 3));
+    QTest::mouseClick(sheet->findChild<QPushButton*>("addMode"), Qt::LeftButton);
+    QCOMPARE(sheet->findChildren<QLineEdit*>("lineAmount").last()->text(), "10.000");
+
     const qsizetype loaded = reads(id).size();
     QTest::mouseClick(sheet->findChild<QPushButton*>("submitSettlement"), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(page), "Facture encaissée.");
-    // Paid in full, the document reloads and no longer offers the collection.
+    QTRY_COMPARE(shownSnackbar(page), message);
+    // Something was recorded: the document reloads, and offers the collection while it is owed.
     QTRY_COMPARE(reads(id).size(), loaded + 1);
-    QTRY_VERIFY(!page->encaisserButton()->isVisible());
+    QTRY_COMPARE(page->encaisserButton()->isVisible(), refuseSecond);
     const QJsonObject after = *sales().find(kTenant, id);
-    QCOMPARE(after.value("paymentStatus"), QJsonValue("PAID"));
-    QCOMPARE(after.value("remainingAmount").toDouble(), 0.0);
-    QCOMPARE(after.value("paidAmount").toDouble(), total);
+    QCOMPARE(after.value("paymentStatus").toString(), status);
+    QCOMPARE(after.value("paidAmount").toDouble(), refuseSecond ? 10.0 : total);
+    QCOMPARE(after.value("remainingAmount").toDouble(), refuseSecond ? total - 10 : 0.0);
 }
 
 QTEST_MAIN(TestSaleEditorSettlement)
