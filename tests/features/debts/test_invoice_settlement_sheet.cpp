@@ -250,6 +250,10 @@ void TestInvoiceSettlementSheet::postsOtherModesFirstThenCash()
         QCOMPARE(labelText(sheet, "changeAmount"), change);
 
     click(sheet, "submitSettlement");
+    // Posting cannot be walked away from: the opener must hear what was recorded.
+    QVERIFY(!sheet->findChild<QPushButton*>("cancelSettlement")->isEnabled());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QVERIFY(!m_answer);
     QTRY_COMPARE(m_answer, std::optional<bool>(true));
     const QList<standin::HttpRequest> sent = posted();
     QCOMPARE(sent.size(), payments.size());

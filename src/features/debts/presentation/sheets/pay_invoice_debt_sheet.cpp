@@ -239,8 +239,15 @@ void PayInvoiceDebtSheet::submit()
         });
 }
 
+void PayInvoiceDebtSheet::reject()
+{
+    if (!m_submitting)
+        QDialog::reject();
+}
+
 void PayInvoiceDebtSheet::finish(bool paid, const std::function<void(QWidget* opener)>& say)
 {
+    m_submitting = false;
     QWidget* opener = parentWidget();
     say(opener ? opener : this);
     if (paid)

@@ -29,6 +29,8 @@ public:
 
     QList<SettlementLine> lines() const;
     bool isSubmitting() const { return m_submitting; }
+    // Not while the payments are on their way: the opener must learn what was recorded.
+    void reject() override;
 
 private:
     PayLine* addLine(PaymentType type, double amount);
