@@ -28,7 +28,8 @@ QCoro::Task<std::optional<Debt>> findSaleDebt(
             if (debt.saleId == saleId)
                 co_return debt;
         }
-        if (found.content.size() < kDebtPageSize || page + 1 >= found.totalPages)
+        // The server's count of pages says when they end (it may hold fewer per page than asked).
+        if (found.content.isEmpty() || page + 1 >= found.totalPages)
             co_return std::nullopt;
     }
 }
