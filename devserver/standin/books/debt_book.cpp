@@ -121,6 +121,31 @@ DebtRecord DebtBook::openDebt(const QString& tenant, DebtRecord debt)
     return debt;
 }
 
+std::optional<DebtRecord> DebtBook::openSaleDebt(
+    const QString& tenant, const QJsonObject& document, const QString& customerName)
+{
+    const QString type = document.value(QStringLiteral("documentType")).toString();
+    const double remaining = document.value(QStringLiteral("remainingAmount")).toDouble();
+    const qint64 customerId = document.value(QStringLiteral("clientId")).toInteger();
+    if ((type != u"INVOICE" && type != u"DELIVERY_NOTE") || customerId <= 0 || !(remaining > 0)
+        || document.value(QStringLiteral("type")).toString() == u"RETURN")
+        return std::nullopt;
+    DebtRecord debt;
+    debt.saleId = document.value(QStringLiteral("id")).toInteger();
+    const QString code = document.value(QStringLiteral("code")).toString();
+    debt.saleCode
+        = code.isEmpty() ? QStringLiteral("VTE-%1").arg(debt.saleId, 5, 10, QLatin1Char('0')) : code;
+    debt.documentNumber = document.value(QStringLiteral("documentNumber")).toString();
+    debt.saleDate = document.value(QStringLiteral("saleDate")).toString();
+    debt.customerId = customerId;
+    debt.customerName = customerName;
+    debt.totalAmount = document.value(QStringLiteral("totalAmount")).toDouble();
+    debt.paidAmount = document.value(QStringLiteral("paidAmount")).toDouble();
+    debt.remainingAmount = remaining;
+    debt.status = debt.paidAmount > 0 ? QStringLiteral("PARTIAL") : QStringLiteral("OPEN");
+    return openDebt(tenant, debt);
+}
+
 double DebtBook::outstanding(const QString& tenant, qint64 customerId) const
 {
     double owed = 0;
@@ -395,6 +420,22 @@ void DebtBook::seedDemo(const ClientBook& clients)
     for (int c = 15; c < int(std::size(kOtherDebtors)); ++c) {
         const double seeded = clients.seededOutstanding(tenant, kOtherDebtors[c]);
         open(kOtherDebtors[c], seeded > 0 ? seeded : 30 + c * 2.75, QStringLiteral("OPEN"), true, c % 3);
+    }
+    // A customer whose open debts fill more than one page of 200: a year of daily deliveries.
+    const QString ledgerName = customerName(clients, tenant, kLongLedgerCustomer);
+    for (int k = 0; k < kLongLedgerDebts; ++k) {
+        const QDateTime sold(QDate(2024, 1, 2).addDays(k), QTime(8, 30));
+        DebtRecord debt;
+        debt.saleId = 7000 + k;
+        debt.saleCode = QStringLiteral("VTE-2024-%1").arg(k + 1, 4, 10, QLatin1Char('0'));
+        debt.documentNumber = QStringLiteral("BL-2024-%1").arg(k + 1, 4, 10, QLatin1Char('0'));
+        debt.saleDate = writtenDate(sold, 0);
+        debt.customerId = kLongLedgerCustomer;
+        debt.customerName = ledgerName;
+        debt.totalAmount = 15 + (k % 11) * 3.5;
+        debt.remainingAmount = debt.totalAmount;
+        debt.dueDate = sold.date().addDays(30).toString(Qt::ISODate);
+        openDebt(tenant, debt);
     }
 }
 

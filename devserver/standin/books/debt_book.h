@@ -94,6 +94,9 @@ public:
     // small debts a single payment spreads over, then the others.
     static constexpr qint64 kManyDebtsCustomer = 5;
     static constexpr qint64 kSmallDebtsCustomer = 14;
+    // One who owes more debts than a page of 200 holds, for sales the demo does not keep.
+    static constexpr qint64 kLongLedgerCustomer = 40;
+    static constexpr int kLongLedgerDebts = 205;
 
     // The demo company's debts, owed by its customers in the client book; only the first call seeds.
     void seedDemo(const ClientBook& clients);
@@ -105,6 +108,10 @@ public:
 
     // Opens a debt (for a sale left unpaid); an id of 0 gets the next free one. Gives the debt kept.
     DebtRecord openDebt(const QString& tenant, DebtRecord debt);
+    // The debt of a validated invoice or delivery note left unpaid, for its customer; nothing for
+    // another document, one without customer or one already paid.
+    std::optional<DebtRecord> openSaleDebt(
+        const QString& tenant, const QJsonObject& document, const QString& customerName);
     // What a customer still owes over its OPEN and PARTIAL debts.
     double outstanding(const QString& tenant, qint64 customerId) const;
 

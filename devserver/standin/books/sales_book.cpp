@@ -398,7 +398,10 @@ SalesBook::Result SalesBook::validate(const QString& tenant, qint64 id)
     document->insert(QStringLiteral("docStatus"), QStringLiteral("VALIDATED"));
     number(company(tenant), *document);
     setPaid(*document, 0);
-    return { Outcome::done, view(tenant, *document), {} };
+    const QJsonObject validated = *document;
+    if (m_validationListener)
+        m_validationListener(tenant, validated);
+    return { Outcome::done, view(tenant, validated), {} };
 }
 
 SalesBook::Result SalesBook::cancel(const QString& tenant, qint64 id, const QString& reason)

@@ -26,6 +26,9 @@ public:
     SalesBook();
 
     void setClientReader(ClientReader reader) { m_clientReader = std::move(reader); }
+    // Told of each draft validated, numbered and unpaid, as stored.
+    using ValidationListener = std::function<void(const QString& tenant, const QJsonObject& document)>;
+    void setValidationListener(ValidationListener listener) { m_validationListener = std::move(listener); }
 
     // Newest first; the demo company starts with its demo documents.
     QList<QJsonObject> documents(const QString& tenant);
@@ -74,6 +77,7 @@ private:
 
     QHash<QString, Company> m_companies;
     ClientReader m_clientReader;
+    ValidationListener m_validationListener;
 };
 
 // The code a document is known by: its own, else one made of its id ("VTE-00012").

@@ -2,6 +2,7 @@
 
 #include "standin/books/client_book.h"
 #include "standin/books/debt_book.h"
+#include "standin/books/sales_book.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -240,6 +241,13 @@ void registerDebtRoutes(StandinServer& server)
     // What the customers owe is what their debts leave to pay.
     server.book<ClientBook>().setOutstandingReader([s](const QString& tenant, qint64 clientId) {
         return s->book<DebtBook>().outstanding(tenant, clientId);
+    });
+    // An invoice or delivery note validated unpaid leaves its customer a debt.
+    server.book<SalesBook>().setValidationListener([s](const QString& tenant, const QJsonObject& document) {
+        const qint64 customerId = document.value(QStringLiteral("clientId")).toInteger();
+        const QString name
+            = ClientBook::nameOf(s->book<ClientBook>().find(tenant, customerId).value_or(QJsonObject {}));
+        s->book<DebtBook>().openSaleDebt(tenant, document, name);
     });
     server.route("GET", QStringLiteral("/api/debts"), [s](const HttpRequest& r) { return listDebts(*s, r); });
     server.route("GET", QStringLiteral("/api/debts/summary/by-client"),

@@ -122,12 +122,14 @@ void DebtPaymentSheet::setTitle(const QString& title)
     refresh();
 }
 
-double DebtPaymentSheet::input() const
+double typedAmount(const QString& text)
 {
     bool ok = false;
-    const double value = m_amount->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double value = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0;
 }
+
+double DebtPaymentSheet::input() const { return typedAmount(m_amount->text()); }
 
 double DebtPaymentSheet::applied() const { return std::min(input(), m_owed); }
 

@@ -70,6 +70,9 @@ private:
     CircularProgressIndicator* m_progress = nullptr;
 };
 
+// An amount as typed in a payment sheet: blanks trimmed, "," read as "."; 0 when it does not read.
+double typedAmount(const QString& text);
+
 // The message of a failed payment: an ApiError's detail, else its title, else "Erreur paiement";
 // anything else "Erreur paiement: " and its text.
 QString paymentFailureMessage(const std::exception_ptr& error);

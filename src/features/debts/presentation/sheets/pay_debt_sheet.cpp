@@ -1,9 +1,7 @@
 #include "features/debts/presentation/sheets/pay_debt_sheet.h"
 
-#include "common/money/receipt_math.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
-#include "core/session/signed_in_user.h"
 #include "core/state/provider_container.h"
 #include "features/debts/controllers/client_debt_payment_controller.h"
 #include "features/debts/controllers/debt_controller.h"
@@ -21,48 +19,12 @@ namespace zantiro {
 
 namespace {
 
-// The context, or nothing with the reason shown: no signed-in user, no payment.
-std::optional<PaymentContext> contextFor(QWidget* sheet, ProviderContainer& container)
-{
-    try {
-        return readPaymentContext(container);
-    } catch (const NoSignedInUserError&) {
-        SnackbarUtil::showError(sheet, NoSignedInUserError::message());
-        return std::nullopt;
-    }
-}
-
-// Cash handed over beyond what is applied, with the change; nothing otherwise.
-template <class Request> void putCash(Request& request, PaymentType type, double input, double applied)
-{
-    if (type == PaymentType::CASH && input > applied) {
-        request.givenAmount = input;
-        request.renderedAmount = ReceiptMath::r3(input - applied);
-    }
-}
-
-template <class Request> void putContext(Request& request, const PaymentContext& context)
-{
-    request.cashierUserId = context.cashierUserId;
-    request.cashRegisterId = context.cashRegisterId;
-    request.cashRegisterSessionId = context.cashRegisterSessionId;
-}
-
 // The submission already sent when nothing of it changed (so its key is reused), else this one.
 template <class Request> Request resubmitted(std::optional<Request>& sent, const Request& request)
 {
     if (!sent || !sent->samePaymentAs(request))
         sent = request;
     return *sent;
-}
-
-template <class Sheet> QWidget* open(Sheet* sheet, std::function<void(bool)> done)
-{
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(sheet, &QDialog::finished, sheet,
-        [done = std::move(done)](int result) { done(result == QDialog::Accepted); });
-    sheet->open();
-    return sheet;
 }
 
 } // namespace
@@ -87,7 +49,7 @@ QString PayDebtSheet::helpText() const
 
 void PayDebtSheet::submit()
 {
-    const std::optional<PaymentContext> context = contextFor(this, container());
+    const std::optional<PaymentContext> context = paymentContextFor(this, container());
     if (!context)
         return;
     DebtPaymentRequest request;
@@ -131,7 +93,7 @@ QString PayClientDebtSheet::helpText() const
 
 void PayClientDebtSheet::submit()
 {
-    const std::optional<PaymentContext> context = contextFor(this, container());
+    const std::optional<PaymentContext> context = paymentContextFor(this, container());
     if (!context)
         return;
     ClientDebtPaymentRequest request;
@@ -189,13 +151,13 @@ QString clientPaymentResultText(const ClientDebtPaymentResult& result)
 QWidget* openPayDebtSheet(
     ProviderContainer& container, const Debt& debt, QWidget* parent, std::function<void(bool paid)> done)
 {
-    return open(new PayDebtSheet(container, debt, parent), std::move(done));
+    return openPaymentSheet(new PayDebtSheet(container, debt, parent), std::move(done));
 }
 
 QWidget* openPayClientDebtSheet(ProviderContainer& container, qint64 customerId, const QString& customerName,
     double totalRemaining, QWidget* parent, std::function<void(bool paid)> done)
 {
-    return open(
+    return openPaymentSheet(
         new PayClientDebtSheet(container, customerId, customerName, totalRemaining, parent), std::move(done));
 }
 

@@ -13,6 +13,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/company/public/providers.h"
+#include "features/selling/editor/presentation/sale_editor_settlement.h"
 #include "features/selling/editor/presentation/sale_lines_view.h"
 #include "features/selling/editor/presentation/selling_header_card.h"
 #include "features/selling/editor/presentation/selling_quick_add_panel.h"
@@ -173,6 +174,8 @@ void SellingDetailPage::buildBody()
     m_note = label("editorNote");
     m_draftTime = label("editorDraftTime");
     m_bottomRow->addLayout(summary, 1);
+    m_settlement = new SaleEditorSettlement(m_container, *this, [this] { loadSale(); });
+    m_bottomRow->addWidget(m_settlement->button());
     m_save = new QPushButton(bottom);
     m_save->setObjectName(QStringLiteral("editorSave"));
     m_save->setText(m_params.isCorrectionMode ? QStringLiteral("Enregistrer correction  Ctrl+S")
@@ -393,7 +396,10 @@ void SellingDetailPage::refreshBottomBar()
     const bool readOnly = isReadonly();
     m_save->setEnabled(!readOnly && !isTicket());
     m_validate->setEnabled(!readOnly && !isTicket() && !m_validating && !m_lines.isEmpty() && !isValidated());
+    m_settlement->refresh(m_params.isCorrectionMode);
 }
+
+QPushButton* SellingDetailPage::encaisserButton() const { return m_settlement->button(); }
 
 void SellingDetailPage::resizeEvent(QResizeEvent* event)
 {

@@ -25,6 +25,7 @@ namespace zantiro {
 
 class Clock;
 class ProviderContainer;
+class SaleEditorSettlement;
 class SaleLinesView;
 class ScheduledCall;
 class Scheduler;
@@ -76,6 +77,7 @@ public:
     QLabel* titleLabel() const { return m_title; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* validateButton() const { return m_validate; }
+    QPushButton* encaisserButton() const;
 
     // The form as it stands.
     SaleForm form() const;
@@ -154,6 +156,7 @@ private:
     QLabel* m_draftTime = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_validate = nullptr;
+    SaleEditorSettlement* m_settlement = nullptr;
     QBoxLayout* m_bottomRow = nullptr;
 };
 
