@@ -189,6 +189,7 @@ private slots:
     void scanSelectsAndHighlights();
     void rowsSurviveRedraws();
     void stateAsEachLayoutShowsIt();
+    void aNewModeRebuildsRowsAndFooter();
     void summaryBar();
     void screenshots();
 };
@@ -516,6 +517,30 @@ void TestPosCartPanel::stateAsEachLayoutShowsIt()
     till.panel->setState(state, -10, -10);
     QVERIFY(!till.visible(QStringLiteral("pos-cart-return-banner")));
     QCOMPARE(till.text(QStringLiteral("pos-cart-total")), QStringLiteral("-10.000"));
+}
+
+void TestPosCartPanel::aNewModeRebuildsRowsAndFooter()
+{
+    Till till(PosLayoutSpec::expanded);
+    till.show(twoLines());
+    QVERIFY(till.find(QStringLiteral("pos-cart-empty")));
+    till.panel->setSpec(PosLayoutSpec::compact);
+    QTRY_COMPARE(till.panel->findChildren<PosCartLineRow*>().size(), 2);
+    QCOMPARE(till.panel->findChildren<PosCompactCartRow*>().size(), 2);
+    QCOMPARE(till.rowProducts(), (QList<qint64> { 22, 11 }));
+    QVERIFY(!till.visible(QStringLiteral("pos-cart-title")));
+    QVERIFY(!till.visible(QStringLiteral("pos-cart-expanded-header")));
+    QVERIFY(!till.find(QStringLiteral("pos-cart-empty")));
+    QCOMPARE(till.text(QStringLiteral("pos-cart-item-count")), QStringLiteral("2 articles"));
+    QCOMPARE(till.text(QStringLiteral("pos-cart-total")), QStringLiteral("35.000"));
+    till.click(QStringLiteral("pos-cart-minus-22"));
+    QCOMPARE(till.log, QStringList { QStringLiteral("decrement:22") });
+
+    till.panel->setSpec(PosLayoutSpec::medium);
+    QTRY_COMPARE(till.panel->findChildren<PosCompactCartRow*>().size(), 0);
+    QCOMPARE(till.panel->findChildren<PosCartRow*>().size(), 2);
+    QVERIFY(till.visible(QStringLiteral("pos-cart-title")));
+    QVERIFY(till.find(QStringLiteral("pos-cart-empty"))->isEnabled());
 }
 
 void TestPosCartPanel::summaryBar()
