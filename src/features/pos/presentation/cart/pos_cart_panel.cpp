@@ -117,7 +117,8 @@ PosCartPanel::PosCartPanel(
     headings->addWidget(m_quantityHeading);
     headings->addWidget(
         heading(QStringLiteral("Total"), Qt::AlignRight, PosCartRow::kTotalColumn, m_headings));
-    headings->addSpacing(PosCartRow::kButtonsColumn);
+    // A spacer gets no layout spacing before it, unlike the row's buttons.
+    headings->addSpacing(headings->spacing() + PosCartRow::kButtonsColumn);
 
     m_empty->setObjectName(QStringLiteral("pos-cart-empty-text"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -193,8 +194,14 @@ QList<PosCartLineRow*> PosCartPanel::rows() const
 
 void PosCartPanel::buildFooter()
 {
-    delete m_footer;
-    delete m_compactFooter;
+    // Later: the footer may be the one whose control is calling back right now.
+    for (QWidget* old : { static_cast<QWidget*>(m_footer), static_cast<QWidget*>(m_compactFooter) }) {
+        if (!old)
+            continue;
+        m_layout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     m_footer = nullptr;
     m_compactFooter = nullptr;
     const PosCartFooterActions actions { m_actions.onEmptyCart, m_actions.onPay,

@@ -206,6 +206,9 @@ void PosCartRow::buildExpanded()
         key("pos-cart-delete-"), QStringLiteral("delete_outline"), c.error, least, {},
         [this] { deleteLine(); }, this));
     row->addLayout(buttons);
+    // Exactly as wide as the headings leave for them.
+    for (QToolButton* button : findChildren<QToolButton*>())
+        button->setFixedSize(least);
 }
 
 void PosCartRow::buildMedium()
