@@ -250,6 +250,7 @@ void TestPosCartPanel::linesNewestFirstUnderTheirCount()
     QCOMPARE(till.text(QStringLiteral("pos-cart-total")), QStringLiteral("35.000"));
     QCOMPARE(till.text(QStringLiteral("pos-cart-total-label")), QStringLiteral("TOTAL"));
     QCOMPARE(till.text(QStringLiteral("pos-cart-tax")), QStringLiteral("Incluse"));
+    QCOMPARE(till.text(QStringLiteral("pos-cart-quantity-heading")), QStringLiteral("Qté"));
 }
 
 void TestPosCartPanel::lineButtonsReachTheirActions()
@@ -351,6 +352,8 @@ void TestPosCartPanel::returnTotals()
     till.values.originalSaleCode = QStringLiteral("T-0042");
     till.show(lines);
     QTEST(till.text(QStringLiteral("pos-cart-total-label")), "label");
+    if (spec.mode == PosLayoutMode::expanded)
+        QCOMPARE(till.text(QStringLiteral("pos-cart-quantity-heading")), QStringLiteral("Retour / Vendu"));
     QTEST(till.text(QStringLiteral("pos-cart-total")), "amount");
     QVERIFY(styledWith(till.find(QStringLiteral("pos-cart-total")), cart_style::returnAccent()));
     QCOMPARE(till.find<QPushButton>(QStringLiteral("pos-cart-pay"))->text(),
@@ -596,6 +599,13 @@ void TestPosCartPanel::screenshots()
     window.resize(420, 80);
     window.show();
     QVERIFY(window.grab().save(out.filePath(QStringLiteral("pos-cart-summary.png"))));
+
+    // While a payment is being validated.
+    Till paying(PosLayoutSpec::medium);
+    paying.values.isSubmitting = true;
+    paying.show(twoLines());
+    QCoreApplication::processEvents();
+    QVERIFY(paying.window.grab().save(out.filePath(QStringLiteral("pos-cart-paying.png"))));
 }
 
 QTEST_MAIN(TestPosCartPanel)

@@ -109,6 +109,7 @@ PosCartPanel::PosCartPanel(
 
     m_headings->setObjectName(QStringLiteral("pos-cart-expanded-header"));
     m_quantityHeading = heading({}, Qt::AlignRight, PosCartRow::kQuantityColumn, m_headings);
+    m_quantityHeading->setObjectName(QStringLiteral("pos-cart-quantity-heading"));
     auto* headings = new QHBoxLayout(m_headings);
     headings->setContentsMargins(10, 0, 6, 0);
     headings->setSpacing(8);
