@@ -27,7 +27,6 @@ struct PosCartFooterValues {
     bool isReturnMode = false;
     bool isSubmitting = false;
 
-    bool isCartEmpty() const { return count == 0; }
     // The cart can be emptied: it has lines and no payment is being validated.
     bool canEmpty() const { return count > 0 && !isSubmitting; }
 };
