@@ -1,0 +1,72 @@
+#include "features/pos/presentation/cart/cart_style.h"
+
+#include "common/widgets/kit/kit_style.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace zantiro::cart_style {
+
+QColor selectedRow() { return kit::tint(AppTheme::colors().secondary, 0.25); }
+
+QColor returnAccent() { return AppTheme::colors().error; }
+
+QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+
+QToolButton* iconButton(const QString& name, const QString& icon, const QColor& color, const QSize& least,
+    const QString& toolTip, std::function<void()> onClick, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(MaterialIcons::icon(icon, color));
+    button->setIconSize(QSize(20, 20));
+    button->setMinimumSize(least);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!toolTip.isEmpty()) {
+        button->setToolTip(toolTip);
+        button->setAccessibleName(toolTip);
+    }
+    QObject::connect(button, &QToolButton::clicked, button, [onClick = std::move(onClick)] {
+        if (onClick)
+            onClick();
+    });
+    return button;
+}
+
+void setText(QLabel* label, int pixelSize, int weight, const QColor& color)
+{
+    // Rows are refilled on every scan: a sheet set again would restyle the label for nothing.
+    const QString sheet
+        = QStringLiteral("font-size: %1px; font-weight: %2; color: %3; background: transparent;")
+              .arg(pixelSize)
+              .arg(weight)
+              .arg(css(color));
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
+}
+
+QMenu* popupMenu(const QString& name, QWidget* anchor)
+{
+    const AppSizes& s = AppTheme::sizes();
+    auto* menu = new QMenu(anchor);
+    menu->setObjectName(name);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 %2px 0 %3px; }")
+                            .arg(s.popupItemHeight)
+                            .arg(s.popupItemPaddingEnd)
+                            .arg(s.popupItemPaddingStart));
+    return menu;
+}
+
+void popUnder(QMenu* menu, QWidget* anchor)
+{
+    const QSize size = menu->sizeHint();
+    const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
+    menu->popup(anchor->mapToGlobal(QPoint(rtl ? 0 : anchor->width() - size.width(), anchor->height())));
+}
+
+} // namespace zantiro::cart_style

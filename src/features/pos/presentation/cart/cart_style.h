@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+class QMenu;
+class QToolButton;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace zantiro::cart_style {
+
+// The cart's own tints beside the theme's colours.
+inline const QColor kReturnRow { 0xFF, 0xEB, 0xEE }; // a RETURN line
+inline const QColor kSaleRow { 0xF5, 0xF5, 0xF5 }; // a sale line
+inline const QColor kReturnBanner { 0xED, 0xE7, 0xF6 };
+inline const QColor kOnReturnBanner { 0x4A, 0x14, 0x8C };
+
+// Behind a selected row.
+QColor selectedRow();
+// A RETURN line's texts and the return mode's totals.
+QColor returnAccent();
+QString css(const QColor& color);
+
+// An icon button of the given least size that runs `onClick`.
+QToolButton* iconButton(const QString& name, const QString& icon, const QColor& color, const QSize& least,
+    const QString& toolTip, std::function<void()> onClick, QWidget* parent);
+// Pixel size, weight and colour of a label's text.
+void setText(QLabel* label, int pixelSize, int weight, const QColor& color);
+
+// A menu of 48-high entries, named `name`, child of `anchor`, gone once closed.
+QMenu* popupMenu(const QString& name, QWidget* anchor);
+// Opens it under the anchor's trailing edge, without waiting for a choice.
+void popUnder(QMenu* menu, QWidget* anchor);
+
+} // namespace zantiro::cart_style

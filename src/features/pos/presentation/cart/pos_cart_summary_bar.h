@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QLabel;
+QT_END_NAMESPACE
+
+namespace zantiro {
+
+// The one-line reminder of the cart under the catalogue in the compact and medium modes: the
+// line count and the total; a tap brings the cart forward. An empty cart reads "Panier vide" and
+// takes no tap. For screen readers it is a button.
+class PosCartSummaryBar final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    static constexpr int kHeight = 56;
+
+    explicit PosCartSummaryBar(std::function<void()> onTap, QWidget* parent = nullptr);
+
+    // totalText: the cart total as the owner writes it.
+    void setValues(int count, const QString& totalText);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_count = 0;
+    QLabel* m_icon;
+    QLabel* m_countText;
+    QLabel* m_total;
+    QLabel* m_chevron;
+};
+
+} // namespace zantiro
