@@ -348,9 +348,19 @@ void TestSaleEditorDocuments::invoiceIsIssuedOnceThenOpensFromItsChip()
     QTest::mouseClick(confirm->findChild<QPushButton*>("editorIssueInvoiceConfirm_cancel"), Qt::LeftButton);
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/sales/%1/issue-invoice").arg(id), "POST").size(), 0);
 
+    const QString issuePath = QStringLiteral("/api/sales/%1/issue-invoice").arg(id);
+    m_f->server.holdAnswers("POST", issuePath);
     QTest::mouseClick(issue, Qt::LeftButton);
     confirm = shownDialog("editorIssueInvoiceConfirm");
     QTest::mouseClick(confirm->findChild<QPushButton*>("editorIssueInvoiceConfirm_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(issue->isVisibleTo(page));
+    QVERIFY(!issue->isEnabled());
+    QVERIFY(issue->findChild<QWidget*>("editorIssueInvoiceRing")->isVisibleTo(page));
+    QTest::mouseClick(issue, Qt::LeftButton);
+    m_f->server.removeRoute("POST", issuePath);
+    const standin::SalesBook::Result issued = book().issueInvoice(kTenant, id);
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(201, issued.document)), 1);
     QTRY_VERIFY(m_navigator->currentPage() != page);
     auto* invoicePage = qobject_cast<SellingDetailPage*>(m_navigator->currentPage());
     QVERIFY(invoicePage);

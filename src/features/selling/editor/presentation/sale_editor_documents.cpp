@@ -1,5 +1,6 @@
 // The sale editor's document actions: the A4 PDF, the print bar, the invoice of a delivery note,
 // the linked documents and the workflow banner.
+#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
@@ -138,6 +139,16 @@ void SellingDetailPage::buildIssueInvoiceButton(QWidget* bottom)
     m_issueInvoice->setIcon(AppIcons::icon(AppIcon::receipt, Qt::white));
     m_issueInvoice->setStyleSheet(QStringLiteral("QPushButton { background: #1976D2; color: white; }"));
     m_issueInvoice->setVisible(false);
+    auto* inside = new QHBoxLayout(m_issueInvoice);
+    inside->setContentsMargins(10, 0, 0, 0);
+    auto* ring = new CircularProgressIndicator(m_issueInvoice);
+    ring->setObjectName(QStringLiteral("editorIssueInvoiceRing"));
+    ring->setColor(Qt::white);
+    ring->setDiameter(16);
+    ring->setVisible(false);
+    inside->addWidget(ring);
+    m_issuingRing = ring;
+    inside->addStretch(1);
     connect(m_issueInvoice, &QPushButton::clicked, this, &SellingDetailPage::issueInvoiceWorkflow);
     m_bottomRow->addWidget(m_issueInvoice);
 }
@@ -159,8 +170,9 @@ void SellingDetailPage::refreshDocuments()
     const bool can = canIssueInvoice();
     m_issueInvoice->setVisible(can || m_issuingInvoice);
     m_issueInvoice->setEnabled(can && !m_issuingInvoice);
-    // A small ring stands for the receipt icon while the invoice is made.
-    m_issueInvoice->setText(m_issuingInvoice ? QStringLiteral("Création…") : QStringLiteral("Créer Facture"));
+    // While the invoice is made the button shows a small ring where its icon was.
+    m_issueInvoice->setIcon(m_issuingInvoice ? QIcon() : AppIcons::icon(AppIcon::receipt, Qt::white));
+    m_issuingRing->setVisible(m_issuingInvoice);
     buildWorkflowBanner(shown);
     buildLinkedDocs(shown);
     buildPrintBar(shown);

@@ -204,6 +204,7 @@ private:
     QToolButton* m_pdfPreview = nullptr;
     QToolButton* m_pdfPrint = nullptr;
     QPushButton* m_issueInvoice = nullptr;
+    QWidget* m_issuingRing = nullptr;
     QVBoxLayout* m_documents = nullptr;
     // What each section was last built from; a section is rebuilt only when it changes.
     QString m_printBarKey;
