@@ -72,6 +72,8 @@ private slots:
     void filterSheetChoosesAndKeepsTheChoice();
     void cancellingNeedsTheRight_data();
     void cancellingNeedsTheRight();
+    void demoUsersRights_data();
+    void demoUsersRights();
     void invoiceOnlyOnAValidatedDeliveryNote();
     void rowTexts_data();
     void rowTexts();
@@ -210,6 +212,31 @@ void TestSellingPage::cancellingNeedsTheRight()
     QCOMPARE(dialog->findChild<QPushButton*>("validated_cancel") != nullptr, may);
     QTest::mouseClick(dialog->findChild<QPushButton*>("validated_close"), Qt::LeftButton);
     QCOMPARE(m_window->navigator.depth(), 1);
+}
+
+void TestSellingPage::demoUsersRights_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("may");
+    QTest::newRow("admin") << standin::demo::adminUser.toString() << "ROLE_ADMIN" << true;
+    QTest::newRow("cashier") << standin::demo::cashierUser.toString() << "ROLE_CASHIER" << false;
+}
+
+// The stand-in's demo users as they sign in: the cashier sells but may not cancel.
+void TestSellingPage::demoUsersRights()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, role);
+    QFETCH(bool, may);
+    m_f.reset();
+    m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+    m_f->signInAs(user, { role });
+    add("DELIVERY_NOTE", QStringLiteral("T-BL-D"), false);
+    SellingPage* page = openList();
+    QTRY_COMPARE(page->canCancel(), may);
+    QTRY_COMPARE(rowButton("T-BL-D", "selling_row_delete") != nullptr, may);
+    QVERIFY(rowButton("T-BL-D", "selling_row_edit"));
 }
 
 void TestSellingPage::invoiceOnlyOnAValidatedDeliveryNote()
