@@ -19,6 +19,7 @@
 #include "support/app_fixture.h"
 #include "support/fake_platform.h"
 #include "support/snackbar_probe.h"
+#include "support/test_output.h"
 
 #include "common/widgets/snackbar.h"
 
@@ -445,6 +446,8 @@ void TestSaleEditorDocuments::bannerAndLinkedDocuments()
     QCOMPARE(at, current);
     QVERIFY(done.contains(QStringLiteral("Devis")));
     QCOMPARE(chipTexts(page->linkedDocsCard()), chips);
+    if (fromOrder && type == "DELIVERY_NOTE")
+        m_navigator->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("sale_editor_documents.png")));
 }
 
 QTEST_MAIN(TestSaleEditorDocuments)

@@ -9,10 +9,12 @@
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
+#include "support/test_output.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -250,6 +252,7 @@ void TestSellingPage::invoiceOnlyOnAValidatedDeliveryNote()
     QVERIFY(!rowButton("T-FAC-V", "selling_row_invoice"));
     QVERIFY(rowButton("T-BL-D", "selling_row_view"));
     QVERIFY(m_probe->row(m_probe->rowOf("T-BL-D"))->findChild<QWidget*>("selling_row_print"));
+    m_window->navigator.grab().save(QDir(testOutputDir()).filePath(QStringLiteral("selling_page.png")));
 }
 
 void TestSellingPage::rowTexts_data()
