@@ -9,7 +9,7 @@
 #include "features/selling/editor/presentation/selling_detail_page.h"
 #include "features/selling/editor/presentation/selling_header_card.h"
 #include "features/selling/editor/presentation/selling_quick_add_panel.h"
-#include "features/selling/presentation/selling_page.h"
+#include "features/selling/presentation/list/selling_page.h"
 #include "standin/books/fiscal_settings_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
@@ -554,7 +554,7 @@ void TestSaleEditorPage::salesPageOpensANewDocument()
     auto list = std::make_unique<SellingPage>(*m_f->container);
     SellingPage* raw = list.get();
     m_navigator->push(std::move(list));
-    QTest::mouseClick(raw->findChild<QPushButton*>("sellingNew"), Qt::LeftButton);
+    QTest::mouseClick(raw->findChild<QPushButton*>("generic_list_add"), Qt::LeftButton);
     QCOMPARE(m_navigator->depth(), 3);
     auto* editor = qobject_cast<SellingDetailPage*>(m_navigator->currentPage());
     QVERIFY(editor);

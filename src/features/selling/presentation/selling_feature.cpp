@@ -2,7 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/selling/editor/presentation/selling_detail_page.h"
-#include "features/selling/presentation/selling_page.h"
+#include "features/selling/presentation/list/selling_page.h"
 #include "features/selling/ticket_details/presentation/sale_ticket_details_page.h"
 
 namespace zantiro {

@@ -116,6 +116,7 @@ void SellingDetailPage::buildBody()
     m_statusChip->setVisible(m_isEdit);
     barRow->addWidget(back);
     barRow->addWidget(m_title, 1);
+    buildAppBarPdfButtons(barRow);
     barRow->addWidget(m_statusChip);
     column->addWidget(bar);
 
@@ -137,6 +138,10 @@ void SellingDetailPage::buildBody()
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(12, 12, 12, 0);
     contentColumn->setSpacing(12);
+    m_documents = new QVBoxLayout;
+    m_documents->setContentsMargins(0, 0, 0, 0);
+    m_documents->setSpacing(12);
+    contentColumn->addLayout(m_documents);
     m_header = new SellingHeaderCard(m_container, m_scheduler, m_isEdit, content);
     m_quickAdd = new SellingQuickAddPanel(m_container, m_scheduler, m_clock, content);
     auto* divider = new QFrame(content);
@@ -176,6 +181,7 @@ void SellingDetailPage::buildBody()
     m_bottomRow->addLayout(summary, 1);
     m_settlement = new SaleEditorSettlement(m_container, *this, [this] { loadSale(); });
     m_bottomRow->addWidget(m_settlement->button());
+    buildIssueInvoiceButton(bottom);
     m_save = new QPushButton(bottom);
     m_save->setObjectName(QStringLiteral("editorSave"));
     m_save->setText(m_params.isCorrectionMode ? QStringLiteral("Enregistrer correction  Ctrl+S")
@@ -368,6 +374,7 @@ void SellingDetailPage::refresh()
     m_header->setReadOnly(readOnly, typeStaysEnabled);
     m_quickAdd->setReadOnly(readOnly);
     m_linesView->showLines(normalizeLinesReplace(m_lines), m_recentKeys, readOnly);
+    refreshDocuments();
     refreshBottomBar();
 }
 

@@ -16,10 +16,13 @@
 #include <optional>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
 
 namespace zantiro {
 
@@ -30,8 +33,12 @@ class SaleLinesView;
 class ScheduledCall;
 class Scheduler;
 class SellingHeaderCard;
+class LinkedDocumentsCard;
+class Navigator;
+class PrintActionsWidget;
 class SellingQuickAddPanel;
 class VenteController;
+class WorkflowProgressBanner;
 
 struct SellingDetailPageParams {
     std::optional<qint64> saleId; // none: a new draft, or a correction
@@ -43,6 +50,9 @@ struct SellingDetailPageParams {
     std::optional<qint64> manufacturingOrderId;
     std::optional<QString> manufacturingOrderNumber;
 };
+
+// Ends once the page has left the navigator's stack.
+QCoro::Task<> untilPopped(Navigator* navigator, QWidget* page);
 
 // The editor of one sales document: a new draft (a delivery note unless another type is chosen),
 // a document opened by id (a draft goes on being edited, anything else is read-only), or the
@@ -78,6 +88,15 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* validateButton() const { return m_validate; }
     QPushButton* encaisserButton() const;
+    QToolButton* pdfPreviewButton() const { return m_pdfPreview; }
+    QToolButton* pdfPrintButton() const { return m_pdfPrint; }
+    QPushButton* issueInvoiceButton() const { return m_issueInvoice; }
+    // Null while the section does not apply.
+    PrintActionsWidget* printBar() const { return m_printActions; }
+    LinkedDocumentsCard* linkedDocsCard() const { return m_linkedDocs; }
+    WorkflowProgressBanner* workflowBanner() const { return m_banner; }
+    // The invoice issued from this delivery note, once issued.
+    SalePtr issuedInvoice() const { return m_issuedInvoice; }
 
     // The form as it stands.
     SaleForm form() const;
@@ -88,6 +107,11 @@ public:
 
     void onSaveDraft();
     void onValidate();
+    // The A4 PDF of the document as it stands: the viewer, or the print dialog.
+    void previewPdf();
+    void printPdf();
+    // "Créer Facture": the invoice of this validated delivery note, then its editor.
+    void issueInvoiceWorkflow();
     // Leaves the page: runs onClosed, then pops it.
     void leave();
 
@@ -119,6 +143,25 @@ private:
     void correctionSave();
     void finishAndLeave(const QString& message);
     QCoro::Task<> validateNow();
+
+    // Document actions (sale_editor_documents.cpp).
+    QString documentLabel() const;
+    bool isDeliveryNote() const;
+    bool canIssueInvoice() const;
+    std::optional<qint64> quotationId() const;
+    std::optional<qint64> manufacturingOrderId() const;
+    std::optional<QString> manufacturingOrderNumber() const;
+    void buildAppBarPdfButtons(QHBoxLayout* barRow);
+    void buildIssueInvoiceButton(QWidget* bottom);
+    void refreshDocuments();
+    // Each section is built only while the document is shown.
+    void buildPrintBar(bool shown);
+    void buildLinkedDocs(bool shown);
+    void buildWorkflowBanner(bool shown);
+    QCoro::Task<QByteArray> documentPdfBytesStrict();
+    QCoro::Task<> issueInvoiceNow(qint64 deliveryNoteId);
+    void openInvoice(const SalePtr& invoice);
+    QCoro::Task<> openInvoiceAndWait(SalePtr invoice);
 
     ProviderContainer& m_container;
     Scheduler& m_scheduler;
@@ -158,6 +201,22 @@ private:
     QPushButton* m_validate = nullptr;
     SaleEditorSettlement* m_settlement = nullptr;
     QBoxLayout* m_bottomRow = nullptr;
+
+    SalePtr m_issuedInvoice;
+    bool m_issuingInvoice = false;
+    QToolButton* m_pdfPreview = nullptr;
+    QToolButton* m_pdfPrint = nullptr;
+    QPushButton* m_issueInvoice = nullptr;
+    QWidget* m_issuingRing = nullptr;
+    QVBoxLayout* m_documents = nullptr;
+    // What each section was last built from; a section is rebuilt only when it changes.
+    QString m_printBarKey;
+    QString m_linkedDocsKey;
+    QString m_bannerKey;
+    PrintActionsWidget* m_printActions = nullptr;
+    QWidget* m_printCard = nullptr;
+    LinkedDocumentsCard* m_linkedDocs = nullptr;
+    WorkflowProgressBanner* m_banner = nullptr;
 };
 
 } // namespace zantiro

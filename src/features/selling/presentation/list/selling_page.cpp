@@ -1,0 +1,588 @@
+#include "features/selling/presentation/list/selling_page.h"
+
+#include "common/money/fixed_decimals.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "features/app_context/public/providers.h"
+#include "features/printing/documents/presentation/public/print_actions_widget.h"
+#include "features/printing/documents/public/document_pdf_providers.h"
+#include "features/printing/documents/public/generate_document_pdf_use_cases.h"
+#include "features/selling/editor/presentation/selling_detail_page.h"
+#include "features/selling/public/selling_providers.h"
+#include "features/selling/public/vente_controller.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <array>
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+const QColor kBlue(0xFF1976D2);
+const QColor kGreen(0xFF2E7D32);
+const QColor kRed(0xFFC62828);
+
+// The choices of the drop-down and of the sheet, in their order; CANCELED is offered by neither.
+const std::array<std::pair<std::optional<PaymentStatus>, const char*>, 4> kChoices { {
+    { std::nullopt, "Tous" },
+    { PaymentStatus::UNPAID, "Non payé" },
+    { PaymentStatus::PARTIAL_PAID, "Partiel" },
+    { PaymentStatus::PAID, "Payé" },
+} };
+
+QColor docStatusColor(DocStatus status)
+{
+    switch (status) {
+    case DocStatus::DRAFT:
+        return QColor(0xFFEF6C00);
+    case DocStatus::VALIDATED:
+        return QColor(0xFF388E3C);
+    case DocStatus::CANCELED:
+        break;
+    }
+    return QColor(0xFFD32F2F);
+}
+
+QColor paymentStatusColor(PaymentStatus status)
+{
+    switch (status) {
+    case PaymentStatus::UNPAID:
+        return QColor(0xFFD32F2F);
+    case PaymentStatus::PARTIAL_PAID:
+        return QColor(0xFFEF6C00);
+    case PaymentStatus::PAID:
+        return QColor(0xFF388E3C);
+    case PaymentStatus::CANCELED:
+        break;
+    }
+    return QColor(0xFF546E7A);
+}
+
+GenericListCell badge(const std::optional<QString>& label, const QColor& color)
+{
+    if (!label)
+        return QStringLiteral("-");
+    const QString text = *label;
+    return GenericListCell::control(
+        [text, color](QWidget* parent) { return new StatusBadge(text, color, parent); });
+}
+
+QString docTypeName(DocType type)
+{
+    switch (type) {
+    case DocType::receipt:
+        return QStringLiteral("receipt");
+    case DocType::deliveryNote:
+        return QStringLiteral("deliveryNote");
+    case DocType::invoice:
+        break;
+    }
+    return QStringLiteral("invoice");
+}
+
+QToolButton* iconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setIcon(AppIcons::icon(glyph));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tooltip);
+    return button;
+}
+
+// One option of the validated-document dialog: icon on a tinted circle, title, subtitle, chevron.
+QPushButton* optionTile(QDialog* dialog, AppIcon glyph, const QColor& color, const QString& title,
+    const QString& subtitle, const char* name)
+{
+    auto* tile = new QPushButton(dialog);
+    tile->setObjectName(QLatin1StringView(name));
+    tile->setFlat(true);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(8, 6, 8, 6);
+    auto* glyphLabel = new QLabel(tile);
+    glyphLabel->setPixmap(AppIcons::icon(glyph, color).pixmap(QSize(20, 20)));
+    QColor tint = color;
+    tint.setAlphaF(0.12);
+    glyphLabel->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 16px; padding: 6px;").arg(tint.name(QColor::HexArgb)));
+    auto* texts = new QVBoxLayout;
+    auto* titleLabel = new QLabel(title, tile);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    texts->addWidget(new QLabel(subtitle, tile));
+    auto* chevron = new QLabel(tile);
+    chevron->setPixmap(AppIcons::icon(AppIcon::chevronRight).pixmap(QSize(16, 16)));
+    row->addWidget(glyphLabel);
+    row->addLayout(texts, 1);
+    row->addWidget(chevron);
+    tile->setMinimumHeight(row->sizeHint().height());
+    return tile;
+}
+
+} // namespace
+
+SellingPage::SellingPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(container.notifier(venteControllerProvider))
+{
+    setObjectName(QStringLiteral("sellingPage"));
+    // While the user is not loaded, cancelling is not offered.
+    m_userSubscription = m_container.listen(
+        currentUserProvider,
+        [this](const AsyncValue<CurrentUser>& user) {
+            m_user = user.valueOr(CurrentUser::empty());
+            rebuild();
+        },
+        true);
+    m_list = new GenericListPage<SalePtr>(params(), this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_list);
+    m_reloadSubscription = m_container.listen(venteReloadTriggerProvider, [this](int) { rebuild(); });
+}
+
+SellingPage::~SellingPage() = default;
+
+QString SellingPage::numberOf(const Sale& sale)
+{
+    if (sale.documentNumber && !sale.documentNumber->isEmpty())
+        return *sale.documentNumber;
+    if (sale.code && !sale.code->isEmpty())
+        return *sale.code;
+    return QStringLiteral("#") + (sale.id ? QString::number(*sale.id) : QString());
+}
+
+QString SellingPage::typeLabel(const Sale& sale) { return docTypeLabel(sale.documentType); }
+
+QString SellingPage::clientLabel(const Sale& sale)
+{
+    if (sale.client) {
+        const QString full = sale.client->firstName.value_or(QString()) + QLatin1Char(' ')
+            + sale.client->lastName.value_or(QString());
+        const QString name = full.trimmed();
+        return name.isEmpty() ? QStringLiteral("-") : name;
+    }
+    return sale.clientId ? QStringLiteral("#") + QString::number(*sale.clientId) : QStringLiteral("-");
+}
+
+QString SellingPage::searchTextOf(const Sale& sale)
+{
+    QStringList parts;
+    const auto add = [&parts](const std::optional<QString>& text) {
+        if (text && !text->isEmpty())
+            parts << *text;
+    };
+    add(sale.code);
+    add(sale.username);
+    add(sale.saleDate.dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    add(docTypeName(sale.documentType));
+    add(typeLabel(sale));
+    add(DocTypeX::toBackend(sale.documentType));
+    if (sale.client) {
+        add(sale.client->firstName);
+        add(sale.client->lastName);
+    }
+    if (sale.clientId)
+        parts << QString::number(*sale.clientId);
+    if (sale.paymentStatus)
+        parts << PaymentStatusX::name(*sale.paymentStatus);
+    if (sale.docStatus)
+        parts << DocStatusX::name(*sale.docStatus) + QLatin1Char(' ') + DocStatusX::label(*sale.docStatus);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString SellingPage::pdfFileName(const Sale& sale)
+{
+    return typeLabel(sale).toLower().replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('-')
+        + numberOf(sale) + QStringLiteral(".pdf");
+}
+
+QString SellingPage::pdfTitle(const Sale& sale)
+{
+    return typeLabel(sale) + QLatin1Char(' ') + numberOf(sale);
+}
+
+GenericListPage<SalePtr>::Params SellingPage::params()
+{
+    const std::optional<PaymentStatus> filter = m_container.read(ventePaymentFilterProvider);
+    VenteController* controller = m_controller;
+    GenericListPage<SalePtr>::Params p;
+    p.title = QStringLiteral("Ventes");
+    p.hasActiveFilters = filter.has_value();
+    p.onOpenFilters = [this] { openFilterSheet(); };
+    p.inlineFilters = paymentDropDown();
+    if (filter)
+        p.filterChips = { filterChip(*filter) };
+    p.fetchPage = [controller, filter](
+                      int page, int size) { return controller->fetchPageFiltered(page, size, filter); };
+    p.columns = { QStringLiteral("Code"), QStringLiteral("Date / Heure"), QStringLiteral("Type document"),
+        QStringLiteral("Total"), QStringLiteral("client"), QStringLiteral("Utilisateur"),
+        QStringLiteral("Statut document"), QStringLiteral("Statut paiement") };
+    p.rowCells = [](const SalePtr& sale) {
+        return QList<GenericListCell> {
+            sale->code && !sale->code->isEmpty() ? *sale->code : QStringLiteral("-"),
+            sale->saleDate.dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+            typeLabel(*sale),
+            fixedDecimals(sale->totalAmount, 3),
+            clientLabel(*sale),
+            sale->username && !sale->username->isEmpty() ? *sale->username : QStringLiteral("-"),
+            badge(sale->docStatus ? std::optional(DocStatusX::label(*sale->docStatus)) : std::nullopt,
+                sale->docStatus ? docStatusColor(*sale->docStatus) : QColor()),
+            badge(sale->paymentStatus ? std::optional(PaymentStatusX::label(*sale->paymentStatus))
+                                      : std::nullopt,
+                sale->paymentStatus ? paymentStatusColor(*sale->paymentStatus) : QColor()),
+        };
+    };
+    p.searchTextOf = [](const SalePtr& sale) { return searchTextOf(*sale); };
+    p.onAdd = [this] { openNew(); };
+    p.reloadKey = m_container.read(venteReloadTriggerProvider);
+    p.rowActionsBuilder = [this](QWidget* parent, const SalePtr& sale) { return rowActions(parent, sale); };
+    p.scheduler = m_container.read(schedulerProvider);
+    p.clock = m_container.read(clockProvider);
+    return p;
+}
+
+void SellingPage::rebuild()
+{
+    if (m_list)
+        m_list->setParams(params());
+}
+
+QWidget* SellingPage::paymentDropDown()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Statut paiement"), box));
+    auto* combo = new QComboBox(box);
+    combo->setObjectName(QStringLiteral("sellingPaymentFilter"));
+    const std::optional<PaymentStatus> current = m_container.read(ventePaymentFilterProvider);
+    for (const auto& [status, label] : kChoices) {
+        combo->addItem(QString::fromUtf8(label));
+        if (status == current)
+            combo->setCurrentIndex(combo->count() - 1);
+    }
+    connect(combo, &QComboBox::activated, this, [this](int index) { applyFilter(kChoices.at(index).first); });
+    row->addWidget(combo);
+    return box;
+}
+
+QWidget* SellingPage::filterChip(PaymentStatus status)
+{
+    auto* chip = new QFrame(this);
+    chip->setObjectName(QStringLiteral("sellingFilterChip"));
+    chip->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 2, 4, 2);
+    auto* text = new QLabel(QStringLiteral("Paiement : ") + PaymentStatusX::label(status), chip);
+    text->setObjectName(QStringLiteral("sellingFilterChipText"));
+    row->addWidget(text);
+    QToolButton* remove
+        = iconButton(AppIcon::close, QStringLiteral("Effacer"), "sellingFilterChipDelete", chip);
+    remove->setIconSize(QSize(14, 14));
+    connect(remove, &QToolButton::clicked, this, [this] { applyFilter(std::nullopt); });
+    row->addWidget(remove);
+    return chip;
+}
+
+void SellingPage::applyFilter(std::optional<PaymentStatus> status)
+{
+    m_container.setState(ventePaymentFilterProvider, status);
+    bumpReloadTrigger();
+}
+
+void SellingPage::openFilterSheet()
+{
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("sellingFilterSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowTitle(QStringLiteral("Statut de paiement"));
+    auto* column = new QVBoxLayout(sheet);
+    auto* title = new QLabel(QStringLiteral("Statut de paiement"), sheet);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    const std::optional<PaymentStatus> current = m_container.read(ventePaymentFilterProvider);
+    QPointer<SellingPage> self = this;
+    for (const auto& [status, label] : kChoices) {
+        auto* rowButton = new QPushButton(QString::fromUtf8(label), sheet);
+        rowButton->setObjectName(QStringLiteral("sellingFilterRow_")
+            + (status ? PaymentStatusX::name(*status) : QStringLiteral("ALL")));
+        rowButton->setFlat(true);
+        if (status == current)
+            rowButton->setIcon(AppIcons::icon(AppIcon::check));
+        rowButton->setProperty("current", status == current);
+        const std::optional<PaymentStatus> choice = status;
+        connect(rowButton, &QPushButton::clicked, sheet, [self, sheet, choice] {
+            sheet->close();
+            if (self)
+                self->applyFilter(choice);
+        });
+        column->addWidget(rowButton);
+    }
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+}
+
+QWidget* SellingPage::rowActions(QWidget* parent, const SalePtr& sale)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    QPointer<SellingPage> self = this;
+    const auto button = [&](AppIcon glyph, const QString& tooltip, const char* name, auto action) {
+        QToolButton* b = iconButton(glyph, tooltip, name, box);
+        connect(b, &QToolButton::clicked, box, [self, sale, action] {
+            if (self && sale->id)
+                (self->*action)(sale);
+        });
+        row->addWidget(b);
+        return b;
+    };
+    if (sale->id) {
+        button(AppIcon::visibility, QStringLiteral("Voir"), "selling_row_view", &SellingPage::openSale);
+        std::shared_ptr<GenerateSalePdfUseCase> generate = m_container.read(generateSalePdfUseCaseProvider);
+        const qint64 id = *sale->id;
+        PrintActionsWidget::Options options;
+        options.loadBytes = [generate, id] { return generate->call(id); };
+        options.fileName = pdfFileName(*sale);
+        options.title = pdfTitle(*sale);
+        options.showPreview = false;
+        options.actions = QList<PrintAction> { PrintAction::print, PrintAction::download };
+        options.compact = true;
+        options.documentKey = id;
+        auto* print = new PrintActionsWidget(m_container, std::move(options), box);
+        print->setObjectName(QStringLiteral("selling_row_print"));
+        row->addWidget(print);
+    }
+    if (sale->documentType == DocType::deliveryNote && sale->docStatus == DocStatus::VALIDATED) {
+        QToolButton* invoice = button(AppIcon::receipt, QStringLiteral("Créer facture"),
+            "selling_row_invoice", &SellingPage::invoiceFlow);
+        invoice->setIcon(AppIcons::icon(AppIcon::receipt, kBlue));
+    }
+    button(AppIcon::edit, QStringLiteral("Modifier"), "selling_row_edit", &SellingPage::openFlow);
+    if (canCancel())
+        button(AppIcon::remove, QStringLiteral("Supprimer"), "selling_row_delete", &SellingPage::cancelFlow);
+    return box;
+}
+
+void SellingPage::bumpReloadTrigger()
+{
+    m_container.setState(venteReloadTriggerProvider, m_container.read(venteReloadTriggerProvider) + 1);
+}
+
+void SellingPage::refresh()
+{
+    fireAndForget(m_controller->loadPage());
+    bumpReloadTrigger();
+}
+
+void SellingPage::openEditor(std::optional<qint64> id, bool correction)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const auto refreshWhileShown = [self = QPointer<SellingPage>(this)] {
+        if (self)
+            self->refresh();
+    };
+    SellingDetailPageParams params;
+    params.onSaved = refreshWhileShown;
+    params.onClosed = refreshWhileShown;
+    if (correction) {
+        params.isCorrectionMode = true;
+        params.correctionSaleId = id;
+    } else {
+        params.saleId = id;
+    }
+    navigator->push(
+        std::make_unique<SellingDetailPage>(m_container, std::move(params)), QStringLiteral("sellingDetail"));
+}
+
+void SellingPage::openNew() { openEditor(std::nullopt); }
+
+void SellingPage::openSale(const SalePtr& sale)
+{
+    if (sale->id)
+        openEditor(sale->id);
+}
+
+void SellingPage::openFlow(const SalePtr& sale)
+{
+    if (!sale->id)
+        return;
+    if (sale->docStatus == DocStatus::CANCELED) {
+        SnackbarUtil::showInfo(this, QStringLiteral("Document ANNULÉ : lecture seule."));
+        openEditor(sale->id);
+        return;
+    }
+    if (sale->docStatus == DocStatus::VALIDATED) {
+        askValidatedAction(sale);
+        return;
+    }
+    openEditor(sale->id);
+}
+
+void SellingPage::askValidatedAction(const SalePtr& sale)
+{
+    const qint64 id = *sale->id;
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("sellingValidatedDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Document VALIDÉ"));
+    auto* column = new QVBoxLayout(dialog);
+    auto* heading = new QHBoxLayout;
+    auto* verified = new QLabel(dialog);
+    verified->setPixmap(AppIcons::icon(AppIcon::check, kBlue).pixmap(QSize(20, 20)));
+    verified->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 16px; padding: 6px;"));
+    auto* title = new QLabel(QStringLiteral("Document VALIDÉ"), dialog);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    heading->addWidget(verified);
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
+    auto* text = new QLabel(
+        QStringLiteral("Un document validé ne se modifie pas directement. Choisissez une action :"), dialog);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    auto choice = std::make_shared<ValidatedAction>(ValidatedAction::cancel);
+    const auto option = [&](AppIcon glyph, const QColor& color, const QString& t, const QString& subtitle,
+                            const char* name, ValidatedAction action) {
+        QPushButton* tile = optionTile(dialog, glyph, color, t, subtitle, name);
+        connect(tile, &QPushButton::clicked, dialog, [dialog, choice, action] {
+            *choice = action;
+            dialog->accept();
+        });
+        column->addWidget(tile);
+    };
+    option(AppIcon::visibility, kBlue, QStringLiteral("Lecture seule"),
+        QStringLiteral("Ouvrir le document sans le modifier"), "validated_readonly",
+        ValidatedAction::readonly);
+    option(AppIcon::edit, kGreen, QStringLiteral("Corriger"),
+        QStringLiteral("Annule l'ancien et crée un nouveau document"), "validated_correct",
+        ValidatedAction::correctSale);
+    if (canCancel())
+        option(AppIcon::close, kRed, QStringLiteral("Annuler le document"),
+            QStringLiteral("Marque ce document comme annulé"), "validated_cancel",
+            ValidatedAction::cancelSale);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), dialog);
+    close->setObjectName(QStringLiteral("validated_close"));
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    column->addWidget(close, 0, Qt::AlignRight);
+    QPointer<SellingPage> self = this;
+    connect(dialog, &QDialog::finished, this, [self, choice, id] {
+        if (self)
+            self->actOnValidated(*choice, id);
+    });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+}
+
+void SellingPage::actOnValidated(ValidatedAction action, qint64 id)
+{
+    switch (action) {
+    case ValidatedAction::readonly:
+        openEditor(id);
+        return;
+    case ValidatedAction::correctSale:
+        openEditor(id, true);
+        return;
+    case ValidatedAction::cancelSale:
+        confirmCancelValidated(id);
+        return;
+    case ValidatedAction::cancel:
+        return;
+    }
+}
+
+void SellingPage::confirmCancelValidated(qint64 id)
+{
+    askConfirmation(this,
+        Confirmation { QStringLiteral("Confirmation"),
+            QStringLiteral("Confirmer l'annulation de ce document VALIDÉ ?"),
+            QStringLiteral("Annuler le document"), QStringLiteral("Annuler"),
+            QStringLiteral("sellingCancelValidated") },
+        [this, id] { cancelSale(id, QStringLiteral("Document annulé.")); });
+}
+
+void SellingPage::cancelFlow(const SalePtr& sale)
+{
+    if (!sale->id)
+        return;
+    const qint64 id = *sale->id;
+    askConfirmation(this,
+        Confirmation { QStringLiteral("Confirmation"),
+            QStringLiteral("Êtes-vous sûr de vouloir supprimer cet élément ?"), QStringLiteral("Supprimer"),
+            QStringLiteral("Annuler"), QStringLiteral("sellingCancel") },
+        [this, id] { cancelSale(id, QStringLiteral("Vente annulée.")); });
+}
+
+void SellingPage::cancelSale(qint64 id, const QString& message)
+{
+    startTask(
+        this, m_controller->cancelSale(id),
+        [this, message] {
+            SnackbarUtil::showSuccess(this, message);
+            refresh();
+        },
+        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+}
+
+void SellingPage::invoiceFlow(const SalePtr& sale)
+{
+    if (!sale->id)
+        return;
+    const qint64 id = *sale->id;
+    askConfirmation(this,
+        Confirmation { QStringLiteral("Créer la facture"),
+            QStringLiteral("Créer une facture à partir du bon de livraison ") + numberOf(*sale)
+                + QStringLiteral(" ?"),
+            QStringLiteral("Créer facture"), QStringLiteral("Annuler"),
+            QStringLiteral("sellingIssueInvoice") },
+        [this, id] {
+            startTask(
+                this, issueAndOpen(id), [] {},
+                [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        });
+}
+
+QCoro::Task<> SellingPage::issueAndOpen(qint64 id)
+{
+    QPointer<SellingPage> self = this;
+    QCoro::Task<SalePtr> issuing = m_controller->issueInvoice(id);
+    const SalePtr invoice = co_await issuing;
+    if (!self)
+        co_return;
+    refresh();
+    if (!invoice->id)
+        co_return;
+    openEditor(invoice->id);
+    Navigator* navigator = Navigator::of(this);
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (self)
+        refresh();
+}
+
+} // namespace zantiro
