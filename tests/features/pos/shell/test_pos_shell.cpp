@@ -10,6 +10,7 @@
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/context/pos_context_bar.h"
 #include "features/pos/presentation/shell/cash_menu_button.h"
+#include "features/pos/presentation/shell/pos_layout_views.h"
 #include "features/pos/presentation/shell/pos_shell_command_bar.h"
 #include "features/pos/presentation/shell/pos_shell_controls.h"
 #include "features/pos/presentation/shell/pos_shell_header.h"
@@ -17,6 +18,7 @@
 #include "support/await_task.h"
 #include "support/snackbar_probe.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -71,6 +73,10 @@ private slots:
     void theCashMenuFollowsTheSession();
     void theCashierNameIsTrimmedOrCaissier_data();
     void theCashierNameIsTrimmedOrCaissier();
+    void theClientChipNamesTheClientOrTheCounter_data();
+    void theClientChipNamesTheClientOrTheCounter();
+    void theModeControlsChooseTheLayout_data();
+    void theModeControlsChooseTheLayout();
     void eachDistinctCashErrorIsToastedOnce();
     void aCashErrorWhileLoadingIsToasted();
     void aRefusedFirstCartStillEndsLoadingAndTheNextScanMakesIt();
@@ -220,6 +226,67 @@ void TestPosShell::theCashierNameIsTrimmedOrCaissier()
         f0.preferences.setString(QStringLiteral("username"), stored);
     PosShell page(*f0.container);
     QCOMPARE(page.cashierName(), shown);
+}
+
+void TestPosShell::theClientChipNamesTheClientOrTheCounter_data()
+{
+    QTest::addColumn<QString>("name"); // "<none>": no client
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("clearable");
+    QTest::newRow("none") << "<none>"
+                          << "Client Comptoir" << false;
+    QTest::newRow("blanks") << "   "
+                            << "Client Comptoir" << false;
+    QTest::newRow("a client") << "Sami Ben Ali"
+                              << "Sami Ben Ali" << true;
+}
+
+void TestPosShell::theClientChipNamesTheClientOrTheCounter()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(bool, clearable);
+    int picks = 0;
+    int clears = 0;
+    ClientChip chip(
+        name == u"<none>" ? std::nullopt : std::optional(name), [&picks] { ++picks; },
+        [&clears] { ++clears; }, true);
+    QCOMPARE(chip.label(), label);
+    QCOMPARE(chip.pickButton()->toolTip(), label);
+    QCOMPARE(!chip.clearButton()->isHidden(), clearable);
+    QVERIFY(chip.maximumWidth() <= ClientChip::kCompactMaxWidth);
+    chip.pickButton()->click();
+    QCOMPARE(picks, 1);
+    QCOMPARE(clears, 0);
+}
+
+void TestPosShell::theModeControlsChooseTheLayout_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("drop-down, medium") << 900;
+    QTest::newRow("segments, expanded") << 1200;
+}
+
+void TestPosShell::theModeControlsChooseTheLayout()
+{
+    QFETCH(int, width);
+    PosShellFixture& f = make(true, width);
+    QVERIFY(f.ready());
+    PosModeControl* control = f.shell->modeControl();
+    QCOMPARE(f.state().layout, PosLayout::grid);
+    if (QComboBox* dropdown = control->dropdown()) {
+        QCOMPARE(dropdown->currentText(), QStringLiteral("Catalogue"));
+        QCOMPARE(dropdown->count(), 3);
+        dropdown->activated(0); // "Scan"
+    } else {
+        QCOMPARE(control->segments().size(), 3);
+        QVERIFY(control->segments().at(1)->isChecked());
+        control->segments().at(0)->click();
+    }
+    QTRY_COMPARE(f.state().layout, PosLayout::scan);
+    QCOMPARE(f.shell->layouts()->currentWidget(), f.shell->scanView());
+    QVERIFY(f.shell->salesButton()->isVisible());
+    QCOMPARE(f.preferences.getString(QStringLiteral("posLayout")), QStringLiteral("scan"));
 }
 
 void TestPosShell::eachDistinctCashErrorIsToastedOnce()
