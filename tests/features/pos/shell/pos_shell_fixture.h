@@ -33,6 +33,10 @@ struct PosShellFixture : TillEntryFixture {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget != &window && widget->isVisible())
                 widget->close();
+        // The page's own loads (families, images, context) may still be on their way; on a
+        // loaded machine one of them can take several seconds over loopback.
+        if (!QTest::qWaitFor([this] { return inFlight->count == 0; }, 15000))
+            qWarning("the page's requests did not end");
     }
 
     // Start-up has ended and the page is drawn.
