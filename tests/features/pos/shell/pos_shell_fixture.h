@@ -12,6 +12,13 @@
 
 namespace zantiro::test {
 
+// The page's own loads (families, images, context) may still be on their way when a test ends; on a
+// loaded machine one of them can take several seconds over loopback.
+inline bool pageLoadsEnded(TillEntryFixture& f)
+{
+    return QTest::qWaitFor([&f] { return f.inFlight->count == 0; }, 15000);
+}
+
 // The till page on the stand-in, filling a window of the width asked.
 struct PosShellFixture : TillEntryFixture {
     PosShell* shell = nullptr;
@@ -33,9 +40,7 @@ struct PosShellFixture : TillEntryFixture {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget != &window && widget->isVisible())
                 widget->close();
-        // The page's own loads (families, images, context) may still be on their way; on a
-        // loaded machine one of them can take several seconds over loopback.
-        if (!QTest::qWaitFor([this] { return inFlight->count == 0; }, 15000))
+        if (!pageLoadsEnded(*this))
             qWarning("the page's requests did not end");
     }
 

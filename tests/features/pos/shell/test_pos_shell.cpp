@@ -325,6 +325,8 @@ void TestPosShell::aCashErrorWhileLoadingIsToasted()
     }
     QTRY_VERIFY(shownSnackbar(&page).contains(QStringLiteral("Caisse injoignable")));
     QVERIFY(page.isLoading());
+    base.server.releaseHeld(standin::Answer::problem(503, QStringLiteral("Service Unavailable"), {}, {}, {}));
+    QVERIFY(pageLoadsEnded(base));
 }
 
 void TestPosShell::aRefusedFirstCartStillEndsLoadingAndTheNextScanMakesIt()
@@ -347,6 +349,7 @@ void TestPosShell::aRefusedFirstCartStillEndsLoadingAndTheNextScanMakesIt()
     QTest::keyClick(article, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(f->state().cart.size() == 1, 10000);
     QVERIFY(f->state().shoppingCartId >= 1);
+    QVERIFY(pageLoadsEnded(*f));
 }
 
 QTEST_MAIN(TestPosShell)
