@@ -40,6 +40,7 @@ struct Till : test::TillEntryFixture {
     Till()
     {
         window.resize(1400, 900);
+        catalogue().families[1].imageUrl.clear(); // no picture from outside the loopback stand-in
         // Told before the page's own views, so the time taken by them counts as local work.
         watch = container->listen(posStateProvider, [this](const PosState& state) {
             if (state.cart.size() == watchedSize)

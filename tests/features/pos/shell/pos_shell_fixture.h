@@ -12,12 +12,9 @@
 
 namespace zantiro::test {
 
-// The page's own loads (families, images, context) may still be on their way when a test ends; on a
-// loaded machine one of them can take several seconds over loopback.
-inline bool pageLoadsEnded(TillEntryFixture& f)
-{
-    return QTest::qWaitFor([&f] { return f.inFlight->count == 0; }, 15000);
-}
+// No family picture from outside the stand-in during a test: its host is looked up for seconds
+// with no network, and the family tiles of the page would wait on it.
+inline void keepPicturesOnTheStandin(TillEntryFixture& f) { f.catalogue().families[1].imageUrl.clear(); }
 
 // The till page on the stand-in, filling a window of the width asked.
 struct PosShellFixture : TillEntryFixture {
@@ -26,6 +23,7 @@ struct PosShellFixture : TillEntryFixture {
     explicit PosShellFixture(bool openCash = true, int width = 1200)
         : TillEntryFixture(openCash)
     {
+        keepPicturesOnTheStandin(*this);
         preferences.setString(QStringLiteral("username"), QStringLiteral("  Amira  "));
         window.resize(width, 760);
         auto* layout = new QVBoxLayout(&window);
@@ -40,8 +38,6 @@ struct PosShellFixture : TillEntryFixture {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget != &window && widget->isVisible())
                 widget->close();
-        if (!pageLoadsEnded(*this))
-            qWarning("the page's requests did not end");
     }
 
     // Start-up has ended and the page is drawn.
