@@ -10,6 +10,7 @@
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/context/pos_context_bar.h"
 #include "features/pos/presentation/shell/cash_menu_button.h"
+#include "features/pos/presentation/shell/cash_required_overlay.h"
 #include "features/pos/presentation/shell/pos_layout_views.h"
 #include "features/pos/presentation/shell/pos_shell_command_bar.h"
 #include "features/pos/presentation/shell/pos_shell_controls.h"

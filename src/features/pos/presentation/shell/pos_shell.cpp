@@ -15,6 +15,7 @@
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
 #include "features/pos/presentation/layout/pos_responsive_shell.h"
 #include "features/pos/presentation/shell/cash_menu_button.h"
+#include "features/pos/presentation/shell/cash_required_overlay.h"
 #include "features/pos/presentation/shell/pos_layout_views.h"
 #include "features/pos/presentation/shell/pos_shell_command_bar.h"
 #include "features/pos/presentation/shell/pos_shell_controls.h"
