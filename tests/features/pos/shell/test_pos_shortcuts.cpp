@@ -8,6 +8,7 @@
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/shell/pos_shell_controls.h"
 #include "features/pos/presentation/shortcuts/pos_intents.h"
+#include "support/await_task.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private slots:
     void f4PaysWithASessionAndOpensTheCashWithout();
     void ctrlDeleteFromTheArticleFieldAsksFirst();
     void f2OnAnEmptyCartFocusesTheArticleField();
+    void f2SeedsTheLastEditedLineElseTheLast();
     void typedKeysFillTheScanBuffer();
     void keysInAnOpenDialogReachNeitherTableNorBuffer();
 
@@ -133,6 +135,33 @@ void TestPosShortcuts::f2OnAnEmptyCartFocusesTheArticleField()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     QTRY_VERIFY(f.article()->hasFocus());
     QVERIFY(!f.state().quickAddProductId);
+}
+
+void TestPosShortcuts::f2SeedsTheLastEditedLineElseTheLast()
+{
+    PosShellFixture& f = make();
+    QVERIFY(f.addCoca());
+    // A second scan adds to the line.
+    QTest::keyClicks(f.article(), QStringLiteral("6191000197975"));
+    QTest::keyClick(f.article(), Qt::Key_Return);
+    QTRY_COMPARE(f.state().cart.first().quantity, 2.0);
+    const PosLine coca = f.state().cart.first();
+    f.article()->setFocus();
+    QTest::keyClicks(f.article(), QStringLiteral("6191000007919"));
+    QTest::keyClick(f.article(), Qt::Key_Return);
+    QTRY_COMPARE(f.state().cart.size(), 2);
+    const PosLine water = f.state().cart.last();
+
+    f.notifier().selectLine(coca);
+    QTest::keyClick(f.article(), Qt::Key_F2);
+    QCOMPARE(f.state().quickAddProductId, std::optional<qint64>(coca.productId));
+    QCOMPARE(f.state().quickAddQty, std::optional<double>(coca.quantity));
+
+    // The line last edited is gone: the last line is seeded.
+    f.notifier().selectLine(coca);
+    awaitTask(f.notifier().deleteLine(coca));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(f.state().quickAddProductId, std::optional<qint64>(water.productId));
 }
 
 void TestPosShortcuts::typedKeysFillTheScanBuffer()
