@@ -123,6 +123,9 @@ void printBanner(StandinServer& server, QTextStream& out)
     for (const User& user : server.store().users(tenant))
         out << "  User:          " << user.username << "  (" << user.roles.join(QStringLiteral(", ")) << ")"
             << Qt::endl;
+    // Codes to type or scan at the till of the demo company.
+    for (const QString& line : tillDemoScanLines(server, tenant, 5))
+        out << "  Article:       " << line << Qt::endl;
     for (const QString& till : tillDemoCompanyCodes()) {
         const std::optional<Company> other = server.store().company(till);
         out << "  Company code:  " << till << "  (" << other->name << ", " << other->sectorType << ")"

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zantiro::standin {
@@ -106,6 +107,22 @@ void seedTillArticles(StandinServer& server)
 QStringList tillDemoCompanyCodes()
 {
     return { demo::jewelryCompanyCode.toString(), demo::restaurantCompanyCode.toString() };
+}
+
+QStringList tillDemoScanLines(StandinServer& server, const QString& tenant, int count)
+{
+    constexpr int kBarcodeLength = 13;
+    QStringList lines;
+    for (const StandinProduct& p : server.book<ArticleBook>().catalogue(tenant).products) {
+        if (lines.size() == count)
+            break;
+        const bool digits
+            = std::all_of(p.reference.begin(), p.reference.end(), [](QChar c) { return c.isDigit(); });
+        if (p.active && p.sellable && digits && p.reference.size() == kBarcodeLength)
+            lines.append(QStringLiteral("%1  %2  %3")
+                             .arg(p.reference, p.name, QString::number(p.sellingPriceTtc, 'f', 3)));
+    }
+    return lines;
 }
 
 } // namespace zantiro::standin

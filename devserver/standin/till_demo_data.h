@@ -35,5 +35,8 @@ void seedTillDemoCompanies(Store& store, const QString& demoPassword);
 void seedTillArticles(StandinServer& server);
 // The company codes of the till's own demo companies, for the banner.
 QStringList tillDemoCompanyCodes();
+// For the banner: the first `count` articles of the company whose reference a scanner reads (13
+// digits), one line each: the reference, the name and the price with VAT.
+QStringList tillDemoScanLines(StandinServer& server, const QString& tenant, int count);
 
 } // namespace zantiro::standin

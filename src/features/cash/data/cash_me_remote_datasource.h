@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/cash/public/cash_models.h"
+#include "features/cash/public/me_context_remote_datasource.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -31,17 +32,6 @@ private:
 
     DioClient& m_client;
     QString m_baseUrl;
-};
-
-// The till context ("/pos/api/me/context"), read by the context bar.
-class MeContextRemoteDatasource {
-public:
-    explicit MeContextRemoteDatasource(DioClient& client);
-
-    QCoro::Task<MeContextModel> fetchContext();
-
-private:
-    DioClient& m_client;
 };
 
 } // namespace zantiro

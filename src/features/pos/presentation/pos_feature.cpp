@@ -4,6 +4,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/pos/data/pos_device_local_datasource.h"
+#include "features/pos/presentation/shell/pos_shell.h"
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 #include "features/pos/settings/presentation/pos_settings_page.h"
 
@@ -17,6 +18,8 @@ void registerPosFeature(FeatureContext& context)
         PosDeviceLocalDatasource(preferences).getOrCreateDeviceUuid();
     });
     ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("pos"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<PosShell>(container); });
     context.addShellPage(QStringLiteral("cashRegisters"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<CashRegistersAdminPage>(container);
     });

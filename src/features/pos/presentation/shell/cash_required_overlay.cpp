@@ -1,0 +1,99 @@
+#include "features/pos/presentation/shell/cash_required_overlay.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kCardMaxWidth = 420;
+
+QWidget* overlayCard(QWidget* parent, std::function<void()> onPreview, std::function<void()> onOpen)
+{
+    auto* card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("pos-cash-required-card"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setMaximumWidth(kCardMaxWidth);
+    card->setStyleSheet(
+        QStringLiteral("#pos-cash-required-card { background: white; border-radius: 16px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 24);
+    auto* lock = new QLabel(card);
+    lock->setPixmap(
+        MaterialIcons::icon(QStringLiteral("lock"), AppTheme::colors().textPrimary).pixmap(40, 40));
+    lock->setAlignment(Qt::AlignCenter);
+    column->addWidget(lock);
+    auto* title = new QLabel(QStringLiteral("Caisse fermée"), card);
+    title->setAlignment(Qt::AlignCenter);
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    column->addWidget(title);
+    auto* hint = new QLabel(QStringLiteral("Ouvrez la caisse pour commencer à vendre."), card);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    auto* buttons = new QHBoxLayout();
+    auto* preview
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("visibility"), AppTheme::colors().primary),
+            QStringLiteral("Voir les attendus"), card);
+    preview->setObjectName(QStringLiteral("pos-cash-required-preview"));
+    preview->setFocusPolicy(Qt::NoFocus);
+    auto* open
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("lock_open"), AppTheme::colors().onPrimary),
+            QStringLiteral("Ouvrir la caisse"), card);
+    open->setObjectName(QStringLiteral("pos-cash-required-open"));
+    open->setFocusPolicy(Qt::NoFocus);
+    open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    buttons->addWidget(preview, 1);
+    buttons->addWidget(open, 1);
+    column->addLayout(buttons);
+    QObject::connect(preview, &QPushButton::clicked, card, [onPreview = std::move(onPreview)] {
+        if (onPreview)
+            onPreview();
+    });
+    QObject::connect(open, &QPushButton::clicked, card, [onOpen = std::move(onOpen)] {
+        if (onOpen)
+            onOpen();
+    });
+    return card;
+}
+
+} // namespace
+
+CashRequiredOverlay::CashRequiredOverlay(
+    QWidget* body, std::function<void()> onPreview, std::function<void()> onOpen, QWidget* parent)
+    : QWidget(parent)
+    , m_scrim(new QWidget(this))
+{
+    setObjectName(QStringLiteral("pos-cash-required-overlay"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body);
+    m_scrim->setObjectName(QStringLiteral("pos-cash-required-scrim"));
+    m_scrim->setAttribute(Qt::WA_StyledBackground);
+    m_scrim->setStyleSheet(QStringLiteral("#pos-cash-required-scrim { background: rgba(0, 0, 0, 140); }"));
+    auto* centre = new QVBoxLayout(m_scrim);
+    centre->addWidget(overlayCard(m_scrim, std::move(onPreview), std::move(onOpen)), 0, Qt::AlignCenter);
+    m_scrim->raise();
+}
+
+void CashRequiredOverlay::setCashOpen(bool open)
+{
+    m_scrim->setVisible(!open);
+    if (!open)
+        m_scrim->raise();
+}
+
+void CashRequiredOverlay::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scrim->setGeometry(rect());
+}
+
+} // namespace zantiro

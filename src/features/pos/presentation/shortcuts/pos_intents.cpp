@@ -1,0 +1,98 @@
+#include "features/pos/presentation/shortcuts/pos_intents.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/state/provider_container.h"
+#include "features/pos/presentation/entry/pos_quick_add_bar.h"
+#include "features/pos/state/pos_state_notifier.h"
+
+#include <QDebug>
+#include <QKeyEvent>
+
+namespace zantiro {
+
+namespace {
+
+QCoro::Task<> quietly(QCoro::Task<> operation)
+{
+    try {
+        co_await operation;
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "till operation failed:" << error.what();
+    }
+}
+
+// The cart line F2 seeds: the one last edited, else the last one.
+const PosLine* lineToSeed(const PosState& state)
+{
+    if (state.cart.isEmpty())
+        return nullptr;
+    if (state.lastEditedProductId)
+        for (const PosLine& line : state.cart)
+            if (line.productId == *state.lastEditedProductId)
+                return &line;
+    return &state.cart.last();
+}
+
+void payOrOpenCash(PosStateNotifier& notifier, const PosContext& context)
+{
+    if (notifier.state().hasOpenCash)
+        runTillOperation(notifier.pay(context));
+    else
+        runTillOperation(notifier.openCash(context));
+}
+
+} // namespace
+
+void runTillOperation(QCoro::Task<> operation) { fireAndForget(quietly(std::move(operation))); }
+
+PosShortcuts buildPosShortcuts()
+{
+    return {
+        { Qt::Key_F2, Qt::NoModifier, PosIntent::focusSearch },
+        { Qt::Key_Escape, Qt::NoModifier, PosIntent::clearSearch },
+        { Qt::Key_F4, Qt::NoModifier, PosIntent::pay },
+        { Qt::Key_F4, Qt::ShiftModifier, PosIntent::payAndPrint },
+        { Qt::Key_Delete, Qt::ControlModifier, PosIntent::emptyCart },
+        { Qt::Key_1, Qt::ControlModifier, PosIntent::setScan },
+        { Qt::Key_2, Qt::ControlModifier, PosIntent::setGrid },
+        { Qt::Key_3, Qt::ControlModifier, PosIntent::setKiosk },
+    };
+}
+
+std::optional<PosIntent> matchPosShortcut(const PosShortcuts& shortcuts, const QKeyEvent& event)
+{
+    // The keypad flag stays in the modifiers, so Ctrl with the keypad's 1 matches nothing.
+    const Qt::KeyboardModifiers modifiers = event.modifiers()
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
+    for (const PosShortcut& shortcut : shortcuts)
+        if (shortcut.key == event.key() && shortcut.modifiers == modifiers)
+            return shortcut.intent;
+    return std::nullopt;
+}
+
+PosActions buildPosActions(ProviderContainer& container, PosContext context)
+{
+    PosStateNotifier* notifier = container.notifier(posStateProvider);
+    auto setLayout = [notifier](PosLayout layout) {
+        return [notifier, layout] { runTillOperation(notifier->setLayout(layout)); };
+    };
+    return {
+        { PosIntent::focusSearch,
+            [notifier] {
+                notifier->clearSearch();
+                if (const PosLine* line = lineToSeed(notifier->state()))
+                    notifier->prepareQuickAddFromLine(*line);
+                PosQuickAddBar::focusArticleField();
+            } },
+        { PosIntent::clearSearch, [notifier] { notifier->clearSearch(); } },
+        { PosIntent::pay, [notifier, context] { payOrOpenCash(*notifier, context); } },
+        { PosIntent::payAndPrint, [notifier, context] { payOrOpenCash(*notifier, context); } },
+        { PosIntent::emptyCart,
+            [notifier, context] { runTillOperation(notifier->confirmEmptyCart(context)); } },
+        { PosIntent::setScan, setLayout(PosLayout::scan) },
+        { PosIntent::setGrid, setLayout(PosLayout::grid) },
+        { PosIntent::setKiosk, setLayout(PosLayout::kiosk) },
+    };
+}
+
+} // namespace zantiro
