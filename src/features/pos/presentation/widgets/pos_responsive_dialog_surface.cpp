@@ -2,16 +2,22 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/motion.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zantiro {
 
@@ -66,9 +72,39 @@ PosResponsiveDialogSurface::PosResponsiveDialogSurface(Options options, QWidget*
         m_actions->addWidget(action);
     m_content->addWidget(actionRow);
 
+    m_liftAnimation = new QVariantAnimation(this);
+    m_liftAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_liftAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_lift = int(std::lround(value.toDouble()));
+        relayout();
+    });
+    QInputMethod* keyboard = QGuiApplication::inputMethod();
+    connect(keyboard, &QInputMethod::keyboardRectangleChanged, this, [this, keyboard] {
+        setBottomInset(keyboard->isVisible() ? int(std::lround(keyboard->keyboardRectangle().height())) : 0);
+    });
+
     if (m_window)
         m_window->installEventFilter(this);
     relayout();
+}
+
+void PosResponsiveDialogSurface::setBottomInset(int inset)
+{
+    inset = std::max(inset, 0);
+    if (inset == m_inset)
+        return;
+    m_inset = inset;
+    m_liftAnimation->stop();
+    const int duration = int(transitionDuration(kLiftDuration).count());
+    if (duration <= 0) {
+        m_lift = inset;
+        relayout();
+        return;
+    }
+    m_liftAnimation->setDuration(duration);
+    m_liftAnimation->setStartValue(double(m_lift));
+    m_liftAnimation->setEndValue(double(inset));
+    m_liftAnimation->start();
 }
 
 QSize PosResponsiveDialogSurface::offeredSize() const
@@ -81,8 +117,8 @@ QSize PosResponsiveDialogSurface::offeredSize() const
 
 void PosResponsiveDialogSurface::relayout()
 {
-    const QSize offered = offeredSize();
-    const PosLayoutSpec spec = PosLayoutSpec::forWidth(offered.width());
+    const QSize room = offeredSize();
+    const PosLayoutSpec spec = PosLayoutSpec::forWidth(room.width());
     if (!m_built || spec != m_spec)
         placeBody(spec);
     setObjectName(m_options.frameKey);
@@ -93,6 +129,8 @@ void PosResponsiveDialogSurface::relayout()
     for (QAbstractButton* action : m_options.actions)
         action->setMinimumHeight(actionHeight);
 
+    // The keyboard takes the bottom of the room: the dialog stands above it.
+    const QSize offered(room.width(), std::max(room.height() - m_lift, 0));
     QRect frame(QPoint(0, 0), offered);
     if (spec.mode != PosLayoutMode::compact) {
         frame.adjust(kMargin, kMargin, -kMargin, -kMargin);
