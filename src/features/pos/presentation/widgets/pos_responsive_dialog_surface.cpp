@@ -2,22 +2,19 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/motion.h"
+#include "features/pos/presentation/widgets/keyboard_lift.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zantiro {
 
@@ -72,40 +69,18 @@ PosResponsiveDialogSurface::PosResponsiveDialogSurface(Options options, QWidget*
         m_actions->addWidget(action);
     m_content->addWidget(actionRow);
 
-    m_liftAnimation = new QVariantAnimation(this);
-    m_liftAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_liftAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_lift = int(std::lround(value.toDouble()));
-        relayout();
-    });
-    QInputMethod* keyboard = QGuiApplication::inputMethod();
-    connect(keyboard, &QInputMethod::keyboardRectangleChanged, this, [this, keyboard] {
-        setBottomInset(keyboard->isVisible() ? int(std::lround(keyboard->keyboardRectangle().height())) : 0);
-    });
+    m_lift = new KeyboardLift([this] { relayout(); }, this);
 
     if (m_window)
         m_window->installEventFilter(this);
     relayout();
 }
 
-void PosResponsiveDialogSurface::setBottomInset(int inset)
-{
-    inset = std::max(inset, 0);
-    if (inset == m_inset)
-        return;
-    m_inset = inset;
-    m_liftAnimation->stop();
-    const int duration = int(transitionDuration(kLiftDuration).count());
-    if (duration <= 0) {
-        m_lift = inset;
-        relayout();
-        return;
-    }
-    m_liftAnimation->setDuration(duration);
-    m_liftAnimation->setStartValue(double(m_lift));
-    m_liftAnimation->setEndValue(double(inset));
-    m_liftAnimation->start();
-}
+void PosResponsiveDialogSurface::setBottomInset(int inset) { m_lift->setBottomInset(inset); }
+
+int PosResponsiveDialogSurface::bottomInset() const { return m_lift->bottomInset(); }
+
+int PosResponsiveDialogSurface::lift() const { return m_lift->lift(); }
 
 QSize PosResponsiveDialogSurface::offeredSize() const
 {
@@ -130,7 +105,7 @@ void PosResponsiveDialogSurface::relayout()
         action->setMinimumHeight(actionHeight);
 
     // The keyboard takes the bottom of the room: the dialog stands above it.
-    const QSize offered(room.width(), std::max(room.height() - m_lift, 0));
+    const QSize offered(room.width(), std::max(room.height() - m_lift->lift(), 0));
     QRect frame(QPoint(0, 0), offered);
     if (spec.mode != PosLayoutMode::compact) {
         frame.adjust(kMargin, kMargin, -kMargin, -kMargin);

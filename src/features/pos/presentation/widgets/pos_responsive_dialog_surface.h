@@ -6,17 +6,16 @@
 #include <QList>
 #include <QPointer>
 
-#include <chrono>
 #include <functional>
 
 class QAbstractButton;
 class QLabel;
-class QVariantAnimation;
 class QVBoxLayout;
 
 namespace zantiro {
 
 class FlowLayout;
+class KeyboardLift;
 
 // The frame of the till's modal dialogs: a title, a body made for the dialog's own layout mode,
 // and a row of actions. Its size, margin and corners follow the room the window beneath offers.
@@ -41,7 +40,6 @@ public:
     static constexpr int kRadius = 16;
     static constexpr int kCompactActionHeight = 48; // also medium
     static constexpr int kExpandedActionHeight = 40;
-    static constexpr std::chrono::milliseconds kLiftDuration { 180 };
 
     // `window`: the window beneath, whose size is the room offered; none uses the screen's.
     PosResponsiveDialogSurface(Options options, QWidget* window);
@@ -55,13 +53,10 @@ public:
     // The room offered changed: size, shape and body follow it.
     void relayout();
 
-    // The view's bottom inset: the height of the on-screen keyboard, 0 on a desktop. The dialog
-    // is lifted above it, eased out over kLiftDuration. The platform's keyboard sets it; a test
-    // may too.
+    // The on-screen keyboard's height: the dialog stands lifted above it (KeyboardLift).
     void setBottomInset(int inset);
-    int bottomInset() const { return m_inset; }
-    // How far the dialog is lifted now, on its way to the inset.
-    int lift() const { return m_lift; }
+    int bottomInset() const;
+    int lift() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,9 +76,7 @@ private:
     QVBoxLayout* m_content = nullptr;
     QWidget* m_body = nullptr;
     FlowLayout* m_actions = nullptr;
-    int m_inset = 0;
-    int m_lift = 0;
-    QVariantAnimation* m_liftAnimation = nullptr;
+    KeyboardLift* m_lift = nullptr;
 };
 
 } // namespace zantiro
