@@ -2,8 +2,10 @@
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "standin/books/till_credit_book.h"
 #include "support/app_fixture.h"
+#include "support/test_output.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,7 +220,8 @@ void TestPaymentSheet::widthsChooseTheLayout()
     if (width == 600)
         QVERIFY(
             f.button(QStringLiteral("pos-payment-clear"))->text() == QStringLiteral("Vider les montants"));
-    f.sheet()->grab().save(QStringLiteral("payment_sheet_%1.png").arg(width));
+    QVERIFY(f.sheet()->grab().save(
+        QDir(testOutputDir()).filePath(QStringLiteral("payment_sheet_%1.png").arg(width))));
 }
 
 void TestPaymentSheet::refusedCreditOnlyInforms()
