@@ -2,8 +2,10 @@
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "standin/books/till_credit_book.h"
 #include "support/app_fixture.h"
+#include "support/test_output.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +90,8 @@ private slots:
     void widthsChooseTheLayout_data();
     void widthsChooseTheLayout();
     void refusedCreditOnlyInforms();
+    void cardStandsAboveTheKeyboard_data();
+    void cardStandsAboveTheKeyboard();
 };
 
 void TestPaymentSheet::keys_data()
@@ -216,7 +220,8 @@ void TestPaymentSheet::widthsChooseTheLayout()
     if (width == 600)
         QVERIFY(
             f.button(QStringLiteral("pos-payment-clear"))->text() == QStringLiteral("Vider les montants"));
-    f.sheet()->grab().save(QStringLiteral("payment_sheet_%1.png").arg(width));
+    QVERIFY(f.sheet()->grab().save(
+        QDir(testOutputDir()).filePath(QStringLiteral("payment_sheet_%1.png").arg(width))));
 }
 
 void TestPaymentSheet::refusedCreditOnlyInforms()
@@ -230,6 +235,37 @@ void TestPaymentSheet::refusedCreditOnlyInforms()
     perform(f, QStringLiteral("Return"));
     QTRY_COMPARE(validated.count(), 1);
     QCOMPARE(validated.first().first().value<PaymentResult>().models.onAccountAmount, 40.0);
+}
+
+void TestPaymentSheet::cardStandsAboveTheKeyboard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("bottom"); // of the card, the keyboard 300 high
+    QTest::newRow("compact: the whole room above it") << 599 << 500;
+    QTest::newRow("expanded: centred above it, with its margin") << 1280 << 500 - 24;
+}
+
+// The on-screen keyboard takes the bottom of the window: the card stays above it, with what was
+// typed, and comes back once the keyboard goes.
+void TestPaymentSheet::cardStandsAboveTheKeyboard()
+{
+    QFETCH(int, width);
+    QFETCH(int, bottom);
+    SheetFixture f(100, Customer::none, width);
+    QTRY_VERIFY(f.dialog->card()->height() > 0);
+    const QRect before = f.dialog->card()->geometry();
+    perform(f, QStringLiteral("type:30"));
+
+    f.dialog->setBottomInset(300);
+    QTRY_COMPARE(f.dialog->lift(), 300);
+    QCOMPARE(f.dialog->card()->geometry().bottom() + 1, bottom);
+    QCOMPARE(f.dialog->card()->width(), before.width());
+    QCOMPARE(f.field()->text(), QStringLiteral("30"));
+    QCOMPARE(f.sheet()->model().amount(PaymentChannel::cash), 30.0);
+
+    f.dialog->setBottomInset(0);
+    QTRY_COMPARE(f.dialog->lift(), 0);
+    QCOMPARE(f.dialog->card()->geometry(), before);
 }
 
 QTEST_MAIN(TestPaymentSheet)

@@ -3,11 +3,9 @@
 
 #include "core/platform/clock.h"
 #include "features/pos/state/pos_state_notifier.h"
-#include "features/printing/public/printer_prefs.h"
+#include "standin/books/till_credit_book.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -39,14 +37,26 @@ struct PayFixture : TillFixture {
     const PosState& state() { return pos().state(); }
     bool ready() { return state().cfg && state().shoppingCartId > 0; }
 
-    void addLine(qint64 productId, double quantity, double price)
+    void addLine(qint64 productId, double quantity, double price, PosLineType kind = PosLineType::sale)
     {
         PosLine line;
+        line.lineType = kind;
         line.productId = productId;
         line.quantity = quantity;
         line.unitPrice = price;
         line.name = QStringLiteral("Article %1").arg(productId);
         awaitTask(pos().addOrInc(line));
+    }
+    // The till in return mode of `saleId`, as a return started from the sales history leaves it.
+    void enterReturnMode(qint64 saleId)
+    {
+        struct Access : StateNotifier<PosState> {
+            using StateNotifier<PosState>::setState;
+        };
+        void (StateNotifier<PosState>::*setState)(PosState) = &Access::setState;
+        (pos().*setState)(state().copyWith({ .isReturnMode = true,
+            .originalSaleId = saleId,
+            .originalSaleCode = QStringLiteral("TK-%1").arg(saleId) }));
     }
     QString validatePath() { return kValidatePrefix + QString::number(state().shoppingCartId); }
     QList<QByteArray> keysSent() const
@@ -58,29 +68,9 @@ struct PayFixture : TillFixture {
         }
         return keys;
     }
-    // Receipts go to a file standing for the printer's device.
-    QString useFilePrinter()
-    {
-        PrinterPrefs prefs;
-        prefs.mode = PrinterMode::linuxDevice;
-        prefs.linuxDevice = printerDir.filePath(QStringLiteral("printer"));
-        prefs.showSuccessSnack = false;
-        PrinterPrefs::save(preferences, prefs);
-        QFile device(*prefs.linuxDevice); // a device is there before anything is written to it
-        device.open(QIODevice::WriteOnly);
-        return *prefs.linuxDevice;
-    }
-
     const QString tenant = standin::demo::companyCode.toString();
     std::shared_ptr<ScriptedPosView> scripted = std::make_shared<ScriptedPosView>();
-    QTemporaryDir printerDir;
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -90,6 +80,9 @@ class TestPosPayment : public QObject {
 private slots:
     void cashSaleMakesTheNextCart();
     void partialWithoutClientSendsNothing();
+    void partialWithClientIsRecorded();
+    void returnSendsTheSaleItReturns();
+    void openingAfterACloseEmptiesTheOldCart();
     void slowValidationKeepsItsKey();
     void changedCartGetsANewKey();
     void printFailureAfterValidationEndsTheSale();
@@ -135,6 +128,92 @@ void TestPosPayment::partialWithoutClientSendsNothing()
     QVERIFY(f.keysSent().isEmpty());
     QVERIFY(!f.state().paymentIdempotencyKey);
     QCOMPARE(f.state().cart.size(), 1);
+}
+
+void TestPosPayment::partialWithClientIsRecorded()
+{
+    PayFixture f;
+    const qint64 client = standin::seedTillCreditDemo(f.server).allowedClientId();
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 10, 10);
+    awaitTask(f.pos().changeCartClient(client, QStringLiteral("Client crédit")));
+    const qint64 paidCart = f.state().shoppingCartId;
+    f.scripted->payments.push_back(PaymentResult { PaymentModels { 100, 60, 0, 0, 0, 0, 40 }, false });
+    awaitTask(f.pos().pay(f.scripted));
+
+    QCOMPARE(f.scripted->sheetClients, QList<std::optional<qint64>> { client });
+    const QJsonObject body = f.lastBody(kValidatePrefix + QString::number(paidCart));
+    QCOMPARE(body.value("clientId").toInteger(), client);
+    const QJsonArray payments = body.value("payments").toArray();
+    QCOMPARE(payments.size(), 2);
+    QCOMPARE(payments.at(1).toObject().value("paymentType").toString(), QStringLiteral("ON_ACCOUNT"));
+    QCOMPARE(payments.at(1).toObject().value("amount").toDouble(), 40.0);
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement partiel enregistré."));
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QVERIFY(!f.state().selectedClientId); // the next cart is the counter's again
+    QVERIFY(f.state().shoppingCartId > paidCart);
+}
+
+// A return names the sale it returns, and the till remembers that sale is returned.
+void TestPosPayment::returnSendsTheSaleItReturns()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    f.scripted->payments.push_back(cashPayment(20, 20));
+    awaitTask(f.pos().pay(f.scripted));
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    const qint64 sold = f.book().sales(f.tenant).first().id;
+
+    f.enterReturnMode(sold);
+    f.addLine(5, 1, 10, PosLineType::returnLine);
+    QVERIFY(f.pos().total() < 0);
+    const qint64 returnCart = f.state().shoppingCartId;
+    f.scripted->payments.push_back(cashPayment(f.pos().total(), f.pos().total()));
+    awaitTask(f.pos().pay(f.scripted));
+
+    const QJsonObject body = f.lastBody(kValidatePrefix + QString::number(returnCart));
+    QCOMPARE(body.value("type").toString(), QStringLiteral("RETURN"));
+    QCOMPARE(body.value("originalSaleId").toInteger(), sold);
+    QCOMPARE(f.book().sales(f.tenant).size(), 2);
+    QCOMPARE(f.book().sales(f.tenant).last().originalSaleId, std::optional(sold));
+    QCOMPARE(f.state().returnedTicketIds, QSet<qint64> { sold });
+    QVERIFY(!f.state().isReturnMode);
+    QVERIFY(!f.state().originalSaleId);
+    QVERIFY(!f.state().originalSaleCode);
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+}
+
+// The close keeps the cart; the next opening empties it on the server before making a new one.
+void TestPosPayment::openingAfterACloseEmptiesTheOldCart()
+{
+    PayFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 oldCart = f.state().shoppingCartId;
+    f.scripted->closings.push_back(CloseCashValues { {}, std::nullopt, false });
+    awaitTask(f.pos().closeCash(f.scripted));
+    QVERIFY(!f.state().hasOpenCash);
+    QCOMPARE(f.state().shoppingCartId, oldCart);
+    QCOMPARE(f.state().cart.size(), 1);
+
+    f.scripted->openings.push_back(OpenCashValues { 50, std::nullopt });
+    awaitTask(f.pos().openCash(f.scripted));
+    QVERIFY(f.state().hasOpenCash);
+    QVERIFY(f.book().cart(f.tenant, oldCart)->items.isEmpty());
+    QVERIFY(f.state().shoppingCartId > oldCart);
+    QVERIFY(f.state().cart.isEmpty());
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Caisse ouverte."));
+    // Emptied before the new cart was asked for.
+    const QList<standin::HttpRequest> emptied
+        = f.server.requestsTo(QStringLiteral("/api/cart-item/shopping-carts/%1/items").arg(oldCart));
+    QCOMPARE(emptied.size(), 1);
+    quint64 lastCreated = 0;
+    for (const standin::HttpRequest& r : f.server.requests()) {
+        if (r.method == "POST" && r.path.endsWith(QStringLiteral("/create")))
+            lastCreated = r.sequence;
+    }
+    QVERIFY(lastCreated > emptied.first().sequence);
 }
 
 // "Réseau lent", "Réessayer": the same key again; "Fermer", then pay: the same key again.
@@ -226,7 +305,7 @@ void TestPosPayment::answerWithoutLinesPrintsTheCart()
                 { "createdAt", "2026-03-02T10:00:00" }, { "cartItems", QJsonArray {} } }));
     f.scripted->payments = { cashPayment(20, 20, true) };
     awaitTask(f.pos().pay(f.scripted));
-    const QByteArray printed = readAll(printer);
+    const QByteArray printed = TillFixture::printed(printer);
     QVERIFY(printed.contains("TK-EMPTY"));
     QVERIFY(printed.contains("2 x 10,000")); // the paid cart's line
     QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/session/session_service.h"
+#include "features/printing/public/printer_prefs.h"
 #include "standin/books/till_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace zantiro::test {
 
@@ -40,6 +43,26 @@ struct TillFixture : AppFixture {
         const QList<standin::HttpRequest> sent = server.requestsTo(path);
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
+
+    // Receipts go to a file standing for the printer's device; gives its path.
+    QString useFilePrinter()
+    {
+        PrinterPrefs prefs;
+        prefs.mode = PrinterMode::linuxDevice;
+        prefs.linuxDevice = printerDir.filePath(QStringLiteral("printer"));
+        prefs.showSuccessSnack = false;
+        PrinterPrefs::save(preferences, prefs);
+        QFile device(*prefs.linuxDevice); // a device is there before anything is written to it
+        device.open(QIODevice::WriteOnly);
+        return *prefs.linuxDevice;
+    }
+    static QByteArray printed(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir printerDir;
 };
 
 } // namespace zantiro::test

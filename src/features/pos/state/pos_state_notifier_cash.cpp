@@ -84,8 +84,11 @@ QCoro::Task<> PosStateNotifier::closeCashNow(PosContext context)
     if (values->printTicket) {
         std::optional<QString> failure;
         try {
-            co_await printClosingTicket(ClosingTicketInput { values->countedByType, values->notes, preview,
-                closed.differenceTotal, m_ref.read(clockProvider)->now() });
+            // Named first: GCC 12 destroys a temporary built inside co_await twice.
+            const ClosingTicketInput ticket { values->countedByType, values->notes, preview,
+                closed.differenceTotal, m_ref.read(clockProvider)->now() };
+            QCoro::Task<> printing = printClosingTicket(ticket);
+            co_await printing;
         } catch (const std::exception& error) {
             qWarning().noquote() << "[POS] Ticket de clôture non imprimé :" << error.what();
             failure = QString::fromUtf8(error.what());

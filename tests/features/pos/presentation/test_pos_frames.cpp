@@ -84,6 +84,8 @@ private slots:
     void dialogFollowsTheRoomOffered();
     void dialogRebuildsItsBodyAcrossAThresholdKeepingTheText();
     void longActionsWrapToTheEnd();
+    void dialogStandsAboveTheKeyboard_data();
+    void dialogStandsAboveTheKeyboard();
     void articleFocusGoesToTheLastBar();
 };
 
@@ -254,6 +256,41 @@ void TestPosFrames::longActionsWrapToTheEnd()
     QTRY_VERIFY(actions.last()->y() > actions.first()->y()); // a second line
     const QWidget* row = actions.last()->parentWidget();
     QVERIFY(row->width() - (actions.last()->x() + actions.last()->width()) <= 1); // aligned to the end
+}
+
+void TestPosFrames::dialogStandsAboveTheKeyboard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("margin");
+    QTest::newRow("compact, the whole room above it") << 599 << 0;
+    QTest::newRow("expanded, with its margin") << 1400 << int(PosResponsiveDialogSurface::kMargin);
+}
+
+// The on-screen keyboard takes the bottom of the window: the dialog keeps its top and width, and
+// its bottom edge stays above the keyboard; it comes back down once the keyboard goes.
+void TestPosFrames::dialogStandsAboveTheKeyboard()
+{
+    QFETCH(int, width);
+    QFETCH(int, margin);
+    DialogOver d(width);
+    QVERIFY(QTest::qWaitForWindowExposed(d.dialog));
+    QCOMPARE(d.dialog->bottomInset(), 0); // a desktop has no such keyboard
+    const QRect before = d.dialog->geometry();
+    QTest::keyClicks(d.field, QStringLiteral("42"));
+
+    d.dialog->setBottomInset(300);
+    QTRY_COMPARE(d.dialog->lift(), 300);
+    const QRect lifted = d.dialog->geometry();
+    QCOMPARE(lifted.top(), before.top());
+    QCOMPARE(lifted.width(), before.width());
+    QCOMPARE(d.dialog->height(), 800 - 300 - 2 * margin);
+    const int bottomInWindow = lifted.bottom() + 1 - d.window.mapToGlobal(QPoint(0, 0)).y();
+    QCOMPARE(bottomInWindow, 800 - 300 - margin);
+    QCOMPARE(d.field->text(), QStringLiteral("42"));
+
+    d.dialog->setBottomInset(-20); // no keyboard, whatever the platform says
+    QTRY_COMPARE(d.dialog->lift(), 0);
+    QCOMPARE(d.dialog->geometry(), before);
 }
 
 void TestPosFrames::articleFocusGoesToTheLastBar()

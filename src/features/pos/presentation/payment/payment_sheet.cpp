@@ -144,7 +144,9 @@ void PaymentSheet::bindShortcuts()
 
 void PaymentSheet::rebuild()
 {
-    // The field and the band survive the change of layout.
+    // The field and the band survive the change of layout; so does the focus, or the sheet's keys
+    // (which need it inside the sheet) would stop working.
+    const bool typing = m_amount->hasFocus();
     m_amount->setParent(this);
     if (m_band)
         m_band->setParent(this);
@@ -154,6 +156,8 @@ void PaymentSheet::rebuild()
     m_content = m_mode == PosLayoutMode::expanded ? buildExpanded() : buildCompactMedium();
     m_root->addWidget(m_content);
     m_content->show();
+    if (typing)
+        m_amount->setFocus(Qt::OtherFocusReason);
     m_built = true;
     refresh();
 }

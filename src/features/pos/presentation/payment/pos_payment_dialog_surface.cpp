@@ -3,6 +3,7 @@
 #include "features/pos/presentation/layout/pos_layout_spec.h"
 #include "features/pos/presentation/payment/await_dialog.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
+#include "features/pos/presentation/widgets/keyboard_lift.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -42,10 +43,15 @@ PosPaymentDialogSurface::PosPaymentDialogSurface(
         accept();
     });
     connect(m_sheet, &PaymentSheet::cancelled, this, &QDialog::reject);
+    m_lift = new KeyboardLift([this] { layoutCard(); }, this);
     if (m_window)
         m_window->installEventFilter(this);
     cover();
 }
+
+void PosPaymentDialogSurface::setBottomInset(int inset) { m_lift->setBottomInset(inset); }
+
+int PosPaymentDialogSurface::lift() const { return m_lift->lift(); }
 
 void PosPaymentDialogSurface::cover()
 {
@@ -78,14 +84,16 @@ void PosPaymentDialogSurface::layoutCard()
 {
     const PosLayoutMode mode = PosLayoutSpec::forWidth(width()).mode;
     m_sheet->setMode(mode);
-    QRect area = rect();
+    // The keyboard takes the bottom of the window: the card stands above it.
+    QRect area = rect().adjusted(0, 0, 0, -std::min(m_lift->lift(), height()));
     const bool compact = mode == PosLayoutMode::compact;
     if (!compact)
         area = area.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     if (mode == PosLayoutMode::expanded) {
         const QSize size(std::min(kExpandedMax, area.width()), std::min(kExpandedMax, area.height()));
+        const QPoint centre = area.center(); // of the room above the keyboard
         area = QRect(QPoint(0, 0), size);
-        area.moveCenter(rect().center());
+        area.moveCenter(centre);
     }
     m_card->setGeometry(area);
     m_card->setProperty("rounded", !compact);

@@ -12,6 +12,7 @@ class QFrame;
 
 namespace zantiro {
 
+class KeyboardLift;
 class PaymentSheet;
 class ProviderContainer;
 
@@ -27,6 +28,9 @@ public:
 
     PaymentSheet* sheet() const { return m_sheet; }
     QFrame* card() const { return m_card; }
+    // The on-screen keyboard's height: the card stands lifted above it (KeyboardLift).
+    void setBottomInset(int inset);
+    int lift() const;
     // What the sheet closed with; nothing when it was cancelled.
     const std::optional<PaymentResult>& paymentResult() const { return m_result; }
 
@@ -48,6 +52,7 @@ private:
     QPointer<QWidget> m_window;
     PaymentSheet* m_sheet = nullptr;
     QFrame* m_card = nullptr;
+    KeyboardLift* m_lift = nullptr;
     std::optional<PaymentResult> m_result;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/app_theme.h"
+#include "features/pos/presentation/widgets/keyboard_lift.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -12,6 +13,8 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zantiro {
 
@@ -66,10 +69,18 @@ PosResponsiveDialogSurface::PosResponsiveDialogSurface(Options options, QWidget*
         m_actions->addWidget(action);
     m_content->addWidget(actionRow);
 
+    m_lift = new KeyboardLift([this] { relayout(); }, this);
+
     if (m_window)
         m_window->installEventFilter(this);
     relayout();
 }
+
+void PosResponsiveDialogSurface::setBottomInset(int inset) { m_lift->setBottomInset(inset); }
+
+int PosResponsiveDialogSurface::bottomInset() const { return m_lift->bottomInset(); }
+
+int PosResponsiveDialogSurface::lift() const { return m_lift->lift(); }
 
 QSize PosResponsiveDialogSurface::offeredSize() const
 {
@@ -81,8 +92,8 @@ QSize PosResponsiveDialogSurface::offeredSize() const
 
 void PosResponsiveDialogSurface::relayout()
 {
-    const QSize offered = offeredSize();
-    const PosLayoutSpec spec = PosLayoutSpec::forWidth(offered.width());
+    const QSize room = offeredSize();
+    const PosLayoutSpec spec = PosLayoutSpec::forWidth(room.width());
     if (!m_built || spec != m_spec)
         placeBody(spec);
     setObjectName(m_options.frameKey);
@@ -93,6 +104,8 @@ void PosResponsiveDialogSurface::relayout()
     for (QAbstractButton* action : m_options.actions)
         action->setMinimumHeight(actionHeight);
 
+    // The keyboard takes the bottom of the room: the dialog stands above it.
+    const QSize offered(room.width(), std::max(room.height() - m_lift->lift(), 0));
     QRect frame(QPoint(0, 0), offered);
     if (spec.mode != PosLayoutMode::compact) {
         frame.adjust(kMargin, kMargin, -kMargin, -kMargin);

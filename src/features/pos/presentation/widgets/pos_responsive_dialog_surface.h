@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace zantiro {
 
 class FlowLayout;
+class KeyboardLift;
 
 // The frame of the till's modal dialogs: a title, a body made for the dialog's own layout mode,
 // and a row of actions. Its size, margin and corners follow the room the window beneath offers.
@@ -52,6 +53,11 @@ public:
     // The room offered changed: size, shape and body follow it.
     void relayout();
 
+    // The on-screen keyboard's height: the dialog stands lifted above it (KeyboardLift).
+    void setBottomInset(int inset);
+    int bottomInset() const;
+    int lift() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +76,7 @@ private:
     QVBoxLayout* m_content = nullptr;
     QWidget* m_body = nullptr;
     FlowLayout* m_actions = nullptr;
+    KeyboardLift* m_lift = nullptr;
 };
 
 } // namespace zantiro
