@@ -78,6 +78,7 @@ private slots:
     void readsCreationAnswers();
     void mapsAProblemAsItStands();
     void heldAnswerTimesOut();
+    void clientChangeAnswersEveryLine_data();
     void clientChangeAnswersEveryLine();
     void storesLinesWithTheirArticle();
     void updateWithoutIdSendsNothing();
@@ -394,17 +395,29 @@ void TestCartServices::heldAnswerTimesOut()
     f.server.releaseHeld(Answer::empty(204));
 }
 
+void TestCartServices::clientChangeAnswersEveryLine_data()
+{
+    QTest::addColumn<qint64>("clientId");
+    QTest::addColumn<QString>("clientName");
+
+    QTest::newRow("person") << qint64(9) << QStringLiteral("Walid Bouazizi");
+    QTest::newRow("company") << qint64(5) << QStringLiteral("Société Méditerranéenne de Distribution");
+    QTest::newRow("unknown id") << qint64(9999) << QStringLiteral("Client 9999");
+}
+
 void TestCartServices::clientChangeAnswersEveryLine()
 {
+    QFETCH(qint64, clientId);
+    QFETCH(QString, clientName);
     CartFixture f;
     const qint64 cartId = f.newCart().id;
     awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
     awaitTask(f.items().addItem(saleLine(6, 2, 3), cartId));
-    const PosTicket changed = awaitTask(f.carts().changeClient(cartId, 9));
+    const PosTicket changed = awaitTask(f.carts().changeClient(cartId, clientId));
     QCOMPARE(changed.id, cartId);
     QCOMPARE(changed.cartItems.size(), 2);
     QCOMPARE(changed.total(), 8.0);
-    QVERIFY(changed.clientName);
+    QCOMPARE(changed.clientName.value_or(QString()), clientName);
 }
 
 void TestCartServices::storesLinesWithTheirArticle()
