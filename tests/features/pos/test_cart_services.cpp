@@ -270,7 +270,7 @@ void TestCartServices::validatedSaleIsInTheSalesSearch_data()
 }
 
 // The till's sale is a ticket of the sales book: the sales search lists it, with the till's id,
-// number and total, under the register and session it was made in.
+// number (its code too) and total, under the register and session it was made in.
 void TestCartServices::validatedSaleIsInTheSalesSearch()
 {
     QFETCH(QList<PosLine>, lines);
@@ -299,6 +299,7 @@ void TestCartServices::validatedSaleIsInTheSalesSearch()
     QCOMPARE(document.value("id").toInteger(), sale.id);
     QCOMPARE(document.value("documentNumber").toString(), sale.documentNumber.value_or(QString()));
     QVERIFY(document.value("documentNumber").toString().startsWith(type == "RETURN" ? "RT-" : "TK-"));
+    QCOMPARE(document.value("code").toString(), document.value("documentNumber").toString());
     QCOMPARE(document.value("type").toString(), type);
     QCOMPARE(document.value("docStatus").toString(), QStringLiteral("VALIDATED"));
     QCOMPARE(document.value("totalAmount").toDouble(), total);
