@@ -363,6 +363,10 @@ QJsonObject SalesBook::addValidatedSale(const QString& tenant, QJsonObject recor
     setPaid(document,
         paid.isDouble() ? paid.toDouble() : document.value(QLatin1StringView("totalAmount")).toDouble());
     number(c, document);
+    // A till ticket is known by its ticket number, as the server codes it.
+    if (document.value(QLatin1StringView("cashRegisterSessionId")).isDouble()
+        && document.value(QLatin1StringView("code")).toString().isEmpty())
+        document.insert(QStringLiteral("code"), document.value(QLatin1StringView("documentNumber")));
     *stored(tenant, idOf(document)) = document;
     return view(tenant, document);
 }

@@ -40,7 +40,8 @@ public:
     // them. Returns it as stored.
     QJsonObject addDraft(const QString& tenant, QJsonObject record);
     // A sale or return validated at once (the till's): numbered, paid as its "paidAmount" says (the
-    // whole total when absent), dated now when it has no date.
+    // whole total when absent), dated now when it has no date. A till ticket without a code is
+    // coded with its number.
     QJsonObject addValidatedSale(const QString& tenant, QJsonObject record);
     enum class Outcome { done, notFound, refused };
     struct Result {

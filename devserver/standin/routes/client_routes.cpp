@@ -60,6 +60,13 @@ bool matches(const QJsonObject& record, const QString& query)
     return false;
 }
 
+// A counter customer is known by its flag or by its type alone.
+bool isWalkIn(const QJsonObject& record)
+{
+    return record.value(QStringLiteral("walkIn")).toBool()
+        || member(record, "customerType") == QLatin1String("WALK_IN");
+}
+
 Answer search(ClientBook& book, const HttpRequest& request)
 {
     const std::optional<PageQuery> asked = pageQueryOf(request);
@@ -71,7 +78,7 @@ Answer search(ClientBook& book, const HttpRequest& request)
 
     QList<QJsonObject> found;
     for (const QJsonObject& record : book.clients(tenantOf(request))) {
-        if (walkIn.isBool() && record.value(QStringLiteral("walkIn")).toBool() != walkIn.toBool())
+        if (walkIn.isBool() && isWalkIn(record) != walkIn.toBool())
             continue;
         if (!query.isEmpty() && !matches(record, query))
             continue;

@@ -59,9 +59,14 @@ Answer conflict(const HttpRequest& request, const QString& detail, const QString
     return Answer::problem(409, QStringLiteral("Conflict"), detail, code, request.rawPath);
 }
 
-QString clientName(std::optional<qint64> clientId)
+// The customer's name from the client book; "Client N" only for an id the book does not know.
+QString clientName(const ClientBook& clients, const QString& tenant, std::optional<qint64> clientId)
 {
-    return clientId ? QStringLiteral("Client %1").arg(*clientId) : QString();
+    if (!clientId)
+        return QString();
+    if (const std::optional<QJsonObject> client = clients.find(tenant, *clientId))
+        return ClientBook::nameOf(*client);
+    return QStringLiteral("Client %1").arg(*clientId);
 }
 
 double lineTotal(const QJsonObject& item)
@@ -111,7 +116,7 @@ QJsonArray itemsJson(const QList<QJsonObject>& items)
     return out;
 }
 
-QJsonObject cartJson(const TillCart& cart)
+QJsonObject cartJson(const TillCart& cart, const ClientBook& clients)
 {
     QJsonObject json {
         { QStringLiteral("id"), cart.id },
@@ -123,7 +128,7 @@ QJsonObject cartJson(const TillCart& cart)
     };
     if (cart.clientId) {
         json.insert(QStringLiteral("clientId"), *cart.clientId);
-        json.insert(QStringLiteral("clientName"), clientName(cart.clientId));
+        json.insert(QStringLiteral("clientName"), clientName(clients, cart.tenant, cart.clientId));
     }
     return json;
 }
@@ -136,7 +141,7 @@ QString paymentMode(const QJsonArray& payments)
     return modes.join(QStringLiteral(" + "));
 }
 
-QJsonObject saleTicketJson(const TillSale& sale)
+QJsonObject saleTicketJson(const TillSale& sale, const ClientBook& clients)
 {
     QJsonObject json {
         { QStringLiteral("id"), sale.id },
@@ -150,7 +155,7 @@ QJsonObject saleTicketJson(const TillSale& sale)
         { QStringLiteral("cashRegisterSessionId"), sale.sessionId },
     };
     if (sale.clientId)
-        json.insert(QStringLiteral("clientName"), clientName(sale.clientId));
+        json.insert(QStringLiteral("clientName"), clientName(clients, sale.tenant, sale.clientId));
     return json;
 }
 
@@ -177,7 +182,7 @@ Answer createCart(StandinServer& server, const HttpRequest& request)
         clientId = body.value(QStringLiteral("clientId")).toInteger();
     const TillCart& cart = book.createCart(
         tenant, deviceOf(request), *registerId, sessionId, cashier, clientId, QDateTime::currentDateTime());
-    return Answer::json(201, cartJson(cart));
+    return Answer::json(201, cartJson(cart, server.book<ClientBook>()));
 }
 
 Answer changeClient(StandinServer& server, const HttpRequest& request)
@@ -190,7 +195,7 @@ Answer changeClient(StandinServer& server, const HttpRequest& request)
     if (!cart || !clientId)
         return notFound(request, QStringLiteral("Panier introuvable."));
     cart->clientId = *clientId;
-    return Answer::json(200, cartJson(*cart));
+    return Answer::json(200, cartJson(*cart, server.book<ClientBook>()));
 }
 
 // The sales document of a till sale, with its register and session. Each line keeps its own price
@@ -298,7 +303,7 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
             return conflict(request,
                 QStringLiteral("Cette clé d'idempotence a déjà servi pour un autre panier."),
                 QStringLiteral("IDEMPOTENCY_KEY_REUSED"));
-        return Answer::json(200, saleTicketJson(*earlier));
+        return Answer::json(200, saleTicketJson(*earlier, server.book<ClientBook>()));
     }
     TillCart* cart = book.cart(tenant, cartId);
     if (!cart)
@@ -344,7 +349,7 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
     cart->saleId = stored.id;
     if (onAccount > 0 && stored.clientId)
         openCreditDebt(server, stored, onAccount);
-    return Answer::json(200, saleTicketJson(stored));
+    return Answer::json(200, saleTicketJson(stored, server.book<ClientBook>()));
 }
 
 Answer addItem(StandinServer& server, const HttpRequest& request)

@@ -78,10 +78,6 @@ QString ApiConstants::baseUrl()
 
 QString ApiConstants::notificationsUrl() { return baseUrl() + QStringLiteral("/api/notifications"); }
 QString ApiConstants::attachmentsUrl() { return baseUrl() + QStringLiteral("/api/attachments"); }
-QString ApiConstants::productsUrl() { return baseUrl() + QStringLiteral("/api/products"); }
-QString ApiConstants::productEnumsUrl() { return baseUrl() + QStringLiteral("/api/product-enums"); }
-QString ApiConstants::familiesUrl() { return baseUrl() + QStringLiteral("/api/categories"); }
-QString ApiConstants::receiptPrintUrl() { return baseUrl() + QStringLiteral("/api/receipt-print"); }
 QString ApiConstants::quotationsUrl() { return baseUrl() + QStringLiteral("/api/sales/quotations"); }
 QString ApiConstants::stockExitOrdersUrl() { return baseUrl() + QStringLiteral("/api/stock-exit-orders"); }
 QString ApiConstants::suppliersUrl() { return baseUrl() + QStringLiteral("/api/suppliers"); }

@@ -26,10 +26,6 @@ public:
     // data layer (features/<feature>/data/*_endpoints.h).
     static QString notificationsUrl();
     static QString attachmentsUrl();
-    static QString productsUrl();
-    static QString productEnumsUrl();
-    static QString familiesUrl();
-    static QString receiptPrintUrl();
     static QString quotationsUrl();
     static QString stockExitOrdersUrl();
     static QString suppliersUrl();

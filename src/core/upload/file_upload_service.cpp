@@ -2,10 +2,10 @@
 
 #include "core/network/dio_client.h"
 #include "core/network/dio_client_provider.h"
+#include "core/network/multipart_form.h"
 #include "core/util/json_read.h"
 
 #include <QJsonObject>
-#include <QUuid>
 
 #include <stdexcept>
 
@@ -15,14 +15,6 @@ namespace {
 
 const QString kUploadPath = QStringLiteral("/api/uploads/images/familles");
 
-// Quotes and line breaks would end the header's quoted file name early.
-QByteArray quotedFileName(const QString& fileName)
-{
-    QByteArray name = fileName.toUtf8();
-    name.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
-    return name;
-}
-
 } // namespace
 
 FileUploadService::FileUploadService(DioClient& client)
@@ -30,26 +22,13 @@ FileUploadService::FileUploadService(DioClient& client)
 {
 }
 
-FileUploadService::MultipartBody FileUploadService::multipartFile(
-    const QString& fileName, const QByteArray& bytes)
-{
-    const QByteArray boundary = "----zantiro" + QUuid::createUuid().toByteArray(QUuid::Id128);
-    QByteArray body;
-    body += "--" + boundary + "\r\n";
-    body
-        += "Content-Disposition: form-data; name=\"file\"; filename=\"" + quotedFileName(fileName) + "\"\r\n";
-    body += "Content-Type: application/octet-stream\r\n\r\n";
-    body += bytes;
-    body += "\r\n--" + boundary + "--\r\n";
-    return { "multipart/form-data; boundary=" + boundary, body };
-}
-
 QCoro::Task<QString> FileUploadService::uploadImage(QString fileName, QByteArray bytes)
 {
-    const MultipartBody form = multipartFile(fileName, bytes);
+    MultipartForm form;
+    form.addFile(QStringLiteral("file"), fileName, bytes);
     HttpOptions options;
-    options.headers.set("Content-Type", form.contentType);
-    QCoro::Task<Response> pending = m_client.dio().post(kUploadPath, RequestData(form.bytes), {}, options);
+    options.headers.set("Content-Type", form.contentType());
+    QCoro::Task<Response> pending = m_client.dio().post(kUploadPath, RequestData(form.body()), {}, options);
     const Response response = co_await pending;
     const QJsonValue answer = response.data.json();
     const QString url

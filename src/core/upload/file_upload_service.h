@@ -25,13 +25,6 @@ public:
     QCoro::Task<QByteArray> loadImage(QString path);
     static constexpr qint64 kMaxImageBytes = 10 * 1024 * 1024;
 
-    // One multipart form of a single part "file"; the Content-Type value goes with it.
-    struct MultipartBody {
-        QByteArray contentType;
-        QByteArray bytes;
-    };
-    static MultipartBody multipartFile(const QString& fileName, const QByteArray& bytes);
-
 private:
     DioClient& m_client;
 };

@@ -1,5 +1,6 @@
 #include "core/network/api_constants.h"
 #include "features/app_context/data/app_context_endpoints.h"
+#include "features/articles/data/article_endpoints.h"
 #include "features/auth/data/auth_endpoints.h"
 #include "features/cash/data/cash_endpoints.h"
 #include "features/depots/data/depot_endpoints.h"
@@ -34,7 +35,7 @@ void TestApiConstants::valueUsedUnchanged()
 {
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=https://api.example.test/v1/\r\n"));
     QCOMPARE(ApiConstants::baseUrl(), QStringLiteral("https://api.example.test/v1/"));
-    QCOMPARE(ApiConstants::productsUrl(), QStringLiteral("https://api.example.test/v1//api/products"));
+    QCOMPARE(ArticleEndpoints::productsUrl(), QStringLiteral("https://api.example.test/v1//api/products"));
 }
 
 void TestApiConstants::getters_data()
@@ -43,7 +44,7 @@ void TestApiConstants::getters_data()
     QTest::addColumn<QString>("path");
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=http://srv:9/base"));
     QTest::newRow("me") << AppContextEndpoints::meContextUrl() << "/api/me/context";
-    QTest::newRow("families") << ApiConstants::familiesUrl() << "/api/categories";
+    QTest::newRow("families") << ArticleEndpoints::familiesUrl() << "/api/categories";
     QTest::newRow("warehouses") << DepotEndpoints::warehouseUrl() << "/api/warehouses";
     QTest::newRow("pos me cash") << CashEndpoints::posMeCashUrl() << "/pos/api/me/cash";
     QTest::newRow("quotations") << ApiConstants::quotationsUrl() << "/api/sales/quotations";

@@ -173,8 +173,18 @@ void TestFamilleData::uploadsAnImage()
     const QString url = awaitTask(service->uploadImage(QStringLiteral("thé.png"), bytes));
     QVERIFY(url.startsWith(QStringLiteral("/uploads/images/familles/")));
     const standin::HttpRequest request = m_f->requests("/api/uploads/images/familles", "POST").last();
-    QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    const QByteArray contentType = request.header("Content-Type");
+    QVERIFY(contentType.startsWith("multipart/form-data; boundary="));
     QVERIFY(request.header("Authorization").startsWith("Bearer "));
+    // One part "file" under the form's boundary, then the closing boundary.
+    const QByteArray boundary = "--" + contentType.mid(contentType.indexOf('=') + 1);
+    const QByteArray partHead = boundary + "\r\n"
+        + "Content-Disposition: form-data; name=\"file\"; filename=\"thé.png\"\r\n"
+        + "Content-Type: application/octet-stream\r\n\r\n";
+    const QByteArray closing = "\r\n" + boundary + "--\r\n";
+    QVERIFY(request.body.startsWith(partHead));
+    QVERIFY(request.body.endsWith(closing));
+    QCOMPARE(request.body.count(boundary), 2);
     // The stand-in keeps what it read from the part: the bytes came through whole.
     const QByteArray stored
         = awaitTask(m_f->client->getBytes(service->fullImageUrl(url), QStringLiteral("image/*")));

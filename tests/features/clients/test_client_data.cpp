@@ -95,11 +95,11 @@ void TestClientData::pagesTheDemoCustomers()
     QCOMPARE(first.number, 0);
     QVERIFY(first.content.first().isWalkIn());
 
-    // Without counter customers the one known only by its type is still listed.
+    // Without counter customers neither the flagged one nor the one known only by its type is listed.
     const PaginatedResponse<Client> all = awaitTask(repository()->getClients(0, 100));
-    QCOMPARE(all.totalElements, first.totalElements - 1);
+    QCOMPARE(all.totalElements, first.totalElements - 2);
     QVERIFY(
-        std::any_of(all.content.cbegin(), all.content.cend(), [](const Client& c) { return c.isWalkIn(); }));
+        std::none_of(all.content.cbegin(), all.content.cend(), [](const Client& c) { return c.isWalkIn(); }));
 
     const PaginatedResponse<Client> found
         = awaitTask(repository()->getClients(0, 20, QStringLiteral("atlas")));

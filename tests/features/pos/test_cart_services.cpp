@@ -78,6 +78,7 @@ private slots:
     void readsCreationAnswers();
     void mapsAProblemAsItStands();
     void heldAnswerTimesOut();
+    void clientChangeAnswersEveryLine_data();
     void clientChangeAnswersEveryLine();
     void storesLinesWithTheirArticle();
     void updateWithoutIdSendsNothing();
@@ -269,7 +270,7 @@ void TestCartServices::validatedSaleIsInTheSalesSearch_data()
 }
 
 // The till's sale is a ticket of the sales book: the sales search lists it, with the till's id,
-// number and total, under the register and session it was made in.
+// number (its code too) and total, under the register and session it was made in.
 void TestCartServices::validatedSaleIsInTheSalesSearch()
 {
     QFETCH(QList<PosLine>, lines);
@@ -298,6 +299,7 @@ void TestCartServices::validatedSaleIsInTheSalesSearch()
     QCOMPARE(document.value("id").toInteger(), sale.id);
     QCOMPARE(document.value("documentNumber").toString(), sale.documentNumber.value_or(QString()));
     QVERIFY(document.value("documentNumber").toString().startsWith(type == "RETURN" ? "RT-" : "TK-"));
+    QCOMPARE(document.value("code").toString(), document.value("documentNumber").toString());
     QCOMPARE(document.value("type").toString(), type);
     QCOMPARE(document.value("docStatus").toString(), QStringLiteral("VALIDATED"));
     QCOMPARE(document.value("totalAmount").toDouble(), total);
@@ -394,17 +396,29 @@ void TestCartServices::heldAnswerTimesOut()
     f.server.releaseHeld(Answer::empty(204));
 }
 
+void TestCartServices::clientChangeAnswersEveryLine_data()
+{
+    QTest::addColumn<qint64>("clientId");
+    QTest::addColumn<QString>("clientName");
+
+    QTest::newRow("person") << qint64(9) << QStringLiteral("Walid Bouazizi");
+    QTest::newRow("company") << qint64(5) << QStringLiteral("Société Méditerranéenne de Distribution");
+    QTest::newRow("unknown id") << qint64(9999) << QStringLiteral("Client 9999");
+}
+
 void TestCartServices::clientChangeAnswersEveryLine()
 {
+    QFETCH(qint64, clientId);
+    QFETCH(QString, clientName);
     CartFixture f;
     const qint64 cartId = f.newCart().id;
     awaitTask(f.items().addItem(saleLine(5, 1, 2), cartId));
     awaitTask(f.items().addItem(saleLine(6, 2, 3), cartId));
-    const PosTicket changed = awaitTask(f.carts().changeClient(cartId, 9));
+    const PosTicket changed = awaitTask(f.carts().changeClient(cartId, clientId));
     QCOMPARE(changed.id, cartId);
     QCOMPARE(changed.cartItems.size(), 2);
     QCOMPARE(changed.total(), 8.0);
-    QVERIFY(changed.clientName);
+    QCOMPARE(changed.clientName.value_or(QString()), clientName);
 }
 
 void TestCartServices::storesLinesWithTheirArticle()

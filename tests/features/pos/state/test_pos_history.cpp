@@ -135,6 +135,7 @@ private slots:
     void withoutSessionNothingIsAsked();
     void pagesOfTheSession();
     void onlyThePageAskedLastIsShown();
+    void returnCartFromASale_data();
     void returnCartFromASale();
     void refusedOrBlockedReturnChangesNothing();
     void validatedReturnIsListedUnderItsSale();
@@ -226,8 +227,17 @@ void TestPosHistory::onlyThePageAskedLastIsShown()
     QVERIFY(f.state().salesHistory.isEmpty());
 }
 
+void TestPosHistory::returnCartFromASale_data()
+{
+    QTest::addColumn<bool>("withCode");
+
+    QTest::newRow("ticket code") << true;
+    QTest::newRow("no code: the id stands for it") << false;
+}
+
 void TestPosHistory::returnCartFromASale()
 {
+    QFETCH(bool, withCode);
     HistoryFixture f;
     QTRY_VERIFY(f.ready());
     const QJsonObject sold = f.addSale(
@@ -235,14 +245,22 @@ void TestPosHistory::returnCartFromASale()
             lineJson(std::nullopt, QStringLiteral("Service"), 1, 3) });
     const qint64 id = sold.value("id").toInteger();
     awaitTask(f.pos().showSalesHistory(f.scripted));
-    // The stand-in's tickets have a number but no code: the id stands for it.
-    QVERIFY(!f.listed(id)->code);
-    awaitTask(f.pos().startReturnFromSale(f.scripted, f.listed(id)));
+    // The stand-in codes a till ticket with its number.
+    const QString number = sold.value("documentNumber").toString();
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(f.listed(id)->code, std::optional(number));
+    SalePtr chosen = f.listed(id);
+    if (!withCode) {
+        auto uncoded = std::make_shared<Sale>(*chosen);
+        uncoded->code.reset();
+        chosen = uncoded;
+    }
+    awaitTask(f.pos().startReturnFromSale(f.scripted, chosen));
 
     QVERIFY(f.scripted->questions.isEmpty()); // the cart was empty
     QVERIFY(f.state().isReturnMode);
     QCOMPARE(f.state().originalSaleId, std::optional(id));
-    QVERIFY(!f.state().originalSaleCode);
+    QCOMPARE(f.state().originalSaleCode, withCode ? std::optional(number) : std::nullopt);
     QVERIFY(!f.state().showSalesHistory);
     QVERIFY(f.state().salesHistory.isEmpty());
     QCOMPARE(f.state().cart.size(), 1);
@@ -255,7 +273,8 @@ void TestPosHistory::returnCartFromASale()
     QCOMPARE(line.alreadyReturnedQuantity, std::optional(0.0));
     QCOMPARE(line.lineType, PosLineType::returnLine);
     QVERIFY(!line.id);
-    QVERIFY(f.scripted->toasts.last().startsWith(QStringLiteral("Mode retour sur ticket %1. ").arg(id)));
+    const QString shown = withCode ? number : QString::number(id);
+    QVERIFY(f.scripted->toasts.last().startsWith(QStringLiteral("Mode retour sur ticket %1. ").arg(shown)));
     QVERIFY(f.scripted->toasts.last().endsWith(
         ". Modifiez les quantités ou supprimez les lignes non retournées puis validez."));
 
