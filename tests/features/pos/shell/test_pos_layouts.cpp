@@ -4,8 +4,12 @@
 #include "pos_shell_fixture.h"
 
 #include "core/theme/app_theme.h"
+#include "features/pos/presentation/cart/pos_cart_panel.h"
+#include "features/pos/presentation/cart/pos_cart_summary_bar.h"
 #include "features/pos/presentation/entry/product_grid.h"
+#include "features/pos/presentation/history/sales_history_sheet.h"
 #include "features/pos/presentation/shell/pos_layout_views.h"
+#include "features/pos/presentation/shell/pos_shell.h"
 #include "support/await_task.h"
 
 #include <QPushButton>
@@ -27,6 +31,7 @@ private slots:
     void kioskAndBackOrExpandedAndBackShowTheCatalogue();
     void aFoldedCatalogueLeavesItsShareEmpty_data();
     void aFoldedCatalogueLeavesItsShareEmpty();
+    void theSalesListTakesTheCartsPlaceAndOutlivesALayoutSwitch();
 
 private:
     PosShellFixture& make(int width)
@@ -42,15 +47,15 @@ private:
 void TestPosLayouts::theSummaryShowsTheCartOnlyWithLines()
 {
     auto* catalog = new QWidget;
-    auto* cart = new PosCartPanelSlot(PosLayoutSpec::compact);
+    auto* cart = new QWidget;
     PosCatalogComposition composition(PosLayoutSpec::compact, catalog, cart, 3, 2);
-    auto* summary = composition.findChild<PosCartSummarySlot*>();
+    auto* summary = composition.findChild<PosCartSummaryBar*>();
     composition.setInputs({ .itemCount = 0, .totalText = QStringLiteral("0,000"), .active = true });
-    summary->button()->click();
+    summary->click();
     QCOMPARE(composition.surface(), PosCompactSurface::catalog);
 
     composition.setInputs({ .itemCount = 1, .totalText = QStringLiteral("1,500"), .active = true });
-    summary->button()->click();
+    summary->click();
     QCOMPARE(composition.surface(), PosCompactSurface::cart);
     // New inputs while active keep the cart.
     composition.setInputs({ .itemCount = 2, .totalText = QStringLiteral("3,000"), .active = true });
@@ -61,7 +66,7 @@ void TestPosLayouts::theSummaryShowsTheCartOnlyWithLines()
 
 void TestPosLayouts::newInputsWhileInactiveShowTheCatalogue()
 {
-    auto* cart = new PosCartPanelSlot(PosLayoutSpec::medium);
+    auto* cart = new QWidget;
     PosCatalogComposition composition(PosLayoutSpec::medium, new QWidget, cart, 2, 3);
     composition.setInputs({ .itemCount = 1, .active = true });
     composition.requestCart();
@@ -113,6 +118,31 @@ void TestPosLayouts::aFoldedCatalogueLeavesItsShareEmpty()
         || !surface->findChildren<QWidget*>().first()->isVisible());
     const double share = double(view->cartPanel()->width()) / (view->width() - 1);
     QVERIFY2(qAbs(share - cartShare) < 0.02, qPrintable(QString::number(share)));
+}
+
+void TestPosLayouts::theSalesListTakesTheCartsPlaceAndOutlivesALayoutSwitch()
+{
+    PosShellFixture& f = make(1200);
+    QVERIFY(f.ready());
+    QVERIFY(f.addCoca());
+    awaitTask(f.notifier().setLayout(PosLayout::scan));
+    QTRY_VERIFY(f.shell->salesButton()->isEnabled());
+    f.shell->salesButton()->click();
+    QTRY_VERIFY(f.state().showSalesHistory);
+    QTRY_VERIFY(f.shell->scanView()->salesHistory()->isVisible());
+    QVERIFY(!f.shell->scanView()->cartPanel()->isVisible());
+
+    awaitTask(f.notifier().setLayout(PosLayout::grid));
+    QTRY_VERIFY(f.shell->catalogView()->cartPanel()->isVisible());
+    awaitTask(f.notifier().setLayout(PosLayout::scan));
+    QVERIFY(f.state().showSalesHistory);
+    QTRY_VERIFY(f.shell->scanView()->salesHistory()->isVisible());
+    QVERIFY(!f.shell->scanView()->cartPanel()->isVisible());
+
+    // Closing the list brings the cart back, with its line.
+    f.notifier().hideSalesHistoryPanel();
+    QTRY_VERIFY(f.shell->scanView()->cartPanel()->isVisible());
+    QCOMPARE(f.shell->scanView()->cartPanel()->rows().size(), 1);
 }
 
 QTEST_MAIN(TestPosLayouts)

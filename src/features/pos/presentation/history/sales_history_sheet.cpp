@@ -559,10 +559,12 @@ QWidget* SalesHistorySheet::buildProgressiveHistory()
     auto* detailColumn = new QVBoxLayout(detailPane);
     detailColumn->setContentsMargins(0, 0, 0, 0);
     detailColumn->addWidget(buildDetailsPanel());
-    listPane->setVisible(!selected);
-    detailPane->setVisible(selected);
     column->addWidget(listPane, 1);
     column->addWidget(detailPane, 1);
+    // Only once they have their parent: a parentless widget made visible is a window of its own,
+    // and showing it takes the focus away from the till.
+    listPane->setVisible(!selected);
+    detailPane->setVisible(selected);
     if (!selected) {
         if (QWidget* pager = buildPaginationBar())
             column->addWidget(pager);

@@ -3,7 +3,11 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "features/pos/presentation/cart/pos_cart_panel.h"
+#include "features/pos/presentation/cart/pos_cart_summary_bar.h"
 #include "features/pos/presentation/entry/product_grid.h"
+#include "features/pos/presentation/history/sales_history_sheet.h"
+#include "features/pos/presentation/shortcuts/pos_intents.h"
 #include "features/pos/state/pos_state_notifier.h"
 
 #include <QFrame>
@@ -31,70 +35,48 @@ QFrame* divider(QFrame::Shape shape, QWidget* parent)
     return line;
 }
 
-QString cartTotalText(PosStateNotifier& notifier) { return PosStateNotifier::p3(notifier.total()); }
+double quantityStep(const PosStateNotifier& notifier)
+{
+    const std::optional<SectorConfig>& config = notifier.state().cfg;
+    return config ? config->qtyStep : SectorConfig::retail.qtyStep;
+}
+
+// What the cart panel's controls do in every layout; the scan layout adds its own below.
+PosCartActions cartActions(PosStateNotifier* notifier, const PosContext& context)
+{
+    return PosCartActions {
+        .onDecrement =
+            [notifier](const PosLine& line) {
+                runTillOperation(notifier->setQty(line, line.quantity - quantityStep(*notifier)));
+            },
+        .onIncrement =
+            [notifier](const PosLine& line) {
+                runTillOperation(notifier->setQty(line, line.quantity + quantityStep(*notifier)));
+            },
+        .onEditLine
+        = [notifier, context](const PosLine& line) { runTillOperation(notifier->editLine(context, line)); },
+        .onDeleteLine = [notifier](const PosLine& line) { runTillOperation(notifier->deleteLine(line)); },
+        .onEmptyCart = [notifier] { runTillOperation(notifier->emptyCart()); },
+        .onPay = [notifier, context] { runTillOperation(notifier->pay(context)); },
+        .onEditCartDiscount = [notifier, context] { runTillOperation(notifier->editCartDiscount(context)); },
+    };
+}
+
+PosCartActions scanCartActions(PosStateNotifier* notifier, const PosContext& context)
+{
+    PosCartActions actions = cartActions(notifier, context);
+    // The scan layout asks before emptying: the cart is the whole screen there.
+    actions.onEmptyCart = [notifier, context] { runTillOperation(notifier->confirmEmptyCart(context)); };
+    actions.onSelectLine = [notifier](const PosLine& line) { notifier->selectLine(line); };
+    actions.onQuickEditLine = [notifier](const PosLine& line) { notifier->prepareQuickAddFromLine(line); };
+    actions.onCancelReturnMode = [notifier] { runTillOperation(notifier->cancelReturnMode()); };
+    return actions;
+}
 
 } // namespace
 
-PosCartPanelSlot::PosCartPanelSlot(const PosLayoutSpec& spec, QWidget* parent)
-    : QWidget(parent)
-    , m_lines(new QVBoxLayout())
-    , m_total(new QLabel(this))
-{
-    setObjectName(QStringLiteral("pos-cart-panel-slot-") + posLayoutModeName(spec.mode));
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(m_lines);
-    column->addStretch();
-    m_total->setObjectName(QStringLiteral("pos-cart-panel-slot-total"));
-    column->addWidget(m_total);
-}
-
-void PosCartPanelSlot::setState(const PosState& state, const QString& totalText)
-{
-    while (QLayoutItem* item = m_lines->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const PosLine& line : state.cart)
-        m_lines->addWidget(new QLabel(
-            line.name.value_or(QString()) + QStringLiteral(" × ") + QString::number(line.quantity), this));
-    m_total->setText(totalText);
-}
-
-QStringList PosCartPanelSlot::lineTexts() const
-{
-    QStringList texts;
-    for (int i = 0; i < m_lines->count(); ++i)
-        if (auto* label = qobject_cast<QLabel*>(m_lines->itemAt(i)->widget()))
-            texts.append(label->text());
-    return texts;
-}
-
-PosCartSummarySlot::PosCartSummarySlot(std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
-    , m_button(new QPushButton(this))
-{
-    setObjectName(QStringLiteral("pos-cart-summary-slot"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
-    connect(m_button, &QPushButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
-}
-
-void PosCartSummarySlot::setSummary(int itemCount, const QString& totalText)
-{
-    m_button->setText(QStringLiteral("%1 · %2").arg(itemCount).arg(totalText));
-}
-
-SalesHistorySlot::SalesHistorySlot(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("pos-sales-history-slot"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Ventes caisse"), this), 0, Qt::AlignTop);
-}
-
-PosCatalogComposition::PosCatalogComposition(const PosLayoutSpec& spec, QWidget* catalog,
-    PosCartPanelSlot* cartPanel, int catalogFlex, int cartFlex, QWidget* parent)
+PosCatalogComposition::PosCatalogComposition(const PosLayoutSpec& spec, QWidget* catalog, QWidget* cartPanel,
+    int catalogFlex, int cartFlex, QWidget* parent)
     : QWidget(parent)
     , m_spec(spec)
     , m_catalog(catalog)
@@ -124,7 +106,7 @@ PosCatalogComposition::PosCatalogComposition(const PosLayoutSpec& spec, QWidget*
     auto* catalogColumn = new QVBoxLayout(catalogSurface);
     catalogColumn->setContentsMargins(0, 0, 0, 0);
     catalogColumn->addWidget(catalog, 1);
-    m_summary = new PosCartSummarySlot([this] { requestCart(); }, catalogSurface);
+    m_summary = new PosCartSummaryBar([this] { requestCart(); }, catalogSurface);
     catalogColumn->addWidget(m_summary);
     m_surfaces->addWidget(catalogSurface);
 
@@ -153,7 +135,7 @@ void PosCatalogComposition::setInputs(const Inputs& inputs)
     m_inputs = inputs;
     m_catalog->setVisible(inputs.catalogShown);
     if (m_summary)
-        m_summary->setSummary(inputs.itemCount, inputs.totalText);
+        m_summary->setValues(inputs.itemCount, inputs.totalText);
     if (m_spec.mode == PosLayoutMode::expanded || !inputs.active)
         show(PosCompactSurface::catalog);
 }
@@ -173,10 +155,12 @@ void PosCatalogComposition::show(PosCompactSurface surface)
         m_surfaces->setCurrentIndex(surface == PosCompactSurface::catalog ? 0 : 1);
 }
 
-PosScanView::PosScanView(ProviderContainer& container, const PosLayoutSpec& spec, QWidget* parent)
+PosScanView::PosScanView(
+    ProviderContainer& container, const PosLayoutSpec& spec, PosContext context, QWidget* parent)
     : QWidget(parent)
-    , m_cart(new PosCartPanelSlot(spec, this))
-    , m_history(new SalesHistorySlot(this))
+    , m_notifier(container.notifier(posStateProvider))
+    , m_cart(new PosCartPanel(spec, PosCartHost::scan, scanCartActions(m_notifier, context), this))
+    , m_history(new SalesHistorySheet(*m_notifier, context, this))
 {
     setObjectName(QStringLiteral("pos-scan-view"));
     auto* column = new QVBoxLayout(this);
@@ -185,34 +169,31 @@ PosScanView::PosScanView(ProviderContainer& container, const PosLayoutSpec& spec
     column->addWidget(divider(QFrame::HLine, this));
     column->addWidget(m_cart, 1);
     column->addWidget(m_history, 1);
-    PosStateNotifier* notifier = container.notifier(posStateProvider);
     m_subscription = container.listen(
-        posStateProvider,
-        [this, notifier](const PosState& state) {
-            m_cart->setState(state, cartTotalText(*notifier));
-            render(state);
-        },
-        true);
+        posStateProvider, [this](const PosState& state) { render(state); }, true);
 }
 
 void PosScanView::render(const PosState& state)
 {
     m_history->setVisible(state.showSalesHistory);
     m_cart->setVisible(!state.showSalesHistory);
+    m_cart->setState(state, m_notifier->subTotal(), m_notifier->total());
 }
 
-PosCatalogView::PosCatalogView(ProviderContainer& container, const PosLayoutSpec& spec, QWidget* parent)
-    : PosCatalogView(container, spec, PosLayout::grid, 3, 2, parent)
+PosCatalogView::PosCatalogView(
+    ProviderContainer& container, const PosLayoutSpec& spec, PosContext context, QWidget* parent)
+    : PosCatalogView(container, spec, std::move(context), PosLayout::grid, 3, 2, parent)
 {
 }
 
-PosCatalogView::PosCatalogView(ProviderContainer& container, const PosLayoutSpec& spec, PosLayout served,
-    int catalogFlex, int cartFlex, QWidget* parent)
+PosCatalogView::PosCatalogView(ProviderContainer& container, const PosLayoutSpec& spec, PosContext context,
+    PosLayout served, int catalogFlex, int cartFlex, QWidget* parent)
     : QWidget(parent)
     , m_spec(spec)
     , m_served(served)
+    , m_notifier(container.notifier(posStateProvider))
     , m_grid(new ProductGrid(container, spec))
-    , m_cart(new PosCartPanelSlot(spec))
+    , m_cart(new PosCartPanel(spec, PosCartHost::catalogue, cartActions(m_notifier, context), this))
     , m_composition(new PosCatalogComposition(spec, m_grid, m_cart, catalogFlex, cartFlex, this))
 {
     setObjectName(
@@ -220,28 +201,24 @@ PosCatalogView::PosCatalogView(ProviderContainer& container, const PosLayoutSpec
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_composition);
-    PosStateNotifier* notifier = container.notifier(posStateProvider);
     m_subscription = container.listen(
-        posStateProvider,
-        [this, notifier](const PosState& state) {
-            const QString total = cartTotalText(*notifier);
-            m_cart->setState(state, total);
-            render(state, total);
-        },
-        true);
+        posStateProvider, [this](const PosState& state) { render(state); }, true);
 }
 
-void PosCatalogView::render(const PosState& state, const QString& totalText)
+void PosCatalogView::render(const PosState& state)
 {
+    const double total = m_notifier->total();
+    m_cart->setState(state, m_notifier->subTotal(), total);
     const bool folded = m_spec.mode == PosLayoutMode::expanded && state.catalogCollapsed;
     m_composition->setInputs({ .catalogShown = !folded,
         .itemCount = static_cast<int>(state.cart.size()),
-        .totalText = totalText,
+        .totalText = PosStateNotifier::p3(total),
         .active = state.layout == m_served });
 }
 
-PosKioskView::PosKioskView(ProviderContainer& container, const PosLayoutSpec& spec, QWidget* parent)
-    : PosCatalogView(container, spec, PosLayout::kiosk, 2, 3, parent)
+PosKioskView::PosKioskView(
+    ProviderContainer& container, const PosLayoutSpec& spec, PosContext context, QWidget* parent)
+    : PosCatalogView(container, spec, std::move(context), PosLayout::kiosk, 2, 3, parent)
 {
 }
 

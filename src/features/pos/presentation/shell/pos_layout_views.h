@@ -19,45 +19,13 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class PosCartPanel;
+class PosCartSummaryBar;
+class PosStateNotifier;
 class ProviderContainer;
 class ProductGrid;
+class SalesHistorySheet;
 struct PosState;
-
-// Where the cart panel goes; until it is wired in, it lists the cart's lines and total.
-class PosCartPanelSlot : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit PosCartPanelSlot(const PosLayoutSpec& spec, QWidget* parent = nullptr);
-    void setState(const PosState& state, const QString& totalText);
-    QStringList lineTexts() const;
-
-private:
-    QVBoxLayout* m_lines;
-    QLabel* m_total;
-};
-
-// Where the cart summary bar goes at the foot of the compact catalogue: item count and total; a
-// tap asks for the cart.
-class PosCartSummarySlot : public QWidget {
-    Q_OBJECT
-
-public:
-    PosCartSummarySlot(std::function<void()> onTap, QWidget* parent = nullptr);
-    void setSummary(int itemCount, const QString& totalText);
-    QPushButton* button() const { return m_button; }
-
-private:
-    QPushButton* m_button;
-};
-
-// Where the sales history sheet goes, in place of the cart of the scan layout.
-class SalesHistorySlot : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit SalesHistorySlot(QWidget* parent = nullptr);
-};
 
 // What the catalogue and kiosk layouts show one at a time below the expanded mode.
 enum class PosCompactSurface { catalog, cart };
@@ -75,8 +43,8 @@ public:
         bool active = false;
     };
 
-    PosCatalogComposition(const PosLayoutSpec& spec, QWidget* catalog, PosCartPanelSlot* cartPanel,
-        int catalogFlex, int cartFlex, QWidget* parent = nullptr);
+    PosCatalogComposition(const PosLayoutSpec& spec, QWidget* catalog, QWidget* cartPanel, int catalogFlex,
+        int cartFlex, QWidget* parent = nullptr);
 
     // New inputs; in the expanded mode or while not active the catalogue surface comes back.
     void setInputs(const Inputs& inputs);
@@ -93,7 +61,7 @@ private:
     Inputs m_inputs;
     PosCompactSurface m_surface = PosCompactSurface::catalog;
     QStackedWidget* m_surfaces = nullptr;
-    PosCartSummarySlot* m_summary = nullptr;
+    PosCartSummaryBar* m_summary = nullptr;
 };
 
 // The scan layout: the cart alone, or the session's sales in its place.
@@ -101,16 +69,18 @@ class PosScanView : public QWidget {
     Q_OBJECT
 
 public:
-    PosScanView(ProviderContainer& container, const PosLayoutSpec& spec, QWidget* parent = nullptr);
+    PosScanView(ProviderContainer& container, const PosLayoutSpec& spec, PosContext context,
+        QWidget* parent = nullptr);
 
-    PosCartPanelSlot* cartPanel() const { return m_cart; }
-    SalesHistorySlot* salesHistory() const { return m_history; }
+    PosCartPanel* cartPanel() const { return m_cart; }
+    SalesHistorySheet* salesHistory() const { return m_history; }
 
 private:
     void render(const PosState& state);
 
-    PosCartPanelSlot* m_cart;
-    SalesHistorySlot* m_history;
+    PosStateNotifier* m_notifier;
+    PosCartPanel* m_cart;
+    SalesHistorySheet* m_history;
     ProviderSubscription m_subscription;
 };
 
@@ -120,22 +90,24 @@ class PosCatalogView : public QWidget {
     Q_OBJECT
 
 public:
-    PosCatalogView(ProviderContainer& container, const PosLayoutSpec& spec, QWidget* parent = nullptr);
+    PosCatalogView(ProviderContainer& container, const PosLayoutSpec& spec, PosContext context,
+        QWidget* parent = nullptr);
 
     PosCatalogComposition* composition() const { return m_composition; }
-    PosCartPanelSlot* cartPanel() const { return m_cart; }
+    PosCartPanel* cartPanel() const { return m_cart; }
 
 protected:
-    PosCatalogView(ProviderContainer& container, const PosLayoutSpec& spec, PosLayout served, int catalogFlex,
-        int cartFlex, QWidget* parent);
+    PosCatalogView(ProviderContainer& container, const PosLayoutSpec& spec, PosContext context,
+        PosLayout served, int catalogFlex, int cartFlex, QWidget* parent);
 
 private:
-    void render(const PosState& state, const QString& totalText);
+    void render(const PosState& state);
 
     PosLayoutSpec m_spec;
     PosLayout m_served;
+    PosStateNotifier* m_notifier;
     ProductGrid* m_grid;
-    PosCartPanelSlot* m_cart;
+    PosCartPanel* m_cart;
     PosCatalogComposition* m_composition;
     ProviderSubscription m_subscription;
 };
@@ -144,7 +116,8 @@ class PosKioskView : public PosCatalogView {
     Q_OBJECT
 
 public:
-    PosKioskView(ProviderContainer& container, const PosLayoutSpec& spec, QWidget* parent = nullptr);
+    PosKioskView(ProviderContainer& container, const PosLayoutSpec& spec, PosContext context,
+        QWidget* parent = nullptr);
 };
 
 } // namespace zantiro

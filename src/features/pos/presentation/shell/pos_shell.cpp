@@ -74,6 +74,9 @@ PosShell::PosShell(ProviderContainer& container, QWidget* parent)
 
     PosStateNotifier& notifier = *container.notifier(posStateProvider);
     notifier.attachView(m_context);
+    m_showSalesHistory = [notifier = &notifier, context = m_context] {
+        runTillOperation(notifier->showSalesHistory(context));
+    };
     // The cash errors reach the cashier even while the till is still starting.
     listenToCash();
     m_frame = new PosResponsiveShell(
@@ -210,9 +213,9 @@ QWidget* PosShell::buildBody(QWidget* parent, const PosLayoutSpec& spec)
 {
     m_layouts = new QStackedWidget();
     m_layouts->setObjectName(QStringLiteral("pos-layouts"));
-    m_scanView = new PosScanView(m_container, spec, m_layouts);
-    m_catalogView = new PosCatalogView(m_container, spec, m_layouts);
-    m_kioskView = new PosKioskView(m_container, spec, m_layouts);
+    m_scanView = new PosScanView(m_container, spec, m_context, m_layouts);
+    m_catalogView = new PosCatalogView(m_container, spec, m_context, m_layouts);
+    m_kioskView = new PosKioskView(m_container, spec, m_context, m_layouts);
     // In the order of PosLayout: scan, grid, kiosk.
     m_layouts->addWidget(m_scanView);
     m_layouts->addWidget(m_catalogView);

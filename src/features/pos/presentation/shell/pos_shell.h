@@ -67,7 +67,7 @@ public:
     // Null in the compact mode.
     PosContextBar* contextBar() const { return m_contextBar; }
 
-    // "Ventes caisse": shows the session's sales in place of the cart once the history is wired.
+    // What "Ventes caisse" does; by default the till shows the session's sales in place of the cart.
     void setShowSalesHistory(std::function<void()> action) { m_showSalesHistory = std::move(action); }
 
     static constexpr std::chrono::milliseconds kCashErrorToast { 3000 };
