@@ -188,7 +188,7 @@ QWidget* DebtsTab::buildCard(const ClientDebtHistory& d, AppLayoutMode mode)
 {
     AdaptiveFinancialRecord::Content content;
     content.mode = mode;
-    content.key = QStringLiteral("history_debt_%1_").arg(d.debtId) + AdaptiveFinancialRecord::modeName(mode);
+    content.key = QStringLiteral("history_debt_%1_").arg(d.debtId) + appLayoutModeName(mode);
     content.title = titleOf(d);
     content.subtitle = F::date(d.saleDate) + QStringLiteral(" · Échéance ") + F::date(d.dueDate);
     content.values = { { QStringLiteral("Total"), F::amount(d.totalAmount), false },
@@ -266,7 +266,7 @@ QWidget* PaymentsTab::buildList(AppLayoutMode mode)
         }
         AdaptiveFinancialRecord::Content content;
         content.mode = mode;
-        content.key = QStringLiteral("payment_%1_").arg(p.id) + AdaptiveFinancialRecord::modeName(mode);
+        content.key = QStringLiteral("payment_%1_").arg(p.id) + appLayoutModeName(mode);
         content.title = type;
         content.subtitle = QStringLiteral("Dette #%1 · ").arg(p.debtId) + F::dateTime(p.createdAt);
         content.values = { { QStringLiteral("Montant"), F::amount(p.amount), false },
