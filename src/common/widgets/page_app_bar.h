@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/theme/app_icons.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -14,13 +19,26 @@ class PageAppBar : public QWidget {
     Q_OBJECT
 
 public:
-    PageAppBar(const QString& title, QList<QWidget*> actions, bool canGoBack, QWidget* parent = nullptr);
+    // plain sits on the page; filled is the coloured bar of fixed height (document pages).
+    enum class Look { plain, filled };
+    static constexpr int kFilledHeight = 50;
+
+    PageAppBar(const QString& title, QList<QWidget*> actions, bool canGoBack, QWidget* parent = nullptr,
+        Look look = Look::plain);
 
     QString title() const;
     void setTitle(const QString& title);
     QToolButton* backButton() const { return m_back; }
+    // A page of the shell itself has no way back.
+    void setCanGoBack(bool canGoBack);
+    // An icon action after those already there, in the bar's own icon colour and size.
+    QToolButton* addAction(AppIcon icon, const QString& toolTip, std::function<void()> onPressed);
 
 private:
+    QToolButton* iconButton(AppIcon icon, const QString& toolTip, const QString& objectName);
+
+    Look m_look;
+    QHBoxLayout* m_row;
     QLabel* m_title;
     QToolButton* m_back;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace zantiro {
 
 enum class AppLayoutMode { compact, medium, expanded };
@@ -18,5 +20,19 @@ struct AppLayoutSpec {
         return AppLayoutMode::expanded;
     }
 };
+
+// The mode's name in object names and keys.
+inline QString appLayoutModeName(AppLayoutMode mode)
+{
+    switch (mode) {
+    case AppLayoutMode::compact:
+        return QStringLiteral("compact");
+    case AppLayoutMode::medium:
+        return QStringLiteral("medium");
+    case AppLayoutMode::expanded:
+        break;
+    }
+    return QStringLiteral("expanded");
+}
 
 } // namespace zantiro

@@ -428,7 +428,7 @@ void TestDebtSheets::recordsFollowTheCallersMode()
         const AppLayoutMode mode = AppLayoutSpec::modeForWidth(width);
         int taps = 0;
         AdaptiveFinancialRecord tappable({ .mode = mode,
-            .key = "debt_7_" + AdaptiveFinancialRecord::modeName(mode),
+            .key = "debt_7_" + appLayoutModeName(mode),
             .title = "FAC-2025-0007",
             .subtitle = "VTE-7 · 05/03/2025",
             .values = { { "Total", "40.000", false }, { "Reste", "25.000", true } },

@@ -2,12 +2,12 @@
 // draft's own save, the print bar, the invoice of a delivery note, the linked documents and the
 // workflow banner.
 #include "common/widgets/kit/workflow_progress_banner.h"
+#include "common/widgets/page_app_bar.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/platform_providers.h"
 #include "core/ui/platform/desktop_platform_providers.h"
 #include "features/printing/documents/presentation/invoice_pdf_viewer_page.h"
-#include "features/printing/documents/presentation/pdf_page_bar.h"
 #include "features/printing/documents/presentation/print_action_button.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/printing/documents/presentation/public/print_actions_widget.h"

@@ -1,6 +1,7 @@
 #include "common/widgets/generic_list/generic_list_rows.h"
 
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
@@ -40,14 +41,11 @@ void retire(QWidget* widget)
     widget->deleteLater();
 }
 
+// The row actions are muted and show a pointing hand.
 QToolButton* iconButton(AppIcon glyph, const QString& tip, const QString& key, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(key);
-    button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph, AppTheme::colors().textSecondary));
-    button->setIconSize(QSize(kActionIcon, kActionIcon));
-    button->setToolTip(tip);
+    QToolButton* button = iconToolButton(
+        AppIcons::icon(glyph, AppTheme::colors().textSecondary), tip, key, parent, kActionIcon);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

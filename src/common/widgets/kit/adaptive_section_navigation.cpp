@@ -17,19 +17,6 @@ namespace zantiro {
 
 namespace {
 
-QString modeName(AppLayoutMode mode)
-{
-    switch (mode) {
-    case AppLayoutMode::compact:
-        return QStringLiteral("compact");
-    case AppLayoutMode::medium:
-        return QStringLiteral("medium");
-    case AppLayoutMode::expanded:
-        break;
-    }
-    return QStringLiteral("expanded");
-}
-
 constexpr int kCheck = 18;
 constexpr int kCheckMargin = 10;
 
@@ -123,7 +110,7 @@ void AdaptiveSectionNavigation::rebuild()
         hide();
         return;
     }
-    setObjectName(QStringLiteral("adaptive_section_navigation_") + modeName(m_mode));
+    setObjectName(QStringLiteral("adaptive_section_navigation_") + appLayoutModeName(m_mode));
     m_body = new QWidget(this);
     const bool expanded = m_mode == AppLayoutMode::expanded;
     auto* column = new QVBoxLayout(m_body);

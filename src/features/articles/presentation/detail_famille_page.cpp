@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
@@ -36,15 +37,11 @@ std::optional<QString> required(const QString& text)
     return text.trimmed().isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
 }
 
+// The field buttons share their square with the progress that replaces them.
 QToolButton* iconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph));
-    button->setIconSize(QSize(22, 22));
+    QToolButton* button = iconToolButton(glyph, tooltip, QString::fromLatin1(name), parent, 22);
     button->setFixedSize(kBusySide, kBusySide);
-    button->setToolTip(tooltip);
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "features/clients/presentation/client_page.h"
 
 #include "common/widgets/confirm_deletion.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/platform/platform_providers.h"
@@ -27,17 +28,6 @@ QCoro::Task<> reloadClients(ClientController* controller, ProviderContainer* con
 {
     co_await controller->loadPage();
     container->setState(clientReloadTriggerProvider, container->read(clientReloadTriggerProvider) + 1);
-}
-
-QToolButton* iconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tooltip);
-    return button;
 }
 
 } // namespace
@@ -72,9 +62,10 @@ QString ClientPage::typeLabel(const Client& client)
 
 GenericListPage<Client>::Params ClientPage::params()
 {
-    m_walkInToggle = iconButton(AppIcon::store, {}, "client_walk_in_toggle", this);
+    m_walkInToggle = iconToolButton(AppIcon::store, {}, "client_walk_in_toggle", this);
     connect(m_walkInToggle, &QToolButton::clicked, this, &ClientPage::toggleWalkIn);
-    QToolButton* refresh = iconButton(AppIcon::refresh, QStringLiteral("Rafraîchir"), "client_refresh", this);
+    QToolButton* refresh
+        = iconToolButton(AppIcon::refresh, QStringLiteral("Rafraîchir"), "client_refresh", this);
     connect(refresh, &QToolButton::clicked, this, &ClientPage::reloadList);
 
     // The loaders read the counter-customer choice at each load; the controller lives with the app.
@@ -132,20 +123,20 @@ QWidget* ClientPage::rowActions(QWidget* parent, const Client& client)
     row->setSpacing(2);
     QPointer<ClientPage> self = this;
     QToolButton* view
-        = iconButton(AppIcon::visibility, QStringLiteral("Fiche client"), "client_row_view", box);
+        = iconToolButton(AppIcon::visibility, QStringLiteral("Fiche client"), "client_row_view", box);
     connect(view, &QToolButton::clicked, box, [self, client] {
         if (self)
             self->openHistory(client);
     });
     row->addWidget(view);
     if (!client.isWalkIn()) {
-        QToolButton* edit = iconButton(AppIcon::edit, QStringLiteral("Modifier"), "client_row_edit", box);
+        QToolButton* edit = iconToolButton(AppIcon::edit, QStringLiteral("Modifier"), "client_row_edit", box);
         connect(edit, &QToolButton::clicked, box, [self, client] {
             if (self)
                 self->openEdit(client);
         });
         QToolButton* remove
-            = iconButton(AppIcon::remove, QStringLiteral("Supprimer"), "client_row_delete", box);
+            = iconToolButton(AppIcon::remove, QStringLiteral("Supprimer"), "client_row_delete", box);
         connect(remove, &QToolButton::clicked, box, [self, client] {
             if (self)
                 self->deleteClient(client);

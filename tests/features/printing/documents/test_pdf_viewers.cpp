@@ -4,12 +4,12 @@
 #include "documents_fixture.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/page_app_bar.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/printing/documents/presentation/invoice_pdf_viewer_page.h"
-#include "features/printing/documents/presentation/pdf_page_bar.h"
 #include "features/printing/documents/presentation/pdf_preview_page.h"
 #include "features/printing/documents/presentation/pdf_viewer_widget.h"
 #include "features/printing/documents/presentation/print_action_button.h"
@@ -146,7 +146,7 @@ void TestPdfViewers::aPreviewWithoutBytesHasOnlyItsBar()
     PdfPreviewPage page(
         *m_f->container, unusedLoader(loads), QStringLiteral("Facture F-1"), "facture-F-1.pdf", std::nullopt);
     QCOMPARE(page.bar()->title(), QStringLiteral("Facture F-1"));
-    QCOMPARE(page.bar()->height(), PdfPageBar::kHeight);
+    QCOMPARE(page.bar()->height(), PageAppBar::kFilledHeight);
     QVERIFY(!page.viewer());
     QVERIFY(!page.footActions());
     QVERIFY(!page.findChild<PdfViewerWidget*>());

@@ -1,6 +1,7 @@
 #include "features/clients/presentation/history/debts_tab.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/layout_mode_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -59,14 +60,11 @@ QLabel* pill(const QString& label, const QString& value)
     return pill;
 }
 
+// The row actions keep the style's icon size, tinted in the primary colour.
 QToolButton* iconButton(const QString& glyph, const QString& tooltip, const char* name)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(QLatin1StringView(name));
-    button->setAutoRaise(true);
-    button->setIcon(MaterialIcons::icon(glyph, AppTheme::colors().primary));
-    button->setToolTip(tooltip);
-    return button;
+    return iconToolButton(MaterialIcons::icon(glyph, AppTheme::colors().primary), tooltip,
+        QString::fromLatin1(name), nullptr, 0);
 }
 
 // The previous and next actions of a local page, each only where it leads somewhere.
@@ -190,7 +188,7 @@ QWidget* DebtsTab::buildCard(const ClientDebtHistory& d, AppLayoutMode mode)
 {
     AdaptiveFinancialRecord::Content content;
     content.mode = mode;
-    content.key = QStringLiteral("history_debt_%1_").arg(d.debtId) + AdaptiveFinancialRecord::modeName(mode);
+    content.key = QStringLiteral("history_debt_%1_").arg(d.debtId) + appLayoutModeName(mode);
     content.title = titleOf(d);
     content.subtitle = F::date(d.saleDate) + QStringLiteral(" · Échéance ") + F::date(d.dueDate);
     content.values = { { QStringLiteral("Total"), F::amount(d.totalAmount), false },
@@ -268,7 +266,7 @@ QWidget* PaymentsTab::buildList(AppLayoutMode mode)
         }
         AdaptiveFinancialRecord::Content content;
         content.mode = mode;
-        content.key = QStringLiteral("payment_%1_").arg(p.id) + AdaptiveFinancialRecord::modeName(mode);
+        content.key = QStringLiteral("payment_%1_").arg(p.id) + appLayoutModeName(mode);
         content.title = type;
         content.subtitle = QStringLiteral("Dette #%1 · ").arg(p.debtId) + F::dateTime(p.createdAt);
         content.values = { { QStringLiteral("Montant"), F::amount(p.amount), false },

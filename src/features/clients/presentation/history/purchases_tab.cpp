@@ -158,7 +158,7 @@ QWidget* PurchasesTab::buildFilter(AppLayoutMode mode)
     }
     auto* holder = new QWidget;
     holder->setObjectName(
-        QStringLiteral("client_history_filter_") + AdaptiveFinancialRecord::modeName(mode) + u'_' + m_filter);
+        QStringLiteral("client_history_filter_") + appLayoutModeName(mode) + u'_' + m_filter);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(QStringLiteral("Filtrer les achats"));
@@ -231,7 +231,7 @@ QWidget* PurchasesTab::buildCard(const ClientPurchaseHistory& p, AppLayoutMode m
 {
     AdaptiveFinancialRecord::Content content;
     content.mode = mode;
-    content.key = QStringLiteral("purchase_%1_").arg(p.saleId) + AdaptiveFinancialRecord::modeName(mode);
+    content.key = QStringLiteral("purchase_%1_").arg(p.saleId) + appLayoutModeName(mode);
     content.title = titleOf(p);
     content.subtitle = p.saleCode + QStringLiteral(" · ") + F::date(p.saleDate);
     content.values = { { QStringLiteral("Total"), F::amount(p.totalAmount), false },

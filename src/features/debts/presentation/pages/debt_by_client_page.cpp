@@ -199,8 +199,7 @@ QWidget* DebtByClientPage::buildCard(const ClientDebtSummary& summary, AppLayout
 {
     AdaptiveFinancialRecord::Content content;
     content.mode = mode;
-    content.key
-        = QStringLiteral("client_debt_%1_").arg(summary.customerId) + AdaptiveFinancialRecord::modeName(mode);
+    content.key = QStringLiteral("client_debt_%1_").arg(summary.customerId) + appLayoutModeName(mode);
     content.title = debtCustomerLabel(summary.customerName, summary.customerId);
     content.subtitle = debtsCountText(summary.debtsCount);
     content.values = { { QStringLiteral("Total"), debtAmountText(summary.totalDebt), false },

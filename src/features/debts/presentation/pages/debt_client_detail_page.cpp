@@ -247,7 +247,7 @@ QWidget* DebtClientDetailPage::buildCard(const Debt& debt, AppLayoutMode mode)
     const QString sold = orDash(debtDayText(debt.saleDate));
     AdaptiveFinancialRecord::Content content;
     content.mode = mode;
-    content.key = QStringLiteral("debt_%1_").arg(debt.id) + AdaptiveFinancialRecord::modeName(mode);
+    content.key = QStringLiteral("debt_%1_").arg(debt.id) + appLayoutModeName(mode);
     content.title = debt.documentNumber.isEmpty() ? debt.saleCode : debt.documentNumber;
     content.subtitle = mode == AppLayoutMode::medium
         ? QStringList({ debt.saleCode, sold, debtStatusName(debt.status) }).join(QStringLiteral(" · "))

@@ -1,5 +1,6 @@
 #include "features/debts/presentation/pages/debt_page.h"
 
+#include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/async/widget_task.h"
 #include "core/platform/platform_providers.h"
@@ -22,16 +23,6 @@ namespace {
 QString dueText(const std::optional<QDateTime>& date)
 {
     return date ? date->toString(QStringLiteral("d/M/yyyy")) : QString();
-}
-
-QWidget* centred(QWidget* widget)
-{
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->addStretch();
-    column->addWidget(widget, 0, Qt::AlignCenter);
-    column->addStretch();
-    return holder;
 }
 
 } // namespace

@@ -43,8 +43,6 @@ public:
     // Raised when stacked, flat in a row.
     int elevation() const { return m_mode == AppLayoutMode::compact ? 1 : 0; }
 
-    static QString modeName(AppLayoutMode mode);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

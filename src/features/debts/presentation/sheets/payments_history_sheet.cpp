@@ -1,5 +1,6 @@
 #include "features/debts/presentation/public/payments_history_sheet.h"
 
+#include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/theme/app_theme.h"
 #include "features/debts/controllers/debt_payments_history_controller.h"
@@ -74,16 +75,6 @@ QWidget* paymentTile(const DebtPaymentHistory& payment)
     date->setPalette(grey);
     row->addWidget(date, 0, Qt::AlignTop);
     return tile;
-}
-
-QWidget* centred(QWidget* widget)
-{
-    auto* holder = new QWidget;
-    auto* box = new QVBoxLayout(holder);
-    box->addStretch();
-    box->addWidget(widget, 0, Qt::AlignCenter);
-    box->addStretch();
-    return holder;
 }
 
 } // namespace

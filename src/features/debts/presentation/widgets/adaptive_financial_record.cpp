@@ -60,19 +60,6 @@ QWidget* valueBlock(const FinancialRecordValue& value)
 
 } // namespace
 
-QString AdaptiveFinancialRecord::modeName(AppLayoutMode mode)
-{
-    switch (mode) {
-    case AppLayoutMode::compact:
-        return QStringLiteral("compact");
-    case AppLayoutMode::medium:
-        return QStringLiteral("medium");
-    case AppLayoutMode::expanded:
-        break;
-    }
-    return QStringLiteral("expanded");
-}
-
 AdaptiveFinancialRecord::AdaptiveFinancialRecord(Content content, QWidget* parent)
     : QFrame(parent)
     , m_mode(content.mode)

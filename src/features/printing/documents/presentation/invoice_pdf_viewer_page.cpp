@@ -1,5 +1,6 @@
 #include "features/printing/documents/presentation/invoice_pdf_viewer_page.h"
 
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/platform/platform_providers.h"
@@ -8,7 +9,6 @@
 #include "core/ui/platform/desktop_platform_providers.h"
 #include "core/ui/platform/pdf_print_service.h"
 #include "features/printing/documents/platform/pdf_platform_io.h"
-#include "features/printing/documents/presentation/pdf_page_bar.h"
 #include "features/printing/documents/presentation/pdf_viewer_widget.h"
 
 #include <QBoxLayout>
@@ -22,7 +22,7 @@ InvoicePdfViewerPage::InvoicePdfViewerPage(
     , m_container(container)
     , m_bytes(bytes)
     , m_title(title)
-    , m_bar(new PdfPageBar(title, this))
+    , m_bar(new PageAppBar(title, {}, true, this, PageAppBar::Look::filled))
     , m_print(m_bar->addAction(AppIcon::print, QStringLiteral("Imprimer"), [this] { print(); }))
     , m_share(m_bar->addAction(AppIcon::share, QStringLiteral("Partager"), [this] { share(); }))
     , m_viewer(new PdfViewerWidget(bytes, this))

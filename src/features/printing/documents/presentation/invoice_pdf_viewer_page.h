@@ -7,7 +7,7 @@ class QToolButton;
 
 namespace zantiro {
 
-class PdfPageBar;
+class PageAppBar;
 class PdfViewerWidget;
 class ProviderContainer;
 
@@ -24,7 +24,7 @@ public:
     InvoicePdfViewerPage(ProviderContainer& container, const QByteArray& bytes, const QString& title,
         QWidget* parent = nullptr);
 
-    PdfPageBar* bar() const { return m_bar; }
+    PageAppBar* bar() const { return m_bar; }
     PdfViewerWidget* viewer() const { return m_viewer; }
     QToolButton* printButton() const { return m_print; }
     QToolButton* shareButton() const { return m_share; }
@@ -37,7 +37,7 @@ private:
     ProviderContainer& m_container;
     const QByteArray m_bytes;
     const QString m_title;
-    PdfPageBar* m_bar;
+    PageAppBar* m_bar;
     QToolButton* m_print;
     QToolButton* m_share;
     PdfViewerWidget* m_viewer;

@@ -1,7 +1,7 @@
 #include "features/printing/documents/presentation/pdf_preview_page.h"
 
+#include "common/widgets/page_app_bar.h"
 #include "core/theme/app_theme.h"
-#include "features/printing/documents/presentation/pdf_page_bar.h"
 #include "features/printing/documents/presentation/pdf_viewer_widget.h"
 
 #include <QBoxLayout>
@@ -13,7 +13,7 @@ namespace zantiro {
 PdfPreviewPage::PdfPreviewPage(ProviderContainer& container, PrintActionsWidget::BytesLoader loadBytes,
     const QString& title, const QString& fileName, std::optional<QByteArray> initialBytes, QWidget* parent)
     : QWidget(parent)
-    , m_bar(new PdfPageBar(title, this))
+    , m_bar(new PageAppBar(title, {}, true, this, PageAppBar::Look::filled))
 {
     setObjectName(QStringLiteral("pdfPreviewPage"));
     setAttribute(Qt::WA_StyledBackground);

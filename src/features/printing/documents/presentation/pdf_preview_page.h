@@ -9,7 +9,7 @@
 
 namespace zantiro {
 
-class PdfPageBar;
+class PageAppBar;
 class PdfViewerWidget;
 class ProviderContainer;
 
@@ -23,12 +23,12 @@ public:
         const QString& title, const QString& fileName, std::optional<QByteArray> initialBytes,
         QWidget* parent = nullptr);
 
-    PdfPageBar* bar() const { return m_bar; }
+    PageAppBar* bar() const { return m_bar; }
     PdfViewerWidget* viewer() const { return m_viewer; }
     PrintActionsWidget* footActions() const { return m_footActions; }
 
 private:
-    PdfPageBar* m_bar;
+    PageAppBar* m_bar;
     PdfViewerWidget* m_viewer = nullptr;
     PrintActionsWidget* m_footActions = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/icon_tool_button.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -28,14 +29,10 @@ namespace {
 
 const QList<int> kPageSizes { 6, 12, 24, 48 };
 
+// The panel's buttons are also named for screen readers.
 QToolButton* iconButton(AppIcon glyph, const QString& toolTip, const char* name, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(toolTip);
+    QToolButton* button = iconToolButton(glyph, toolTip, QString::fromLatin1(name), parent);
     button->setAccessibleName(toolTip);
     return button;
 }

@@ -3,6 +3,7 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/kit/section_card.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/state/async_value.h"
@@ -11,7 +12,6 @@
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/desktop_platform_providers.h"
 #include "core/ui/platform/pdf_print_service.h"
-#include "features/printing/documents/presentation/pdf_page_bar.h"
 #include "features/printing/labels/controllers/label_controller.h"
 #include "features/printing/labels/label_providers.h"
 #include "features/printing/labels/presentation/label_article_grid.h"
@@ -55,8 +55,8 @@ LabelPrintPage::LabelPrintPage(ProviderContainer& container, bool canGoBack, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PdfPageBar(QStringLiteral("Étiquettes (A4)"), this);
-    bar->setCanGoBack(canGoBack);
+    auto* bar
+        = new PageAppBar(QStringLiteral("Étiquettes (A4)"), {}, canGoBack, this, PageAppBar::Look::filled);
     column->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);

@@ -2,12 +2,12 @@
 
 #include "common/money/text_input_formatters.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "features/printing/documents/presentation/pdf_page_bar.h"
 #include "features/printing/presentation/public/printer_snackbar_sink.h"
 #include "features/printing/presentation/settings/usb_device_list.h"
 #include "features/printing/presentation/settings/usb_picker_sheet.h"
@@ -140,8 +140,8 @@ PrinterSettingsPage::PrinterSettingsPage(ProviderContainer& container, QWidget* 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new PdfPageBar(QStringLiteral("Paramètres imprimante"), this);
-    bar->setCanGoBack(false);
+    auto* bar
+        = new PageAppBar(QStringLiteral("Paramètres imprimante"), {}, false, this, PageAppBar::Look::filled);
     column->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);

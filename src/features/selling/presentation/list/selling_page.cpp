@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -92,17 +93,6 @@ QString docTypeName(DocType type)
         break;
     }
     return QStringLiteral("invoice");
-}
-
-QToolButton* iconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tooltip);
-    return button;
 }
 
 // One option of the validated-document dialog: icon on a tinted circle, title, subtitle, chevron.
@@ -296,7 +286,7 @@ QWidget* SellingPage::filterChip(PaymentStatus status)
     text->setObjectName(QStringLiteral("sellingFilterChipText"));
     row->addWidget(text);
     QToolButton* remove
-        = iconButton(AppIcon::close, QStringLiteral("Effacer"), "sellingFilterChipDelete", chip);
+        = iconToolButton(AppIcon::close, QStringLiteral("Effacer"), "sellingFilterChipDelete", chip);
     remove->setIconSize(QSize(14, 14));
     connect(remove, &QToolButton::clicked, this, [this] { applyFilter(std::nullopt); });
     row->addWidget(remove);
@@ -351,7 +341,7 @@ QWidget* SellingPage::rowActions(QWidget* parent, const SalePtr& sale)
     row->setSpacing(2);
     QPointer<SellingPage> self = this;
     const auto button = [&](AppIcon glyph, const QString& tooltip, const char* name, auto action) {
-        QToolButton* b = iconButton(glyph, tooltip, name, box);
+        QToolButton* b = iconToolButton(glyph, tooltip, name, box);
         connect(b, &QToolButton::clicked, box, [self, sale, action] {
             if (self && sale->id)
                 (self->*action)(sale);

@@ -1,6 +1,7 @@
 #include "features/selling/ticket_details/presentation/sale_ticket_details_page.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/layout_mode_area.h"
@@ -63,16 +64,6 @@ QWidget* pillRow(const QList<QLabel*>& pills, int gap)
     auto* flow = new FlowLayout(holder, gap);
     for (QLabel* p : pills)
         flow->addWidget(p);
-    return holder;
-}
-
-QWidget* centred(QWidget* content)
-{
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->addStretch();
-    column->addWidget(content, 0, Qt::AlignCenter);
-    column->addStretch();
     return holder;
 }
 
