@@ -35,7 +35,6 @@ constexpr DemoFamily kDemoFamilies[] = {
 };
 constexpr const char* kSizes[] = { "petit", "moyen", "grand", "familial", "lot de 3" };
 const QString kDemoFamilyImage = QStringLiteral("/uploads/images/familles/demo-boissons.png");
-const QString kOutsideFamilyImage = QStringLiteral("https://images.exemple.tn/familles/epicerie.png");
 
 // A small plain PNG, enough for a family tile.
 QByteArray demoPng()
@@ -84,10 +83,10 @@ void seedDemo(Catalogue& catalogue)
         family.code = QStringLiteral("FAM%1").arg(family.id, 3, 10, QLatin1Char('0'));
         family.name = QString::fromUtf8(demo.name);
         family.active = family.id != 11; // one closed family
+        // The other families have no picture: one on an outside host would hold its tile's
+        // request until the host lookup gives up, with no network at hand.
         if (family.id == 1)
             family.imageUrl = kDemoFamilyImage;
-        else if (family.id == 2)
-            family.imageUrl = kOutsideFamilyImage;
         catalogue.families.append(family);
     }
     // Interleaved, so each page of the search holds several families.
