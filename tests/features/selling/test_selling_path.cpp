@@ -274,7 +274,7 @@ void TestSellingPath::invoiceFromTheListToItsCollection()
     QTRY_COMPARE(rowBadges(kCode), QStringList({ "Validé", "Payé" }));
     m_navigator->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("selling_path_list.png")));
 
-    // The stand-in's log: one creation, the validation, then the card before the cash, each
+    // The stand-in's log: the creation, the save and validation, then the card before the cash, each
     // under its own key and signed by the cashier.
     const QList<standin::DebtRecord> debts = m_f->server.book<standin::DebtBook>().debts(kTenant);
     const auto debt = std::find_if(
@@ -282,12 +282,11 @@ void TestSellingPath::invoiceFromTheListToItsCollection()
     QVERIFY(debt != debts.cend());
     QCOMPARE(debt->status, QStringLiteral("PAID"));
     const QString payments = QStringLiteral("/api/debts/%1/payments").arg(debt->id);
-    QStringList expected { QStringLiteral("POST /api/sales"),
-        QStringLiteral("POST /api/sales/%1/validate").arg(id), QStringLiteral("POST ") + payments,
-        QStringLiteral("POST ") + payments };
-    QStringList sent = writes();
-    sent.removeAll(QStringLiteral("PUT /api/sales/%1").arg(id));
-    QCOMPARE(sent, expected);
+    // The validation saves the draft it shows before validating it.
+    const QStringList expected { QStringLiteral("POST /api/sales"),
+        QStringLiteral("PUT /api/sales/%1").arg(id), QStringLiteral("POST /api/sales/%1/validate").arg(id),
+        QStringLiteral("POST ") + payments, QStringLiteral("POST ") + payments };
+    QCOMPARE(writes(), expected);
     const QList<standin::HttpRequest> paid = m_f->server.requestsTo(payments, "POST");
     QCOMPARE(paid.at(0).jsonObject().value("paymentType"), QJsonValue("CREDIT_CARD"));
     QCOMPARE(paid.at(0).jsonObject().value("amount"), QJsonValue("10.000"));
