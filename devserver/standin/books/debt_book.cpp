@@ -146,6 +146,16 @@ std::optional<DebtRecord> DebtBook::openSaleDebt(
     return openDebt(tenant, debt);
 }
 
+void DebtBook::cancelSaleDebts(const QString& tenant, qint64 saleId)
+{
+    for (DebtRecord& debt : m_companies[tenant].debts) {
+        if (debt.saleId == saleId && debt.owing()) {
+            debt.status = QStringLiteral("CANCELED");
+            debt.remainingAmount = 0;
+        }
+    }
+}
+
 double DebtBook::outstanding(const QString& tenant, qint64 customerId) const
 {
     double owed = 0;

@@ -112,6 +112,8 @@ public:
     // another document, one without customer or one already paid.
     std::optional<DebtRecord> openSaleDebt(
         const QString& tenant, const QJsonObject& document, const QString& customerName);
+    // The owing debts of a cancelled sale are cancelled: nothing is left to pay on them.
+    void cancelSaleDebts(const QString& tenant, qint64 saleId);
     // What a customer still owes over its OPEN and PARTIAL debts.
     double outstanding(const QString& tenant, qint64 customerId) const;
 

@@ -420,7 +420,10 @@ SalesBook::Result SalesBook::cancel(const QString& tenant, qint64 id, const QStr
     document->insert(QStringLiteral("cancelReason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason));
     document->insert(QStringLiteral("docStatus"), QStringLiteral("CANCELED"));
     document->insert(QStringLiteral("paymentStatus"), QStringLiteral("CANCELED"));
-    return { Outcome::done, view(tenant, *document), {} };
+    const QJsonObject canceled = *document;
+    if (m_cancellationListener)
+        m_cancellationListener(tenant, canceled);
+    return { Outcome::done, view(tenant, canceled), {} };
 }
 
 SalesBook::Result SalesBook::issueInvoice(const QString& tenant, qint64 id)

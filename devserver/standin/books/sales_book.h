@@ -29,6 +29,12 @@ public:
     // Told of each draft validated, numbered and unpaid, as stored.
     using ValidationListener = std::function<void(const QString& tenant, const QJsonObject& document)>;
     void setValidationListener(ValidationListener listener) { m_validationListener = std::move(listener); }
+    // Told of each document cancelled, by a cancel or a correction, as stored.
+    using CancellationListener = ValidationListener;
+    void setCancellationListener(CancellationListener listener)
+    {
+        m_cancellationListener = std::move(listener);
+    }
 
     // Newest first; the demo company starts with its demo documents.
     QList<QJsonObject> documents(const QString& tenant);
@@ -79,6 +85,7 @@ private:
     QHash<QString, Company> m_companies;
     ClientReader m_clientReader;
     ValidationListener m_validationListener;
+    CancellationListener m_cancellationListener;
 };
 
 // The code a document is known by: its own, else one made of its id ("VTE-00012").

@@ -249,6 +249,10 @@ void registerDebtRoutes(StandinServer& server)
             = ClientBook::nameOf(s->book<ClientBook>().find(tenant, customerId).value_or(QJsonObject {}));
         s->book<DebtBook>().openSaleDebt(tenant, document, name);
     });
+    // Cancelling the document, or correcting it, cancels what it left owed.
+    server.book<SalesBook>().setCancellationListener([s](const QString& tenant, const QJsonObject& document) {
+        s->book<DebtBook>().cancelSaleDebts(tenant, document.value(QStringLiteral("id")).toInteger());
+    });
     server.route("GET", QStringLiteral("/api/debts"), [s](const HttpRequest& r) { return listDebts(*s, r); });
     server.route("GET", QStringLiteral("/api/debts/summary/by-client"),
         [s](const HttpRequest& r) { return summaryByClient(*s, r); });

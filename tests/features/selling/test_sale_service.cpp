@@ -10,6 +10,8 @@
 #include "features/selling/public/vente_controller.h"
 #include "features/selling/public/vente_repository.h"
 #include "features/selling/public/vente_use_cases.h"
+#include "standin/books/debt_book.h"
+#include "standin/demo_data.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,6 +78,8 @@ private slots:
     void demoDocuments();
     void draftToValidatedToCorrected();
     void deliveryNoteInvoicedOnce();
+    void cancellingCancelsTheDebt_data();
+    void cancellingCancelsTheDebt();
 
     void controllerLoadsOnFirstRead();
     void controllerPageSizes();
@@ -272,6 +276,53 @@ void TestSaleService::deliveryNoteInvoicedOnce()
     QVERIFY(invoice->documentNumber && invoice->documentNumber->startsWith(QLatin1StringView("FA-")));
     QCOMPARE(apiErrorOf(repository->issueInvoice(*draft->id))->status(), std::optional<int>(409));
     QCOMPARE(apiErrorOf(repository->findById(99999))->status(), std::optional<int>(404));
+}
+
+void TestSaleService::cancellingCancelsTheDebt_data()
+{
+    QTest::addColumn<bool>("correct");
+    QTest::addColumn<double>("paidFirst");
+    QTest::newRow("cancelled unpaid") << false << 0.0;
+    QTest::newRow("cancelled partly paid") << false << 5.0;
+    QTest::newRow("corrected partly paid") << true << 5.0;
+}
+
+// A cancelled document, or one replaced by its correction, leaves its customer nothing to pay.
+void TestSaleService::cancellingCancelsTheDebt()
+{
+    QFETCH(bool, correct);
+    QFETCH(double, paidFirst);
+    const QString tenant = standin::demo::companyCode.toString();
+    standin::DebtBook& debts = m_f->server.book<standin::DebtBook>();
+    const qint64 customer = 5;
+    const double owedBefore = debts.outstanding(tenant, customer);
+    const std::shared_ptr<VenteRepository> repository = m_f->repository();
+    const SalePtr draft = awaitTask(repository->add(draftInvoice(customer)));
+    awaitTask(repository->validateVente(*draft->id));
+    const standin::DebtRecord opened = debts.debts(tenant).last();
+    QCOMPARE(opened.saleId, *draft->id);
+    standin::DebtPaymentInput cash;
+    cash.amount = paidFirst;
+    cash.paymentType = QStringLiteral("CASH");
+    cash.cashierUserId = 1;
+    if (paidFirst > 0)
+        QVERIFY(std::holds_alternative<standin::DebtRecord>(debts.pay(tenant, opened.id, cash)));
+
+    if (correct) {
+        const SalePtr validated = awaitTask(repository->findById(*draft->id));
+        awaitTask(repository->correctValidatedSale(*draft->id, validated));
+    } else {
+        awaitTask(repository->cancelVente(*draft->id));
+    }
+    const standin::DebtRecord after = *debts.debt(tenant, opened.id);
+    QCOMPARE(after.status, QStringLiteral("CANCELED"));
+    QCOMPARE(after.remainingAmount, 0.0);
+    QCOMPARE(after.paidAmount, paidFirst);
+    QCOMPARE(debts.outstanding(tenant, customer), owedBefore);
+    cash.amount = 1;
+    const auto refused = debts.pay(tenant, opened.id, cash);
+    QVERIFY(std::holds_alternative<standin::DebtRefusal>(refused));
+    QCOMPARE(std::get<standin::DebtRefusal>(refused).status, 409);
 }
 
 void TestSaleService::controllerLoadsOnFirstRead()
