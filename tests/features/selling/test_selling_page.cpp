@@ -1,5 +1,6 @@
 // The sales list on the stand-in: the payment filter and its chip, the row actions by status and
 // right, the open, cancel and invoice flows, and the texts a row shows.
+#include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/selling/editor/presentation/selling_detail_page.h"
 #include "features/selling/presentation/list/selling_page.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -58,6 +60,12 @@ class TestSellingPage : public QObject {
     Q_OBJECT
 
 private slots:
+    // The app starts in French whatever the machine's language.
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French));
+        AppTheme::apply(*qApp);
+    }
     void init()
     {
         m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
