@@ -39,9 +39,11 @@ const QString kWater = QStringLiteral("6191000007919"); // "Eau minérale petit"
 const QString kCoca = QStringLiteral("6191000197975"); // "Coca Cola petit"
 
 // Runs `drive` once on the modal window named `key` as soon as it is the active modal, from a
-// timer: a dialog running its own event loop is driven all the same. False when none came.
+// timer: a dialog running its own event loop is driven all the same. False when none came, or
+// when it stayed. The offscreen platform gives the activation back to no window: the test does.
 bool driveModal(const QString& key, const std::function<void(QWidget*)>& drive, const std::function<void()>& open)
 {
+    QWidget* page = QApplication::activeWindow();
     bool driven = false;
     QTimer poll;
     poll.setInterval(10);
@@ -55,7 +57,17 @@ bool driveModal(const QString& key, const std::function<void(QWidget*)>& drive, 
     });
     poll.start();
     open();
-    return QTest::qWaitFor([&] { return driven; }, kWaitMs);
+    if (!QTest::qWaitFor([&] { return driven; }, kWaitMs))
+        return false;
+    const bool gone = QTest::qWaitFor(
+        [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return !modal || modal->objectName() != key;
+        },
+        kWaitMs);
+    if (page)
+        QApplication::setActiveWindow(page);
+    return gone;
 }
 
 QList<standin::HttpRequest> validations(const PosShellFixture& f)
@@ -148,6 +160,8 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
     QCOMPARE(f.shell->scanBuffer(), QString());
 
     // "COCA" in the quick pick, Enter, then 3 and Enter.
+    QTRY_VERIFY(!f.shell->quickAddBar()->isWorking());
+    f.scheduler.advance(PosQuickAddBar::kRefocusDelay);
     QTRY_VERIFY(f.article()->hasFocus());
     QTest::keyClicks(f.article(), QStringLiteral("coca"));
     f.scheduler.advance(PosQuickAddBar::kPickDelay);
@@ -157,6 +171,7 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
     QCOMPARE(f.pick()->results().first().id, coca);
     QTest::keyClick(f.pick()->findChild<QLineEdit*>(QStringLiteral("pos-quick-pick-query")), Qt::Key_Return);
     QTRY_VERIFY(!f.shell->quickAddBar()->isPickOpen());
+    QApplication::setActiveWindow(&f.window);
     QTRY_VERIFY(f.quantity()->hasFocus());
     QTest::keyClicks(f.quantity(), QStringLiteral("3"));
     QTest::keyClick(f.quantity(), Qt::Key_Return);
@@ -165,6 +180,8 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
 
     // F2 brings the line back into the bar; 5 and Enter set it.
     QTRY_VERIFY(!f.shell->quickAddBar()->isWorking());
+    f.scheduler.advance(PosQuickAddBar::kRefocusDelay);
+    QTRY_VERIFY(f.article()->hasFocus());
     f.key(Qt::Key_F2);
     QTRY_VERIFY(f.quantity()->hasFocus());
     QTest::keyClicks(f.quantity(), QStringLiteral("5"));
@@ -185,9 +202,11 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
         },
         kWaitMs));
     QTest::mouseClick(customer, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return f.state().clientId == 3; }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return f.state().selectedClientId == 3; }, kWaitMs));
+    QTRY_VERIFY(!PosShellFixture::shownTopLevel(QStringLiteral("pos-client-picker")));
+    QApplication::setActiveWindow(&f.window);
 
-    // F4, cash above the total, Enter: one validation under its key, the change on the receipt.
+    // F4, cash above the total, Ctrl+P: one validation under its key, the change on the receipt.
     const double total = f.notifier().total();
     const qint64 paidCart = f.state().shoppingCartId;
     const double given = std::ceil(total) + 10;
@@ -200,13 +219,14 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
             QApplication::setActiveWindow(dialog);
             field->setFocus();
             QTest::keyClicks(field, QString::number(given));
-            QTest::keyClick(field, Qt::Key_Return);
+            // Enter validates without a receipt; Ctrl+P validates and prints.
+            QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
         },
         [&] { f.key(Qt::Key_F4); }));
     QVERIFY(QTest::qWaitFor([&] { return f.book().sales(f.tenant).size() == 1; }, kWaitMs));
     QVERIFY(QTest::qWaitFor([&] { return f.state().shoppingCartId > paidCart; }, kWaitMs));
     QVERIFY(f.state().cart.isEmpty());
-    QCOMPARE(f.state().clientId, std::nullopt);
+    QCOMPARE(f.state().selectedClientId, std::nullopt);
     QList<standin::HttpRequest> sent = validations(f);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().path, QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(paidCart));
@@ -217,8 +237,9 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
     const QByteArray change = TicketPrinter::ascii(TicketPrinter::moneyShort(given - total)).toLatin1();
     QVERIFY2(f.receipt().contains(change), change.constData());
     const QString saleNumber = f.book().sales(f.tenant).first().documentNumber;
-    QVERIFY(f.receipt().contains("TICKET #" + saleNumber.toLatin1()));
+    QVERIFY(f.receipt().contains(QByteArray(QByteArray("TICKET #") + saleNumber.toLatin1())));
     saveShot(f.shell, QStringLiteral("pos_cashier_path_1280.png"));
+    // The wide command bar does not hold the window at its own width.
     QVERIFY(f.resizeTo(599));
     QTRY_VERIFY(f.shell->spec().mode == PosLayoutMode::compact);
     saveShot(f.shell, QStringLiteral("pos_cashier_path_599.png"));
