@@ -41,7 +41,8 @@ const QString kCoca = QStringLiteral("6191000197975"); // "Coca Cola petit"
 // Runs `drive` once on the modal window named `key` as soon as it is the active modal, from a
 // timer: a dialog running its own event loop is driven all the same. False when none came, or
 // when it stayed. The offscreen platform gives the activation back to no window: the test does.
-bool driveModal(const QString& key, const std::function<void(QWidget*)>& drive, const std::function<void()>& open)
+bool driveModal(
+    const QString& key, const std::function<void(QWidget*)>& drive, const std::function<void()>& open)
 {
     QWidget* page = QApplication::activeWindow();
     bool driven = false;
@@ -242,6 +243,7 @@ void TestPosCashierPath::theCashierSellsReturnsAndCloses()
     // The wide command bar does not hold the window at its own width.
     QVERIFY(f.resizeTo(599));
     QTRY_VERIFY(f.shell->spec().mode == PosLayoutMode::compact);
+    QTRY_VERIFY(f.shell->frame() && f.shell->frame()->isVisible() && f.article()->isVisible());
     saveShot(f.shell, QStringLiteral("pos_cashier_path_599.png"));
     QVERIFY(f.resizeTo(1280));
     QTRY_VERIFY(f.shell->spec().mode == PosLayoutMode::expanded);
