@@ -108,7 +108,8 @@ struct PathFixture : PosShellFixture {
     }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &window, Qt::Key(key), modifiers);
     }
     QString printer;
     const QString tenant = standin::demo::companyCode.toString();
