@@ -118,6 +118,11 @@ void PosStateNotifier::onRawKey(const RawKeyEvent& event, QString& buffer)
         buffer.chop(1);
         return;
     }
+    // Enter ends a scanned code: the next scan starts on an empty buffer.
+    if (event.key == Qt::Key_Return || event.key == Qt::Key_Enter) {
+        buffer.clear();
+        return;
+    }
     if (!event.text.isEmpty() && event.text.front().unicode() > 31)
         buffer.append(event.text);
 }

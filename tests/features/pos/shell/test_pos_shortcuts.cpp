@@ -156,6 +156,8 @@ void TestPosShortcuts::f2SeedsTheLastEditedLineElseTheLast()
     QTest::keyClick(f.article(), Qt::Key_F2);
     QCOMPARE(f.state().quickAddProductId, std::optional<qint64>(coca.productId));
     QCOMPARE(f.state().quickAddQty, std::optional<double>(coca.quantity));
+    // The quantity is ready to be retyped.
+    QTRY_VERIFY(f.shell->quickAddBar()->quantityField()->hasFocus());
 
     // The line last edited is gone: the last line is seeded.
     f.notifier().selectLine(coca);

@@ -250,9 +250,12 @@ void TestPosStateClient::rawKeysFillTheBuffer_data()
     QTest::newRow("Ctrl+Backspace keeps the buffer")
         << QList<RawKeyEvent> { key(Qt::Key_A, "A"), key(Qt::Key_Backspace, "\b", Qt::ControlModifier) }
         << "A";
-    QTest::newRow("Enter and F4 change nothing") << QList<RawKeyEvent> { key(Qt::Key_1, "1"),
-        key(Qt::Key_Return, "\r"), key(Qt::Key_Enter, "\r"), key(Qt::Key_F4) }
-                                                 << "1";
+    QTest::newRow("F4 changes nothing") << QList<RawKeyEvent> { key(Qt::Key_1, "1"), key(Qt::Key_F4) } << "1";
+    QTest::newRow("Enter ends a code") << QList<RawKeyEvent> { key(Qt::Key_1, "1"), key(Qt::Key_2, "2"),
+        key(Qt::Key_Return, "\r"), key(Qt::Key_3, "3") }
+                                       << "3";
+    QTest::newRow("keypad Enter ends a code")
+        << QList<RawKeyEvent> { key(Qt::Key_1, "1"), key(Qt::Key_Enter, "\r", Qt::KeypadModifier) } << "";
     QTest::newRow("releases are not keys") << QList<RawKeyEvent> { key(Qt::Key_A, "A", {}, false) } << "";
     QTest::newRow("shifted and accented")
         << QList<RawKeyEvent> { key(Qt::Key_E, "É", Qt::ShiftModifier) } << "É";

@@ -67,6 +67,9 @@ PosShell::PosShell(ProviderContainer& container, QWidget* parent)
     , m_pages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("pos-shell"));
+    // The page picks its layout by its width: a wide layout's minimum must not keep the window
+    // from being narrowed to the next one.
+    setMinimumWidth(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);

@@ -80,9 +80,10 @@ PosActions buildPosActions(ProviderContainer& container, PosContext context)
         { PosIntent::focusSearch,
             [notifier] {
                 notifier->clearSearch();
+                // The field first: the bar applies a seed at once and moves on to the quantity.
+                PosQuickAddBar::focusArticleField();
                 if (const PosLine* line = lineToSeed(notifier->state()))
                     notifier->prepareQuickAddFromLine(*line);
-                PosQuickAddBar::focusArticleField();
             } },
         { PosIntent::clearSearch, [notifier] { notifier->clearSearch(); } },
         { PosIntent::pay, [notifier, context] { payOrOpenCash(*notifier, context); } },
