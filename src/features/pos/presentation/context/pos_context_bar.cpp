@@ -88,7 +88,8 @@ QToolButton* PosContextBarView::chip(const QString& key, const QString& icon)
     chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     chip->setFocusPolicy(Qt::NoFocus);
     chip->setStyleSheet(chipStyle(AppTheme::colors().surface));
-    chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // As wide as its text while there is room; down to the least width when there is not.
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     chip->setMinimumWidth(40);
     return chip;
 }

@@ -69,7 +69,9 @@ PosShellHeader::PosShellHeader(const PosLayoutSpec& spec, bool cashOpen, const Q
     if (spec.mode == PosLayoutMode::expanded) {
         auto* names = new QVBoxLayout();
         names->setSpacing(0);
-        names->addWidget(boldTitle(QStringLiteral("Zantiro POS"), this));
+        QLabel* title = boldTitle(QStringLiteral("Zantiro POS"), this);
+        title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // the row has room for it
+        names->addWidget(title);
         auto* terminal = new QLabel(kTerminal, this);
         terminal->setStyleSheet(QStringLiteral("font-size: 12px; color: grey;"));
         names->addWidget(terminal);
