@@ -3,6 +3,7 @@
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
+#include "features/app_context/public/providers.h"
 #include "features/company/public/providers.h"
 #include "features/selling/editor/presentation/quick_pick_sheet.h"
 #include "features/selling/editor/presentation/sale_lines_view.h"
@@ -554,6 +555,9 @@ void TestSaleEditorPage::salesPageOpensANewDocument()
     auto list = std::make_unique<SellingPage>(*m_f->container);
     SellingPage* raw = list.get();
     m_navigator->push(std::move(list));
+    // The list reads the signed-in user's rights; a read still under way when the test ends would
+    // be cut off with the client.
+    QTRY_VERIFY(!m_f->container->read(currentUserProvider).isLoading());
     QTest::mouseClick(raw->findChild<QPushButton*>("generic_list_add"), Qt::LeftButton);
     QCOMPARE(m_navigator->depth(), 3);
     auto* editor = qobject_cast<SellingDetailPage*>(m_navigator->currentPage());
