@@ -26,6 +26,7 @@
 #include "support/fit_width.h"
 #include "support/gate.h"
 #include "support/list_probe.h"
+#include "support/widget_probe.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -73,12 +74,6 @@ QJsonArray paymentsJson(int count)
             { "paymentType", i == 1 ? "ON_ACCOUNT" : "CASH" }, { "status", i == 1 ? "" : "COMPLETED" },
             { "createdAt", "2025-03-07T09:05:00" } });
     return out;
-}
-
-QString labelText(QWidget* root, const char* name)
-{
-    auto* label = root->findChild<QLabel*>(QLatin1StringView(name));
-    return label ? label->text() : QStringLiteral("<none>");
 }
 
 void click(QAbstractButton* button)

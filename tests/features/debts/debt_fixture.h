@@ -2,6 +2,7 @@
 
 #include "core/session/session_service.h"
 #include "core/session/signed_in_user.h"
+#include "features/debts/public/debt.h"
 #include "features/debts/public/debt_payment_request.h"
 #include "standin/books/debt_book.h"
 #include "standin/demo_data.h"
@@ -71,6 +72,20 @@ inline standin::DebtRecord openDemoDebt(standin::DebtBook& book, const QString& 
     debt.totalAmount = total;
     debt.remainingAmount = total;
     return book.openDebt(tenant, debt);
+}
+
+// The debt the sheets are given for a debt of the stand-in's book.
+inline Debt owed(const standin::DebtRecord& record)
+{
+    Debt debt;
+    debt.id = record.id;
+    debt.saleId = record.saleId;
+    debt.saleCode = record.saleCode;
+    debt.documentNumber = record.documentNumber;
+    debt.customerId = record.customerId;
+    debt.totalAmount = record.totalAmount;
+    debt.remainingAmount = record.remainingAmount;
+    return debt;
 }
 
 } // namespace zantiro::test

@@ -15,6 +15,7 @@
 #include "standin/routes/debt_routes.h"
 #include "standin/routes/routes.h"
 #include "support/snackbar_probe.h"
+#include "support/widget_probe.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,12 +38,6 @@ using namespace zantiro::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-QString labelText(QWidget* root, const char* name)
-{
-    auto* label = root->findChild<QLabel*>(QLatin1StringView(name));
-    return label ? label->text() : QStringLiteral("<none>");
-}
 
 template <class W = QWidget> W* child(QWidget* root, const char* name)
 {

@@ -14,6 +14,7 @@
 #include "standin/routes/debt_routes.h"
 #include "standin/routes/routes.h"
 #include "support/snackbar_probe.h"
+#include "support/widget_probe.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -29,23 +30,6 @@ using namespace zantiro::test;
 Q_DECLARE_METATYPE(zantiro::PaymentType)
 
 namespace {
-
-Debt owed(const standin::DebtRecord& record)
-{
-    Debt debt;
-    debt.id = record.id;
-    debt.saleCode = record.saleCode;
-    debt.customerId = record.customerId;
-    debt.totalAmount = record.totalAmount;
-    debt.remainingAmount = record.remainingAmount;
-    return debt;
-}
-
-QString labelText(QWidget* root, const char* name)
-{
-    auto* label = root->findChild<QLabel*>(QLatin1StringView(name));
-    return label ? label->text() : QStringLiteral("<none>");
-}
 
 bool shown(QWidget* root, const char* name)
 {

@@ -7,6 +7,7 @@
 #include "features/debts/presentation/sheets/pay_line.h"
 #include "standin/routes/debt_routes.h"
 #include "support/snackbar_probe.h"
+#include "support/widget_probe.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -36,25 +37,6 @@ struct Posted {
     QJsonValue given = QJsonValue(QJsonValue::Null);
     QJsonValue rendered = QJsonValue(QJsonValue::Null);
 };
-
-Debt owed(const standin::DebtRecord& record)
-{
-    Debt debt;
-    debt.id = record.id;
-    debt.saleId = record.saleId;
-    debt.saleCode = record.saleCode;
-    debt.documentNumber = record.documentNumber;
-    debt.customerId = record.customerId;
-    debt.totalAmount = record.totalAmount;
-    debt.remainingAmount = record.remainingAmount;
-    return debt;
-}
-
-QString labelText(QWidget* root, const char* name)
-{
-    auto* label = root->findChild<QLabel*>(QLatin1StringView(name));
-    return label ? label->text() : QStringLiteral("<none>");
-}
 
 QList<PayLine*> payLines(QWidget* sheet) { return sheet->findChildren<PayLine*>(); }
 

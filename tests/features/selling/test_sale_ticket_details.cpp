@@ -10,6 +10,7 @@
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
 #include "support/fit_width.h"
+#include "support/widget_probe.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,12 +26,6 @@ using namespace zantiro::test;
 namespace {
 
 QJsonObject parse(const QByteArray& text) { return QJsonDocument::fromJson(text).object(); }
-
-QString labelText(QWidget* root, const char* name)
-{
-    auto* label = root->findChild<QLabel*>(QString::fromUtf8(name));
-    return label ? label->text() : QStringLiteral("<none>");
-}
 
 // A validated purchase of the client file's customer that was paid in part: it has lines and
 // payments.
