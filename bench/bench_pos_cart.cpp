@@ -10,6 +10,8 @@
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
 
+#include "widget_bench.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -20,15 +22,11 @@
 #include <chrono>
 
 using namespace zantiro;
+using zantiro::bench::msSince;
 
 namespace {
 
 constexpr int kCartLines = 200;
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 PosLine lineOf(qint64 productId)
 {
@@ -164,15 +162,4 @@ BENCHMARK(BM_AddTo200LineCart)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_QuickAddByCodeOverBarePost)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_LineDialogKeyToRepaint)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Bench bench;
-    g_bench = &bench;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv, g_bench); }

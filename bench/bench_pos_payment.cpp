@@ -12,6 +12,8 @@
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 
+#include "widget_bench.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -23,13 +25,9 @@
 #include <chrono>
 
 using namespace zantiro;
+using zantiro::bench::msSince;
 
 namespace {
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 PosLine saleLine()
 {
@@ -155,15 +153,4 @@ BENCHMARK(BM_SheetKeyToRepaintExpanded)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_SheetKeyToRepaintCompact)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PayOverItsRoundTrips)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Bench bench;
-    g_bench = &bench;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv, g_bench); }

@@ -8,6 +8,8 @@
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
 #include "features/pos/presentation/shell/pos_shell.h"
 
+#include "widget_bench.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -19,15 +21,11 @@
 #include <memory>
 
 using namespace zantiro;
+using zantiro::bench::msSince;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The demo cashier's till with a cart of 200 lines, and codes not yet in it.
 struct Till : test::TillEntryFixture {
@@ -152,15 +150,4 @@ BENCHMARK(BM_EnterToFrameScan)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_EnterToFrameCatalogue)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_FiftyScansInARow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Till till;
-    g_till = &till;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runWidgetBenchmarks(argc, argv, g_till); }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace zantiro::bench {
+
+// Milliseconds since `start`, on the steady clock.
+inline double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs the registered benchmarks in a widgets application, offscreen unless a platform is set,
+// around one `Fixture` built for the whole run and reachable through `current` meanwhile.
+template <class Fixture> int runWidgetBenchmarks(int argc, char** argv, Fixture*& current)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Fixture fixture;
+    current = &fixture;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    current = nullptr;
+    return 0;
+}
+
+} // namespace zantiro::bench
