@@ -77,9 +77,6 @@ PosShell::PosShell(ProviderContainer& container, QWidget* parent)
 
     PosStateNotifier& notifier = *container.notifier(posStateProvider);
     notifier.attachView(m_context);
-    m_showSalesHistory = [notifier = &notifier, context = m_context] {
-        runTillOperation(notifier->showSalesHistory(context));
-    };
     // The cash errors reach the cashier even while the till is still starting.
     listenToCash();
     m_frame = new PosResponsiveShell(
@@ -205,10 +202,8 @@ QWidget* PosShell::buildCommandBar(QWidget* parent, const PosLayoutSpec& spec, c
                                               " padding: 6px 12px; }")
                                    .arg(AppTheme::colors().outline.name()));
     }
-    connect(m_sales, &QToolButton::clicked, this, [this] {
-        if (m_showSalesHistory)
-            m_showSalesHistory();
-    });
+    connect(m_sales, &QToolButton::clicked, this,
+        [notifier, context] { runTillOperation(notifier->showSalesHistory(context)); });
     return new PosShellCommandBar(spec, m_quickAdd, m_modeControl, m_clientChip, m_sales, parent);
 }
 

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 
 QT_BEGIN_NAMESPACE
 class QStackedWidget;
@@ -67,9 +66,6 @@ public:
     // Null in the compact mode.
     PosContextBar* contextBar() const { return m_contextBar; }
 
-    // What "Ventes caisse" does; by default the till shows the session's sales in place of the cart.
-    void setShowSalesHistory(std::function<void()> action) { m_showSalesHistory = std::move(action); }
-
     static constexpr std::chrono::milliseconds kCashErrorToast { 3000 };
 
 private:
@@ -93,7 +89,6 @@ private:
     PosKeyboardLayer* m_keys = nullptr;
     bool m_focusTaken = false;
     PosLayoutMode m_mode = PosLayoutMode::compact;
-    std::function<void()> m_showSalesHistory;
 
     PosShellHeader* m_header = nullptr;
     CashMenuButton* m_cashMenu = nullptr;
