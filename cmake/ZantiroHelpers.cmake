@@ -2,6 +2,22 @@
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# Debug and sanitizer builds link our libraries as shared ones, so a test executable holds only
+# its own code (linked statically, 170 test executables each carried a copy of every library they
+# use: 12 GB of a 16 GB build folder). Windows and optimised builds stay static: one executable to
+# ship, no exported-symbol annotations, and a faster start.
+if(WIN32 OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(ZANTIRO_SHARED_DEFAULT OFF)
+else()
+  set(ZANTIRO_SHARED_DEFAULT ON)
+endif()
+option(ZANTIRO_SHARED_LIBS "Link the project's libraries as shared libraries" ${ZANTIRO_SHARED_DEFAULT})
+if(ZANTIRO_SHARED_LIBS)
+  set(ZANTIRO_LIBRARY_TYPE SHARED)
+else()
+  set(ZANTIRO_LIBRARY_TYPE STATIC)
+endif()
+
 # Sources are UTF-8 (French and Arabic texts): MSVC must be told so.
 set(ZANTIRO_WARNINGS
   "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic;-Winvalid-pch>"
@@ -52,7 +68,7 @@ target_precompile_headers(zpch_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS})
 # z_add_library(name [WIDGETS] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(z_add_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ZANTIRO_LIBRARY_TYPE} ${ARG_SOURCES})
   z_apply_common(${name})
   z_autogen_follows_sources(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -111,7 +127,7 @@ function(z_write_boundary_manifest)
   set(names "")
   foreach(target IN LISTS all)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     get_target_property(dir ${target} SOURCE_DIR)
