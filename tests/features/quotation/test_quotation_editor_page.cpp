@@ -25,12 +25,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -416,6 +419,10 @@ void TestQuotationEditorPage::lineRowsShowTheirComputedPrices()
     addLine(page, demoLine(7, 2));
     QTRY_COMPARE(page->linesTable()->rows().size(), 1);
     QuotationLineReadonlyRow* row = page->linesTable()->rows().first();
+    // The table is as tall as its titles and rows: nothing squeezed.
+    QTRY_VERIFY(row->isVisible());
+    QVERIFY(row->height() >= row->sizeHint().height());
+    QCOMPARE(page->linesTable()->header()->height(), QuotationLinesHeader::kHeight);
     QCOMPARE(row->cellTexts(),
         (QStringList {
             "ART7 - Produit 7", "2", "100.000", "19.00", "1.00", "10.00", "108.171", "180.000", "216.342" }));
@@ -730,12 +737,32 @@ void TestQuotationEditorPage::screenshots()
     QTRY_VERIFY(!page->isLoading());
     QTRY_VERIFY(page->headerCard()->client());
     page->headerCard()->projectField()->setText(QStringLiteral("Magasin Nabeul"));
-    addLine(page, demoLine(7, 2));
-    QTRY_COMPARE(page->lines().size(), 3);
+    for (qint64 product = 20; product < 30; ++product)
+        addLine(page, demoLine(product, double(product % 4 + 1)));
+    QTRY_COMPARE(page->lines().size(), 12);
     QCoreApplication::processEvents();
     QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(name + QStringLiteral(".png"))));
+
+    // Scrolled down, the titles stay at the top over the rows.
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("quotationScroll"));
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 300);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QuotationLinesHeader* pinned = page->linesTable()->pinnedHeader();
+    QTRY_VERIFY(pinned && pinned->isVisible());
+    QCOMPARE(pinned->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+    QCOMPARE(pinned->titles(), page->linesTable()->header()->titles());
+    QCOMPARE(pinned->mapTo(scroll->viewport(), QPoint(0, 0)).x(),
+        page->linesTable()->header()->mapTo(scroll->viewport(), QPoint(0, 0)).x());
+    QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(name + QStringLiteral("_lines.png"))));
+    scroll->verticalScrollBar()->setValue(0);
+    QVERIFY(!pinned->parentWidget()->isVisible());
     m_navigator->resize(760, 768);
-    QCoreApplication::processEvents();
+    // Narrower, the bottom bar puts its actions under the totals, each at its full height.
+    auto* bar = page->findChild<QFrame*>(QStringLiteral("quotationBottomBar"));
+    auto* linesPill = bar->findChild<QLabel*>(QStringLiteral("quotationLinesPill"));
+    QTRY_VERIFY(page->closeButton()->mapTo(bar, QPoint(0, 0)).y()
+        > linesPill->mapTo(bar, QPoint(0, 0)).y() + linesPill->height());
+    QTRY_VERIFY(page->closeButton()->height() >= page->closeButton()->sizeHint().height());
     QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(name + QStringLiteral("_narrow.png"))));
     m_navigator->resize(1366, 768);
 }

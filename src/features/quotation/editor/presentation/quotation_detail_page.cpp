@@ -4,6 +4,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
@@ -180,7 +181,7 @@ QWidget* QuotationDetailPage::buildBottomBar()
     column->addLayout(m_bottomRow);
     m_hint = new QLabel(bottom);
     m_hint->setObjectName(QStringLiteral("quotationStatusHint"));
-    m_hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    keepAlignedToLayout(m_hint, Qt::AlignRight | Qt::AlignVCenter);
     m_hint->setWordWrap(true);
     QFont small = m_hint->font();
     small.setPixelSize(12);

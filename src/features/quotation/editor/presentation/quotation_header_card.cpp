@@ -4,6 +4,7 @@
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/picker/searchable_picker.h"
+#include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/public/client_controller.h"
@@ -29,6 +30,7 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
     column->setSpacing(4);
     auto* caption = new QLabel(label, box);
     caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(caption);
     column->addWidget(field);
     return box;
@@ -38,6 +40,7 @@ QLineEdit* textField(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1StringView(name));
+    keepAlignedToLayout(edit, Qt::AlignLeft | Qt::AlignVCenter);
     return edit;
 }
 
@@ -94,7 +97,7 @@ QuotationHeaderCard::QuotationHeaderCard(ProviderContainer& container, Scheduler
     m_note->setObjectName(QStringLiteral("quotationNote"));
     m_note->setTabChangesFocus(true);
     const int lineHeight = m_note->fontMetrics().lineSpacing();
-    m_note->setFixedHeight(2 * lineHeight + 2 * int(m_note->document()->documentMargin()) + 8);
+    m_note->setFixedHeight(2 * lineHeight + 2 * int(m_note->document()->documentMargin()) + 16);
 
     layOut();
     setTabOrder(m_date, m_validUntil);
@@ -106,8 +109,11 @@ QuotationHeaderCard::QuotationHeaderCard(ProviderContainer& container, Scheduler
     setTabOrder(m_siteAddress, m_note);
 
     const QString primary = AppTheme::colors().primary.name();
-    setStyleSheet(QStringLiteral("QLineEdit[keyboardFocus=\"true\"] { border: 1px solid %1; }"
-                                 "QLineEdit[popupOpen=\"true\"] { border: 2px solid %1; }")
+    // Dense fields, so the heading leaves room for the lines; a picker whose list is open keeps a
+    // primary border while the focus is in its search box. The theme draws the focused field.
+    setStyleSheet(QStringLiteral("QLineEdit, QPlainTextEdit { padding: 6px 10px; }"
+                                 "QLineEdit:focus, QPlainTextEdit:focus { padding: 5px 9px; }"
+                                 "QLineEdit[popupOpen=\"true\"] { border: 2px solid %1; padding: 5px 9px; }")
                       .arg(primary));
     applyReadOnly();
 }
@@ -185,6 +191,7 @@ void QuotationHeaderCard::layOut()
     column->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("Informations devis"), this);
     title->setObjectName(QStringLiteral("quotationHeaderTitle"));
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = title->font();
     font.setPixelSize(16);
     font.setWeight(QFont::Bold);

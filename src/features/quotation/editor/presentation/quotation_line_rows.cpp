@@ -1,5 +1,6 @@
 #include "features/quotation/editor/presentation/quotation_line_rows.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/quotation/domain/quotation_line_math.h"
@@ -60,7 +61,8 @@ QLabel* cell(QWidget* parent, const QFont& font, int width, bool left)
 {
     auto* label = new QLabel(parent);
     label->setFont(font);
-    label->setAlignment((left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    // French texts and numbers keep to the layout's sides, also right to left.
+    keepAlignedToLayout(label, (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     label->setFixedWidth(width);
     return label;
 }
@@ -233,6 +235,7 @@ void QuotationLinesTable::showLines(const QList<QuotationLine>& lines, bool edit
         }
         m_header = new QuotationLinesHeader(editable, m_content);
         m_column->insertWidget(0, m_header);
+        m_header->show();
     }
     m_editable = editable;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -250,6 +253,9 @@ void QuotationLinesTable::showLines(const QList<QuotationLine>& lines, bool edit
         insetRow->setContentsMargins(kCardInset, 1, kCardInset, 1);
         insetRow->addWidget(row);
         m_column->addWidget(inset);
+        // Shown now, so the height fit() gives the table counts them.
+        inset->show();
+        row->show();
         m_rows.append(row);
     }
     fit();
@@ -309,6 +315,13 @@ void QuotationLinesTable::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fit();
+}
+
+// The page above may grow or shrink without scrolling: the titles follow where the table is.
+void QuotationLinesTable::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placePinned();
 }
 
 } // namespace zantiro

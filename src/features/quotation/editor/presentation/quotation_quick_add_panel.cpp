@@ -4,6 +4,7 @@
 #include "common/money/text_input_formatters.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
@@ -42,11 +43,12 @@ QLineEdit* box(QHBoxLayout* row, QWidget* parent, const QString& label, const ch
     column->setSpacing(2);
     auto* caption = new QLabel(label, cell);
     caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(caption);
     auto* edit = new QLineEdit(cell);
     edit->setObjectName(QLatin1StringView(name));
     edit->setFixedHeight(kFieldHeight);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    keepAlignedToLayout(edit, Qt::AlignRight | Qt::AlignVCenter);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(edit);
     cell->setFixedWidth(width);
@@ -65,6 +67,9 @@ QuotationQuickAddPanel::QuotationQuickAddPanel(
     setObjectName(QStringLiteral("quotationQuickAddPanel"));
     setProperty("themeRole", QStringLiteral("card"));
     buildRow();
+    // Numbers need the width of their narrow boxes more than the theme's padding.
+    m_row->setStyleSheet(
+        QStringLiteral("QLineEdit { padding: 0px 6px; } QLineEdit:focus { padding: 0px 5px; }"));
 
     // Digits and one separator only; the computed prices take no typing at all.
     for (QLineEdit* edit : { m_quantity, m_price, m_tva, m_fodec, m_discount })
@@ -119,10 +124,12 @@ void QuotationQuickAddPanel::buildRow()
     articleColumn->setSpacing(2);
     auto* caption = new QLabel(QStringLiteral("Article (réf / nom / code-barres)…"), m_articleCell);
     caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     articleColumn->addWidget(caption);
     m_article = new QLineEdit(m_articleCell);
     m_article->setObjectName(QStringLiteral("quickArticle"));
     m_article->setFixedHeight(kFieldHeight);
+    keepAlignedToLayout(m_article, Qt::AlignLeft | Qt::AlignVCenter);
     m_article->addAction(AppIcons::icon(AppIcon::search), QLineEdit::LeadingPosition);
     articleColumn->addWidget(m_article);
     row->addWidget(m_articleCell);
