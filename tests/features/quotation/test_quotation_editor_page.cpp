@@ -213,6 +213,13 @@ void TestQuotationEditorPage::aNewQuotationStartsOnTheClient()
     QCOMPARE(page->linesPillText(), QStringLiteral("Lignes : 0"));
     QCOMPARE(page->totalPillText(), QStringLiteral("Total TTC : 0.000 DT"));
     QVERIFY(m_f->server.requestsTo(kBase + "/search").isEmpty());
+    // The heading's rows stack below 600 pixels.
+    QuotationHeaderCard* header = page->headerCard();
+    QVERIFY(!header->isStacked());
+    header->resize(599, header->height());
+    QVERIFY(header->isStacked());
+    header->resize(600, header->height());
+    QVERIFY(!header->isStacked());
 }
 
 void TestQuotationEditorPage::headerKeysGoFromClientToTheArticle()
