@@ -28,6 +28,7 @@ void registerAllRoutes(StandinServer& server)
     registerTillRoutes(server);
     registerSalesRoutes(server);
     registerWarehouseRoutes(server);
+    registerQuotationRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }

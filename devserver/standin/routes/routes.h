@@ -22,6 +22,7 @@ void registerLabelRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
+void registerQuotationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);

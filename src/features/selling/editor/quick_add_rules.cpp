@@ -1,4 +1,4 @@
-#include "features/selling/editor/quick_add_rules.h"
+#include "features/selling/public/quick_add_rules.h"
 
 #include "common/money/fixed_decimals.h"
 

@@ -10,8 +10,8 @@
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/product_details.h"
 #include "features/articles/public/providers.h"
-#include "features/selling/editor/presentation/quick_pick_sheet.h"
-#include "features/selling/editor/quick_add_rules.h"
+#include "features/selling/presentation/public/quick_pick_sheet.h"
+#include "features/selling/public/quick_add_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
