@@ -22,6 +22,7 @@ void registerAllRoutes(StandinServer& server)
     registerLabelRoutes(server);
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
+    registerFaultRoutes(server);
     registerNotificationRoutes(server);
     registerReceiptPrintRoutes(server);
     registerReferenceCatalogRoutes(server);

@@ -21,6 +21,7 @@ void registerStockHistoryRoutes(StandinServer& server);
 void registerLabelRoutes(StandinServer& server);
 void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
+void registerFaultRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
 void registerQuotationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
