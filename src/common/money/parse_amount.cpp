@@ -117,8 +117,8 @@ AmountProblem judge(const Parts& parts, const AmountRule& rule, double* value)
 
     const QStringView whole = withoutLeadingZeros(parts.whole);
     const QStringView fraction = withoutTrailingZeros(parts.fraction);
-    const qsizetype significant = whole.isEmpty() ? withoutLeadingZeros(fraction).size()
-                                                  : whole.size() + fraction.size();
+    const qsizetype significant
+        = whole.isEmpty() ? withoutLeadingZeros(fraction).size() : whole.size() + fraction.size();
     // A whole part this long is above any maximum a field sets, and past what a double holds.
     if (whole.size() > kAmountDigits)
         return rule.maximum < 1e15 ? AmountProblem::tooLarge : AmountProblem::tooManyDigits;
@@ -251,13 +251,15 @@ QString amountProblemMessage(AmountProblem problem, const AmountRule& rule)
     case AmountProblem::notANumber:
         return name + QStringLiteral(" invalide : un seul nombre, en chiffres.");
     case AmountProblem::negative:
-        return name + QStringLiteral(" négatif") + e + QStringLiteral(" refusé") + e + QLatin1Char('.');
+        return name
+            + (noun.feminine ? QStringLiteral(" négative refusée.") : QStringLiteral(" négatif refusé."));
     case AmountProblem::tooManyDecimals:
         if (rule.decimals <= 0)
             return name + QStringLiteral(" invalide : un nombre entier.");
-        return name + QStringLiteral(" invalide : %1 décimale%2 au plus.")
-                          .arg(rule.decimals)
-                          .arg(rule.decimals > 1 ? QStringLiteral("s") : QString());
+        return name
+            + QStringLiteral(" invalide : %1 décimale%2 au plus.")
+                  .arg(rule.decimals)
+                  .arg(rule.decimals > 1 ? QStringLiteral("s") : QString());
     case AmountProblem::tooLarge:
         return name + QStringLiteral(" trop élevé") + e + QStringLiteral(" : ")
             + shownLimit(rule.maximum, rule.decimals) + QStringLiteral(" au plus.");

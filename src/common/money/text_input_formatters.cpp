@@ -73,7 +73,8 @@ TextEditValue cleanedEdit(const TextEditValue& oldValue, const TextEditValue& ne
             return int(position - shrink);
         return int(head + inserted.size());
     };
-    return { after.left(head) + inserted + after.right(tail), moved(newValue.cursor), moved(newValue.anchor) };
+    return { after.left(head) + inserted + after.right(tail), moved(newValue.cursor),
+        moved(newValue.anchor) };
 }
 
 } // namespace
@@ -83,7 +84,8 @@ TextEditValue DecimalTextInputFormatter::formatEditUpdate(
 {
     const TextEditValue cleaned = cleanedEdit(oldValue, newValue);
     // A blank typed alone changes nothing; anything off the rule is refused whole.
-    if (cleaned.text == oldValue.text || amountEditProblem(cleaned.text, m_rule) != AmountProblem::none)
+    const bool blankOnly = cleaned.text == oldValue.text && newValue.text != oldValue.text;
+    if (blankOnly || amountEditProblem(cleaned.text, m_rule) != AmountProblem::none)
         return oldValue;
     return cleaned.text == newValue.text ? newValue : cleaned;
 }

@@ -79,6 +79,8 @@ private:
 };
 
 // Digits with at most one separator ("." and "," counted together); no sign, no limit on decimals.
+// Amount and quantity fields take the amount rule instead (DecimalTextInputFormatter, AmountInput):
+// this filter reads no Arabic digits and says nothing when it refuses.
 class SingleDecimalSeparatorFormatter final : public TextInputFormatter {
 public:
     TextEditValue formatEditUpdate(

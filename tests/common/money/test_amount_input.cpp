@@ -75,7 +75,8 @@ void TestAmountInput::parseAmountOrNull_data()
     QTest::newRow("blanks around a digit") << QStringLiteral("  3 ") << true << 3.0;
     QTest::newRow("minus zero") << QStringLiteral("-0") << true << 0.0;
     QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662") << true << 12.0;
-    QTest::newRow("arabic-indic with arabic separator") << QStringLiteral("\u0661\u0662\u066b\u0665") << true << 12.5;
+    QTest::newRow("arabic-indic with arabic separator")
+        << QStringLiteral("\u0661\u0662\u066b\u0665") << true << 12.5;
     QTest::newRow("eastern arabic-indic digits") << QStringLiteral("\u06f3\u06f0") << true << 30.0;
     QTest::newRow("leading zeros") << QStringLiteral("000012,50") << true << 12.5;
     QTest::newRow("15 significant digits") << QStringLiteral("123456789012,345") << true << 123456789012.345;
@@ -188,9 +189,8 @@ void TestAmountInput::decimalFormatterCleansWhatItTakes_data()
     QTest::newRow("paste over a selection")
         << TextEditValue { QStringLiteral("12,5"), 2, 0 } << TextEditValue { QStringLiteral(" 45 ,5"), 4, 4 }
         << TextEditValue { QStringLiteral("45,5"), 2, 2 };
-    QTest::newRow("a typed blank changes nothing")
-        << TextEditValue { QStringLiteral("12"), 2, 2 } << typed(QStringLiteral("12 "))
-        << TextEditValue { QStringLiteral("12"), 2, 2 };
+    QTest::newRow("a typed blank changes nothing") << TextEditValue { QStringLiteral("12"), 2,
+        2 } << typed(QStringLiteral("12 ")) << TextEditValue { QStringLiteral("12"), 2, 2 };
     QTest::newRow("two lines refused")
         << TextEditValue { QStringLiteral("7"), 1, 1 } << typed(QStringLiteral("710\n20"))
         << TextEditValue { QStringLiteral("7"), 1, 1 };
@@ -230,15 +230,17 @@ void TestAmountInput::readAmountByRule_data()
     QTest::newRow("negative refused") << 3 << false << top << "-5" << p(AmountProblem::negative) << 0.0;
     QTest::newRow("negative allowed") << 3 << true << top << "-5" << p(AmountProblem::none) << -5.0;
     QTest::newRow("minus zero") << 3 << true << top << "-0,000" << p(AmountProblem::none) << 0.0;
-    QTest::newRow("fourth decimal") << 3 << false << top << "0,0001" << p(AmountProblem::tooManyDecimals) << 0.0;
-    QTest::newRow("trailing zeros count") << 3 << false << top << "1,5000" << p(AmountProblem::tooManyDecimals)
-                                          << 0.0;
+    QTest::newRow("fourth decimal") << 3 << false << top << "0,0001" << p(AmountProblem::tooManyDecimals)
+                                    << 0.0;
+    QTest::newRow("trailing zeros count")
+        << 3 << false << top << "1,5000" << p(AmountProblem::tooManyDecimals) << 0.0;
     QTest::newRow("whole only") << 0 << false << top << "3,5" << p(AmountProblem::tooManyDecimals) << 0.0;
     QTest::newRow("whole") << 0 << false << top << "35" << p(AmountProblem::none) << 35.0;
     QTest::newRow("at the maximum") << 3 << false << 100.0 << "100" << p(AmountProblem::none) << 100.0;
-    QTest::newRow("past the maximum") << 3 << false << 100.0 << "100,001" << p(AmountProblem::tooLarge) << 0.0;
-    QTest::newRow("negative past the maximum") << 3 << true << 100.0 << "-150" << p(AmountProblem::tooLarge)
-                                               << 0.0;
+    QTest::newRow("past the maximum")
+        << 3 << false << 100.0 << "100,001" << p(AmountProblem::tooLarge) << 0.0;
+    QTest::newRow("negative past the maximum")
+        << 3 << true << 100.0 << "-150" << p(AmountProblem::tooLarge) << 0.0;
     QTest::newRow("50 digits") << 3 << false << top << QString(50, u'9') << p(AmountProblem::tooLarge) << 0.0;
     QTest::newRow("inf") << 3 << false << top << "inf" << p(AmountProblem::notANumber) << 0.0;
     QTest::newRow("nan") << 3 << false << top << "nan" << p(AmountProblem::notANumber) << 0.0;
@@ -278,11 +280,12 @@ void TestAmountInput::problemsInWords_data()
     const int rate = int(AmountKind::rate);
     QTest::newRow("not a number") << amount << 3 << kAmountMaximum << int(AmountProblem::notANumber)
                                   << "Montant invalide : un seul nombre, en chiffres.";
-    QTest::newRow("empty") << amount << 3 << kAmountMaximum << int(AmountProblem::empty) << "Montant invalide.";
+    QTest::newRow("empty") << amount << 3 << kAmountMaximum << int(AmountProblem::empty)
+                           << "Montant invalide.";
     QTest::newRow("negative amount") << amount << 3 << kAmountMaximum << int(AmountProblem::negative)
                                      << "Montant négatif refusé.";
-    QTest::newRow("negative quantity") << quantity << 3 << kAmountMaximum << int(AmountProblem::negative)
-                                       << "Quantité négative refusée.";
+    QTest::newRow("negative quantity")
+        << quantity << 3 << kAmountMaximum << int(AmountProblem::negative) << "Quantité négative refusée.";
     QTest::newRow("decimals") << amount << 3 << kAmountMaximum << int(AmountProblem::tooManyDecimals)
                               << "Montant invalide : 3 décimales au plus.";
     QTest::newRow("one decimal") << rate << 1 << kAmountMaximum << int(AmountProblem::tooManyDecimals)
@@ -293,8 +296,8 @@ void TestAmountInput::problemsInWords_data()
                                    << "Taux trop élevé : 100 au plus.";
     QTest::newRow("quantity past its maximum") << quantity << 3 << 999999.0 << int(AmountProblem::tooLarge)
                                                << "Quantité trop élevée : 999\u00a0999 au plus.";
-    QTest::newRow("amount past a cap") << amount << 3 << 45.5 << int(AmountProblem::tooLarge)
-                                       << "Montant trop élevé : 45,5 au plus.";
+    QTest::newRow("amount past a cap")
+        << amount << 3 << 45.5 << int(AmountProblem::tooLarge) << "Montant trop élevé : 45,5 au plus.";
     QTest::newRow("none") << amount << 3 << kAmountMaximum << int(AmountProblem::none) << "";
 }
 

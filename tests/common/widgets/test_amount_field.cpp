@@ -35,7 +35,10 @@ void paste(QLineEdit* edit, const QString& text)
     QTest::keySequence(edit, QKeySequence::Paste);
 }
 
-QLabel* bubbleOf(const QWidget* window) { return window->findChild<QLabel*>(QStringLiteral("amountRefusal")); }
+QLabel* bubbleOf(const QWidget* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("amountRefusal"));
+}
 
 const QString kInvalid = QStringLiteral("Montant invalide : un seul nombre, en chiffres.");
 const QString kNegative = QStringLiteral("Montant négatif refusé.");
@@ -94,9 +97,8 @@ void TestAmountField::typedAndPasted_data()
     const QStringList none;
     QTest::newRow("arabic-indic keys") << false << Input::keys << "١٢٣"
                                        << "123" << none << true << 123.0;
-    QTest::newRow("eastern digits and arabic separator")
-        << false << Input::keys << "۱۲٫۵"
-        << "12,5" << none << true << 12.5;
+    QTest::newRow("eastern digits and arabic separator") << false << Input::keys << "۱۲٫۵"
+                                                         << "12,5" << none << true << 12.5;
     QTest::newRow("arabic-indic paste") << false << Input::paste << "١٢٫٥"
                                         << "12,5" << none << true << 12.5;
     QTest::newRow("decimal comma") << false << Input::keys << "12,5"
@@ -105,9 +107,8 @@ void TestAmountField::typedAndPasted_data()
                                    << "12.5" << none << true << 12.5;
     QTest::newRow("two lines pasted") << false << Input::paste << "10\n20"
                                       << "" << QStringList { kInvalid } << false << 0.0;
-    QTest::newRow("escape codes and a tab pasted")
-        << false << Input::paste << "12\u001b[3~\t5"
-        << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("escape codes and a tab pasted") << false << Input::paste << "12\u001b[3~\t5"
+                                                   << "" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("two numbers pasted") << false << Input::paste << "10 20"
                                         << "" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("grouped by threes pasted") << false << Input::paste << "1\u202f234,5"
@@ -130,8 +131,8 @@ void TestAmountField::typedAndPasted_data()
                                     << "0,000" << QStringList { kDecimals } << true << 0.0;
     QTest::newRow("50 digits typed") << false << Input::keys << QString(50, u'9') << "999999999999"
                                      << QStringList { kTooLarge } << true << 999999999999.0;
-    QTest::newRow("400 digits pasted") << false << Input::paste << QString(400, u'7')
-                                       << "" << QStringList { kTooLarge } << false << 0.0;
+    QTest::newRow("400 digits pasted")
+        << false << Input::paste << QString(400, u'7') << "" << QStringList { kTooLarge } << false << 0.0;
     QTest::newRow("inf typed") << false << Input::keys << "inf"
                                << "" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("nan pasted") << false << Input::paste << "nan"
@@ -158,7 +159,8 @@ void TestAmountField::typedAndPasted()
     QFETCH(bool, sends);
     QFETCH(double, value);
 
-    AmountInput* amount = AmountInput::attach(m_edit, AmountRule { .decimals = 3, .allowNegative = negatives });
+    AmountInput* amount
+        = AmountInput::attach(m_edit, AmountRule { .decimals = 3, .allowNegative = negatives });
     QSignalSpy refused(amount, &AmountInput::refused);
     if (input == Input::keys)
         typeKeys(m_edit, text);
