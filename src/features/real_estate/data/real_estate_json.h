@@ -26,9 +26,11 @@ std::optional<double> optionalDecimal(const QJsonObject& obj, const QString& key
 // Missing or null: absent; a number or readable text as decimal(); absent when it does not read.
 std::optional<double> optionalDecimalIfReadable(const QJsonObject& obj, const QString& key);
 // Missing or null: absent. A number: cut toward zero. Anything else: its text read as a whole
-// number (a sign and blanks around allowed, no decimal separator); absent when it does not read.
+// number (a sign and blanks around allowed, no decimal separator); absent when it does not read
+// or does not fit an int.
 std::optional<int> optionalInteger(const QJsonObject& obj, const QString& key);
-// A number cut toward zero; missing or null gives 0; any other type refuses.
+// A number cut toward zero; missing or null gives 0; any other type, or a number beyond the int
+// range, refuses.
 int count(const QJsonObject& obj, const QString& key);
 // As count(), missing or null giving absent.
 std::optional<int> optionalCount(const QJsonObject& obj, const QString& key);
