@@ -339,16 +339,17 @@ void TestRealEstateFigures::kpiDeltas()
     QFETCH(QByteArray, value);
     QFETCH(QString, expected);
     // The same rule for the four deltas.
-    for (const char* key : { "caDeltaPercent", "collectedDeltaPercent", "remainingToCollectDeltaPercent",
-             "marginDeltaPercent" }) {
+    using Delta = std::optional<double> RealEstateKpiDeltas::*;
+    const std::pair<const char*, Delta> deltas[] {
+        { "caDeltaPercent", &RealEstateKpiDeltas::caDeltaPercent },
+        { "collectedDeltaPercent", &RealEstateKpiDeltas::collectedDeltaPercent },
+        { "remainingToCollectDeltaPercent", &RealEstateKpiDeltas::remainingToCollectDeltaPercent },
+        { "marginDeltaPercent", &RealEstateKpiDeltas::marginDeltaPercent },
+    };
+    for (const auto& [key, member] : deltas) {
         const QJsonObject json
             = value.isEmpty() ? QJsonObject() : parseObject("{\"" + QByteArray(key) + "\": " + value + "}");
-        const RealEstateKpiDeltas d = RealEstateKpiDeltasModel::fromJson(json);
-        const std::optional<double> read = QByteArray(key) == "caDeltaPercent" ? d.caDeltaPercent
-            : QByteArray(key) == "collectedDeltaPercent"                       ? d.collectedDeltaPercent
-            : QByteArray(key) == "marginDeltaPercent"                          ? d.marginDeltaPercent
-                                                      : d.remainingToCollectDeltaPercent;
-        QCOMPARE(describe(read), expected);
+        QCOMPARE(describe(RealEstateKpiDeltasModel::fromJson(json).*member), expected);
     }
 }
 
