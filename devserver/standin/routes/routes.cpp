@@ -27,6 +27,7 @@ void registerAllRoutes(StandinServer& server)
     registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
     registerSalesRoutes(server);
+    registerSupplierRoutes(server);
     registerWarehouseRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
