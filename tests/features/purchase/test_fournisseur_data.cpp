@@ -3,6 +3,7 @@
 // controller every list and picker reads, the balance kept once loaded and the withholding types.
 #include "purchase_fixture.h"
 
+#include "core/async/fire_and_forget.h"
 #include "core/util/json_read.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
 #include "features/purchase/data/fournisseur/fournisseur_remote_datasource.h"
