@@ -151,7 +151,8 @@ void TestDetailSupplierPage::aFailedProposalLeavesTheCode()
     QVERIFY(form.edit("code")->text().isEmpty());
     QVERIFY(!form.page->isGenerating());
     form.type("code", QStringLiteral("F-7"));
-    m_f->server.answerWith("GET", "/api/suppliers/nextCode", standin::Answer::raw(500, "panne", "text/plain"));
+    // An answer that is no JSON object is another failure: the page's own words.
+    m_f->server.answerWith("GET", "/api/suppliers/nextCode", standin::Answer::raw(200, "FRS-1", "text/plain"));
     QTest::mouseClick(form.page->generateButton(), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(form.page), QStringLiteral("Erreur lors de la génération du code."));
     QCOMPARE(form.edit("code")->text(), QStringLiteral("F-7"));

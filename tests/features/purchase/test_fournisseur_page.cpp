@@ -4,6 +4,7 @@
 #include "purchase_fixture.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -86,7 +87,7 @@ struct OpenList {
         for (QLabel* label : page->findChildren<QLabel*>("supplier_status_chip_text"))
             if (label->isVisibleTo(page))
                 out << label->text();
-        for (QPushButton* reset : page->findChildren<QPushButton*>("supplier_reset_chip"))
+        for (QToolButton* reset : page->findChildren<QToolButton*>("supplier_reset_chip"))
             if (reset->isVisibleTo(page))
                 out << reset->text();
         return out;
@@ -104,14 +105,6 @@ struct OpenList {
         emit statusCombo()->activated(index);
     }
 };
-
-QDialog* shownDialog(const char* name)
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->objectName() == QLatin1StringView(name) && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
 
 } // namespace
 
@@ -142,6 +135,7 @@ private slots:
     void theBalanceOpensInADialog();
     void theLedgerOpensForASupplier();
     void theRowMenuEditsOnly();
+    void theMediumListShowsIconButtons();
     void savesScreenshots();
 
 private:
@@ -175,7 +169,8 @@ void TestFournisseurPage::showsTheSuppliersAndWhatRemainsDue()
     QTRY_VERIFY(open.row(QStringLiteral("FRS-011")) >= 0);
     const QStringList eleven = open.cells(QStringLiteral("FRS-011"));
     QCOMPARE(eleven.value(1), QStringLiteral("Laiterie Centrale"));
-    QVERIFY(eleven.value(2).startsWith(QStringLiteral("+216")));
+    // The phone isolated left to right, so it reads the same in Arabic.
+    QCOMPARE(eleven.value(2), QChar(0x2066) + QStringLiteral("+216 71 507 683") + QChar(0x2069));
     QCOMPARE(eleven.last(), QStringLiteral("Oui"));
     QCOMPARE(open.cells(QStringLiteral("FRS-014")).last(), QStringLiteral("Non"));
 
@@ -355,6 +350,27 @@ void TestFournisseurPage::theRowMenuEditsOnly()
     QCOMPARE(form->field("code")->text(), QStringLiteral("FRS-025"));
     QVERIFY(form->balanceCard());
     QTRY_VERIFY(!form->balanceCard()->isLoading());
+}
+
+void TestFournisseurPage::theMediumListShowsIconButtons()
+{
+    OpenList open(*m_f, 900);
+    QTRY_VERIFY(open.ready());
+    QCOMPARE(open.page->list()->layoutMode(), GenericListLayoutMode::medium);
+    const QString code = open.codes().first();
+    QPushButton* balance = open.rowControl<QPushButton>(code, "supplier_row_balance");
+    QVERIFY(balance->text().isEmpty());
+    QCOMPARE(balance->toolTip(), QStringLiteral("Solde"));
+    QCOMPARE(open.rowControl<QPushButton>(code, "supplier_row_ledger")->toolTip(), QStringLiteral("Livret"));
+    // Whole inside the row, with the menu button.
+    QTRY_VERIFY(open.rowControl<QToolButton>(code, "supplier_row_actions"));
+    QWidget* row = open.probe().row(open.row(code));
+    QWidget* menu = open.rowControl<QToolButton>(code, "supplier_row_actions");
+    QVERIFY(row->rect().contains(QRect(balance->mapTo(row, QPoint()), balance->size())));
+    QVERIFY(row->rect().contains(QRect(menu->mapTo(row, QPoint()), menu->size())));
+    open.window.navigator.resize(1280, 760);
+    QTRY_COMPARE(open.page->list()->layoutMode(), GenericListLayoutMode::expanded);
+    QCOMPARE(open.rowControl<QPushButton>(code, "supplier_row_balance")->text(), QStringLiteral("Solde"));
 }
 
 void TestFournisseurPage::savesScreenshots()

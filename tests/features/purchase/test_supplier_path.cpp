@@ -3,6 +3,7 @@
 // listed at once; then edited to carry a withholding type.
 #include "purchase_fixture.h"
 
+#include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
@@ -126,6 +127,9 @@ void TestSupplierPath::searchFilterCreateAndEdit()
     QTRY_VERIFY(!m_page->findChild<QDialog*>("supplier_balance_dialog"));
     QTest::mouseClick(m_page->findChild<QPushButton*>("supplier_status_reset"), Qt::LeftButton);
     QTRY_COMPARE(codes().size(), 10);
+    // The window manager gives the focus back to the window the dialog was over.
+    m_navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_navigator.get()));
 
     // "Nouveau": the proposed code, a name, Enter on "Sauvegarder".
     QTest::mouseClick(m_page->findChild<QPushButton*>("generic_list_add"), Qt::LeftButton);

@@ -3,7 +3,6 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -13,12 +12,12 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
 #include "features/purchase/presentation/pages/fournisseur/detail_supplier_page.h"
 #include "features/purchase/presentation/pages/fournisseur/fournisseur_page_providers.h"
 #include "features/purchase/presentation/pages/fournisseur/supplier_remaining_due_cell.h"
+#include "features/purchase/presentation/pages/fournisseur/supplier_row_actions.h"
 #include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
 #include "features/purchase/supplier_payment/presentation/supplier_ledger_page.h"
@@ -30,7 +29,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
 
 #include <utility>
 
@@ -49,18 +47,16 @@ QCoro::Task<Page> keepStatus(QCoro::Task<Page> pending, SupplierStatus status)
     co_return page;
 }
 
+// A phone number reads left to right in a right-to-left window too.
+QString leftToRight(const QString& text)
+{
+    return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString searchText(const Fournisseur& f)
 {
     return f.code.value_or(QString()) + QLatin1Char(' ') + f.raisonSociale + QLatin1Char(' ')
         + f.phoneNumber.value_or(QString());
-}
-
-QPushButton* outlinedButton(const QIcon& icon, const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(icon, text, parent);
-    button->setObjectName(name);
-    button->setProperty("variant", QStringLiteral("outlined"));
-    return button;
 }
 
 // The controller's own page, then the list's first page. Both outlive the page that asked: the
@@ -204,7 +200,7 @@ GenericListPage<Fournisseur>::Params FournisseurPage::params(const AppLocalizati
         return QList<GenericListCell> {
             f.code.value_or(QString()),
             f.raisonSociale,
-            f.phoneNumber.value_or(QString()),
+            leftToRight(f.phoneNumber.value_or(QString())),
             remaining,
             f.isActive() ? QStringLiteral("Oui") : QStringLiteral("Non"),
         };
@@ -223,37 +219,24 @@ GenericListPage<Fournisseur>::Params FournisseurPage::params(const AppLocalizati
 
 QWidget* FournisseurPage::rowActions(QWidget* parent, const Fournisseur& fournisseur)
 {
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     QPointer<FournisseurPage> self = this;
-    QPushButton* balance = outlinedButton(AppIcons::icon(AppIcon::wallet), QStringLiteral("Solde"),
-        QStringLiteral("supplier_row_balance"), box);
-    connect(balance, &QPushButton::clicked, box, [self, fournisseur] {
+    SupplierRowActions::Actions actions;
+    actions.balance = [self, fournisseur] {
         if (self)
             self->openBalanceDialog(fournisseur);
-    });
-    QPushButton* ledger
-        = outlinedButton(MaterialIcons::icon(QStringLiteral("receipt_long"), AppTheme::colors().primary),
-            QStringLiteral("Livret"), QStringLiteral("supplier_row_ledger"), box);
-    connect(ledger, &QPushButton::clicked, box, [self, fournisseur] {
+    };
+    actions.ledger = [self, fournisseur] {
         if (self)
             self->openLedger(fournisseur);
-    });
-    row->addWidget(balance);
-    row->addWidget(ledger);
-    if (canManage()) {
-        QToolButton* actions
-            = iconToolButton(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary),
-                QStringLiteral("Actions"), QStringLiteral("supplier_row_actions"), box);
-        connect(actions, &QToolButton::clicked, box, [self, actions, fournisseur] {
+    };
+    if (canManage())
+        actions.menu = [self, fournisseur](QWidget* button) {
             if (self)
-                self->openActionsMenu(actions, fournisseur);
-        });
-        row->addWidget(actions);
-    }
-    return box;
+                self->openActionsMenu(button, fournisseur);
+        };
+    // The medium list gives its actions a narrow column.
+    const bool compact = m_list && m_list->layoutMode() == GenericListLayoutMode::medium;
+    return new SupplierRowActions(std::move(actions), compact, parent);
 }
 
 // The menu's leading edge 180 px before the button's trailing edge, its top at the button's bottom.

@@ -28,19 +28,21 @@ const std::array<std::pair<SupplierStatus, const char*>, 3> kChoices { {
 QIcon verifiedIcon(const QColor& color) { return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color); }
 QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
 
-QString chipStyle()
+// A rounded chip in the theme's chip colours, holding its controls.
+QFrame* chipFrame(const char* name, QWidget* parent)
 {
     const AppColors& c = AppTheme::colors();
-    const AppSizes& s = AppTheme::sizes();
-    return QStringLiteral("QFrame#supplier_status_chip, QPushButton#supplier_reset_chip { background: %1; color: %2;"
-                          " border: 1px solid %3; border-radius: %4px; }"
-                          "QPushButton#supplier_reset_chip { padding: %5px %6px; font-weight: 400; }"
-                          "QPushButton#supplier_reset_chip:hover { background: %7; }")
-        .arg(c.chip.name(), c.onChip.name(), c.divider.name())
-        .arg(s.chipRadius)
-        .arg(s.chipPaddingV)
-        .arg(s.chipPaddingH)
-        .arg(c.chipHover.name());
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(QLatin1StringView(name));
+    chip->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
+                                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
+                            .arg(QLatin1StringView(name), c.chip.name(), c.divider.name())
+                            .arg(AppTheme::sizes().chipRadius)
+                            .arg(c.onChip.name()));
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 2, 4, 2);
+    row->setSpacing(6);
+    return chip;
 }
 
 } // namespace
@@ -72,10 +74,12 @@ SupplierStatusFilterBar::SupplierStatusFilterBar(
     reset->setObjectName(QStringLiteral("supplier_status_reset"));
     reset->setProperty("variant", QStringLiteral("outlined"));
     connect(reset, &QPushButton::clicked, this, [onChoose] { onChoose(std::nullopt); });
+    reset->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     row->addWidget(icon);
     row->addWidget(label);
     row->addWidget(m_combo);
     row->addWidget(reset);
+    row->addStretch(1);
 }
 
 QList<QWidget*> supplierStatusChips(SupplierStatus current, const QString& statusLabel,
@@ -83,28 +87,28 @@ QList<QWidget*> supplierStatusChips(SupplierStatus current, const QString& statu
 {
     if (!current)
         return {};
-    auto* chip = new QFrame(parent);
-    chip->setObjectName(QStringLiteral("supplier_status_chip"));
-    chip->setStyleSheet(chipStyle());
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    row->setSpacing(6);
+    QFrame* chip = chipFrame("supplier_status_chip", parent);
     auto* icon = new QLabel(chip);
     icon->setPixmap(verifiedIcon(AppTheme::colors().primary).pixmap(QSize(16, 16)));
     auto* text = new QLabel(statusLabel, chip);
     text->setObjectName(QStringLiteral("supplier_status_chip_text"));
-    QToolButton* remove
-        = iconToolButton(AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("supplier_status_chip_delete"), chip, 14);
+    QToolButton* remove = iconToolButton(
+        AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("supplier_status_chip_delete"), chip, 14);
     QObject::connect(remove, &QToolButton::clicked, chip, onClear);
-    row->addWidget(icon);
-    row->addWidget(text);
-    row->addWidget(remove);
+    chip->layout()->addWidget(icon);
+    chip->layout()->addWidget(text);
+    chip->layout()->addWidget(remove);
 
-    auto* reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), parent);
+    QFrame* resetChip = chipFrame("supplier_reset_chip_frame", parent);
+    auto* reset = new QToolButton(resetChip);
     reset->setObjectName(QStringLiteral("supplier_reset_chip"));
-    reset->setStyleSheet(chipStyle());
-    QObject::connect(reset, &QPushButton::clicked, reset, onClear);
-    return { chip, reset };
+    reset->setAutoRaise(true);
+    reset->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    reset->setIcon(resetIcon());
+    reset->setText(QStringLiteral("Reset"));
+    QObject::connect(reset, &QToolButton::clicked, reset, onClear);
+    resetChip->layout()->addWidget(reset);
+    return { chip, resetChip };
 }
 
 } // namespace zantiro
