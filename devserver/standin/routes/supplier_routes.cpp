@@ -76,7 +76,8 @@ Answer searchByCodeOrName(const SupplierBook& book, const HttpRequest& request)
             || SupplierBook::nameOf(record).contains(value, Qt::CaseInsensitive))
             found.append(record);
     }
-    std::sort(found.begin(), found.end(), [](const QJsonObject& a, const QJsonObject& b) { return idOf(a) > idOf(b); });
+    std::sort(found.begin(), found.end(),
+        [](const QJsonObject& a, const QJsonObject& b) { return idOf(a) > idOf(b); });
     return page(request, found);
 }
 
@@ -89,7 +90,8 @@ std::optional<Answer> refusedBody(
         return badRequest(request, QStringLiteral("Le corps doit être un objet JSON."));
     record = request.jsonObject();
     record.remove(QStringLiteral("id"));
-    for (const char* key : { "withholdingTaxCode", "withholdingTaxLabel", "withholdingTaxRate", "withholdingTaxType" })
+    for (const char* key :
+        { "withholdingTaxCode", "withholdingTaxLabel", "withholdingTaxRate", "withholdingTaxType" })
         record.remove(QString::fromLatin1(key));
     if (record.value(QStringLiteral("raisonSociale")).toString().trimmed().isEmpty())
         return badRequest(request, QStringLiteral("La raison sociale est obligatoire."));
@@ -160,7 +162,8 @@ void registerSupplierRoutes(StandinServer& server)
     server.route("GET", kSuppliers + QStringLiteral("/searchByCodeOrName"),
         [&book](const HttpRequest& request) { return searchByCodeOrName(book, request); });
     server.route("GET", kSuppliers + QStringLiteral("/nextCode"), [&book](const HttpRequest& request) {
-        return Answer::json(200, QJsonObject { { QStringLiteral("code"), book.nextCode(tenantOf(request)) } });
+        return Answer::json(
+            200, QJsonObject { { QStringLiteral("code"), book.nextCode(tenantOf(request)) } });
     });
     server.route("PUT", kSuppliers + QStringLiteral("/{id}"),
         [&book](const HttpRequest& request) { return update(book, request); });

@@ -48,7 +48,8 @@ struct PurchaseFixture : AppFixture {
     }
     QList<standin::HttpRequest> balanceRequests(qint64 id) const
     {
-        return server.requestsTo(QStringLiteral("/api/supplier-payments/suppliers/%1/balance").arg(id), "GET");
+        return server.requestsTo(
+            QStringLiteral("/api/supplier-payments/suppliers/%1/balance").arg(id), "GET");
     }
 };
 

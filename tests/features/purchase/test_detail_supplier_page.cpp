@@ -42,7 +42,8 @@ struct OpenForm {
         : page(nullptr)
         , window(std::make_unique<QWidget>(), width)
     {
-        auto created = std::make_unique<DetailSupplierPage>(*f.container, std::move(fournisseur), [this] { ++saves; });
+        auto created
+            = std::make_unique<DetailSupplierPage>(*f.container, std::move(fournisseur), [this] { ++saves; });
         page = created.get();
         window.navigator.push(std::move(created));
     }
@@ -107,7 +108,8 @@ private:
 void TestDetailSupplierPage::creatingProposesTheNextCode()
 {
     OpenForm form(*m_f, std::nullopt);
-    QCOMPARE(form.page->findChild<QLabel*>("generic_edit_title")->text(), QStringLiteral("Ajouter un fournisseur"));
+    QCOMPARE(form.page->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Ajouter un fournisseur"));
     QVERIFY(!form.page->balanceCard());
     QVERIFY(form.page->generateButton());
     QCOMPARE(form.page->generateButton()->toolTip(), QStringLiteral("Générer un code"));
@@ -152,7 +154,8 @@ void TestDetailSupplierPage::aFailedProposalLeavesTheCode()
     QVERIFY(!form.page->isGenerating());
     form.type("code", QStringLiteral("F-7"));
     // An answer that is no JSON object is another failure: the page's own words.
-    m_f->server.answerWith("GET", "/api/suppliers/nextCode", standin::Answer::raw(200, "FRS-1", "text/plain"));
+    m_f->server.answerWith(
+        "GET", "/api/suppliers/nextCode", standin::Answer::raw(200, "FRS-1", "text/plain"));
     QTest::mouseClick(form.page->generateButton(), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(form.page), QStringLiteral("Erreur lors de la génération du code."));
     QCOMPARE(form.edit("code")->text(), QStringLiteral("F-7"));
@@ -165,12 +168,24 @@ void TestDetailSupplierPage::checksBeforeSending_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty: valid
 
-    QTest::newRow("e-mail of blanks") << "email" << "   " << "";
-    QTest::newRow("e-mail without dot after @") << "email" << "a@b" << "Adresse e-mail invalide";
-    QTest::newRow("e-mail with a blank") << "email" << "a b@c.d" << "Adresse e-mail invalide";
-    QTest::newRow("e-mail") << "email" << " a@b.c " << "";
-    QTest::newRow("code of blanks") << "code" << "   " << "Champ requis";
-    QTest::newRow("no company name") << "raisonSociale" << "" << "Champ requis";
+    QTest::newRow("e-mail of blanks") << "email"
+                                      << "   "
+                                      << "";
+    QTest::newRow("e-mail without dot after @") << "email"
+                                                << "a@b"
+                                                << "Adresse e-mail invalide";
+    QTest::newRow("e-mail with a blank") << "email"
+                                         << "a b@c.d"
+                                         << "Adresse e-mail invalide";
+    QTest::newRow("e-mail") << "email"
+                            << " a@b.c "
+                            << "";
+    QTest::newRow("code of blanks") << "code"
+                                    << "   "
+                                    << "Champ requis";
+    QTest::newRow("no company name") << "raisonSociale"
+                                     << ""
+                                     << "Champ requis";
 }
 
 void TestDetailSupplierPage::checksBeforeSending()
@@ -203,7 +218,8 @@ void TestDetailSupplierPage::savesANewSupplier()
     form.type("raisonSociale", QStringLiteral("  Zitouna Emballages "));
     form.type("phoneNumber", QStringLiteral("71 222 333"));
     form.save();
-    QTRY_COMPARE(shownSnackbar(form.window.navigator.currentPage()), QStringLiteral("Enregistrement effectué avec succès"));
+    QTRY_COMPARE(shownSnackbar(form.window.navigator.currentPage()),
+        QStringLiteral("Enregistrement effectué avec succès"));
     QVERIFY(!form.isOpen());
     QCOMPARE(form.saves, 1);
     const QJsonObject body = posts().last().jsonObject();
@@ -235,7 +251,8 @@ void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()
 
     // Another refusal keeps the caret where it is.
     form.type("code", QStringLiteral("FRS-777"));
-    m_f->server.answerWith("POST", "/api/suppliers", standin::Answer::problem(500, "Internal Server Error", {}));
+    m_f->server.answerWith(
+        "POST", "/api/suppliers", standin::Answer::problem(500, "Internal Server Error", {}));
     form.edit("contactNom")->setFocus();
     form.save();
     QTRY_COMPARE(posts().size(), 2);
@@ -248,17 +265,20 @@ void TestDetailSupplierPage::editingShowsTheBalanceAndNoGenerateControl()
 {
     // FRS-005 carries no "active"; FRS-011 a nested withholding type.
     OpenForm form(*m_f, stored(*m_f, 5));
-    QCOMPARE(form.page->findChild<QLabel*>("generic_edit_title")->text(), QStringLiteral("Modifier le fournisseur"));
+    QCOMPARE(form.page->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Modifier le fournisseur"));
     QVERIFY(!form.page->generateButton());
     QVERIFY(form.page->balanceCard());
-    QTRY_COMPARE(form.page->balanceCard()->chipTexts().value(2), QStringLiteral("Reste à payer : 400.000 DT"));
+    QTRY_COMPARE(
+        form.page->balanceCard()->chipTexts().value(2), QStringLiteral("Reste à payer : 400.000 DT"));
     QVERIFY(form.page->activeSwitch()->isChecked());
     QCOMPARE(form.edit("code")->text(), QStringLiteral("FRS-005"));
     QCOMPARE(form.edit("raisonSociale")->text(), QStringLiteral("Médina Textiles"));
     QVERIFY(m_f->server.requestsTo("/api/suppliers/nextCode").isEmpty());
     // The card comes first, then the code.
     QWidget* form0 = form.page->editPage()->form();
-    QVERIFY(form.page->balanceCard()->mapTo(form0, QPoint()).y() < form.edit("code")->mapTo(form0, QPoint()).y());
+    QVERIFY(
+        form.page->balanceCard()->mapTo(form0, QPoint()).y() < form.edit("code")->mapTo(form0, QPoint()).y());
 
     form.type("contactNom", QStringLiteral("Sonia M."));
     form.page->activeSwitch()->click();
@@ -279,8 +299,8 @@ void TestDetailSupplierPage::theWithholdingTypeIsFetchedAtEachOpeningAndFiltered
     QCOMPARE(picker->display()->text(), QStringLiteral("Marchés (1.00%)"));
     QVERIFY(typeRequests().isEmpty());
     picker->openPopup();
-    QTRY_COMPARE(picker->rowLabels(),
-        (QStringList { "Honoraires (1.50%)", "Marchés (1.00%)", "Loyers (10.00%)" }));
+    QTRY_COMPARE(
+        picker->rowLabels(), (QStringList { "Honoraires (1.50%)", "Marchés (1.00%)", "Loyers (10.00%)" }));
     QCOMPARE(typeRequests().size(), 1);
     QTest::keyClicks(picker->searchField(), QStringLiteral("LOY"));
     m_f->scheduler.advance(999ms);
@@ -337,7 +357,8 @@ void TestDetailSupplierPage::savesScreenshots()
         form.save();
         QVERIFY(QTest::qWaitForWindowExposed(&form.window.navigator));
         QCoreApplication::processEvents();
-        QVERIFY(form.window.navigator.grab().save(QDir(testOutputDir()).filePath("supplier_form_new_fr.png")));
+        QVERIFY(
+            form.window.navigator.grab().save(QDir(testOutputDir()).filePath("supplier_form_new_fr.png")));
     }
     OpenForm form(*m_f, stored(*m_f, 3), 1366);
     form.window.navigator.resize(1366, 768);

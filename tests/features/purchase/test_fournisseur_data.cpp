@@ -56,7 +56,8 @@ void TestFournisseurData::sendsTheSearchAsked_data()
 
     QTest::newRow("no text") << QString() << QByteArray("POST") << "page=1&size=7";
     QTest::newRow("blanks only") << QStringLiteral("   ") << QByteArray("POST") << "page=1&size=7";
-    QTest::newRow("trimmed text") << QStringLiteral(" abc ") << QByteArray("GET") << "value=abc&page=1&size=7";
+    QTest::newRow("trimmed text") << QStringLiteral(" abc ") << QByteArray("GET")
+                                  << "value=abc&page=1&size=7";
 }
 
 void TestFournisseurData::sendsTheSearchAsked()
@@ -72,7 +73,9 @@ void TestFournisseurData::sendsTheSearchAsked()
     QCOMPARE(sent.status, 200);
     if (method == "POST") {
         QCOMPARE(sent.path, QStringLiteral("/api/suppliers/search"));
-        QCOMPARE(sent.json(), QJsonDocument::fromJson(R"({"term":"","filters":[],"sort":[{"field":"id","direction":"DESC"}]})"));
+        QCOMPARE(sent.json(),
+            QJsonDocument::fromJson(
+                R"({"term":"","filters":[],"sort":[{"field":"id","direction":"DESC"}]})"));
     } else {
         QCOMPARE(sent.path, QStringLiteral("/api/suppliers/searchByCodeOrName"));
         QVERIFY(sent.body.isEmpty());
@@ -90,16 +93,20 @@ void TestFournisseurData::pagesTheDemoSuppliersNewestFirst()
     QCOMPARE(second.content.size(), 10);
     QCOMPARE(second.number, 1);
     // Read whatever shape the record came in.
-    const auto six = std::find_if(second.content.cbegin(), second.content.cend(), [](const Fournisseur& f) { return f.id == 6; });
+    const auto six = std::find_if(
+        second.content.cbegin(), second.content.cend(), [](const Fournisseur& f) { return f.id == 6; });
     QCOMPARE(six->raisonSociale, QStringLiteral("Carthage Agro"));
     QVERIFY(six->phoneNumber && !six->phoneNumber->isEmpty());
-    const auto one = std::find_if(second.content.cbegin(), second.content.cend(), [](const Fournisseur& f) { return f.id == 1; });
+    const auto one = std::find_if(
+        second.content.cbegin(), second.content.cend(), [](const Fournisseur& f) { return f.id == 1; });
     QCOMPARE(one->withholdingTaxLabel, QStringLiteral("Honoraires"));
 
-    const PaginatedResponse<Fournisseur> byCode = awaitTask(repository()->getFournisseurs(0, 20, QStringLiteral("frs-003")));
+    const PaginatedResponse<Fournisseur> byCode
+        = awaitTask(repository()->getFournisseurs(0, 20, QStringLiteral("frs-003")));
     QCOMPARE(byCode.content.size(), 1);
     QCOMPARE(byCode.content.first().raisonSociale, QStringLiteral("Sahel Distribution SARL"));
-    const PaginatedResponse<Fournisseur> byName = awaitTask(repository()->getFournisseurs(0, 20, QStringLiteral("sahel")));
+    const PaginatedResponse<Fournisseur> byName
+        = awaitTask(repository()->getFournisseurs(0, 20, QStringLiteral("sahel")));
     QCOMPARE(byName.content.size(), 2);
 }
 
@@ -151,7 +158,8 @@ void TestFournisseurData::readsTheNextCode()
     QFETCH(QByteArray, body);
     QFETCH(QString, code);
     if (!body.isEmpty())
-        m_f->server.answerWith("GET", "/api/suppliers/nextCode", standin::Answer::raw(200, body, "application/json"));
+        m_f->server.answerWith(
+            "GET", "/api/suppliers/nextCode", standin::Answer::raw(200, body, "application/json"));
     QCOMPARE(awaitTask(repository()->getNextCode()), code);
 }
 
@@ -196,9 +204,12 @@ void TestFournisseurData::refusalsReachTheCaller_data()
     QTest::addColumn<bool>("update");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("errorCode");
-    QTest::newRow("a used code") << "frs-002" << "Autre" << false << 409 << "APP_1603";
-    QTest::newRow("another's code on update") << "FRS-002" << "Sahel" << true << 409 << "APP_1603";
-    QTest::newRow("no company name") << "FRS-200" << " " << false << 400 << "VALIDATION_ERROR";
+    QTest::newRow("a used code") << "frs-002"
+                                 << "Autre" << false << 409 << "APP_1603";
+    QTest::newRow("another's code on update") << "FRS-002"
+                                              << "Sahel" << true << 409 << "APP_1603";
+    QTest::newRow("no company name") << "FRS-200"
+                                     << " " << false << 400 << "VALIDATION_ERROR";
 }
 
 void TestFournisseurData::refusalsReachTheCaller()
@@ -240,7 +251,8 @@ void TestFournisseurData::theControllerLoadsPageZeroOfTwentyAndReloadsAfterAChan
     awaitTask(controller->addSupplier(fresh));
     QCOMPARE(m_f->searches().size(), 3); // reloaded once created
     QCOMPARE(m_f->searches().last().rawQuery, QStringLiteral("page=0&size=20"));
-    QVERIFY(m_f->server.requestsTo("/api/suppliers", "POST").last().sequence < m_f->searches().last().sequence);
+    QVERIFY(
+        m_f->server.requestsTo("/api/suppliers", "POST").last().sequence < m_f->searches().last().sequence);
     QCOMPARE(controller->state().value()->content.first().raisonSociale, fresh.raisonSociale);
     QCOMPARE(awaitTask(controller->getNextCode()), QStringLiteral("FRS-102"));
 }
@@ -315,12 +327,14 @@ void TestFournisseurData::aBalanceIsKeptOnceLoaded()
 
 void TestFournisseurData::findsTheWithholdingTypes()
 {
-    const std::shared_ptr<WithholdingTaxTypeRepository> types = m_f->container->read(withholdingTaxTypeRepositoryProvider);
+    const std::shared_ptr<WithholdingTaxTypeRepository> types
+        = m_f->container->read(withholdingTaxTypeRepositoryProvider);
     const QList<WithholdingTaxType> found = awaitTask(types->findActive());
     QCOMPARE(found.size(), 3);
     QCOMPARE(found.at(0).displayLabel(), QStringLiteral("Honoraires (1.50%)"));
     QCOMPARE(found.at(2).displayLabel(), QStringLiteral("Loyers (10.00%)"));
-    m_f->server.answerWith("GET", "/api/purchase/withholding-tax-types", standin::Answer::json(200, QJsonObject {}));
+    m_f->server.answerWith(
+        "GET", "/api/purchase/withholding-tax-types", standin::Answer::json(200, QJsonObject {}));
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(types->findActive()));
 }
 

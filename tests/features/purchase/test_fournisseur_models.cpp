@@ -51,11 +51,13 @@ void TestFournisseurModels::readsNamesAndIds_data()
     QTest::newRow("the usual keys") << QByteArray(
         R"({"id":3,"raisonSociale":"Sahel SARL","name":"Autre","phoneNumber":"71 000","telephone":"72"})")
                                     << OptId(3) << "Sahel SARL" << OptText("71 000");
-    QTest::newRow("name only") << QByteArray(R"({"id":3,"name":"Sahel"})") << OptId(3) << "Sahel" << OptText();
+    QTest::newRow("name only") << QByteArray(R"({"id":3,"name":"Sahel"})") << OptId(3) << "Sahel"
+                               << OptText();
     QTest::newRow("null company name, then name")
         << QByteArray(R"({"raisonSociale":null,"name":"Sahel"})") << OptId() << "Sahel" << OptText();
     QTest::newRow("neither name") << QByteArray(R"({"id":3})") << OptId(3) << "" << OptText();
-    QTest::newRow("telephone only") << QByteArray(R"({"telephone":"72 111"})") << OptId() << "" << OptText("72 111");
+    QTest::newRow("telephone only") << QByteArray(R"({"telephone":"72 111"})") << OptId() << ""
+                                    << OptText("72 111");
     QTest::newRow("null phoneNumber, telephone")
         << QByteArray(R"({"phoneNumber":null,"telephone":"72 111"})") << OptId() << "" << OptText("72 111");
     QTest::newRow("id 12.0") << QByteArray(R"({"id":12.0})") << OptId(12) << "" << OptText();
@@ -88,21 +90,22 @@ void TestFournisseurModels::readsWithholdingValues_data()
     QTest::newRow("flat") << QByteArray(
         R"({"withholdingTaxTypeId":2,"withholdingTaxCode":"RS","withholdingTaxLabel":"Loyers","withholdingTaxRate":0.1})")
                           << OptId(2) << OptText("RS") << OptText("Loyers") << 0.1;
-    QTest::newRow("nested alone")
-        << QByteArray(R"({"withholdingTaxType":{"id":1,"code":"HON","label":"Honoraires","rate":0.015}})")
-        << OptId(1) << OptText("HON") << OptText("Honoraires") << 0.015;
+    QTest::newRow("nested alone") << QByteArray(
+        R"({"withholdingTaxType":{"id":1,"code":"HON","label":"Honoraires","rate":0.015}})")
+                                  << OptId(1) << OptText("HON") << OptText("Honoraires") << 0.015;
     QTest::newRow("flat id beside the nested type") << QByteArray(
         R"({"withholdingTaxTypeId":7,"withholdingTaxType":{"id":1,"code":"HON","label":"Honoraires","rate":0.015}})")
-                                                    << OptId(7) << OptText("HON") << OptText("Honoraires") << 0.015;
-    QTest::newRow("null flat members give way")
-        << QByteArray(R"({"withholdingTaxTypeId":null,"withholdingTaxRate":null,"withholdingTaxType":{"id":1,"rate":"0,5"}})")
-        << OptId(1) << OptText() << OptText() << 0.5;
-    QTest::newRow("rate 1,5") << QByteArray(R"({"withholdingTaxRate":"1,5"})") << OptId() << OptText() << OptText()
-                              << 1.5;
-    QTest::newRow("rate abc") << QByteArray(R"({"withholdingTaxRate":"abc"})") << OptId() << OptText() << OptText()
-                              << 0.0;
-    QTest::newRow("rate true") << QByteArray(R"({"withholdingTaxRate":true})") << OptId() << OptText() << OptText()
-                               << 0.0;
+                                                    << OptId(7) << OptText("HON") << OptText("Honoraires")
+                                                    << 0.015;
+    QTest::newRow("null flat members give way") << QByteArray(
+        R"({"withholdingTaxTypeId":null,"withholdingTaxRate":null,"withholdingTaxType":{"id":1,"rate":"0,5"}})")
+                                                << OptId(1) << OptText() << OptText() << 0.5;
+    QTest::newRow("rate 1,5") << QByteArray(R"({"withholdingTaxRate":"1,5"})") << OptId() << OptText()
+                              << OptText() << 1.5;
+    QTest::newRow("rate abc") << QByteArray(R"({"withholdingTaxRate":"abc"})") << OptId() << OptText()
+                              << OptText() << 0.0;
+    QTest::newRow("rate true") << QByteArray(R"({"withholdingTaxRate":true})") << OptId() << OptText()
+                               << OptText() << 0.0;
 }
 
 void TestFournisseurModels::readsWithholdingValues()
@@ -210,7 +213,8 @@ void TestFournisseurModels::readsWithholdingTypes_data()
     QTest::addColumn<QString>("displayLabel");
     QTest::addColumn<bool>("active");
 
-    QTest::newRow("full") << QByteArray(R"({"id":1,"code":"HON","label":"Honoraires","rate":0.015,"active":false})")
+    QTest::newRow("full") << QByteArray(
+        R"({"id":1,"code":"HON","label":"Honoraires","rate":0.015,"active":false})")
                           << qint64(1) << "Honoraires (1.50%)" << false;
     QTest::newRow("rate as text") << QByteArray(R"({"id":2,"label":"Loyers","rate":"0,1"})") << qint64(2)
                                   << "Loyers (10.00%)" << true;

@@ -162,7 +162,8 @@ void TestFournisseurPage::showsTheSuppliersAndWhatRemainsDue()
 {
     OpenList open(*m_f);
     QTRY_VERIFY(open.ready());
-    QCOMPARE(open.page->list()->findChild<ElidedLabel*>("generic_list_title")->text(), QStringLiteral("Fournisseurs"));
+    QCOMPARE(open.page->list()->findChild<ElidedLabel*>("generic_list_title")->text(),
+        QStringLiteral("Fournisseurs"));
     QCOMPARE(open.page->list()->findChild<ElidedLabel*>("generic_list_subtitle")->text(),
         QStringLiteral("Recherche, consultation et suivi des fournisseurs"));
     QCOMPARE(open.codes().first(), QStringLiteral("FRS-030")); // the newest first
@@ -283,15 +284,17 @@ void TestFournisseurPage::theBalanceOpensInADialog()
 {
     OpenList open(*m_f);
     QTRY_VERIFY(open.ready());
-    QTest::mouseClick(open.rowControl<QPushButton>(QStringLiteral("FRS-023"), "supplier_row_balance"), Qt::LeftButton);
+    QTest::mouseClick(
+        open.rowControl<QPushButton>(QStringLiteral("FRS-023"), "supplier_row_balance"), Qt::LeftButton);
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = open.page->findChild<QDialog*>("supplier_balance_dialog")));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Mahdia Conserves"));
     auto* card = dialog->findChild<SupplierBalanceCard*>();
     QCOMPARE(card->width(), 620);
     QTRY_COMPARE(card->chipTexts(),
-        (QStringList { "Achats validés : 5400.000 DT", "Déjà payé : 4400.000 DT", "Reste à payer : 1000.000 DT",
-            "Avance dispo : 0.000 DT", "Solde net : 1000.000 DT", "BE ouverts : 2" }));
+        (QStringList { "Achats validés : 5400.000 DT", "Déjà payé : 4400.000 DT",
+            "Reste à payer : 1000.000 DT", "Avance dispo : 0.000 DT", "Solde net : 1000.000 DT",
+            "BE ouverts : 2" }));
     const qsizetype asked = m_f->balanceRequests(23).size();
     QTest::mouseClick(card->findChild<QToolButton*>("supplier_balance_reload"), Qt::LeftButton);
     QTRY_COMPARE(m_f->balanceRequests(23).size(), asked + 1);
@@ -315,7 +318,8 @@ void TestFournisseurPage::theLedgerOpensForASupplier()
 {
     OpenList open(*m_f);
     QTRY_VERIFY(open.ready());
-    QTest::mouseClick(open.rowControl<QPushButton>(QStringLiteral("FRS-029"), "supplier_row_ledger"), Qt::LeftButton);
+    QTest::mouseClick(
+        open.rowControl<QPushButton>(QStringLiteral("FRS-029"), "supplier_row_ledger"), Qt::LeftButton);
     auto* ledger = qobject_cast<SupplierLedgerPage*>(open.window.navigator.currentPage());
     QVERIFY(ledger);
     QCOMPARE(ledger->title(), QStringLiteral("Livret fournisseur"));
@@ -383,15 +387,16 @@ void TestFournisseurPage::savesScreenshots()
     QTRY_COMPARE(open.codes().size(), 3);
     open.choose(0);
     QTRY_COMPARE(open.codes().size(), 20);
-    QTRY_VERIFY(std::ranges::none_of(open.page->findChildren<SupplierRemainingDueCell*>(),
-        [](const auto* c) { return c->isLoading(); }));
+    QTRY_VERIFY(std::ranges::none_of(
+        open.page->findChildren<SupplierRemainingDueCell*>(), [](const auto* c) { return c->isLoading(); }));
     QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
     QCoreApplication::processEvents();
     QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_fr.png")));
     open.choose(2);
     QTRY_COMPARE(open.codes().size(), 3);
     QCoreApplication::processEvents();
-    QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_inactive_fr.png")));
+    QVERIFY(
+        open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_inactive_fr.png")));
 
     applyUiLocale(QLocale(QLocale::Arabic));
     QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
@@ -399,14 +404,17 @@ void TestFournisseurPage::savesScreenshots()
     QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_ar.png")));
     open.window.navigator.resize(900, 700);
     QCoreApplication::processEvents();
-    QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_ar_medium.png")));
+    QVERIFY(
+        open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_ar_medium.png")));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
     open.window.navigator.resize(520, 700);
     QCoreApplication::processEvents();
-    QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_fr_narrow.png")));
+    QVERIFY(
+        open.window.navigator.grab().save(QDir(testOutputDir()).filePath("suppliers_list_fr_narrow.png")));
 
     open.window.navigator.resize(1366, 768);
-    QTest::mouseClick(open.rowControl<QPushButton>(open.codes().first(), "supplier_row_balance"), Qt::LeftButton);
+    QTest::mouseClick(
+        open.rowControl<QPushButton>(open.codes().first(), "supplier_row_balance"), Qt::LeftButton);
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = open.page->findChild<QDialog*>("supplier_balance_dialog")));
     QTRY_COMPARE(dialog->findChild<SupplierBalanceCard*>()->chipTexts().size(), 6);

@@ -118,7 +118,8 @@ void TestSupplierPath::searchFilterCreateAndEdit()
     QTest::keyClick(statusCombo()->view(), Qt::Key_Return);
     QTRY_COMPARE(codes(), (QStringList { "FRS-027", "FRS-020" }));
     QCOMPARE(m_f->codeSearches().size(), 2); // the same search again
-    QTest::mouseClick(rowControl<QPushButton>(QStringLiteral("FRS-027"), "supplier_row_balance"), Qt::LeftButton);
+    QTest::mouseClick(
+        rowControl<QPushButton>(QStringLiteral("FRS-027"), "supplier_row_balance"), Qt::LeftButton);
     QDialog* balance = nullptr;
     QTRY_VERIFY((balance = m_page->findChild<QDialog*>("supplier_balance_dialog")));
     QTRY_COMPARE(balance->findChild<SupplierBalanceCard*>()->chipTexts().value(2),
@@ -149,11 +150,13 @@ void TestSupplierPath::searchFilterCreateAndEdit()
     QCOMPARE(m_page->list()->page(), 0);
     QVERIFY(m_page->list()->query().isEmpty());
     QVERIFY(m_page->findChild<QLineEdit*>("generic_search_field")->text().isEmpty());
-    QCOMPARE(m_f->supplierWithCode(QStringLiteral("FRS-031"))->value("matriculeFiscal"), QJsonValue("1234567/A/M/000"));
+    QCOMPARE(m_f->supplierWithCode(QStringLiteral("FRS-031"))->value("matriculeFiscal"),
+        QJsonValue("1234567/A/M/000"));
 
     // Edited through the row menu: it takes a withholding type.
     QTRY_VERIFY(rowControl<QToolButton>(QStringLiteral("FRS-031"), "supplier_row_actions"));
-    QTest::mouseClick(rowControl<QToolButton>(QStringLiteral("FRS-031"), "supplier_row_actions"), Qt::LeftButton);
+    QTest::mouseClick(
+        rowControl<QToolButton>(QStringLiteral("FRS-031"), "supplier_row_actions"), Qt::LeftButton);
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = m_page->findChild<QMenu*>("supplier_actions_menu")) && menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Down);

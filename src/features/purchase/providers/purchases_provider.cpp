@@ -20,8 +20,9 @@ const Provider<std::shared_ptr<GetFournisseursUseCase>> getFournisseursUseCasePr
     return std::make_shared<GetFournisseursUseCase>(ref.read(fournisseurRepositoryProvider));
 });
 
-const StateNotifierProvider<FournisseurController> fournisseurControllerProvider(
-    [](Ref& ref) { return std::make_unique<FournisseurController>(ref.read(getFournisseursUseCaseProvider)); });
+const StateNotifierProvider<FournisseurController> fournisseurControllerProvider([](Ref& ref) {
+    return std::make_unique<FournisseurController>(ref.read(getFournisseursUseCaseProvider));
+});
 
 const Provider<std::shared_ptr<SupplierPaymentRemoteDatasource>> supplierPaymentRemoteDatasourceProvider(
     [](Ref& ref) { return std::make_shared<SupplierPaymentRemoteDatasource>(*ref.read(dioClientProvider)); });

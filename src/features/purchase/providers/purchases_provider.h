@@ -17,7 +17,8 @@ class WithholdingTaxTypeRepository;
 extern const Provider<std::shared_ptr<GetFournisseursUseCase>> getFournisseursUseCaseProvider;
 // Created on first read, with one load of its first page. Pages watch its state; pickers call it.
 extern const StateNotifierProvider<FournisseurController> fournisseurControllerProvider;
-extern const Provider<std::shared_ptr<SupplierPaymentRemoteDatasource>> supplierPaymentRemoteDatasourceProvider;
+extern const Provider<std::shared_ptr<SupplierPaymentRemoteDatasource>>
+    supplierPaymentRemoteDatasourceProvider;
 // One supplier's balance by id, kept once loaded (not when unwatched); invalidate the entry to
 // ask again.
 extern const FutureProviderFamily<SupplierBalance, qint64> supplierBalanceProvider;

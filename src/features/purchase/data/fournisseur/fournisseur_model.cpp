@@ -41,7 +41,8 @@ QJsonObject nestedType(const QJsonObject& json)
 }
 
 // A flat member that is present and not null wins over the nested one.
-QJsonValue withholdingValue(const QJsonObject& json, const QJsonObject& nested, const char* flat, const char* inner)
+QJsonValue withholdingValue(
+    const QJsonObject& json, const QJsonObject& nested, const char* flat, const char* inner)
 {
     const QString flatKey = QString::fromLatin1(flat);
     if (!json::isAbsent(json, flatKey))
@@ -51,7 +52,8 @@ QJsonValue withholdingValue(const QJsonObject& json, const QJsonObject& nested, 
 
 // A member read by one of the strict readers, under the name of the flat member.
 template <class Read>
-auto strict(const QJsonValue& value, const char* name, Read read) -> decltype(read(QJsonObject {}, QString {}))
+auto strict(const QJsonValue& value, const char* name, Read read)
+    -> decltype(read(QJsonObject {}, QString {}))
 {
     const QString key = QString::fromLatin1(name);
     return read(QJsonObject { { key, value } }, key);

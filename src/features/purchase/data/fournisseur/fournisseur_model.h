@@ -12,7 +12,10 @@ namespace zantiro {
 // values either flat or inside a "withholdingTaxType" object, member by member.
 struct FournisseurModel : Fournisseur {
     static FournisseurModel fromJson(const QJsonObject& json);
-    static FournisseurModel fromEntity(const Fournisseur& fournisseur) { return FournisseurModel { fournisseur }; }
+    static FournisseurModel fromEntity(const Fournisseur& fournisseur)
+    {
+        return FournisseurModel { fournisseur };
+    }
     Fournisseur toEntity() const { return *this; }
 };
 

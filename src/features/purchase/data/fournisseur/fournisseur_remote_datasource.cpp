@@ -44,13 +44,14 @@ QCoro::Task<PaginatedResponse<FournisseurModel>> FournisseurRemoteDatasource::fe
     const QString value = query.value_or(QString()).trimmed();
     QJsonValue answer;
     if (!value.isEmpty()) {
-        const QueryParameters parameters { { QStringLiteral("value"), value }, { QStringLiteral("page"), page },
-            { QStringLiteral("size"), size } };
+        const QueryParameters parameters { { QStringLiteral("value"), value },
+            { QStringLiteral("page"), page }, { QStringLiteral("size"), size } };
         QCoro::Task<QJsonValue> pending
             = m_client.getJson<QJsonValue>(supplierPath(QStringLiteral("/searchByCodeOrName")), parameters);
         answer = co_await pending;
     } else {
-        const QueryParameters parameters { { QStringLiteral("page"), page }, { QStringLiteral("size"), size } };
+        const QueryParameters parameters { { QStringLiteral("page"), page },
+            { QStringLiteral("size"), size } };
         QCoro::Task<QJsonValue> pending = m_client.postJson<QJsonValue>(
             supplierPath(QStringLiteral("/search")), RequestData(defaultSearchBody()), parameters);
         answer = co_await pending;

@@ -25,7 +25,8 @@ QCoro::Task<> FournisseurRepositoryImpl::addSupplier(Fournisseur fournisseur)
 {
     const std::shared_ptr<FournisseurRemoteDatasource> datasource = m_datasource;
     fournisseur.id.reset();
-    QCoro::Task<FournisseurModel> pending = datasource->addSupplier(FournisseurModel::fromEntity(fournisseur));
+    QCoro::Task<FournisseurModel> pending
+        = datasource->addSupplier(FournisseurModel::fromEntity(fournisseur));
     co_await pending;
 }
 

@@ -14,7 +14,8 @@ QCoro::Task<PaginatedResponse<Fournisseur>> GetFournisseursUseCase::call(int pag
     return m_repository->getFournisseurs(page, size);
 }
 
-QCoro::Task<PaginatedResponse<Fournisseur>> GetFournisseursUseCase::search(int page, QString query, int size) const
+QCoro::Task<PaginatedResponse<Fournisseur>> GetFournisseursUseCase::search(
+    int page, QString query, int size) const
 {
     return m_repository->getFournisseurs(page, size, std::move(query));
 }

@@ -48,8 +48,8 @@ SupplierBalanceCard::SupplierBalanceCard(ProviderContainer& container, qint64 su
     auto* title = new QLabel(QStringLiteral("Solde fournisseur"), m_balance);
     title->setObjectName(QStringLiteral("supplier_balance_title"));
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    QToolButton* reloadBalance = iconToolButton(
-        AppIcon::refresh, QStringLiteral("Recharger le solde"), QStringLiteral("supplier_balance_reload"), m_balance);
+    QToolButton* reloadBalance = iconToolButton(AppIcon::refresh, QStringLiteral("Recharger le solde"),
+        QStringLiteral("supplier_balance_reload"), m_balance);
     connect(reloadBalance, &QToolButton::clicked, this, &SupplierBalanceCard::reload);
     heading->addWidget(title, 1);
     heading->addWidget(reloadBalance);
@@ -84,8 +84,8 @@ SupplierBalanceCard::SupplierBalanceCard(ProviderContainer& container, qint64 su
                 showBalance(*balance);
             m_failure->setVisible(state.hasError());
             if (state.hasError())
-                m_errorText->setText(
-                    QStringLiteral("Erreur solde fournisseur : ") + SnackbarUtil::extractMessage(state.error()));
+                m_errorText->setText(QStringLiteral("Erreur solde fournisseur : ")
+                    + SnackbarUtil::extractMessage(state.error()));
         },
         true);
 }
@@ -96,7 +96,10 @@ void SupplierBalanceCard::reload() { m_container.invalidate(supplierBalanceProvi
 
 bool SupplierBalanceCard::isLoading() const { return !m_progress->isHidden(); }
 
-QString SupplierBalanceCard::errorText() const { return m_failure->isHidden() ? QString() : m_errorText->text(); }
+QString SupplierBalanceCard::errorText() const
+{
+    return m_failure->isHidden() ? QString() : m_errorText->text();
+}
 
 QStringList SupplierBalanceCard::chipTexts() const
 {
@@ -120,7 +123,8 @@ void SupplierBalanceCard::showBalance(const SupplierBalance& balance)
     const QColor neutral = c.menuText;
     addChip(QStringLiteral("Achats validés"), dinars(balance.totalPurchases), neutral);
     addChip(QStringLiteral("Déjà payé"), dinars(balance.totalPaid), neutral);
-    addChip(QStringLiteral("Reste à payer"), dinars(balance.remainingDue), balance.remainingDue > 0 ? c.error : neutral);
+    addChip(QStringLiteral("Reste à payer"), dinars(balance.remainingDue),
+        balance.remainingDue > 0 ? c.error : neutral);
     addChip(QStringLiteral("Avance dispo"), dinars(balance.advanceAvailable),
         balance.advanceAvailable > 0 ? c.warning : neutral);
     addChip(QStringLiteral("Solde net"), dinars(balance.netBalance),

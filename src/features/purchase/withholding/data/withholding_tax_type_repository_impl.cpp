@@ -13,7 +13,8 @@ WithholdingTaxTypeRepositoryImpl::WithholdingTaxTypeRepositoryImpl(DioClient& cl
 
 QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeRepositoryImpl::findActive()
 {
-    QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(PurchaseEndpoints::withholdingTaxTypesUrl());
+    QCoro::Task<QJsonArray> pending
+        = m_client.getJson<QJsonArray>(PurchaseEndpoints::withholdingTaxTypesUrl());
     const QJsonArray answer = co_await pending;
     QList<WithholdingTaxType> types;
     types.reserve(answer.size());

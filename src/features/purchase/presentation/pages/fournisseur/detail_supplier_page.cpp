@@ -61,7 +61,10 @@ QString saveFailureText(const ApiError& error)
     return message.isEmpty() ? kSaveFailed : message;
 }
 
-QString textValue(const QVariantMap& values, const QString& key) { return values.value(key).toString().trimmed(); }
+QString textValue(const QVariantMap& values, const QString& key)
+{
+    return values.value(key).toString().trimmed();
+}
 
 // A type known only by what the supplier carries of it.
 std::optional<WithholdingTaxType> typeOf(const Fournisseur& f)
@@ -104,7 +107,8 @@ DetailSupplierPage::DetailSupplierPage(ProviderContainer& container, std::option
         m_withholdingValue = typeOf(*m_fournisseur);
     }
     GenericEditPage<Fournisseur>::Params params;
-    params.title = m_fournisseur ? QStringLiteral("Modifier le fournisseur") : QStringLiteral("Ajouter un fournisseur");
+    params.title = m_fournisseur ? QStringLiteral("Modifier le fournisseur")
+                                 : QStringLiteral("Ajouter un fournisseur");
     params.fieldsBuilder = [this](QWidget* context, SetFieldValue set) { return buildFields(context, set); };
     params.toEntity = [this](const QVariantMap& values) { return buildRecord(values); };
     params.onSave = [this](Fournisseur record) { return save(std::move(record)); };
@@ -139,8 +143,8 @@ QList<QWidget*> DetailSupplierPage::buildFields(QWidget* context, const SetField
         m_balanceCard = new SupplierBalanceCard(m_container, m_initialId, context);
         fields << m_balanceCard;
     }
-    CustomFormTextFieldForm* code
-        = addField(QStringLiteral("code"), QStringLiteral("Code"), text(shown.code), requiredValidator, set, context);
+    CustomFormTextFieldForm* code = addField(
+        QStringLiteral("code"), QStringLiteral("Code"), text(shown.code), requiredValidator, set, context);
     fields << (m_fournisseur ? static_cast<QWidget*>(code) : buildCodeRow(code, context));
     fields << addField(QStringLiteral("raisonSociale"), QStringLiteral("Raison sociale"), shown.raisonSociale,
         requiredValidator, set, context);
@@ -148,18 +152,18 @@ QList<QWidget*> DetailSupplierPage::buildFields(QWidget* context, const SetField
         text(shown.matriculeFiscal), {}, set, context);
     fields << addField(QStringLiteral("registreCommerce"), QStringLiteral("Registre de commerce"),
         text(shown.registreCommerce), {}, set, context);
-    CustomFormTextFieldForm* email
-        = addField(QStringLiteral("email"), QStringLiteral("Email"), text(shown.email), emailValidator, set, context);
+    CustomFormTextFieldForm* email = addField(
+        QStringLiteral("email"), QStringLiteral("Email"), text(shown.email), emailValidator, set, context);
     email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     fields << email;
-    CustomFormTextFieldForm* phone = addField(
-        QStringLiteral("phoneNumber"), QStringLiteral("Téléphone"), text(shown.phoneNumber), {}, set, context);
+    CustomFormTextFieldForm* phone = addField(QStringLiteral("phoneNumber"), QStringLiteral("Téléphone"),
+        text(shown.phoneNumber), {}, set, context);
     phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     fields << phone;
-    fields << addField(QStringLiteral("contactNom"), QStringLiteral("Nom du contact"), text(shown.contactNom), {},
-        set, context);
-    fields << addField(QStringLiteral("description"), QStringLiteral("Description"), text(shown.description), {},
-        set, context);
+    fields << addField(QStringLiteral("contactNom"), QStringLiteral("Nom du contact"), text(shown.contactNom),
+        {}, set, context);
+    fields << addField(QStringLiteral("description"), QStringLiteral("Description"), text(shown.description),
+        {}, set, context);
     fields << buildWithholdingField(set, context);
 
     m_active = new QCheckBox(context);
@@ -181,8 +185,9 @@ QList<QWidget*> DetailSupplierPage::buildFields(QWidget* context, const SetField
     return fields;
 }
 
-CustomFormTextFieldForm* DetailSupplierPage::addField(const QString& key, const QString& label, const QString& text,
-    std::function<std::optional<QString>(const QString&)> check, const SetFieldValue& set, QWidget* parent)
+CustomFormTextFieldForm* DetailSupplierPage::addField(const QString& key, const QString& label,
+    const QString& text, std::function<std::optional<QString>(const QString&)> check,
+    const SetFieldValue& set, QWidget* parent)
 {
     const auto write = [set, key](const QString& value) { set(key, value); };
     auto* field = new CustomFormTextFieldForm(
@@ -314,7 +319,8 @@ QCoro::Task<std::optional<QString>> DetailSupplierPage::prefillNextCode(bool for
         QCoro::Task<QString> pending = controller->getNextCode();
         code = co_await pending;
     } catch (const ApiError& error) {
-        failure = error.detail() && !error.detail()->trimmed().isEmpty() ? error.detail()->trimmed() : kCodeFailed;
+        failure = error.detail() && !error.detail()->trimmed().isEmpty() ? error.detail()->trimmed()
+                                                                         : kCodeFailed;
     } catch (const std::exception&) {
         failure = kCodeFailed;
     }

@@ -61,7 +61,8 @@ private:
 
     QList<QWidget*> buildFields(QWidget* context, const SetFieldValue& set);
     CustomFormTextFieldForm* addField(const QString& key, const QString& label, const QString& text,
-        std::function<std::optional<QString>(const QString&)> check, const SetFieldValue& set, QWidget* parent);
+        std::function<std::optional<QString>(const QString&)> check, const SetFieldValue& set,
+        QWidget* parent);
     QWidget* buildCodeRow(CustomFormTextFieldForm* code, QWidget* parent);
     QWidget* buildWithholdingField(const SetFieldValue& set, QWidget* parent);
     QCoro::Task<> save(Fournisseur record);

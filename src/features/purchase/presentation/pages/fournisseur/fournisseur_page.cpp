@@ -91,7 +91,8 @@ FournisseurPage::FournisseurPage(ProviderContainer& container, QWidget* parent)
     progress->setObjectName(QStringLiteral("fournisseur_page_progress"));
     m_loading = centred(progress);
     m_loading->setParent(m_stack);
-    m_error = new AppErrorState(QString(), QStringLiteral("Vérifiez la connexion puis réessayez."),
+    m_error = new AppErrorState(
+        QString(), QStringLiteral("Vérifiez la connexion puis réessayez."),
         [this] {
             if (m_controller)
                 fireAndForget(m_controller->loadPage());
@@ -116,16 +117,19 @@ FournisseurPage::FournisseurPage(ProviderContainer& container, QWidget* parent)
         if (m_list)
             m_list->setReloadKey(reloadKey());
     });
-    m_controllerSubscription
-        = m_container.listen(fournisseurControllerProvider,
-            [this](const FournisseurController::State&) { showControllerState(); }, true);
+    m_controllerSubscription = m_container.listen(
+        fournisseurControllerProvider, [this](const FournisseurController::State&) { showControllerState(); },
+        true);
     // The titles follow the UI language; the list keeps its records and its place.
     bindTranslations(this, [this](const AppLocalizations&) { rebuildParams(); });
 }
 
 FournisseurPage::~FournisseurPage() = default;
 
-int FournisseurPage::reloadKey() { return m_localReload + m_container.read(fournisseurReloadTriggerProvider); }
+int FournisseurPage::reloadKey()
+{
+    return m_localReload + m_container.read(fournisseurReloadTriggerProvider);
+}
 
 // Each page the controller publishes builds the list anew: its first page, default size, no search.
 void FournisseurPage::showControllerState()
@@ -176,12 +180,13 @@ GenericListPage<Fournisseur>::Params FournisseurPage::params(const AppLocalizati
     p.title = QStringLiteral("Fournisseurs");
     p.subtitle = QStringLiteral("Recherche, consultation et suivi des fournisseurs");
     p.hasActiveFilters = status.has_value();
-    p.inlineFilters = new SupplierStatusFilterBar(status, [this](SupplierStatus chosen) { setStatus(chosen); }, this);
+    p.inlineFilters = new SupplierStatusFilterBar(
+        status, [this](SupplierStatus chosen) { setStatus(chosen); }, this);
     p.filterChips = supplierStatusChips(
-        status, status.value_or(true) ? texts.active() : texts.inactive(), [this] { setStatus(std::nullopt); }, this);
-    p.fetchPage = [controller, status](int page, int size) {
-        return keepStatus(controller->fetchPage(page, size), status);
-    };
+        status, status.value_or(true) ? texts.active() : texts.inactive(),
+        [this] { setStatus(std::nullopt); }, this);
+    p.fetchPage = [controller, status](
+                      int page, int size) { return keepStatus(controller->fetchPage(page, size), status); };
     p.searchPage = [controller, status](int page, int size, QString query) {
         return keepStatus(controller->fetchPageWithQuery(page, size, std::move(query)), status);
     };
@@ -194,8 +199,9 @@ GenericListPage<Fournisseur>::Params FournisseurPage::params(const AppLocalizati
         GenericListCell remaining = QStringLiteral("-");
         if (f.id) {
             const qint64 id = *f.id;
-            remaining = GenericListCell::control(
-                [container, id](QWidget* parent) { return new SupplierRemainingDueCell(*container, id, parent); });
+            remaining = GenericListCell::control([container, id](QWidget* parent) {
+                return new SupplierRemainingDueCell(*container, id, parent);
+            });
         }
         return QList<GenericListCell> {
             f.code.value_or(QString()),
@@ -253,7 +259,8 @@ void FournisseurPage::openActionsMenu(QWidget* button, const Fournisseur& fourni
             self->openEdit(fournisseur);
     });
     const bool rtl = button->layoutDirection() == Qt::RightToLeft;
-    const QPoint anchor = rtl ? QPoint(180, button->height()) : QPoint(button->width() - 180, button->height());
+    const QPoint anchor
+        = rtl ? QPoint(180, button->height()) : QPoint(button->width() - 180, button->height());
     menu->popup(button->mapToGlobal(anchor));
 }
 

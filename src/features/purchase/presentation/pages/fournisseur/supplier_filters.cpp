@@ -25,7 +25,10 @@ const std::array<std::pair<SupplierStatus, const char*>, 3> kChoices { {
     { false, "Inactifs" },
 } };
 
-QIcon verifiedIcon(const QColor& color) { return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color); }
+QIcon verifiedIcon(const QColor& color)
+{
+    return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color);
+}
 QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
 
 // A rounded chip in the theme's chip colours, holding its controls.
@@ -34,11 +37,12 @@ QFrame* chipFrame(const char* name, QWidget* parent)
     const AppColors& c = AppTheme::colors();
     auto* chip = new QFrame(parent);
     chip->setObjectName(QLatin1StringView(name));
-    chip->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
-                                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
-                            .arg(QLatin1StringView(name), c.chip.name(), c.divider.name())
-                            .arg(AppTheme::sizes().chipRadius)
-                            .arg(c.onChip.name()));
+    chip->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
+                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
+            .arg(QLatin1StringView(name), c.chip.name(), c.divider.name())
+            .arg(AppTheme::sizes().chipRadius)
+            .arg(c.onChip.name()));
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 2, 4, 2);
     row->setSpacing(6);
@@ -69,7 +73,8 @@ SupplierStatusFilterBar::SupplierStatusFilterBar(
             m_combo->setCurrentIndex(m_combo->count() - 1);
     }
     label->setBuddy(m_combo);
-    connect(m_combo, &QComboBox::activated, this, [onChoose](int index) { onChoose(kChoices.at(index).first); });
+    connect(
+        m_combo, &QComboBox::activated, this, [onChoose](int index) { onChoose(kChoices.at(index).first); });
     auto* reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
     reset->setObjectName(QStringLiteral("supplier_status_reset"));
     reset->setProperty("variant", QStringLiteral("outlined"));
@@ -82,8 +87,8 @@ SupplierStatusFilterBar::SupplierStatusFilterBar(
     row->addStretch(1);
 }
 
-QList<QWidget*> supplierStatusChips(SupplierStatus current, const QString& statusLabel,
-    const std::function<void()>& onClear, QWidget* parent)
+QList<QWidget*> supplierStatusChips(
+    SupplierStatus current, const QString& statusLabel, const std::function<void()>& onClear, QWidget* parent)
 {
     if (!current)
         return {};

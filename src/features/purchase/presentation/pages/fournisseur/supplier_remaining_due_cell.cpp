@@ -10,7 +10,8 @@
 
 namespace zantiro {
 
-SupplierRemainingDueCell::SupplierRemainingDueCell(ProviderContainer& container, qint64 supplierId, QWidget* parent)
+SupplierRemainingDueCell::SupplierRemainingDueCell(
+    ProviderContainer& container, qint64 supplierId, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("supplier_remaining_due"));

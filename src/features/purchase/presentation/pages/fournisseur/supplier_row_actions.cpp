@@ -49,9 +49,11 @@ SupplierRowActions::SupplierRowActions(Actions actions, bool compact, QWidget* p
     row->addWidget(m_balance);
     row->addWidget(m_ledger);
     if (actions.menu) {
-        m_actions = iconToolButton(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary),
+        m_actions = iconToolButton(
+            MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary),
             QStringLiteral("Actions"), QStringLiteral("supplier_row_actions"), this);
-        connect(m_actions, &QToolButton::clicked, this, [this, open = std::move(actions.menu)] { open(m_actions); });
+        connect(m_actions, &QToolButton::clicked, this,
+            [this, open = std::move(actions.menu)] { open(m_actions); });
         row->addWidget(m_actions);
     }
 }
