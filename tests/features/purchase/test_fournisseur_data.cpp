@@ -5,6 +5,7 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/util/json_read.h"
+#include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/fournisseur_controller.h"
 #include "features/purchase/data/fournisseur/fournisseur_remote_datasource.h"
 #include "features/purchase/domain/fournisseur/get_fournisseurs_use_case.h"
@@ -296,6 +297,7 @@ void TestFournisseurData::theLoadAskedLastPublishes()
 void TestFournisseurData::aBalanceIsKeptOnceLoaded()
 {
     ProviderContainer& container = *m_f->container;
+    awaitTask(container.future(currentUserProvider)); // as the shell has it before any page
     std::optional<SupplierBalance> seen;
     {
         ProviderSubscription watch = container.listen(
@@ -318,6 +320,15 @@ void TestFournisseurData::aBalanceIsKeptOnceLoaded()
     container.invalidate(supplierBalanceProvider(3));
     QCOMPARE(awaitTask(container.future(supplierBalanceProvider(3))).remainingDue, 1234.5);
     QCOMPARE(m_f->balanceRequests(3).size(), 2);
+
+    // The same user's context loaded again keeps it; another user's sign-in asks again.
+    awaitTask(container.refresh(appContextProvider));
+    QCOMPARE(container.read(supplierBalanceProvider(3)).value()->remainingDue, 1234.5);
+    QCOMPARE(m_f->balanceRequests(3).size(), 2);
+    m_f->signInAs(standin::demo::cashierUser.toString(), { QStringLiteral("ROLE_CASHIER") });
+    awaitTask(container.refresh(appContextProvider));
+    QCOMPARE(awaitTask(container.future(supplierBalanceProvider(3))).remainingDue, 1234.5);
+    QCOMPARE(m_f->balanceRequests(3).size(), 3);
 
     m_f->server.answerWith("GET", "/api/supplier-payments/suppliers/4/balance",
         standin::Answer::problem(500, "Internal Server Error", "Solde indisponible"));

@@ -20,7 +20,7 @@ extern const StateNotifierProvider<FournisseurController> fournisseurControllerP
 extern const Provider<std::shared_ptr<SupplierPaymentRemoteDatasource>>
     supplierPaymentRemoteDatasourceProvider;
 // One supplier's balance by id, kept once loaded (not when unwatched); invalidate the entry to
-// ask again.
+// ask again. A new sign-in asks again too.
 extern const FutureProviderFamily<SupplierBalance, qint64> supplierBalanceProvider;
 extern const Provider<std::shared_ptr<WithholdingTaxTypeRepository>> withholdingTaxTypeRepositoryProvider;
 
