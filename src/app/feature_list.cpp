@@ -14,6 +14,7 @@
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/printing/presentation/public/printing_feature.h"
 #include "features/purchase/presentation/public/purchase_feature.h"
+#include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
 
 namespace zantiro {
@@ -49,6 +50,7 @@ void registerFeatures(FeatureContext& context)
     registerPrintingFeature(context);
     registerDebtsFeature(context);
     registerSellingFeature(context);
+    registerQuotationFeature(context);
     registerPurchaseFeature(context);
 }
 

@@ -22,6 +22,7 @@ void registerAllRoutes(StandinServer& server)
     registerLabelRoutes(server);
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
+    registerFaultRoutes(server);
     registerNotificationRoutes(server);
     registerReceiptPrintRoutes(server);
     registerReferenceCatalogRoutes(server);
@@ -29,6 +30,7 @@ void registerAllRoutes(StandinServer& server)
     registerSalesRoutes(server);
     registerSupplierRoutes(server);
     registerWarehouseRoutes(server);
+    registerQuotationRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }
