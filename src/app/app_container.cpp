@@ -47,6 +47,9 @@ AppContainer::AppContainer()
     // A forced logout of the re-login dialog stops the stream first.
     NotificationSseService* stream = m_notificationStream.get();
     m_client->reauthInterceptor().setDisconnectStream([stream] { stream->disconnect(); });
+    // And ends what the signed-in user's session held.
+    ProviderContainer* container = m_container.get();
+    m_client->reauthInterceptor().setEndUserState([container] { container->endUserScope(); });
     m_container->overrideWithValue(preferencesProvider, m_preferences.get());
     m_container->overrideWithValue(secureStoreProvider, m_secureStore.get());
     m_container->overrideWithValue(dioClientProvider, m_client.get());
@@ -59,6 +62,7 @@ AppContainer::AppContainer()
 
 AppContainer::~AppContainer()
 {
+    m_client->reauthInterceptor().setEndUserState({});
     m_container.reset();
     m_notificationStream.reset();
 }

@@ -18,11 +18,17 @@ AppFixture::AppFixture(AppFixtureOptions options)
 {
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=") + server.baseUrl().toString());
     client->reauthInterceptor().setPrompt(relogin);
+    // As the app: a forced logout ends what the user's session held, in the container of the day.
+    client->reauthInterceptor().setEndUserState([this] {
+        if (container)
+            container->endUserScope();
+    });
     newContainer();
 }
 
 AppFixture::~AppFixture()
 {
+    client->reauthInterceptor().setEndUserState({});
     container.reset();
     ApiConstants::resetEnv();
 }

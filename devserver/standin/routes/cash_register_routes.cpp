@@ -64,8 +64,12 @@ Answer create(StandinServer& server, const HttpRequest& request)
         return Answer::problem(409, QStringLiteral("Conflit"),
             QStringLiteral("Une caisse porte déjà le code %1.").arg(code),
             QStringLiteral("CASH_REGISTER_CODE_TAKEN"), request.rawPath);
+    // As a real server: a register belongs to a store that the client names.
     const qint64 store
-        = body.value(QStringLiteral("store")).toObject().value(QStringLiteral("id")).toInteger(1);
+        = body.value(QStringLiteral("store")).toObject().value(QStringLiteral("id")).toInteger();
+    if (store < 1)
+        return badRequest(
+            request, QStringLiteral("Magasin obligatoire."), QStringLiteral("VALIDATION_ERROR"));
     const bool active = body.value(QStringLiteral("active")).toBool(true);
     return Answer::json(201, registerJson(book.add(tenant, code, name, store, active)));
 }

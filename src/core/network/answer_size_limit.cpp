@@ -1,5 +1,7 @@
 #include "core/network/answer_size_limit.h"
 
+#include "core/network/api_error.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -12,6 +14,8 @@ namespace {
 // What the network layer may hold beyond what was read: without it, it takes in everything the
 // server sends before the reply's signals are seen.
 constexpr qint64 kReadAhead = 1024 * 1024;
+
+const QString kMessageStart = QStringLiteral("La réponse du serveur dépasse la taille maximale acceptée");
 
 QString sizeText(qint64 bytes)
 {
@@ -62,9 +66,12 @@ QByteArray AnswerSizeLimit::takeBody() { return std::exchange(m_body, {}); }
 
 QString AnswerSizeLimit::message() const
 {
-    return QStringLiteral(
-        "La réponse du serveur dépasse la taille maximale acceptée (%1) ; elle n'a pas été lue.")
-        .arg(sizeText(m_maxBytes));
+    return kMessageStart + QStringLiteral(" (%1) ; elle n'a pas été lue.").arg(sizeText(m_maxBytes));
+}
+
+bool AnswerSizeLimit::refused(const ApiError& error)
+{
+    return error.detail() && error.detail()->startsWith(kMessageStart);
 }
 
 } // namespace zantiro

@@ -10,6 +10,8 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class ApiError;
+
 // Reads a reply's answer as it arrives and aborts it once it is longer than the limit: at once
 // when its Content-Length says so, else as soon as the bytes received pass it, so such an answer
 // is never held whole. Lives as a child of the reply; not for streamed answers.
@@ -20,6 +22,8 @@ public:
     bool exceeded() const { return m_exceeded; }
     // The French sentence of the failure.
     QString message() const;
+    // Whether a request failed for that reason, so a page can say what was refused.
+    static bool refused(const ApiError& error);
     // What was read so far; the rest is still in the reply.
     QByteArray takeBody();
 

@@ -93,6 +93,7 @@ QCoro::Task<> ReauthInterceptor::_forceLogoutAndGoToLogin()
             .disablePushDevice = {},
             .mayNavigate = [prompt] { return prompt && prompt->hasContext(); },
             .goToSignIn = [prompt](const LogoutResult& result) { prompt->goToLogin(result); },
+            .endUserState = m_endUserState,
         });
     const LogoutResult result = co_await logout;
     // On the sign-in page already; the waiting request still learns why the logout was incomplete.

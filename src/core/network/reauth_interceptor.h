@@ -25,6 +25,9 @@ public:
     void setPrompt(std::shared_ptr<ReloginPrompt> prompt) { m_prompt = std::move(prompt); }
     // Called first by the forced logout (the notification stream's disconnect).
     void setDisconnectStream(std::function<void()> disconnect) { m_disconnectStream = std::move(disconnect); }
+    // Called last by the forced logout: ends what the user's session held (the provider scope's
+    // endUserScope). Whoever sets it clears it before that scope goes.
+    void setEndUserState(std::function<void()> end) { m_endUserState = std::move(end); }
 
     QCoro::Task<InterceptorResult> onError(TransportError& error) override;
 
@@ -45,6 +48,7 @@ private:
     SecureStore& m_secureStore;
     std::shared_ptr<ReloginPrompt> m_prompt;
     std::function<void()> m_disconnectStream;
+    std::function<void()> m_endUserState;
     std::shared_ptr<Completion> m_pending;
 };
 

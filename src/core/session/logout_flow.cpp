@@ -44,6 +44,8 @@ QCoro::Task<LogoutResult> LogoutFlow::run(Preferences& preferences, SecureStore&
     }
     if (steps.goToSignIn && (!steps.mayNavigate || steps.mayNavigate()))
         steps.goToSignIn(result);
+    if (steps.endUserState)
+        steps.endUserState();
     co_return result;
 }
 

@@ -23,7 +23,8 @@ struct LogoutResult {
 
 // The one logout of the app. Each caller gives the steps its screen has; they run in this order:
 // stop the notification stream, unregister the push device (when given; its failure is ignored),
-// forget the session, then replace the whole stack by the sign-in page. No failure stops a later step.
+// forget the session, replace the whole stack by the sign-in page, then end what the user's session
+// held (ProviderContainer::endUserScope). No failure stops a later step.
 class LogoutFlow {
 public:
     static inline const QString kPreferencesFailure = QStringLiteral(
@@ -40,6 +41,9 @@ public:
         // but nothing navigates. None: always navigate.
         std::function<bool()> mayNavigate;
         std::function<void(const LogoutResult&)> goToSignIn;
+        // Ends every holder of the user's data that outlives a page; run whether or not the
+        // stack was replaced, after it was.
+        std::function<void()> endUserState;
     };
 
     // The stores are the app's own, alive for its whole life.

@@ -21,6 +21,15 @@ struct AutoDisposeTag {
 };
 inline constexpr AutoDisposeTag autoDispose {};
 
+// Tag for a provider whose instance holds what the signed-in user may see (business data, lists,
+// caches, the till): `StateNotifierProvider<N> p(userScoped, ...)`, or `(autoDispose, userScoped,
+// ...)`. ProviderContainer::endUserScope() ends every such instance at a logout, so the next user,
+// perhaps of another company, starts from a fresh one.
+struct UserScopedTag {
+    explicit UserScopedTag() = default;
+};
+inline constexpr UserScopedTag userScoped {};
+
 namespace detail {
 
 class ElementBase;
@@ -45,6 +54,7 @@ protected:
 
 struct ProviderOptions {
     bool autoDispose = false;
+    bool userScoped = false; // ends with the signed-in user's session
     const FamilyBase* family = nullptr; // the Family a member provider belongs to
     const void* familyArg = nullptr; // that member's key, kept by the Family
 };
@@ -60,6 +70,7 @@ public:
     virtual ~ProviderBase() = default;
 
     bool isAutoDispose() const { return m_options.autoDispose; }
+    bool isUserScoped() const { return m_options.userScoped; }
     const detail::FamilyBase* family() const { return m_options.family; }
 
 protected:

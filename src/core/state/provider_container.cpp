@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,11 @@ namespace zantiro {
 
 namespace {
 Q_LOGGING_CATEGORY(lcState, "zantiro.state")
+
+// Instances ended with the signed-in user, kept until their deferred deletion.
+struct EndedInstances final : QObject {
+    std::vector<std::unique_ptr<detail::ElementBase>> elements;
+};
 }
 
 namespace detail {
@@ -182,6 +188,8 @@ ProviderContainer::ProviderContainer()
 ProviderContainer::~ProviderContainer()
 {
     m_disposeTimer.stop();
+    for (const QPointer<QObject>& ended : std::exchange(m_ended, {}))
+        delete ended.data();
     m_destroying = true;
     while (!m_elements.empty()) {
         // Dependents go before what they watch; among the rest, the latest created goes first.
@@ -376,6 +384,14 @@ void ProviderContainer::disposeUnobserved()
 
 void ProviderContainer::disposeElement(detail::ElementBase& e)
 {
+    const ProviderBase& provider = e.m_provider;
+    detachElement(e).reset();
+    if (const detail::FamilyBase* family = provider.family())
+        family->instanceDisposed(provider); // may free the provider and its key
+}
+
+std::unique_ptr<detail::ElementBase> ProviderContainer::detachElement(detail::ElementBase& e)
+{
     m_disposeCandidates.erase(&e);
     std::erase(m_dirty, &e);
     detachBuild(e);
@@ -383,10 +399,43 @@ void ProviderContainer::disposeElement(detail::ElementBase& e)
         listener->element = nullptr;
     e.disposed();
     m_disposeCandidates.erase(&e); // an onDispose callback may have touched it
-    const ProviderBase& provider = e.m_provider;
-    m_elements.erase(&provider);
-    if (const detail::FamilyBase* family = provider.family())
-        family->instanceDisposed(provider); // may free the provider and its key
+    auto node = m_elements.extract(&e.m_provider);
+    return std::move(node.mapped());
+}
+
+void ProviderContainer::endUserScope()
+{
+    if (m_buildDepth > 0)
+        throw std::logic_error("endUserScope called while a provider builds");
+    // The scoped instances and, depth first, what watches them: dependents end before what they
+    // watch, as at the container's end.
+    std::vector<detail::ElementBase*> ending;
+    std::unordered_set<detail::ElementBase*> seen;
+    std::function<void(detail::ElementBase*)> collect = [&](detail::ElementBase* e) {
+        if (!seen.insert(e).second)
+            return;
+        for (const auto& [dependent, futureOnly] : e->m_dependents)
+            collect(dependent);
+        ending.push_back(e);
+    };
+    for (const auto& [provider, e] : m_elements) {
+        if (provider->isUserScoped())
+            collect(e.get());
+    }
+    if (ending.empty())
+        return;
+    auto* ended = new EndedInstances;
+    for (detail::ElementBase* e : ending) {
+        const ProviderBase& provider = e->m_provider;
+        ended->elements.push_back(detachElement(*e));
+        if (const detail::FamilyBase* family = provider.family())
+            family->instanceDisposed(provider);
+    }
+    // A deferred deletion runs after those asked before it, such as the pages a logout has just
+    // taken off the screen.
+    std::erase_if(m_ended, [](const QPointer<QObject>& batch) { return batch.isNull(); });
+    m_ended.emplace_back(ended);
+    ended->deleteLater();
 }
 
 } // namespace zantiro

@@ -3,6 +3,7 @@
 #include "core/state/providers.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QTimer>
 
 #include <concepts>
@@ -13,6 +14,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace zantiro {
 
@@ -68,6 +70,13 @@ public:
     }
 
     bool exists(const ProviderBase& provider) const;
+
+    // The end of the signed-in user's session (a logout, a forced re-login): every instance of a
+    // provider declared userScoped, and every instance built on one, ends as if disposed (its
+    // runs and queued work stop, its listeners hear no more) and the next read builds a fresh one.
+    // The ended objects are freed once the widgets already queued for deletion are gone, since a
+    // page still waiting for its deletion may hold one of them.
+    void endUserScope();
 
     // Replace a provider, or a whole family, before its first use (std::logic_error after it).
     template <class P, class F>
@@ -125,11 +134,14 @@ private:
     void scheduleDisposeCheck(detail::ElementBase& e);
     void disposeUnobserved();
     void disposeElement(detail::ElementBase& e);
+    // Everything disposeElement does but free the instance and tell its family.
+    std::unique_ptr<detail::ElementBase> detachElement(detail::ElementBase& e);
 
     std::unordered_map<const ProviderBase*, std::unique_ptr<detail::ElementBase>> m_elements;
     std::unordered_map<const void*, OverrideFn> m_overrides;
     std::deque<detail::ElementBase*> m_dirty;
     std::unordered_set<detail::ElementBase*> m_disposeCandidates;
+    std::vector<QPointer<QObject>> m_ended; // what each endUserScope ended, deleted later
     QTimer m_disposeTimer;
     std::uint64_t m_created = 0;
     int m_buildDepth = 0;

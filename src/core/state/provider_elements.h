@@ -253,6 +253,13 @@ private:
             publish(&old->state(), &m_notifier->state(), true);
     }
 
+    // A notifier whose work is still running when its instance ends tells nobody any more.
+    void disposed() override
+    {
+        if (m_notifier)
+            m_notifier->m_onChange = nullptr;
+    }
+
     Factory m_factory;
     std::shared_ptr<Ref> m_notifierRef; // declared first: a notifier may keep its Ref for its whole life
     std::unique_ptr<N> m_notifier;

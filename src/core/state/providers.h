@@ -49,6 +49,17 @@ public:
         : BasicProvider(std::forward<F>(factory), detail::ProviderOptions { .autoDispose = true })
     {
     }
+    template <class F>
+    requires std::constructible_from<Factory, F> BasicProvider(UserScopedTag, F&& factory)
+        : BasicProvider(std::forward<F>(factory), detail::ProviderOptions { .userScoped = true })
+    {
+    }
+    template <class F>
+    requires std::constructible_from<Factory, F> BasicProvider(AutoDisposeTag, UserScopedTag, F&& factory)
+        : BasicProvider(
+            std::forward<F>(factory), detail::ProviderOptions { .autoDispose = true, .userScoped = true })
+    {
+    }
 
 private:
     std::unique_ptr<detail::ElementBase> createElement(ProviderContainer& container) const override
@@ -118,6 +129,19 @@ public:
     {
         m_autoDispose = true;
     }
+    template <class F>
+    requires std::constructible_from<Factory, F> Family(UserScopedTag, F&& factory)
+        : Family(std::forward<F>(factory))
+    {
+        m_userScoped = true;
+    }
+    template <class F>
+    requires std::constructible_from<Factory, F> Family(AutoDisposeTag, UserScopedTag, F&& factory)
+        : Family(std::forward<F>(factory))
+    {
+        m_autoDispose = true;
+        m_userScoped = true;
+    }
     Family(const Family&) = delete;
     Family& operator=(const Family&) = delete;
 
@@ -140,7 +164,7 @@ private:
         Member(const Arg& key, const Family& family)
             : arg(key)
             , provider([&family, this](Ref& ref) { return family.m_factory(ref, arg); },
-                  detail::ProviderOptions { family.m_autoDispose, &family, &arg })
+                  detail::ProviderOptions { family.m_autoDispose, family.m_userScoped, &family, &arg })
         {
         }
         const Arg arg;
@@ -161,6 +185,7 @@ private:
 
     Factory m_factory;
     bool m_autoDispose = false;
+    bool m_userScoped = false;
     mutable std::unordered_map<Arg, std::unique_ptr<Member>, detail::KeyHash<Arg>> m_members;
 };
 

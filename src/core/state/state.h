@@ -3,7 +3,9 @@
 // Reactive state: providers declared as globals, instantiated per ProviderContainer. UI thread only.
 //
 // Kinds (each also as a Family keyed by a hashable Arg, e.g. FutureProviderFamily<T, Arg>, where
-// `family(arg)` is a provider like the others; pass `autoDispose` first for the auto-disposed form):
+// `family(arg)` is a provider like the others; pass `autoDispose` first for the auto-disposed form,
+// and `userScoped` (after `autoDispose` when both) for what belongs to the signed-in user, which
+// ProviderContainer::endUserScope() ends at every logout):
 //   Provider<T>               T(Ref&)                   a value or shared object; state T
 //   StateProvider<T>          T(Ref&)                   a settable value; state T
 //   FutureProvider<T>         QCoro::Task<T>(Ref&)      a coroutine; state AsyncValue<T>
@@ -19,8 +21,8 @@
 //
 // Outside (views, tests), ProviderContainer: read(p), listen(p, fn, fireImmediately) returning a
 // ProviderSubscription that unsubscribes when destroyed, invalidate(p), future(p), refresh(p),
-// setState(p, v), notifier(p), exists(p), and before first use overrideWith(p, factory) and
-// overrideWithValue(p, value).
+// setState(p, v), notifier(p), exists(p), endUserScope(), and before first use overrideWith(p,
+// factory) and overrideWithValue(p, value).
 //
 // Instances are created on first use. An auto-disposed one goes on the event-loop turn after its last
 // watcher, listener or awaiting future() left (unless one came back meanwhile); the rest go with the

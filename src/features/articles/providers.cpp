@@ -49,7 +49,7 @@ const Provider<std::shared_ptr<GetArticlesUseCase>> getArticlesUseCaseProvider(
 const Provider<std::shared_ptr<DeleteArticleUseCase>> deleteArticleUseCaseProvider(
     [](Ref& ref) { return std::make_shared<DeleteArticleUseCase>(ref.read(articleRepositoryProvider)); });
 
-const StateNotifierProvider<ArticleController> articleControllerProvider([](Ref& ref) {
+const StateNotifierProvider<ArticleController> articleControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<ArticleController>(ref.read(articleUseCaseProvider),
         ref.read(getArticlesUseCaseProvider), ref.read(deleteArticleUseCaseProvider));
     controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
@@ -60,14 +60,14 @@ const Provider<std::shared_ptr<ProductEnumDatasource>> productEnumDatasourceProv
     [](Ref& ref) { return std::make_shared<ProductEnumDatasource>(*ref.read(dioClientProvider)); });
 
 const FutureProvider<QList<EnumOptionModel>> productTypesProvider(
-    [](Ref& ref) -> QCoro::Task<QList<EnumOptionModel>> {
+    userScoped, [](Ref& ref) -> QCoro::Task<QList<EnumOptionModel>> {
         const std::shared_ptr<ProductEnumDatasource> datasource = ref.read(productEnumDatasourceProvider);
         QCoro::Task<QList<EnumOptionModel>> pending = datasource->getProductTypes();
         co_return co_await pending;
     });
 
 const FutureProvider<QList<EnumOptionModel>> productUnitsProvider(
-    [](Ref& ref) -> QCoro::Task<QList<EnumOptionModel>> {
+    userScoped, [](Ref& ref) -> QCoro::Task<QList<EnumOptionModel>> {
         const std::shared_ptr<ProductEnumDatasource> datasource = ref.read(productEnumDatasourceProvider);
         QCoro::Task<QList<EnumOptionModel>> pending = datasource->getProductUnits();
         co_return co_await pending;
@@ -114,7 +114,7 @@ const Provider<std::shared_ptr<FamilleRepository>> familleRepositoryProvider(
 const Provider<std::shared_ptr<GetFamillesUseCase>> getFamillesUseCaseProvider(
     [](Ref& ref) { return std::make_shared<GetFamillesUseCase>(ref.read(familleRepositoryProvider)); });
 
-const StateNotifierProvider<FamilleController> familleControllerProvider([](Ref& ref) {
+const StateNotifierProvider<FamilleController> familleControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<FamilleController>(ref.read(getFamillesUseCaseProvider));
     controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
     return controller;

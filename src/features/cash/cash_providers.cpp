@@ -29,7 +29,7 @@ const Provider<std::shared_ptr<CashUseCase>> cashUseCaseProvider([](Ref& ref) {
 });
 
 const StateNotifierProviderFamily<CashController, CashControllerKey> cashControllerProvider(
-    [](Ref& ref, const CashControllerKey& key) {
+    userScoped, [](Ref& ref, const CashControllerKey& key) {
         auto controller = std::make_unique<CashController>(ref.watch(cashUseCaseProvider), key.userId);
         fireAndForget(controller->restore()); // never fails
         return controller;

@@ -36,7 +36,7 @@ const Provider<std::shared_ptr<GetClientHistoryUseCase>> getClientHistoryUseCase
 const Provider<std::shared_ptr<GetClientCreditStatusUseCase>> getClientCreditStatusUseCaseProvider(
     &useCaseOver<GetClientCreditStatusUseCase>);
 
-const StateNotifierProvider<ClientController> clientControllerProvider([](Ref& ref) {
+const StateNotifierProvider<ClientController> clientControllerProvider(userScoped, [](Ref& ref) {
     return std::make_unique<ClientController>(ref.read(getClientsUseCaseProvider),
         ref.read(createClientUseCaseProvider), ref.read(updateClientUseCaseProvider),
         ref.read(deleteClientUseCaseProvider));

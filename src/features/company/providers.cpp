@@ -15,6 +15,7 @@ const FutureProvider<ProfitabilitySettings> profitabilitySettingsProvider(
     });
 
 const StateNotifierProvider<CompanyFiscalSettingsController> companyFiscalSettingsControllerProvider(
+    userScoped,
     [](Ref& ref) { return std::make_unique<CompanyFiscalSettingsController>(*ref.read(dioClientProvider)); });
 
 } // namespace zantiro

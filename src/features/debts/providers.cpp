@@ -22,32 +22,32 @@ const Provider<std::shared_ptr<DebtRepository>> debtRepositoryProvider(
 const Provider<std::shared_ptr<DebtUseCase>> debtUseCaseProvider(
     [](Ref& ref) { return std::make_shared<DebtUseCase>(ref.watch(debtRepositoryProvider)); });
 
-const StateProvider<QList<DebtStatus>> debtFilterStatusesProvider([](Ref&) {
+const StateProvider<QList<DebtStatus>> debtFilterStatusesProvider(userScoped, [](Ref&) {
     return QList<DebtStatus> { DebtStatus::OPEN, DebtStatus::PARTIAL };
 });
 
 const StateProvider<std::optional<qint64>> debtFilterCustomerIdProvider(
-    [](Ref&) { return std::optional<qint64>(); });
+    userScoped, [](Ref&) { return std::optional<qint64>(); });
 
 const StateProvider<int> debtReloadTriggerProvider([](Ref&) { return 0; });
 
-const StateNotifierProvider<DebtController> debtControllerProvider([](Ref& ref) {
+const StateNotifierProvider<DebtController> debtControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<DebtController>(ref.container(), ref.read(debtUseCaseProvider));
     controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
     return controller;
 });
 
-const StateNotifierProvider<DebtSummaryController> debtSummaryControllerProvider([](Ref& ref) {
+const StateNotifierProvider<DebtSummaryController> debtSummaryControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<DebtSummaryController>(ref.read(debtUseCaseProvider));
     controller->load();
     return controller;
 });
 
-const StateNotifierProvider<ClientDebtPaymentController> clientDebtPaymentControllerProvider(
+const StateNotifierProvider<ClientDebtPaymentController> clientDebtPaymentControllerProvider(userScoped,
     [](Ref& ref) { return std::make_unique<ClientDebtPaymentController>(ref.read(debtUseCaseProvider)); });
 
 const StateNotifierProviderFamily<DebtPaymentsHistoryController, qint64> debtPaymentsHistoryProvider(
-    [](Ref& ref, const qint64& debtId) {
+    userScoped, [](Ref& ref, const qint64& debtId) {
         auto controller
             = std::make_unique<DebtPaymentsHistoryController>(debtId, ref.read(debtUseCaseProvider));
         controller->load();

@@ -19,7 +19,7 @@ const Provider<std::shared_ptr<DepotRepository>> depotRepositoryProvider(
 const Provider<std::shared_ptr<GetAllDepotsUseCase>> getAllDepotsUseCaseProvider(
     [](Ref& ref) { return std::make_shared<GetAllDepotsUseCase>(ref.watch(depotRepositoryProvider)); });
 
-const StateNotifierProvider<DepotController> depotControllerProvider([](Ref& ref) {
+const StateNotifierProvider<DepotController> depotControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<DepotController>(ref.watch(getAllDepotsUseCaseProvider));
     controller->loadPage(); // runs on by itself; the controller drops the answer if it is gone
     return controller;

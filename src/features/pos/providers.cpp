@@ -22,7 +22,7 @@ const Provider<std::shared_ptr<ShoppingCartUseCase>> createShoppingCartUseCasePr
         ref.watch(shoppingCartRepositoryProvider), *ref.watch(preferencesProvider));
 });
 
-const StateNotifierProvider<ShoppingCartController> shoppingCartControllerProvider([](Ref& ref) {
+const StateNotifierProvider<ShoppingCartController> shoppingCartControllerProvider(userScoped, [](Ref& ref) {
     return std::make_unique<ShoppingCartController>(ref.watch(createShoppingCartUseCaseProvider));
 });
 
@@ -35,7 +35,7 @@ const Provider<std::shared_ptr<CartItemRepository>> cartItemRepositoryProvider(
 const Provider<std::shared_ptr<CartItemUseCase>> addCartItemUseCaseProvider(
     [](Ref& ref) { return std::make_shared<CartItemUseCase>(ref.watch(cartItemRepositoryProvider)); });
 
-const StateNotifierProvider<CartItemController> cartItemControllerProvider([](Ref& ref) {
+const StateNotifierProvider<CartItemController> cartItemControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<CartItemController>(ref.watch(addCartItemUseCaseProvider));
     fireAndForget(controller->loadPage()); // never fails: ends in the error state
     return controller;

@@ -24,7 +24,7 @@ const Provider<std::shared_ptr<ReceiptRepository>> receiptRepositoryProvider(
 const Provider<std::shared_ptr<ReceiptUseCase>> receiptUseCaseProvider(
     [](Ref& ref) { return std::make_shared<ReceiptUseCase>(ref.watch(receiptRepositoryProvider)); });
 
-const StateNotifierProvider<ReceiptController> receiptControllerProvider([](Ref& ref) {
+const StateNotifierProvider<ReceiptController> receiptControllerProvider(userScoped, [](Ref& ref) {
     return std::make_unique<ReceiptController>(
         ref.watch(receiptUseCaseProvider), *ref.watch(preferencesProvider), *ref.watch(clockProvider));
 });

@@ -15,7 +15,7 @@ const Provider<std::shared_ptr<QuotationRepository>> quotationRepositoryProvider
         return std::make_shared<QuotationRepositoryImpl>(std::move(datasource));
     });
 
-const StateNotifierProvider<QuotationController> quotationControllerProvider(
+const StateNotifierProvider<QuotationController> quotationControllerProvider(userScoped,
     [](Ref& ref) { return std::make_unique<QuotationController>(ref.watch(quotationRepositoryProvider)); });
 
 } // namespace zantiro

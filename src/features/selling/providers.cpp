@@ -36,7 +36,7 @@ const Provider<std::shared_ptr<CorrectValidatedSaleUseCase>> correctValidatedSal
 const Provider<std::shared_ptr<GetInvoicePdfUseCase>> getInvoicePdfUseCaseProvider(
     [](Ref& ref) { return std::make_shared<GetInvoicePdfUseCase>(ref.watch(venteRepositoryProvider)); });
 
-const StateNotifierProvider<VenteController> venteControllerProvider([](Ref& ref) {
+const StateNotifierProvider<VenteController> venteControllerProvider(userScoped, [](Ref& ref) {
     auto controller = std::make_unique<VenteController>(ref.watch(getVentesUseCaseProvider),
         ref.watch(cancelVenteUseCaseProvider), ref.watch(validateVenteUseCaseProvider),
         ref.watch(issueInvoiceUseCaseProvider), ref.watch(correctValidatedSaleUseCaseProvider));
@@ -45,7 +45,7 @@ const StateNotifierProvider<VenteController> venteControllerProvider([](Ref& ref
 });
 
 const StateProvider<std::optional<PaymentStatus>> ventePaymentFilterProvider(
-    [](Ref&) { return std::optional<PaymentStatus>(); });
+    userScoped, [](Ref&) { return std::optional<PaymentStatus>(); });
 
 const StateProvider<int> venteReloadTriggerProvider([](Ref&) { return 0; });
 

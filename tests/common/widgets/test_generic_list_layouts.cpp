@@ -6,6 +6,7 @@
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "common/widgets/ui_locale.h"
 #include "core/platform/clock.h"
+#include "support/layout_requests.h"
 #include "support/time_budget.h"
 
 #include <QElapsedTimer>
@@ -17,8 +18,10 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace zantiro;
 using zantiro::test::ScriptedPages;
@@ -153,6 +156,8 @@ private slots:
     void headerAndSearchCardFollowTheWidth();
     void manyRecordsCostAScreenfulOfWidgets_data();
     void manyRecordsCostAScreenfulOfWidgets();
+    void aSettledListDoesNoLayoutWork_data();
+    void aSettledListDoesNoLayoutWork();
 };
 
 void TestGenericListLayouts::resolvesTheLayoutByWidth_data()
@@ -484,6 +489,35 @@ void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets()
     QCOMPARE(h.edited, QList<int> { kRecords });
     QCOMPARE(cellTexts(h.row(kRecords / 2)).first(), QStringLiteral("REF-50001"));
     QVERIFY(h.list->findChildren<QWidget*>("generic_list_row").size() <= made + 2);
+}
+
+void TestGenericListLayouts::aSettledListDoesNoLayoutWork_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("records");
+    const std::initializer_list<std::pair<const char*, int>> layouts { { "table", 1280 },
+        { "medium list", 800 }, { "cards", 420 } };
+    for (const int records : { 50, 100000 }) {
+        for (const auto& [name, width] : layouts)
+            QTest::addRow("%s, %d records", name, records) << width << records;
+    }
+}
+
+// A list left on screen once its rows are placed handles no more layout requests: rows that
+// asked for their own layout again kept a core busy for as long as the page was open.
+void TestGenericListLayouts::aSettledListDoesNoLayoutWork()
+{
+    QFETCH(int, width);
+    QFETCH(int, records);
+    const QList<Product> products = makeProducts(records);
+    Harness h;
+    h.pages.answerAtOnce
+        = [&products, records](int, int, const QString&) { return slicePage(products, 0, records); };
+    h.open(h.params(), width);
+    QTRY_COMPARE(h.rowCount(), records);
+    QVERIFY(h.row(0));
+
+    QCOMPARE(zantiro::test::layoutRequestsOnceSettled(h.list.get()), 0);
 }
 
 QTEST_MAIN(TestGenericListLayouts)

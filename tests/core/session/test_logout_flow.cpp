@@ -52,17 +52,19 @@ void TestLogoutFlow::stepsRunInOrder_data()
     QTest::addColumn<QString>("failure");
     const QString none;
     QTest::newRow("account menu") << true << false << false << false
-                                  << QStringList { "disconnect", "push", "clear", "sign-in" } << none;
+                                  << QStringList { "disconnect", "push", "clear", "sign-in", "end" } << none;
     QTest::newRow("re-login dialog") << false << false << false << false
-                                     << QStringList { "disconnect", "clear", "sign-in" } << none;
+                                     << QStringList { "disconnect", "clear", "sign-in", "end" } << none;
     QTest::newRow("push device fails")
-        << true << true << false << false << QStringList { "disconnect", "push", "clear", "sign-in" } << none;
-    // The keys cannot be removed: still on the sign-in page, with the reason.
+        << true << true << false << false << QStringList { "disconnect", "push", "clear", "sign-in", "end" }
+        << none;
+    // The keys cannot be removed: still on the sign-in page, with the reason; the user's data ends all
+    // the same.
     QTest::newRow("preferences fail")
-        << true << false << true << false << QStringList { "disconnect", "push", "clear", "sign-in" }
+        << true << false << true << false << QStringList { "disconnect", "push", "clear", "sign-in", "end" }
         << LogoutFlow::kPreferencesFailure;
     QTest::newRow("screen left meanwhile")
-        << true << false << false << true << QStringList { "disconnect", "push", "clear" } << none;
+        << true << false << false << true << QStringList { "disconnect", "push", "clear", "end" } << none;
 }
 
 void TestLogoutFlow::stepsRunInOrder()
@@ -93,6 +95,7 @@ void TestLogoutFlow::stepsRunInOrder()
                 log << QStringLiteral("sign-in");
                 shown = result;
             },
+        .endUserState = [&log] { log << QStringLiteral("end"); },
     };
     if (withPush) {
         given.disablePushDevice = [&log, pushFails]() -> QCoro::Task<> {

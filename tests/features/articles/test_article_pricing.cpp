@@ -23,9 +23,24 @@ TierPriceUpsertModel tier(double min, std::optional<double> max, std::optional<d
 using Tiers = QList<TierPriceUpsertModel>;
 using Message = std::optional<QString>;
 
+QString priceText(const std::optional<double>& price) { return price ? fixedDecimals(*price) : QString(); }
+
+// Each step "ht=…" or "ttc=…" is what the field holds after one key, read as the panel reads it
+// (an empty field is 0).
+TierPriceEdit typeSteps(TierPriceEdit edit, const QStringList& steps, double factor)
+{
+    for (const QString& step : steps) {
+        const QStringList kv = step.split(QLatin1Char('='));
+        const TierPriceSide side = kv[0] == u"ht" ? TierPriceSide::ht : TierPriceSide::ttc;
+        edit = typeTierPrice(edit, side, kv[1].toDouble(), factor);
+    }
+    return edit;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Tiers)
+Q_DECLARE_METATYPE(TierPriceUpsertModel)
 Q_DECLARE_METATYPE(Message)
 Q_DECLARE_METATYPE(std::optional<PricingSnapshot>)
 
@@ -41,7 +56,10 @@ private slots:
     void theCostOfTheMargin();
     void aRateChangeAnchorsOnHt_data();
     void aRateChangeAnchorsOnHt();
-    void aTierCompletesOnlyAMissingPrice();
+    void tierPricesTypedKeyByKey_data();
+    void tierPricesTypedKeyByKey();
+    void aRateChangeMovesComputedTierPrices_data();
+    void aRateChangeMovesComputedTierPrices();
     void tierChecks_data();
     void tierChecks();
 };
@@ -143,18 +161,83 @@ void TestArticlePricing::aRateChangeAnchorsOnHt()
     QCOMPARE(fixedDecimals(after.ttc), newTtc);
 }
 
-void TestArticlePricing::aTierCompletesOnlyAMissingPrice()
+void TestArticlePricing::tierPricesTypedKeyByKey_data()
 {
-    QCOMPARE(fixedDecimals(*completeTierPrices(tier(1, {}, 10), 1.19).priceTtc), QStringLiteral("11.900"));
-    QCOMPARE(
-        fixedDecimals(*completeTierPrices(tier(1, {}, 0, 11.9), 1.19).priceHt), QStringLiteral("10.000"));
-    QCOMPARE(fixedDecimals(*completeTierPrices(tier(1, {}, std::nullopt, 11.9), 1.19).priceHt),
-        QStringLiteral("10.000"));
-    // Both prices: kept as they are, so a new HT does not move the TTC.
-    const TierPriceUpsertModel both = tier(1, {}, 12, 11.9);
-    QCOMPARE(completeTierPrices(both, 1.19), both);
+    QTest::addColumn<TierPriceUpsertModel>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("ht");
+    QTest::addColumn<QString>("ttc");
+    const TierPriceUpsertModel fresh = tier(1, {}, std::nullopt);
+    QTest::newRow("10 typed key by key") << fresh << QStringList { "ht=1", "ht=10" } << "10.000"
+                                         << "11.900";
+    QTest::newRow("10 then 25 over it")
+        << fresh << QStringList { "ht=1", "ht=10", "ht=2", "ht=25" } << "25.000"
+        << "29.750";
+    QTest::newRow("10 erased, then 25")
+        << fresh << QStringList { "ht=1", "ht=10", "ht=1", "ht=0", "ht=2", "ht=25" } << "25.000"
+        << "29.750";
+    QTest::newRow("TTC key by key gives the HT")
+        << fresh << QStringList { "ttc=1", "ttc=11", "ttc=11.9" } << "10.000"
+        << "11.900";
+    QTest::newRow("a TTC typed by hand stays")
+        << fresh << QStringList { "ht=1", "ht=10", "ttc=1", "ttc=12", "ht=1", "ht=11" } << "11.000"
+        << "12.000";
+    QTest::newRow("erased HT takes the server's TTC back")
+        << tier(1, {}, std::nullopt, 11.9) << QStringList { "ht=0" } << "10.000"
+        << "11.900";
+    QTest::newRow("erased HT takes a typed TTC back")
+        << fresh << QStringList { "ttc=11.9", "ht=5", "ht=0" } << "10.000"
+        << "11.900";
+    QTest::newRow("an erased source takes its copy along")
+        << fresh << QStringList { "ht=1", "ht=0" } << "0.000" << QString();
+    QTest::newRow("the server's two prices stay")
+        << tier(1, {}, 12, 11.9) << QStringList { "ht=1", "ht=13" } << "13.000"
+        << "11.900";
+}
+
+void TestArticlePricing::tierPricesTypedKeyByKey()
+{
+    QFETCH(TierPriceUpsertModel, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, ht);
+    QFETCH(QString, ttc);
+    const TierPriceEdit typed = typeSteps({ start }, steps, 1.19);
+    QCOMPARE(priceText(typed.tier.priceHt), ht);
+    QCOMPARE(priceText(typed.tier.priceTtc), ttc);
     // Kept unrounded.
-    QCOMPARE(*completeTierPrices(tier(1, {}, 1), 1.2019).priceTtc, 1.2019);
+    QCOMPARE(
+        *typeTierPrice({ tier(1, {}, std::nullopt) }, TierPriceSide::ht, 1, 1.2019).tier.priceTtc, 1.2019);
+}
+
+void TestArticlePricing::aRateChangeMovesComputedTierPrices_data()
+{
+    QTest::addColumn<TierPriceUpsertModel>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("ht");
+    QTest::addColumn<QString>("ttc");
+    const TierPriceUpsertModel fresh = tier(1, {}, std::nullopt);
+    QTest::newRow("a computed TTC follows") << fresh << QStringList { "ht=10" } << "10.000"
+                                            << "10.700";
+    QTest::newRow("a computed HT follows") << fresh << QStringList { "ttc=11.9" } << "11.121"
+                                           << "11.900";
+    QTest::newRow("a missing TTC is computed") << tier(1, {}, 8) << QStringList {} << "8.000"
+                                               << "8.560";
+    QTest::newRow("two prices given stay") << tier(1, {}, 7, 9) << QStringList {} << "7.000"
+                                           << "9.000";
+    QTest::newRow("no price, nothing computed") << fresh << QStringList {} << QString() << QString();
+}
+
+void TestArticlePricing::aRateChangeMovesComputedTierPrices()
+{
+    QFETCH(TierPriceUpsertModel, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, ht);
+    QFETCH(QString, ttc);
+    // Typed at 19 %, then VAT changed to 7 %, and twice: a computed price keeps following.
+    const TierPriceEdit followed
+        = followTierRates(followTierRates(typeSteps({ start }, steps, 1.19), 1.5), 1.07);
+    QCOMPARE(priceText(followed.tier.priceHt), ht);
+    QCOMPARE(priceText(followed.tier.priceTtc), ttc);
 }
 
 void TestArticlePricing::tierChecks_data()

@@ -168,6 +168,7 @@ private slots:
     void theCompanyBasisArrivesOnANewArticle();
     void tierPrices();
     void aTierProblemDoesNotBlockTheSave();
+    void aTierPriceTypedKeyByKeySavesItsTtc();
     void theFormWrapsAtTheExpandedWidth_data();
     void theFormWrapsAtTheExpandedWidth();
     void anEditedArticleHasItsMovementsTab();
@@ -737,14 +738,24 @@ void TestDetailArticlePage::tierPrices()
     QVERIFY(panel->rowActive(0)->isChecked());
     QCOMPARE(panel->subtitle()->text(), QStringLiteral("Chaque palier doit avoir un prix HT ou TTC"));
 
-    // A price completes the other; the field typed in keeps its text.
-    open.typeIn(panel->rowField(0, "ht")->lineEdit(), QStringLiteral("10"));
+    // Typed key by key, a price gives the other, which follows it; the field typed in keeps its text.
+    QLineEdit* ht = panel->rowField(0, "ht")->lineEdit();
+    QTest::keyClicks(ht, QStringLiteral("10"));
     QCOMPARE(panel->rowField(0, "ht")->text(), QStringLiteral("10"));
     QCOMPARE(panel->rowField(0, "ttc")->text(), QStringLiteral("11.900"));
     QVERIFY(panel->subtitle()->isHidden());
-    // Emptied, the HT comes back from the TTC at once.
-    open.typeIn(panel->rowField(0, "ht")->lineEdit(), QString());
-    QCOMPARE(fixedDecimals(*panel->tiers()[0].priceHt), QStringLiteral("10.000"));
+    ht->selectAll();
+    QTest::keyClicks(ht, QStringLiteral("25"));
+    QCOMPARE(panel->rowField(0, "ttc")->text(), QStringLiteral("29.750"));
+    // A TTC typed by hand stays; the HT emptied then comes back from it at once.
+    QLineEdit* ttc = panel->rowField(0, "ttc")->lineEdit();
+    ttc->selectAll();
+    QTest::keyClicks(ttc, QStringLiteral("30"));
+    ht->selectAll();
+    QTest::keyClicks(ht, QStringLiteral("24"));
+    QCOMPARE(panel->tiers()[0].priceTtc, 30.0);
+    open.typeIn(ht, QString());
+    QCOMPARE(fixedDecimals(*panel->tiers()[0].priceHt), QStringLiteral("25.210"));
     open.typeIn(panel->rowField(0, "max")->lineEdit(), QStringLiteral("10"));
     QCOMPARE(panel->tiers()[0].maxQty, 10.0);
 
@@ -793,6 +804,31 @@ void TestDetailArticlePage::aTierProblemDoesNotBlockTheSave()
     QCOMPARE(m_f->requests(kProducts + "/900", "PUT").last().jsonObject().value("tierPrices"),
         QJsonValue(expected));
     QTRY_VERIFY(!open.page);
+}
+
+// As a user types: "2", then "5", at 19 % (the article's VAT, no FODEC).
+void TestDetailArticlePage::aTierPriceTypedKeyByKeySavesItsTtc()
+{
+    answerDetails(detailsJson({ { "tierPrices", QJsonArray {} } }));
+    m_f->server.answerWith("PUT", kProducts + "/900", standin::Answer::json(200, detailsJson()));
+    OpenEditor open(*m_f, 900);
+    QTRY_VERIFY(open.page->editPage());
+    TierPricesPanel* panel = open.page->tiersPanel();
+    QTest::mouseClick(panel->header(), Qt::LeftButton);
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(panel->rowCount(), 1);
+    QTest::keyClicks(panel->rowField(0, "ht")->lineEdit(), QStringLiteral("25"));
+    open.save();
+    QTRY_COMPARE(m_f->requests(kProducts + "/900", "PUT").size(), 1);
+    const QJsonObject tier = m_f->requests(kProducts + "/900", "PUT")
+                                 .last()
+                                 .jsonObject()
+                                 .value("tierPrices")
+                                 .toArray()
+                                 .first()
+                                 .toObject();
+    QCOMPARE(tier.value("priceHt").toDouble(), 25.0);
+    QCOMPARE(fixedDecimals(tier.value("priceTtc").toDouble()), QStringLiteral("29.750"));
 }
 
 void TestDetailArticlePage::theFormWrapsAtTheExpandedWidth_data()

@@ -7,6 +7,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_constants.h"
+#include "core/network/dio_client.h"
 #include "features/auth/data/session_retention.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/login_form.h"
@@ -89,6 +90,8 @@ private slots:
     void refusesACompanyCodeWithControlCharacters_data();
     void refusesACompanyCodeWithControlCharacters();
     void saysSoWhenTheKeyStoreIsUnavailable();
+    void saysWhatWasRefused_data();
+    void saysWhatWasRefused();
     void caretStartsInTheFirstEmptyField_data();
     void caretStartsInTheFirstEmptyField();
     void tabGoesThroughTheFormThenToTheLanguage();
@@ -372,6 +375,35 @@ void TestSignIn::saysSoWhenTheKeyStoreIsUnavailable()
     QVERIFY(shownSnackbar(&screen.window) != fr().loginFailed());
     QVERIFY(!screen.shellShown());
     QTRY_VERIFY(screen.button()->isEnabled());
+}
+
+void TestSignIn::saysWhatWasRefused_data()
+{
+    QTest::addColumn<bool>("oversized");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an answer over the size limit") << true << LoginForm::kAnswerTooLarge;
+    QTest::newRow("preferences that cannot be written") << false << LoginForm::kPreferencesNotWritten;
+}
+
+// Refusals of this computer or of the answer's size are said as such, not as a plain failure.
+void TestSignIn::saysWhatWasRefused()
+{
+    QFETCH(bool, oversized);
+    QFETCH(QString, message);
+    AuthFixture f;
+    if (oversized)
+        f.server.answerWith("POST", QStringLiteral("/api/auth/signin"),
+            standin::Answer::raw(
+                200, QByteArray(DioClient::kMaxJsonAnswerBytes + 1, ' '), "application/json"));
+    else
+        f.preferences.setFailWrites(true);
+    SignInScreen screen(f);
+    screen.fill(QStringLiteral("demo"), QStringLiteral("admin"), demoPassword());
+    QTest::mouseClick(screen.button(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(&screen.window), message);
+    QVERIFY(!screen.shellShown());
+    QTRY_VERIFY(screen.button()->isEnabled());
+    QVERIFY(!f.hasToken());
 }
 
 void TestSignIn::caretStartsInTheFirstEmptyField_data()

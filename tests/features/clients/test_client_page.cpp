@@ -10,6 +10,7 @@
 #include "features/clients/presentation/client_page.h"
 #include "features/clients/presentation/client_page_providers.h"
 #include "features/clients/presentation/history/client_history_page.h"
+#include "support/layout_requests.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace zantiro;
@@ -117,6 +119,7 @@ private slots:
     void aConfirmedDeletionRemovesTheCustomer();
     void theClientFileOpensAndItsClosingReloads();
     void savesAScreenshot();
+    void aListLeftOpenDoesNoMoreWork();
 
 private:
     std::unique_ptr<ClientFixture> m_f;
@@ -259,6 +262,18 @@ void TestClientPage::savesAScreenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
     QCoreApplication::processEvents();
     QVERIFY(open.window.navigator.grab().save(QDir(testOutputDir()).filePath("clients_list.png")));
+}
+
+// Once its answers are in (the credit statuses of its rows too), the list handles no more layout
+// requests.
+void TestClientPage::aListLeftOpenDoesNoMoreWork()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.probe.rowCount() > 0);
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    QTRY_VERIFY(std::ranges::none_of(open.page->findChildren<ClientOutstandingCell*>(),
+        [](const ClientOutstandingCell* cell) { return cell->isLoading(); }));
+    QCOMPARE(layoutRequestsOnceSettled(open.page), 0);
 }
 
 QTEST_MAIN(TestClientPage)

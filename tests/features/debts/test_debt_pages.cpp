@@ -14,6 +14,7 @@
 #include "features/debts/public/providers.h"
 #include "standin/routes/debt_routes.h"
 #include "standin/routes/routes.h"
+#include "support/layout_requests.h"
 #include "support/snackbar_probe.h"
 #include "support/widget_probe.h"
 
@@ -109,6 +110,7 @@ private slots:
     void listRowsShowTheirDebt();
     void listRetriesAFailedLoad();
     void listPaysADebt();
+    void listsLeftOpenDoNoMoreWork();
 
 private:
     template <class P> P* push(std::unique_ptr<P> page)
@@ -581,6 +583,20 @@ void TestDebtPages::listPaysADebt()
     QTRY_VERIFY(m_f->debtLoads().size() > loads);
     QCOMPARE(m_f->book().debt(m_f->tenant(), record.id)->remainingAmount, 0.0);
     QTRY_VERIFY(!page->list()->isLoading());
+}
+
+// The debts list and the list by customer, once their answers are in, handle no more layout
+// requests: their rows kept asking for their own layout again.
+void TestDebtPages::listsLeftOpenDoNoMoreWork()
+{
+    auto* debts = push(std::make_unique<DebtPage>(*m_f->container));
+    QTRY_VERIFY(debts->list() && !debts->list()->isLoading());
+    QTRY_VERIFY(allAnswered());
+    QCOMPARE(layoutRequestsOnceSettled(debts), 0);
+    auto* byClient = push(std::make_unique<DebtByClientPage>(*m_f->container, true));
+    QTRY_VERIFY(byClient->findChild<QTableWidget*>("byClientTable"));
+    QTRY_VERIFY(!byClient->shownSummaries().isEmpty() && allAnswered());
+    QCOMPARE(layoutRequestsOnceSettled(byClient), 0);
 }
 
 QTEST_MAIN(TestDebtPages)

@@ -1,4 +1,6 @@
 #include "app/my_app.h"
+#include "common/widgets/custom_text_field.h"
+#include "common/widgets/generic_list/generic_list_page_base.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
@@ -12,14 +14,23 @@
 #include "features/app_context/public/providers.h"
 #include "features/app_version/public/providers.h"
 #include "features/auth/presentation/auth_page.h"
+#include "features/auth/presentation/login_form.h"
 #include "features/auth/presentation/splash_router.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "features/dashboard/public/providers.h"
 #include "features/depots/presentation/depot_page.h"
 #include "features/home/presentation/home_layout_page.h"
 #include "features/home/presentation/responsive_account_menu_button.h"
+#include "features/pos/state/pos_state_notifier.h"
+#include "standin/books/till_book.h"
+#include "standin/demo_data.h"
 #include "standin/routes/notification_routes.h"
+#include "standin/standin_settings.h"
+#include "standin/till_demo_data.h"
 #include "support/app_fixture.h"
+#include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
 #include <QDialog>
@@ -50,27 +61,35 @@ struct App {
     QMainWindow window;
     std::unique_ptr<MyApp> app;
 
-    explicit App(int width = 1280)
+    enum class Start { signedIn, atSignIn };
+
+    explicit App(int width = 1280, Start start = Start::signedIn)
     {
         f.container->overrideWithValue(notificationStreamProvider, &stream);
-        f.signInAs(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") });
-        f.preferences.setString(QStringLiteral("pos.store_id"), QStringLiteral("kept"));
+        if (start == Start::signedIn) {
+            f.signInAs(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") });
+            f.preferences.setString(QStringLiteral("pos.store_id"), QStringLiteral("kept"));
+        } else {
+            // A till of store 1, as a paired computer has.
+            f.preferences.setString(QStringLiteral("pos.device_uuid"), kDevice);
+            f.preferences.setInt(QStringLiteral("pos.store_id"), 1);
+        }
         window.resize(width, 800);
         app = std::make_unique<MyApp>(*f.container, window);
         window.show();
     }
     ~App() { app.reset(); }
 
-    HomeLayoutPage* shell() const
+    // The page on top, in the start's router or, after a sign-in or a logout, in its place.
+    template <class Page> Page* onTop() const
     {
-        auto* router = qobject_cast<SplashRouter*>(app->navigator().currentPage());
-        return router ? qobject_cast<HomeLayoutPage*>(router->currentPage()) : nullptr;
+        QWidget* current = app->navigator().currentPage();
+        if (auto* router = qobject_cast<SplashRouter*>(current))
+            current = router->currentPage();
+        return qobject_cast<Page*>(current);
     }
-    AuthPage* signInPage() const
-    {
-        auto* router = qobject_cast<SplashRouter*>(app->navigator().currentPage());
-        return router ? qobject_cast<AuthPage*>(router->currentPage()) : nullptr;
-    }
+    HomeLayoutPage* shell() const { return onTop<HomeLayoutPage>(); }
+    AuthPage* signInPage() const { return onTop<AuthPage>(); }
     bool shellLoaded() const
     {
         return QTest::qWaitFor([this] {
@@ -91,6 +110,23 @@ struct App {
         QTest::mouseClick(item, Qt::LeftButton);
     }
     int openStreams() const { return int(f.server.openStreams(kStreamPath).size()); }
+    // Through the sign-in form, as a user does.
+    void signIn(const QString& company, const QString& username) const
+    {
+        LoginForm* form = signInPage()->findChild<LoginForm*>();
+        form->findChild<CustomTextField*>(QStringLiteral("companyCodeField"))->setText(company);
+        form->findChild<CustomTextField*>(QStringLiteral("usernameField"))->setText(username);
+        form->findChild<CustomTextField*>(QStringLiteral("passwordField"))
+            ->setText(standin::StandinSettings().demoPassword);
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("signInButton")), Qt::LeftButton);
+    }
+    // The page of a menu key, opened in the shell.
+    QWidget* open(const char* pageKey) const
+    {
+        shell()->navigateFromPageKey(QLatin1String(pageKey));
+        return shell()->currentPageWidget();
+    }
+    static inline const QString kDevice = QStringLiteral("till-device-1");
     QDialog* dialog(const QString& name) const
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -124,6 +160,7 @@ private Q_SLOTS:
     void majorAnnouncementIsShownOnce();
     void warehousePageOpensFromTheMenu();
     void aShellDeletedLateLeavesTheNewOnesStream();
+    void theNextUserSeesAndSendsNothingOfTheLast();
 };
 
 void TestHomeSession::accountButtonFollowsTheWidth()
@@ -190,6 +227,11 @@ void TestHomeSession::logoutWithUnwritablePreferencesStillSignsOut()
     QVERIFY(!a.f.hasToken());
     QCOMPARE(a.f.preferences.getString(SessionService::kUsername), std::optional(QStringLiteral("admin")));
     QTRY_COMPARE(shownSnackbar(a.signInPage()), LogoutFlow::kPreferencesFailure);
+
+    // The next sign-in cannot keep its session either, and says why.
+    a.signIn(QStringLiteral("demo"), QStringLiteral("admin"));
+    QTRY_COMPARE(shownSnackbar(a.signInPage()), LoginForm::kPreferencesNotWritten);
+    QVERIFY(!a.shell());
 }
 
 void TestHomeSession::reloginDialogLogsOut_data()
@@ -209,6 +251,7 @@ void TestHomeSession::reloginDialogLogsOut()
     a.f.client->reauthInterceptor().setDisconnectStream([&a] { a.stream.disconnect(); });
     QVERIFY(a.shellLoaded());
     QTRY_COMPARE(a.openStreams(), 1);
+    QPointer<ClientController> clients = a.f.container->notifier(clientControllerProvider);
 
     a.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
         standin::Answer::problem(
@@ -226,6 +269,8 @@ void TestHomeSession::reloginDialogLogsOut()
     QCOMPARE(a.f.preferences.getString(SessionService::kTenantId), std::optional(QStringLiteral("demo")));
     QCOMPARE(a.f.preferences.getString(SessionService::kUsername).has_value(), preferencesFail);
     QTRY_COMPARE(shownSnackbar(a.signInPage()), message);
+    // What the user's session held ends with it.
+    QTRY_VERIFY(!clients);
     // The forced logout has no push step.
     QVERIFY(a.f.server.requestsTo(QStringLiteral("/api/notifications/devices/current")).isEmpty());
 }
@@ -353,6 +398,87 @@ void TestHomeSession::aShellDeletedLateLeavesTheNewOnesStream()
     QTRY_VERIFY(!first);
     QVERIFY(!a.stream.isStopped());
     QVERIFY(a.stream.hasListeners());
+}
+
+namespace {
+
+// Every cell the list of a page shows, row by row.
+QStringList listCells(QWidget* page)
+{
+    auto* list = page ? page->findChild<GenericListPageBase*>() : nullptr;
+    if (!list)
+        return {};
+    const ListProbe probe { *list };
+    QStringList cells;
+    for (int i = 0; i < probe.rowCount(); ++i)
+        cells += probe.cells(i);
+    return cells;
+}
+
+} // namespace
+
+// A user of the demo shop opens the till, the clients and the sales, and logs out; a cashier of
+// another company signs in on the same computer: none of it is shown to them, nor sent for them.
+void TestHomeSession::theNextUserSeesAndSendsNothingOfTheLast()
+{
+    App a(1280, App::Start::atSignIn);
+    QTRY_VERIFY(a.signInPage());
+    a.f.server.book<standin::TillBook>().startSession(
+        standin::demo::companyCode.toString(), App::kDevice, 1, 100, {}, QDateTime::currentDateTime());
+    a.signIn(QStringLiteral("demo"), QStringLiteral("admin"));
+    QVERIFY(a.shellLoaded());
+
+    a.open("pos");
+    qint64 firstCart = -1;
+    QTRY_VERIFY((firstCart = a.f.container->read(posStateProvider).shoppingCartId) > 0);
+    QPointer<PosStateNotifier> firstTill = a.f.container->notifier(posStateProvider);
+    QWidget* clients = a.open("client");
+    QTRY_VERIFY(listCells(clients).join(u' ').contains(QStringLiteral("Ben Salah")));
+    QWidget* sales = a.open("selling");
+    QStringList firstSales;
+    QTRY_VERIFY(!(firstSales = listCells(sales)).isEmpty());
+
+    a.chooseInAccountMenu("logout");
+    QTRY_VERIFY(a.signInPage());
+    QTRY_VERIFY(!firstTill); // the first user's till is gone once its pages are
+    const qsizetype before = a.f.server.requests().size();
+    const QString tenant = standin::demo::jewelryCompanyCode.toString();
+    a.signIn(tenant, standin::demo::jewelryCashierUser.toString());
+    QVERIFY(a.shellLoaded());
+
+    // Shown at once, before any answer, and after the answers.
+    QVERIFY(a.open("pos"));
+    QCOMPARE(a.f.container->read(posStateProvider).shoppingCartId, -1);
+    const QString firstSale = firstSales.first();
+    const auto nothingOfTheFirst = [&firstSale](QWidget* page) {
+        const QStringList shown = listCells(page);
+        return !shown.join(u' ').contains(QStringLiteral("Ben Salah")) && !shown.contains(firstSale);
+    };
+    const auto answered = [&a, before](const QString& path) {
+        for (const standin::HttpRequest& request : a.f.server.requests().mid(before)) {
+            if (request.path.startsWith(path) && request.status > 0)
+                return true;
+        }
+        return false;
+    };
+    clients = a.open("client");
+    QVERIFY(nothingOfTheFirst(clients));
+    QTRY_VERIFY(answered(QStringLiteral("/api/clients")));
+    QVERIFY(nothingOfTheFirst(clients));
+    sales = a.open("selling");
+    QVERIFY(nothingOfTheFirst(sales));
+    QTRY_VERIFY(answered(QStringLiteral("/api/sales")));
+    QVERIFY(nothingOfTheFirst(sales));
+
+    // Every request since went for the new company, none named the first user's cart.
+    const QList<standin::HttpRequest> sent = a.f.server.requests().mid(before);
+    const QString cart = QString::number(firstCart);
+    for (const standin::HttpRequest& request : sent) {
+        QCOMPARE(request.header("X-TenantID"), tenant.toUtf8());
+        const bool aboutTheCart
+            = request.path.contains(QStringLiteral("shopping")) && request.path.split(u'/').contains(cart);
+        QVERIFY2(!aboutTheCart, qPrintable(request.path));
+    }
 }
 
 QTEST_MAIN(TestHomeSession)

@@ -5,6 +5,7 @@
 #include "features/pos/registers/cash_registers_controller.h"
 #include "features/pos/registers/data/cash_register_model.h"
 #include "features/pos/registers/data/cash_register_remote_datasource.h"
+#include "features/pos/registers/domain/cash_register_use_cases.h"
 #include "features/pos/registers/registers_providers.h"
 #include "standin/books/cash_register_book.h"
 #include "till_fixture.h"
@@ -19,6 +20,7 @@ using standin::Answer;
 using standin::CashRegisterBook;
 
 Q_DECLARE_METATYPE(zantiro::CashRegister)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -44,6 +46,8 @@ private slots:
     void registerReading_data();
     void registerReading();
     void creationBody();
+    void aNewRegisterGoesToTheTillsStore_data();
+    void aNewRegisterGoesToTheTillsStore();
     void pairingCodeReading();
     void pairingCodeWithAnIdOfAnotherKind();
     void listSkipsWhatIsNotAnObject();
@@ -123,12 +127,49 @@ void TestCashRegisters::creationBody()
         object(R"({"code": "POS9", "name": "Caisse 9", "active": true, "store": {"id": 1}})"));
 
     const CashRegisterModel created
-        = awaitTask(remote().create(QStringLiteral("POS9"), QStringLiteral("Caisse 9")));
+        = awaitTask(remote().create(QStringLiteral("POS9"), QStringLiteral("Caisse 9"), 4));
     QCOMPARE(QJsonDocument::fromJson(m_f->server.requestsTo(kRoot, "POST").last().body).object(),
-        object(R"({"code": "POS9", "name": "Caisse 9", "active": true, "store": {"id": 1}})"));
+        object(R"({"code": "POS9", "name": "Caisse 9", "active": true, "store": {"id": 4}})"));
     QCOMPARE(created.code, QStringLiteral("POS9"));
-    QCOMPARE(created.storeId, 1);
+    QCOMPARE(created.storeId, 4);
     QVERIFY(created.active);
+}
+
+void TestCashRegisters::aNewRegisterGoesToTheTillsStore_data()
+{
+    QTest::addColumn<std::optional<qint64>>("paired");
+    QTest::addColumn<qint64>("contextStore");
+    QTest::addColumn<std::optional<qint64>>("sent");
+    QTest::newRow("the paired store") << std::optional<qint64>(4) << qint64(7) << std::optional<qint64>(4);
+    QTest::newRow("else the context's") << std::optional<qint64>() << qint64(7) << std::optional<qint64>(7);
+    QTest::newRow("a paired store below 1 is none")
+        << std::optional<qint64>(0) << qint64(7) << std::optional<qint64>(7);
+    QTest::newRow("neither: nothing sent") << std::optional<qint64>() << qint64(0) << std::optional<qint64>();
+}
+
+void TestCashRegisters::aNewRegisterGoesToTheTillsStore()
+{
+    QFETCH(std::optional<qint64>, paired);
+    QFETCH(qint64, contextStore);
+    QFETCH(std::optional<qint64>, sent);
+    if (paired)
+        m_f->preferences.setInt(QStringLiteral("pos.store_id"), *paired);
+    else
+        m_f->preferences.remove(QStringLiteral("pos.store_id"));
+    m_f->server.answerWith("GET", QStringLiteral("/pos/api/me/context"),
+        Answer::json(200, QJsonObject { { "storeId", contextStore }, { "cashRegisterId", 1 } }));
+
+    QCoro::Task<CashRegister> creating = m_f->container->read(createCashRegisterUseCaseProvider)
+                                             ->call(QStringLiteral("POS9"), QStringLiteral("Neuve"));
+    if (!sent) {
+        const std::optional<ApiError> refused = apiErrorOf(std::move(creating));
+        QVERIFY(refused);
+        QCOMPARE(refused->toUserMessage(), CreateCashRegisterUseCase::kStoreUnknown);
+        QVERIFY(m_f->server.requestsTo(kRoot, "POST").isEmpty());
+        return;
+    }
+    QCOMPARE(awaitTask(std::move(creating)).storeId, *sent);
+    QCOMPARE(m_f->lastBody(kRoot).value("store"), QJsonValue(QJsonObject { { "id", *sent } }));
 }
 
 void TestCashRegisters::pairingCodeReading()
@@ -196,7 +237,7 @@ void TestCashRegisters::wrongShapes()
     if (path == kRoot && method == "GET")
         error = apiErrorOf(remote().list());
     else if (path == kRoot)
-        error = apiErrorOf(remote().create(QStringLiteral("C"), QStringLiteral("N")));
+        error = apiErrorOf(remote().create(QStringLiteral("C"), QStringLiteral("N"), 1));
     else
         error = apiErrorOf(remote().generatePairingCode(1));
     QVERIFY(error);
@@ -257,7 +298,7 @@ void TestCashRegisters::standinRegisters()
 
     // A code already given is refused in French.
     const std::optional<ApiError> taken
-        = apiErrorOf(remote().create(QStringLiteral("pos1"), QStringLiteral("Doublon")));
+        = apiErrorOf(remote().create(QStringLiteral("pos1"), QStringLiteral("Doublon"), 1));
     QVERIFY(taken);
     QCOMPARE(taken->status(), 409);
     QCOMPARE(taken->detail(), QStringLiteral("Une caisse porte déjà le code pos1."));

@@ -12,6 +12,7 @@ using namespace zantiro::test;
 Q_DECLARE_METATYPE(zantiro::TicketConfig)
 Q_DECLARE_METATYPE(zantiro::PosTicket)
 Q_DECLARE_METATYPE(zantiro::TicketBuildOptions)
+Q_DECLARE_METATYPE(zantiro::PaymentModels)
 
 class TestTicketPrinter : public QObject {
     Q_OBJECT
@@ -19,6 +20,8 @@ class TestTicketPrinter : public QObject {
 private slots:
     void receipts_data();
     void receipts();
+    void aRefundPrintsNoSurplus_data();
+    void aRefundPrintsNoSurplus();
     void closingTicket();
     void closingTicketIsTheSameOnEveryPaper();
     void emptyClosingTicket();
@@ -140,6 +143,24 @@ void TestTicketPrinter::receipts()
     QFETCH(TicketBuildOptions, options);
     QFETCH(QString, fixture);
     QCOMPARE(spacedHex(TicketPrinter(config).build(ticket, options)), spacedHex(readHexFixture(fixture)));
+}
+
+void TestTicketPrinter::aRefundPrintsNoSurplus_data()
+{
+    QTest::addColumn<PaymentModels>("payments");
+    QTest::newRow("nothing taken") << PaymentModels { .totalToPay = -1.125 };
+    QTest::newRow("card on a refund") << PaymentModels { .totalToPay = -1.125, .cardAmount = 2 };
+}
+
+// A return hands money back: the warning of a non-cash overpayment has no place on its receipt.
+void TestTicketPrinter::aRefundPrintsNoSurplus()
+{
+    QFETCH(PaymentModels, payments);
+    PosLine returned = line(QStringLiteral("Panier garni"), 1, 1.125);
+    returned.lineType = PosLineType::returnLine;
+    const QByteArray bytes = TicketPrinter(narrowShop()).build(ticket({ returned }), paying(payments));
+    QVERIFY(!bytes.contains("SURPLUS"));
+    QVERIFY(bytes.contains("-1,125"));
 }
 
 void TestTicketPrinter::closingTicket()

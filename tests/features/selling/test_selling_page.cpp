@@ -8,6 +8,7 @@
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
+#include "support/layout_requests.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -92,6 +95,7 @@ private slots:
     void cancelFlowCancelsOnTheServer();
     void invoiceFlowOpensTheInvoice();
     void searchStaysInThePage();
+    void aListLeftOpenDoesNoMoreWork();
 
 private:
     standin::SalesBook& book() { return m_f->server.book<standin::SalesBook>(); }
@@ -431,6 +435,14 @@ void TestSellingPage::searchStaysInThePage()
     QVERIFY(m_probe->rowOf("T-MINE") >= 0);
     QCOMPARE(m_f->server.requestsTo("/api/sales/search", "POST").size(), searches);
     QVERIFY(page->list()->visibleRecordCount() < int(page->list()->items().size()));
+}
+
+// Once its answers are in, the list handles no more layout requests.
+void TestSellingPage::aListLeftOpenDoesNoMoreWork()
+{
+    SellingPage* page = openList();
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    QCOMPARE(layoutRequestsOnceSettled(page), 0);
 }
 
 QTEST_MAIN(TestSellingPage)

@@ -186,10 +186,11 @@ int RecycledRows::heightOf(int index) const
 int RecycledRows::measure(QWidget* row) const
 {
     row->ensurePolished();
-    if (QLayout* layout = row->layout()) {
-        layout->invalidate();
+    // A change of the row's content has invalidated its layout already. Invalidating it here would
+    // post the row a layout request whose answer asks the viewport to place the rows again, which
+    // measures them again: a settled list would never stop working.
+    if (QLayout* layout = row->layout())
         layout->activate();
-    }
     const int width = viewport()->width();
     const int hinted = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
     return qBound(row->minimumHeight(), hinted, row->maximumHeight());

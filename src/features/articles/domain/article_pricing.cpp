@@ -13,6 +13,9 @@ constexpr double kOpenEnd = 1e18;
 
 bool positive(const std::optional<double>& value) { return value && *value > 0; }
 
+double toTtc(double ht, double factor) { return ht * factor; }
+double toHt(double ttc, double factor) { return factor == 0 ? 0.0 : ttc / factor; }
+
 } // namespace
 
 double TaxRates::ttcToHt(double ttc) const
@@ -48,14 +51,44 @@ HtTtcPair followRates(HtTtcPair pair, const TaxRates& rates)
     return pair;
 }
 
-TierPriceUpsertModel completeTierPrices(const TierPriceUpsertModel& tier, double factor)
+TierPriceEdit typeTierPrice(TierPriceEdit edit, TierPriceSide side, double value, double factor)
 {
-    TierPriceUpsertModel completed = tier;
-    if (!positive(tier.priceHt) && positive(tier.priceTtc))
-        completed.priceHt = factor == 0 ? 0.0 : *tier.priceTtc / factor;
-    else if (!positive(tier.priceTtc) && positive(tier.priceHt))
-        completed.priceTtc = *tier.priceHt * factor;
-    return completed;
+    const bool ht = side == TierPriceSide::ht;
+    std::optional<double>& typed = ht ? edit.tier.priceHt : edit.tier.priceTtc;
+    std::optional<double>& other = ht ? edit.tier.priceTtc : edit.tier.priceHt;
+    const DerivedTierPrice typedSide = ht ? DerivedTierPrice::ht : DerivedTierPrice::ttc;
+    const DerivedTierPrice otherSide = ht ? DerivedTierPrice::ttc : DerivedTierPrice::ht;
+    const bool otherComputed = edit.derived == otherSide;
+
+    typed = value;
+    edit.derived = DerivedTierPrice::none;
+    if (value > 0) {
+        if (otherComputed || !positive(other)) {
+            other = ht ? toTtc(value, factor) : toHt(value, factor);
+            edit.derived = otherSide;
+        }
+    } else if (otherComputed) {
+        other = std::nullopt; // nothing left to compute it from
+    } else if (positive(other)) {
+        typed = ht ? toHt(*other, factor) : toTtc(*other, factor);
+        edit.derived = typedSide;
+    }
+    return edit;
+}
+
+TierPriceEdit followTierRates(TierPriceEdit edit, double factor)
+{
+    TierPriceUpsertModel& tier = edit.tier;
+    const bool htGiven = positive(tier.priceHt) && edit.derived != DerivedTierPrice::ht;
+    const bool ttcGiven = positive(tier.priceTtc) && edit.derived != DerivedTierPrice::ttc;
+    if (htGiven && !ttcGiven) {
+        tier.priceTtc = toTtc(*tier.priceHt, factor);
+        edit.derived = DerivedTierPrice::ttc;
+    } else if (ttcGiven && !htGiven) {
+        tier.priceHt = toHt(*tier.priceTtc, factor);
+        edit.derived = DerivedTierPrice::ht;
+    }
+    return edit;
 }
 
 std::optional<QString> validateTiersClientSide(const QList<TierPriceUpsertModel>& tiers)

@@ -43,9 +43,29 @@ struct HtTtcPair {
 };
 HtTtcPair followRates(HtTtcPair pair, const TaxRates& rates);
 
-// A tier's missing price completed from the other one; a tier with both prices keeps them.
-// Computed prices are kept unrounded.
-TierPriceUpsertModel completeTierPrices(const TierPriceUpsertModel& tier, double factor);
+// Which of a tier's two prices was computed from the other: that one follows its source until the
+// user types it. Prices read from the server, or typed, are nobody's copy.
+enum class DerivedTierPrice { none, ht, ttc };
+
+// A tier being edited, with what the editor computed in it. Computed prices are kept unrounded.
+struct TierPriceEdit {
+    TierPriceUpsertModel tier;
+    DerivedTierPrice derived = DerivedTierPrice::none;
+
+    friend bool operator==(const TierPriceEdit&, const TierPriceEdit&) = default;
+};
+
+enum class TierPriceSide { ht, ttc };
+
+// The user typed `value` (0 for an empty field) as one price of the tier: that price is now the
+// user's. Above 0, the other one is computed from it when it is missing or was computed before;
+// one the user gave stays. Emptied, a price computed from it goes too, while a price the user gave
+// fills it back at once.
+TierPriceEdit typeTierPrice(TierPriceEdit edit, TierPriceSide side, double value, double factor);
+
+// After a VAT or FODEC change: a computed price follows its source at the new factor, a missing
+// one is computed; prices the user gave stay.
+TierPriceEdit followTierRates(TierPriceEdit edit, double factor);
 
 // The first problem of the tiers as a message, or none. It only informs: the server judges.
 std::optional<QString> validateTiersClientSide(const QList<TierPriceUpsertModel>& tiers);

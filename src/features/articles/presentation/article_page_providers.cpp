@@ -3,7 +3,7 @@
 namespace zantiro {
 
 const StateProvider<StockStatusFilter> articleStockStatusProvider(
-    [](Ref&) { return StockStatusFilter::all; });
+    userScoped, [](Ref&) { return StockStatusFilter::all; });
 const StateProvider<int> articleReloadTriggerProvider([](Ref&) { return 0; });
 
 } // namespace zantiro

@@ -51,6 +51,7 @@ TierPricesPanel::TierPricesPanel(
     QList<TierPriceUpsertModel> tiers, std::function<double()> factor, QWidget* parent)
     : QWidget(parent)
     , m_tiers(std::move(tiers))
+    , m_derived(m_tiers.size(), DerivedTierPrice::none)
     , m_factor(std::move(factor))
 {
     setObjectName(QStringLiteral("article_tiers"));
@@ -94,6 +95,7 @@ TierPricesPanel::TierPricesPanel(
         tier.active = true;
         tier.priority = 0;
         m_tiers.append(tier);
+        m_derived.append(DerivedTierPrice::none);
         rebuildRows();
     });
     rebuildRows();
@@ -130,8 +132,11 @@ QPushButton* TierPricesPanel::rowDelete(int row) const
 void TierPricesPanel::completeFromRates()
 {
     const double factor = m_factor();
-    for (TierPriceUpsertModel& tier : m_tiers)
-        tier = completeTierPrices(tier, factor);
+    for (qsizetype i = 0; i < m_tiers.size(); ++i) {
+        const TierPriceEdit followed = followTierRates({ m_tiers[i], m_derived[i] }, factor);
+        m_tiers[i] = followed.tier;
+        m_derived[i] = followed.derived;
+    }
     refresh();
 }
 
@@ -198,14 +203,14 @@ TierPricesPanel::Row TierPricesPanel::buildRow(int index)
         tier.maxQty = v == 0 ? std::nullopt : std::optional<double>(v);
         return tier;
     });
-    onEdit(row.ht, [this](TierPriceUpsertModel tier, double v) {
-        tier.priceHt = v;
-        return completeTierPrices(tier, m_factor());
-    });
-    onEdit(row.ttc, [this](TierPriceUpsertModel tier, double v) {
-        tier.priceTtc = v;
-        return completeTierPrices(tier, m_factor());
-    });
+    const auto onPrice = [this, index](CustomFormTextFieldForm* field, TierPriceSide side) {
+        connect(
+            field->lineEdit(), &QLineEdit::textEdited, this, [this, index, field, side](const QString& text) {
+                typePrice(index, side, parseAmount(text), field);
+            });
+    };
+    onPrice(row.ht, TierPriceSide::ht);
+    onPrice(row.ttc, TierPriceSide::ttc);
     onEdit(row.priority, [](TierPriceUpsertModel tier, double v) {
         tier.priority = qint64(std::trunc(v));
         return tier;
@@ -217,6 +222,7 @@ TierPricesPanel::Row TierPricesPanel::buildRow(int index)
     });
     connect(row.remove, &QPushButton::clicked, this, [this, index] {
         m_tiers.removeAt(index);
+        m_derived.removeAt(index);
         rebuildRows();
     });
     return row;
@@ -227,6 +233,14 @@ void TierPricesPanel::change(
 {
     m_tiers[index] = tier;
     refresh(typing);
+}
+
+void TierPricesPanel::typePrice(
+    int index, TierPriceSide side, double value, const CustomFormTextFieldForm* typing)
+{
+    const TierPriceEdit typed = typeTierPrice({ m_tiers[index], m_derived[index] }, side, value, m_factor());
+    m_derived[index] = typed.derived;
+    change(index, typed.tier, typing);
 }
 
 void TierPricesPanel::refresh(const CustomFormTextFieldForm* typing)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/articles/domain/article_pricing.h"
 #include "features/articles/public/product_upsert_model.h"
 
 #include <QList>
@@ -18,8 +19,9 @@ namespace zantiro {
 class CustomFormTextFieldForm;
 
 // The article's quantity tiers being edited. Each edit replaces the tier at its position by a
-// copy; a missing price is completed from the other through the tax factor. Its subtitle tells
-// the first problem of the list, which blocks nothing: the server judges the tiers it receives.
+// copy; a missing price is computed from the other through the tax factor and follows it, key by
+// key, until the user types it. Its subtitle tells the first problem of the list, which blocks
+// nothing: the server judges the tiers it receives.
 class TierPricesPanel : public QWidget {
     Q_OBJECT
 
@@ -29,7 +31,7 @@ public:
         QList<TierPriceUpsertModel> tiers, std::function<double()> factor, QWidget* parent = nullptr);
 
     const QList<TierPriceUpsertModel>& tiers() const { return m_tiers; }
-    // After a VAT or FODEC change: every tier's missing price follows the new factor.
+    // After a VAT or FODEC change: every tier's computed or missing price follows the new factor.
     void completeFromRates();
 
     QToolButton* header() const { return m_header; }
@@ -56,11 +58,13 @@ private:
     void rebuildRows();
     Row buildRow(int index);
     void change(int index, const TierPriceUpsertModel& tier, const CustomFormTextFieldForm* typing);
+    void typePrice(int index, TierPriceSide side, double value, const CustomFormTextFieldForm* typing);
     // Every row shows its tier again, except the field being typed in.
     void refresh(const CustomFormTextFieldForm* typing = nullptr);
     void showMessage();
 
     QList<TierPriceUpsertModel> m_tiers;
+    QList<DerivedTierPrice> m_derived; // beside m_tiers: which price of each tier was computed
     std::function<double()> m_factor;
     QList<Row> m_rows;
     QToolButton* m_header = nullptr;

@@ -7,6 +7,7 @@
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
+#include "core/network/answer_size_limit.h"
 #include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
@@ -59,6 +60,13 @@ const QString LoginForm::kCompanyCodeControlCharacters
 const QString LoginForm::kSecureStoreUnavailable = QStringLiteral(
     "Le coffre sécurisé du système est indisponible : la session ne peut pas être enregistrée. "
     "Ouvrez une session de bureau avec un trousseau de clés, puis réessayez.");
+const QString LoginForm::kPreferencesNotWritten = QStringLiteral(
+    "Échec de la connexion : les préférences de cet ordinateur ne peuvent pas être enregistrées, la "
+    "session n'a donc pas été ouverte. Vérifiez les droits d'écriture du dossier de l'application, puis "
+    "réessayez.");
+const QString LoginForm::kAnswerTooLarge = QStringLiteral(
+    "Échec de la connexion : la réponse du serveur est trop volumineuse pour être lue. Vérifiez l'adresse "
+    "du serveur ou contactez votre administrateur.");
 
 LoginForm::LoginForm(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
@@ -254,11 +262,15 @@ QString LoginForm::_loginErrorMessage(const std::exception_ptr& failure, const A
         std::rethrow_exception(failure);
     } catch (const SecureStoreError&) {
         return kSecureStoreUnavailable;
+    } catch (const PreferencesError&) {
+        return kPreferencesNotWritten;
     } catch (const ApiError& error) {
         if (error.status() == 400)
             return texts.companyCodeNotFound();
         if (error.status() == 401)
             return texts.incorrectUsernameOrPassword();
+        if (AnswerSizeLimit::refused(error))
+            return kAnswerTooLarge;
     } catch (...) {
     }
     return texts.loginFailed();

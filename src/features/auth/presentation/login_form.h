@@ -29,6 +29,8 @@ public:
     // Fixed French, as the other checks of the form.
     static const QString kCompanyCodeControlCharacters;
     static const QString kSecureStoreUnavailable;
+    static const QString kPreferencesNotWritten;
+    static const QString kAnswerTooLarge;
 
     static QString _loginErrorMessage(const std::exception_ptr& failure, const AppLocalizations& texts);
 

@@ -2,7 +2,7 @@
 
 namespace zantiro {
 
-const StateProvider<bool> showWalkInClientsProvider([](Ref&) { return false; });
+const StateProvider<bool> showWalkInClientsProvider(userScoped, [](Ref&) { return false; });
 const StateProvider<int> clientReloadTriggerProvider([](Ref&) { return 0; });
 
 } // namespace zantiro

@@ -101,6 +101,8 @@ QCoro::Task<LogoutResult> ShellSessionHooks::logout()
             .mayNavigate = [shell = m_shell] { return !shell.isNull(); },
             .goToSignIn = [navigation = m_container.read(navServiceProvider)](
                               const LogoutResult& result) { showSignInAfterLogout(*navigation, result); },
+            // The container outlives the shell, which may be gone by then.
+            .endUserState = [container = &m_container] { container->endUserScope(); },
         });
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/async/fire_and_forget.h"
 #include "core/network/dio_client_provider.h"
+#include "core/platform/platform_providers.h"
 #include "features/pos/registers/cash_registers_controller.h"
 #include "features/pos/registers/data/cash_register_remote_datasource.h"
 #include "features/pos/registers/data/cash_register_repository_impl.h"
+#include "features/pos/registers/data/till_store_source.h"
 #include "features/pos/registers/domain/cash_register_use_cases.h"
 
 namespace zantiro {
@@ -28,8 +30,12 @@ const Provider<std::shared_ptr<CashRegisterRepository>> cashRegisterRepositoryPr
 
 const Provider<std::shared_ptr<GetCashRegistersUseCase>> getCashRegistersUseCaseProvider(
     overRepository<GetCashRegistersUseCase>);
-const Provider<std::shared_ptr<CreateCashRegisterUseCase>> createCashRegisterUseCaseProvider(
-    overRepository<CreateCashRegisterUseCase>);
+const Provider<std::shared_ptr<CreateCashRegisterUseCase>> createCashRegisterUseCaseProvider([](Ref& ref) {
+    auto source
+        = std::make_shared<TillStoreSource>(*ref.watch(preferencesProvider), *ref.watch(dioClientProvider));
+    return std::make_shared<CreateCashRegisterUseCase>(
+        ref.watch(cashRegisterRepositoryProvider), [source] { return source->storeId(); });
+});
 const Provider<std::shared_ptr<ActivateCashRegisterUseCase>> activateCashRegisterUseCaseProvider(
     overRepository<ActivateCashRegisterUseCase>);
 const Provider<std::shared_ptr<DeactivateCashRegisterUseCase>> deactivateCashRegisterUseCaseProvider(
@@ -37,16 +43,17 @@ const Provider<std::shared_ptr<DeactivateCashRegisterUseCase>> deactivateCashReg
 const Provider<std::shared_ptr<GeneratePairingCodeUseCase>> generatePairingCodeUseCaseProvider(
     overRepository<GeneratePairingCodeUseCase>);
 
-const StateNotifierProvider<CashRegistersController> cashRegistersControllerProvider([](Ref& ref) {
-    auto controller = std::make_unique<CashRegistersController>(CashRegistersController::UseCases {
-        .list = ref.watch(getCashRegistersUseCaseProvider),
-        .create = ref.watch(createCashRegisterUseCaseProvider),
-        .activate = ref.watch(activateCashRegisterUseCaseProvider),
-        .deactivate = ref.watch(deactivateCashRegisterUseCaseProvider),
-        .pairingCode = ref.watch(generatePairingCodeUseCaseProvider),
+const StateNotifierProvider<CashRegistersController> cashRegistersControllerProvider(
+    userScoped, [](Ref& ref) {
+        auto controller = std::make_unique<CashRegistersController>(CashRegistersController::UseCases {
+            .list = ref.watch(getCashRegistersUseCaseProvider),
+            .create = ref.watch(createCashRegisterUseCaseProvider),
+            .activate = ref.watch(activateCashRegisterUseCaseProvider),
+            .deactivate = ref.watch(deactivateCashRegisterUseCaseProvider),
+            .pairingCode = ref.watch(generatePairingCodeUseCaseProvider),
+        });
+        fireAndForget(controller->load()); // never fails: ends in the error state
+        return controller;
     });
-    fireAndForget(controller->load()); // never fails: ends in the error state
-    return controller;
-});
 
 } // namespace zantiro

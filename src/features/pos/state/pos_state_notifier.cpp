@@ -28,7 +28,7 @@ QString failureText() { return CashController::failureText(std::current_exceptio
 } // namespace
 
 const StateNotifierProvider<PosStateNotifier> posStateProvider(
-    [](Ref& ref) { return std::make_unique<PosStateNotifier>(ref); });
+    userScoped, [](Ref& ref) { return std::make_unique<PosStateNotifier>(ref); });
 
 PosStateNotifier::PosStateNotifier(Ref& ref)
     : StateNotifier<PosState>(PosState {})

@@ -24,6 +24,6 @@ const Provider<std::shared_ptr<LabelUseCase>> ucProvider(
 } // namespace
 
 const StateNotifierProvider<LabelController> labelControllerProvider(
-    [](Ref& ref) { return std::make_unique<LabelController>(ref.watch(ucProvider)); });
+    userScoped, [](Ref& ref) { return std::make_unique<LabelController>(ref.watch(ucProvider)); });
 
 } // namespace zantiro

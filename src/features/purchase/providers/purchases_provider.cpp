@@ -37,7 +37,7 @@ const Provider<std::shared_ptr<GetFournisseursUseCase>> getFournisseursUseCasePr
     return std::make_shared<GetFournisseursUseCase>(ref.read(fournisseurRepositoryProvider));
 });
 
-const StateNotifierProvider<FournisseurController> fournisseurControllerProvider([](Ref& ref) {
+const StateNotifierProvider<FournisseurController> fournisseurControllerProvider(userScoped, [](Ref& ref) {
     return std::make_unique<FournisseurController>(ref.read(getFournisseursUseCaseProvider));
 });
 
@@ -45,7 +45,7 @@ const Provider<std::shared_ptr<SupplierPaymentRemoteDatasource>> supplierPayment
     [](Ref& ref) { return std::make_shared<SupplierPaymentRemoteDatasource>(*ref.read(dioClientProvider)); });
 
 const FutureProviderFamily<SupplierBalance, qint64> supplierBalanceProvider(
-    [](Ref& ref, qint64 supplierId) -> QCoro::Task<SupplierBalance> {
+    userScoped, [](Ref& ref, qint64 supplierId) -> QCoro::Task<SupplierBalance> {
         ref.watch(purchaseSessionProvider); // a balance belongs to the session that loaded it
 
         const std::shared_ptr<SupplierPaymentRemoteDatasource> datasource

@@ -1,6 +1,7 @@
 #include "features/selling/data/vente_remote_datasource.h"
 
 #include "core/network/dio_client.h"
+#include "core/network/pdf_answer.h"
 #include "features/selling/data/sale_endpoints.h"
 #include "features/selling/public/invalid_pdf_answer.h"
 
@@ -103,10 +104,10 @@ QCoro::Task<SaleModel> VenteRemoteDatasource::correctValidatedSale(qint64 id, Sa
 
 QCoro::Task<QByteArray> VenteRemoteDatasource::fetchInvoicePdfBytes(qint64 id)
 {
-    QCoro::Task<QByteArray> pending = m_client.getBytes(documentUrl(id, u"/invoice.pdf"));
+    QCoro::Task<QByteArray> pending = fetchPdfBytes(m_client, documentUrl(id, u"/invoice.pdf"));
     const QByteArray bytes = co_await pending;
     // A JSON or HTML answer is not a document the viewer could open.
-    if (!bytes.startsWith("%PDF-"))
+    if (!isPdf(bytes))
         throw InvalidPdfAnswer();
     co_return bytes;
 }

@@ -7,7 +7,7 @@
 namespace zantiro {
 
 const FutureProviderFamily<SaleTicketDetails, qint64> saleTicketDetailsProvider(
-    [](Ref& ref, qint64 saleId) -> QCoro::Task<SaleTicketDetails> {
+    userScoped, [](Ref& ref, qint64 saleId) -> QCoro::Task<SaleTicketDetails> {
         VenteRemoteDatasource datasource(*ref.read(dioClientProvider), *ref.read(clockProvider));
         const QJsonObject answer = co_await datasource.findTicketDetailsById(saleId);
         co_return SaleTicketDetailsModel::fromJson(answer);

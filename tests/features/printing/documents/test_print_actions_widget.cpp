@@ -3,6 +3,7 @@
 #include "documents_fixture.h"
 
 #include "core/navigation/navigator.h"
+#include "core/network/pdf_answer.h"
 #include "core/theme/app_theme.h"
 #include "features/printing/documents/presentation/pdf_preview_page.h"
 #include "features/printing/documents/presentation/print_action_button.h"
@@ -76,6 +77,8 @@ QByteArray undated(QByteArray pdf)
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QList<PrintAction>>)
+Q_DECLARE_METATYPE(zantiro::standin::Answer)
+Q_DECLARE_METATYPE(zantiro::PrintAction)
 
 class TestPrintActionsWidget : public QObject {
     Q_OBJECT
@@ -98,6 +101,8 @@ private slots:
     void downloadNamesTheFileWritten();
     void sharesUnderTheSafeNameWithTheTitle();
     void aFailingPrintShowsItsMessage();
+    void anAnswerThatIsNoPdfIsNeitherSavedNorPrinted_data();
+    void anAnswerThatIsNoPdfIsNeitherSavedNorPrinted();
     void makesFileNamesSafe_data();
     void makesFileNamesSafe();
 
@@ -324,6 +329,50 @@ void TestPrintActionsWidget::aFailingPrintShowsItsMessage()
     QTRY_VERIFY(!shown.actions->runningAction());
     // The bytes were fine: they stay for the next try.
     QVERIFY(shown.actions->hasCachedBytes());
+}
+
+void TestPrintActionsWidget::anAnswerThatIsNoPdfIsNeitherSavedNorPrinted_data()
+{
+    QTest::addColumn<standin::Answer>("answer");
+    QTest::addColumn<PrintAction>("action");
+    QTest::addColumn<QString>("message");
+    const QString empty
+        = QStringLiteral("Le document est vide : le serveur n'a envoyé aucune donnée. Réessayez plus tard.");
+    const QString notPdf = QStringLiteral("Le serveur n'a pas envoyé un document PDF : rien n'a été "
+                                          "enregistré ni imprimé. Réessayez plus tard.");
+    const QString tooLarge = QStringLiteral(
+        "La réponse du serveur dépasse la taille maximale acceptée (32 Mo) ; elle n'a pas été lue.");
+    const standin::Answer html = standin::Answer::raw(
+        200, "<!DOCTYPE html><html><body>Passerelle</body></html>", "text/html; charset=utf-8");
+    const standin::Answer huge
+        = standin::Answer::raw(200, "%PDF-1.4\n" + QByteArray(kMaxPdfAnswerBytes, ' '), "application/pdf");
+    for (const PrintAction action : { PrintAction::download, PrintAction::print, PrintAction::share }) {
+        const char* name = action == PrintAction::download ? "download"
+            : action == PrintAction::print                 ? "print"
+                                                           : "share";
+        QTest::addRow("empty, %s", name)
+            << standin::Answer::raw(200, {}, "application/pdf") << action << empty;
+        QTest::addRow("HTML, %s", name) << html << action << notPdf;
+        QTest::addRow("over the limit, %s", name) << huge << action << tooLarge;
+    }
+}
+
+// What the server sent instead of a PDF is said in words; no file is written, nothing printed.
+void TestPrintActionsWidget::anAnswerThatIsNoPdfIsNeitherSavedNorPrinted()
+{
+    QFETCH(standin::Answer, answer);
+    QFETCH(PrintAction, action);
+    QFETCH(QString, message);
+    m_f->server.answerWith("GET", quotationPath(1), answer);
+    Shown shown(*m_f, quotationOptions(*m_f, 1));
+    shown.press(action);
+    QTRY_COMPARE(shownSnackbar(shown.actions), message);
+    QTRY_VERIFY(!shown.actions->runningAction());
+    QVERIFY(!shown.actions->hasCachedBytes());
+    QVERIFY(QDir(m_f->root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(m_f->printer.jobs.isEmpty());
+    QVERIFY(m_f->share.shared.isEmpty());
+    QVERIFY(m_f->opener.opened.isEmpty());
 }
 
 void TestPrintActionsWidget::makesFileNamesSafe_data()

@@ -80,6 +80,8 @@ private slots:
     void theSheet();
     void refusals_data();
     void refusals();
+    void anAnswerThatIsNoPdf_data();
+    void anAnswerThatIsNoPdf();
     void timeOuts_data();
     void timeOuts();
 
@@ -198,6 +200,27 @@ void TestLabelData::refusals()
     const std::optional<ApiError> error = apiErrorOf(datasource.generatePdf(request));
     QVERIFY(error);
     QCOMPARE(error->status(), status);
+}
+
+void TestLabelData::anAnswerThatIsNoPdf_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("empty") << QByteArray() << "EMPTY_DOCUMENT";
+    QTest::newRow("a gateway's page") << QByteArray("<html><body>502</body></html>") << "NOT_A_PDF";
+}
+
+// What is not a PDF never reaches the print dialog.
+void TestLabelData::anAnswerThatIsNoPdf()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, code);
+    m_f->server.answerWith("POST", kPath, standin::Answer::raw(200, body, "application/pdf"));
+    LabelPrintRemoteDatasource datasource(*m_f->client);
+    const std::optional<ApiError> error = apiErrorOf(datasource.generatePdf(articles({ 1 })));
+    QVERIFY(error);
+    QCOMPARE(error->code(), code);
+    QVERIFY(!error->toUserMessage().isEmpty());
 }
 
 void TestLabelData::timeOuts_data()

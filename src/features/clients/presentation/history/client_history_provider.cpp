@@ -6,7 +6,7 @@
 namespace zantiro {
 
 const FutureProviderFamily<ClientHistory, ClientHistoryParams> clientHistoryProvider(
-    [](Ref& ref, const ClientHistoryParams& key) -> QCoro::Task<ClientHistory> {
+    userScoped, [](Ref& ref, const ClientHistoryParams& key) -> QCoro::Task<ClientHistory> {
         const std::shared_ptr<GetClientHistoryUseCase> useCase = ref.read(getClientHistoryUseCaseProvider);
         co_return co_await useCase->call(key.clientId, key.page, key.paymentFilter);
     });

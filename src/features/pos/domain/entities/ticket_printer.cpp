@@ -127,7 +127,8 @@ void detailedTotals(Receipt& receipt, double total, const PaymentModels& payment
     const double cashDue = r3(floored(total - nonCash));
     const double cashApplied = r3(std::min(cash, cashDue));
     const double cashChange = r3(floored(cash - cashApplied));
-    const double surplus = r3(floored(nonCash - total));
+    // A refund (total below 0) hands money back: nothing paid is in excess of it.
+    const double surplus = total < 0 ? 0.0 : r3(floored(nonCash - total));
     const double collected = r3(cashApplied + card + cheque + gift + net);
 
     receipt.section(QStringLiteral("TOTALS"));

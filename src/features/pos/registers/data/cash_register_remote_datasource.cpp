@@ -66,13 +66,14 @@ QCoro::Task<QList<CashRegisterModel>> CashRegisterRemoteDatasource::list()
     co_return registers;
 }
 
-QCoro::Task<CashRegisterModel> CashRegisterRemoteDatasource::create(QString code, QString name)
+QCoro::Task<CashRegisterModel> CashRegisterRemoteDatasource::create(
+    QString code, QString name, qint64 storeId)
 {
     CashRegisterModel model;
     model.code = code;
     model.name = name;
     model.active = true;
-    model.storeId = 1;
+    model.storeId = storeId;
     const QString url = CashRegisterEndpoints::cashRegistersUrl();
     const QJsonValue answer = co_await m_client.postJson(url, model.toCreateJson());
     co_return CashRegisterModel::fromJson(requireObject(answer, url));

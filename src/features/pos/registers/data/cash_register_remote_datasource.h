@@ -17,8 +17,8 @@ public:
 
     // In the answer's order; elements that are not objects are skipped.
     QCoro::Task<QList<CashRegisterModel>> list();
-    // Always in store 1 and active.
-    QCoro::Task<CashRegisterModel> create(QString code, QString name);
+    // Active, in the given store.
+    QCoro::Task<CashRegisterModel> create(QString code, QString name, qint64 storeId);
     QCoro::Task<> activate(qint64 id);
     QCoro::Task<> deactivate(qint64 id);
     QCoro::Task<PairingCodeModel> generatePairingCode(qint64 id);

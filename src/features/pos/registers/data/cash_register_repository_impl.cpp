@@ -18,9 +18,9 @@ QCoro::Task<QList<CashRegister>> CashRegisterRepositoryImpl::list()
     co_return registers;
 }
 
-QCoro::Task<CashRegister> CashRegisterRepositoryImpl::create(QString code, QString name)
+QCoro::Task<CashRegister> CashRegisterRepositoryImpl::create(QString code, QString name, qint64 storeId)
 {
-    const CashRegisterModel created = co_await m_remote->create(std::move(code), std::move(name));
+    const CashRegisterModel created = co_await m_remote->create(std::move(code), std::move(name), storeId);
     co_return created.toEntity();
 }
 

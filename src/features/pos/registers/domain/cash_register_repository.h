@@ -12,7 +12,7 @@ public:
     virtual ~CashRegisterRepository() = default;
 
     virtual QCoro::Task<QList<CashRegister>> list() = 0;
-    virtual QCoro::Task<CashRegister> create(QString code, QString name) = 0;
+    virtual QCoro::Task<CashRegister> create(QString code, QString name, qint64 storeId) = 0;
     virtual QCoro::Task<> activate(qint64 id) = 0;
     virtual QCoro::Task<> deactivate(qint64 id) = 0;
     virtual QCoro::Task<PairingCode> generatePairingCode(qint64 cashRegisterId) = 0;

@@ -1,14 +1,28 @@
 #include "features/pos/registers/domain/cash_register_use_cases.h"
 
+#include "core/network/api_error.h"
 #include "features/pos/registers/domain/cash_register_repository.h"
 
 namespace zantiro {
 
 QCoro::Task<QList<CashRegister>> GetCashRegistersUseCase::call() const { return repository().list(); }
 
+CreateCashRegisterUseCase::CreateCashRegisterUseCase(
+    std::shared_ptr<CashRegisterRepository> repository, TillStore tillStore)
+    : CashRegisterUseCase(std::move(repository))
+    , m_tillStore(std::move(tillStore))
+{
+}
+
 QCoro::Task<CashRegister> CreateCashRegisterUseCase::call(QString code, QString name) const
 {
-    return repository().create(std::move(code), std::move(name));
+    QCoro::Task<std::optional<qint64>> finding = m_tillStore();
+    const std::optional<qint64> store = co_await finding;
+    if (!store)
+        throw ApiError(
+            std::nullopt, std::nullopt, 400, kStoreUnknown, QStringLiteral("STORE_UNKNOWN"), std::nullopt);
+    QCoro::Task<CashRegister> creating = repository().create(std::move(code), std::move(name), *store);
+    co_return co_await creating;
 }
 
 QCoro::Task<> ActivateCashRegisterUseCase::call(qint64 id) const { return repository().activate(id); }

@@ -4,8 +4,11 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace zantiro {
 
@@ -32,10 +35,22 @@ public:
     QCoro::Task<QList<CashRegister>> call() const;
 };
 
+// A new register belongs to this till's own store; without one known, nothing is sent.
 class CreateCashRegisterUseCase : public CashRegisterUseCase {
 public:
-    using CashRegisterUseCase::CashRegisterUseCase;
+    // The store of this till, or none when it is not known.
+    using TillStore = std::function<QCoro::Task<std::optional<qint64>>()>;
+
+    static inline const QString kStoreUnknown
+        = QStringLiteral("Magasin de la caisse inconnu : renseignez le Store ID dans les paramètres de "
+                         "caisse, puis réessayez.");
+
+    CreateCashRegisterUseCase(std::shared_ptr<CashRegisterRepository> repository, TillStore tillStore);
+    // An ApiError (400, "STORE_UNKNOWN") before anything is sent when the store is not known.
     QCoro::Task<CashRegister> call(QString code, QString name) const;
+
+private:
+    TillStore m_tillStore;
 };
 
 class ActivateCashRegisterUseCase : public CashRegisterUseCase {

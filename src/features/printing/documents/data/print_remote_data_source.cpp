@@ -1,6 +1,6 @@
 #include "features/printing/documents/data/print_remote_data_source.h"
 
-#include "core/network/dio_client.h"
+#include "core/network/pdf_answer.h"
 #include "features/printing/documents/data/print_endpoints.h"
 
 namespace zantiro {
@@ -12,12 +12,12 @@ PrintRemoteDataSource::PrintRemoteDataSource(DioClient& client)
 
 QCoro::Task<QByteArray> PrintRemoteDataSource::fetchSalePdf(qint64 saleId)
 {
-    return m_client.getBytes(PrintEndpoints::salePdfUrl(saleId));
+    return fetchPdf(m_client, PrintEndpoints::salePdfUrl(saleId));
 }
 
 QCoro::Task<QByteArray> PrintRemoteDataSource::fetchQuotationPdf(qint64 quotationId)
 {
-    return m_client.getBytes(PrintEndpoints::quotationPdfUrl(quotationId));
+    return fetchPdf(m_client, PrintEndpoints::quotationPdfUrl(quotationId));
 }
 
 } // namespace zantiro

@@ -1,6 +1,7 @@
 #include "features/printing/labels/data/label_print_remote_datasource.h"
 
 #include "core/network/dio_client.h"
+#include "core/network/pdf_answer.h"
 #include "features/printing/labels/data/label_endpoints.h"
 
 namespace zantiro {
@@ -18,8 +19,10 @@ QCoro::Task<QByteArray> LabelPrintRemoteDatasource::generatePdf(LabelPrintReques
     options.responseType = ResponseType::bytes;
     options.sendTimeout = m_timeouts.send;
     options.receiveTimeout = m_timeouts.receive;
-    return m_client.postJson<QByteArray>(
+    options.maxResponseBytes = kMaxPdfAnswerBytes;
+    QCoro::Task<QByteArray> pending = m_client.postJson<QByteArray>(
         LabelEndpoints::labelsPdfUrl(), request.toJson(), {}, std::move(options));
+    co_return requirePdf(co_await pending);
 }
 
 } // namespace zantiro
