@@ -73,9 +73,12 @@ public:
 
     // --- payment and cash session ---
 
+    // What opening the cash says on a computer that is not paired.
+    static const QString kNotPaired;
     // A validation without an answer this long is "Réseau lent".
     static constexpr std::chrono::seconds kValidationLimit { 25 };
-    // Takes its turn in the queue: what is asked for meanwhile lands in the next cart.
+    // Takes its turn in the queue: what is asked for meanwhile lands in the next cart. Asked again
+    // while a payment waits for its turn or is being validated, it does nothing.
     QCoro::Task<> pay(PosContext context);
     QCoro::Task<> openCash(PosContext context);
     QCoro::Task<> previewCash(PosContext context);
@@ -180,9 +183,12 @@ private:
     QCoro::Task<> finishSale(Ref& ref, PosContext context, PosTicket sale, PaymentResult result, double paid,
         double change, bool partial, std::optional<qint64> returned);
     QCoro::Task<> openCashNow(Ref& ref, PosContext context);
+    // The session's cart; false, with the cashier told why, when the server did not make it.
+    QCoro::Task<bool> createCartTelling(Ref& ref, PosContext context, CashState session);
     QCoro::Task<> closeCashNow(PosContext context);
     QCoro::Task<> printClosingTicket(ClosingTicketInput input);
     QByteArray m_keySale; // the sale the idempotency key was made for
+    bool m_payPending = false; // a pay waits for its turn or runs
 
     // --- cart client and raw keys ---
 
