@@ -74,6 +74,7 @@ private slots:
     void saveScopeWithoutStore();
     void pairing();
     void pairingByKeysKeepsTheFocusOnAssocier();
+    void tabLeavesTheFooter();
     void pairingChecks_data();
     void pairingChecks();
     void refusedPairingKeepsBindingAndCode();
@@ -261,6 +262,19 @@ void TestPosSettingsPage::pairingByKeysKeepsTheFocusOnAssocier()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("z"));
     QCOMPARE(field("shopName")->text(), shop);
     QVERIFY(!field("shopName")->hasFocus());
+}
+
+// The receipt's footer takes no tab character: Tab goes on, so the keyboard is not caught there.
+void TestPosSettingsPage::tabLeavesTheFooter()
+{
+    open();
+    auto* footer = child<QPlainTextEdit>(m_page.get(), "footer");
+    footer->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(footer->hasFocus());
+    const QString before = footer->toPlainText();
+    QTest::keyClick(footer, Qt::Key_Tab);
+    QCOMPARE(footer->toPlainText(), before);
+    QVERIFY(!footer->hasFocus());
 }
 
 void TestPosSettingsPage::pairingChecks_data()

@@ -293,6 +293,9 @@ QWidget* PosSettingsPage::buildReceipt()
     column->addWidget(labelled(QStringLiteral("TVA / Matricule fiscal"), m_taxId));
     m_footer = new QPlainTextEdit;
     m_footer->setObjectName(QStringLiteral("footer"));
+    // Tab goes on to the next field: a receipt's footer has no use for a tab character, and the
+    // keyboard would be caught here.
+    m_footer->setTabChangesFocus(true);
     m_footer->setFixedHeight(m_footer->fontMetrics().lineSpacing() * 3 + 16);
     column->addWidget(labelled(QStringLiteral("Footer"), m_footer));
 
