@@ -307,7 +307,7 @@ void TestPosTillKeys::afterEachDialogTheNextKeyActs()
         QVERIFY(retry->findChild<QLabel*>(QStringLiteral("pos-payment-retry-text"))
                     ->text()
                     .contains(refused ? QStringLiteral("Crédit refusé pour ce client.")
-                                      : QStringLiteral("Service momentanément indisponible.")));
+                                      : QStringLiteral("Validation non confirmée")));
         const QString preferred
             = refused ? QStringLiteral("pos-payment-retry-close") : QStringLiteral("pos-payment-retry-again");
         QVERIFY(retry->findChild<QPushButton*>(preferred)->isDefault());
@@ -435,14 +435,14 @@ void TestPosTillKeys::everyRefusalSaysWhyInFrench_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said");
     QTest::newRow("−") << "minus" << 409 << "Quantité non modifiée : Stock insuffisant pour cet article.";
-    QTest::newRow("+") << "plus" << 500 << "Quantité non modifiée : Stock insuffisant pour cet article.";
-    QTest::newRow("delete") << "delete" << 500 << "Ligne non supprimée : Stock insuffisant pour cet article.";
+    QTest::newRow("+") << "plus" << 409 << "Quantité non modifiée : Stock insuffisant pour cet article.";
+    QTest::newRow("delete") << "delete" << 409 << "Ligne non supprimée : Stock insuffisant pour cet article.";
     QTest::newRow("Vider le panier") << "empty" << 409
                                      << "Panier non vidé : Stock insuffisant pour cet article.";
     QTest::newRow("line dialog") << "line" << 409
                                  << "Ligne non modifiée : Stock insuffisant pour cet article.";
     QTest::newRow("scan") << "scan" << 409 << "Stock insuffisant pour cet article.";
-    QTest::newRow("client") << "client" << 500
+    QTest::newRow("client") << "client" << 409
                             << "Erreur modification client: Stock insuffisant pour cet article.";
     QTest::newRow("cart at start-up")
         << "startup" << 500 << "Panier serveur non créé : Stock insuffisant pour cet article.";
