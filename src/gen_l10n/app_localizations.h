@@ -40,6 +40,7 @@ public:
         depotActive,
         // Product families, suppliers
         active,
+        inactive,
         status,
         // Finance: gap analysis, cash evidence, financial health
         whereDidMyMoneyGo,
@@ -134,6 +135,7 @@ public:
 
     // Product families, suppliers
     QString active() const;
+    QString inactive() const;
     QString status() const;
 
     // Finance; date is already formatted by the page.

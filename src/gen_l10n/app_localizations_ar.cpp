@@ -29,6 +29,7 @@ const AppLocalizations::Entries& AppLocalizationsAr::entries() const
             { Entry::creationDate, QStringLiteral("تاريخ الإنشاء") },
             { Entry::depotActive, QStringLiteral("نشط") },
             { Entry::active, QStringLiteral("نشط") },
+            { Entry::inactive, QStringLiteral("غير نشط") },
             { Entry::status, QStringLiteral("Statut") },
             { Entry::whereDidMyMoneyGo, QStringLiteral("أين ذهب مالي؟") },
             { Entry::refresh, QStringLiteral("تحديث") },

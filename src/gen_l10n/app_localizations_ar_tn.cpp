@@ -25,6 +25,7 @@ const AppLocalizations::Entries& AppLocalizationsArTn::entries() const
             { Entry::creationDate, QStringLiteral("تاريخ الصنع") },
             { Entry::depotActive, QStringLiteral("في الخدمة") },
             { Entry::active, QStringLiteral("مفعّل") },
+            { Entry::inactive, QStringLiteral("موش مفعّل") },
             { Entry::whereDidMyMoneyGo, QStringLiteral("فين مشى فلوسي؟") },
             { Entry::refresh, QStringLiteral("عاود حدث") },
             { Entry::gapAnalysisDescription,

@@ -28,6 +28,7 @@ const AppLocalizations::Entries& AppLocalizationsEn::entries() const
             { Entry::creationDate, QStringLiteral("Creation Date") },
             { Entry::depotActive, QStringLiteral("Active") },
             { Entry::active, QStringLiteral("Active") },
+            { Entry::inactive, QStringLiteral("Inactive") },
             { Entry::status, QStringLiteral("Statut") },
             { Entry::whereDidMyMoneyGo, QStringLiteral("Where did my money go?") },
             { Entry::refresh, QStringLiteral("Refresh") },

@@ -29,6 +29,7 @@ const AppLocalizations::Entries& AppLocalizationsFr::entries() const
             { Entry::creationDate, QStringLiteral("Date de création") },
             { Entry::depotActive, QStringLiteral("Actif") },
             { Entry::active, QStringLiteral("Actif") },
+            { Entry::inactive, QStringLiteral("Inactif") },
             { Entry::status, QStringLiteral("Statut") },
             { Entry::whereDidMyMoneyGo, QStringLiteral("Où est passé mon argent ?") },
             { Entry::refresh, QStringLiteral("Actualiser") },

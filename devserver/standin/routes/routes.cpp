@@ -28,6 +28,7 @@ void registerAllRoutes(StandinServer& server)
     registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
     registerSalesRoutes(server);
+    registerSupplierRoutes(server);
     registerWarehouseRoutes(server);
     registerQuotationRoutes(server);
     seedTillArticles(server);

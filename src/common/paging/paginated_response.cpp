@@ -1,5 +1,6 @@
 #include "common/paging/paginated_response.h"
 
+#include "core/network/body_decoding.h"
 #include "core/util/json_read.h"
 
 #include <limits>
@@ -41,6 +42,26 @@ PageCounts countsOf(const QJsonObject& json)
     counts.totalElements = json::reqInt(json, QStringLiteral("totalElements"));
     counts.number = intCount(json, QStringLiteral("number"));
     return counts;
+}
+
+QJsonObject ensureMap(const QJsonValue& answer)
+{
+    if (answer.isObject())
+        return answer.toObject();
+    if (answer.isString()) {
+        const std::optional<QJsonValue> decoded = parseJson(answer.toString().toUtf8());
+        if (!decoded)
+            throw JsonTypeError(QStringLiteral("the answer is text that is not JSON"));
+        if (!decoded->isObject())
+            throw JsonTypeError(QStringLiteral("the answer's text is not a JSON object"));
+        return decoded->toObject();
+    }
+    return QJsonObject {
+        { QStringLiteral("content"), QJsonArray {} },
+        { QStringLiteral("totalElements"), 0 },
+        { QStringLiteral("totalPages"), 0 },
+        { QStringLiteral("number"), 0 },
+    };
 }
 
 } // namespace zantiro::paging

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 
 #include <type_traits>
@@ -22,6 +23,10 @@ struct PageCounts {
     int number = 0;
 };
 PageCounts countsOf(const QJsonObject& json);
+
+// An answer where an object is expected: an object as it is, a text decoded (it must give an
+// object, else JsonTypeError), anything else (no body, a list) the empty page.
+QJsonObject ensureMap(const QJsonValue& answer);
 
 } // namespace paging
 

@@ -1,5 +1,6 @@
 // The shared searchable picker: what it asks and when, the latest answer only, a selection the
-// answer lacks, failures, and choosing with the mouse or the keyboard.
+// answer lacks, failures, choosing with the mouse or the keyboard, the list filtered locally and
+// the clear button.
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/platform/clock.h"
 #include "support/gate.h"
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <chrono>
 #include <deque>
@@ -57,9 +59,10 @@ struct Harness {
     Loader loader;
     std::unique_ptr<SearchablePicker<Record>> picker;
 
-    Harness()
+    explicit Harness(SearchablePickerBase::Options options = {})
     {
         SearchablePicker<Record>::Params p;
+        p.options = options;
         p.load = [this](QString query) { return loader.load(std::move(query)); };
         p.label = [](const Record& r) -> QString { return QString::number(r.id) + " - " + r.name; };
         p.idOf = [](const Record& r) { return QVariant(r.id); };
@@ -91,6 +94,8 @@ private slots:
     void aSelectionTheAnswerLacksIsListedLast();
     void aFailedLoadShowsItsError();
     void choosingARowSelectsItAndCloses();
+    void aLocalFilterLoadsOncePerOpening();
+    void theClearButtonEmptiesTheChoice();
 };
 
 void TestSearchablePicker::openingLoadsAndTypingWaitsForThePause()
@@ -186,6 +191,49 @@ void TestSearchablePicker::choosingARowSelectsItAndCloses()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(picked.size(), 2);
     QCOMPARE(h.picker->selected()->id, 2);
+}
+
+void TestSearchablePicker::aLocalFilterLoadsOncePerOpening()
+{
+    Harness h({ .filterLocally = true });
+    h.picker->openPopup();
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels().size(), 4);
+    h.type("BO");
+    h.scheduler.advance(149ms);
+    QCOMPARE(h.picker->rowLabels().size(), 4);
+    h.scheduler.advance(1ms);
+    QCOMPARE(h.picker->rowLabels(), (QStringList { "1 - Boissons", "3 - Bonbons" }));
+    QCOMPARE(h.loader.queries, QStringList { "" });
+
+    // Each opening asks again, with no query; text typed before the answer filters it.
+    h.picker->closePopup();
+    h.picker->openPopup();
+    QCOMPARE(h.loader.queries, (QStringList { "", "" }));
+    h.type("n");
+    h.scheduler.advance(150ms);
+    QCOMPARE(h.picker->statusText(), QStringLiteral("Chargement…"));
+    h.loader.gates.back()->resolve(0);
+    QTRY_COMPARE(h.picker->rowLabels(), QStringList { "3 - Bonbons" });
+}
+
+void TestSearchablePicker::theClearButtonEmptiesTheChoice()
+{
+    QVERIFY(!Harness().picker->clearButton());
+    Harness h({ .clearable = true });
+    QSignalSpy cleared(h.picker.get(), &SearchablePickerBase::cleared);
+    QSignalSpy picked(h.picker.get(), &SearchablePickerBase::picked);
+    QVERIFY(!h.picker->clearButton()->isVisibleTo(h.picker.get()));
+    h.picker->setSelected(kRecords.at(2));
+    QVERIFY(h.picker->clearButton()->isVisibleTo(h.picker.get()));
+    QCOMPARE(cleared.size(), 0);
+    QTest::mouseClick(h.picker->clearButton(), Qt::LeftButton);
+    QCOMPARE(cleared.size(), 1);
+    QCOMPARE(picked.size(), 0);
+    QVERIFY(!h.picker->selected());
+    QVERIFY(h.picker->display()->text().isEmpty());
+    QVERIFY(!h.picker->clearButton()->isVisibleTo(h.picker.get()));
+    QVERIFY(h.loader.queries.isEmpty());
 }
 
 QTEST_MAIN(TestSearchablePicker)

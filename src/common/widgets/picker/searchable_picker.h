@@ -51,7 +51,30 @@ public:
 protected:
     void startLoad(const QString& query) override
     {
-        startAnswer(m_load(query), [this](QList<T> answer) { showAnswer(std::move(answer)); });
+        m_loaded.reset();
+        startAnswer(m_load(query), [this](QList<T> answer) {
+            if (!filtersLocally()) {
+                showAnswer(std::move(answer));
+                return;
+            }
+            m_loaded = std::move(answer);
+            showLocalMatches(searchText());
+        });
+    }
+
+    void takeNone() override { setSelected(std::nullopt); }
+
+    // Nothing before the opening's answer: that answer is filtered by the text of its own time.
+    void showLocalMatches(const QString& query) override
+    {
+        if (!m_loaded)
+            return;
+        QList<T> matches;
+        for (const T& record : std::as_const(*m_loaded)) {
+            if (m_label(record).contains(query, Qt::CaseInsensitive))
+                matches.append(record);
+        }
+        showAnswer(std::move(matches));
     }
 
     void takeRow(int row) override
@@ -80,6 +103,7 @@ private:
     std::function<QVariant(const T&)> m_idOf;
     std::optional<T> m_selected;
     QList<T> m_rows;
+    std::optional<QList<T>> m_loaded; // with filterLocally: the answer of this opening
 };
 
 } // namespace zantiro

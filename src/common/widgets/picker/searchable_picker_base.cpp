@@ -46,6 +46,19 @@ SearchablePickerBase::SearchablePickerBase(Options options, QWidget* parent)
     m_arrow->setIcon(AppIcons::icon(AppIcon::chevronDown));
     connect(m_arrow, &QToolButton::clicked, this, &SearchablePickerBase::openPopup);
     row->addWidget(m_display, 1);
+    if (m_options.clearable) {
+        m_clear = new QToolButton(this);
+        m_clear->setObjectName(QStringLiteral("searchable_picker_clear"));
+        m_clear->setAutoRaise(true);
+        m_clear->setIcon(AppIcons::icon(AppIcon::close));
+        m_clear->setToolTip(QStringLiteral("Effacer"));
+        m_clear->hide();
+        connect(m_clear, &QToolButton::clicked, this, [this] {
+            takeNone();
+            emit cleared();
+        });
+        row->addWidget(m_clear);
+    }
     row->addWidget(m_arrow);
 
     m_popup = new QFrame(this, Qt::Popup);
@@ -115,6 +128,8 @@ QStringList SearchablePickerBase::rowLabels() const
     return labels;
 }
 
+QString SearchablePickerBase::searchText() const { return m_search->text().trimmed(); }
+
 void SearchablePickerBase::chooseRow(int row)
 {
     if (row < 0 || row >= m_list->count())
@@ -138,6 +153,8 @@ void SearchablePickerBase::showSelectionText(const QString& text)
 {
     m_display->setText(text);
     m_display->setCursorPosition(0);
+    if (m_clear)
+        m_clear->setVisible(!text.isEmpty());
 }
 
 bool SearchablePickerBase::eventFilter(QObject* watched, QEvent* event)
@@ -170,7 +187,12 @@ void SearchablePickerBase::searchLater()
 {
     if (m_pending)
         m_pending->cancel();
-    m_pending = m_options.scheduler->schedule(m_options.debounce, this, [this] { loadNow(); });
+    m_pending = m_options.scheduler->schedule(m_options.debounce, this, [this] {
+        if (m_options.filterLocally)
+            showLocalMatches(searchText());
+        else
+            loadNow();
+    });
 }
 
 void SearchablePickerBase::loadNow()
@@ -179,7 +201,7 @@ void SearchablePickerBase::loadNow()
         m_pending->cancel();
     m_list->clear();
     showStatus(kLoading);
-    startLoad(m_search->text().trimmed());
+    startLoad(m_options.filterLocally ? QString() : searchText());
 }
 
 void SearchablePickerBase::showFailure(const std::exception_ptr& error)

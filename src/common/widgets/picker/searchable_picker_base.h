@@ -34,6 +34,11 @@ public:
         std::chrono::milliseconds debounce { 300 };
         int maxPopupHeight = 420;
         Scheduler* scheduler = nullptr; // null: real timers
+        // A button beside the choice empties it (the signal cleared()).
+        bool clearable = false;
+        // The loader runs once per opening, with an empty query; what is typed then filters its
+        // answer by label (ignoring case) once the typing pauses.
+        bool filterLocally = false;
     };
 
     ~SearchablePickerBase() override;
@@ -44,6 +49,8 @@ public:
     bool isPopupOpen() const;
 
     QLineEdit* display() const { return m_display; }
+    // Null unless the picker is clearable.
+    QToolButton* clearButton() const { return m_clear; }
     QLineEdit* searchField() const { return m_search; }
     QListWidget* list() const { return m_list; }
     // The text shown instead of the list: loading, empty answer or failure; empty while rows show.
@@ -56,6 +63,8 @@ public:
 signals:
     // Only a choice made in the pop-up, not setSelected().
     void picked();
+    // Only the clear button, not setSelected().
+    void cleared();
 
 protected:
     SearchablePickerBase(Options options, QWidget* parent);
@@ -64,6 +73,10 @@ protected:
     virtual void startLoad(const QString& query) = 0;
     // The row was chosen: the record becomes the selection.
     virtual void takeRow(int row) = 0;
+    // The clear button was pressed: there is no selection any more.
+    virtual void takeNone() = 0;
+    // With filterLocally: the rows of the last answer whose label holds `query`.
+    virtual void showLocalMatches(const QString& query) = 0;
 
     // Of the tasks started here only the latest one's answer is shown.
     template <class R, class Then> void startAnswer(QCoro::Task<R> task, Then then)
@@ -73,6 +86,9 @@ protected:
     }
     void showRows(const QStringList& labels);
     void showSelectionText(const QString& text);
+    bool filtersLocally() const { return m_options.filterLocally; }
+    // The search box's text, trimmed.
+    QString searchText() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -85,6 +101,7 @@ private:
     Options m_options;
     QLineEdit* m_display = nullptr;
     QToolButton* m_arrow = nullptr;
+    QToolButton* m_clear = nullptr;
     QFrame* m_popup = nullptr;
     QLineEdit* m_search = nullptr;
     QListWidget* m_list = nullptr;

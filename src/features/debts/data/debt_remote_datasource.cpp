@@ -58,23 +58,7 @@ DebtRemoteDatasource::DebtRemoteDatasource(DioClient& client)
 {
 }
 
-QJsonObject DebtRemoteDatasource::_ensureMap(const QJsonValue& body)
-{
-    if (body.isObject())
-        return body.toObject();
-    if (body.isString()) {
-        const QJsonValue decoded = decodedText(body.toString());
-        if (!decoded.isObject())
-            throw JsonTypeError(QStringLiteral("the answer's text is not a JSON object"));
-        return decoded.toObject();
-    }
-    return QJsonObject {
-        { QStringLiteral("content"), QJsonArray {} },
-        { QStringLiteral("totalElements"), 0 },
-        { QStringLiteral("totalPages"), 0 },
-        { QStringLiteral("number"), 0 },
-    };
-}
+QJsonObject DebtRemoteDatasource::_ensureMap(const QJsonValue& body) { return paging::ensureMap(body); }
 
 QJsonArray DebtRemoteDatasource::_ensureList(const QJsonValue& body)
 {

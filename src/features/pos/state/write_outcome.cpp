@@ -46,8 +46,13 @@ WriteOutcome ofAnswer(const ApiError& error, int status)
         return { WriteOutcome::Kind::alreadyValidated, QString(), namedSale(error) };
     if (status >= 400 && status < 500)
         return {};
-    if (status >= 500)
-        return unknown(QStringLiteral("Le serveur a répondu par une erreur (%1)").arg(status));
+    if (status >= 500) {
+        // The server's own words when it gave some; a status code means nothing to a cashier.
+        QString detail = error.detail().value_or(QString()).trimmed();
+        while (detail.endsWith(QLatin1Char('.')))
+            detail.chop(1);
+        return unknown(detail.isEmpty() ? QStringLiteral("Le serveur n'a pas pu traiter la demande") : detail);
+    }
     if (status > 0)
         return unknown(kUnreadable); // a success, or something else, that could not be read
     const QString code = error.code().value_or(QString());

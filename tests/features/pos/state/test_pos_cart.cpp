@@ -279,8 +279,7 @@ void TestPosCart::halfDoneKindChangeShowsWhatTheServerHolds()
     QVERIFY(f.storedItems().isEmpty()); // the old item was deleted
     QVERIFY(f.state().cart.isEmpty());
     QCOMPARE(shownSnackbar(&f.window),
-        QStringLiteral("Le serveur a répondu par une erreur (500) : la modification n'a pas été enregistrée, "
-                       "recommencez-la."));
+        QStringLiteral("Panne : la modification n'a pas été enregistrée, recommencez-la."));
 }
 
 void TestPosCart::withoutSessionNothingIsAdded()
@@ -302,11 +301,13 @@ void TestPosCart::totals_data()
     QTest::addColumn<QString>("sector");
     QTest::addColumn<double>("price");
     QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("kept");
     QTest::addColumn<double>("total");
-    QTest::newRow("jewelry 100 - 5") << "JEWELRY" << 100.0 << 5.0 << 95.0;
-    QTest::newRow("retail ignores it") << "RETAIL" << 100.0 << 5.0 << 100.0;
-    QTest::newRow("restaurant ignores it") << "RESTAURANT" << 100.0 << 5.0 << 100.0;
-    QTest::newRow("80 on 50 gives 0") << "JEWELRY" << 50.0 << 80.0 << 0.0;
+    QTest::newRow("jewelry 100 - 5") << "JEWELRY" << 100.0 << 5.0 << 5.0 << 95.0;
+    QTest::newRow("retail ignores it") << "RETAIL" << 100.0 << 5.0 << 0.0 << 100.0;
+    QTest::newRow("restaurant ignores it") << "RESTAURANT" << 100.0 << 5.0 << 5.0 << 100.0;
+    // The field is capped at the subtotal: the "0" of "80" is refused, "8" stays.
+    QTest::newRow("80 on 50 keeps 8") << "JEWELRY" << 50.0 << 80.0 << 8.0 << 42.0;
 }
 
 void TestPosCart::totals()
@@ -314,6 +315,7 @@ void TestPosCart::totals()
     QFETCH(QString, sector);
     QFETCH(double, price);
     QFETCH(double, discount);
+    QFETCH(double, kept);
     PosFixture f;
     f.preferences.setString(SessionService::kSectorType, sector);
     f.openTill();
@@ -338,7 +340,7 @@ void TestPosCart::totals()
         QTest::keyClicks(field, QString::number(discount));
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("pos-line-edit-submit")), Qt::LeftButton);
-        QTRY_COMPARE(f.state().cartDiscount, std::min(discount, price));
+        QTRY_COMPARE(f.state().cartDiscount, kept);
     }
     QCOMPARE(f.pos().subTotal(), price);
     QTEST(f.pos().total(), "total");

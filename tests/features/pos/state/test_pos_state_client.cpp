@@ -176,7 +176,8 @@ void TestPosStateClient::aFailedChangeKeepsTheState()
     QCOMPARE(f.view->toasts.size(), 1);
     QVERIFY2(f.view->toasts.first().startsWith(QStringLiteral("Erreur modification client: ")),
         qPrintable(f.view->toasts.first()));
-    QVERIFY(f.view->toasts.first().contains(QStringLiteral("Panier indisponible.")));
+    QVERIFY(f.view->toasts.first().contains(QStringLiteral("Panier indisponible")));
+    QVERIFY(!f.view->toasts.first().contains(QStringLiteral("503")));
 
     awaitTask(f.notifier().clearClient(f.view));
     QCOMPARE(f.state(), before);

@@ -142,7 +142,7 @@ void TestPosUnknownOutcomes::lostCartAnswer_data()
     QTest::newRow("add, stored, answer cut short")
         << "add" << int(FaultKind::malformed) << true << QStringLiteral("Réponse du serveur illisible");
     QTest::newRow("update, answer 500") << "update" << int(FaultKind::status) << false
-                                        << QStringLiteral("Le serveur a répondu par une erreur (500)");
+                                        << QStringLiteral("Erreur 500 simulée par le serveur de démonstration");
 }
 
 // Once an answer is lost the till reads the server's cart back: one line, never two, and the

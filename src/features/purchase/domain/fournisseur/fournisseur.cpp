@@ -1,0 +1,35 @@
+#include "features/purchase/public/fournisseur.h"
+
+#include <QJsonValue>
+
+namespace zantiro {
+
+namespace {
+
+template <class T> QJsonValue orNull(const std::optional<T>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue();
+}
+
+} // namespace
+
+QJsonObject Fournisseur::toJson() const
+{
+    QJsonObject json {
+        { QStringLiteral("id"), orNull(id) },
+        { QStringLiteral("code"), orNull(code) },
+        { QStringLiteral("raisonSociale"), raisonSociale },
+        { QStringLiteral("matriculeFiscal"), orNull(matriculeFiscal) },
+        { QStringLiteral("registreCommerce"), orNull(registreCommerce) },
+        { QStringLiteral("email"), orNull(email) },
+        { QStringLiteral("phoneNumber"), orNull(phoneNumber) },
+        { QStringLiteral("contactNom"), orNull(contactNom) },
+        { QStringLiteral("description"), orNull(description) },
+        { QStringLiteral("active"), orNull(active) },
+    };
+    if (withholdingTaxTypeId)
+        json.insert(QStringLiteral("withholdingTaxTypeId"), *withholdingTaxTypeId);
+    return json;
+}
+
+} // namespace zantiro

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/purchase/public/fournisseur_repository.h"
+
+#include <memory>
+
+namespace zantiro {
+
+// The supplier operations the pages and pickers use, over the repository.
+class GetFournisseursUseCase {
+public:
+    explicit GetFournisseursUseCase(std::shared_ptr<FournisseurRepository> repository);
+
+    QCoro::Task<PaginatedResponse<Fournisseur>> call(int page, int size) const;
+    QCoro::Task<PaginatedResponse<Fournisseur>> search(int page, QString query, int size) const;
+    QCoro::Task<> addSupplier(Fournisseur fournisseur) const;
+    QCoro::Task<> updateSupplier(Fournisseur fournisseur) const;
+    QCoro::Task<QString> getNextCode() const;
+
+private:
+    std::shared_ptr<FournisseurRepository> m_repository;
+};
+
+} // namespace zantiro

@@ -1,0 +1,377 @@
+// The supplier form against the stand-in: the proposed code and "Générer un code", the checks and
+// the body sent, a refused save and its focus, editing with the balance card, the withholding type
+// fetched at each opening and filtered while typing; screenshots in French and Arabic.
+#include "purchase_fixture.h"
+
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
+#include "features/purchase/data/fournisseur/fournisseur_model.h"
+#include "features/purchase/presentation/pages/fournisseur/detail_supplier_page.h"
+#include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
+#include "standin/routes/routes.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct OpenForm {
+    DetailSupplierPage* page;
+    NavigatorWindow window;
+    int saves = 0;
+
+    OpenForm(PurchaseFixture& f, std::optional<Fournisseur> fournisseur, int width = 1000)
+        : page(nullptr)
+        , window(std::make_unique<QWidget>(), width)
+    {
+        auto created
+            = std::make_unique<DetailSupplierPage>(*f.container, std::move(fournisseur), [this] { ++saves; });
+        page = created.get();
+        window.navigator.push(std::move(created));
+    }
+    QLineEdit* edit(const char* key) const { return page->field(QString::fromLatin1(key))->lineEdit(); }
+    // As the user types: replaces the field's text key by key.
+    void type(const char* key, const QString& text) const
+    {
+        edit(key)->selectAll();
+        QTest::keyClick(edit(key), Qt::Key_Backspace);
+        QTest::keyClicks(edit(key), text);
+    }
+    QString error(const char* key) const { return page->field(QString::fromLatin1(key))->errorText(); }
+    void save() const { QTest::mouseClick(page->editPage()->saveButton(), Qt::LeftButton); }
+    bool isOpen() const { return window.navigator.currentPage() == page; }
+};
+
+Fournisseur stored(PurchaseFixture& f, qint64 id)
+{
+    const std::optional<QJsonObject> json = f.book().find(standin::demo::companyCode.toString(), id);
+    return FournisseurModel::fromJson(*json).toEntity();
+}
+
+} // namespace
+
+class TestDetailSupplierPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_f = std::make_unique<PurchaseFixture>(); }
+    void cleanup()
+    {
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+    void creatingProposesTheNextCode();
+    void aCodeTypedBeforeTheProposalStays();
+    void aFailedProposalLeavesTheCode();
+    void checksBeforeSending_data();
+    void checksBeforeSending();
+    void savesANewSupplier();
+    void aUsedCodeIsRefusedAndTheCaretGoesToCode();
+    void editingShowsTheBalanceAndNoGenerateControl();
+    void theWithholdingTypeIsFetchedAtEachOpeningAndFilteredLocally();
+    void clearingTheWithholdingTypeSendsNoKey();
+    void savesScreenshots();
+
+private:
+    QList<standin::HttpRequest> posts() const { return m_f->server.requestsTo("/api/suppliers", "POST"); }
+    QList<standin::HttpRequest> typeRequests() const
+    {
+        return m_f->server.requestsTo("/api/purchase/withholding-tax-types", "GET");
+    }
+    std::unique_ptr<PurchaseFixture> m_f;
+};
+
+void TestDetailSupplierPage::creatingProposesTheNextCode()
+{
+    OpenForm form(*m_f, std::nullopt);
+    QCOMPARE(form.page->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Ajouter un fournisseur"));
+    QVERIFY(!form.page->balanceCard());
+    QVERIFY(form.page->generateButton());
+    QCOMPARE(form.page->generateButton()->toolTip(), QStringLiteral("Générer un code"));
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    QVERIFY(!form.page->isGenerating());
+    QVERIFY(form.page->generateButton()->isVisibleTo(form.page));
+    QVERIFY(QTest::qWaitForWindowActive(&form.window.navigator));
+    QTRY_COMPARE(QApplication::focusWidget(), form.edit("raisonSociale"));
+    QVERIFY(form.page->activeSwitch()->isChecked());
+    QCOMPARE(form.page->activeSwitch()->text(), QStringLiteral("Actif"));
+    QVERIFY(form.page->withholdingPicker()->selected() == std::nullopt);
+}
+
+void TestDetailSupplierPage::aCodeTypedBeforeTheProposalStays()
+{
+    m_f->server.holdAnswers("GET", "/api/suppliers/nextCode");
+    OpenForm form(*m_f, std::nullopt);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(form.page->isGenerating());
+    QVERIFY(!form.page->generateButton()->isVisibleTo(form.page));
+    form.type("code", QStringLiteral("F-99"));
+    m_f->server.releaseHeld(standin::Answer::json(200, QJsonObject { { "code", "FRS-031" } }));
+    QTRY_VERIFY(!form.page->isGenerating());
+    QCOMPARE(form.edit("code")->text(), QStringLiteral("F-99"));
+
+    // "Générer un code" replaces it, says so and goes on to the company name.
+    standin::registerSupplierRoutes(m_f->server);
+    QTest::mouseClick(form.page->generateButton(), Qt::LeftButton);
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    QTRY_COMPARE(shownSnackbar(form.page), QStringLiteral("Code généré : FRS-031"));
+    QTRY_COMPARE(QApplication::focusWidget(), form.edit("raisonSociale"));
+    QCOMPARE(form.page->editPage()->fieldValues().value("code").toString(), QStringLiteral("FRS-031"));
+}
+
+void TestDetailSupplierPage::aFailedProposalLeavesTheCode()
+{
+    m_f->server.answerWith("GET", "/api/suppliers/nextCode",
+        standin::Answer::problem(503, "Service Unavailable", "Numérotation indisponible."));
+    OpenForm form(*m_f, std::nullopt);
+    QTRY_COMPARE(shownSnackbar(form.page), QStringLiteral("Numérotation indisponible."));
+    QVERIFY(form.edit("code")->text().isEmpty());
+    QVERIFY(!form.page->isGenerating());
+    form.type("code", QStringLiteral("F-7"));
+    // An answer that is no JSON object is another failure: the page's own words.
+    m_f->server.answerWith(
+        "GET", "/api/suppliers/nextCode", standin::Answer::raw(200, "FRS-1", "text/plain"));
+    QTest::mouseClick(form.page->generateButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(form.page), QStringLiteral("Erreur lors de la génération du code."));
+    QCOMPARE(form.edit("code")->text(), QStringLiteral("F-7"));
+    QVERIFY(form.page->generateButton()->isVisibleTo(form.page));
+}
+
+void TestDetailSupplierPage::checksBeforeSending_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: valid
+
+    QTest::newRow("e-mail of blanks") << "email"
+                                      << "   "
+                                      << "";
+    QTest::newRow("e-mail without dot after @") << "email"
+                                                << "a@b"
+                                                << "Adresse e-mail invalide";
+    QTest::newRow("e-mail with a blank") << "email"
+                                         << "a b@c.d"
+                                         << "Adresse e-mail invalide";
+    QTest::newRow("e-mail") << "email"
+                            << " a@b.c "
+                            << "";
+    QTest::newRow("code of blanks") << "code"
+                                    << "   "
+                                    << "Champ requis";
+    QTest::newRow("no company name") << "raisonSociale"
+                                     << ""
+                                     << "Champ requis";
+}
+
+void TestDetailSupplierPage::checksBeforeSending()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    OpenForm form(*m_f, std::nullopt);
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    form.type("raisonSociale", QStringLiteral("Zitouna Emballages"));
+    form.type(field.toLatin1().constData(), text);
+    form.save();
+    QCOMPARE(form.error(field.toLatin1().constData()), message);
+    if (!message.isEmpty()) {
+        QCoreApplication::processEvents();
+        QVERIFY(posts().isEmpty());
+        QVERIFY(form.isOpen());
+        return;
+    }
+    QTRY_COMPARE(posts().size(), 1);
+    QTRY_VERIFY(!form.isOpen());
+    if (field == u"email")
+        QCOMPARE(posts().first().jsonObject().value("email"), QJsonValue(text.trimmed()));
+}
+
+void TestDetailSupplierPage::savesANewSupplier()
+{
+    OpenForm form(*m_f, std::nullopt);
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    form.type("raisonSociale", QStringLiteral("  Zitouna Emballages "));
+    form.type("phoneNumber", QStringLiteral("71 222 333"));
+    form.save();
+    QTRY_COMPARE(shownSnackbar(form.window.navigator.currentPage()),
+        QStringLiteral("Enregistrement effectué avec succès"));
+    QVERIFY(!form.isOpen());
+    QCOMPARE(form.saves, 1);
+    const QJsonObject body = posts().last().jsonObject();
+    QCOMPARE(QJsonDocument(body),
+        QJsonDocument::fromJson(R"({"id":null,"code":"FRS-031","raisonSociale":"Zitouna Emballages",
+            "matriculeFiscal":"","registreCommerce":"","email":"","phoneNumber":"71 222 333","contactNom":"",
+            "description":"","active":true})"));
+    QVERIFY(m_f->supplierWithCode(QStringLiteral("FRS-031")));
+}
+
+void TestDetailSupplierPage::aUsedCodeIsRefusedAndTheCaretGoesToCode()
+{
+    OpenForm form(*m_f, std::nullopt);
+    QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+    form.type("code", QStringLiteral("FRS-002"));
+    form.type("raisonSociale", QStringLiteral("Doublon"));
+    form.type("contactNom", QStringLiteral("Sami"));
+    form.page->editPage()->saveButton()->setFocus();
+    form.save();
+    QTRY_COMPARE(posts().size(), 1);
+    QCOMPARE(posts().first().status, 409);
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QCOMPARE(shownSnackbar(form.page), QStringLiteral("Le code fournisseur FRS-002 est déjà utilisé."));
+    QCOMPARE(QApplication::focusWidget(), form.edit("code"));
+    QVERIFY(form.isOpen());
+    QCOMPARE(form.edit("raisonSociale")->text(), QStringLiteral("Doublon"));
+    QCOMPARE(form.edit("contactNom")->text(), QStringLiteral("Sami"));
+    QCOMPARE(form.saves, 0);
+
+    // Another refusal keeps the caret where it is.
+    form.type("code", QStringLiteral("FRS-777"));
+    m_f->server.answerWith(
+        "POST", "/api/suppliers", standin::Answer::problem(500, "Internal Server Error", {}));
+    form.edit("contactNom")->setFocus();
+    form.save();
+    QTRY_COMPARE(posts().size(), 2);
+    QTRY_VERIFY(form.page->editPage()->saveButton()->isEnabled());
+    QCOMPARE(shownSnackbar(form.page), QStringLiteral("Une erreur est survenue lors de l'enregistrement"));
+    QVERIFY(QApplication::focusWidget() != form.edit("code"));
+}
+
+void TestDetailSupplierPage::editingShowsTheBalanceAndNoGenerateControl()
+{
+    // FRS-005 carries no "active"; FRS-011 a nested withholding type.
+    OpenForm form(*m_f, stored(*m_f, 5));
+    QCOMPARE(form.page->findChild<QLabel*>("generic_edit_title")->text(),
+        QStringLiteral("Modifier le fournisseur"));
+    QVERIFY(!form.page->generateButton());
+    QVERIFY(form.page->balanceCard());
+    QTRY_COMPARE(
+        form.page->balanceCard()->chipTexts().value(2), QStringLiteral("Reste à payer : 400.000 DT"));
+    QVERIFY(form.page->activeSwitch()->isChecked());
+    QCOMPARE(form.edit("code")->text(), QStringLiteral("FRS-005"));
+    QCOMPARE(form.edit("raisonSociale")->text(), QStringLiteral("Médina Textiles"));
+    QVERIFY(m_f->server.requestsTo("/api/suppliers/nextCode").isEmpty());
+    // The card comes first, then the code.
+    QWidget* form0 = form.page->editPage()->form();
+    QVERIFY(
+        form.page->balanceCard()->mapTo(form0, QPoint()).y() < form.edit("code")->mapTo(form0, QPoint()).y());
+
+    form.type("contactNom", QStringLiteral("Sonia M."));
+    form.page->activeSwitch()->click();
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    const standin::HttpRequest put = m_f->server.requestsTo("/api/suppliers/5", "PUT").last();
+    QCOMPARE(put.status, 200);
+    QCOMPARE(put.jsonObject().value("id"), QJsonValue(5));
+    QCOMPARE(put.jsonObject().value("active"), QJsonValue(false));
+    QCOMPARE(put.jsonObject().value("contactNom"), QJsonValue("Sonia M."));
+    QCOMPARE(form.saves, 1);
+}
+
+void TestDetailSupplierPage::theWithholdingTypeIsFetchedAtEachOpeningAndFilteredLocally()
+{
+    OpenForm form(*m_f, stored(*m_f, 11));
+    SearchablePicker<WithholdingTaxType>* picker = form.page->withholdingPicker();
+    QCOMPARE(picker->display()->text(), QStringLiteral("Marchés (1.00%)"));
+    QVERIFY(typeRequests().isEmpty());
+    picker->openPopup();
+    QTRY_COMPARE(
+        picker->rowLabels(), (QStringList { "Honoraires (1.50%)", "Marchés (1.00%)", "Loyers (10.00%)" }));
+    QCOMPARE(typeRequests().size(), 1);
+    QTest::keyClicks(picker->searchField(), QStringLiteral("LOY"));
+    m_f->scheduler.advance(999ms);
+    QCOMPARE(picker->rowLabels().size(), 3);
+    m_f->scheduler.advance(1ms);
+    // The chosen type stays listed, so it can always be seen.
+    QCOMPARE(picker->rowLabels(), (QStringList { "Loyers (10.00%)", "Marchés (1.00%)" }));
+    QCOMPARE(typeRequests().size(), 1);
+    picker->chooseRow(0);
+    QCOMPARE(picker->display()->text(), QStringLiteral("Loyers (10.00%)"));
+    picker->openPopup();
+    QTRY_COMPARE(typeRequests().size(), 2);
+    QTRY_COMPARE(picker->rowLabels(), (QStringList { "Loyers (10.00%)" })); // the text typed still filters
+    picker->closePopup();
+
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    const standin::HttpRequest put = m_f->server.requestsTo("/api/suppliers/11", "PUT").last();
+    QCOMPARE(put.jsonObject().value("withholdingTaxTypeId"), QJsonValue(3));
+    QCOMPARE(stored(*m_f, 11).withholdingTaxLabel, QStringLiteral("Loyers"));
+}
+
+void TestDetailSupplierPage::clearingTheWithholdingTypeSendsNoKey()
+{
+    m_f->server.answerWith("GET", "/api/purchase/withholding-tax-types",
+        standin::Answer::problem(500, "Internal Server Error", "Indisponible"));
+    OpenForm form(*m_f, stored(*m_f, 1));
+    SearchablePicker<WithholdingTaxType>* picker = form.page->withholdingPicker();
+    QCOMPARE(picker->display()->text(), QStringLiteral("Honoraires (1.50%)"));
+    // A failed list concerns the drop-down only.
+    picker->openPopup();
+    QTRY_VERIFY(picker->statusText().startsWith(QStringLiteral("Erreur de chargement")));
+    picker->closePopup();
+    QVERIFY(picker->clearButton()->isVisibleTo(form.page));
+    QTest::mouseClick(picker->clearButton(), Qt::LeftButton);
+    QVERIFY(picker->display()->text().isEmpty());
+    QVERIFY(!picker->clearButton()->isVisibleTo(form.page));
+    QVERIFY(form.page->editPage()->fieldValues().value("withholdingTaxTypeId").isNull());
+    form.save();
+    QTRY_VERIFY(!form.isOpen());
+    const standin::HttpRequest put = m_f->server.requestsTo("/api/suppliers/1", "PUT").last();
+    QCOMPARE(put.status, 200);
+    QVERIFY(!put.jsonObject().contains("withholdingTaxTypeId"));
+    QVERIFY(!stored(*m_f, 1).withholdingTaxTypeId);
+}
+
+void TestDetailSupplierPage::savesScreenshots()
+{
+    {
+        OpenForm form(*m_f, std::nullopt, 1366);
+        form.window.navigator.resize(1366, 768);
+        QTRY_COMPARE(form.edit("code")->text(), QStringLiteral("FRS-031"));
+        form.type("email", QStringLiteral("a@b"));
+        form.save();
+        QVERIFY(QTest::qWaitForWindowExposed(&form.window.navigator));
+        QCoreApplication::processEvents();
+        QVERIFY(
+            form.window.navigator.grab().save(QDir(testOutputDir()).filePath("supplier_form_new_fr.png")));
+    }
+    OpenForm form(*m_f, stored(*m_f, 3), 1366);
+    form.window.navigator.resize(1366, 768);
+    QTRY_COMPARE(form.page->balanceCard()->chipTexts().size(), 6);
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window.navigator));
+    QCoreApplication::processEvents();
+    QVERIFY(form.window.navigator.grab().save(QDir(testOutputDir()).filePath("supplier_form_edit_fr.png")));
+    applyUiLocale(QLocale(QLocale::Arabic));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    QVERIFY(form.window.navigator.grab().save(QDir(testOutputDir()).filePath("supplier_form_edit_ar.png")));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestDetailSupplierPage)
+#include "test_detail_supplier_page.moc"
