@@ -1,5 +1,6 @@
 // The stand-in REST server with its demo data, for trying the app without the real server.
 
+#include "standin/books/cash_register_book.h"
 #include "standin/books/till_credit_book.h"
 #include "standin/demo_data.h"
 #include "standin/faults.h"
@@ -12,6 +13,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QTextStream>
@@ -145,6 +147,12 @@ void printBanner(StandinServer& server, QTextStream& out)
     // Codes to type or scan at the till of the demo company.
     for (const QString& line : tillDemoScanLines(server, tenant, 5))
         out << "  Article:       " << line << Qt::endl;
+    // A fresh computer pairs its till with this one-time code (README, "The till").
+    const StandinCashRegister& pairing
+        = server.book<CashRegisterBook>().demoPairing(QDateTime::currentDateTimeUtc());
+    out << "  Pairing code:  " << pairing.pairingCode << "  (register " << pairing.code << ", store "
+        << pairing.storeId << "; in the app: Paramètres de caisse, Store ID " << pairing.storeId
+        << ", the code, Associer; serves once)" << Qt::endl;
     for (const QString& till : tillDemoCompanyCodes()) {
         const std::optional<Company> other = server.store().company(till);
         out << "  Company code:  " << till << "  (" << other->name << ", " << other->sectorType << ")"

@@ -74,6 +74,22 @@ const StandinCashRegister& CashRegisterBook::newPairingCode(
     return cashRegister;
 }
 
+const StandinCashRegister& CashRegisterBook::demoPairing(const QDateTime& now)
+{
+    const QString tenant = demo::companyCode.toString();
+    StandinCashRegister* demo = nullptr;
+    for (StandinCashRegister& r : m_registers)
+        if (r.tenant == tenant && r.code == kDemoPairingRegister)
+            demo = &r;
+    if (!demo)
+        demo = &add(tenant, kDemoPairingRegister, QStringLiteral("Caisse démo"), 1, true);
+    if (demo->pairingCode.isEmpty() || now >= demo->pairingExpiresAt) {
+        newPairingCode(*demo, now);
+        demo->pairingExpiresAt = now.addDays(kDemoPairingCodeDays);
+    }
+    return *demo;
+}
+
 StandinCashRegister* CashRegisterBook::byPairingCode(
     const QString& tenant, const QString& code, const QDateTime& now)
 {

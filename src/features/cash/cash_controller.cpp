@@ -29,7 +29,8 @@ QString CashController::failureText(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const ApiError& e) {
-        return e.toString();
+        // Shown to the cashier as it stands: the server's French detail, never the error's dump.
+        return e.toUserMessage();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

@@ -15,22 +15,33 @@ namespace zantiro::test {
 // sees every request the transport gets and every outcome once the earlier links have read it.
 class InFlightCounter final : public Interceptor {
 public:
-    QCoro::Task<InterceptorResult> onRequest(RequestOptions&) override
+    QCoro::Task<InterceptorResult> onRequest(RequestOptions& options) override
     {
         ++count;
+        options.extra.insert(kCounted, true);
         co_return InterceptorResult::next();
     }
-    QCoro::Task<InterceptorResult> onResponse(Response&) override
+    QCoro::Task<InterceptorResult> onResponse(Response& response) override
     {
-        --count;
+        end(response.requestOptions);
         co_return InterceptorResult::next();
     }
-    QCoro::Task<InterceptorResult> onError(TransportError&) override
+    QCoro::Task<InterceptorResult> onError(TransportError& error) override
     {
-        --count;
+        end(error.requestOptions());
         co_return InterceptorResult::next();
     }
     int count = 0;
+
+private:
+    // A request refused by an interceptor before this one (the till's device guard) never came
+    // here on its way out: it is not counted on its way back either.
+    static inline const QString kCounted = QStringLiteral("test.inFlightCounted");
+    void end(const RequestOptions& options)
+    {
+        if (options.extra.value(kCounted).toBool())
+            --count;
+    }
 };
 
 // The app's fixture signed in as the demo administrator, over a manual clock. It ends only once

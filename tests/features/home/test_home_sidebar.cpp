@@ -8,7 +8,9 @@
 #include "support/time_budget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -94,6 +96,9 @@ private Q_SLOTS:
     void bigMenusStayWithinAFrameBudget_data();
     void bigMenusStayWithinAFrameBudget();
     void rowsLineUpWithAndWithoutChildren();
+    void groupsOpenAndPagesOpenFromTheKeyboard_data();
+    void groupsOpenAndPagesOpenFromTheKeyboard();
+    void theFocusedRowShowsIt();
 };
 
 void TestHomeSidebar::iconTable_data()
@@ -354,6 +359,80 @@ void TestHomeSidebar::rowsLineUpWithAndWithoutChildren()
     const int labelRight
         = dash->mapTo(s.content, QPoint(dash->width() - sidebarRowIndent(0) - 24 - 10, 0)).x();
     QTRY_COMPARE(stock->title()->mapTo(s.content, QPoint(stock->title()->width(), 0)).x(), labelRight);
+}
+
+// Each row: a key on the heading of the closed group STOCK, and whether it opens it.
+void TestHomeSidebar::groupsOpenAndPagesOpenFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false << true;
+    QTest::newRow("Right") << int(Qt::Key_Right) << false << true;
+    QTest::newRow("Left") << int(Qt::Key_Left) << false << false;
+    QTest::newRow("Left, right to left") << int(Qt::Key_Left) << true << true;
+    QTest::newRow("Right, right to left") << int(Qt::Key_Right) << true << false;
+    QTest::newRow("a letter") << int(Qt::Key_A) << false << false;
+}
+
+void TestHomeSidebar::groupsOpenAndPagesOpenFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, opens);
+    Sidebar s;
+    if (rightToLeft)
+        s.window.setLayoutDirection(Qt::RightToLeft);
+    s.build(kMenu, QStringLiteral("dashboard"));
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    QVERIFY(!s.groupRow(QStringLiteral("STOCK"))->isOpen());
+    // Reached with Tab from the row above it.
+    s.find<QWidget>(QStringLiteral("sidebar-item-DASH"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sidebar-group-header-STOCK"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_COMPARE(s.content->isGroupOpen(QStringLiteral("STOCK")).value_or(false), opens);
+    if (!opens)
+        return;
+    // Made again, the heading keeps the focus; the arrow back closes the group.
+    QTRY_VERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-ARTICLES")));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sidebar-group-header-STOCK"));
+    QTest::keyClick(QApplication::focusWidget(), rightToLeft ? Qt::Key_Right : Qt::Key_Left);
+    QTRY_VERIFY(!s.content->isGroupOpen(QStringLiteral("STOCK")).value_or(true));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sidebar-group-header-STOCK"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_VERIFY(s.content->isGroupOpen(QStringLiteral("STOCK")).value_or(false));
+    // Tab goes on to the group's first page, which Enter opens.
+    QTRY_VERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-ARTICLES")));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sidebar-group-header-STOCK"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("sidebar-item-ARTICLES"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(s.selected, QStringList { QStringLiteral("articles") });
+}
+
+// The row, the group heading and the parent title look different with the focus than without.
+void TestHomeSidebar::theFocusedRowShowsIt()
+{
+    Sidebar s;
+    s.build(kMenu, QStringLiteral("selling"));
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    for (const char* name :
+        { "sidebar-item-DASH", "sidebar-group-header-STOCK", "sidebar-parent-destination-SALES" }) {
+        auto* widget = s.find<QWidget>(QString::fromLatin1(name));
+        QVERIFY2(widget, name);
+        QTRY_VERIFY(widget->isVisible());
+        s.window.setFocus();
+        QTRY_VERIFY(!widget->hasFocus());
+        const QImage without = widget->grab().toImage();
+        widget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+        const QImage with = widget->grab().toImage();
+        QVERIFY2(with != without, name);
+    }
 }
 
 QTEST_MAIN(TestHomeSidebar)

@@ -203,8 +203,8 @@ void TestCashSession::restoresAnOpenSessionOnlyWithBothIds()
     f.server.answerWith("GET", kStatus, Answer::problem(500, "Erreur", "panne", "BOOM"));
     awaitTask(cash.restore());
     QVERIFY(!cash.state().sessionId);
-    QVERIFY(cash.state().error);
-    QVERIFY(cash.state().error->contains("BOOM"));
+    // The server's French detail, as the cashier reads it.
+    QCOMPARE(cash.state().error, QStringLiteral("panne"));
 }
 
 void TestCashSession::closingWithoutSessionSendsNothing()
@@ -239,7 +239,7 @@ void TestCashSession::failedPreviewKeepsIdsAndPreview()
     QVERIFY(cash.state().sessionId);
     QCOMPARE(cash.state().cashRegisterId, 1);
     QCOMPARE(cash.state().preview, preview);
-    QVERIFY(cash.state().error && cash.state().error->startsWith("ApiError(status=503"));
+    QCOMPARE(cash.state().error, QStringLiteral("plus tard"));
 }
 
 void TestCashSession::everyOperationClearsTheError()

@@ -291,9 +291,10 @@ void TestPosPayment::printFailureAfterValidationEndsTheSale()
     QCOMPARE(f.book().sales(f.tenant).size(), 1);
     QVERIFY(f.state().shoppingCartId > paidCart);
     QVERIFY(!f.state().paymentIdempotencyKey);
-    QCOMPARE(f.scripted->toasts.size(), 2);
-    QCOMPARE(f.scripted->toasts.at(0), QStringLiteral("Paiement validé."));
-    QVERIFY(f.scripted->toasts.at(1).startsWith(QStringLiteral("Erreur impression ticket: ")));
+    // One message, so the printer's trouble is not replaced at once by the sale's success.
+    QCOMPARE(f.scripted->toasts.size(), 1);
+    QVERIFY(
+        f.scripted->toasts.at(0).startsWith(QStringLiteral("Paiement validé. Erreur impression ticket: ")));
 }
 
 void TestPosPayment::answerWithoutLinesPrintsTheCart()

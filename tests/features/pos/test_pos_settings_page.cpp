@@ -13,6 +13,7 @@
 #include "support/gate.h"
 #include "support/snackbar_probe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -72,6 +73,8 @@ private slots:
     void leavingTheStoreFieldSaves();
     void saveScopeWithoutStore();
     void pairing();
+    void pairingByKeysKeepsTheFocusOnAssocier();
+    void tabLeavesTheFooter();
     void pairingChecks_data();
     void pairingChecks();
     void refusedPairingKeepsBindingAndCode();
@@ -242,6 +245,38 @@ void TestPosSettingsPage::pairing()
     QVERIFY(disabledButtons().isEmpty());
 }
 
+// The page locks its buttons while pairing: the focus must not fall on "Nom boutique", where the
+// next key would replace the shop's name.
+void TestPosSettingsPage::pairingByKeysKeepsTheFocusOnAssocier()
+{
+    open();
+    field("storeId")->setText(QStringLiteral("1"));
+    QTest::keyClicks(field("pairingCode"), codeOfPos1());
+    QAbstractButton* pair = child<QAbstractButton>(m_page.get(), "pair");
+    pair->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(pair->hasFocus());
+    const QString shop = field("shopName")->text();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(text("pairMessage"), QStringLiteral("Caisse associée avec succès ✅"));
+    QTRY_VERIFY(pair->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("z"));
+    QCOMPARE(field("shopName")->text(), shop);
+    QVERIFY(!field("shopName")->hasFocus());
+}
+
+// The receipt's footer takes no tab character: Tab goes on, so the keyboard is not caught there.
+void TestPosSettingsPage::tabLeavesTheFooter()
+{
+    open();
+    auto* footer = child<QPlainTextEdit>(m_page.get(), "footer");
+    footer->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(footer->hasFocus());
+    const QString before = footer->toPlainText();
+    QTest::keyClick(footer, Qt::Key_Tab);
+    QCOMPARE(footer->toPlainText(), before);
+    QVERIFY(!footer->hasFocus());
+}
+
 void TestPosSettingsPage::pairingChecks_data()
 {
     QTest::addColumn<QString>("store");
@@ -283,9 +318,10 @@ void TestPosSettingsPage::refusedPairingKeepsBindingAndCode()
     QCOMPARE(text("currentRegister"), QStringLiteral("#2 • POS2 • Caisse secondaire"));
     field("pairingCode")->setText(QStringLiteral("FAUX-00"));
     press("pair");
-    QTRY_VERIFY(text("pairMessage").startsWith(QStringLiteral("Erreur: ApiError(status=400")));
-    QVERIFY(text("pairMessage").contains(QStringLiteral("Code d'appairage invalide ou expiré.")));
-    QVERIFY(shownSnackbar(m_page.get()).startsWith(QStringLiteral("Erreur pairing: ApiError(status=400")));
+    // The server's French reason, never the error's dump.
+    QTRY_COMPARE(text("pairMessage"), QStringLiteral("Erreur: Code d'appairage invalide ou expiré."));
+    QCOMPARE(
+        shownSnackbar(m_page.get()), QStringLiteral("Erreur pairing: Code d'appairage invalide ou expiré."));
     QCOMPARE(text("currentRegister"), QStringLiteral("#2 • POS2 • Caisse secondaire"));
     QCOMPARE(text("pairedAt"), QStringLiteral("PairedAt: 2026-01-02"));
     QCOMPARE(field("pairingCode")->text(), QStringLiteral("FAUX-00"));
@@ -335,8 +371,7 @@ void TestPosSettingsPage::viewConfigFollowsTheScope()
         "GET", kConfig, Answer::problem(500, QStringLiteral("Erreur"), QStringLiteral("Panne.")));
     field("companyId")->setText(QStringLiteral("5"));
     press("viewConfig");
-    QTRY_VERIFY(
-        text("configPreview").startsWith(QStringLiteral("Erreur chargement config : ApiError(status=500")));
+    QTRY_COMPARE(text("configPreview"), QStringLiteral("Erreur chargement config : Panne."));
     QCOMPARE(field("shopName")->text(), QStringLiteral("Société Deux"));
 }
 
@@ -363,8 +398,7 @@ void TestPosSettingsPage::saveConfig()
         "PUT", kConfig, Answer::problem(400, QStringLiteral("Requête invalide"), QStringLiteral("Non.")));
     field("shopName")->setText(QStringLiteral("Refusée"));
     press("saveConfig");
-    QTRY_VERIFY(shownSnackbar(m_page.get())
-                    .startsWith(QStringLiteral("Erreur sauvegarde config : ApiError(status=400")));
+    QTRY_COMPARE(shownSnackbar(m_page.get()), QStringLiteral("Erreur sauvegarde config : Non."));
     QCOMPARE(field("shopName")->text(), QStringLiteral("Refusée"));
 }
 

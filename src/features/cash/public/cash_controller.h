@@ -46,7 +46,8 @@ public:
     // sending and publishing nothing.
     QCoro::Task<CashCloseResponse> close(AmountsByType countedByType, std::optional<QString> notes);
 
-    // The text kept in the state's error: an ApiError's text form, else the failure's own text.
+    // The text kept in the state's error: an ApiError's French message for the user, else the
+    // failure's own text.
     static QString failureText(const std::exception_ptr& error);
 
 private:

@@ -5,9 +5,11 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/delayed_tool_tip.h"
+#include "core/ui/focus_ring.h"
 #include "features/app_version/presentation/public/app_version_footer.h"
 #include "features/home/presentation/sidebar_rows.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
@@ -30,8 +32,14 @@ HomeSidebarContent::HomeSidebarContent(ProviderContainer& container, QWidget* pa
 {
     setObjectName(QStringLiteral("homeSidebarContent"));
     setAttribute(Qt::WA_StyledBackground);
+    // The rows draw their own focus ring; the footer's buttons get the same colour.
     setStyleSheet(
-        QStringLiteral("#homeSidebarContent { background: %1; }").arg(AppTheme::colors().surface.name()));
+        QStringLiteral("#homeSidebarContent { background: %1; }"
+                       "#homeSidebarContent QToolButton:focus, #homeSidebarContent QPushButton:focus"
+                       " { border: %2px solid %3; border-radius: 8px; }")
+            .arg(AppTheme::colors().surface.name())
+            .arg(kFocusRingWidth)
+            .arg(AppTheme::colors().primary.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -197,8 +205,22 @@ QWidget* HomeSidebarContent::buildRow(const Row& row)
 
 void HomeSidebarContent::setGroupOpen(const QString& code, bool open)
 {
+    const QString header = QStringLiteral("sidebar-group-header-") + code;
+    const QWidget* focused = QApplication::focusWidget();
+    const bool keysHere = focused && focused->objectName() == header;
+    // Held by the list while the rows are made again, so it does not run on to the footer.
+    if (keysHere)
+        m_list->setFocus(Qt::OtherFocusReason);
     m_openGroups.insert(code, open);
     rebuildRows();
+    if (!keysHere)
+        return;
+    // The rows are made again: the group opened from the keyboard keeps the focus, once its new
+    // heading is shown (the layout shows new rows on the next turn of the event loop).
+    QTimer::singleShot(0, m_list, [list = m_list, header] {
+        if (QWidget* row = list->findChild<QWidget*>(header); row && row->isVisible())
+            row->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QWidget* HomeSidebarContent::buildEmptyMenu()

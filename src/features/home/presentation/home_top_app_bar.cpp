@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
+#include "core/ui/focus_ring.h"
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
 
 #include <QBoxLayout>
@@ -69,17 +70,20 @@ HomeTopAppBar::HomeTopAppBar(ProviderContainer& container, Actions actions, QWid
     setAttribute(Qt::WA_StyledBackground);
     const AppColors& c = AppTheme::colors();
     const AppSizes& s = AppTheme::sizes();
-    setStyleSheet(
-        QStringLiteral(
-            "#homeTopAppBar { background: %1; border-bottom: %2px solid %3; }"
-            "#homeTopAppBar QToolButton { border: none; border-radius: %4px; background: transparent; }"
-            "#homeTopAppBar QToolButton:hover { background: %5; }"
-            "#homeTopAppBar QToolButton:pressed { background: %6; }")
-            .arg(c.surface.name())
-            .arg(s.hairline)
-            .arg(c.shellBorder.name())
-            .arg(s.topBarButtonRadius)
-            .arg(c.topBarHoverTint.name(QColor::HexArgb), c.topBarPressedTint.name(QColor::HexArgb)));
+    setStyleSheet(QStringLiteral(
+        "#homeTopAppBar { background: %1; border-bottom: %2px solid %3; }"
+        "#homeTopAppBar QToolButton { border: none; border-radius: %4px; background: transparent; }"
+        "#homeTopAppBar QToolButton:hover { background: %5; }"
+        "#homeTopAppBar QToolButton:pressed { background: %6; }"
+        // The keyboard's place is always in sight.
+        "#homeTopAppBar QToolButton:focus { border: %7px solid %8; }")
+                      .arg(c.surface.name())
+                      .arg(s.hairline)
+                      .arg(c.shellBorder.name())
+                      .arg(s.topBarButtonRadius)
+                      .arg(c.topBarHoverTint.name(QColor::HexArgb), c.topBarPressedTint.name(QColor::HexArgb))
+                      .arg(kFocusRingWidth)
+                      .arg(c.primary.name()));
     setFixedHeight(52);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 0, 12, 0);

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
+#include "core/ui/focus_ring.h"
 #include "core/util/assets.h"
 
 #include <QBoxLayout>
@@ -149,6 +150,8 @@ void ResponsiveAccountMenuButton::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::white);
         painter.drawEllipse(circle);
         drawAvatar(painter, circle.adjusted(3, 3, -3, -3));
+        if (hasFocus())
+            paintFocusRing(painter, QRectF(rect()), height() / 2.0);
         return;
     }
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -185,6 +188,8 @@ void ResponsiveAccountMenuButton::paintEvent(QPaintEvent*)
     }
     MaterialIcons::icon(QStringLiteral("arrow_drop_down"), c.menuMuted)
         .paint(&painter, visual(QRect(width() - 8 - 18, (height() - 18) / 2, 18, 18)));
+    if (hasFocus())
+        paintFocusRing(painter, QRectF(rect()), height() / 2.0);
 }
 
 void ResponsiveAccountMenuButton::showMenu()

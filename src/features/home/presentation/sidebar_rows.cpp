@@ -4,11 +4,13 @@
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
 #include "core/ui/delayed_tool_tip.h"
+#include "core/ui/focus_ring.h"
 #include "features/home/presentation/home_sidebar_content.h"
 #include "features/home/presentation/sidebar_icons.h"
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -81,6 +83,31 @@ QPixmap iconPixmap(const std::optional<QString>& key, const QColor& color, int s
         .pixmap(QSize(size, size), widget->devicePixelRatioF());
 }
 
+// No modifier held but the keypad's own flag.
+bool plainKey(const QKeyEvent& key)
+{
+    return (key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)).toInt() == 0;
+}
+
+bool isEnter(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && plainKey(key);
+}
+
+// The arrow that goes into a row in the reading direction.
+int forwardArrow(const QWidget& widget)
+{
+    return widget.layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+}
+
+int backwardArrow(const QWidget& widget)
+{
+    return widget.layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+}
+
+// A row's rounded shape, where its selection and its focus ring are drawn.
+QRectF rowShape(const QRect& rowRect) { return QRectF(rowRect.adjusted(0, kMargin, 0, -kMargin)); }
+
 } // namespace
 
 SidebarLeafRow::SidebarLeafRow(
@@ -128,6 +155,8 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
         = [this](const QRect& leading) { return QStyle::visualRect(layoutDirection(), rect(), leading); };
     MaterialIcons::icon(m_iconName, iconColor)
         .paint(&painter, visual(QRect(iconX, (height() - kIconSize) / 2, kIconSize, kIconSize)));
+    if (hasFocus())
+        paintFocusRing(painter, rowShape(rect()), kRadius);
     if (m_rail)
         return;
 
@@ -139,6 +168,16 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
 }
 
+void SidebarLeafRow::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(*event)) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 SidebarGroupTitle::SidebarGroupTitle(const QString& label, bool highlighted, bool opensPage, QWidget* parent)
     : QAbstractButton(parent)
     , m_highlighted(highlighted)
@@ -146,11 +185,24 @@ SidebarGroupTitle::SidebarGroupTitle(const QString& label, bool highlighted, boo
     setText(boundedText(label));
     setAccessibleName(text());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (opensPage)
+    if (opensPage) {
         setCursor(Qt::PointingHandCursor);
-    else
-        // A click on the title of a plain group goes to the row, which opens or closes it.
+    } else {
+        // A click on the title of a plain group goes to the row, which opens or closes it; so do
+        // the keys, on the row's heading.
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void SidebarGroupTitle::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(*event)) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QSize SidebarGroupTitle::sizeHint() const { return QSize(120, kRowHeight); }
@@ -165,6 +217,8 @@ void SidebarGroupTitle::paintEvent(QPaintEvent*)
     painter.setPen(m_highlighted ? c.primary : c.menuText);
     painter.drawText(rect(), QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, width()));
+    if (hasFocus())
+        paintFocusRing(painter, rowShape(rect()), kRadius);
 }
 
 SidebarGroupRow::SidebarGroupRow(
@@ -182,6 +236,8 @@ SidebarGroupRow::SidebarGroupRow(
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("sidebar-group-header-") + item.code);
     m_header->setCursor(Qt::PointingHandCursor);
+    m_header->setFocusPolicy(Qt::StrongFocus);
+    m_header->setAccessibleName(boundedText(item.label));
     m_header->installEventFilter(this);
     auto* row = new QHBoxLayout(m_header);
     row->setSpacing(kIconGap);
@@ -227,6 +283,28 @@ bool SidebarGroupRow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_header && event->type() == QEvent::LayoutDirectionChange)
         placeIndent();
+    if (watched == m_header && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_header->update();
+    if (watched == m_header && event->type() == QEvent::Paint && m_header->hasFocus()) {
+        QPainter painter(m_header);
+        paintFocusRing(painter, rowShape(m_header->rect()), kRadius);
+    }
+    if (watched == m_header && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = plainKey(*key);
+        if (plain && (isEnter(*key) || key->key() == Qt::Key_Space)) {
+            setOpen(!m_open);
+            return true;
+        }
+        if (plain && key->key() == forwardArrow(*m_header)) {
+            setOpen(true);
+            return true;
+        }
+        if (plain && key->key() == backwardArrow(*m_header)) {
+            setOpen(false);
+            return true;
+        }
+    }
     if (watched == m_header && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && m_header->rect().contains(mouse->position().toPoint())) {
@@ -289,6 +367,18 @@ void SidebarRailGroupButton::paintEvent(QPaintEvent*)
     const QRect iconRect((width() - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize, kIconSize);
     MaterialIcons::icon(sidebarIconName(m_item.icon), m_containsSelected ? c.primary : c.menuMuted)
         .paint(&painter, iconRect);
+    if (hasFocus())
+        paintFocusRing(painter, rowShape(rect()), kRadius);
+}
+
+void SidebarRailGroupButton::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnter(*event) || (plainKey(*event) && event->key() == forwardArrow(*this))) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void SidebarRailGroupButton::showPopup()

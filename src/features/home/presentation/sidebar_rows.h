@@ -34,6 +34,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Enter opens the destination, as Space and a click do.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_iconName;
@@ -53,12 +55,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_highlighted;
 };
 
-// The heading of a group that opens and closes; the sidebar lists its children below it.
+// The heading of a group that opens and closes; the sidebar lists its children below it. It takes
+// the keyboard focus: Enter or Space opens or closes it, the arrow towards the reading direction
+// (Right, or Left right to left) opens it and the other closes it.
 class SidebarGroupRow : public QWidget {
     Q_OBJECT
 
@@ -69,6 +74,8 @@ public:
     bool isOpen() const { return m_open; }
     void setOpen(bool open);
     SidebarGroupTitle* title() const { return m_title; }
+    // The part that takes the focus and the keys.
+    QWidget* header() const { return m_header; }
 
 Q_SIGNALS:
     void openChanged(bool open);
@@ -105,6 +112,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Enter and Right (Left right to left) list the destinations too.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showPopup();

@@ -26,6 +26,18 @@ QString PosDeviceLocalDatasource::getOrCreateDeviceUuid()
 
 std::optional<qint64> PosDeviceLocalDatasource::getStoreId() const { return m_preferences.getInt(kStoreId); }
 
+bool PosDeviceLocalDatasource::isPaired(const Preferences& preferences)
+{
+    const std::optional<qint64> store = preferences.getInt(kStoreId);
+    return !preferences.getString(kDeviceUuid).value_or(QString()).trimmed().isEmpty() && store
+        && *store >= 1;
+}
+
+qint64 PosDeviceLocalDatasource::boundRegister(const Preferences& preferences)
+{
+    return preferences.getInt(kCashRegisterId).value_or(1);
+}
+
 namespace {
 
 QVariant toVariant(const std::optional<PreferenceValue>& value)

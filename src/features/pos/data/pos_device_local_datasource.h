@@ -36,6 +36,12 @@ public:
     // Forgets the register; the device id and the store stay.
     void clearBinding();
 
+    // This computer can reach the till's sessions and carts: a device id and a store of at least 1
+    // are stored (what the pairing leaves, and what the till's requests carry).
+    static bool isPaired(const Preferences& preferences);
+    // The register this computer is bound to, read anew at each call; 1 when it was never paired.
+    static qint64 boundRegister(const Preferences& preferences);
+
 private:
     Preferences& m_preferences;
 };

@@ -18,8 +18,9 @@ void registerPosFeature(FeatureContext& context)
         PosDeviceLocalDatasource(preferences).getOrCreateDeviceUuid();
     });
     ProviderContainer& container = context.container();
-    context.addShellPage(QStringLiteral("pos"),
-        [&container](const ShellPageCallbacks&) { return std::make_unique<PosShell>(container); });
+    context.addShellPage(QStringLiteral("pos"), [&container](const ShellPageCallbacks& callbacks) {
+        return std::make_unique<PosShell>(container, nullptr, callbacks.navigateByKey);
+    });
     context.addShellPage(QStringLiteral("cashRegisters"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<CashRegistersAdminPage>(container);
     });

@@ -9,6 +9,7 @@
 #include "features/cash/public/cash_controller.h"
 #include "features/cash/public/cash_providers.h"
 #include "features/pos/controllers/cart_controllers.h"
+#include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/providers.h"
 
 #include <QDebug>
@@ -19,7 +20,6 @@ namespace zantiro {
 
 namespace {
 
-const QString kRegisterKey = QStringLiteral("pos.cash_register_id");
 const QString kLayoutKey = QStringLiteral("posLayout");
 const QString kCounterClient = QStringLiteral("Client Comptoir");
 
@@ -156,16 +156,21 @@ ArticleController& PosStateNotifier::articles() { return *m_ref.notifier(article
 QCoro::Task<> PosStateNotifier::_bootstrap(Ref& ref)
 {
     Preferences& prefs = preferences();
-    const qint64 registerId = prefs.getInt(kRegisterKey).value_or(1);
+    const qint64 registerId = PosDeviceLocalDatasource::boundRegister(prefs);
     const std::optional<QString> storedLayout = prefs.getString(kLayoutKey);
     const SectorConfig cfg = co_await SectorConfig::load(prefs);
     publish({ .cashRegisterId = registerId });
 
     std::optional<CashState> cash;
-    if (signedInUserId(prefs)) {
+    if (!PosDeviceLocalDatasource::isPaired(prefs)) {
+        // The page says this computer is not paired; the server would refuse the session.
+    } else if (signedInUserId(prefs)) {
         CashController& controller = cashController();
         co_await controller.restore();
         cash = controller.state();
+    } else {
+        // No cashier to open a session for: said at once rather than at the first F4.
+        _failure(nullptr, NoSignedInUserError::message());
     }
     const bool sessionOpen = cash && cash->sessionId;
     if (!sessionOpen) {

@@ -74,11 +74,14 @@ public:
 
     // --- payment and cash session ---
 
+    // What opening the cash says on a computer that is not paired.
+    static const QString kNotPaired;
     // A validation without an answer this long is "Réseau lent".
     static constexpr std::chrono::seconds kValidationLimit { 25 };
     // A cart write still waiting for its answer after this long shows it (PosState::isSavingCart).
     static constexpr std::chrono::milliseconds kSavingSignDelay { 300 };
-    // Takes its turn in the queue: what is asked for meanwhile lands in the next cart.
+    // Takes its turn in the queue: what is asked for meanwhile lands in the next cart. Asked again
+    // while a payment waits for its turn or is being validated, it does nothing.
     QCoro::Task<> pay(PosContext context);
     QCoro::Task<> openCash(PosContext context);
     QCoro::Task<> previewCash(PosContext context);
@@ -234,8 +237,11 @@ private:
     // The receipt from the server's record of the sale; false (told) when it cannot be read.
     QCoro::Task<bool> printServerRecord(PosContext context, qint64 saleId);
     QCoro::Task<> openCashNow(Ref& ref, PosContext context);
+    // The session's cart; false, with the cashier told why, when the server did not make it.
+    QCoro::Task<bool> createCartTelling(Ref& ref, PosContext context, CashState session);
     QCoro::Task<> closeCashNow(PosContext context);
     QCoro::Task<> printClosingTicket(ClosingTicketInput input);
+    bool m_payPending = false; // a pay waits for its turn or runs
 
     // --- cart client and raw keys ---
 

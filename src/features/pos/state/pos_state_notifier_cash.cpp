@@ -7,6 +7,7 @@
 #include "features/pos/cash/closing_ticket.h"
 #include "features/pos/cash/money3.h"
 #include "features/pos/controllers/receipt_controller.h"
+#include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/domain/entities/ticket_printer.h"
 #include "features/pos/receipt_providers.h"
 #include "features/printing/public/printer_service.h"
@@ -15,6 +16,9 @@
 #include <QDebug>
 
 namespace zantiro {
+
+const QString PosStateNotifier::kNotPaired
+    = QStringLiteral("Cette caisse n'est pas appairée : associez-la dans Paramètres POS.");
 
 QString PosStateNotifier::p3(double amount) { return money3(amount); }
 
@@ -25,13 +29,20 @@ QCoro::Task<> PosStateNotifier::openCash(PosContext context)
 
 QCoro::Task<> PosStateNotifier::openCashNow(Ref& ref, PosContext context)
 {
+    if (!PosDeviceLocalDatasource::isPaired(preferences())) {
+        _toast(context, kNotPaired);
+        co_return;
+    }
     CashController& cash = cashController();
     co_await cash.restore();
     CashState session = cash.state();
     if (session.sessionId) {
         publish({ .hasOpenCash = true });
-        if (state().shoppingCartId < 1)
-            co_await createShoppingWithSessionNow(ref, session);
+        if (state().shoppingCartId < 1) {
+            const bool made = co_await createCartTelling(ref, context, session);
+            if (!made)
+                co_return;
+        }
         _toast(context, QStringLiteral("Une session de caisse est déjà ouverte."));
         co_return;
     }
@@ -49,12 +60,29 @@ QCoro::Task<> PosStateNotifier::openCashNow(Ref& ref, PosContext context)
         _toast(context, QStringLiteral("Caisse ouverte, mais sessionId introuvable (restore/status)."));
         co_return;
     }
-    publish({ .hasOpenCash = true });
+    // The register as the binding names it now: the computer may have been paired since start-up.
+    publish(
+        { .hasOpenCash = true, .cashRegisterId = PosDeviceLocalDatasource::boundRegister(preferences()) });
     // A cart left from the closed session is emptied on the server before the new one is made.
     if (state().shoppingCartId > 0)
         co_await emptyCartNow(ref);
-    co_await createShoppingWithSessionNow(ref, session);
-    _toast(context, QStringLiteral("Caisse ouverte."));
+    const bool made = co_await createCartTelling(ref, context, session);
+    if (made)
+        _toast(context, QStringLiteral("Caisse ouverte."));
+}
+
+QCoro::Task<bool> PosStateNotifier::createCartTelling(Ref& ref, PosContext context, CashState session)
+{
+    try {
+        co_await createShoppingWithSessionNow(ref, session);
+        co_return true;
+    } catch (const std::exception&) {
+        // The session is open all the same: the next article added makes the cart.
+        _failure(context,
+            QStringLiteral("Caisse ouverte, mais panier serveur non créé : ")
+                + CashController::failureText(std::current_exception()));
+    }
+    co_return false;
 }
 
 QCoro::Task<> PosStateNotifier::previewCash(PosContext context)

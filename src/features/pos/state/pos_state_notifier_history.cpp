@@ -3,6 +3,7 @@
 #include "common/paging/paginated_response.h"
 #include "core/network/api_error.h"
 #include "features/cash/public/cash_controller.h"
+#include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/state/sale_ticket.h"
 #include "features/selling/public/selling_providers.h"
 #include "features/selling/public/vente_use_cases.h"
@@ -64,8 +65,13 @@ QCoro::Task<std::optional<int>> PosStateNotifier::loadHistoryPage(PosContext con
     }
     page = std::max(page, 0);
     const quint64 load = ++m_historyLoad;
+    // The register as the binding names it now: pairing may have changed it since start-up.
+    const qint64 bound = PosDeviceLocalDatasource::boundRegister(preferences());
+    if (bound != state().cashRegisterId)
+        publish({ .cashRegisterId = bound });
     VenteFilter filter;
-    filter.cashRegisterId = state().cashRegisterId;
+    // The session's own register is the one its sales were made on.
+    filter.cashRegisterId = cash->cashRegisterId.value_or(bound);
     filter.cashRegisterSessionId = cash->sessionId;
     try {
         const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);

@@ -22,6 +22,8 @@
 #include "features/selling/public/vente_use_cases.h"
 
 #include <QDebug>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QUuid>
 
@@ -43,6 +45,20 @@ QString errorText(const std::exception_ptr& error)
         return apiError.toUserMessage();
     } catch (const std::exception& other) {
         return QString::fromUtf8(other.what());
+    }
+}
+
+// A failure another attempt may get past: no answer, the server unwell or busy. A refusal of the
+// sale itself (credit refused, payment short, cart already validated) stays what it is.
+bool retryMayHelp(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        const std::optional<int> status = apiError.status();
+        return !status || *status <= 0 || *status >= 500 || *status == 408 || *status == 429;
+    } catch (const std::exception&) {
+        return true;
     }
 }
 
@@ -113,7 +129,22 @@ std::pair<QString, QString> failureQuestion(const WriteOutcome& outcome, const s
 
 QCoro::Task<> PosStateNotifier::pay(PosContext context)
 {
-    return enqueue([this, context](Ref& ref) { return payNow(ref, context); });
+    // A second F4 is not a second sale: it would open the sheet again on the next cart.
+    if (m_payPending || state().isSubmitting)
+        co_return;
+    m_payPending = true;
+    const QPointer<StateNotifierBase> self = this;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> queued = enqueue([this, context](Ref& ref) { return payNow(ref, context); });
+        co_await queued;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (self)
+        m_payPending = false;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
@@ -185,7 +216,9 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         publish({ .paymentIdempotencyKey = std::nullopt }); // refused: the next attempt is another one
     const auto [title, text] = failureQuestion(outcome, failure);
     try {
-        QCoro::Task<bool> asked = context->askRetry(title, text);
+        QCoro::Task<bool> asked = outcome.isUnknown() || retryMayHelp(failure)
+            ? context->askRetry(title, text)
+            : context->askRetryAfterRefusal(title, text);
         const bool retry = co_await asked;
         if (retry) {
             publish({ .isSubmitting = false });
@@ -255,19 +288,26 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
     } catch (const std::exception&) {
         cartFailure = errorText(std::current_exception());
     }
+    // One message: the sale is done, and what went wrong after it stays in sight (a second
+    // message would replace the first at once).
+    QStringList problems;
     if (cartFailure) {
         // Never sell into the validated cart again: the next article added makes a new one.
         publish({ .cart = QList<PosLine> {},
             .shoppingCartId = -1,
             .cartDiscount = 0.0,
             .lastEditedProductId = std::nullopt });
-        _failure(context, QStringLiteral("Panier suivant non créé : ") + *cartFailure);
+        problems << QStringLiteral("Panier suivant non créé : ") + *cartFailure;
     }
     m_cartInDoubt = false;
-    _toast(context,
-        partial ? QStringLiteral("Paiement partiel enregistré.") : QStringLiteral("Paiement validé."));
     if (printFailure)
-        _failure(context, QStringLiteral("Erreur impression ticket: ") + *printFailure);
+        problems << QStringLiteral("Erreur impression ticket: ") + *printFailure;
+    const QString done
+        = partial ? QStringLiteral("Paiement partiel enregistré.") : QStringLiteral("Paiement validé.");
+    if (problems.isEmpty())
+        _toast(context, done);
+    else
+        _failure(context, done + QLatin1Char(' ') + problems.join(QLatin1Char(' ')));
     _exitReturnMode();
     focusArticleFieldLater(context);
     publish({ .isSubmitting = false });

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace zantiro {
 
@@ -51,6 +52,12 @@ public:
     }
     // After a failed validation: true for "Réessayer", false for "Fermer".
     virtual QCoro::Task<bool> askRetry(QString /*title*/, QString /*text*/) { co_return false; }
+    // The same after a refusal that trying again cannot change (a credit refused, a payment
+    // short): "Fermer" is what Enter presses.
+    virtual QCoro::Task<bool> askRetryAfterRefusal(QString title, QString text)
+    {
+        return askRetry(std::move(title), std::move(text));
+    }
     // The opening float and notes; nothing when cancelled.
     virtual QCoro::Task<std::optional<OpenCashValues>> askOpenCash() { co_return std::nullopt; }
     // Until the preview sheet is closed.

@@ -53,6 +53,8 @@ public:
         QWidget* parent = nullptr);
 
     void setCashRegisterId(qint64 cashRegisterId);
+    // Reads both sources again (a session opened or closed); the replaced reads are dropped.
+    void reload() { load(); }
     PosContextBarView* view() const { return m_view; }
 
 private:

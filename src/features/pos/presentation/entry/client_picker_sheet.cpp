@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace zantiro {
@@ -75,6 +77,7 @@ ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host
         QStringLiteral("Comptoir"), this);
     counter->setObjectName(QStringLiteral("pos-client-picker-counter"));
     counter->setFlat(true);
+    counter->setAutoDefault(false); // Enter picks the current row, not the counter customer
     connect(counter, &QPushButton::clicked, this, [this] { choose(ClientPickerResult::counter()); });
     auto* header = new QHBoxLayout;
     header->addWidget(icon);
@@ -85,6 +88,7 @@ ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host
     m_search->setObjectName(QStringLiteral("pos-client-picker-search"));
     m_search->setPlaceholderText(QStringLiteral("Rechercher par nom/prénom"));
     m_search->setClearButtonEnabled(true);
+    m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &ClientPickerSheet::showRows);
 
     auto* content = new QWidget;
@@ -100,6 +104,7 @@ ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host
     m_more->setObjectName(QStringLiteral("pos-client-picker-more"));
     m_more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), colors.primary));
     m_more->setFlat(true);
+    m_more->setAutoDefault(false);
     connect(m_more, &QPushButton::clicked, this, &ClientPickerSheet::loadPage);
 
     auto* layout = new QVBoxLayout(this);
@@ -126,6 +131,59 @@ QCoro::Task<std::optional<ClientPickerResult>> ClientPickerSheet::pick(
     connect(sheet, &QDialog::finished, sheet, [sheet, chosen] { *chosen = sheet->result(); });
     co_await openUntilClosed(sheet);
     co_return *chosen;
+}
+
+void ClientPickerSheet::showEvent(QShowEvent* event)
+{
+    PosBottomSheet::showEvent(event);
+    m_search->setFocus(Qt::OtherFocusReason);
+}
+
+bool ClientPickerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_search || event->type() != QEvent::KeyPress)
+        return PosBottomSheet::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Down:
+        setCurrent(m_current + 1);
+        return true;
+    case Qt::Key_Up:
+        setCurrent(m_current - 1);
+        return true;
+    case Qt::Key_PageDown:
+        setCurrent(m_current + 5);
+        return true;
+    case Qt::Key_PageUp:
+        setCurrent(m_current - 5);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_current >= 0 && m_current < m_shown.size())
+            choose({ m_shown[m_current].id.value_or(0), titleOf(m_shown[m_current]) });
+        return true; // nothing to pick: Enter does nothing else either
+    default:
+        return PosBottomSheet::eventFilter(watched, event);
+    }
+}
+
+void ClientPickerSheet::setCurrent(int row)
+{
+    if (m_rowWidgets.isEmpty()) {
+        m_current = -1;
+        return;
+    }
+    m_current = std::clamp(row, 0, int(m_rowWidgets.size()) - 1);
+    for (qsizetype i = 0; i < m_rowWidgets.size(); ++i) {
+        QWidget* widget = m_rowWidgets[i];
+        const bool current = i == m_current;
+        widget->setProperty("current", current);
+        widget->setStyleSheet(current ? QStringLiteral("#%1 { background: %2; border-radius: 8px; }")
+                                            .arg(widget->objectName(), AppTheme::colors().chip.name())
+                                      : QString());
+    }
+    // Kept in sight; scrolled near the end, the list asks for its next page as ever.
+    m_scroll->ensureWidgetVisible(m_rowWidgets[m_current], 0, 8);
 }
 
 QString ClientPickerSheet::titleOf(const Client& client)
@@ -194,10 +252,20 @@ void ClientPickerSheet::showRows()
     }
     QWidget* content = m_scroll->widget();
     const QList<Client> shown = filtered(m_clients, m_search->text());
+    // The current row stays on its client when more are loaded or the filter changes.
+    const std::optional<qint64> currentId
+        = m_current >= 0 && m_current < m_shown.size() ? m_shown[m_current].id : std::nullopt;
+    m_shown = shown;
+    m_rowWidgets.clear();
+    int current = shown.isEmpty() ? -1 : 0;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (i > 0)
             m_rows->addWidget(divider(content));
-        m_rows->addWidget(rowFor(shown[i]));
+        QWidget* row = rowFor(shown[i]);
+        m_rows->addWidget(row);
+        m_rowWidgets.append(row);
+        if (currentId && shown[i].id == currentId)
+            current = int(i);
     }
     if (m_loading) {
         auto* progress = new CircularProgressIndicator(content);
@@ -216,6 +284,9 @@ void ClientPickerSheet::showRows()
     m_more->setVisible(!m_loading && m_hasMore);
     if (isVisible())
         place();
+    m_current = current;
+    if (current >= 0)
+        setCurrent(current);
 }
 
 QWidget* ClientPickerSheet::rowFor(const Client& client)

@@ -38,12 +38,21 @@ public:
     static QCoro::Task<std::optional<ClientPickerResult>> pick(ClientController& controller, QWidget* host);
 
     const std::optional<ClientPickerResult>& result() const { return m_result; }
+    // The row the arrows moved to and Enter picks: its position among the rows shown, -1 when none
+    // is shown.
+    int currentRow() const { return m_current; }
     // First and last names (those not blank), else the e-mail, else "Client #" and the id.
     static QString titleOf(const Client& client);
     // The loaded customers whose first or last name holds the trimmed, lower-cased query.
     static QList<Client> filtered(const QList<Client>& clients, const QString& query);
 
+protected:
+    // The search field keeps the caret; its arrows move the current row and Enter picks it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void setCurrent(int row);
     void loadPage();
     void onPageFailed(const QString& message);
     void onScrolled(int value);
@@ -57,6 +66,9 @@ private:
     QVBoxLayout* m_rows;
     QPushButton* m_more;
     QList<Client> m_clients;
+    QList<Client> m_shown; // the clients of the rows, in their order
+    QList<QWidget*> m_rowWidgets;
+    int m_current = -1;
     int m_page = 0;
     bool m_loading = false;
     bool m_hasMore = true;

@@ -18,12 +18,13 @@ void ArticleFocus::attach(QWidget* field) { node() = field; }
 
 QWidget* ArticleFocus::field() { return node(); }
 
-void ArticleFocus::focusArticleField()
+bool ArticleFocus::focusArticleField()
 {
     QWidget* field = node();
     if (!field || field->focusPolicy() == Qt::NoFocus || !field->isEnabled() || !field->isVisible())
-        return;
+        return false;
     field->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 } // namespace zantiro

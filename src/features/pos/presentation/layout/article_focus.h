@@ -15,8 +15,8 @@ public:
     // The attached field, null when there is none.
     static QWidget* field();
     // Focuses the field when it can take the focus; nothing otherwise (no bar yet, hidden,
-    // disabled).
-    static void focusArticleField();
+    // disabled). True when the field has the focus.
+    static bool focusArticleField();
 };
 
 } // namespace zantiro

@@ -11,7 +11,7 @@
 
 namespace zantiro {
 
-QCoro::Task<bool> askPaymentRetry(QWidget* window, QString title, QString text)
+QCoro::Task<bool> askPaymentRetry(QWidget* window, QString title, QString text, bool retryMayHelp)
 {
     QPointer<QDialog> dialog = new QDialog(window ? window->window() : nullptr);
     dialog->setObjectName(QStringLiteral("pos-payment-retry-dialog"));
@@ -43,6 +43,10 @@ QCoro::Task<bool> askPaymentRetry(QWidget* window, QString title, QString text)
     column->addLayout(actions);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(retry, &QPushButton::clicked, dialog, &QDialog::accept);
+    // Enter does what the cashier most likely wants; the focus starts there too.
+    QPushButton* preferred = retryMayHelp ? retry : close;
+    preferred->setDefault(true);
+    preferred->setFocus();
     if (!co_await awaitDialog(dialog) || !dialog)
         co_return false;
     co_return dialog->result() == QDialog::Accepted;

@@ -8,7 +8,8 @@ class QWidget;
 namespace zantiro {
 
 // The question after a failed sale validation: "Fermer" answers false, "Réessayer" true; a
-// dismissed dialog answers false.
-QCoro::Task<bool> askPaymentRetry(QWidget* window, QString title, QString text);
+// dismissed dialog answers false. Enter presses "Réessayer", or "Fermer" when trying again cannot
+// help (`retryMayHelp` false).
+QCoro::Task<bool> askPaymentRetry(QWidget* window, QString title, QString text, bool retryMayHelp = true);
 
 } // namespace zantiro

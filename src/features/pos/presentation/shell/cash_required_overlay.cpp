@@ -64,10 +64,57 @@ QWidget* overlayCard(QWidget* parent, std::function<void()> onPreview, std::func
     return card;
 }
 
+// What a computer that was never paired shows in place of the till: the reason and the way out.
+QWidget* makeUnpairedCard(QWidget* parent, QPushButton*& settings, std::function<void()> onSettings)
+{
+    auto* card = new QWidget(parent);
+    card->setObjectName(QStringLiteral("pos-unpaired-card"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setMaximumWidth(kCardMaxWidth);
+    card->setStyleSheet(QStringLiteral("#pos-unpaired-card { background: white; border-radius: 16px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 24);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("devices"), AppTheme::colors().textPrimary).pixmap(40, 40));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* title = new QLabel(QStringLiteral("Cette caisse n'est pas appairée"), card);
+    title->setObjectName(QStringLiteral("pos-unpaired-title"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    column->addWidget(title);
+    // No-break spaces keep the French quotation marks with their words.
+    auto* hint = new QLabel(QStringLiteral("Associez cet ordinateur à une caisse enregistreuse\u00a0: dans "
+                                           "«\u00a0Paramètres POS\u00a0», saisissez le Store ID et le code "
+                                           "d'appairage que l'administrateur obtient dans «\u00a0Caisses "
+                                           "enregistreuses\u00a0», puis «\u00a0Associer\u00a0»."),
+        card);
+    hint->setObjectName(QStringLiteral("pos-unpaired-hint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    settings = nullptr;
+    if (onSettings) {
+        settings = new QPushButton(MaterialIcons::icon(QStringLiteral("tune"), AppTheme::colors().onPrimary),
+            QStringLiteral("Paramètres POS"), card);
+        settings->setObjectName(QStringLiteral("pos-unpaired-settings"));
+        // Reached by the keyboard too: it is the one thing to do here, so Enter presses it.
+        settings->setAutoDefault(true);
+        settings->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; }")
+                .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+        column->addWidget(settings);
+        QObject::connect(settings, &QPushButton::clicked, card, std::move(onSettings));
+    }
+    return card;
+}
+
 } // namespace
 
-CashRequiredOverlay::CashRequiredOverlay(
-    QWidget* body, std::function<void()> onPreview, std::function<void()> onOpen, QWidget* parent)
+CashRequiredOverlay::CashRequiredOverlay(QWidget* body, std::function<void()> onPreview,
+    std::function<void()> onOpen, QWidget* parent, std::function<void()> onSettings)
     : QWidget(parent)
     , m_scrim(new QWidget(this))
 {
@@ -79,14 +126,31 @@ CashRequiredOverlay::CashRequiredOverlay(
     m_scrim->setAttribute(Qt::WA_StyledBackground);
     m_scrim->setStyleSheet(QStringLiteral("#pos-cash-required-scrim { background: rgba(0, 0, 0, 140); }"));
     auto* centre = new QVBoxLayout(m_scrim);
-    centre->addWidget(overlayCard(m_scrim, std::move(onPreview), std::move(onOpen)), 0, Qt::AlignCenter);
-    m_scrim->raise();
+    m_cashCard = overlayCard(m_scrim, std::move(onPreview), std::move(onOpen));
+    centre->addWidget(m_cashCard, 0, Qt::AlignCenter);
+    m_unpairedCard = makeUnpairedCard(m_scrim, m_settings, std::move(onSettings));
+    centre->addWidget(m_unpairedCard, 0, Qt::AlignCenter);
+    refresh();
 }
 
 void CashRequiredOverlay::setCashOpen(bool open)
 {
-    m_scrim->setVisible(!open);
-    if (!open)
+    m_cashOpen = open;
+    refresh();
+}
+
+void CashRequiredOverlay::setPaired(bool paired)
+{
+    m_paired = paired;
+    refresh();
+}
+
+void CashRequiredOverlay::refresh()
+{
+    m_cashCard->setVisible(m_paired);
+    m_unpairedCard->setVisible(!m_paired);
+    m_scrim->setVisible(!m_cashOpen || !m_paired);
+    if (m_scrim->isVisibleTo(this))
         m_scrim->raise();
 }
 

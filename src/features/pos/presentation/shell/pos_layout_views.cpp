@@ -44,21 +44,38 @@ double quantityStep(const PosStateNotifier& notifier)
 // What the cart panel's controls do in every layout; the scan layout adds its own below.
 PosCartActions cartActions(PosStateNotifier* notifier, const PosContext& context)
 {
+    // Each refusal of the server reaches the cashier with its reason.
+    const auto quantity = [notifier, context](const PosLine& line, double qty) {
+        runTillOperation(notifier->setQty(line, qty), context, QStringLiteral("Quantité non modifiée : "));
+    };
     return PosCartActions {
-        .onDecrement =
-            [notifier](const PosLine& line) {
-                runTillOperation(notifier->setQty(line, line.quantity - quantityStep(*notifier)));
+        .onDecrement = [notifier, quantity](
+                           const PosLine& line) { quantity(line, line.quantity - quantityStep(*notifier)); },
+        .onIncrement = [notifier, quantity](
+                           const PosLine& line) { quantity(line, line.quantity + quantityStep(*notifier)); },
+        .onEditLine =
+            [notifier, context](const PosLine& line) {
+                runTillOperation(
+                    notifier->editLine(context, line), context, QStringLiteral("Ligne non modifiée : "));
             },
-        .onIncrement =
-            [notifier](const PosLine& line) {
-                runTillOperation(notifier->setQty(line, line.quantity + quantityStep(*notifier)));
+        .onDeleteLine =
+            [notifier, context](const PosLine& line) {
+                runTillOperation(
+                    notifier->deleteLine(line), context, QStringLiteral("Ligne non supprimée : "));
             },
-        .onEditLine
-        = [notifier, context](const PosLine& line) { runTillOperation(notifier->editLine(context, line)); },
-        .onDeleteLine = [notifier](const PosLine& line) { runTillOperation(notifier->deleteLine(line)); },
-        .onEmptyCart = [notifier] { runTillOperation(notifier->emptyCart()); },
-        .onPay = [notifier, context] { runTillOperation(notifier->pay(context)); },
-        .onEditCartDiscount = [notifier, context] { runTillOperation(notifier->editCartDiscount(context)); },
+        .onEmptyCart =
+            [notifier, context] {
+                runTillOperation(notifier->emptyCart(), context, QStringLiteral("Panier non vidé : "));
+            },
+        .onPay =
+            [notifier, context] {
+                runTillOperation(notifier->pay(context), context, QStringLiteral("Paiement impossible : "));
+            },
+        .onEditCartDiscount =
+            [notifier, context] {
+                runTillOperation(
+                    notifier->editCartDiscount(context), context, QStringLiteral("Remise non appliquée : "));
+            },
     };
 }
 
@@ -66,10 +83,14 @@ PosCartActions scanCartActions(PosStateNotifier* notifier, const PosContext& con
 {
     PosCartActions actions = cartActions(notifier, context);
     // The scan layout asks before emptying: the cart is the whole screen there.
-    actions.onEmptyCart = [notifier, context] { runTillOperation(notifier->confirmEmptyCart(context)); };
+    actions.onEmptyCart = [notifier, context] {
+        runTillOperation(notifier->confirmEmptyCart(context), context, QStringLiteral("Panier non vidé : "));
+    };
     actions.onSelectLine = [notifier](const PosLine& line) { notifier->selectLine(line); };
     actions.onQuickEditLine = [notifier](const PosLine& line) { notifier->prepareQuickAddFromLine(line); };
-    actions.onCancelReturnMode = [notifier] { runTillOperation(notifier->cancelReturnMode()); };
+    actions.onCancelReturnMode = [notifier, context] {
+        runTillOperation(notifier->cancelReturnMode(), context, QStringLiteral("Retour non annulé : "));
+    };
     return actions;
 }
 

@@ -11,8 +11,10 @@
 #include "core/theme/material_icons.h"
 #include "features/cash/public/cash_controller.h"
 #include "features/cash/public/cash_providers.h"
+#include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/presentation/context/pos_context_bar.h"
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
+#include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/presentation/layout/pos_responsive_shell.h"
 #include "features/pos/presentation/shell/cash_menu_button.h"
 #include "features/pos/presentation/shell/cash_required_overlay.h"
@@ -25,11 +27,13 @@
 #include "features/pos/presentation/widgets/pos_widget_view.h"
 #include "features/pos/state/pos_state_notifier.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTime>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,9 +63,10 @@ QWidget* loadingFrame(QWidget* parent)
 
 } // namespace
 
-PosShell::PosShell(ProviderContainer& container, QWidget* parent)
+PosShell::PosShell(ProviderContainer& container, QWidget* parent, Navigate navigate)
     : QWidget(parent)
     , m_container(container)
+    , m_navigate(std::move(navigate))
     , m_context(PosWidgetView::of(this, container))
     , m_cashierName(cashierNameFrom(*container.read(preferencesProvider)))
     , m_pages(new QStackedWidget(this))
@@ -75,6 +80,7 @@ PosShell::PosShell(ProviderContainer& container, QWidget* parent)
     layout->addWidget(m_pages);
     m_pages->addWidget(loadingFrame(m_pages));
 
+    readPairing();
     PosStateNotifier& notifier = *container.notifier(posStateProvider);
     notifier.attachView(m_context);
     // The cash errors reach the cashier even while the till is still starting.
@@ -82,6 +88,8 @@ PosShell::PosShell(ProviderContainer& container, QWidget* parent)
     m_frame = new PosResponsiveShell(
         [this](QWidget* parent, const PosLayoutSpec& spec) { return build(parent, spec); });
     m_frame->setFocusPolicy(Qt::StrongFocus);
+    // Whoever gives the page the focus gives it to the frame, where the keyboard layer listens.
+    setFocusProxy(m_frame);
     m_pages->addWidget(m_frame);
     m_keys
         = new PosKeyboardLayer(m_frame, buildPosShortcuts(), buildPosActions(container, m_context), notifier);
@@ -99,6 +107,41 @@ PosLayoutSpec PosShell::spec() const { return m_frame->spec(); }
 
 const QString& PosShell::scanBuffer() const { return m_keys->scanBuffer(); }
 
+void PosShell::readPairing()
+{
+    m_paired = PosDeviceLocalDatasource::isPaired(*m_container.read(preferencesProvider));
+    if (m_overlay)
+        m_overlay->setPaired(m_paired);
+}
+
+void PosShell::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Paired meanwhile in "Paramètres POS" without the page being made again.
+    readPairing();
+    // Shown again from the sidebar: the sidebar row still holds the focus.
+    QTimer::singleShot(0, this, [this] { takeFocus(); });
+}
+
+void PosShell::takeFocus()
+{
+    if (!isVisible() || isLoading())
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    // Not paired: the way to the settings is the one thing to do here.
+    if (!m_paired && m_overlay && m_overlay->settingsButton()) {
+        m_overlay->settingsButton()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == m_frame || m_frame->isAncestorOf(focused)))
+        return;
+    // With a session open the quick-add bar moves it on to its article field.
+    if (!ArticleFocus::focusArticleField())
+        m_frame->setFocus(Qt::OtherFocusReason);
+}
+
 void PosShell::listenToCash()
 {
     // The one cash controller the till's operations use: the signed-in cashier's.
@@ -113,6 +156,9 @@ void PosShell::onCashState(const CashState* previous, const CashState& next)
 {
     const QString error = next.error.value_or(QString());
     if (error.trimmed().isEmpty())
+        return;
+    // The page says it in words: the refusals of a computer never paired are no news.
+    if (!m_paired)
         return;
     if (previous && previous->error && *previous->error == error)
         return;
@@ -140,6 +186,7 @@ QWidget* PosShell::build(QWidget* parent, const PosLayoutSpec& spec)
     column->addWidget(buildCommandBar(page, spec, state));
     column->addWidget(buildBody(page, spec), 1);
     m_contextBar = nullptr;
+    m_shownCashOpen.reset(); // a new bar reads its sources when made
     if (spec.mode != PosLayoutMode::compact) {
         m_contextBar = new PosContextBar(m_container, state.cashRegisterId, spec, page);
         column->addWidget(m_contextBar);
@@ -161,9 +208,21 @@ QWidget* PosShell::buildTopBar(QWidget* parent, const PosLayoutSpec& spec, const
     PosStateNotifier* notifier = m_container.notifier(posStateProvider);
     const PosContext context = m_context;
     m_cashMenu = new CashMenuButton(state.hasOpenCash, spec.mode != PosLayoutMode::expanded,
-        { .open = [notifier, context] { runTillOperation(notifier->openCash(context)); },
-            .preview = [notifier, context] { runTillOperation(notifier->previewCash(context)); },
-            .close = [notifier, context] { runTillOperation(notifier->closeCash(context)); } },
+        { .open =
+                [notifier, context] {
+                    runTillOperation(
+                        notifier->openCash(context), context, QStringLiteral("Caisse non ouverte : "));
+                },
+            .preview =
+                [notifier, context] {
+                    runTillOperation(
+                        notifier->previewCash(context), context, QStringLiteral("Attendus indisponibles : "));
+                },
+            .close =
+                [notifier, context] {
+                    runTillOperation(
+                        notifier->closeCash(context), context, QStringLiteral("Clôture impossible : "));
+                } },
         bar);
     row->addWidget(m_cashMenu);
     m_fold = nullptr;
@@ -186,8 +245,10 @@ QWidget* PosShell::buildCommandBar(QWidget* parent, const PosLayoutSpec& spec, c
         m_quickAdd->articleField()->setText(m_articleDraft);
     connect(m_quickAdd->articleField(), &QLineEdit::textChanged, this,
         [this](const QString& text) { m_articleDraft = text; });
-    m_modeControl = new PosModeControl(
-        spec, state.layout, [notifier](PosLayout layout) { runTillOperation(notifier->setLayout(layout)); });
+    m_modeControl = new PosModeControl(spec, state.layout, [notifier, context](PosLayout layout) {
+        runTillOperation(
+            notifier->setLayout(layout), context, QStringLiteral("Disposition non enregistrée : "));
+    });
     m_clientChip = new ClientChip(
         state.selectedClientName, [notifier, context] { runTillOperation(notifier->pickClient(context)); },
         [notifier, context] { runTillOperation(notifier->clearClient(context)); }, compactFlag);
@@ -202,8 +263,10 @@ QWidget* PosShell::buildCommandBar(QWidget* parent, const PosLayoutSpec& spec, c
                                               " padding: 6px 12px; }")
                                    .arg(AppTheme::colors().outline.name()));
     }
-    connect(m_sales, &QToolButton::clicked, this,
-        [notifier, context] { runTillOperation(notifier->showSalesHistory(context)); });
+    connect(m_sales, &QToolButton::clicked, this, [notifier, context] {
+        runTillOperation(
+            notifier->showSalesHistory(context), context, QStringLiteral("Ventes caisse indisponibles : "));
+    });
     return new PosShellCommandBar(spec, m_quickAdd, m_modeControl, m_clientChip, m_sales, parent);
 }
 
@@ -221,8 +284,17 @@ QWidget* PosShell::buildBody(QWidget* parent, const PosLayoutSpec& spec)
     PosStateNotifier* notifier = m_container.notifier(posStateProvider);
     const PosContext context = m_context;
     m_overlay = new CashRequiredOverlay(
-        m_layouts, [notifier, context] { runTillOperation(notifier->previewCash(context)); },
-        [notifier, context] { runTillOperation(notifier->openCash(context)); }, parent);
+        m_layouts,
+        [notifier, context] {
+            runTillOperation(
+                notifier->previewCash(context), context, QStringLiteral("Attendus indisponibles : "));
+        },
+        [notifier, context] {
+            runTillOperation(notifier->openCash(context), context, QStringLiteral("Caisse non ouverte : "));
+        },
+        parent,
+        m_navigate ? [this] { m_navigate(QStringLiteral("posSettings")); } : std::function<void()> {});
+    m_overlay->setPaired(m_paired);
     return m_overlay;
 }
 
@@ -236,7 +308,8 @@ void PosShell::render(const PosState& state)
         m_pages->setCurrentIndex(1);
         if (!m_focusTaken) {
             m_focusTaken = true;
-            m_frame->setFocus(); // the quick-add bar takes it on when a session is open
+            // Once on screen: a page made hidden (back from the sidebar) cannot take it yet.
+            QTimer::singleShot(0, this, [this] { takeFocus(); });
         }
     }
     apply(state);
@@ -265,8 +338,13 @@ void PosShell::apply(const PosState& state)
     m_sales->setEnabled(state.hasOpenCash);
     m_overlay->setCashOpen(state.hasOpenCash);
     m_layouts->setCurrentIndex(static_cast<int>(state.layout));
-    if (m_contextBar)
+    if (m_contextBar) {
+        // A session opened or closed: the bar reads its sources again (a new register does too).
+        if (m_shownCashOpen && *m_shownCashOpen != state.hasOpenCash)
+            m_contextBar->reload();
         m_contextBar->setCashRegisterId(state.cashRegisterId);
+    }
+    m_shownCashOpen = state.hasOpenCash;
 }
 
 } // namespace zantiro

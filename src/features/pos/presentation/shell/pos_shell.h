@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QStackedWidget;
@@ -39,8 +41,16 @@ class PosShell : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PosShell(ProviderContainer& container, QWidget* parent = nullptr);
+    // Opens another page of the work shell by its menu key ("posSettings" from the card of a till
+    // that is not paired).
+    using Navigate = std::function<void(const QString& pageKey)>;
+
+    explicit PosShell(ProviderContainer& container, QWidget* parent = nullptr, Navigate navigate = {});
     ~PosShell() override;
+
+    // This computer can reach the till's sessions (a device id and a store are stored); read again
+    // each time the page is shown. Until then the page says it is not paired.
+    bool isPaired() const { return m_paired; }
 
     // "username" trimmed, "Caissier" when absent or blank.
     const QString& cashierName() const { return m_cashierName; }
@@ -68,6 +78,10 @@ public:
 
     static constexpr std::chrono::milliseconds kCashErrorToast { 3000 };
 
+protected:
+    // The page takes the keys once on screen, so F4 and Ctrl+1..3 act at once.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* build(QWidget* parent, const PosLayoutSpec& spec);
     QWidget* buildTopBar(QWidget* parent, const PosLayoutSpec& spec, const PosState& state);
@@ -79,8 +93,13 @@ private:
     void apply(const PosState& state);
     void listenToCash();
     void onCashState(const CashState* previous, const CashState& next);
+    void readPairing();
+    void takeFocus();
 
     ProviderContainer& m_container;
+    Navigate m_navigate;
+    bool m_paired = true;
+    std::optional<bool> m_shownCashOpen; // the session state the context bar last read with
     PosContext m_context;
     QString m_cashierName;
     QString m_articleDraft; // what the article field held, carried over a change of mode

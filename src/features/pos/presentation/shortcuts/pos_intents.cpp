@@ -1,5 +1,6 @@
 #include "features/pos/presentation/shortcuts/pos_intents.h"
 
+#include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/state/provider_container.h"
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
@@ -21,6 +22,17 @@ QCoro::Task<> quietly(QCoro::Task<> operation)
     }
 }
 
+QCoro::Task<> telling(QCoro::Task<> operation, PosContext context, QString refusal)
+{
+    try {
+        co_await operation;
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "till operation failed:" << error.what();
+        if (context)
+            context->showToast(refusal + tillFailureText(std::current_exception()));
+    }
+}
+
 // The cart line F2 seeds: the one last edited, else the last one.
 const PosLine* lineToSeed(const PosState& state)
 {
@@ -36,14 +48,21 @@ const PosLine* lineToSeed(const PosState& state)
 void payOrOpenCash(PosStateNotifier& notifier, const PosContext& context)
 {
     if (notifier.state().hasOpenCash)
-        runTillOperation(notifier.pay(context));
+        runTillOperation(notifier.pay(context), context, QStringLiteral("Paiement impossible : "));
     else
-        runTillOperation(notifier.openCash(context));
+        runTillOperation(notifier.openCash(context), context, QStringLiteral("Caisse non ouverte : "));
 }
 
 } // namespace
 
 void runTillOperation(QCoro::Task<> operation) { fireAndForget(quietly(std::move(operation))); }
+
+void runTillOperation(QCoro::Task<> operation, PosContext context, QString refusal)
+{
+    fireAndForget(telling(std::move(operation), std::move(context), std::move(refusal)));
+}
+
+QString tillFailureText(const std::exception_ptr& error) { return SnackbarUtil::extractMessage(error); }
 
 PosShortcuts buildPosShortcuts()
 {
@@ -73,8 +92,11 @@ std::optional<PosIntent> matchPosShortcut(const PosShortcuts& shortcuts, const Q
 PosActions buildPosActions(ProviderContainer& container, PosContext context)
 {
     PosStateNotifier* notifier = container.notifier(posStateProvider);
-    auto setLayout = [notifier](PosLayout layout) {
-        return [notifier, layout] { runTillOperation(notifier->setLayout(layout)); };
+    auto setLayout = [notifier, context](PosLayout layout) {
+        return [notifier, context, layout] {
+            runTillOperation(
+                notifier->setLayout(layout), context, QStringLiteral("Disposition non enregistrée : "));
+        };
     };
     return {
         { PosIntent::focusSearch,
@@ -89,7 +111,10 @@ PosActions buildPosActions(ProviderContainer& container, PosContext context)
         { PosIntent::pay, [notifier, context] { payOrOpenCash(*notifier, context); } },
         { PosIntent::payAndPrint, [notifier, context] { payOrOpenCash(*notifier, context); } },
         { PosIntent::emptyCart,
-            [notifier, context] { runTillOperation(notifier->confirmEmptyCart(context)); } },
+            [notifier, context] {
+                runTillOperation(
+                    notifier->confirmEmptyCart(context), context, QStringLiteral("Panier non vidé : "));
+            } },
         { PosIntent::setScan, setLayout(PosLayout::scan) },
         { PosIntent::setGrid, setLayout(PosLayout::grid) },
         { PosIntent::setKiosk, setLayout(PosLayout::kiosk) },

@@ -33,6 +33,12 @@ using PosActions = std::map<PosIntent, std::function<void()>>;
 // Starts a till operation nobody awaits. Its failures have reached the cashier already (the
 // operation's message, or the cash error toast): they go to the console, not to the crash log.
 void runTillOperation(QCoro::Task<> operation);
+// The same for an operation whose failure reaches its caller: the cashier is told why in the
+// view's snack bar, `refusal` (what did not happen) followed by the server's French reason.
+void runTillOperation(QCoro::Task<> operation, PosContext context, QString refusal);
+
+// A failure as the cashier reads it: the server's French message, never an error's dump.
+QString tillFailureText(const std::exception_ptr& error);
 
 // F2, Escape, F4, Shift+F4, Ctrl+Delete, Ctrl+1, Ctrl+2, Ctrl+3 (digits of the main row).
 PosShortcuts buildPosShortcuts();

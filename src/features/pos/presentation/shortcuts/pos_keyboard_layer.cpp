@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace zantiro {
 
@@ -33,10 +34,10 @@ bool PosKeyboardLayer::isInPage(QObject* watched) const
     return !modal || modal == m_page->window();
 }
 
-bool PosKeyboardLayer::isPropagation(const QEvent* event, QWidget* receiver) const
+bool PosKeyboardLayer::isPropagation(const QKeyEvent& event, QWidget* receiver) const
 {
-    return event == m_lastEvent && m_lastReceiver && m_lastReceiver != receiver
-        && receiver->isAncestorOf(m_lastReceiver);
+    return &event == m_lastEvent && event.key() == m_lastKey && int(event.type()) == m_lastType
+        && m_lastReceiver && m_lastReceiver != receiver && receiver->isAncestorOf(m_lastReceiver);
 }
 
 void PosKeyboardLayer::observeRawKey(const QKeyEvent& event)
@@ -69,9 +70,13 @@ bool PosKeyboardLayer::eventFilter(QObject* watched, QEvent* event)
             event->accept();
         return intent.has_value();
     }
-    if (isPropagation(event, receiver))
+    if (isPropagation(key, receiver))
         return false;
+    if (!m_lastEvent)
+        QTimer::singleShot(0, this, [this] { m_lastEvent = nullptr; });
     m_lastEvent = event;
+    m_lastKey = key.key();
+    m_lastType = int(type);
     m_lastReceiver = receiver;
     observeRawKey(key);
     if (!intent)

@@ -32,7 +32,7 @@ protected:
 private:
     bool isInPage(QObject* watched) const;
     // The same event handed on to a parent of the widget that already had it.
-    bool isPropagation(const QEvent* event, QWidget* receiver) const;
+    bool isPropagation(const QKeyEvent& event, QWidget* receiver) const;
     void observeRawKey(const QKeyEvent& event);
 
     QPointer<QWidget> m_page;
@@ -40,7 +40,12 @@ private:
     PosActions m_actions;
     PosStateNotifier& m_notifier;
     QString m_scanBuffer;
+    // The key event last seen and where: a key event lives on the stack, so a later key may come
+    // at the same address; its key and type, and forgetting it once the event loop turns, tell a
+    // new key from the same one handed on.
     const QEvent* m_lastEvent = nullptr;
+    int m_lastKey = 0;
+    int m_lastType = 0;
     QPointer<QWidget> m_lastReceiver;
 };
 

@@ -5,7 +5,9 @@
 #include "core/theme/app_theme.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace zantiro {
 
@@ -65,6 +68,9 @@ QCoro::Task<std::optional<LineEditResult>> LineEditDialog::ask(QWidget* context,
         .actions = { cancel, submit },
         .expandedMaxWidth = 520,
         .frameKey = QStringLiteral("pos-line-edit-dialog"),
+        // Enter commits a field first; a second one applies (keyPressEvent).
+        .enterPressesLastAction = false,
+        .caretInFirstField = false,
     };
     auto* frame = new PosResponsiveDialogSurface(std::move(options), context);
     frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -195,11 +201,28 @@ void LineEditDialog::connectField(QLineEdit* field, void (LineEditDialog::*onCha
     connect(field, &QLineEdit::textChanged, this, onChanged);
     // Enter: the field's text counts once more, the focus leaves it and every field is rewritten.
     connect(field, &QLineEdit::returnPressed, this, [this, field, onChanged] {
+        m_fieldTookEnter = true;
         (this->*onChanged)(field->text());
         field->clearFocus();
         setFocus();
         setAllFromState();
     });
+}
+
+void LineEditDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool modified = (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)).toInt() != 0;
+    if (!enter || modified) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // The field's own Enter passes up here once it has committed it (or refused a text it cannot
+    // read): that one is done.
+    if (std::exchange(m_fieldTookEnter, false) || qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        return;
+    submit();
 }
 
 double LineEditDialog::calcTotal(double q, double pu, double d) const

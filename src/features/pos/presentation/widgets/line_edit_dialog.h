@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
@@ -34,6 +35,10 @@ public:
     const std::optional<LineEditResult>& result() const { return m_result; }
     // "Appliquer": accepts, or shows why not.
     void submit();
+
+protected:
+    // Enter with no field holding the caret applies, as "Appliquer" does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLineEdit* addField(
@@ -68,6 +73,7 @@ private:
     double m_d = 0;
     double m_t = 0;
     bool m_syncing = false;
+    bool m_fieldTookEnter = false; // the Enter a field just committed, on its way up
     std::optional<LineEditResult> m_result;
 };
 

@@ -8,10 +8,14 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,6 +72,10 @@ PosResponsiveDialogSurface::PosResponsiveDialogSurface(Options options, QWidget*
     for (QAbstractButton* action : m_options.actions)
         m_actions->addWidget(action);
     m_content->addWidget(actionRow);
+    // The last action is the one that goes on (the others cancel): Enter presses it.
+    if (m_options.enterPressesLastAction && !m_options.actions.isEmpty())
+        if (auto* last = qobject_cast<QPushButton*>(m_options.actions.last()))
+            last->setDefault(true);
 
     m_lift = new KeyboardLift([this] { relayout(); }, this);
 
@@ -154,6 +162,59 @@ void PosResponsiveDialogSurface::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     relayout();
+    if (m_options.caretInFirstField)
+        QTimer::singleShot(0, this, [this] { focusFirstField(); });
+}
+
+QAbstractButton* PosResponsiveDialogSurface::defaultAction() const
+{
+    for (QAbstractButton* action : m_options.actions)
+        if (auto* button = qobject_cast<QPushButton*>(action); button && button->isDefault())
+            return button;
+    return nullptr;
+}
+
+QList<QLineEdit*> PosResponsiveDialogSurface::fields() const
+{
+    QList<QLineEdit*> found;
+    if (!m_body)
+        return found;
+    // In the order Tab goes through them.
+    for (QWidget* next = m_body->nextInFocusChain(); next && next != m_body;
+         next = next->nextInFocusChain()) {
+        auto* field = qobject_cast<QLineEdit*>(next);
+        if (field && m_body->isAncestorOf(field) && field->isVisibleTo(this) && field->isEnabled()
+            && !field->isReadOnly() && !found.contains(field))
+            found.append(field);
+    }
+    return found;
+}
+
+void PosResponsiveDialogSurface::focusFirstField()
+{
+    if (!isVisible())
+        return;
+    const QList<QLineEdit*> typed = fields();
+    if (typed.isEmpty())
+        return;
+    typed.first()->setFocus(Qt::TabFocusReason);
+    typed.first()->selectAll();
+}
+
+void PosResponsiveDialogSurface::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_options.enterPressesLastAction) {
+        const QList<QLineEdit*> typed = fields();
+        const qsizetype at = typed.indexOf(qobject_cast<QLineEdit*>(focusWidget()));
+        if (at >= 0 && at + 1 < typed.size()) {
+            typed[at + 1]->setFocus(Qt::TabFocusReason);
+            typed[at + 1]->selectAll();
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PosResponsiveDialogSurface::paintEvent(QPaintEvent*)

@@ -9,7 +9,9 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 
 namespace zantiro {
@@ -34,6 +36,13 @@ public:
         QList<QAbstractButton*> actions {}; // in the order shown; the dialog takes them
         double expandedMaxWidth = 520;
         QString frameKey {}; // the dialog's test key
+        // Enter presses the last action: from the body's last field, or from anywhere but a field
+        // followed by another, where it goes on to that field (a column of counts is typed with
+        // Enter after each). Off for a dialog whose body gives Enter a meaning of its own.
+        bool enterPressesLastAction = true;
+        // Once shown, the first field of the body takes the caret, its text selected, so typing
+        // replaces it. Off for a dialog whose body places the focus itself.
+        bool caretInFirstField = true;
     };
 
     static constexpr int kMargin = 24; // around the dialog, but in the compact mode
@@ -52,6 +61,8 @@ public:
 
     // The room offered changed: size, shape and body follow it.
     void relayout();
+    // The action Enter presses; null when there is none.
+    QAbstractButton* defaultAction() const;
 
     // The on-screen keyboard's height: the dialog stands lifted above it (KeyboardLift).
     void setBottomInset(int inset);
@@ -60,12 +71,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     QSize offeredSize() const;
     void placeBody(const PosLayoutSpec& spec);
+    void focusFirstField();
+    // The body's fields that take typing, in the order Tab goes through them.
+    QList<QLineEdit*> fields() const;
 
     Options m_options;
     QPointer<QWidget> m_window;

@@ -17,6 +17,7 @@
 #include "features/pos/presentation/platform/alert_sound.h"
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,20 @@ QCoro::Task<bool> answerOf(QDialog* dialog)
     QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
     co_await done->wait();
     co_return *accepted;
+}
+
+// After a dialog of the till closes, once the window is back: the keys go to the article field,
+// or to the page itself while the field is off (no session), so F4 and the other shortcuts act.
+void refocusTill(QWidget* page)
+{
+    if (!page)
+        return;
+    QTimer::singleShot(0, page, [page] {
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return; // another dialog took over: it keeps the keys
+        if (!ArticleFocus::focusArticleField() && page->isVisible())
+            page->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 } // namespace
@@ -76,13 +91,21 @@ void PosWidgetView::playAlert()
         m_alertSound->play();
 }
 
-void PosWidgetView::focusArticleField() { ArticleFocus::focusArticleField(); }
+void PosWidgetView::focusArticleField()
+{
+    if (!ArticleFocus::focusArticleField() && m_widget && m_widget->isVisible())
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
 
 QCoro::Task<std::optional<ClientPickerResult>> PosWidgetView::pickClient()
 {
     if (!m_widget || !m_container)
         co_return std::nullopt;
-    co_return co_await ClientPickerSheet::pick(*m_container->notifier(clientControllerProvider), m_widget);
+    QCoro::Task<std::optional<ClientPickerResult>> picked
+        = ClientPickerSheet::pick(*m_container->notifier(clientControllerProvider), m_widget);
+    std::optional<ClientPickerResult> result = co_await picked;
+    refocusTill(m_widget); // picked or not, codes and F4 work at once
+    co_return result;
 }
 
 QCoro::Task<bool> PosWidgetView::confirmEmptyCart()
@@ -118,14 +141,19 @@ QCoro::Task<bool> PosWidgetView::confirmEmptyCart()
     dialog->open();
     confirm->setFocus(); // Enter empties the cart at once
     QCoro::Task<bool> answered = answerOf(dialog);
-    co_return co_await answered;
+    const bool emptied = co_await answered;
+    refocusTill(m_widget);
+    co_return emptied;
 }
 
 QCoro::Task<std::optional<LineEditResult>> PosWidgetView::editLine(LineEditParams params)
 {
     if (!m_widget)
         co_return std::nullopt;
-    co_return co_await LineEditDialog::ask(m_widget, std::move(params));
+    QCoro::Task<std::optional<LineEditResult>> asked = LineEditDialog::ask(m_widget, std::move(params));
+    std::optional<LineEditResult> result = co_await asked;
+    refocusTill(m_widget);
+    co_return result;
 }
 
 // --- payment and cash session: the dialogs of presentation/payment and presentation/cash ---
@@ -137,7 +165,9 @@ QCoro::Task<std::optional<PaymentResult>> PosWidgetView::showPaymentSheet(
         co_return std::nullopt;
     QCoro::Task<std::optional<PaymentResult>> asked
         = PosPaymentDialogSurface::ask(*m_container, total, clientId, m_widget);
-    co_return co_await asked;
+    std::optional<PaymentResult> result = co_await asked;
+    refocusTill(m_widget);
+    co_return result;
 }
 
 QCoro::Task<bool> PosWidgetView::askRetry(QString title, QString text)
@@ -145,7 +175,19 @@ QCoro::Task<bool> PosWidgetView::askRetry(QString title, QString text)
     if (!m_widget)
         co_return false;
     QCoro::Task<bool> asked = askPaymentRetry(m_widget, title, text);
-    co_return co_await asked;
+    const bool retry = co_await asked;
+    refocusTill(m_widget);
+    co_return retry;
+}
+
+QCoro::Task<bool> PosWidgetView::askRetryAfterRefusal(QString title, QString text)
+{
+    if (!m_widget)
+        co_return false;
+    QCoro::Task<bool> asked = askPaymentRetry(m_widget, title, text, false);
+    const bool retry = co_await asked;
+    refocusTill(m_widget);
+    co_return retry;
 }
 
 QCoro::Task<std::optional<OpenCashValues>> PosWidgetView::askOpenCash()
@@ -153,7 +195,9 @@ QCoro::Task<std::optional<OpenCashValues>> PosWidgetView::askOpenCash()
     if (!m_widget)
         co_return std::nullopt;
     QCoro::Task<std::optional<OpenCashValues>> asked = OpenCashDialog::ask(m_widget);
-    co_return co_await asked;
+    std::optional<OpenCashValues> values = co_await asked;
+    refocusTill(m_widget);
+    co_return values;
 }
 
 QCoro::Task<> PosWidgetView::showCashPreview(CashPreviewResponse preview)
@@ -162,6 +206,7 @@ QCoro::Task<> PosWidgetView::showCashPreview(CashPreviewResponse preview)
         co_return;
     QCoro::Task<> shown = PreviewSheet::present(preview, m_widget);
     co_await shown;
+    refocusTill(m_widget);
 }
 
 QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(CashPreviewResponse preview)
@@ -169,7 +214,9 @@ QCoro::Task<std::optional<CloseCashValues>> PosWidgetView::askCloseCash(CashPrev
     if (!m_widget)
         co_return std::nullopt;
     QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview, m_widget);
-    co_return co_await asked;
+    std::optional<CloseCashValues> values = co_await asked;
+    refocusTill(m_widget);
+    co_return values;
 }
 
 // --- sales history ---
@@ -190,7 +237,9 @@ QCoro::Task<bool> PosWidgetView::confirm(PosQuestion question)
     if (open.isEmpty())
         co_return false;
     QCoro::Task<bool> answered = answerOf(open.last());
-    co_return co_await answered;
+    const bool accepted = co_await answered;
+    refocusTill(m_widget);
+    co_return accepted;
 }
 
 } // namespace zantiro

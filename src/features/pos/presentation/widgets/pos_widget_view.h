@@ -32,6 +32,7 @@ public:
     QCoro::Task<std::optional<PaymentResult>> showPaymentSheet(
         double total, std::optional<qint64> clientId) override;
     QCoro::Task<bool> askRetry(QString title, QString text) override;
+    QCoro::Task<bool> askRetryAfterRefusal(QString title, QString text) override;
     QCoro::Task<std::optional<OpenCashValues>> askOpenCash() override;
     QCoro::Task<> showCashPreview(CashPreviewResponse preview) override;
     QCoro::Task<std::optional<CloseCashValues>> askCloseCash(CashPreviewResponse preview) override;

@@ -4,6 +4,7 @@
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
+#include "core/network/api_error.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
@@ -21,6 +22,7 @@
 #include "features/printing/public/printer_service.h"
 #include "features/printing/public/printing_providers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
 #include <QEvent>
@@ -34,16 +36,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zantiro {
 
 namespace {
 
-// What an error reads as after a message: a check's "Exception: " and its text, an ApiError's
-// text form, a printer's reason.
+// What an error reads as after a message: a check's "Exception: " and its text, the server's
+// French message (never an ApiError's dump), a printer's reason.
 QString errorText(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const ApiError& e) {
+        return e.toUserMessage();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
@@ -287,6 +293,9 @@ QWidget* PosSettingsPage::buildReceipt()
     column->addWidget(labelled(QStringLiteral("TVA / Matricule fiscal"), m_taxId));
     m_footer = new QPlainTextEdit;
     m_footer->setObjectName(QStringLiteral("footer"));
+    // Tab goes on to the next field: a receipt's footer has no use for a tab character, and the
+    // keyboard would be caught here.
+    m_footer->setTabChangesFocus(true);
     m_footer->setFixedHeight(m_footer->fontMetrics().lineSpacing() * 3 + 16);
     column->addWidget(labelled(QStringLiteral("Footer"), m_footer));
 
@@ -572,9 +581,23 @@ void PosSettingsPage::setBusy(bool busy)
 void PosSettingsPage::updateLock()
 {
     const bool locked = m_busy || m_receipt->state().loading;
-    for (QWidget* b : std::initializer_list<QWidget*> {
-             m_refresh, m_saveScope, m_viewConfig, m_pair, m_clearLocal, m_saveConfig, m_testPrint })
+    const std::initializer_list<QWidget*> buttons { m_refresh, m_saveScope, m_viewConfig, m_pair,
+        m_clearLocal, m_saveConfig, m_testPrint };
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusOnButton = std::find(buttons.begin(), buttons.end(), focused) != buttons.end();
+    if (locked && focusOnButton && focused->isEnabled()) {
+        // A disabled button hands the focus to the next field, which would select its text (the
+        // next key then replaced the shop name): the page holds it until the button is back.
+        m_focusBeforeLock = focused;
+        setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget* b : buttons)
         b->setEnabled(!locked);
+    if (!locked && m_focusBeforeLock) {
+        if (hasFocus())
+            m_focusBeforeLock->setFocus(Qt::OtherFocusReason);
+        m_focusBeforeLock = nullptr;
+    }
 }
 
 void PosSettingsPage::showBinding()

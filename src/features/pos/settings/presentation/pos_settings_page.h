@@ -3,6 +3,7 @@
 #include "core/state/provider_container.h"
 #include "features/pos/domain/entities/ticket_config.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -75,6 +76,7 @@ private:
     ReceiptController* m_receipt;
     PosDeviceBindingController* m_binding;
     bool m_busy = false;
+    QPointer<QWidget> m_focusBeforeLock; // the button that had the focus when the page locked
 
     QToolButton* m_refresh;
     QLineEdit* m_companyId;
