@@ -51,7 +51,8 @@ WriteOutcome ofAnswer(const ApiError& error, int status)
         QString detail = error.detail().value_or(QString()).trimmed();
         while (detail.endsWith(QLatin1Char('.')))
             detail.chop(1);
-        return unknown(detail.isEmpty() ? QStringLiteral("Le serveur n'a pas pu traiter la demande") : detail);
+        return unknown(
+            detail.isEmpty() ? QStringLiteral("Le serveur n'a pas pu traiter la demande") : detail);
     }
     if (status > 0)
         return unknown(kUnreadable); // a success, or something else, that could not be read

@@ -141,8 +141,9 @@ void TestPosUnknownOutcomes::lostCartAnswer_data()
     QTest::newRow("add, cut before") << "add" << int(FaultKind::drop) << false << cut;
     QTest::newRow("add, stored, answer cut short")
         << "add" << int(FaultKind::malformed) << true << QStringLiteral("Réponse du serveur illisible");
-    QTest::newRow("update, answer 500") << "update" << int(FaultKind::status) << false
-                                        << QStringLiteral("Erreur 500 simulée par le serveur de démonstration");
+    QTest::newRow("update, answer 500")
+        << "update" << int(FaultKind::status) << false
+        << QStringLiteral("Erreur 500 simulée par le serveur de démonstration");
 }
 
 // Once an answer is lost the till reads the server's cart back: one line, never two, and the
