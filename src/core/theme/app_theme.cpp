@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,32 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
         .arg(css(c.hoverTint));
 }
 
+// A button that toggles (a segment, a filter) shows which way it is: outlined while off, filled
+// once on. A text button answers no in a question; the destructive one is filled red.
+QString stateButtonRules(const AppColors& c, const AppSizes& s)
+{
+    return QStringLiteral(
+        "QPushButton[checkable=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
+        " padding: %4px %5px; }"
+        "QPushButton[checkable=\"true\"]:hover { background: %6; }"
+        "QPushButton[checkable=\"true\"]:checked { background: %2; color: %7; border-color: %2; }"
+        "QPushButton[checkable=\"true\"]:checked:hover { background: %8; border-color: %8; }"
+        "QPushButton[checkable=\"true\"]:disabled { background: %1; color: %9; border-color: %3; }"
+        "QPushButton[checkable=\"true\"][flat=\"true\"] { background: transparent; border: none; }"
+        "QPushButton[checkable=\"true\"][flat=\"true\"]:checked { background: %6; color: %2; }"
+        "QPushButton[variant=\"text\"] { background: transparent; color: %2; padding: 8px 12px; }"
+        "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"text\"]:focus { background: %6; }"
+        "QPushButton[variant=\"text\"]:disabled { background: transparent; color: %9; }"
+        "QPushButton[variant=\"destructive\"] { background: %10; color: %7; }"
+        "QPushButton[variant=\"destructive\"]:hover, QPushButton[variant=\"destructive\"]:pressed"
+        " { background: %11; }")
+        .arg(css(c.surface), css(c.primary), css(c.divider))
+        .arg(s.buttonPaddingV - 1)
+        .arg(s.buttonPaddingH - 1)
+        .arg(css(c.hoverTint), css(c.onPrimary), css(c.primaryDark), css(c.disabled))
+        .arg(css(c.error), css(c.error.darker(115)));
+}
+
 // Style sheets take images only from files: each icon they show is written once, for the life of
 // the process.
 QString iconFile(AppIcon icon, const QColor& color, const QString& name)
@@ -79,7 +106,8 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         "QLineEdit { lineedit-password-character: 8226; }"
         "QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus, QPlainTextEdit:focus,"
         " QTextEdit:focus { border: 2px solid %6; padding: %7px %8px; }"
-        "QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: %9; }"
+        "QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdit:disabled,"
+        " QTextEdit:disabled { background: %11; border-color: %12; color: %9; }"
         "QLineEdit[themeRole=\"bare\"], QLineEdit[themeRole=\"bare\"]:focus { background: transparent;"
         " border: none; border-radius: 0px; padding: 0px 4px; }"
         "QComboBox { padding-right: 36px; } QComboBox:focus { padding-right: 35px; }"
@@ -94,7 +122,7 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         .arg(css(c.primaryDark))
         .arg(s.inputPaddingV - 1)
         .arg(s.inputPaddingH - 1)
-        .arg(css(c.disabled), comboArrowFile());
+        .arg(css(c.disabledFieldText), comboArrowFile(), css(c.disabledFill), css(c.divider));
 }
 
 // Scroll bars, check boxes and drop-down buttons, the same everywhere: a filled handle darker than
@@ -159,7 +187,7 @@ QString controlRules(const AppColors& c, const AppSizes& s)
 QString containerRules(const AppColors& c, const AppSizes& s)
 {
     return QStringLiteral(
-        "QMainWindow, QDialog { background: %1; }"
+        "QMainWindow { background: %1; } QDialog { background: %4; }"
         "QToolBar, QWidget[themeRole=\"appBar\"] { background: %2; color: %3; border: none;"
         " border-bottom: 1px solid rgba(0, 0, 0, 40); }"
         "QWidget[themeRole=\"appBar\"] QLabel, QToolBar QToolButton { color: %3; }"
@@ -212,14 +240,14 @@ QPalette AppTheme::palette()
 
 QString AppTheme::styleSheet()
 {
-    return buttonRules(colors(), sizes()) + inputRules(colors(), sizes()) + containerRules(colors(), sizes())
-        + controlRules(colors(), sizes());
+    return buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
+        + inputRules(colors(), sizes()) + containerRules(colors(), sizes()) + controlRules(colors(), sizes());
 }
 
 void AppTheme::apply(QApplication& app)
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new ThemeStyle(fusion));
     const AppThemeData theme = light();
     QApplication::setPalette(theme.palette);
     QFont body = QApplication::font();
@@ -242,6 +270,7 @@ QFont AppTheme::font(TextStyle style)
         case TextStyle::titleMedium:
             return { 16, QFont::Medium };
         case TextStyle::labelLarge:
+        case TextStyle::sectionTitle:
             return { 16, QFont::Bold };
         case TextStyle::brandTitle:
             return { s.brandTitlePx, QFont::Bold };
@@ -275,6 +304,7 @@ QColor AppTheme::textColor(TextStyle style)
     case TextStyle::imageLine:
         return colors().onImageMuted;
     case TextStyle::titleLarge:
+    case TextStyle::sectionTitle:
     case TextStyle::brandTitle:
     case TextStyle::body:
         break;
