@@ -59,7 +59,7 @@ void FieldFrame::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
     // A field that cannot be changed looks it, whatever its own fill.
     painter.setPen(QPen(isEnabled() ? borderColor() : AppTheme::colors().divider, borderWidth()));
-    painter.setBrush(isEnabled() ? m_look.fill : AppTheme::colors().disabledFill);
+    painter.setBrush(isEnabled() ? m_look.fill : palette().color(QPalette::Disabled, QPalette::Base));
     painter.drawRoundedRect(box, m_look.radius, m_look.radius);
 }
 

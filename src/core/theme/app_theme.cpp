@@ -15,6 +15,11 @@ namespace zantiro {
 
 namespace {
 
+// A field that cannot be changed: filled light grey, its value still readable. Widgets drawing
+// their own field read the fill from the palette (disabled base).
+const QColor kDisabledFill { 0xEE, 0xEE, 0xEE };
+const QColor kDisabledFieldText { 0, 0, 0, 150 };
+
 QString css(const QColor& color)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
@@ -122,7 +127,7 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         .arg(css(c.primaryDark))
         .arg(s.inputPaddingV - 1)
         .arg(s.inputPaddingH - 1)
-        .arg(css(c.disabledFieldText), comboArrowFile(), css(c.disabledFill), css(c.divider));
+        .arg(css(kDisabledFieldText), comboArrowFile(), css(kDisabledFill), css(c.divider));
 }
 
 // Scroll bars, check boxes and drop-down buttons, the same everywhere: a filled handle darker than
@@ -193,11 +198,13 @@ QString containerRules(const AppColors& c, const AppSizes& s)
         "QWidget[themeRole=\"appBar\"] QLabel, QToolBar QToolButton { color: %3; }"
         "QFrame[themeRole=\"card\"] { background: %4; border: 1px solid %5; border-radius: %6px;"
         " margin: %7px; }"
-        "QToolTip { background: %8; color: %9; border: none; padding: 4px 8px; }")
+        "QToolTip { background: %8; color: %9; border: none; padding: 4px 8px; }"
+        // The title of a card or banner on a light surface (labelLarge is white, for filled buttons).
+        "QLabel[themeRole=\"sectionTitle\"] { color: %10; font-size: 16px; font-weight: 700; }")
         .arg(css(c.background), css(c.primary), css(c.onPrimary), css(c.surface), css(c.divider))
         .arg(s.cardRadius)
         .arg(s.cardMargin)
-        .arg(css(c.snackbar), css(c.onSnackbar));
+        .arg(css(c.snackbar), css(c.onSnackbar), css(c.textPrimary));
 }
 
 } // namespace
@@ -235,6 +242,7 @@ QPalette AppTheme::palette()
     p.setColor(QPalette::ToolTipText, c.onSnackbar);
     for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         p.setColor(QPalette::Disabled, role, c.disabled);
+    p.setColor(QPalette::Disabled, QPalette::Base, kDisabledFill);
     return p;
 }
 
@@ -270,7 +278,6 @@ QFont AppTheme::font(TextStyle style)
         case TextStyle::titleMedium:
             return { 16, QFont::Medium };
         case TextStyle::labelLarge:
-        case TextStyle::sectionTitle:
             return { 16, QFont::Bold };
         case TextStyle::brandTitle:
             return { s.brandTitlePx, QFont::Bold };
@@ -304,7 +311,6 @@ QColor AppTheme::textColor(TextStyle style)
     case TextStyle::imageLine:
         return colors().onImageMuted;
     case TextStyle::titleLarge:
-    case TextStyle::sectionTitle:
     case TextStyle::brandTitle:
     case TextStyle::body:
         break;

@@ -30,9 +30,6 @@ struct AppColors {
     QColor textPrimary { 0, 0, 0, 222 }; // 87 % black
     QColor textSecondary { 0, 0, 0, 138 }; // 54 % black
     QColor disabled { 0, 0, 0, 97 }; // 38 % black
-    // A field that cannot be changed: filled light grey, its value still readable.
-    QColor disabledFill { 0xEE, 0xEE, 0xEE };
-    QColor disabledFieldText { 0, 0, 0, 150 };
     // The work shell: its frame, the menu's texts and the top bar.
     QColor shellBackground { 0xF8, 0xFA, 0xFC };
     QColor shellBorder { 0xE2, 0xE8, 0xF0 };
@@ -128,8 +125,7 @@ enum class TextStyle {
     titleLarge,
     titleMedium,
     body,
-    labelLarge, // on a filled button: white
-    sectionTitle, // the title of a card or banner on a light surface
+    labelLarge,
     brandTitle,
     subtitle,
     imageTitle,

@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +72,17 @@ void paintDialogEdge(QWidget* dialog)
     painter.drawRect(QRectF(dialog->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+// The answer that turns a question down is a text button, so the one that goes on stands out.
+// (Run before the style sheet reads the button's properties.)
+void markRefusal(QWidget* widget)
+{
+    auto* button = qobject_cast<QPushButton*>(widget);
+    auto* box = button ? qobject_cast<QDialogButtonBox*>(button->parentWidget()) : nullptr;
+    if (box && box->buttonRole(button) == QDialogButtonBox::RejectRole
+        && !button->property("variant").isValid())
+        button->setProperty("variant", QStringLiteral("text"));
+}
+
 } // namespace
 
 ThemeStyle::ThemeStyle(QStyle* base)
@@ -80,6 +93,7 @@ ThemeStyle::ThemeStyle(QStyle* base)
 void ThemeStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    markRefusal(widget);
     if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QDialog*>(widget))
         widget->installEventFilter(this);
 }

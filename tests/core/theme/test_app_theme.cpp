@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,6 @@ using zantiro::AppIcon;
 using zantiro::AppIcons;
 using zantiro::AppTheme;
 using zantiro::MaterialIcons;
-using zantiro::TextStyle;
 
 Q_DECLARE_METATYPE(AppIcon)
 
@@ -94,6 +94,7 @@ private slots:
     void dialogHasAnEdgeAndAWhiteBackground();
     void destructiveButtonDiffersFromTextButton();
     void sectionTitleReadsOnAWhiteCard();
+    void refusalOfAQuestionIsATextButton();
 };
 
 void TestAppTheme::initTestCase() { AppTheme::apply(*qApp); }
@@ -229,7 +230,9 @@ void TestAppTheme::disabledFieldsAreFilledGrey()
     const QImage off = disabled->grab().toImage();
     const QPoint inside(6, on.height() / 2);
     QCOMPARE(on.pixelColor(inside), AppTheme::colors().surface);
-    QCOMPARE(off.pixelColor(inside), AppTheme::colors().disabledFill);
+    const QColor grey = AppTheme::light().palette.color(QPalette::Disabled, QPalette::Base);
+    QCOMPARE(off.pixelColor(inside), grey);
+    QVERIFY(grey != AppTheme::colors().surface && grey.lightness() < AppTheme::colors().surface.lightness());
     // Its value stays readable.
     QVERIFY(textBounds(off, 12).width() > 20);
 }
@@ -341,13 +344,36 @@ void TestAppTheme::destructiveButtonDiffersFromTextButton()
 // Card and banner titles are dark: the white of a label on a filled button does not show there.
 void TestAppTheme::sectionTitleReadsOnAWhiteCard()
 {
-    QLabel title(QStringLiteral("Informations de base"));
-    title.setStyleSheet(QStringLiteral("background: white;"));
-    AppTheme::applyTextStyle(&title, TextStyle::sectionTitle);
-    title.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&title));
-    QVERIFY(textBounds(title.grab().toImage(), 0).width() > 50);
-    QCOMPARE(AppTheme::font(TextStyle::sectionTitle).pixelSize(), 16);
+    QWidget card;
+    card.setStyleSheet(QStringLiteral("background: white;"));
+    auto* column = new QVBoxLayout(&card);
+    auto* title = new QLabel(QStringLiteral("Informations de base"), &card);
+    title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    column->addWidget(title);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QVERIFY(textBounds(title->grab().toImage(), 0).width() > 50);
+    QCOMPARE(title->font().pixelSize(), 16);
+    QVERIFY(title->font().bold());
+}
+
+// In any question, "Annuler" is a text button and the answer that goes on is filled.
+void TestAppTheme::refusalOfAQuestionIsATextButton()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* buttons = new QDialogButtonBox(&window);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    QPushButton* create = buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::AcceptRole);
+    column->addWidget(buttons);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    create->setFocus();
+    QCOMPARE(cancel->property("variant").toString(), QStringLiteral("text"));
+    const QImage no = cancel->grab().toImage();
+    const QImage yes = create->grab().toImage();
+    QCOMPARE(no.pixelColor(no.width() / 2, 3).alpha(), 0);
+    QCOMPARE(yes.pixelColor(yes.width() / 2, 3), AppTheme::colors().primary);
 }
 
 QTEST_MAIN(TestAppTheme)
