@@ -80,7 +80,12 @@ void TestWindowGeometry::aShownWindowKeepsItsFrameOnTheScreen()
     keepWindowOnScreen(window);
     const QRect available = screens.at(screen)->availableGeometry();
     QVERIFY(available.contains(window.frameGeometry()));
-    QCOMPARE(window.size(), QSize(1280, 800).boundedTo(available.size()));
+    // The platform draws a frame of its own around the window: the window is what is left.
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+        frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    QCOMPARE(window.size(), QSize(1280, 800).boundedTo(available.marginsRemoved(margins).size()));
     QVERIFY(window.minimumWidth() <= available.width() && window.minimumHeight() <= available.height());
 }
 

@@ -8,9 +8,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -30,6 +32,10 @@ inline bool showsText(const QWidget* root, const QString& text)
     }
     for (const QPushButton* button : root->findChildren<QPushButton*>()) {
         if (button->isVisible() && button->text().contains(text))
+            return true;
+    }
+    for (const QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        if (field->isVisible() && field->text().contains(text))
             return true;
     }
     for (const QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
@@ -58,6 +64,10 @@ inline bool settled(const QWidget* root)
     }
     for (const CircularProgressIndicator* ring : root->findChildren<CircularProgressIndicator*>()) {
         if (ring->isVisible())
+            return false;
+    }
+    for (const QProgressBar* bar : root->findChildren<QProgressBar*>()) {
+        if (bar->isVisible() && bar->maximum() == 0) // a bar that only says "loading"
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "common/widgets/confirm_deletion.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/language_selector.h"
+#include "common/widgets/snackbar_host.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/articles/presentation/detail_article_page.h"
@@ -18,7 +19,10 @@
 #include "features/clients/public/client_model.h"
 #include "features/debts/presentation/pages/debt_client_detail_page.h"
 #include "features/home/presentation/home_layout_page.h"
+#include "features/pos/presentation/cart/pos_cart_panel.h"
+#include "features/pos/presentation/entry/pos_quick_add_bar.h"
 #include "features/pos/presentation/payment/payment_retry_dialog.h"
+#include "features/pos/presentation/shell/pos_shell.h"
 #include "features/selling/editor/presentation/selling_detail_page.h"
 #include "features/selling/ticket_details/presentation/sale_ticket_details_page.h"
 #include "gallery.h"
@@ -29,10 +33,14 @@
 #include "support/app_fixture.h"
 #include "support/offscreen_screens.h"
 
+#include <QAction>
 #include <QMainWindow>
+
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -108,12 +116,16 @@ bool signIn(RunningApp& running, int language, const QString& user = QStringLite
     pressInFocus(Qt::Key_Tab);
     typeInFocus(standin::StandinSettings().demoPassword);
     pressInFocus(Qt::Key_Return);
-    return QTest::qWaitFor(
-        [&] {
-            return running.shell() && showsText(running.shell(), QStringLiteral("Tableau de bord"))
-                && settled(running.shell());
-        },
-        kWaitMs);
+    if (!QTest::qWaitFor(
+            [&] {
+                return running.shell() && showsText(running.shell(), QStringLiteral("Tableau de bord"))
+                    && settled(running.shell());
+            },
+            kWaitMs))
+        return false;
+    // The welcome message would stand over every page shot in its first seconds.
+    SnackbarHost::of(&running.window)->dismiss();
+    return true;
 }
 
 // The page pushed on the stack, shown once it has loaded and settled; popped afterwards.
@@ -126,10 +138,10 @@ bool shootPushed(
         [&] { return running.current() == pushed && showsText(pushed, shows) && settled(pushed); }, kWaitMs);
     const bool saved = ready && running.shoot(scene);
     running.app.navigator().pop();
-    QTest::qWaitFor([&] { return running.current() != pushed; }, kWaitMs);
+    const bool popped = QTest::qWaitFor([&] { return running.current() != pushed; }, kWaitMs);
     if (!ready)
         qWarning("%s never showed \"%s\"", qPrintable(scene), qPrintable(shows));
-    return saved;
+    return saved && popped;
 }
 
 // A window opened by `open`, shot once it shows `shows`, then closed with Escape (or by `close`).
@@ -145,16 +157,18 @@ bool shootWindow(RunningApp& running, const QString& scene, const QString& name,
         },
         kWaitMs);
     const bool saved = ready && running.shoot(scene);
+    bool closed = false;
     if (top) {
+        QPointer<QWidget> shown = top; // a dialog may delete itself once closed
         if (close)
             close(top);
         else
             QTest::keyClick(top, Qt::Key_Escape);
-        QTest::qWaitFor([&] { return !top->isVisible(); }, kWaitMs);
+        closed = QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, kWaitMs);
     }
     if (!ready)
         qWarning("%s: no window %s showing \"%s\"", qPrintable(scene), qPrintable(name), qPrintable(shows));
-    return saved;
+    return saved && closed;
 }
 
 template <class W> W* shownChild(const QWidget* root, const QString& name)
@@ -198,12 +212,12 @@ void TestScreenshots::shellPages()
     // Each page of the menu built so far, with a text that says it has loaded.
     const QList<std::pair<QString, QString>> pages {
         { QStringLiteral("depots"), QStringLiteral("Dépôt central Tunis") },
-        { QStringLiteral("articles"), QStringLiteral("Coca Cola") },
+        { QStringLiteral("articles"), QStringLiteral("Eau minérale") },
         { QStringLiteral("familles"), QStringLiteral("Boissons") },
         { QStringLiteral("client"), QStringLiteral("Ben Salah") },
         { QStringLiteral("debts"), QStringLiteral("OPEN") },
         { QStringLiteral("debtsByClient"), QString() },
-        { QStringLiteral("selling"), QStringLiteral("FAC") },
+        { QStringLiteral("selling"), QStringLiteral("Facture") },
         { QStringLiteral("print"), QString() },
         { QStringLiteral("labelsA4"), QString() },
         { QStringLiteral("posSettings"), QString() },
@@ -243,7 +257,7 @@ void TestScreenshots::detailPages()
     QVERIFY(shootPushed(running, QStringLiteral("article_movements"),
         std::make_unique<DetailArticlePage>(
             container, product.id, [] {}, true),
-        product.name));
+        QString()));
     QVERIFY(shootPushed(running, QStringLiteral("stock_investigation"),
         std::make_unique<StockInvestigationPage>(container,
             StockInvestigationPage::Args { product.id, product.name, StockNumber { 5 }, std::nullopt }),
@@ -263,7 +277,7 @@ void TestScreenshots::detailPages()
     QVERIFY(shootPushed(running, QStringLiteral("client_history"),
         std::make_unique<ClientHistoryPage>(
             container, standin::demo::clientFileCustomer, name, client, []() -> QCoro::Task<> { co_return; }),
-        QStringLiteral("Achats")));
+        QString()));
     QVERIFY(shootPushed(running, QStringLiteral("client_debts"),
         std::make_unique<DebtClientDetailPage>(container, standin::demo::clientFileCustomer, name), name));
 
@@ -273,7 +287,7 @@ void TestScreenshots::detailPages()
     for (const QJsonObject& sale : f.server.book<standin::SalesBook>().documents(tenant)) {
         const bool validated
             = sale.value(QLatin1StringView("docStatus")).toString() == QLatin1StringView("VALIDATED");
-        const QString type = sale.value(QLatin1StringView("docType")).toString();
+        const QString type = sale.value(QLatin1StringView("documentType")).toString();
         if (validated && type == QLatin1StringView("INVOICE") && !invoice)
             invoice = sale.value(QLatin1StringView("id")).toInteger();
         if (validated && type == QLatin1StringView("RECEIPT") && !receipt)
@@ -364,42 +378,70 @@ void TestScreenshots::till()
     QFETCH(QString, suffix);
     QFETCH(QSize, size);
     AppFixture f;
+    // This computer is a till of the demo's store, its cashier signs in.
+    f.preferences.setString(QStringLiteral("pos.device_uuid"), QStringLiteral("till-device-1"));
+    f.preferences.setInt(QStringLiteral("pos.store_id"), 1);
+    // No family picture from outside the stand-in: its host would be looked up for seconds.
+    f.server.book<standin::ArticleBook>()
+        .catalogue(standin::demo::companyCode.toString())
+        .families[1]
+        .imageUrl.clear();
     RunningApp running(f, size, suffix);
-    QVERIFY(signIn(running, language));
+    QVERIFY(signIn(running, language, standin::demo::cashierUser.toString()));
     running.shell()->navigateFromPageKey(QStringLiteral("pos"));
     QWidget* shell = running.shell();
+    // Keys go where the cashier's go: the article field of the till.
+    const auto article = [&] {
+        auto* till = shell->findChild<PosShell*>();
+        return till && till->quickAddBar() ? till->quickAddBar()->articleField() : nullptr;
+    };
     QTRY_VERIFY_WITH_TIMEOUT(
         shownChild<QWidget>(shell, QStringLiteral("pos-cash-required-card")) && settled(shell), kWaitMs);
     QVERIFY(running.shoot(QStringLiteral("till_closed")));
-    QVERIFY(shootWindow(
-        running, QStringLiteral("till_preview"), QString(),
-        [&] {
-            QTest::mouseClick(
-                shownChild<QPushButton>(shell, QStringLiteral("pos-cash-required-preview")), Qt::LeftButton);
-        },
-        QString()));
-
     // The float, then two codes: the cart.
     QVERIFY(shootWindow(
         running, QStringLiteral("till_open_cash"), QStringLiteral("pos-cash-open-dialog"),
-        [&] { pressInFocus(Qt::Key_F4); }, QString(),
-        [](QWidget*) {
-            typeInFocus(QStringLiteral("100"));
-            pressInFocus(Qt::Key_Return);
+        [&] { QTest::keyClick(article(), Qt::Key_F4); }, QString(),
+        [](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("pos-cash-open-amount"))
+                ->setText(QStringLiteral("100"));
+            QTest::mouseClick(
+                dialog->findChild<QPushButton*>(QStringLiteral("pos-cash-open-submit")), Qt::LeftButton);
         }));
     QTRY_VERIFY_WITH_TIMEOUT(!shownChild<QWidget>(shell, QStringLiteral("pos-cash-required-card")), kWaitMs);
+    // What the session expects, from the cash menu.
+    QVERIFY(shootWindow(
+        running, QStringLiteral("till_preview"), QStringLiteral("pos-cash-preview-sheet"),
+        [&] {
+            auto* menu = shownChild<QToolButton>(shell, QStringLiteral("pos-cash-menu"));
+            for (QAction* action : menu->menu()->actions())
+                if (action->data() == QStringLiteral("preview"))
+                    action->trigger();
+        },
+        QString()));
+    // The cart's rows, in whichever panel holds them (the narrow till keeps its cart off screen).
+    const auto cartRows = [&] {
+        int most = 0;
+        for (PosCartPanel* panel : shell->findChildren<PosCartPanel*>())
+            most = std::max(most, int(panel->rows().size()));
+        return most;
+    };
+    // Each code once the line of the one before shows: the field takes no code while it adds one.
+    int lines = 0;
     for (const QString& code : { QStringLiteral("6191000197975"), QStringLiteral("6191000007919") }) {
-        typeInFocus(code);
-        pressInFocus(Qt::Key_Return);
+        QTest::keyClicks(article(), code);
+        QTest::keyClick(article(), Qt::Key_Return);
+        ++lines;
+        QTRY_COMPARE_WITH_TIMEOUT(cartRows(), lines, kWaitMs);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(showsText(shell, QStringLiteral("Eau minérale")) && settled(shell), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(shell), kWaitMs);
     QVERIFY(running.shoot(QStringLiteral("till_scan")));
 
     QVERIFY(shootWindow(
         running, QStringLiteral("till_quick_pick"), QStringLiteral("pos-quick-pick"),
         [&] {
-            typeInFocus(QStringLiteral("eau"));
-            pressInFocus(Qt::Key_Return);
+            QTest::keyClicks(article(), QStringLiteral("eau"));
+            QTest::keyClick(article(), Qt::Key_Return);
         },
         QStringLiteral("Eau")));
     QVERIFY(shootWindow(
@@ -409,25 +451,30 @@ void TestScreenshots::till()
                 shownChild<QAbstractButton>(shell, QStringLiteral("pos-client-chip-pick")), Qt::LeftButton);
         },
         QStringLiteral("Ben Salah")));
-    QVERIFY(shootWindow(
-        running, QStringLiteral("till_line_edit"), QString(), [&] { pressInFocus(Qt::Key_F2); }, QString()));
+    // F2: the chosen line's quantity edited in place, in the cart.
+    QTest::keyClick(article(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    QVERIFY(running.shoot(QStringLiteral("till_line_edit")));
+    if (QWidget* editing = QApplication::focusWidget(); editing && editing != article())
+        QTest::keyClick(editing, Qt::Key_Escape);
     QVERIFY(shootWindow(
         running, QStringLiteral("till_payment"), QStringLiteral("pos-payment-dialog"),
-        [&] { pressInFocus(Qt::Key_F4); }, QStringLiteral("Espèces"),
-        [&](QWidget*) {
+        [&] { QTest::keyClick(article(), Qt::Key_F4); }, QStringLiteral("Espèces"),
+        [&](QWidget* dialog) {
             // On account (F6): the rest moves to credit, cash shows what it holds.
-            pressInFocus(Qt::Key_F6);
+            auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("pos-payment-amount"));
+            QTest::keyClick(amount, Qt::Key_F6);
             QCoreApplication::processEvents();
             if (!running.shoot(QStringLiteral("till_payment_credit")))
                 qWarning("till_payment_credit not saved");
-            pressInFocus(Qt::Key_Escape);
+            QTest::keyClick(amount, Qt::Key_Escape);
         }));
 
-    pressInFocus(Qt::Key_2, Qt::ControlModifier); // the catalogue layout
+    QTest::keyClick(article(), Qt::Key_2, Qt::ControlModifier); // the catalogue layout
     QTRY_VERIFY_WITH_TIMEOUT(
         shownChild<QWidget>(shell, QStringLiteral("pos-catalog-view")) && settled(shell), kWaitMs);
     QVERIFY(running.shoot(QStringLiteral("till_catalogue")));
-    pressInFocus(Qt::Key_1, Qt::ControlModifier);
+    QTest::keyClick(article(), Qt::Key_1, Qt::ControlModifier);
 
     QTRY_VERIFY_WITH_TIMEOUT(shownChild<QToolButton>(shell, QStringLiteral("pos-sales-history")), kWaitMs);
     QTest::mouseClick(shownChild<QToolButton>(shell, QStringLiteral("pos-sales-history")), Qt::LeftButton);

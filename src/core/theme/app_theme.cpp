@@ -196,6 +196,12 @@ QString containerRules(const AppColors& c, const AppSizes& s)
         "QToolBar, QWidget[themeRole=\"appBar\"] { background: %2; color: %3; border: none;"
         " border-bottom: 1px solid rgba(0, 0, 0, 40); }"
         "QWidget[themeRole=\"appBar\"] QLabel, QToolBar QToolButton { color: %3; }"
+        // The filled bar's round icon buttons: no light panel of their own on the blue.
+        "QWidget[themeRole=\"appBar\"] QToolButton { background: transparent; border: none;"
+        " border-radius: 18px; padding: 6px; }"
+        "QWidget[themeRole=\"appBar\"] QToolButton:hover, QWidget[themeRole=\"appBar\"] QToolButton:focus"
+        " { background: rgba(255, 255, 255, 46); }"
+        "QWidget[themeRole=\"appBar\"] QToolButton:pressed { background: rgba(255, 255, 255, 77); }"
         "QFrame[themeRole=\"card\"] { background: %4; border: 1px solid %5; border-radius: %6px;"
         " margin: %7px; }"
         "QToolTip { background: %8; color: %9; border: none; padding: 4px 8px; }"

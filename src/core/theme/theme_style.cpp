@@ -4,7 +4,6 @@
 
 #include "core/theme/app_theme.h"
 
-#include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -35,9 +34,13 @@ double luminance(const QColor& color)
         + 0.0722 * channel(over(color.blue()));
 }
 
-// A theme icon that would melt into the button's fill takes the button's text colour.
-void fitIconToFill(QAbstractButton* button)
+// A theme icon that would melt into the button's fill takes the button's text colour. Only a
+// push button that is not flat is drawn with the fill of its palette; a tool button's palette
+// says nothing of what is under it.
+void fitIconToFill(QPushButton* button)
 {
+    if (button->isFlat())
+        return;
     const QIcon icon = button->icon();
     if (icon.isNull())
         return;
@@ -94,7 +97,7 @@ void ThemeStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     markRefusal(widget);
-    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QDialog*>(widget))
+    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QDialog*>(widget))
         widget->installEventFilter(this);
 }
 
@@ -110,7 +113,7 @@ bool ThemeStyle::eventFilter(QObject* watched, QEvent* event)
     // set since the last paint is seen too.
     if (event->type() != QEvent::Paint)
         return false;
-    if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
         fitIconToFill(button);
         return false;
     }

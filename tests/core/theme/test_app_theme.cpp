@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/theme/material_icons.h"
 
@@ -90,6 +91,7 @@ private slots:
     void checkedButtonDiffersFromUnchecked();
     void iconOnAFilledButtonShowsOnItsFill_data();
     void iconOnAFilledButtonShowsOnItsFill();
+    void iconOfAToolButtonOnABarKeepsItsColour();
     void comboPopupShowsEveryEntry();
     void dialogHasAnEdgeAndAWhiteBackground();
     void destructiveButtonDiffersFromTextButton();
@@ -283,6 +285,29 @@ void TestAppTheme::iconOnAFilledButtonShowsOnItsFill()
     const QImage glyph = image.copy(0, 0, AppTheme::sizes().buttonPaddingH + 24, image.height());
     QCOMPARE(glyph.pixelColor(2, 2), AppTheme::colors().primary);
     QVERIFY2(pixelsOf(glyph, shownIn) > 20, qPrintable(QString::number(pixelsOf(glyph, shownIn))));
+}
+
+// A tool button draws no fill of its palette's: a white arrow on the blue page bar stays white.
+void TestAppTheme::iconOfAToolButtonOnABarKeepsItsColour()
+{
+    QWidget bar;
+    bar.setProperty("themeRole", QStringLiteral("appBar"));
+    bar.setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(&bar);
+    auto* back = new QToolButton(&bar);
+    back->setAutoRaise(true);
+    back->setIcon(AppIcons::icon(AppIcon::back, AppTheme::colors().onPrimary));
+    back->setIconSize(QSize(22, 22));
+    row->addWidget(back);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowActive(&bar));
+    back->setFocus();
+    const QImage image = bar.grab().toImage();
+    int light = 0; // the arrow's pixels, white or nearly, over the blue
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            light += image.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+    QVERIFY2(light > 20, qPrintable(QString::number(light)));
 }
 
 void TestAppTheme::comboPopupShowsEveryEntry()

@@ -34,6 +34,7 @@ void TestElidedLinesLabel::linesAndEllipsis()
     ElidedLinesLabel label(2);
     label.setFullText(text);
     label.resize(120, label.heightForWidth(120));
+    label.show(); // a hidden widget hears of its new size only once shown
     const QStringList shown = label.text().split(QLatin1Char('\n'));
     const QFontMetrics metrics(label.font());
     QCOMPARE(int(shown.size()), lines);

@@ -87,9 +87,12 @@ void TestPosScreenFit::catalogueCartRowsShowWhole()
         }
         auto* name = row->findChild<ElidedLinesLabel*>(QStringLiteral("pos-cart-name-") + id);
         QVERIFY(name);
-        // Two lines at most, each whole: the label is as high as its lines.
+        // Two lines at most, each whole: the label is at least as high as its lines (a row of
+        // one line may be taller, for its buttons).
         QVERIFY(name->text().count(QLatin1Char('\n')) <= 1);
-        QCOMPARE(name->height(), name->heightForWidth(name->width()));
+        QVERIFY2(name->height() >= name->heightForWidth(name->width()),
+            qPrintable(
+                QStringLiteral("%1 < %2").arg(name->height()).arg(name->heightForWidth(name->width()))));
         QVERIFY(wholeInside(name, panel));
         // The name above the figures where the panel is narrow, beside them where it is wide.
         auto* total = row->findChild<QLabel*>(QStringLiteral("pos-cart-total-") + id);

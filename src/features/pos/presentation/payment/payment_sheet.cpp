@@ -41,17 +41,23 @@ QLabel* label(const QString& text, QWidget* parent, const QString& style = {}, c
     return l;
 }
 
-// `look` is a style sheet of the page, or the name of one of the theme's variants.
-QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QString& look)
+QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QString& style = {})
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    if (look.contains(QLatin1Char('{')))
-        b->setStyleSheet(look);
-    else if (!look.isEmpty())
-        b->setProperty("variant", look);
+    if (!style.isEmpty())
+        b->setStyleSheet(style);
     b->setMinimumHeight(44);
+    return b;
+}
+
+// One of the theme's buttons ("outlined", "text"): its label colour comes from the theme, where
+// a bare style of the page would leave it in the filled buttons' white, white on white.
+QPushButton* themeButton(const QString& text, const QString& name, QWidget* parent, const char* variant)
+{
+    QPushButton* b = button(text, name, parent);
+    b->setProperty("variant", QString::fromLatin1(variant));
     return b;
 }
 
@@ -62,10 +68,6 @@ QString filled(const QColor& background, const QColor& text)
                           "color: %4; }")
         .arg(css(background), css(text), css(AppTheme::colors().divider), css(AppTheme::colors().disabled));
 }
-
-// The theme's outlined button: the label in the primary colour, whatever the app's filled buttons
-// use; a bare style of the page would leave it white on white.
-QString outlined() { return QStringLiteral("outlined"); }
 
 // The label's own text colour (not the one it would take from its button), set only when it
 // changes: the sheet refreshes on every key.
@@ -201,10 +203,12 @@ QWidget* PaymentSheet::buildAmountEditor(QWidget* parent)
         QStringLiteral("pos-payment-surplus"));
     column->addWidget(m_parts.surplus);
     auto* quick = new QHBoxLayout;
-    auto* exact
-        = button(QStringLiteral("Montant exact"), QStringLiteral("pos-payment-quick-exact"), box, outlined());
-    auto* plus10 = button(QStringLiteral("+10"), QStringLiteral("pos-payment-quick-10"), box, outlined());
-    auto* plus20 = button(QStringLiteral("+20"), QStringLiteral("pos-payment-quick-20"), box, outlined());
+    auto* exact = themeButton(
+        QStringLiteral("Montant exact"), QStringLiteral("pos-payment-quick-exact"), box, "outlined");
+    auto* plus10
+        = themeButton(QStringLiteral("+10"), QStringLiteral("pos-payment-quick-10"), box, "outlined");
+    auto* plus20
+        = themeButton(QStringLiteral("+20"), QStringLiteral("pos-payment-quick-20"), box, "outlined");
     connect(exact, &QPushButton::clicked, this, [this] {
         m_model.applyQuickExact();
         syncField();
@@ -263,8 +267,7 @@ QWidget* PaymentSheet::buildMealBox(QWidget* parent)
 QPushButton* PaymentSheet::channelButton(PaymentChannel channel, bool expanded, QWidget* parent)
 {
     auto* b = button(QString(),
-        expanded ? QString() : QStringLiteral("pos-payment-method-") + channelName(channel), parent,
-        QString());
+        expanded ? QString() : QStringLiteral("pos-payment-method-") + channelName(channel), parent);
     b->setProperty("channel", int(channel));
     b->setCheckable(true); // the active method is the checked one, drawn filled by the theme
     b->setMinimumHeight(52);
@@ -300,7 +303,7 @@ QPushButton* PaymentSheet::channelButton(PaymentChannel channel, bool expanded, 
 
 QPushButton* PaymentSheet::clearButton(const QString& text, QWidget* parent)
 {
-    auto* clear = button(text, QStringLiteral("pos-payment-clear"), parent, outlined());
+    auto* clear = themeButton(text, QStringLiteral("pos-payment-clear"), parent, "outlined");
     clear->setIcon(MaterialIcons::icon(QStringLiteral("cleaning_services"), AppTheme::colors().textPrimary));
     connect(clear, &QPushButton::clicked, this, [this] {
         m_model.clearAllAmounts();
@@ -385,7 +388,8 @@ QWidget* PaymentSheet::buildCompactMedium()
     connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
     column->addWidget(print);
     auto* row = new QHBoxLayout;
-    auto* cancel = button(QStringLiteral("Annuler"), QStringLiteral("pos-payment-cancel"), page, outlined());
+    auto* cancel
+        = themeButton(QStringLiteral("Annuler"), QStringLiteral("pos-payment-cancel"), page, "outlined");
     connect(cancel, &QPushButton::clicked, this, [this] { onCancel(); });
     auto* validate = button(QStringLiteral("Valider"), QStringLiteral("pos-payment-validate"), page,
         filled(AppTheme::colors().primary, AppTheme::colors().onPrimary));
@@ -474,8 +478,8 @@ QWidget* PaymentSheet::buildExpanded()
     auto* print = button(QStringLiteral("Valider + imprimer (Ctrl+P)"),
         QStringLiteral("pos-payment-validate-print"), page, filled(AppTheme::colors().secondary, Qt::black));
     connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
-    auto* cancel = button(QStringLiteral("Annuler (Échap)"), QStringLiteral("pos-payment-cancel"), page,
-        QStringLiteral("text"));
+    auto* cancel
+        = themeButton(QStringLiteral("Annuler (Échap)"), QStringLiteral("pos-payment-cancel"), page, "text");
     connect(cancel, &QPushButton::clicked, this, [this] { onCancel(); });
     right->addWidget(validate);
     right->addWidget(print);
