@@ -2,6 +2,7 @@
 
 #include "standin/books/till_credit_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "standin/receipt_printer.h"
 #include "standin/routes/notification_routes.h"
 #include "standin/standin_server.h"
@@ -28,6 +29,7 @@ struct Options {
     quint16 port = 8181;
     int emitEverySeconds = 0; // 0: no demo notifications
     std::optional<quint16> receiptPrinterPort; // none: no receipt printer
+    QList<Fault> faults;
 };
 
 Options parseOptions(const QCoreApplication& app)
@@ -58,7 +60,15 @@ Options parseOptions(const QCoreApplication& app)
         QStringLiteral("Also act as a network receipt printer on this TCP port of 127.0.0.1 (0 picks a free "
                        "one): each job's size and first bytes are logged."),
         QStringLiteral("port"));
-    parser.addOptions({ port, host, basePath, password, emitEvery, receiptPrinter });
+    const QCommandLineOption fault(QStringLiteral("fault"),
+        QStringLiteral("Act as a faulty network or server for chosen requests; may be repeated. ")
+            + FaultSwitch::usage()
+            + QStringLiteral(
+                " Example: --fault \"POST /api/cart-item/** reset\". While it runs: POST, GET or "
+                "DELETE <base>/dev/faults (body {\"method\": \"POST\", \"path\": "
+                "\"/api/cart-item/**\", \"fault\": \"hold=30\", \"times\": 1})."),
+        QStringLiteral("fault"));
+    parser.addOptions({ port, host, basePath, password, emitEvery, receiptPrinter, fault });
     parser.process(app);
 
     Options options;
@@ -79,6 +89,15 @@ Options parseOptions(const QCoreApplication& app)
         options.receiptPrinterPort = parser.value(receiptPrinter).toUShort(&ok);
         if (!ok)
             parser.showHelp(1);
+    }
+    for (const QString& text : parser.values(fault)) {
+        QString error;
+        const std::optional<Fault> parsed = Fault::parse(text, &error);
+        if (!parsed) {
+            QTextStream(stderr) << "--fault \"" << text << "\": " << error << Qt::endl;
+            parser.showHelp(1);
+        }
+        options.faults.append(*parsed);
     }
     options.host = parser.value(host);
     if (options.host == QLatin1String("localhost"))
@@ -169,7 +188,11 @@ int main(int argc, char* argv[])
         return 1;
     }
     seedTillCreditDemo(server);
+    for (const Fault& fault : options.faults)
+        server.faults().add(fault);
     printBanner(server, out);
+    for (const Fault& fault : options.faults)
+        out << "  Fault:         " << fault.describe() << Qt::endl;
 
     // A printer that cannot listen is told about; the server goes on without it.
     StandinReceiptPrinter printer;
@@ -198,6 +221,10 @@ int main(int argc, char* argv[])
     QObject::connect(&server, &StandinServer::requestAnswered, &app,
         [&out](const QByteArray& method, const QString& rawPath, int status) {
             out << method << ' ' << rawPath << ' ' << status << Qt::endl;
+        });
+    QObject::connect(&server, &StandinServer::faultApplied, &app,
+        [&out](const QByteArray& method, const QString& rawPath, const QString& fault) {
+            out << method << ' ' << rawPath << " FAULT " << fault << Qt::endl;
         });
     return app.exec();
 }

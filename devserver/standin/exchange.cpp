@@ -4,6 +4,8 @@
 
 #include <QMetaEnum>
 
+#include <utility>
+
 namespace zantiro::standin {
 
 Exchange::Exchange(QHttpServerResponder&& responder, StandinServer* server, const HttpRequest& request)
@@ -46,6 +48,11 @@ void Exchange::writeAnswer(const Answer& answer)
 {
     if (m_answered)
         return;
+    if (m_divert) {
+        const std::function<void(const Answer&)> divert = std::exchange(m_divert, {});
+        divert(answer);
+        return;
+    }
     if (!isConnected()) {
         m_answered = true;
         return;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <functional>
 #include <optional>
 
 namespace zantiro::standin {
@@ -29,6 +30,9 @@ public:
     const QString& path() const { return m_path; }
 
     void writeAnswer(const Answer& answer);
+    // The next answer goes to `divert` instead of the client (a fault's doing), which may write
+    // another with writeAnswer, now or later.
+    void divertNextAnswer(std::function<void(const Answer&)> divert) { m_divert = std::move(divert); }
 
     // Headers of a chunked event stream; chunks follow with writeChunk.
     bool beginStream(int status, const HeaderList& headers);
@@ -59,6 +63,7 @@ private:
     bool m_streaming = false;
     bool m_streamEnded = false;
     bool m_chunked = true;
+    std::function<void(const Answer&)> m_divert;
 };
 
 } // namespace zantiro::standin

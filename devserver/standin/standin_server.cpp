@@ -9,9 +9,11 @@
 #include <QHttpServerResponder>
 #include <QMetaEnum>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -72,6 +74,7 @@ StandinServer::~StandinServer()
 {
     // Held answers and streams point into the endpoint's sockets: let them go first.
     m_held.clear();
+    m_faultHeld.clear();
     m_streams.clear();
     m_pumps.clear();
     m_endpoint.reset();
@@ -353,6 +356,12 @@ void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder
     }
     // A handler may register routes: keep our own copy of it.
     const AsyncHandler handler = route->handler;
+    if (!request.path.startsWith(QLatin1String("/dev/"))) {
+        if (const std::optional<Fault> fault = m_faults.take(request.method, request.path)) {
+            if (!applyFault(*fault, request, reply))
+                return;
+        }
+    }
     try {
         handler(request, reply);
     } catch (const std::exception& error) {
@@ -360,6 +369,55 @@ void StandinServer::dispatch(const QHttpServerRequest& raw, QHttpServerResponder
             reply.send(Answer::problem(500, {}, QString::fromUtf8(error.what()),
                 QStringLiteral("STANDIN_HANDLER_ERROR"), request.rawPath));
     }
+}
+
+bool StandinServer::applyFault(const Fault& fault, const HttpRequest& request, const Responder& reply)
+{
+    Q_EMIT faultApplied(request.method, request.rawPath, fault.describe());
+    const std::shared_ptr<Exchange>& exchange = reply.exchange();
+    const std::weak_ptr<Exchange> weak = exchange;
+    switch (fault.kind) {
+    case FaultKind::drop:
+        reply.drop();
+        return false;
+    case FaultKind::status:
+        reply.send(Answer::problem(fault.status, QStringLiteral("Erreur simulée"),
+            Fault::statusDetail(fault.status), QStringLiteral("STANDIN_FAULT"), request.rawPath));
+        return false;
+    case FaultKind::reset:
+        exchange->divertNextAnswer([weak](const Answer&) {
+            if (const std::shared_ptr<Exchange> held = weak.lock())
+                held->abort();
+        });
+        return true;
+    case FaultKind::hold:
+        // Kept by the server, not the timer: an answer still held goes before the sockets do.
+        exchange->divertNextAnswer([this, weak, seconds = fault.seconds](const Answer& answer) {
+            if (const std::shared_ptr<Exchange> held = weak.lock())
+                m_faultHeld.append(Responder(held));
+            QTimer::singleShot(std::chrono::seconds(seconds), this, [this, weak, answer] {
+                const std::shared_ptr<Exchange> held = weak.lock();
+                if (!held)
+                    return;
+                held->writeAnswer(answer);
+                m_faultHeld.removeIf([&held](const Responder& r) { return r.exchange() == held; });
+            });
+        });
+        return true;
+    case FaultKind::malformed:
+        exchange->divertNextAnswer([weak](const Answer& answer) {
+            const std::shared_ptr<Exchange> held = weak.lock();
+            if (!held)
+                return;
+            const QByteArray cut = answer.body.isEmpty()
+                ? QByteArrayLiteral("{")
+                : answer.body.left(std::max<qsizetype>(answer.body.size() / 2, 1));
+            held->writeAnswer(Answer::raw(answer.status, cut,
+                answer.contentType.isEmpty() ? QByteArrayLiteral("application/json") : answer.contentType));
+        });
+        return true;
+    }
+    return true;
 }
 
 void StandinServer::noteAnswered(const Exchange& exchange, int status)

@@ -2,6 +2,7 @@
 
 #include "standin/answer.h"
 #include "standin/event_stream.h"
+#include "standin/faults.h"
 #include "standin/http_request.h"
 #include "standin/long_answer.h"
 #include "standin/responder.h"
@@ -98,6 +99,10 @@ public:
     // Streams still open, all of them or those opened by requests to the path.
     QList<std::shared_ptr<EventStream>> openStreams(const QString& path = {}) const;
 
+    // A faulty network or server for chosen requests of the API (never the "/dev/" routes): set
+    // by tests, by --fault and by the "/dev/faults" routes. Applied after the sign-in check.
+    FaultSwitch& faults() { return m_faults; }
+
     // Tokens: issued at sign-in, or directly by a test.
     QString issueToken(const QString& tenant, const QString& username);
     std::optional<Session> sessionForToken(const QString& token) const;
@@ -114,6 +119,8 @@ public:
 Q_SIGNALS:
     // Emitted when a status line is written (an event stream counts when it opens).
     void requestAnswered(const QByteArray& method, const QString& rawPath, int status);
+    // A fault of faults() took a request.
+    void faultApplied(const QByteArray& method, const QString& rawPath, const QString& fault);
 
 private:
     friend class Exchange;
@@ -134,6 +141,8 @@ private:
     HttpRequest toHttpRequest(const QHttpServerRequest& request);
     const Route* findRoute(HttpRequest& request, bool* pathKnown) const;
     void noteAnswered(const Exchange& exchange, int status);
+    // False when the fault answered in the route's place.
+    bool applyFault(const Fault& fault, const HttpRequest& request, const Responder& reply);
     void trackStream(const std::shared_ptr<EventStream>& stream);
 
     StandinSettings m_settings;
@@ -146,6 +155,8 @@ private:
     QList<HttpRequest> m_log;
     quint64 m_sequence = 0;
     QList<Responder> m_held;
+    FaultSwitch m_faults;
+    QList<Responder> m_faultHeld; // answers a hold fault writes later
     QList<std::shared_ptr<EventStream>> m_streams;
     QList<std::shared_ptr<LongAnswerPump>> m_pumps;
     QList<QHostAddress> m_addresses;

@@ -13,6 +13,7 @@
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/printing/presentation/public/printing_feature.h"
+#include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
 
 namespace zantiro {
@@ -48,6 +49,7 @@ void registerFeatures(FeatureContext& context)
     registerPrintingFeature(context);
     registerDebtsFeature(context);
     registerSellingFeature(context);
+    registerQuotationFeature(context);
 }
 
 } // namespace zantiro

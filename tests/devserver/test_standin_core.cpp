@@ -40,6 +40,11 @@ private Q_SLOTS:
     void streamedEvents();
     void streamDropped();
     void serverGoneWithPendingAnswers();
+    void faultWords_data();
+    void faultWords();
+    void faultsTakeTheirRequests_data();
+    void faultsTakeTheirRequests();
+    void faultsFromTheDevRoute();
 
 private:
     std::unique_ptr<StandinServer> m_server;
@@ -385,6 +390,130 @@ void StandinCoreTest::serverGoneWithPendingAnswers()
     QTRY_VERIFY(stream->isFinished() && slow->isFinished() && held->isFinished());
     QVERIFY(slow->error() != QNetworkReply::NoError);
     QVERIFY(held->error() != QNetworkReply::NoError);
+}
+
+void StandinCoreTest::faultWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read"); // Fault::describe(); empty: refused
+    QTest::newRow("reset, once by default") << "post /api/cart-item/** reset"
+                                            << "POST /api/cart-item/** reset 1";
+    QTest::newRow("hold, twice") << "PATCH /api/cart-item/*/shopping-cart/* hold=30 2"
+                                 << "PATCH /api/cart-item/*/shopping-cart/* hold=30 2";
+    QTest::newRow("any method, every request") << "* /api/shopping-cart/** status=409 0"
+                                               << "* /api/shopping-cart/** status=409 0";
+    QTest::newRow("drop") << "DELETE /api/cart-item/{id} drop"
+                          << "DELETE /api/cart-item/{id} drop 1";
+    QTest::newRow("malformed") << "POST /api/x malformed"
+                               << "POST /api/x malformed 1";
+    QTest::newRow("no fault") << "POST /api/x"
+                              << "";
+    QTest::newRow("unknown fault") << "POST /api/x explode"
+                                   << "";
+    QTest::newRow("status out of range") << "POST /api/x status=42"
+                                         << "";
+    QTest::newRow("hold without seconds") << "POST /api/x hold"
+                                          << "";
+    QTest::newRow("relative path") << "POST api/x reset"
+                                   << "";
+    QTest::newRow("times not a number") << "POST /api/x reset often"
+                                        << "";
+}
+
+void StandinCoreTest::faultWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+    QString error;
+    const std::optional<Fault> fault = Fault::parse(text, &error);
+    QCOMPARE(fault ? fault->describe() : QString(), read);
+    QCOMPARE(error.isEmpty(), fault.has_value());
+}
+
+void StandinCoreTest::faultsTakeTheirRequests_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("taken"); // the fault applies to the request
+    QTest::addColumn<int>("status"); // of the answer; 0: none came
+    QTest::addColumn<bool>("carriedOut"); // the route ran
+    QTest::addColumn<bool>("json"); // the answer's body reads as JSON
+    QTest::newRow("reset") << "POST /api/faulty reset 0" << true << 0 << true << false;
+    QTest::newRow("drop") << "POST /api/faulty drop 0" << true << 0 << false << false;
+    QTest::newRow("status 409") << "POST /api/faulty status=409" << true << 409 << false << true;
+    QTest::newRow("malformed") << "POST /api/faulty malformed" << true << 201 << true << false;
+    QTest::newRow("hold") << "POST /api/faulty hold=1" << true << 201 << true << true;
+    QTest::newRow("any method, the rest of the path")
+        << "* /api/** status=503" << true << 503 << false << true;
+    QTest::newRow("another method") << "GET /api/faulty status=500" << false << 201 << true << true;
+    QTest::newRow("another path") << "POST /api/faulty/* status=500" << false << 201 << true << true;
+}
+
+// Real requests through each fault; a fault taken once lets the next request through.
+void StandinCoreTest::faultsTakeTheirRequests()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, taken);
+    QFETCH(int, status);
+    QFETCH(bool, carriedOut);
+    QFETCH(bool, json);
+    int ran = 0;
+    m_server->route(
+        "POST", QStringLiteral("/api/faulty"),
+        [&ran](const HttpRequest&) {
+            ++ran;
+            return Answer::json(201, QJsonObject { { QStringLiteral("stored"), ran } });
+        },
+        StandinServer::Access::Public);
+    m_server->faults().add(*Fault::parse(fault));
+    QSignalSpy applied(m_server.get(), &StandinServer::faultApplied);
+
+    QElapsedTimer clock;
+    clock.start();
+    const ClientReply answer = m_client->send("POST", QStringLiteral("/api/faulty"), "{}");
+    QCOMPARE(answer.status, status);
+    QCOMPARE(ran > 0, carriedOut);
+    QCOMPARE(QJsonDocument::fromJson(answer.body).isObject(), json);
+    QCOMPARE(applied.count() > 0, taken);
+    if (fault.contains(QLatin1String("hold")))
+        QVERIFY(clock.elapsed() >= 950);
+    if (status == 409)
+        QCOMPARE(answer.json().value(QStringLiteral("code")).toString(), QStringLiteral("STANDIN_FAULT"));
+
+    if (!fault.endsWith(QLatin1String(" 0"))) {
+        m_server->faults().clear();
+        QCOMPARE(m_client->send("POST", QStringLiteral("/api/faulty"), "{}").status, 201);
+    }
+}
+
+void StandinCoreTest::faultsFromTheDevRoute()
+{
+    const QByteArray fault
+        = R"({"method": "post", "path": "/api/faulty", "fault": "status=500", "times": 2})";
+    const ClientReply added = m_client->send("POST", QStringLiteral("/dev/faults"), fault);
+    QCOMPARE(added.status, 201);
+    const QJsonArray listed = m_client->get(QStringLiteral("/dev/faults")).json().value("faults").toArray();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().toObject().value("method").toString(), QStringLiteral("POST"));
+    QCOMPARE(listed.first().toObject().value("fault").toString(), QStringLiteral("status=500"));
+    m_server->answerWith("POST", QStringLiteral("/api/faulty"), Answer::json(200, QJsonObject {}));
+    QCOMPARE(m_client->send("POST", QStringLiteral("/api/faulty"), "{}").status, 500);
+    QCOMPARE(m_client->send("POST", QStringLiteral("/api/faulty"), "{}").status, 500);
+    QCOMPARE(m_client->send("POST", QStringLiteral("/api/faulty"), "{}").status, 200);
+
+    // A fault on every path leaves the switch itself alone.
+    const QJsonObject everywhere { { QStringLiteral("method"), QStringLiteral("*") },
+        { QStringLiteral("path"), QStringLiteral("/**") },
+        { QStringLiteral("fault"), QStringLiteral("drop") }, { QStringLiteral("times"), QJsonValue(0) } };
+    QCOMPARE(m_client->send("POST", QStringLiteral("/dev/faults"), QJsonDocument(everywhere).toJson()).status,
+        201);
+    QCOMPARE(m_client->send("DELETE", QStringLiteral("/dev/faults")).status, 204);
+    QVERIFY(m_server->faults().faults().isEmpty());
+    QCOMPARE(m_client->send("POST", QStringLiteral("/api/faulty"), "{}").status, 200);
+
+    const ClientReply refused
+        = m_client->send("POST", QStringLiteral("/dev/faults"), R"({"path": "/api/x", "fault": "explode"})");
+    QCOMPARE(refused.status, 400);
+    QVERIFY(refused.json().value("detail").toString().contains(QStringLiteral("unknown fault")));
 }
 
 QTEST_GUILESS_MAIN(StandinCoreTest)

@@ -13,7 +13,8 @@
 namespace zantiro::test {
 
 AppFixture::AppFixture(AppFixtureOptions options)
-    : m_options(options)
+    : HttpFixture(options.receiveTimeout)
+    , m_options(options)
 {
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=") + server.baseUrl().toString());
     client->reauthInterceptor().setPrompt(relogin);

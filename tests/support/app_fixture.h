@@ -29,6 +29,8 @@ public:
 struct AppFixtureOptions {
     // The container's clock and timers are the fixture's manual scheduler instead of real ones.
     bool manualClock = false;
+    // The client's receive time-out (a real timer of the transport).
+    std::chrono::milliseconds receiveTimeout { 10'000 };
 };
 
 // The HTTP fixture as the app sees it: the stand-in's address as the configured base URL, the

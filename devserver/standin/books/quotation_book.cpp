@@ -1,43 +1,263 @@
 #include "standin/books/quotation_book.h"
 
-#include "standin/demo_data.h"
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zantiro::standin {
 
-QuotationBook::QuotationBook()
+namespace {
+
+double r3(double value) { return std::round(value * 1000) / 1000; }
+
+QJsonValue textOrNull(const QJsonValue& value) { return value.isString() ? value : QJsonValue(); }
+
+QJsonValue nameOrNull(const QString& name) { return name.isEmpty() ? QJsonValue() : QJsonValue(name); }
+
+struct DemoLine {
+    int productId;
+    double quantity;
+    double discount; // a fraction
+};
+
+struct DemoQuotation {
+    const char* status;
+    int clientId;
+    int warehouseId; // 0: none
+    const char* project;
+    const char* site;
+    double depositRate;
+    // Accepted ones: needs manufacturing, prepared, delivery note issued.
+    bool manufacturing;
+    bool prepared;
+    bool delivered;
+    QList<DemoLine> lines;
+};
+
+// Every status, and the accepted ones at each step of their way to a delivery note.
+QList<DemoQuotation> demoQuotations()
 {
-    m_byTenant.insert(demo::companyCode.toString(),
-        {
-            Quotation { 1, QStringLiteral("DV-2026-0001"), QStringLiteral("Société Horizon SARL"),
-                QDate(2026, 1, 12),
-                {
-                    { QStringLiteral("Cahier 96 pages"), 50, 2.35, 0.19 },
-                    { QStringLiteral("Stylo bille bleu (boîte de 50)"), 4, 18.9, 0.19 },
-                    { QStringLiteral("Ramette papier A4 80 g"), 20, 11.5, 0.19 },
-                } },
-            Quotation { 2, QStringLiteral("DV-2026-0002"), QStringLiteral("Café des Arts"), QDate(2026, 2, 3),
-                {
-                    { QStringLiteral("Machine à café expresso"), 1, 1450, 0.19 },
-                    { QStringLiteral("Moulin à café professionnel"), 1, 620, 0.19 },
-                    { QStringLiteral("Tasses porcelaine (lot de 12)"), 6, 38, 0.19 },
-                    { QStringLiteral("Installation et mise en service"), 1, 150, 0.07 },
-                } },
-            Quotation { 3, QStringLiteral("DV-2026-0003"), QStringLiteral("Mohamed Ben Salah"),
-                QDate(2026, 2, 20),
-                {
-                    { QStringLiteral("Huile d'olive extra vierge 5 L"), 12, 42.5, 0 },
-                    { QStringLiteral("Dattes Deglet Nour 1 kg"), 30, 9.8, 0 },
-                } },
-        });
+    return {
+        { "DRAFT", 2, 1, nullptr, nullptr, 0, false, false, false, { { 1, 12, 0 }, { 14, 6, 0 } } },
+        { "DRAFT", 5, 1, "Magasin Nabeul", "Route de Tunis, Nabeul", 30, false, false, false,
+            { { 3, 48, 0.05 }, { 27, 24, 0 }, { 52, 10, 0 } } },
+        { "DRAFT", 3, 2, nullptr, nullptr, 0, false, false, false, { { 8, 3, 0 } } },
+        { "DRAFT", 10, 3, "Équipement bureaux", "Zone industrielle Ben Arous", 20, false, false, false,
+            { { 55, 40, 0.1 }, { 115, 40, 0.1 }, { 175, 12, 0 } } },
+        { "DRAFT", 15, 1, nullptr, nullptr, 0, false, false, false, { { 56, 100, 0 }, { 116, 50, 0 } } },
+        { "DRAFT", 20, 4, "Salon professionnel", "Parc des expositions, Sfax", 30, false, false, false,
+            { { 2, 60, 0 }, { 62, 30, 0 } } },
+        { "DRAFT", 7, 5, nullptr, nullptr, 0, false, false, false, { { 22, 5, 0 } } },
+        { "DRAFT", 25, 1, "Chantier Lac 2", "Rue du Lac Léman, Tunis", 40, false, false, false,
+            { { 60, 2, 0 }, { 120, 2, 0 }, { 180, 1, 0 } } },
+        { "SENT", 30, 2, "Réception mariage", "Bizerte", 30, false, false, false,
+            { { 4, 200, 0.05 }, { 16, 120, 0.05 } } },
+        { "SENT", 35, 3, nullptr, nullptr, 0, false, false, false, { { 57, 24, 0 }, { 117, 24, 0 } } },
+        { "SENT", 12, 1, nullptr, nullptr, 0, false, false, false, { { 9, 10, 0 } } },
+        { "SENT", 40, 4, "Rénovation hôtel", "Boulevard du 14 Janvier, Sousse", 25, false, false, false,
+            { { 24, 80, 0.1 }, { 48, 80, 0.1 }, { 72, 40, 0 } } },
+        { "SENT", 45, 5, nullptr, nullptr, 0, false, false, false, { { 11, 30, 0 } } },
+        { "SENT", 6, 1, nullptr, nullptr, 0, false, false, false, { { 33, 4, 0 }, { 45, 4, 0 } } },
+        { "ACCEPTED", 5, 1, "Magasin Hammamet", "Avenue de la République, Hammamet", 30, false, false, false,
+            { { 5, 36, 0 }, { 17, 36, 0 } } },
+        { "ACCEPTED", 10, 3, "Mobilier sur mesure", "Ben Arous", 50, true, false, false,
+            { { 60, 6, 0 }, { 120, 6, 0 } } },
+        { "ACCEPTED", 20, 4, "Vitrines réfrigérées", "Sfax", 40, true, true, false, { { 180, 3, 0 } } },
+        { "ACCEPTED", 25, 1, nullptr, nullptr, 30, false, false, true, { { 6, 20, 0 }, { 18, 20, 0 } } },
+        { "ACCEPTED", 2, 2, nullptr, nullptr, 0, false, false, false, { { 7, 8, 0 } } },
+        { "ACCEPTED", 15, 0, "Papeterie rentrée", nullptr, 20, false, false, false,
+            { { 11, 500, 0.15 }, { 23, 300, 0.15 } } },
+        { "ACCEPTED", 35, 5, nullptr, nullptr, 30, true, true, true, { { 240, 2, 0 } } },
+        { "ACCEPTED", 40, 3, "Cuisine de l'hôtel", "Sousse", 30, false, false, true,
+            { { 12, 10, 0 }, { 24, 10, 0 }, { 36, 10, 0 } } },
+        { "ACCEPTED", 3, 1, nullptr, nullptr, 0, true, false, false, { { 252, 1, 0 } } },
+        { "ACCEPTED", 45, 2, nullptr, nullptr, 10, false, false, false, { { 13, 50, 0 } } },
+        { "REJECTED", 30, 1, nullptr, nullptr, 0, false, false, false, { { 19, 15, 0 } } },
+        { "REJECTED", 4, 2, nullptr, nullptr, 0, false, false, false, { { 21, 2, 0 }, { 31, 2, 0 } } },
+        { "REJECTED", 12, 3, "Comptoir", "Tunis", 20, false, false, false, { { 41, 6, 0.05 } } },
+        { "CANCELED", 7, 4, nullptr, nullptr, 0, false, false, false, { { 43, 9, 0 } } },
+        { "CANCELED", 20, 5, nullptr, nullptr, 30, false, false, false, { { 47, 12, 0 }, { 59, 12, 0 } } },
+        { "CANCELED", 10, 1, nullptr, nullptr, 0, false, false, false, { { 53, 1, 0 } } },
+    };
 }
 
-std::optional<Quotation> QuotationBook::find(const QString& tenant, qint64 id) const
+} // namespace
+
+QJsonObject* QuotationBook::stored(const QString& tenant, qint64 id)
 {
-    for (const Quotation& quotation : m_byTenant.value(tenant)) {
-        if (quotation.id == id)
+    const auto company = m_companies.find(tenant);
+    if (company == m_companies.end())
+        return nullptr;
+    for (QJsonObject& quotation : company->quotations)
+        if (quotation.value(QLatin1StringView("id")).toInteger() == id)
+            return &quotation;
+    return nullptr;
+}
+
+QList<QJsonObject> QuotationBook::quotations(const QString& tenant) const
+{
+    QList<QJsonObject> out = m_companies.value(tenant).quotations;
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::optional<QJsonObject> QuotationBook::find(const QString& tenant, qint64 id) const
+{
+    for (const QJsonObject& quotation : m_companies.value(tenant).quotations)
+        if (quotation.value(QLatin1StringView("id")).toInteger() == id)
             return quotation;
-    }
     return std::nullopt;
+}
+
+// The editor's body as the server stores it: names from the records, lines numbered in order,
+// kept ids kept, new ones given, code and name from the catalogue, every total counted.
+QJsonObject QuotationBook::priced(
+    const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body)
+{
+    const auto name = [&tenant](const NameReader& reader, qint64 id) {
+        return reader && id > 0 ? reader(tenant, id) : QString();
+    };
+    const qint64 clientId = body.value(QLatin1StringView("clientId")).toInteger();
+    const QJsonValue warehouse = body.value(QLatin1StringView("warehouseId"));
+    record.insert(QStringLiteral("clientId"), clientId);
+    record.insert(QStringLiteral("clientName"), nameOrNull(name(m_readers.client, clientId)));
+    record.insert(QStringLiteral("warehouseId"), warehouse.isDouble() ? warehouse : QJsonValue());
+    record.insert(QStringLiteral("warehouseName"),
+        warehouse.isDouble() ? nameOrNull(name(m_readers.warehouse, warehouse.toInteger())) : QJsonValue());
+    for (const char* key : { "validUntil", "projectName", "siteAddress", "note" })
+        record.insert(QLatin1StringView(key), textOrNull(body.value(QLatin1StringView(key))));
+    const double depositRate = body.value(QLatin1StringView("depositRate")).toDouble();
+    record.insert(QStringLiteral("depositRate"), depositRate);
+
+    QJsonArray lines;
+    double totalHt = 0;
+    double totalFodec = 0;
+    double totalTva = 0;
+    bool manufacturing = false;
+    for (const QJsonValue& value : body.value(QLatin1StringView("lines")).toArray()) {
+        QJsonObject line = value.toObject();
+        const qint64 productId = line.value(QLatin1StringView("productId")).toInteger();
+        const std::optional<QuotationProduct> product
+            = m_readers.product ? m_readers.product(tenant, productId) : std::nullopt;
+        if (!line.value(QLatin1StringView("id")).isDouble())
+            line.insert(QStringLiteral("id"), company.nextLineId++);
+        line.insert(QStringLiteral("lineNo"), lines.size() + 1);
+        line.insert(QStringLiteral("productCode"), product ? QJsonValue(product->code) : QJsonValue());
+        line.insert(QStringLiteral("productName"), product ? QJsonValue(product->name) : QJsonValue());
+        if (!line.value(QLatin1StringView("unit")).isString() && product)
+            line.insert(QStringLiteral("unit"), product->unit);
+        manufacturing = manufacturing || (product && product->needsManufacturing);
+        const auto number
+            = [&line](const char* key) { return line.value(QLatin1StringView(key)).toDouble(); };
+        const double ht = r3(number("unitPriceHt") * (1 - number("discountRate")) * number("quantity"));
+        const double fodec = r3(ht * number("fodecRate"));
+        const double tva = r3((ht + fodec) * number("tvaRate"));
+        line.insert(QStringLiteral("totalHt"), ht);
+        line.insert(QStringLiteral("totalFodec"), fodec);
+        line.insert(QStringLiteral("totalTva"), tva);
+        line.insert(QStringLiteral("totalTtc"), r3(ht + fodec + tva));
+        totalHt += ht;
+        totalFodec += fodec;
+        totalTva += tva;
+        lines.append(line);
+    }
+    const double totalTtc = r3(totalHt + totalFodec + totalTva);
+    record.insert(QStringLiteral("lines"), lines);
+    record.insert(QStringLiteral("totalHt"), r3(totalHt));
+    record.insert(QStringLiteral("totalFodec"), r3(totalFodec));
+    record.insert(QStringLiteral("totalTva"), r3(totalTva));
+    record.insert(QStringLiteral("totalTtc"), totalTtc);
+    record.insert(QStringLiteral("depositAmount"), r3(totalTtc * depositRate / 100));
+    record.insert(QStringLiteral("requiresManufacturing"), manufacturing);
+    return record;
+}
+
+QJsonObject QuotationBook::create(const QString& tenant, const QJsonObject& body, QDate today)
+{
+    Company& company = m_companies[tenant];
+    const qint64 id = company.nextId++;
+    QJsonObject record {
+        { QStringLiteral("id"), id },
+        { QStringLiteral("number"),
+            QStringLiteral("DV-%1-%2").arg(today.year()).arg(++company.lastNumber, 4, 10, QLatin1Char('0')) },
+        { QStringLiteral("status"), QStringLiteral("DRAFT") },
+        { QStringLiteral("quotationDate"), today.toString(Qt::ISODate) },
+        { QStringLiteral("manufacturingPrepared"), false },
+        { QStringLiteral("deliveryNoteIssued"), false },
+        { QStringLiteral("deliveryNoteId"), QJsonValue() },
+        { QStringLiteral("deliveryNoteNumber"), QJsonValue() },
+    };
+    record = priced(tenant, company, record, body);
+    company.quotations.append(record);
+    return record;
+}
+
+QuotationBook::Result QuotationBook::update(const QString& tenant, qint64 id, const QJsonObject& body)
+{
+    QJsonObject* held = stored(tenant, id);
+    if (!held)
+        return {};
+    if (held->value(QLatin1StringView("status")).toString() != QLatin1StringView("DRAFT"))
+        return { Outcome::refused, {}, QStringLiteral("Seul un devis brouillon peut être modifié.") };
+    *held = priced(tenant, m_companies[tenant], *held, body);
+    return { Outcome::done, *held, {} };
+}
+
+QuotationBook::Result QuotationBook::remove(const QString& tenant, qint64 id)
+{
+    QJsonObject* held = stored(tenant, id);
+    if (!held)
+        return {};
+    if (held->value(QLatin1StringView("status")).toString() != QLatin1StringView("DRAFT"))
+        return { Outcome::refused, {}, QStringLiteral("Seul un devis brouillon peut être supprimé.") };
+    const QJsonObject removed = *held;
+    m_companies[tenant].quotations.removeIf(
+        [id](const QJsonObject& q) { return q.value(QLatin1StringView("id")).toInteger() == id; });
+    return { Outcome::done, removed, {} };
+}
+
+void QuotationBook::seedDemo(const QString& tenant)
+{
+    const QList<DemoQuotation> demos = demoQuotations();
+    for (qsizetype i = 0; i < demos.size(); ++i) {
+        const DemoQuotation& demo = demos.at(i);
+        QJsonArray lines;
+        for (const DemoLine& line : demo.lines) {
+            const std::optional<QuotationProduct> product
+                = m_readers.product ? m_readers.product(tenant, line.productId) : std::nullopt;
+            lines.append(QJsonObject {
+                { QStringLiteral("productId"), line.productId },
+                { QStringLiteral("quantity"), line.quantity },
+                { QStringLiteral("unitPriceHt"), product ? product->sellingPriceHt : 10.0 },
+                { QStringLiteral("discountRate"), line.discount },
+                { QStringLiteral("tvaRate"), product ? product->tva : 0.19 },
+                { QStringLiteral("fodecRate"), product ? product->fodec : 0.0 },
+            });
+        }
+        QJsonObject body {
+            { QStringLiteral("clientId"), demo.clientId },
+            { QStringLiteral("warehouseId"),
+                demo.warehouseId > 0 ? QJsonValue(demo.warehouseId) : QJsonValue() },
+            { QStringLiteral("projectName"),
+                demo.project ? QJsonValue(QString::fromUtf8(demo.project)) : QJsonValue() },
+            { QStringLiteral("siteAddress"),
+                demo.site ? QJsonValue(QString::fromUtf8(demo.site)) : QJsonValue() },
+            { QStringLiteral("depositRate"), demo.depositRate },
+            { QStringLiteral("lines"), lines },
+        };
+        const QDate date = QDate(2026, 1, 5).addDays(i * 3);
+        body.insert(QStringLiteral("validUntil"), date.addDays(30).toString(Qt::ISODate));
+        const qint64 id = create(tenant, body, date).value(QLatin1StringView("id")).toInteger();
+        QJsonObject& record = *stored(tenant, id);
+        record.insert(QStringLiteral("status"), QString::fromLatin1(demo.status));
+        record.insert(QStringLiteral("requiresManufacturing"), demo.manufacturing);
+        record.insert(QStringLiteral("manufacturingPrepared"), demo.prepared);
+        record.insert(QStringLiteral("deliveryNoteIssued"), demo.delivered);
+        if (demo.delivered)
+            record.insert(QStringLiteral("deliveryNoteNumber"),
+                QStringLiteral("BL-2026-%1").arg(id, 4, 10, QLatin1Char('0')));
+    }
 }
 
 } // namespace zantiro::standin

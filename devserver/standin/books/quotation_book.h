@@ -2,38 +2,74 @@
 
 #include <QDate>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zantiro::standin {
 
-struct QuotationLine {
-    QString designation;
-    double quantity = 0;
-    double unitPriceHt = 0;
-    double tvaRate = 0; // a fraction: 0.19
+// What a quotation line takes from the catalogue.
+struct QuotationProduct {
+    QString code;
+    QString name;
+    QString unit;
+    double sellingPriceHt = 0;
+    double tva = 0; // a fraction: 0.19
+    double fodec = 0;
+    bool needsManufacturing = false;
 };
 
-struct Quotation {
-    qint64 id = 0;
-    QString number;
-    QString clientName;
-    QDate date;
-    QList<QuotationLine> lines;
-};
-
-// The quotations of each company; the demo company starts with three.
+// The quotations of each company as the "/api/sales/quotations" routes answer them: JSON records
+// with what the server owns (number, date, status, names, totals, deposit amount, flags) besides
+// what the editor sends. Line rates are fractions, as they travel; each line carries its code,
+// name and totals. Only drafts change.
 class QuotationBook {
 public:
-    QuotationBook();
+    using ProductReader = std::function<std::optional<QuotationProduct>(const QString& tenant, qint64 id)>;
+    // A name, empty when unknown.
+    using NameReader = std::function<QString(const QString& tenant, qint64 id)>;
 
-    std::optional<Quotation> find(const QString& tenant, qint64 id) const;
-    QList<Quotation> quotations(const QString& tenant) const { return m_byTenant.value(tenant); }
+    struct Readers {
+        ProductReader product;
+        NameReader client;
+        NameReader warehouse;
+    };
+    void setReaders(Readers readers) { m_readers = std::move(readers); }
+    // Thirty quotations of every status for the company, numbered DV-2026-0001 on.
+    void seedDemo(const QString& tenant);
+
+    // Newest first.
+    QList<QJsonObject> quotations(const QString& tenant) const;
+    std::optional<QJsonObject> find(const QString& tenant, qint64 id) const;
+
+    enum class Outcome { done, notFound, refused };
+    struct Result {
+        Outcome outcome = Outcome::notFound;
+        QJsonObject quotation; // done: as stored
+        QString reason; // refused: why, in French
+    };
+    // A new draft from the editor's body, numbered and dated `today`.
+    QJsonObject create(const QString& tenant, const QJsonObject& body, QDate today);
+    // A draft's content replaced; its number, date and status stay.
+    Result update(const QString& tenant, qint64 id, const QJsonObject& body);
+    Result remove(const QString& tenant, qint64 id);
 
 private:
-    QHash<QString, QList<Quotation>> m_byTenant;
+    struct Company {
+        QList<QJsonObject> quotations; // by id
+        qint64 nextId = 1;
+        qint64 nextLineId = 1;
+        int lastNumber = 0;
+    };
+
+    QJsonObject priced(const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body);
+    QJsonObject* stored(const QString& tenant, qint64 id);
+
+    QHash<QString, Company> m_companies;
+    Readers m_readers;
 };
 
 } // namespace zantiro::standin

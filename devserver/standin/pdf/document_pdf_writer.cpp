@@ -89,13 +89,6 @@ void drawFooter(QPainter& painter, int page, int pageCount, double width, double
 
 } // namespace
 
-PrintedLine PrintedLine::priced(
-    const QString& designation, double quantity, double unitPriceHt, double tvaRate)
-{
-    const double ht = r3(quantity * unitPriceHt);
-    return { designation, quantity, unitPriceHt, tvaRate, ht, r3(ht * tvaRate), 0 };
-}
-
 PrintedTotals totalsOf(const PrintedDocument& document)
 {
     PrintedTotals totals;

@@ -16,10 +16,6 @@ struct PrintedLine {
     double amountHt = 0;
     double amountTva = 0;
     double amountFodec = 0;
-
-    // A line without discount or FODEC, its amounts rounded to 3 decimals as the server does.
-    static PrintedLine priced(
-        const QString& designation, double quantity, double unitPriceHt, double tvaRate);
 };
 
 struct PrintedDocument {

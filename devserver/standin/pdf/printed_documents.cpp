@@ -1,7 +1,6 @@
 #include "standin/pdf/printed_documents.h"
 
 #include "standin/books/client_book.h"
-#include "standin/books/quotation_book.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -62,13 +61,23 @@ PrintedDocument printedSale(const QJsonObject& sale)
     return document;
 }
 
-PrintedDocument printedQuotation(const Quotation& quotation)
+PrintedDocument printedQuotation(const QJsonObject& quotation)
 {
-    PrintedDocument document { QStringLiteral("Devis"), quotation.number, quotation.date.toString(kShownDate),
-        quotation.clientName, {} };
-    for (const QuotationLine& line : quotation.lines)
-        document.lines.append(
-            PrintedLine::priced(line.designation, line.quantity, line.unitPriceHt, line.tvaRate));
+    const auto text
+        = [&quotation](const char* key) { return quotation.value(QLatin1StringView(key)).toString(); };
+    PrintedDocument document { QStringLiteral("Devis"), text("number"),
+        QDate::fromString(text("quotationDate"), Qt::ISODate).toString(kShownDate), text("clientName"), {} };
+    for (const QJsonValue& value : quotation.value(QLatin1StringView("lines")).toArray()) {
+        const QJsonObject line = value.toObject();
+        const auto number
+            = [&line](const char* key) { return line.value(QLatin1StringView(key)).toDouble(); };
+        QString designation = line.value(QLatin1StringView("productName")).toString();
+        if (designation.isEmpty())
+            designation = QStringLiteral("Produit #")
+                + QString::number(line.value(QLatin1StringView("productId")).toInteger());
+        document.lines.append({ designation, number("quantity"), number("unitPriceHt"), number("tvaRate"),
+            number("totalHt"), number("totalTva"), number("totalFodec") });
+    }
     return document;
 }
 

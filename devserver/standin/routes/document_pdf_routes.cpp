@@ -41,7 +41,7 @@ QString tenantOf(const HttpRequest& request) { return request.session ? request.
 Answer quotationPdf(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<qint64> id = idOf(request);
-    const std::optional<Quotation> quotation
+    const std::optional<QJsonObject> quotation
         = id ? server.book<QuotationBook>().find(tenantOf(request), *id) : std::nullopt;
     if (!quotation)
         return notFound(request, QStringLiteral("Devis introuvable."), QStringLiteral("NOT_FOUND"));

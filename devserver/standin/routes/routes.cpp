@@ -22,12 +22,14 @@ void registerAllRoutes(StandinServer& server)
     registerLabelRoutes(server);
     registerDebtRoutes(server);
     registerDocumentPdfRoutes(server);
+    registerFaultRoutes(server);
     registerNotificationRoutes(server);
     registerReceiptPrintRoutes(server);
     registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
     registerSalesRoutes(server);
     registerWarehouseRoutes(server);
+    registerQuotationRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }

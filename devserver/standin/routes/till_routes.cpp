@@ -309,7 +309,7 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
     if (!cart)
         return notFound(request, QStringLiteral("Panier introuvable."));
     if (cart->saleId)
-        return conflict(request, QStringLiteral("Ce panier a déjà été validé."),
+        return conflict(request, QStringLiteral("Ce panier a déjà été validé (vente %1).").arg(*cart->saleId),
             QStringLiteral("CART_ALREADY_VALIDATED"));
     if (cart->items.isEmpty())
         return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Le panier est vide."),

@@ -1,4 +1,5 @@
 #include "standin/routes/routes.h"
+#include "standin/routes/warehouse_names.h"
 
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
@@ -81,6 +82,16 @@ Answer search(const HttpRequest& request)
 }
 
 } // namespace
+
+QString warehouseName(const QString& tenant, qint64 id)
+{
+    if (tenant != demo::companyCode)
+        return {};
+    for (const Warehouse& w : kDemoWarehouses)
+        if (w.id == id)
+            return QString::fromUtf8(w.name);
+    return {};
+}
 
 void registerWarehouseRoutes(StandinServer& server)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/money/parse_amount.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -22,6 +24,13 @@ public:
     virtual ~TextInputFormatter() = default;
     virtual TextEditValue formatEditUpdate(
         const TextEditValue& oldValue, const TextEditValue& newValue) const = 0;
+    // Why this filter refuses the edit, for the field to say; empty when it goes unsaid.
+    virtual QString refusalReason(const TextEditValue& oldValue, const TextEditValue& newValue) const
+    {
+        Q_UNUSED(oldValue)
+        Q_UNUSED(newValue)
+        return {};
+    }
 };
 
 // Runs filters in order, each on the previous one's result.
@@ -45,25 +54,33 @@ private:
     QString m_allowed;
 };
 
-// A number being typed: an optional leading "-" (when allowed), digits, then at most one "." or "," with
-// up to decimalRange digits after it. Partial entries ("-", ".", "-.") pass; the comma stays on screen.
+// A number being typed under an amount rule (common/money/parse_amount.h), the one filter of every
+// amount and quantity field. Arabic-Indic digits and U+066B become Latin digits and ",", the blanks
+// around a paste and those grouping its thousands are dropped; then the whole text must be a number of
+// the rule or an entry being begun ("-" when negatives are allowed, ",", "-,", "12,"). Anything else
+// (a letter, a line break, a second number or separator, a minus where none is allowed, a decimal too
+// many, a value past the maximum) refuses the edit whole: the field keeps its text and its selection.
+// A comma stays a comma on screen.
 class DecimalTextInputFormatter final : public TextInputFormatter {
 public:
+    explicit DecimalTextInputFormatter(AmountRule rule);
     DecimalTextInputFormatter(int decimalRange, bool allowNegative);
     TextEditValue formatEditUpdate(
         const TextEditValue& oldValue, const TextEditValue& newValue) const override;
+    // The rule's message for a refused edit.
+    QString refusalReason(const TextEditValue& oldValue, const TextEditValue& newValue) const override;
 
-    int decimalRange() const { return m_decimalRange; }
-    bool allowNegative() const { return m_allowNegative; }
+    const AmountRule& rule() const { return m_rule; }
+    int decimalRange() const { return m_rule.decimals; }
+    bool allowNegative() const { return m_rule.allowNegative; }
 
 private:
-    bool accepts(QStringView text) const;
-
-    int m_decimalRange;
-    bool m_allowNegative;
+    AmountRule m_rule;
 };
 
 // Digits with at most one separator ("." and "," counted together); no sign, no limit on decimals.
+// Amount and quantity fields take the amount rule instead (DecimalTextInputFormatter, AmountInput):
+// this filter reads no Arabic digits and says nothing when it refuses.
 class SingleDecimalSeparatorFormatter final : public TextInputFormatter {
 public:
     TextEditValue formatEditUpdate(

@@ -1,5 +1,6 @@
 #include "common/widgets/custom_form_text_field_form.h"
 
+#include "common/widgets/amount_input.h"
 #include "common/widgets/field_frame.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
@@ -88,8 +89,14 @@ void CustomFormTextFieldForm::buildFrame(const Params& params)
     m_edit->setMinimumHeight(adornmentBox);
     if (params.keyboardType == FieldKeyboard::decimal)
         m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    if (!params.inputFormatters.empty())
-        FormatterValidator::attach(m_edit, params.inputFormatters);
+    if (params.amount) {
+        AmountInput* amount = AmountInput::attach(m_edit, *params.amount);
+        amount->setShowsBubble(false);
+        connect(amount, &AmountInput::refused, this, &CustomFormTextFieldForm::showRefusal);
+    } else if (!params.inputFormatters.empty()) {
+        FormatterValidator* filter = FormatterValidator::attach(m_edit, params.inputFormatters);
+        connect(filter, &FormatterValidator::refused, this, &CustomFormTextFieldForm::showRefusal);
+    }
     row->addWidget(m_edit, 1);
     if (!params.helpText.isEmpty())
         addHelpButton(params.helpText);
@@ -97,6 +104,8 @@ void CustomFormTextFieldForm::buildFrame(const Params& params)
     m_frame->trackFocusOf(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (std::exchange(m_showsRefusal, false))
+            showError(m_errorText);
         if (m_onChanged && !m_edit->isReadOnly())
             m_onChanged(text);
     });
@@ -148,10 +157,22 @@ bool CustomFormTextFieldForm::validate()
 {
     const std::optional<QString> message = m_validator ? m_validator(text()) : std::nullopt;
     m_errorText = message.value_or(QString());
-    m_error->setText(m_errorText);
-    m_error->setVisible(message.has_value());
-    m_frame->setError(message.has_value());
+    m_showsRefusal = false;
+    showError(m_errorText);
     return !message;
+}
+
+void CustomFormTextFieldForm::showError(const QString& message)
+{
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    m_frame->setError(!message.isEmpty());
+}
+
+void CustomFormTextFieldForm::showRefusal(const QString& reason)
+{
+    m_showsRefusal = true;
+    showError(reason);
 }
 
 void CustomFormTextFieldForm::save()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/parse_amount.h"
 #include "common/widgets/formatter_validator.h"
 #include "core/theme/app_icons.h"
 
@@ -41,6 +42,9 @@ public:
         bool selectAllOnRepeatClick = false;
         Qt::Alignment textAlign = Qt::AlignLeft; // AlignLeft is the start, AlignRight the end (amounts)
         TextInputFormatters inputFormatters {};
+        // An amount or quantity field: the app's one amount rule (AmountInput) in place of
+        // inputFormatters; a refused edit says why in the field's error line.
+        std::optional<AmountRule> amount {};
         QString helpText {}; // tooltip of an information icon after the text; empty for none
     };
 
@@ -70,6 +74,9 @@ private:
     void buildFrame(const Params& params);
     void addPrefixIcon(AppIcon glyph);
     void addHelpButton(const QString& helpText);
+    // A refused edit's reason, in the error line until the next accepted edit.
+    void showRefusal(const QString& reason);
+    void showError(const QString& message);
 
     std::function<std::optional<QString>(const QString&)> m_validator;
     std::function<void(const QString&)> m_onSaved;
@@ -77,6 +84,7 @@ private:
     bool m_selectAllOnRepeatClick;
     bool m_focusedByPress = false;
     QString m_errorText;
+    bool m_showsRefusal = false;
     QLabel* m_label = nullptr;
     FieldFrame* m_frame = nullptr;
     QLineEdit* m_edit = nullptr;

@@ -6,9 +6,10 @@
 
 namespace zantiro {
 
-FormatterValidator::FormatterValidator(TextInputFormatters formatters, QObject* parent)
-    : QValidator(parent)
+FormatterValidator::FormatterValidator(TextInputFormatters formatters, QLineEdit* edit)
+    : QValidator(edit)
     , m_formatters(std::move(formatters))
+    , m_edit(edit)
 {
 }
 
@@ -22,16 +23,32 @@ FormatterValidator* FormatterValidator::attach(QLineEdit* edit, TextInputFormatt
     return validator;
 }
 
+FormatterValidator* FormatterValidator::of(const QLineEdit* edit)
+{
+    return edit ? qobject_cast<FormatterValidator*>(const_cast<QValidator*>(edit->validator())) : nullptr;
+}
+
 QValidator::State FormatterValidator::validate(QString& input, int& pos) const
 {
     if (input == m_lastText)
         return Acceptable;
+    // QLineEdit's setText clears the undo history before it validates; every user edit is on it.
+    if (m_edit && !m_edit->isUndoAvailable())
+        return Acceptable;
     const TextEditValue before { m_lastText, pos, pos };
-    const TextEditValue kept = applyFormatters(m_formatters, before, TextEditValue { input, pos, pos });
+    TextEditValue kept { input, pos, pos };
+    for (const auto& formatter : m_formatters) {
+        const TextEditValue next = formatter->formatEditUpdate(before, kept);
+        if (next.text == m_lastText) {
+            const QString reason = formatter->refusalReason(before, kept);
+            if (!reason.isEmpty())
+                emit const_cast<FormatterValidator*>(this)->refused(reason);
+            return Invalid;
+        }
+        kept = next;
+    }
     if (kept.text == input)
         return Acceptable;
-    if (kept.text == m_lastText)
-        return Invalid;
     input = kept.text;
     pos = kept.cursor;
     return Acceptable;

@@ -1,7 +1,6 @@
 #include "common/widgets/number_field.h"
 
-#include "common/money/text_input_formatters.h"
-#include "common/widgets/formatter_validator.h"
+#include "common/widgets/amount_input.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -9,9 +8,7 @@
 #include <QLineEdit>
 #include <QStyle>
 
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace zantiro {
 
@@ -39,16 +36,10 @@ NumberField::NumberField(Params params, QWidget* parent)
     column->addWidget(m_label);
     column->addWidget(m_edit);
 
-    // Run inside QLineEdit's own edit handling, so typing, pasting and dropping are filtered alike.
-    TextInputFormatters formatters;
-    if (m_isDecimal) {
-        formatters.push_back(std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789,.")));
-        formatters.push_back(std::make_shared<DecimalTextInputFormatter>(m_decimals, false));
-    } else {
-        formatters.push_back(std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789")));
-    }
-    FormatterValidator::attach(m_edit, std::move(formatters));
-    m_edit->setInputMethodHints(m_isDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
+    // The app's one amount rule: typing, pasting and dropping are judged alike, and a refusal says why.
+    m_amountInput = AmountInput::attach(m_edit,
+        AmountRule { .decimals = m_isDecimal ? m_decimals : 0,
+            .kind = m_isDecimal ? AmountKind::amount : AmountKind::quantity });
 
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_onChanged)

@@ -10,10 +10,12 @@ class QLineEdit;
 
 namespace zantiro {
 
+class AmountInput;
+
 // A labelled numeric text field: whole numbers, or decimals with at most `decimals` digits after "." or ",".
-// Every user edit runs through the input filters (a refused edit leaves the text and the cursor as they
-// were). It reads nothing back: callers convert lineEdit()->text() themselves. It carries no form
-// validation of its own.
+// Every user edit runs through the app's amount rule (AmountInput): a refused edit leaves the text and
+// the cursor as they were and says why. Callers read the value with amountInput()->reading() (or their
+// own reading of lineEdit()->text()). It carries no form validation of its own.
 class NumberField : public QWidget {
     Q_OBJECT
 
@@ -34,6 +36,7 @@ public:
     // the filters accept; until it is, QLineEdit does not undo refused edits.
     QLineEdit* lineEdit() const { return m_edit; }
     QLabel* labelWidget() const { return m_label; }
+    AmountInput* amountInput() const { return m_amountInput; }
     // The prefix and suffix shown inside the field; null when not given.
     QLabel* prefixWidget() const { return m_prefix; }
     QLabel* suffixWidget() const { return m_suffix; }
@@ -57,6 +60,7 @@ private:
     std::function<void(const QString&)> m_onChanged;
     QLabel* m_label = nullptr;
     QLineEdit* m_edit = nullptr;
+    AmountInput* m_amountInput = nullptr;
     QLabel* m_prefix = nullptr;
     QLabel* m_suffix = nullptr;
 };

@@ -30,6 +30,14 @@ void followLayoutDirection(QWidget* widget, std::function<void()> update);
 // (AlignRight) of `logical` on the side of the widget's layout direction.
 Qt::Alignment alignedToLayout(const QWidget* widget, Qt::Alignment logical);
 
+// Keeps a label's or a line edit's text at the side `logical` names (AlignLeft: the start) in the
+// widget's layout direction, now and after every change of direction.
+template <class Widget> void keepAlignedToLayout(Widget* widget, Qt::Alignment logical)
+{
+    followLayoutDirection(
+        widget, [widget, logical] { widget->setAlignment(alignedToLayout(widget, logical)); });
+}
+
 // Makes the locale the UI language everywhere: the default locale (so new windows start in it),
 // every open window, the layout direction, and Qt's own translations of its built-in controls.
 void applyUiLocale(const QLocale& locale);

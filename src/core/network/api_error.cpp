@@ -1,5 +1,6 @@
 #include "core/network/api_error.h"
 
+#include "core/network/transport_error.h"
 #include "core/util/json_read.h"
 
 #include <QJsonArray>
@@ -80,6 +81,8 @@ QString ApiError::toUserMessage() const
 {
     if (m_status == 403)
         return QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action.");
+    if (const std::optional<QString> transport = transportFailureUserText(m_code, m_status))
+        return *transport;
     const QString cleaned = _stripCodePrefix(m_detail.value_or(QString()).trimmed());
     if (m_status == 409) {
         if (!cleaned.isEmpty())

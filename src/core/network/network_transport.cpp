@@ -3,6 +3,7 @@
 #include "core/network/answer_size_limit.h"
 #include "core/network/cancel_token.h"
 #include "core/network/completion.h"
+#include "core/network/one_shot_body.h"
 #include "core/network/redirect_policy.h"
 #include "core/network/response_stream.h"
 
@@ -24,13 +25,16 @@ using std::chrono::milliseconds;
 // timer (when the request has one) from then until the whole body is sent, the receive timer from
 // the moment it is, restarted by every piece of the answer. Lives as a child of the reply.
 // (The reply says "request sent" once the headers are out, before the body: a stalled or slow
-// upload is the send timer's, not the receive timer's.)
+// upload is the send timer's, not the receive timer's.) A write's one-shot body may be rewound
+// once the status line is in. A write without a body gives no sign of being sent before its
+// answer comes, so its whole wait is the receive timer's: a time-out then means "maybe sent".
 class ReplyWatch final : public QObject {
 public:
-    ReplyWatch(QNetworkReply* reply, bool hasBody, milliseconds connectTimeout, milliseconds sendTimeout,
-        milliseconds receiveTimeout, CancelToken* token)
+    ReplyWatch(QNetworkReply* reply, bool hasBody, OneShotBody* body, milliseconds connectTimeout,
+        milliseconds sendTimeout, milliseconds receiveTimeout, CancelToken* token)
         : QObject(reply)
         , m_reply(reply)
+        , m_body(body)
         , m_hasBody(hasBody)
         , m_sendTimeout(sendTimeout)
         , m_receiveTimeout(receiveTimeout)
@@ -61,7 +65,10 @@ public:
         if (token) {
             connect(token, &CancelToken::cancelled, this, [this] { abortWith(TransportErrorKind::cancel); });
         }
-        if (connectTimeout.count() > 0) {
+        if (body && !hasBody) {
+            markConnected();
+            markSent();
+        } else if (connectTimeout.count() > 0) {
             m_connectTimeout = connectTimeout;
             m_timer.start(connectTimeout);
         }
@@ -107,8 +114,11 @@ private:
     {
         markConnected();
         armReceive();
-        if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            if (m_body)
+                m_body->allowRewind();
             m_headers.complete();
+        }
     }
     void onTimeout()
     {
@@ -123,6 +133,7 @@ private:
     }
 
     QNetworkReply* m_reply;
+    OneShotBody* m_body; // a child of the reply, or none
     bool m_hasBody;
     QTimer m_timer;
     QTimer m_sendTimer;
@@ -136,17 +147,29 @@ private:
     bool m_sent = false;
 };
 
-QNetworkReply* start(QNetworkAccessManager& manager, const QByteArray& method, const QNetworkRequest& request,
-    const QByteArray& body)
+// Methods that change nothing on the server; Qt may send them again by itself.
+bool isSafeMethod(const QByteArray& method)
 {
+    return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
+// A request that changes data goes with a one-shot body (`*oneShot`), which keeps Qt from sending
+// it twice.
+QNetworkReply* start(QNetworkAccessManager& manager, const QByteArray& method, const QNetworkRequest& request,
+    const QByteArray& body, OneShotBody** oneShot)
+{
+    *oneShot = nullptr;
+    if (!isSafeMethod(method)) {
+        auto* device = new OneShotBody(body);
+        QNetworkReply* reply = method == "POST" ? manager.post(request, device)
+            : method == "PUT"                   ? manager.put(request, device)
+                                                : manager.sendCustomRequest(request, method, device);
+        device->setParent(reply);
+        *oneShot = device;
+        return reply;
+    }
     if (method == "GET" && body.isEmpty())
         return manager.get(request);
-    if (method == "POST")
-        return manager.post(request, body);
-    if (method == "PUT")
-        return manager.put(request, body);
-    if (method == "DELETE" && body.isEmpty())
-        return manager.deleteResource(request);
     if (method == "HEAD")
         return manager.head(request);
     return body.isEmpty() ? manager.sendCustomRequest(request, method)
@@ -188,6 +211,9 @@ std::optional<TransportErrorKind> failureOf(
         return std::nullopt;
     if (error == QNetworkReply::OperationCanceledError)
         return TransportErrorKind::cancel;
+    // Qt wanted to send a write again after its connection dropped: the one-shot body said no.
+    if (error == QNetworkReply::ContentReSendError)
+        return TransportErrorKind::connectionError;
     if (error == QNetworkReply::TimeoutError)
         return watch.connected() ? TransportErrorKind::receiveTimeout : TransportErrorKind::connectionTimeout;
     const bool networkLayer = (error > 0 && error < 100) || (error >= 101 && error < 200);
@@ -206,6 +232,9 @@ QString failureMessage(TransportErrorKind kind, const QNetworkReply& reply, cons
         return timeoutMessage(kind, watch);
     if (kind == TransportErrorKind::cancel)
         return QStringLiteral("The request was cancelled.");
+    if (reply.error() == QNetworkReply::ContentReSendError)
+        return QStringLiteral(
+            "The connection closed before the answer came; the request was not sent again.");
     return reply.errorString();
 }
 
@@ -369,11 +398,12 @@ QCoro::Task<TransportReply> NetworkTransport::send(const RequestOptions& options
             cancelled.failureMessage = QStringLiteral("The request was cancelled.");
             co_return cancelled;
         }
-        QNetworkReply* reply = start(*m_manager, method, makeRequest(url, headers), body);
+        OneShotBody* oneShot = nullptr;
+        QNetworkReply* reply = start(*m_manager, method, makeRequest(url, headers), body, &oneShot);
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
             reply, [](QNetworkReply* r) { r->deleteLater(); });
         auto* watch = new ReplyWatch(
-            reply, !body.isEmpty(), connectTimeout, sendTimeout, receiveTimeout, token.get());
+            reply, !body.isEmpty(), oneShot, connectTimeout, sendTimeout, receiveTimeout, token.get());
         auto* limit = !streamed && options.maxResponseBytes > 0
             ? new AnswerSizeLimit(reply, options.maxResponseBytes)
             : nullptr;

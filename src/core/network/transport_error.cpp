@@ -29,6 +29,29 @@ bool isTimeout(TransportErrorKind kind)
         || kind == TransportErrorKind::receiveTimeout;
 }
 
+std::optional<QString> transportFailureUserText(const std::optional<QString>& code, std::optional<int> status)
+{
+    if (!code)
+        return std::nullopt;
+    const int answered = status.value_or(0);
+    const QString retry = QStringLiteral(" Vérifiez la connexion puis réessayez.");
+    if (*code == kindName(TransportErrorKind::connectionTimeout))
+        return QStringLiteral("Le serveur ne répond pas.") + retry;
+    if (*code == kindName(TransportErrorKind::sendTimeout))
+        return QStringLiteral("L'envoi au serveur a pris trop de temps.") + retry;
+    if (*code == kindName(TransportErrorKind::receiveTimeout))
+        return QStringLiteral("Le serveur n'a pas répondu à temps.") + retry;
+    if (*code == kindName(TransportErrorKind::connectionError))
+        return QStringLiteral("Connexion au serveur impossible ou interrompue.") + retry;
+    if (*code == kindName(TransportErrorKind::cancel))
+        return QStringLiteral("La requête a été annulée.");
+    if (*code == kindName(TransportErrorKind::badResponse) && answered > 0)
+        return QStringLiteral("Le serveur a répondu par une erreur (%1). Réessayez plus tard.").arg(answered);
+    if (*code == kindName(TransportErrorKind::unknown) && answered > 0)
+        return QStringLiteral("Réponse du serveur illisible. Réessayez plus tard.");
+    return std::nullopt;
+}
+
 TransportError::TransportError(TransportErrorKind kind, QString message, RequestOptions requestOptions,
     std::optional<Response> response, std::optional<ApiError> cause)
     : m_kind(kind)

@@ -25,6 +25,11 @@ enum class TransportErrorKind {
 
 QString kindName(TransportErrorKind kind);
 bool isTimeout(TransportErrorKind kind);
+// What a user reads for an error whose code is a transport failure's kind name (the transport's
+// own texts are English and not for screens); none for any other code, or for a failure whose
+// text is already ours in French (an answer refused before it was read).
+std::optional<QString> transportFailureUserText(
+    const std::optional<QString>& code, std::optional<int> status);
 
 // A failed request on the raw pipeline: no answer, an answer whose status the request does not
 // accept (with that answer), or a refusal by an interceptor (possibly carrying an ApiError as cause).

@@ -82,6 +82,22 @@ const char* shapes(AppIcon glyph)
                R"(<path d="M3 17l5-5 4 4 3-3 6 6"/>)";
     case AppIcon::upload:
         return R"(<path d="M12 16V5M7 10l5-5 5 5"/><path d="M5 20h14"/>)";
+    case AppIcon::send:
+        return R"(<path d="M21 3L3 10.5l7 3 3 7.5z"/><path d="M10 13.5L21 3"/>)";
+    case AppIcon::thumbDown:
+        return R"(<path d="M17 14V3"/><path d="M17 14l-4 7a2 2 0 0 1-2-2v-4H5.5a2 2 0 0 1-2-2.3l1.2-7A2 2 0 0 1 6.7 4H17"/>)"
+               R"(<path d="M17 3h3v11h-3"/>)";
+    case AppIcon::block:
+        return R"(<circle cx="12" cy="12" r="9"/><path d="M5.6 5.6l12.8 12.8"/>)";
+    case AppIcon::delivery:
+        return R"(<path d="M2 6h12v10H2z"/><path d="M14 9h4l3 3.5V16h-7"/>)"
+               R"(<circle cx="6" cy="17.5" r="1.8"/><circle cx="17" cy="17.5" r="1.8"/>)";
+    case AppIcon::factory:
+        return R"(<path d="M3 21V10l6 3.5V10l6 3.5V4h5v17z"/><path d="M7 17h2M12 17h2M17 17h1"/>)";
+    case AppIcon::list:
+        return R"(<path d="M9 6h11M9 12h11M9 18h11"/>)"
+               R"(<circle cx="4.5" cy="6" r="1.2" class="dot"/><circle cx="4.5" cy="12" r="1.2" class="dot"/>)"
+               R"(<circle cx="4.5" cy="18" r="1.2" class="dot"/>)";
     }
     return "";
 }

@@ -38,6 +38,13 @@ enum class AppIcon {
     share,
     image,
     upload,
+    // The quotation's status actions and its lines' count.
+    send,
+    thumbDown,
+    block,
+    delivery,
+    factory,
+    list,
 };
 
 class AppIcons {

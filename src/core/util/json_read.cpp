@@ -122,6 +122,24 @@ std::optional<double> optNumber(const QJsonObject& obj, const QString& key)
     return v.toDouble();
 }
 
+std::optional<double> optNumberWithin(const QJsonObject& obj, const QString& key, double limit)
+{
+    const std::optional<double> v = optNumber(obj, key);
+    if (!v)
+        return std::nullopt;
+    if (!(std::fabs(*v) <= limit)) // NaN fails too
+        throw JsonTypeError(QStringLiteral("\"%1\": %2 is out of range").arg(key).arg(*v));
+    return *v == 0 ? 0.0 : *v;
+}
+
+double reqNumberWithin(const QJsonObject& obj, const QString& key, double limit)
+{
+    const std::optional<double> v = optNumberWithin(obj, key, limit);
+    if (!v)
+        throw JsonTypeError(QStringLiteral("\"%1\": required member missing").arg(key));
+    return *v;
+}
+
 std::optional<bool> optBool(const QJsonObject& obj, const QString& key)
 {
     if (isAbsent(obj, key))

@@ -38,6 +38,12 @@ qint64 reqInt(const QJsonObject& obj, const QString& key);
 double reqNumber(const QJsonObject& obj, const QString& key);
 bool reqBool(const QJsonObject& obj, const QString& key);
 
+// A number within [-limit, limit], read as optNumber / reqNumber do, else a JsonTypeError: for
+// figures the code computes, shows or prints with, where 1e308 would overflow what it converts
+// them to. A negative zero reads as 0.
+std::optional<double> optNumberWithin(const QJsonObject& obj, const QString& key, double limit);
+double reqNumberWithin(const QJsonObject& obj, const QString& key, double limit);
+
 // A number kept as its integer part (a fraction cut toward zero); a JsonTypeError, like any
 // other type, when that part does not fit 64 bits (1e300).
 std::optional<qint64> optIntegerPart(const QJsonObject& obj, const QString& key);

@@ -53,6 +53,7 @@ private slots:
     void readOnly();
     void repeatClickSelectsAll();
     void inputFormattersFilterTyping();
+    void amountFieldKeepsItsValidationMessage();
     void helpIconShowsItsText();
     void focusWidensTheBorder();
     void prefixMirrors_data();
@@ -203,6 +204,37 @@ void TestFormFields::inputFormattersFilterTyping()
     QTest::keyClicks(field.lineEdit(), QStringLiteral("-12,34567"));
     QCOMPARE(field.text(), QStringLiteral("12,345"));
     QVERIFY(field.lineEdit()->alignment() & Qt::AlignRight);
+    // The last key refused says why in the error line, until the next accepted edit.
+    QCOMPARE(errorOf(field)->text(), QStringLiteral("Montant invalide : 3 décimales au plus."));
+    QVERIFY(errorOf(field)->isVisibleTo(&field));
+    QVERIFY(frameOf(field)->showsError());
+    QVERIFY(field.errorText().isEmpty()); // not a validation message
+    QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
+    QVERIFY(!errorOf(field)->isVisibleTo(&field));
+    QVERIFY(!frameOf(field)->showsError());
+}
+
+void TestFormFields::amountFieldKeepsItsValidationMessage()
+{
+    CustomFormTextFieldForm field({ .label = QStringLiteral("Plafond"),
+        .validator = [](const QString& text) -> std::optional<QString> {
+            if (!zantiro::readAmount(text).ok())
+                return QStringLiteral("Plafond invalide");
+            return std::nullopt;
+        },
+        .amount = zantiro::AmountRule { .decimals = 3 } });
+    field.show();
+    QVERIFY(!field.validate());
+    QCOMPARE(errorOf(field)->text(), QStringLiteral("Plafond invalide"));
+    // A refused paste says why; the next accepted edit brings the validation message back.
+    field.lineEdit()->insert(QStringLiteral("inf"));
+    QCOMPARE(field.text(), QString());
+    QCOMPARE(errorOf(field)->text(), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
+    QTest::sendKeyEvent(QTest::Click, field.lineEdit(), Qt::Key_unknown, QStringLiteral("٣"), Qt::NoModifier);
+    QCOMPARE(field.text(), QStringLiteral("3"));
+    QCOMPARE(errorOf(field)->text(), QStringLiteral("Plafond invalide"));
+    QVERIFY(field.validate());
+    QVERIFY(!errorOf(field)->isVisibleTo(&field));
 }
 
 void TestFormFields::helpIconShowsItsText()

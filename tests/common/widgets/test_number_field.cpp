@@ -18,7 +18,7 @@ private slots:
     void typing_data();
     void typing();
     void refusedEditKeepsCursorAndSelection();
-    void pastedTextIsFiltered();
+    void pasteIsTakenWholeOrRefused();
     void programTextIsNotReported();
     void prefixAndSuffixSitInsideTheField();
 };
@@ -105,10 +105,13 @@ void TestNumberField::refusedEditKeepsCursorAndSelection()
     QCOMPARE(edit->text(), QStringLiteral("12,39"));
 }
 
-void TestNumberField::pastedTextIsFiltered()
+void TestNumberField::pasteIsTakenWholeOrRefused()
 {
     NumberField whole({ .label = QStringLiteral("Étages") });
+    // Never the digits of a text that is no number joined together.
     whole.lineEdit()->insert(QStringLiteral("1 2a3"));
+    QCOMPARE(whole.lineEdit()->text(), QString());
+    whole.lineEdit()->insert(QStringLiteral(" 123 "));
     QCOMPARE(whole.lineEdit()->text(), QStringLiteral("123"));
     QCOMPARE(whole.lineEdit()->cursorPosition(), 3);
 

@@ -71,9 +71,40 @@ void TestApiError::userMessage_data()
     QTest::newRow("status only") << 502 << ""
                                  << ""
                                  << "" << false << "[502]";
-    QTest::newRow("transport 0") << 0 << "connectionError"
-                                 << ""
-                                 << "" << false << "[0] connectionError";
+    // The transport's own texts are English and its codes are names: neither reaches a screen.
+    QTest::newRow("transport 0")
+        << 0 << "connectionError"
+        << ""
+        << "" << false
+        << "Connexion au serveur impossible ou interrompue. Vérifiez la connexion puis "
+           "réessayez.";
+    QTest::newRow("receive time-out")
+        << 0 << "receiveTimeout"
+        << "Erreur réseau"
+        << "No data was received for 20000 ms; the request was aborted." << true
+        << "Le serveur n'a pas répondu à temps. Vérifiez la connexion puis réessayez.";
+    QTest::newRow("connection time-out")
+        << 0 << "connectionTimeout"
+        << ""
+        << "The connection took longer than 10000 ms and was aborted." << true
+        << "Le serveur ne répond pas. Vérifiez la connexion puis réessayez.";
+    QTest::newRow("refused status without a problem body")
+        << 502 << "badResponse"
+        << ""
+        << "The server answered with the status code 502, which this request does not accept." << true
+        << "Le serveur a répondu par une erreur (502). Réessayez plus tard.";
+    QTest::newRow("success not JSON")
+        << 200 << "unknown"
+        << ""
+        << "The answer is not valid JSON." << true << "Réponse du serveur illisible. Réessayez plus tard.";
+    QTest::newRow("answer refused unread, our French kept")
+        << 0 << "badResponse"
+        << ""
+        << "Réponse trop volumineuse" << true << "Réponse trop volumineuse";
+    QTest::newRow("a refusal before sending, our French kept")
+        << 0 << "unknown"
+        << ""
+        << "Requête non envoyée" << true << "Requête non envoyée";
     QTest::newRow("title only") << -1 << ""
                                 << "Oups"
                                 << "" << false << "Oups";

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void headerValuesThatWouldSplitTheRequest();
     void answerSizeCap_data();
     void answerSizeCap();
+    void lostAnswerOfAWriteIsNotSentAgain_data();
+    void lostAnswerOfAWriteIsNotSentAgain();
 
 private:
     std::unique_ptr<HttpFixture> m_f;
@@ -295,6 +297,73 @@ void TestHostileAnswers::answerSizeCap()
     QCOMPARE(outcome.error->toUserMessage(), *outcome.error->detail());
     QCOMPARE(outcome.error->code(), std::optional<QString>(QStringLiteral("badResponse")));
     QCOMPARE(progress->completed, 0);
+}
+
+void TestHostileAnswers::lostAnswerOfAWriteIsNotSentAgain_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("withBody");
+    QTest::addColumn<bool>("keptAlive"); // a request went on the connection before
+    for (const QByteArray method : { "POST", "PUT", "PATCH", "DELETE" }) {
+        for (const bool keptAlive : { true, false }) {
+            const char* connection = keptAlive ? "kept-alive" : "new";
+            if (method != "DELETE") // the client's DELETE has no body
+                QTest::addRow("%s with a body, %s connection", method.constData(), connection)
+                    << method << true << keptAlive;
+            QTest::addRow("%s without a body, %s connection", method.constData(), connection)
+                << method << false << keptAlive;
+        }
+    }
+}
+
+// The server carries the write out, then the connection closes before the answer: Qt's HTTP layer
+// would send the same request again by itself. Sent once, its outcome unknown.
+void TestHostileAnswers::lostAnswerOfAWriteIsNotSentAgain()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(bool, withBody);
+    QFETCH(bool, keptAlive);
+    const QString path = QStringLiteral("/api/writes");
+    int carriedOut = 0;
+    m_f->server.route(
+        method, path,
+        [&carriedOut](const standin::HttpRequest&) {
+            ++carriedOut;
+            return Answer::json(200, QJsonObject { { QStringLiteral("stored"), carriedOut } });
+        },
+        standin::StandinServer::Access::Public);
+    m_f->server.answerWith("GET", path, Answer::json(200, QJsonObject {}));
+    if (keptAlive)
+        awaitTask(m_f->client->getJson<QJsonObject>(path));
+    m_f->server.faults().add(
+        standin::Fault { .method = method, .path = path, .kind = standin::FaultKind::reset });
+
+    const RequestData body
+        = withBody ? RequestData(QJsonObject { { QStringLiteral("line"), 1 } }) : RequestData();
+    std::optional<ApiError> error;
+    if (method == "DELETE")
+        error = apiErrorOf(m_f->client->deleteVoid(path));
+    else if (method == "POST")
+        error = apiErrorOf(m_f->client->postJson<QJsonObject>(path, body));
+    else if (method == "PUT")
+        error = apiErrorOf(m_f->client->putJson<QJsonObject>(path, body));
+    else
+        error = apiErrorOf(m_f->client->patchJson<QJsonObject>(path, body));
+
+    QVERIFY(error);
+    QCOMPARE(error->status().value_or(0), 0);
+    QCOMPARE(error->code(), std::optional(QStringLiteral("connectionError")));
+    QCOMPARE(error->toUserMessage(),
+        QStringLiteral(
+            "Connexion au serveur impossible ou interrompue. Vérifiez la connexion puis réessayez."));
+    QCOMPARE(m_f->server.requestsTo(path, method).size(), 1);
+    QCOMPARE(carriedOut, 1);
+
+    // The client goes on: the next write is sent, once, and answered.
+    if (method == "POST") {
+        QCOMPARE(awaitTask(m_f->client->postJson<QJsonObject>(path, body)).value("stored").toInt(), 2);
+        QCOMPARE(m_f->server.requestsTo(path, method).size(), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostileAnswers)

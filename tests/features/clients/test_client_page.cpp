@@ -70,9 +70,14 @@ struct OpenList {
     {
         return probe.row(row)->findChild<QToolButton*>(name);
     }
+    // A refilled row keeps its retired cell, hidden, until the event loop deletes it.
     ClientOutstandingCell* outstanding(int row) const
     {
-        return probe.row(row)->findChild<ClientOutstandingCell*>();
+        for (ClientOutstandingCell* cell : probe.row(row)->findChildren<ClientOutstandingCell*>()) {
+            if (!cell->isHidden())
+                return cell;
+        }
+        return nullptr;
     }
 };
 

@@ -125,9 +125,20 @@ void TestDetailClientPage::checksAndSends_data()
     QTest::newRow("negative ceiling")
         << false << true << names + QStringList { "creditLimit=-1" } << "creditLimit"
         << "Plafond invalide (≥ 0 DT)";
-    QTest::newRow("grouped ceiling") << false << true << names + QStringList { "creditLimit=1 000" }
-                                     << "creditLimit"
-                                     << "Plafond invalide (≥ 0 DT)";
+    QTest::newRow("pasted grouped ceiling")
+        << false << true << names + QStringList { "creditLimit=1 000" } << ""
+        << R"({"creditLimit":1000})";
+    QTest::newRow("ceiling inf") << false << true << names + QStringList { "creditLimit=inf" }
+                                 << "creditLimit"
+                                 << "Plafond invalide (≥ 0 DT)";
+    QTest::newRow("ceiling nan") << false << true << names + QStringList { "creditLimit=nan" }
+                                 << "creditLimit"
+                                 << "Plafond invalide (≥ 0 DT)";
+    QTest::newRow("ceiling 1e400") << false << true << names + QStringList { "creditLimit=1e400" }
+                                   << "creditLimit"
+                                   << "Plafond invalide (≥ 0 DT)";
+    QTest::newRow("arabic-indic ceiling") << false << true << names + QStringList { "creditLimit=١٥٠٠" } << ""
+                                          << R"({"creditLimit":1500})";
     QTest::newRow("credit off") << false << false << names << ""
                                 << R"({"creditLimit":0,"creditAllowed":false})";
     QTest::newRow("points 12a") << false << false << names + QStringList { "loyaltyPoints=12a" } << ""
@@ -188,6 +199,9 @@ void TestDetailClientPage::initialTexts_data()
                                    << "1500.0";
     QTest::newRow("decimal ceiling") << QByteArray(R"({"id":3,"creditLimit":12.5})") << "creditLimit"
                                      << "12.5";
+    QTest::newRow("a million, no exponent")
+        << QByteArray(R"({"id":3,"creditLimit":1000000})") << "creditLimit"
+        << "1000000.0";
     QTest::newRow("stored points") << QByteArray(R"({"id":3,"loyaltyPoints":42})") << "loyaltyPoints"
                                    << "42";
     QTest::newRow("stored text") << QByteArray(R"({"id":3,"phone":"+216 71"})") << "phone"

@@ -16,6 +16,8 @@
 #include "support/snackbar_probe.h"
 #include "support/widget_probe.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -78,6 +80,7 @@ private slots:
     void paysOneDebt();
     void refusesAnAmountThatIsNotOne_data();
     void refusesAnAmountThatIsNotOne();
+    void takesAmountsAsPeopleTypeThem();
     void aRefusedPaymentKeepsTheSheet();
     void aLostAnswerIsResentWithItsKey();
     void nothingIsSentWithoutASignedInUser();
@@ -178,7 +181,8 @@ void TestDebtSheets::refusesAnAmountThatIsNotOne_data()
     QTest::newRow("empty") << "";
     QTest::newRow("zero") << "0";
     QTest::newRow("letters") << "abc";
-    QTest::newRow("negative") << "-5";
+    QTest::newRow("a minus alone") << "-";
+    QTest::newRow("a lone separator") << ",";
 }
 
 void TestDebtSheets::refusesAnAmountThatIsNotOne()
@@ -194,6 +198,31 @@ void TestDebtSheets::refusesAnAmountThatIsNotOne()
     QVERIFY(sheet->isVisible());
     QVERIFY(m_f->paymentsTo(record.id).isEmpty());
     QVERIFY(!answer);
+}
+
+// A paste that is no amount leaves the field and says why; Arabic-Indic digits pay.
+void TestDebtSheets::takesAmountsAsPeopleTypeThem()
+{
+    const standin::DebtRecord record = openDemoDebt(m_f->book(), m_f->tenant(), 32.5);
+    std::optional<bool> answer;
+    QWidget* sheet = payDebt(owed(record), &answer);
+    auto* field = sheet->findChild<QLineEdit*>("amountField");
+    field->setFocus();
+    field->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("10\n20"));
+    QTest::keySequence(field, QKeySequence::Paste);
+    QCOMPARE(field->text(), QStringLiteral("32.500"));
+    const QLabel* bubble = sheet->window()->findChild<QLabel*>(QStringLiteral("amountRefusal"));
+    QVERIFY(bubble && bubble->isVisible());
+    QCOMPARE(bubble->text(), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
+
+    field->selectAll();
+    for (const QChar c : QStringLiteral("١٢٫٥"))
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(field->text(), QStringLiteral("12,5"));
+    validate(sheet);
+    QTRY_COMPARE(answer, std::optional<bool>(true));
+    QCOMPARE(m_f->paymentsTo(record.id).last().jsonObject().value("amount"), QJsonValue("12.500"));
 }
 
 void TestDebtSheets::aRefusedPaymentKeepsTheSheet()

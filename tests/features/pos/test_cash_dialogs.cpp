@@ -5,9 +5,12 @@
 #include "features/pos/presentation/cash/preview_sheet.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
 #include "support/http_fixture.h"
+#include "support/test_output.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +52,19 @@ CashPreviewResponse preview(AmountsByType expected)
 
 QString grouped(QString text) { return text.replace(QLatin1Char('~'), QChar(0x202F)); }
 
+// One key event per character, with the text the keyboard layout sends (Arabic digits included).
+void typeKeys(QWidget* field, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QString bubbleText(const QWidget* dialog)
+{
+    const QLabel* bubble = dialog->findChild<QLabel*>(QStringLiteral("amountRefusal"));
+    return bubble && bubble->isVisible() ? bubble->text() : QString();
+}
+
 } // namespace
 
 class TestCashDialogs : public QObject {
@@ -65,10 +81,12 @@ private slots:
 
     void openReadsTheFloat_data();
     void openReadsTheFloat();
+    void openRefusesWhatIsNoAmount();
     void openCancelledGivesNothing();
     void closeAtOnceSendsTheExpected();
     void closeShowsDifferences_data();
     void closeShowsDifferences();
+    void closeCountsOnlyAmounts();
     void closeLabelsAndEmptyPreview();
     void closeKeepsTypingAcrossModes();
     void previewFigures();
@@ -85,12 +103,19 @@ void TestCashDialogs::openReadsTheFloat_data()
     QTest::addColumn<std::optional<QString>>("readNotes");
     QTest::newRow("decimal comma") << "12,5"
                                    << "" << 12.5 << std::optional<QString>();
-    QTest::newRow("letters count as 0") << "abc"
-                                        << "  " << 0.0 << std::optional<QString>();
-    QTest::newRow("three decimals") << "3.14159"
-                                    << " matin " << 3.142 << std::optional(QStringLiteral("matin"));
-    QTest::newRow("negative as typed") << "-5"
-                                       << "" << -5.0 << std::optional<QString>();
+    QTest::newRow("letters are refused") << "abc"
+                                         << "  " << 0.0 << std::optional<QString>();
+    QTest::newRow("a fourth decimal is refused")
+        << "3.14159"
+        << " matin " << 3.141 << std::optional(QStringLiteral("matin"));
+    QTest::newRow("a minus is refused") << "-5"
+                                        << "" << 5.0 << std::optional<QString>();
+    QTest::newRow("arabic-indic digits") << "١٢٣"
+                                         << "" << 123.0 << std::optional<QString>();
+    QTest::newRow("eastern digits and arabic separator") << "۱۰۰٫۵"
+                                                         << "" << 100.5 << std::optional<QString>();
+    QTest::newRow("an exponent is refused") << "1e9"
+                                            << "" << 19.0 << std::optional<QString>();
 }
 
 void TestCashDialogs::openReadsTheFloat()
@@ -104,14 +129,46 @@ void TestCashDialogs::openReadsTheFloat()
     QTRY_VERIFY((dialog = shownDialog(QStringLiteral("pos-cash-open-dialog"))));
     auto* field = child<QLineEdit>(dialog, QStringLiteral("pos-cash-open-amount"));
     QCOMPARE(field->text(), QStringLiteral("0.000"));
+    field->setFocus();
     field->selectAll();
-    QTest::keyClicks(field, amount);
+    typeKeys(field, amount);
     child<QPlainTextEdit>(dialog, QStringLiteral("pos-cash-open-notes"))->setPlainText(notes);
     QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-open-submit")), Qt::LeftButton);
     const std::optional<OpenCashValues> values = awaitTask(std::move(asked));
     QVERIFY(values);
     QCOMPARE(values->openingCash, openingCash);
     QCOMPARE(values->notes, readNotes);
+}
+
+// The float as a cashier may paste or leave it: nothing is opened with an amount it did not mean.
+void TestCashDialogs::openRefusesWhatIsNoAmount()
+{
+    QCoro::Task<std::optional<OpenCashValues>> asked = OpenCashDialog::ask(window.get());
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog(QStringLiteral("pos-cash-open-dialog"))));
+    auto* field = child<QLineEdit>(dialog, QStringLiteral("pos-cash-open-amount"));
+    auto* submit = child<QPushButton>(dialog, QStringLiteral("pos-cash-open-submit"));
+    field->setFocus();
+    field->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("100\n200"));
+    QTest::keySequence(field, QKeySequence::Paste);
+    QCOMPARE(field->text(), QStringLiteral("0.000"));
+    QCOMPARE(bubbleText(dialog), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
+    dialog->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("open_cash_refused_paste.png")));
+
+    // A lone separator: the dialog stays open and says so.
+    field->selectAll();
+    typeKeys(field, QStringLiteral(","));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(bubbleText(dialog), QStringLiteral("Montant invalide."));
+
+    // Finished, it opens with what was typed.
+    typeKeys(field, QStringLiteral("٥"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    const std::optional<OpenCashValues> values = awaitTask(std::move(asked));
+    QVERIFY(values);
+    QCOMPARE(values->openingCash, 0.5);
 }
 
 void TestCashDialogs::openCancelledGivesNothing()
@@ -198,6 +255,32 @@ void TestCashDialogs::closeShowsDifferences()
     QCOMPARE(values->countedByType.value(QStringLiteral("CHECK")), 20.0);
     QCOMPARE(values->notes, std::optional(QStringLiteral("écart")));
     QVERIFY(!values->printTicket);
+}
+
+void TestCashDialogs::closeCountsOnlyAmounts()
+{
+    const AmountsByType expected { { QStringLiteral("CASH"), 100 } };
+    QCoro::Task<std::optional<CloseCashValues>> asked = CloseCashDialog::ask(preview(expected), window.get());
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog(QStringLiteral("pos-cash-close-dialog"))));
+    auto* field = child<QLineEdit>(dialog, QStringLiteral("pos-cash-close-field-CASH"));
+    field->setFocus();
+    field->selectAll();
+    typeKeys(field, QStringLiteral("-9٥"));
+    QCOMPARE(field->text(), QStringLiteral("95"));
+    QCOMPARE(bubbleText(dialog), QStringLiteral("Montant négatif refusé."));
+    field->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("1e9"));
+    QTest::keySequence(field, QKeySequence::Paste);
+    QCOMPARE(field->text(), QStringLiteral("95"));
+    QCOMPARE(bubbleText(dialog), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
+    QVERIFY(child<QLabel>(dialog, QStringLiteral("pos-cash-close-diff-CASH"))
+                ->text()
+                .endsWith(grouped("-5,000")));
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("pos-cash-close-submit")), Qt::LeftButton);
+    const std::optional<CloseCashValues> values = awaitTask(std::move(asked));
+    QVERIFY(values);
+    QCOMPARE(values->countedByType.value(QStringLiteral("CASH")), 95.0);
 }
 
 void TestCashDialogs::closeLabelsAndEmptyPreview()

@@ -5,6 +5,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -92,6 +93,8 @@ private slots:
     void refusedCreditOnlyInforms();
     void cardStandsAboveTheKeyboard_data();
     void cardStandsAboveTheKeyboard();
+    void amountsAsCashiersTypeThem_data();
+    void amountsAsCashiersTypeThem();
 };
 
 void TestPaymentSheet::keys_data()
@@ -128,8 +131,8 @@ void TestPaymentSheet::keys_data()
     QTest::newRow("second separator ignored") << 63.25 << QStringList { "type:12,5", "numpad:," } << "12,5"
                                               << "0,000"
                                               << "Mettre le reste à crédit pour valider." << none << "open";
-    QTest::newRow("numpad appends to a selection") << 63.25 << QStringList { "numpad:5" } << "63,2505"
-                                                   << "0,001" << none << none << "open";
+    QTest::newRow("numpad refuses a fourth decimal") << 63.25 << QStringList { "numpad:5" } << "63,250"
+                                                     << "0,000" << none << none << "open";
     QTest::newRow("numpad C empties") << 63.25 << QStringList { "numpad:C" } << ""
                                       << "0,000"
                                       << "Mettre le reste à crédit pour valider." << none << "open";
@@ -266,6 +269,62 @@ void TestPaymentSheet::cardStandsAboveTheKeyboard()
     f.dialog->setBottomInset(0);
     QTRY_COMPARE(f.dialog->lift(), 0);
     QCOMPARE(f.dialog->card()->geometry(), before);
+}
+
+// Typed with an Arabic keyboard's digits or pasted: what the field holds, says and what Enter pays.
+void TestPaymentSheet::amountsAsCashiersTypeThem_data()
+{
+    QTest::addColumn<QString>("input"); // "keys:..." one key event per character, "paste:..." Ctrl+V
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("said"); // the field's bubble; empty: none
+    QTest::addColumn<double>("cashGiven"); // after Enter; 0: the sheet stays open
+    const QString tooLarge
+        = QStringLiteral("Montant trop élevé : 999\u00a0999\u00a0999\u00a0999,999 au plus.");
+    QTest::newRow("arabic-indic digits") << "keys:١٠٠"
+                                         << "100" << QString() << 100.0;
+    QTest::newRow("arabic separator") << "keys:٧٠٫٥"
+                                      << "70,5" << QString() << 70.5;
+    QTest::newRow("two lines pasted") << "paste:10\n20"
+                                      << "63,250"
+                                      << "Montant invalide : un seul nombre, en chiffres." << 63.25;
+    QTest::newRow("escape codes and a tab pasted")
+        << "paste:12\u001b[3~\t5"
+        << "63,250"
+        << "Montant invalide : un seul nombre, en chiffres." << 63.25;
+    QTest::newRow("a minus said") << "keys:-65"
+                                  << "65"
+                                  << "Montant négatif refusé." << 65.0;
+    QTest::newRow("50 digits") << QStringLiteral("keys:") + QString(50, u'9') << "999999999999" << tooLarge
+                               << 999999999999.0;
+}
+
+void TestPaymentSheet::amountsAsCashiersTypeThem()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, field);
+    QFETCH(QString, said);
+    QFETCH(double, cashGiven);
+    SheetFixture f(63.25);
+    QSignalSpy validated(f.sheet(), &PaymentSheet::validated);
+    QTRY_COMPARE(QApplication::focusWidget(), f.field());
+    const QString text = input.section(QLatin1Char(':'), 1);
+    if (input.startsWith(QLatin1String("keys:"))) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, f.field(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(f.field(), QKeySequence::Paste);
+    }
+    QCOMPARE(f.field()->text(), field);
+    const QLabel* bubble = f.dialog->findChild<QLabel*>(QStringLiteral("amountRefusal"));
+    QCOMPARE(bubble && bubble->isVisible() ? bubble->text() : QString(), said);
+    if (!said.isEmpty() && QTest::currentDataTag() == QByteArrayLiteral("two lines pasted"))
+        f.dialog->grab().save(
+            QDir(testOutputDir()).filePath(QStringLiteral("payment_sheet_amount_refused.png")));
+
+    QTest::keyClick(f.field(), Qt::Key_Return);
+    QTRY_COMPARE(validated.count(), 1);
+    QCOMPARE(validated.first().first().value<PaymentResult>().models.cashGiven, cashGiven);
 }
 
 QTEST_MAIN(TestPaymentSheet)

@@ -43,6 +43,8 @@ private slots:
     void figures_data();
     void figures();
     void closesWithRoundedAmounts();
+    void refusedKeysSayWhy_data();
+    void refusedKeysSayWhy();
 };
 
 void TestPaymentSheetModel::figures_data()
@@ -78,8 +80,10 @@ void TestPaymentSheetModel::figures_data()
         << none;
     QTest::newRow("second separator ignored")
         << 10.0 << QStringList { "type:12,5", "key:," } << "12,5" << 0.0 << 2.5 << 0.0 << true << none;
-    QTest::newRow("numpad appends") << 63.25 << QStringList { "key:5" } << "63,2505" << 0.0 << 0.001 << 0.0
-                                    << true << none;
+    QTest::newRow("numpad appends") << 63.25 << QStringList { "type:63,2", "key:5" } << "63,25" << 0.0 << 0.0
+                                    << 0.0 << true << none;
+    QTest::newRow("numpad refuses a fourth decimal")
+        << 63.25 << QStringList { "key:5" } << "63,250" << 0.0 << 0.0 << 0.0 << true << none;
     QTest::newRow("numpad C") << 20.0 << QStringList { "key:C" } << "" << 20.0 << 0.0 << 0.0 << false
                               << "Mettre le reste à crédit pour valider.";
     QTest::newRow("+10 on a comma amount")
@@ -130,6 +134,46 @@ void TestPaymentSheetModel::closesWithRoundedAmounts()
     QCOMPARE(models.chequeAmount, 20.0); // what the rounded card left
     QCOMPARE(models.cashGiven, 0.0);
     QCOMPARE(models.totalToPay, 30.0);
+}
+
+// The numpad and the quick buttons keep the field's rule and say why they change nothing.
+void TestPaymentSheetModel::refusedKeysSayWhy_data()
+{
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("fourth decimal") << 63.25 << QString() << "key:5"
+                                    << "Montant invalide : 3 décimales au plus.";
+    QTest::newRow("second separator") << 10.0 << "12,5"
+                                      << "key:,"
+                                      << "Montant invalide : un seul nombre, en chiffres.";
+    QTest::newRow("past the maximum") << 10.0 << "999999999995"
+                                      << "add:10"
+                                      << "Montant trop élevé : 999\u00a0999\u00a0999\u00a0999,999 au plus.";
+    QTest::newRow("thirteenth digit") << 10.0 << "999999999999"
+                                      << "key:9"
+                                      << "Montant trop élevé : 999\u00a0999\u00a0999\u00a0999,999 au plus.";
+}
+
+void TestPaymentSheetModel::refusedKeysSayWhy()
+{
+    QFETCH(double, total);
+    QFETCH(QString, typed);
+    QFETCH(QString, step);
+    QFETCH(QString, reason);
+    PaymentSheetModel model(total);
+    if (!typed.isNull())
+        model.onAmountChanged(typed);
+    const QString before = model.fieldText();
+    const double cash = model.amount(PaymentChannel::cash);
+    const QString arg = step.section(QLatin1Char(':'), 1);
+    const bool taken = step.startsWith(QLatin1String("key:")) ? model.handleNumpadKey(arg)
+                                                              : model.applyQuickAdd(arg.toDouble());
+    QVERIFY(!taken);
+    QCOMPARE(model.lastRefusal(), reason);
+    QCOMPARE(model.fieldText(), before);
+    QCOMPARE(model.amount(PaymentChannel::cash), cash);
 }
 
 QTEST_GUILESS_MAIN(TestPaymentSheetModel)

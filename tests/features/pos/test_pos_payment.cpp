@@ -84,7 +84,7 @@ private slots:
     void returnSendsTheSaleItReturns();
     void openingAfterACloseEmptiesTheOldCart();
     void slowValidationKeepsItsKey();
-    void changedCartGetsANewKey();
+    void refusedValidationGetsANewKey();
     void printFailureAfterValidationEndsTheSale();
     void answerWithoutLinesPrintsTheCart();
     void cancelledSheetSendsNothing();
@@ -230,7 +230,9 @@ void TestPosPayment::slowValidationKeepsItsKey()
     QTRY_COMPARE(f.server.heldCount(), 1);
     QVERIFY(f.state().isSubmitting);
     f.scheduler.advance(PosStateNotifier::kValidationLimit);
-    QTRY_COMPARE(f.server.heldCount(), 2);
+    // At its limit the attempt is given up: its connection closes, and "Réessayer" sends the next.
+    QTRY_COMPARE(f.keysSent().size(), 2);
+    QTRY_COMPARE(f.server.heldCount(), 1);
     f.scheduler.advance(PosStateNotifier::kValidationLimit);
     awaitTask(std::move(paying));
     QCOMPARE(f.scripted->retryQuestions,
@@ -249,29 +251,30 @@ void TestPosPayment::slowValidationKeepsItsKey()
     QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
 }
 
-void TestPosPayment::changedCartGetsANewKey()
+// Refused, the attempt is over: the cart may change, and the next attempt has its own key.
+void TestPosPayment::refusedValidationGetsANewKey()
 {
     PayFixture f;
     QTRY_VERIFY(f.ready());
     f.addLine(5, 2, 10);
     f.server.answerWith("POST", f.validatePath(),
-        standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne"),
-            QStringLiteral("BOOM"), f.validatePath()));
+        standin::Answer::problem(422, QStringLiteral("Unprocessable Entity"),
+            QStringLiteral("Stock insuffisant"), QStringLiteral("NO_STOCK"), f.validatePath()));
     f.scripted->payments = { cashPayment(20, 20) };
     f.scripted->retries = { false };
     awaitTask(f.pos().pay(f.scripted));
-    QVERIFY(f.scripted->retryQuestions.first().startsWith(
-        QStringLiteral("Erreur de paiement | Impossible de valider le panier.\n")));
-    const QString firstKey = *f.state().paymentIdempotencyKey;
+    QCOMPARE(f.scripted->retryQuestions.first(),
+        QStringLiteral("Erreur de paiement | Impossible de valider le panier.\nStock insuffisant"));
+    QVERIFY(!f.state().paymentIdempotencyKey);
+    const QByteArray firstKey = f.keysSent().first();
 
     f.addLine(6, 1, 5);
     f.scripted->payments = { cashPayment(25, 25) };
     f.scripted->retries = { false };
     awaitTask(f.pos().pay(f.scripted));
-    QVERIFY(f.state().paymentIdempotencyKey);
-    QVERIFY(*f.state().paymentIdempotencyKey != firstKey);
     const QList<QByteArray> keys = f.keysSent();
     QCOMPARE(keys.size(), 2);
+    QCOMPARE(keys.at(0), firstKey);
     QVERIFY(keys.at(0) != keys.at(1));
 }
 

@@ -4,9 +4,12 @@
 #include "features/pos/public/pos_line_model.h"
 #include "features/pos/public/pos_prefs.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <cmath>
 
 using namespace zantiro;
 
@@ -41,6 +44,8 @@ private slots:
     void lineWritesEveryKey();
     void readsCartItems_data();
     void readsCartItems();
+    void figuresBeyondATill_data();
+    void figuresBeyondATill();
     void readsTickets();
     void ticketCreationTime_data();
     void ticketCreationTime();
@@ -148,6 +153,49 @@ void TestPosRecords::readsCartItems()
     QCOMPARE(entity.lineType, type == 1 ? PosLineType::returnLine : PosLineType::sale);
     QCOMPARE(entity.name.value_or(QStringLiteral("<none>")), name);
     QCOMPARE(entity.productId, 5);
+}
+
+void TestPosRecords::figuresBeyondATill_data()
+{
+    QTest::addColumn<QByteArray>("member"); // added to an item of product 5, quantity 1, price 2
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("unit price 1e308") << QByteArray(R"("unitPrice":1e308)") << false;
+    QTest::newRow("unit price -1e308") << QByteArray(R"("unitPrice":-1e308)") << false;
+    QTest::newRow("unit price 1e400") << QByteArray(R"("unitPrice":1e400)") << false;
+    QTest::newRow("unit price as the text NaN") << QByteArray(R"("unitPrice":"NaN")") << false;
+    QTest::newRow("quantity 1e15") << QByteArray(R"("quantity":1e15)") << false;
+    QTest::newRow("total price 1e308") << QByteArray(R"("totalPrice":1e308)") << false;
+    QTest::newRow("discount -1e308") << QByteArray(R"("discount":-1e308)") << false;
+    QTest::newRow("sold quantity 1e308") << QByteArray(R"("soldQuantity":1e308)") << false;
+    QTest::newRow("pieces 1e18") << QByteArray(R"("numberPiece":1e18)") << false;
+    QTest::newRow("quantity -0 reads as 0") << QByteArray(R"("quantity":-0.0)") << true;
+    QTest::newRow("a million grams") << QByteArray(R"("quantity":1e6)") << true;
+    QTest::newRow("a billion dinars") << QByteArray(R"("unitPrice":1e9)") << true;
+}
+
+// An item, and a cart or sale holding it, with a figure no till holds is unreadable.
+void TestPosRecords::figuresBeyondATill()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(bool, reads);
+    QJsonObject item = parse(R"({"productId":5,"quantity":1,"unitPrice":2})");
+    const QJsonObject extra = parse("{" + member + "}");
+    if (extra.isEmpty()) {
+        // Qt's own reader refuses the number: no answer to read at all.
+        QVERIFY(!reads);
+        return;
+    }
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        item.insert(it.key(), it.value());
+    const QJsonObject ticket { { "id", 1 }, { "cartItems", QJsonArray { item } } };
+    if (!reads) {
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, PosLineModel::fromJson(item));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, PosTicketModel::fromJson(ticket));
+        return;
+    }
+    const PosLine line = PosTicketModel::fromJson(ticket).toEntity().cartItems.first();
+    QVERIFY(std::isfinite(line.total()));
+    QVERIFY(!std::signbit(line.quantity));
 }
 
 void TestPosRecords::readsTickets()

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace zantiro;
 using namespace zantiro::test;
 
@@ -23,6 +25,9 @@ private slots:
     void folding_data();
     void folding();
     void moneyAndWidths();
+    void widthsThePaperCannotPrint_data();
+    void widthsThePaperCannotPrint();
+    void figuresNoTillHolds();
 };
 
 namespace {
@@ -200,6 +205,51 @@ void TestTicketPrinter::moneyAndWidths()
         config.charsPerLineOverride = ignored;
         QCOMPARE(TicketPrinter(config).charsPerLine(), 32);
     }
+}
+
+void TestTicketPrinter::widthsThePaperCannotPrint_data()
+{
+    QTest::addColumn<bool>("is80mm");
+    QTest::addColumn<int>("override");
+    QTest::addColumn<int>("used");
+    QTest::newRow("2147483647 on 80 mm") << true << 2147483647 << 42;
+    QTest::newRow("1000 on 80 mm") << true << 1000 << 42;
+    QTest::newRow("0 on 80 mm") << true << 0 << 42;
+    QTest::newRow("-1 on 58 mm") << false << -1 << 32;
+    QTest::newRow("-2147483648 on 58 mm") << false << std::numeric_limits<int>::min() << 32;
+    QTest::newRow("64 on 58 mm") << false << 64 << 32;
+    QTest::newRow("5 on 80 mm") << true << 5 << 42;
+    QTest::newRow("64 on 80 mm") << true << 64 << 64;
+    QTest::newRow("48 on 58 mm") << false << 48 << 48;
+    QTest::newRow("16 on 58 mm") << false << 16 << 16;
+}
+
+// A width no paper prints is ignored, as one below 1 always was: the paper's own, bytes bounded.
+void TestTicketPrinter::widthsThePaperCannotPrint()
+{
+    QFETCH(bool, is80mm);
+    QFETCH(int, override);
+    QFETCH(int, used);
+    TicketConfig config = is80mm ? wideShop() : narrowShop();
+    config.charsPerLineOverride = override;
+    const TicketPrinter printer(config);
+    QCOMPARE(printer.charsPerLine(), used);
+    const PosTicket sale = ticket({ line(QStringLiteral("[X9] Assortiment de macarons fins"), 2, 8) });
+    TicketBuildOptions options;
+    options.payments = PaymentModels { 16, 20, 0, 0, 0, 0, 0 };
+    const QByteArray bytes = printer.build(sale, options);
+    QVERIFY(bytes.size() < 4096);
+}
+
+// The builder does not trust its input to be sane: no number is converted out of range.
+void TestTicketPrinter::figuresNoTillHolds()
+{
+    const PosTicket sale
+        = ticket({ line(QStringLiteral("Lot"), 1e308, 1), line(QStringLiteral("Lot"), -1e300, 2),
+            line(QStringLiteral("Lot"), std::numeric_limits<double>::quiet_NaN(), 2) });
+    const QByteArray bytes = TicketPrinter(narrowShop()).build(sale, {});
+    QVERIFY(!bytes.contains("-9223372036854775808"));
+    QVERIFY(bytes.size() < 8192);
 }
 
 QTEST_GUILESS_MAIN(TestTicketPrinter)

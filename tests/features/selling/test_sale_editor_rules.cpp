@@ -2,9 +2,9 @@
 // query cleaning, the lines' keys and normalisation, the document total with its stamp, the form
 // check and the bodies the saves send.
 #include "features/company/public/company_fiscal_settings.h"
-#include "features/selling/editor/quick_add_rules.h"
 #include "features/selling/editor/sale_draft.h"
 #include "features/selling/editor/sale_editor_lines.h"
+#include "features/selling/public/quick_add_rules.h"
 
 #include <QJsonObject>
 #include <QTest>

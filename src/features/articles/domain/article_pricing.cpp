@@ -1,5 +1,7 @@
 #include "features/articles/domain/article_pricing.h"
 
+#include "common/money/parse_amount.h"
+
 #include <algorithm>
 
 namespace zantiro {
@@ -34,11 +36,7 @@ double parsePercentToNumber(const QString& text)
 {
     QString cleaned = text;
     cleaned.remove(QLatin1Char('%'));
-    cleaned.remove(QLatin1Char(' '));
-    cleaned = cleaned.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = cleaned.toDouble(&ok);
-    return ok ? value : 0.0;
+    return parseAmount(cleaned);
 }
 
 HtTtcPair followRates(HtTtcPair pair, const TaxRates& rates)

@@ -32,7 +32,7 @@ double markupRate(double price, double cost);
 // cost (or gave none), in which case the standard cost being typed.
 double currentCostHt(const std::optional<PricingSnapshot>& snapshot, double typedStandardCostHt);
 
-// A typed percentage: "%" and blanks dropped, "," read as ".", 0 when it is not a number.
+// A typed percentage: "%" dropped, then the shared amount reader (parseAmount); 0 when it is not a number.
 double parsePercentToNumber(const QString& text);
 
 // An amount pair after a rate change: HT is the anchor when it is above 0 (TTC follows), else TTC

@@ -2,7 +2,6 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
-#include "common/money/text_input_formatters.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -95,7 +94,7 @@ ArticlePricesSection::ArticlePricesSection(Params params, QWidget* parent)
                 .keyboardType = FieldKeyboard::decimal,
                 .onChanged = [this](const QString& text) { onMarginTyped(text); },
                 .textAlign = Qt::AlignRight,
-                .inputFormatters = { std::make_shared<DecimalTextInputFormatter>(1, true) },
+                .amount = AmountRule { .decimals = 1, .allowNegative = true, .kind = AmountKind::rate },
                 .helpText
                 = QStringLiteral("Marge vs coût courant : PMP > dernier achat > coût de référence.") },
             this);
@@ -113,14 +112,13 @@ ArticlePricesSection::ArticlePricesSection(Params params, QWidget* parent)
 CustomFormTextFieldForm* ArticlePricesSection::addPrice(const QString& key, const QString& label,
     const QString& help, bool readOnly, std::function<void(const QString&)> onChanged)
 {
-    auto* field = new CustomFormTextFieldForm(
-        { .label = label,
-            .keyboardType = FieldKeyboard::decimal,
-            .onChanged = std::move(onChanged),
-            .readOnly = readOnly,
-            .textAlign = Qt::AlignRight,
-            .inputFormatters = { std::make_shared<DecimalTextInputFormatter>(3, false) },
-            .helpText = help },
+    auto* field = new CustomFormTextFieldForm({ .label = label,
+                                                  .keyboardType = FieldKeyboard::decimal,
+                                                  .onChanged = std::move(onChanged),
+                                                  .readOnly = readOnly,
+                                                  .textAlign = Qt::AlignRight,
+                                                  .amount = AmountRule { .decimals = 3 },
+                                                  .helpText = help },
         this);
     field->setObjectName(QStringLiteral("article_field_") + key);
     if (!readOnly)

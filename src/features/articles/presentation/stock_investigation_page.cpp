@@ -1,5 +1,6 @@
 #include "features/articles/presentation/stock_investigation_page.h"
 
+#include "common/widgets/amount_input.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -31,6 +32,8 @@ namespace zantiro {
 namespace {
 
 const QString kGreyStyle = QStringLiteral("color: #9E9E9E; font-size: %1px;");
+// A physical count: never negative.
+constexpr AmountRule kCountRule { .decimals = 3, .kind = AmountKind::quantity };
 
 QLabel* text(const QString& content, const QString& style, QWidget* parent)
 {
@@ -194,12 +197,9 @@ QWidget* StockInvestigationPage::physicalCountStep()
     m_count->setObjectName(QStringLiteral("stock_investigation_count"));
     m_count->setPlaceholderText(QStringLiteral("Quantité physique constatée"));
     m_count->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    AmountInput::attach(m_count, kCountRule);
     connect(m_count, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        QString normalised = typed;
-        normalised.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double value = normalised.toDouble(&ok);
-        m_countedQty = ok ? std::optional<double>(value) : std::nullopt;
+        m_countedQty = readAmount(typed, kCountRule).value;
         showCount();
     });
     column->addWidget(m_count);

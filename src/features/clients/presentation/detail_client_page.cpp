@@ -1,5 +1,6 @@
 #include "features/clients/presentation/detail_client_page.h"
 
+#include "common/money/receipt_math.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
@@ -29,23 +30,21 @@ const QString kIndividual = QStringLiteral("INDIVIDUAL");
 const QString kCompany = QStringLiteral("COMPANY");
 const QString kRequired = QStringLiteral("Obligatoire");
 
-// The ceiling as the field first shows it: the shortest text that reads back, ".0" after a whole
-// number (1500 -> "1500.0").
+// What "Plafond crédit (DT)" takes: dinars with 3 decimals, never negative.
+constexpr AmountRule kCeilingRule { .decimals = 3 };
+
+// The ceiling as the field first shows it: to the thousandth, the shortest text that reads back,
+// never an exponent, ".0" after a whole number (1500 -> "1500.0", 1000000 -> "1000000.0").
 QString ceilingText(double value)
 {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    QString text = QString::number(ReceiptMath::r3(value), 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text;
 }
 
-// A typed ceiling: a decimal comma or point; nothing when it does not read.
-std::optional<double> readCeiling(const QString& text)
-{
-    bool ok = false;
-    const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
+// A typed ceiling by the shared amount rule; nothing when it does not read.
+std::optional<double> readCeiling(const QString& text) { return readAmount(text, kCeilingRule).value; }
 
 std::optional<QString> textValue(const QVariantMap& values, const QString& key)
 {
@@ -288,6 +287,7 @@ CustomFormTextFieldForm* DetailClientPage::addField(const QString& key, const QS
             .validator = std::move(check),
             .onSaved = write,
             .onChanged = write,
+            .amount = key == QLatin1String("creditLimit") ? std::optional(kCeilingRule) : std::nullopt,
             .helpText = key == QLatin1String("creditLimit")
                 ? QStringLiteral("Montant maximum autorisé à crédit")
                 : key == QLatin1String("taxIdentifier")

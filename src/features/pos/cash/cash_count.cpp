@@ -20,7 +20,10 @@ double sum(const AmountsByType& amounts)
 
 } // namespace
 
-double readCashAmount(const QString& text) { return ReceiptMath::r3(parseAmount(text)); }
+double readCashAmount(const QString& text)
+{
+    return ReceiptMath::r3(readAmount(text, kCashAmountRule).value.value_or(0.0));
+}
 
 OpenCashValues OpenCashValues::read(const QString& amountText, const QString& notesText)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/parse_amount.h"
 #include "features/cash/public/cash_models.h"
 
 #include <QString>
@@ -8,12 +9,16 @@
 
 namespace zantiro {
 
-// A typed cash amount: "," or "." as the separator, 0 when it does not read, 3 decimals.
+// What the float and the counting fields take: a drawer holds no negative amount.
+inline constexpr AmountRule kCashAmountRule { .decimals = 3 };
+
+// A typed cash amount by the rule above, 3 decimals; 0 when blank or when it does not read (the
+// dialogs refuse such a text before they read it).
 double readCashAmount(const QString& text);
 
 // What the open-cash dialog closes with.
 struct OpenCashValues {
-    double openingCash = 0; // 3 decimals; a negative amount is passed on as typed
+    double openingCash = 0; // 3 decimals, never negative
     std::optional<QString> notes; // trimmed; none when blank
 
     static OpenCashValues read(const QString& amountText, const QString& notesText);

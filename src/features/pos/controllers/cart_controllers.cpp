@@ -36,9 +36,10 @@ QCoro::Task<PosTicket> ShoppingCartController::changeClient(qint64 shoppingCartI
     return m_useCase->changeClient(shoppingCartId, clientId);
 }
 
-QCoro::Task<PosTicket> ShoppingCartController::validateShoppingCartWithPayments(ValidateCartRequest request)
+QCoro::Task<PosTicket> ShoppingCartController::validateShoppingCartWithPayments(
+    ValidateCartRequest request, std::shared_ptr<CancelToken> cancel)
 {
-    return m_useCase->validateShoppingCartWithPayments(std::move(request));
+    return m_useCase->validateShoppingCartWithPayments(std::move(request), std::move(cancel));
 }
 
 QCoro::Task<ShoppingCartController::Page> ShoppingCartController::fetchPage(int, int)

@@ -8,6 +8,7 @@
 
 namespace zantiro {
 
+class CancelToken;
 class CartItemUseCase;
 class ShoppingCartUseCase;
 struct ValidateCartRequest;
@@ -21,7 +22,9 @@ public:
     QCoro::Task<PosTicket> createShoppingCart(
         qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId = std::nullopt);
     QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId);
-    QCoro::Task<PosTicket> validateShoppingCartWithPayments(ValidateCartRequest request);
+    // Ends, its outcome unknown, when `cancel` is cancelled.
+    QCoro::Task<PosTicket> validateShoppingCartWithPayments(
+        ValidateCartRequest request, std::shared_ptr<CancelToken> cancel = {});
 
     QCoro::Task<Page> fetchPage(int page, int size) override;
 

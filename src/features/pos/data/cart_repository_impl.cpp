@@ -31,9 +31,10 @@ QCoro::Task<PosTicket> ShoppingCartRepositoryImpl::changeClient(qint64 shoppingC
 }
 
 QCoro::Task<PosTicket> ShoppingCartRepositoryImpl::validateShoppingCartWithPayments(
-    ValidateCartRequest request)
+    ValidateCartRequest request, std::shared_ptr<CancelToken> cancel)
 {
-    QCoro::Task<PosTicketModel> pending = m_datasource->validateShoppingCartWithPayments(std::move(request));
+    QCoro::Task<PosTicketModel> pending
+        = m_datasource->validateShoppingCartWithPayments(std::move(request), std::move(cancel));
     const PosTicketModel model = co_await pending;
     co_return model.toEntity();
 }

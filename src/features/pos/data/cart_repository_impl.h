@@ -16,7 +16,8 @@ public:
     QCoro::Task<PosTicket> createShoppingCartForCashRegister(qint64 cashRegisterId,
         qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId) override;
     QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId) override;
-    QCoro::Task<PosTicket> validateShoppingCartWithPayments(ValidateCartRequest request) override;
+    QCoro::Task<PosTicket> validateShoppingCartWithPayments(
+        ValidateCartRequest request, std::shared_ptr<CancelToken> cancel) override;
 
 private:
     std::shared_ptr<ShoppingCartRemoteDatasource> m_datasource;

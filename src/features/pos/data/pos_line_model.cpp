@@ -37,14 +37,18 @@ PosLineModel PosLineModel::fromJson(const QJsonObject& json)
     PosLineModel m;
     m.id = json::optIntegerPart(json, QStringLiteral("id"));
     m.productId = json::reqIntegerPart(json, QStringLiteral("productId"));
-    m.quantity = json::reqNumber(json, QStringLiteral("quantity"));
-    m.unitPrice = json::reqNumber(json, QStringLiteral("unitPrice"));
+    m.quantity = json::reqNumberWithin(json, QStringLiteral("quantity"), kMaxQuantity);
+    m.unitPrice = json::reqNumberWithin(json, QStringLiteral("unitPrice"), kMaxAmount);
     m.lineType = json::optText(json, QStringLiteral("lineType")).value_or(QStringLiteral("SALE"));
     m.numberPiece = json::optIntegerPart(json, QStringLiteral("numberPiece"));
-    m.discount = json::optNumber(json, QStringLiteral("discount"));
-    m.soldQuantity = json::optNumber(json, QStringLiteral("soldQuantity"));
-    m.alreadyReturnedQuantity = json::optNumber(json, QStringLiteral("alreadyReturnedQuantity"));
-    m.totalPrice = json::optNumber(json, QStringLiteral("totalPrice"));
+    constexpr qint64 kMaxPieces = qint64(kMaxQuantity);
+    if (m.numberPiece && (*m.numberPiece > kMaxPieces || *m.numberPiece < -kMaxPieces))
+        throw JsonTypeError(QStringLiteral("\"numberPiece\": %1 is out of range").arg(*m.numberPiece));
+    m.discount = json::optNumberWithin(json, QStringLiteral("discount"), kMaxDiscount);
+    m.soldQuantity = json::optNumberWithin(json, QStringLiteral("soldQuantity"), kMaxQuantity);
+    m.alreadyReturnedQuantity
+        = json::optNumberWithin(json, QStringLiteral("alreadyReturnedQuantity"), kMaxQuantity);
+    m.totalPrice = json::optNumberWithin(json, QStringLiteral("totalPrice"), kMaxAmount);
     if (!json::isAbsent(json, QStringLiteral("product"))) {
         const QJsonValue product = json.value(QStringLiteral("product"));
         if (!product.isObject())

@@ -3,6 +3,7 @@
 #include "core/network/dio_client.h"
 #include "core/util/json_read.h"
 #include "features/pos/data/pos_endpoints.h"
+#include "features/pos/data/shopping_cart_error.h"
 #include "features/pos/domain/validate_cart_request.h"
 
 #include <QJsonObject>
@@ -53,24 +54,27 @@ PosTicketModel ShoppingCartRemoteDatasource::_parseTicket(
         QStringLiteral("INVALID_RESPONSE"), url);
 }
 
-QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::send(
-    QByteArray method, QString url, RequestData body, QString unreadable, HttpHeaders extraHeaders)
+QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::send(QByteArray method, QString url,
+    RequestData body, QString unreadable, HttpHeaders extraHeaders, std::chrono::milliseconds receive,
+    std::shared_ptr<CancelToken> cancel)
 {
     HttpOptions options;
     options.headers.set("Content-Type", "application/json; charset=utf-8");
     options.headers.set("Accept", "application/json, application/problem+json");
     options.headers.merge(extraHeaders);
     options.sendTimeout = m_timeouts.send;
-    options.receiveTimeout = m_timeouts.receive;
+    options.receiveTimeout = receive.count() > 0 ? receive : m_timeouts.receive;
     options.maxResponseBytes = DioClient::kMaxJsonAnswerBytes;
+    options.cancelToken = std::move(cancel);
 
     std::optional<Response> response;
-    std::optional<ApiError> failure;
+    std::optional<ShoppingCartError> failure;
     try {
         response = co_await m_client.dio().request(
             std::move(method), url, {}, std::move(body), std::move(options));
     } catch (const TransportError& error) {
-        failure = _apiErrorFromDio(error, url);
+        failure = ShoppingCartError(
+            _apiErrorFromDio(error, url), error.response() ? error.response()->statusCode : 0);
     }
     if (failure)
         throw std::move(*failure);
@@ -100,7 +104,7 @@ QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::changeClient(qint64 sh
 }
 
 QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::validateShoppingCartWithPayments(
-    ValidateCartRequest request)
+    ValidateCartRequest request, std::shared_ptr<CancelToken> cancel)
 {
     const QString url = PosEndpoints::shoppingCartUrl()
         + QStringLiteral("/validate/shopping/%1").arg(request.shoppingCartId);
@@ -108,7 +112,8 @@ QCoro::Task<PosTicketModel> ShoppingCartRemoteDatasource::validateShoppingCartWi
     if (!request.idempotencyKey.isEmpty())
         headers.set("Idempotency-Key", request.idempotencyKey.toUtf8());
     return send(QByteArrayLiteral("POST"), url, RequestData(request.toSaleDtoJson()),
-        QStringLiteral("Format inattendu"), std::move(headers));
+        QStringLiteral("Format inattendu"), std::move(headers), m_timeouts.validationReceive,
+        std::move(cancel));
 }
 
 } // namespace zantiro

@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace zantiro {
 
+class CancelToken;
 class DioClient;
 class TransportError;
 struct ValidateCartRequest;
@@ -25,9 +27,12 @@ public:
     struct Timeouts {
         std::chrono::milliseconds send;
         std::chrono::milliseconds receive;
+        // The validation's caller waits its own time and then cancels: this only ends a request
+        // nobody cancels.
+        std::chrono::milliseconds validationReceive;
     };
     static constexpr Timeouts kTimeouts { std::chrono::milliseconds(15'000),
-        std::chrono::milliseconds(20'000) };
+        std::chrono::milliseconds(20'000), std::chrono::milliseconds(120'000) };
 
     explicit ShoppingCartRemoteDatasource(DioClient& client, Timeouts timeouts = kTimeouts);
 
@@ -35,7 +40,9 @@ public:
         qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId = std::nullopt);
     QCoro::Task<PosTicketModel> changeClient(qint64 shoppingCartId, qint64 clientId);
     // With the request's idempotency key as the "Idempotency-Key" header, none when it is empty.
-    QCoro::Task<PosTicketModel> validateShoppingCartWithPayments(ValidateCartRequest request);
+    // Ends with the kind "cancel" when `cancel` is cancelled.
+    QCoro::Task<PosTicketModel> validateShoppingCartWithPayments(
+        ValidateCartRequest request, std::shared_ptr<CancelToken> cancel = {});
 
     // A problem body as it stands (no HTTP status added, the URL as fallback path); otherwise
     // "Erreur réseau" with the failure's kind name as code.
@@ -45,8 +52,10 @@ public:
         const ResponseBody& data, const QString& message, const QString& url, int status);
 
 private:
-    QCoro::Task<PosTicketModel> send(
-        QByteArray method, QString url, RequestData body, QString unreadable, HttpHeaders extraHeaders = {});
+    // Failures are ShoppingCartError values.
+    QCoro::Task<PosTicketModel> send(QByteArray method, QString url, RequestData body, QString unreadable,
+        HttpHeaders extraHeaders = {}, std::chrono::milliseconds receive = {},
+        std::shared_ptr<CancelToken> cancel = {});
 
     DioClient& m_client;
     Timeouts m_timeouts;

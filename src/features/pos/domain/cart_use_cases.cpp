@@ -28,9 +28,10 @@ QCoro::Task<PosTicket> ShoppingCartUseCase::changeClient(qint64 shoppingCartId, 
     return m_repository->changeClient(shoppingCartId, clientId);
 }
 
-QCoro::Task<PosTicket> ShoppingCartUseCase::validateShoppingCartWithPayments(ValidateCartRequest request)
+QCoro::Task<PosTicket> ShoppingCartUseCase::validateShoppingCartWithPayments(
+    ValidateCartRequest request, std::shared_ptr<CancelToken> cancel)
 {
-    return m_repository->validateShoppingCartWithPayments(std::move(request));
+    return m_repository->validateShoppingCartWithPayments(std::move(request), std::move(cancel));
 }
 
 CartItemUseCase::CartItemUseCase(std::shared_ptr<CartItemRepository> repository)

@@ -17,7 +17,8 @@ public:
     QCoro::Task<PosTicket> createShoppingCart(
         qint64 cashRegisterId, qint64 cashRegisterSessionId, std::optional<qint64> clientId = std::nullopt);
     QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId);
-    QCoro::Task<PosTicket> validateShoppingCartWithPayments(ValidateCartRequest request);
+    QCoro::Task<PosTicket> validateShoppingCartWithPayments(
+        ValidateCartRequest request, std::shared_ptr<CancelToken> cancel = {});
 
 private:
     std::shared_ptr<ShoppingCartRepository> m_repository;

@@ -4,10 +4,12 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace zantiro {
 
+class CancelToken;
 struct ValidateCartRequest;
 
 class ShoppingCartRepository {
@@ -18,7 +20,10 @@ public:
         qint64 cashRegisterSessionId, qint64 cashierUserId, std::optional<qint64> clientId)
         = 0;
     virtual QCoro::Task<PosTicket> changeClient(qint64 shoppingCartId, qint64 clientId) = 0;
-    virtual QCoro::Task<PosTicket> validateShoppingCartWithPayments(ValidateCartRequest request) = 0;
+    // The request ends, its outcome unknown, when `cancel` is cancelled.
+    virtual QCoro::Task<PosTicket> validateShoppingCartWithPayments(
+        ValidateCartRequest request, std::shared_ptr<CancelToken> cancel)
+        = 0;
 };
 
 class CartItemRepository {

@@ -13,8 +13,14 @@
 namespace zantiro {
 
 // A cart item as the server sends it, read strictly: a member of the wrong JSON type, or a missing
-// productId, quantity or unitPrice, throws JsonTypeError. No alternative keys.
+// productId, quantity or unitPrice, throws JsonTypeError. No alternative keys. The till computes,
+// shows and prints with its figures, so one beyond what a till can hold (a quantity above
+// kMaxQuantity, an amount above kMaxAmount, 1e308) makes the item unreadable too.
 struct PosLineModel {
+    static constexpr double kMaxQuantity = 1e6; // pieces or grams
+    static constexpr double kMaxAmount = 1e9; // dinars
+    static constexpr double kMaxDiscount = 1e6; // percent; above 100 is the server's business
+
     std::optional<qint64> id;
     qint64 productId = 0;
     double quantity = 0;

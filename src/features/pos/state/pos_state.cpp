@@ -32,6 +32,7 @@ PosState PosState::copyWith(const Changes& c) const
     next.returnedTicketIds = c.returnedTicketIds.value_or(returnedTicketIds);
     next.cashRegisterId = c.cashRegisterId.value_or(cashRegisterId);
     next.paymentIdempotencyKey = c.paymentIdempotencyKey.applyTo(paymentIdempotencyKey);
+    next.isSavingCart = c.isSavingCart.value_or(isSavingCart);
     return next;
 }
 

@@ -65,6 +65,9 @@ struct PosState {
     QSet<qint64> returnedTicketIds;
     qint64 cashRegisterId = 1;
     std::optional<QString> paymentIdempotencyKey;
+    // A write of the server cart has waited for its answer longer than a moment (or the cart is
+    // being read back after an answer was lost): the cart shows that it waits.
+    bool isSavingCart = false;
 
     // Every field a copy may change, in declaration order: write only those that change,
     // `state.copyWith({ .cart = lines, .lastEditedProductId = std::nullopt })`.
@@ -96,6 +99,7 @@ struct PosState {
         std::optional<QSet<qint64>> returnedTicketIds {};
         std::optional<qint64> cashRegisterId {};
         OptionalChange<QString> paymentIdempotencyKey {};
+        std::optional<bool> isSavingCart {};
     };
 
     PosState copyWith(const Changes& changes) const;

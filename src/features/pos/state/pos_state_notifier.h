@@ -26,6 +26,7 @@ class CartItemController;
 class CashController;
 class Preferences;
 class Ref;
+class ScheduledCall;
 struct Article;
 struct CashState;
 class ShoppingCartController;
@@ -75,6 +76,8 @@ public:
 
     // A validation without an answer this long is "Réseau lent".
     static constexpr std::chrono::seconds kValidationLimit { 25 };
+    // A cart write still waiting for its answer after this long shows it (PosState::isSavingCart).
+    static constexpr std::chrono::milliseconds kSavingSignDelay { 300 };
     // Takes its turn in the queue: what is asked for meanwhile lands in the next cart.
     QCoro::Task<> pay(PosContext context);
     QCoro::Task<> openCash(PosContext context);
@@ -140,6 +143,37 @@ private:
 
     void publish(const PosState::Changes& changes) { setState(state().copyWith(changes)); }
 
+    // --- answers lost, held or unreadable ---
+
+    // A write of the server cart. answered: its answer came and was read. Otherwise the outcome
+    // was unknown: the cart has been read back from the server (or could not be) and `message`
+    // says to the cashier what happened. A refusal by the server reaches the caller as before.
+    struct CartWrite {
+        bool answered = true;
+        QString message;
+    };
+    // Whether the cart the server holds shows the write done.
+    using Landed = std::function<bool(const QList<PosLine>& serverCart)>;
+    QCoro::Task<CartWrite> writeCart(Ref& ref, std::function<QCoro::Task<>()> write, Landed landed);
+    // The server's cart in place of the till's (its lines answered by the client change, which
+    // sets the client the till already shows); false when it could not be read.
+    QCoro::Task<bool> readBackCart(Ref& ref);
+    // Before a write of the cart: throws PosRefusal, told to the cashier, while the validation of
+    // this cart has an unknown outcome, or (needsKnownCart) while the server's cart is unknown and
+    // still cannot be read.
+    QCoro::Task<> _cartWritable(Ref& ref, PosContext context, bool needsKnownCart = true);
+    // The saving sign, shown if the write is still waiting after kSavingSignDelay.
+    std::shared_ptr<ScheduledCall> beginSaving();
+    void endSaving(const std::shared_ptr<ScheduledCall>& sign);
+    bool m_cartInDoubt = false; // an answer was lost and the cart could not be read back since
+    QString m_cartDoubt; // why, for the cashier
+    // The last validation of this cart ended without a known outcome: nothing goes into the cart
+    // until a new attempt, under the same key, tells.
+    bool m_saleOutcomeUnknown = false;
+    int m_savingWrites = 0;
+    // The server gives a counter sale's cart this client.
+    static constexpr qint64 kCounterClientOnServer = 1;
+
     Preferences& preferences();
     // The signed-in cashier's; NoSignedInUserError when nobody is signed in.
     CashController& cashController();
@@ -158,6 +192,11 @@ private:
     QCoro::Task<bool> _ensureCartReady(Ref& ref, PosContext context);
     QCoro::Task<std::optional<Article>> _findByBarcode(Ref& ref, QString code);
     QCoro::Task<PosLine> _saveLine(Ref& ref, PosLine line);
+    // _saveLine; none when its outcome was unknown: the cashier is told and the cart is the
+    // server's.
+    QCoro::Task<std::optional<PosLine>> saveLineOrReadBack(Ref& ref, PosContext context, PosLine line);
+    // The server item deleted; false as above.
+    QCoro::Task<bool> deleteItemOrReadBack(Ref& ref, PosContext context, qint64 itemId);
     QCoro::Task<> quickAddByCodeNow(Ref& ref, QString code, PosContext context, double qty);
     QCoro::Task<> quickAddArticleNow(Ref& ref, Article article, PosContext context, double qty);
     QCoro::Task<> addArticleToCartNow(Ref& ref, Article article);
@@ -177,12 +216,26 @@ private:
 
     QCoro::Task<> payNow(Ref& ref, PosContext context);
     QCoro::Task<PosTicket> validateWithinLimit(ValidateCartRequest request);
-    QCoro::Task<> finishSale(Ref& ref, PosContext context, PosTicket sale, PaymentResult result, double paid,
-        double change, bool partial, std::optional<qint64> returned);
+    // What the receipt of a validated sale prints: the amounts typed, or the server's record of
+    // the sale (after an attempt whose outcome was unknown, the server may give back an earlier
+    // attempt's sale, paid as that attempt said).
+    struct SaleReceipt {
+        bool print = false;
+        bool fromServerRecord = false;
+        PaymentResult typed;
+        double paid = 0;
+        double change = 0;
+    };
+    QCoro::Task<> finishSale(Ref& ref, PosContext context, PosTicket sale, SaleReceipt receipt, bool partial,
+        std::optional<qint64> returned);
+    // The server says the cart is a sale already: that sale, read back, is this cart's.
+    QCoro::Task<> completeValidatedSale(Ref& ref, PosContext context, std::optional<qint64> saleId,
+        SaleReceipt receipt, std::optional<qint64> returned);
+    // The receipt from the server's record of the sale; false (told) when it cannot be read.
+    QCoro::Task<bool> printServerRecord(PosContext context, qint64 saleId);
     QCoro::Task<> openCashNow(Ref& ref, PosContext context);
     QCoro::Task<> closeCashNow(PosContext context);
     QCoro::Task<> printClosingTicket(ClosingTicketInput input);
-    QByteArray m_keySale; // the sale the idempotency key was made for
 
     // --- cart client and raw keys ---
 

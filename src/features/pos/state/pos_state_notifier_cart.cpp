@@ -8,6 +8,7 @@
 #include "features/articles/public/product_details.h"
 #include "features/cash/public/cash_controller.h"
 #include "features/pos/controllers/cart_controllers.h"
+#include "features/pos/state/write_outcome.h"
 
 #include <QRegularExpression>
 
@@ -153,6 +154,44 @@ QCoro::Task<PosLine> PosStateNotifier::_saveLine(Ref&, PosLine line)
     co_return co_await tracked;
 }
 
+QCoro::Task<std::optional<PosLine>> PosStateNotifier::saveLineOrReadBack(
+    Ref& ref, PosContext context, PosLine line)
+{
+    std::optional<PosLine> saved;
+    const Landed landed = [line](const QList<PosLine>& server) {
+        return std::any_of(server.cbegin(), server.cend(), [&line](const PosLine& held) {
+            return held.id && held.productId == line.productId && held.lineType == line.lineType
+                && std::abs(held.quantity - line.quantity) < 1e-9;
+        });
+    };
+    std::function<QCoro::Task<>()> write = [this, &ref, &saved, line]() -> QCoro::Task<> {
+        QCoro::Task<PosLine> saving = _saveLine(ref, line);
+        saved = co_await saving;
+    };
+    QCoro::Task<CartWrite> writing = writeCart(ref, std::move(write), landed);
+    const CartWrite written = co_await writing;
+    if (!written.answered)
+        _toast(context, written.message);
+    co_return saved;
+}
+
+QCoro::Task<bool> PosStateNotifier::deleteItemOrReadBack(Ref& ref, PosContext context, qint64 itemId)
+{
+    const Landed landed = [itemId](const QList<PosLine>& server) {
+        return std::none_of(
+            server.cbegin(), server.cend(), [itemId](const PosLine& held) { return held.id == itemId; });
+    };
+    std::function<QCoro::Task<>()> write = [this, itemId]() -> QCoro::Task<> {
+        CartItemController& items = cartItems();
+        co_await items.deleteItem(itemId);
+    };
+    QCoro::Task<CartWrite> writing = writeCart(ref, std::move(write), landed);
+    const CartWrite written = co_await writing;
+    if (!written.answered)
+        _toast(context, written.message);
+    co_return written.answered;
+}
+
 QCoro::Task<> PosStateNotifier::quickAddByCode(QString code, PosContext context, double qty)
 {
     return enqueue(
@@ -164,6 +203,7 @@ QCoro::Task<> PosStateNotifier::quickAddByCodeNow(Ref& ref, QString code, PosCon
     code = code.trimmed();
     if (code.isEmpty() || !state().cfg)
         co_return;
+    co_await _cartWritable(ref, context);
     const bool ready = co_await _ensureCartReady(ref, context);
     if (!ready)
         co_return;
@@ -206,16 +246,20 @@ QCoro::Task<> PosStateNotifier::quickAddByCodeNow(Ref& ref, QString code, PosCon
     const qsizetype index = indexOfLine(cart, *article->id, kind);
     if (index < 0) {
         const PosLine line = newLine(*article, quantity, kind);
-        const PosLine saved = co_await _saveLine(ref, line);
-        cart.append(keepHistory ? withHistory(saved, line) : saved);
+        const std::optional<PosLine> saved = co_await saveLineOrReadBack(ref, context, line);
+        if (!saved)
+            co_return;
+        cart.append(keepHistory ? withHistory(*saved, line) : *saved);
     } else {
         PosLine line = cart[index];
         line.quantity = cfg.roundQ(line.quantity + quantity);
         line.lineType = kind;
         if (resetsDiscount())
             line.discount = 0.0;
-        const PosLine saved = co_await _saveLine(ref, line);
-        cart[index] = keepHistory ? withHistory(saved, line) : saved;
+        const std::optional<PosLine> saved = co_await saveLineOrReadBack(ref, context, line);
+        if (!saved)
+            co_return;
+        cart[index] = keepHistory ? withHistory(*saved, line) : *saved;
     }
     publish({ .cart = cart, .lastEditedProductId = *article->id });
 }
@@ -232,6 +276,7 @@ QCoro::Task<> PosStateNotifier::quickAddArticleNow(Ref& ref, Article article, Po
         _toast(context, QStringLiteral("POS non initialisé."));
         co_return;
     }
+    co_await _cartWritable(ref, context);
     const bool ready = co_await _ensureCartReady(ref, context);
     if (!ready || !article.id)
         co_return;
@@ -248,8 +293,10 @@ QCoro::Task<> PosStateNotifier::quickAddArticleNow(Ref& ref, Article article, Po
         if (resetsDiscount())
             line.discount = 0.0;
     }
-    const PosLine saved = co_await _saveLine(ref, line);
-    const PosLine placed = keepHistory ? withHistory(saved, line) : saved;
+    const std::optional<PosLine> saved = co_await saveLineOrReadBack(ref, context, line);
+    if (!saved)
+        co_return;
+    const PosLine placed = keepHistory ? withHistory(*saved, line) : *saved;
     if (index < 0)
         cart.append(placed);
     else
@@ -266,6 +313,7 @@ QCoro::Task<> PosStateNotifier::addArticleToCartNow(Ref& ref, Article article)
 {
     if (!state().cfg || !article.id)
         co_return;
+    co_await _cartWritable(ref, nullptr);
     // A catalogue tap makes the server cart too when start-up could not.
     const bool ready = co_await _ensureCartReady(ref, nullptr);
     if (!ready)
@@ -285,6 +333,7 @@ QCoro::Task<> PosStateNotifier::addOrIncNow(Ref& ref, PosLine line)
 {
     if (!state().cfg)
         co_return;
+    co_await _cartWritable(ref, nullptr);
     const SectorConfig cfg = *state().cfg;
     const bool returnMode = state().isReturnMode;
     QList<PosLine> cart = state().cart;
@@ -294,8 +343,10 @@ QCoro::Task<> PosStateNotifier::addOrIncNow(Ref& ref, PosLine line)
         changed.quantity = cfg.roundQ(changed.quantity + cfg.qtyStep);
     if (resetsDiscount())
         changed.discount = 0.0;
-    const PosLine saved = co_await _saveLine(ref, changed);
-    const PosLine placed = returnMode ? withHistory(saved, changed) : saved;
+    const std::optional<PosLine> saved = co_await saveLineOrReadBack(ref, nullptr, changed);
+    if (!saved)
+        co_return;
+    const PosLine placed = returnMode ? withHistory(*saved, changed) : *saved;
     if (index < 0)
         cart.append(placed);
     else
@@ -333,14 +384,16 @@ QCoro::Task<> PosStateNotifier::setQtyNow(Ref& ref, PosLine line, double qty)
         co_await deleteLineNow(ref, line);
         co_return;
     }
+    co_await _cartWritable(ref, nullptr);
     const auto [quantity, kind] = normalized(qty);
     QList<PosLine> cart = state().cart;
     const qsizetype index = indexOfSame(cart, line);
     PosLine changed = index < 0 ? line : cart[index];
     const bool kindChanges = changed.lineType != kind;
     if (kindChanges && changed.id) {
-        CartItemController& items = cartItems();
-        co_await items.deleteItem(*changed.id);
+        const bool deleted = co_await deleteItemOrReadBack(ref, nullptr, *changed.id);
+        if (!deleted)
+            co_return;
         changed.id.reset(); // saving makes an item of the new kind
         if (index >= 0) {
             // The server no longer holds the old item: a failure below must not show it.
@@ -353,8 +406,10 @@ QCoro::Task<> PosStateNotifier::setQtyNow(Ref& ref, PosLine line, double qty)
     changed.quantity = quantity;
     if (resetsDiscount())
         changed.discount = 0.0;
-    const PosLine saved = co_await _saveLine(ref, changed);
-    const PosLine placed = state().isReturnMode || qty < 0 ? withHistory(saved, changed) : saved;
+    const std::optional<PosLine> saved = co_await saveLineOrReadBack(ref, nullptr, changed);
+    if (!saved)
+        co_return;
+    const PosLine placed = state().isReturnMode || qty < 0 ? withHistory(*saved, changed) : *saved;
     if (index >= 0 && kindChanges) {
         cart[index] = placed; // a line that changes its kind keeps its place
     } else {
@@ -370,12 +425,14 @@ QCoro::Task<> PosStateNotifier::deleteLine(PosLine line)
     return enqueue([this, line](Ref& ref) { return deleteLineNow(ref, line); });
 }
 
-QCoro::Task<> PosStateNotifier::deleteLineNow(Ref&, PosLine line)
+QCoro::Task<> PosStateNotifier::deleteLineNow(Ref& ref, PosLine line)
 {
+    co_await _cartWritable(ref, nullptr);
     if (line.id) {
-        CartItemController& items = cartItems();
         // The cart shows the line until the server has let it go.
-        co_await items.deleteItem(*line.id);
+        const bool deleted = co_await deleteItemOrReadBack(ref, nullptr, *line.id);
+        if (!deleted)
+            co_return;
     }
     QList<PosLine> cart = state().cart;
     const qsizetype index = indexOfSame(cart, line);
@@ -389,12 +446,40 @@ QCoro::Task<> PosStateNotifier::emptyCart()
     return enqueue([this](Ref& ref) { return emptyCartNow(ref); });
 }
 
-QCoro::Task<> PosStateNotifier::emptyCartNow(Ref&)
+// Allowed when the server's cart is unknown: once emptied, it is known again. A cart whose
+// validation has an unknown outcome may be a sale already: it is left as the server holds it and
+// the till takes a new one, so that a cart whose answers it can never read does not stop the till.
+QCoro::Task<> PosStateNotifier::emptyCartNow(Ref& ref)
 {
+    if (m_saleOutcomeUnknown) {
+        co_await createShoppingNow(ref);
+        m_saleOutcomeUnknown = false;
+        m_cartInDoubt = false;
+        publish({ .paymentIdempotencyKey = std::nullopt });
+        _toast(nullptr,
+            QStringLiteral("Nouveau panier ouvert. L'ancien reste sur le serveur : sa vente est peut-être "
+                           "enregistrée, voyez « Ventes caisse »."));
+        co_return;
+    }
     const qint64 cartId = state().shoppingCartId;
     if (cartId > 0) {
-        CartItemController& items = cartItems();
-        co_await items.emptyCart(cartId);
+        std::function<QCoro::Task<>()> write = [this, cartId]() -> QCoro::Task<> {
+            CartItemController& items = cartItems();
+            co_await items.emptyCart(cartId);
+        };
+        QCoro::Task<CartWrite> writing
+            = writeCart(ref, std::move(write), [](const QList<PosLine>& server) { return server.isEmpty(); });
+        const CartWrite written = co_await writing;
+        if (!written.answered) {
+            _toast(nullptr, written.message);
+            // Not emptied after all: whoever empties the cart to go on (a return, a new session)
+            // must not.
+            const QList<PosLine>& held = state().cart;
+            if (m_cartInDoubt
+                || std::any_of(held.cbegin(), held.cend(), [](const PosLine& l) { return l.id; }))
+                throw PosRefusal(written.message);
+        }
+        m_cartInDoubt = false;
     }
     publish({ .cart = QList<PosLine> {}, .cartDiscount = 0.0, .lastEditedProductId = std::nullopt });
 }
@@ -444,6 +529,7 @@ QCoro::Task<> PosStateNotifier::editLineNow(Ref& ref, PosContext context, PosLin
 {
     if (!state().cfg || !context)
         co_return;
+    co_await _cartWritable(ref, context, false);
     const SectorConfig cfg = *state().cfg;
     const bool retail = cfg.sector == SectorType::retail;
     const bool jewelry = cfg.sector == SectorType::jewelry;
@@ -487,10 +573,13 @@ QCoro::Task<> PosStateNotifier::editLineNow(Ref& ref, PosContext context, PosLin
 
 QCoro::Task<> PosStateNotifier::saveEditedNow(Ref& ref, PosLine old, PosLine edited)
 {
+    co_await _cartWritable(ref, nullptr);
     QList<PosLine> cart = state().cart;
     const qsizetype index = indexOfSame(cart, old);
-    const PosLine saved = co_await _saveLine(ref, edited);
-    const PosLine placed = state().isReturnMode ? withHistory(saved, edited) : saved;
+    const std::optional<PosLine> saved = co_await saveLineOrReadBack(ref, nullptr, edited);
+    if (!saved)
+        co_return;
+    const PosLine placed = state().isReturnMode ? withHistory(*saved, edited) : *saved;
     if (index >= 0)
         cart[index] = placed;
     else

@@ -5,13 +5,11 @@
 #include "features/cash/public/cash_controller.h"
 #include "features/pos/controllers/cart_controllers.h"
 #include "features/pos/state/cart_after_client_change.h"
+#include "features/pos/state/write_outcome.h"
 
 namespace zantiro {
 
 namespace {
-
-// The server gives a counter sale's cart this client.
-constexpr qint64 kCounterClientOnServer = 1;
 
 QString failureText() { return CashController::failureText(std::current_exception()); }
 
@@ -46,17 +44,27 @@ QCoro::Task<> PosStateNotifier::changeCartClient(
 }
 
 QCoro::Task<> PosStateNotifier::changeCartClientNow(
-    Ref&, std::optional<qint64> clientId, std::optional<QString> clientName)
+    Ref& ref, std::optional<qint64> clientId, std::optional<QString> clientName)
 {
     const qint64 cartId = state().shoppingCartId;
     if (cartId <= 0) {
         publish({ .selectedClientId = clientId, .selectedClientName = clientName });
         co_return;
     }
-    const PosTicket ticket
-        = co_await shoppingCarts().changeClient(cartId, clientId.value_or(kCounterClientOnServer));
-    publish({ .cart = cartAfterClientChange(state().cart, ticket.cartItems),
-        .shoppingCartId = ticket.id,
+    co_await _cartWritable(ref, nullptr);
+    std::optional<PosTicket> ticket;
+    // Read back, the cart gets the client the till still shows: the change did not happen.
+    std::function<QCoro::Task<>()> write = [this, &ticket, cartId, clientId]() -> QCoro::Task<> {
+        ShoppingCartController& carts = shoppingCarts();
+        ticket = co_await carts.changeClient(cartId, clientId.value_or(kCounterClientOnServer));
+    };
+    QCoro::Task<CartWrite> writing
+        = writeCart(ref, std::move(write), [](const QList<PosLine>&) { return false; });
+    const CartWrite written = co_await writing;
+    if (!written.answered)
+        throw PosRefusal(written.message);
+    publish({ .cart = cartAfterClientChange(state().cart, ticket->cartItems),
+        .shoppingCartId = ticket->id,
         .selectedClientId = clientId,
         .selectedClientName = clientName });
 }

@@ -4,6 +4,7 @@
 
 #include "common/money/receipt_math.h"
 #include "core/network/api_error.h"
+#include "core/network/cancel_token.h"
 #include "core/network/completion.h"
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/clock.h"
@@ -13,33 +14,25 @@
 #include "features/pos/domain/entities/ticket_printer.h"
 #include "features/pos/domain/validate_cart_request.h"
 #include "features/pos/receipt_providers.h"
+#include "features/pos/state/sale_ticket.h"
+#include "features/pos/state/write_outcome.h"
 #include "features/printing/public/printer_service.h"
 #include "features/printing/public/printing_providers.h"
+#include "features/selling/public/selling_providers.h"
+#include "features/selling/public/vente_use_cases.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 #include <QUuid>
 
 #include <memory>
-#include <stdexcept>
+#include <utility>
 
 namespace zantiro {
 
 namespace {
 
 const QString kCounterClient = QStringLiteral("Client Comptoir");
-
-// The validation had no answer within its limit.
-class ValidationTimeout : public std::runtime_error {
-public:
-    ValidationTimeout()
-        : std::runtime_error("Validation trop longue")
-    {
-    }
-};
 
 // An ApiError as the cashier reads it, anything else by its own text.
 QString errorText(const std::exception_ptr& error)
@@ -53,8 +46,8 @@ QString errorText(const std::exception_ptr& error)
     }
 }
 
-// The validation and its time limit, whichever ends first. A late answer is dropped: the key
-// makes the retry give back the same sale.
+// The validation and its time limit, whichever ends first. At the limit the request is cancelled:
+// its outcome is unknown, and the key makes a retry give back the same sale.
 struct ValidationRace {
     std::optional<PosTicket> ticket;
     std::exception_ptr error;
@@ -71,25 +64,6 @@ QCoro::Task<> runValidation(std::shared_ptr<ValidationRace> race, QCoro::Task<Po
     }
     race->answered = true;
     race->ended.complete();
-}
-
-// What the key was made for: a change of any of it is another sale and needs another key.
-QByteArray saleFingerprint(const PosState& state, double discount)
-{
-    QJsonArray lines;
-    for (const PosLine& line : state.cart)
-        lines.append(line.toJson());
-    const QJsonObject sale {
-        { QStringLiteral("cart"), state.shoppingCartId },
-        { QStringLiteral("lines"), lines },
-        { QStringLiteral("client"),
-            state.selectedClientId ? QJsonValue(*state.selectedClientId) : QJsonValue() },
-        { QStringLiteral("discount"), discount },
-        { QStringLiteral("return"), state.isReturnMode },
-        { QStringLiteral("original"),
-            state.originalSaleId ? QJsonValue(*state.originalSaleId) : QJsonValue() },
-    };
-    return QJsonDocument(sale).toJson(QJsonDocument::Compact);
 }
 
 TicketConfig fallbackReceiptConfig()
@@ -112,6 +86,29 @@ void focusArticleFieldLater(const PosContext& context)
         QTimer::singleShot(0, [context] { context->focusArticleField(); });
 }
 
+// The dialog after an attempt that did not validate: its title and text.
+std::pair<QString, QString> failureQuestion(const WriteOutcome& outcome, const std::exception_ptr& failure)
+{
+    bool timedOut = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ValidationTimeout&) {
+        timedOut = true;
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "[POS] Validation du panier sans succès :" << error.what();
+    }
+    if (timedOut)
+        return { QStringLiteral("Réseau lent"), QStringLiteral("Validation trop longue. Réessayer ?") };
+    if (outcome.isUnknown())
+        return { QStringLiteral("Erreur de paiement"),
+            QStringLiteral("Validation non confirmée : ") + outcome.cause.left(1).toLower()
+                + outcome.cause.mid(1)
+                + QStringLiteral(
+                    ".\nLa vente est peut-être enregistrée : « Réessayer » la reprend sans la doubler.") };
+    return { QStringLiteral("Erreur de paiement"),
+        QStringLiteral("Impossible de valider le panier.\n") + errorText(failure) };
+}
+
 } // namespace
 
 QCoro::Task<> PosStateNotifier::pay(PosContext context)
@@ -132,6 +129,9 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
     }
     if (state().isSubmitting || !context)
         co_return;
+    // The amount due is the server's cart's: after a lost answer, read it back first.
+    if (!m_saleOutcomeUnknown)
+        co_await _cartWritable(ref, context);
 
     const double amountDue = total();
     const std::optional<PaymentResult> result
@@ -150,18 +150,18 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         co_return;
     }
 
+    // One key per cart until the server has said yes or no: whatever changes meanwhile, a retry
+    // after an unknown outcome must give back the sale the server may have made.
+    if (!state().paymentIdempotencyKey)
+        publish({ .paymentIdempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces) });
     // The discount `total` took off, which is the one the server must apply.
     const double discount = ReceiptMath::r3(subTotal() - amountDue);
-    const QByteArray sale = saleFingerprint(state(), discount);
-    if (!state().paymentIdempotencyKey || sale != m_keySale) {
-        publish({ .paymentIdempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces) });
-        m_keySale = sale;
-    }
     publish({ .isSubmitting = true });
     const std::optional<qint64> returned = state().isReturnMode ? state().originalSaleId : std::nullopt;
     const ValidateCartRequest request = ValidateCartRequest::fromPaymentResult(state().shoppingCartId, models,
         state().selectedClientId, *state().paymentIdempotencyKey, returned,
         state().isReturnMode ? QStringLiteral("RETURN") : QStringLiteral("SALE"), discount);
+    const SaleReceipt receipt { result->doPrint, m_saleOutcomeUnknown, *result, paid, change };
 
     std::exception_ptr failure;
     std::optional<PosTicket> validated;
@@ -171,62 +171,72 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         failure = std::current_exception();
     }
     if (validated) {
-        co_await finishSale(ref, context, *validated, *result, paid, change, partial, returned);
+        co_await finishSale(ref, context, *validated, receipt, partial, returned);
         co_return;
     }
 
-    bool timedOut = false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ValidationTimeout&) {
-        timedOut = true;
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "[POS] Validation du panier refusée :" << error.what();
+    const WriteOutcome outcome = WriteOutcome::of(failure);
+    if (outcome.kind == WriteOutcome::Kind::alreadyValidated) {
+        co_await completeValidatedSale(ref, context, outcome.saleId, receipt, returned);
+        co_return;
     }
-    const QString title = timedOut ? QStringLiteral("Réseau lent") : QStringLiteral("Erreur de paiement");
-    const QString text = timedOut ? QStringLiteral("Validation trop longue. Réessayer ?")
-                                  : QStringLiteral("Impossible de valider le panier.\n") + errorText(failure);
+    m_saleOutcomeUnknown = outcome.isUnknown();
+    if (!m_saleOutcomeUnknown)
+        publish({ .paymentIdempotencyKey = std::nullopt }); // refused: the next attempt is another one
+    const auto [title, text] = failureQuestion(outcome, failure);
     try {
         QCoro::Task<bool> asked = context->askRetry(title, text);
         const bool retry = co_await asked;
         if (retry) {
             publish({ .isSubmitting = false });
             co_await payNow(ref, context);
+        } else if (m_saleOutcomeUnknown) {
+            _toast(context,
+                QStringLiteral(
+                    "Paiement non confirmé : relancez le paiement (F4) pour savoir si la vente est "
+                    "enregistrée, ou videz le panier pour en ouvrir un autre."));
         }
     } catch (const std::exception&) {
         publish({ .isSubmitting = false });
         throw;
     }
-    publish({ .isSubmitting = false }); // the key stays for the next attempt
+    publish({ .isSubmitting = false }); // an unknown outcome keeps its key for the next attempt
 }
 
 QCoro::Task<PosTicket> PosStateNotifier::validateWithinLimit(ValidateCartRequest request)
 {
     ShoppingCartController& carts = shoppingCarts();
     auto race = std::make_shared<ValidationRace>();
-    QCoro::Task<PosTicket> tracked
-        = PerformanceMonitorService::instance().trackAction<PosTicket>(QStringLiteral("validate_sale"),
-            [&carts, request](PerfAction) { return carts.validateShoppingCartWithPayments(request); });
+    auto cancel = std::make_shared<CancelToken>();
+    QCoro::Task<PosTicket> tracked = PerformanceMonitorService::instance().trackAction<PosTicket>(
+        QStringLiteral("validate_sale"), [&carts, request, cancel](PerfAction) {
+            return carts.validateShoppingCartWithPayments(request, cancel);
+        });
     fireAndForget(runValidation(race, std::move(tracked)));
     const std::shared_ptr<ScheduledCall> limit
         = m_ref.read(schedulerProvider)->schedule(kValidationLimit, this, [race] { race->ended.complete(); });
     co_await race->ended.wait();
     limit->cancel();
-    if (!race->answered)
+    if (!race->answered) {
+        cancel->cancel();
         throw ValidationTimeout();
+    }
     if (race->error)
         std::rethrow_exception(race->error);
     co_return *race->ticket;
 }
 
 // The server has validated: the sale is done whatever follows, so nothing here offers a retry.
-QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTicket sale, PaymentResult result,
-    double paid, double change, bool partial, std::optional<qint64> returned)
+QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTicket sale, SaleReceipt receipt,
+    bool partial, std::optional<qint64> returned)
 {
+    m_saleOutcomeUnknown = false;
     std::optional<QString> printFailure;
-    if (result.doPrint) {
+    if (receipt.print && receipt.fromServerRecord) {
+        co_await printServerRecord(context, sale.id);
+    } else if (receipt.print) {
         try {
-            co_await _printTicket(sale, false, result.models, change, paid);
+            co_await _printTicket(sale, false, receipt.typed.models, receipt.change, receipt.paid);
         } catch (const std::exception& error) {
             qWarning().noquote() << "[POS] Ticket non imprimé :" << error.what();
             printFailure = errorText(std::current_exception());
@@ -234,7 +244,6 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
     }
     _resetSelectedClientToCounter();
     publish({ .paymentIdempotencyKey = std::nullopt });
-    m_keySale.clear();
     if (returned) {
         QSet<qint64> ids = state().returnedTicketIds;
         ids.insert(*returned);
@@ -254,6 +263,7 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
             .lastEditedProductId = std::nullopt });
         _failure(context, QStringLiteral("Panier suivant non créé : ") + *cartFailure);
     }
+    m_cartInDoubt = false;
     _toast(context,
         partial ? QStringLiteral("Paiement partiel enregistré.") : QStringLiteral("Paiement validé."));
     if (printFailure)
@@ -261,6 +271,58 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
     _exitReturnMode();
     focusArticleFieldLater(context);
     publish({ .isSubmitting = false });
+}
+
+QCoro::Task<> PosStateNotifier::completeValidatedSale(Ref& ref, PosContext context,
+    std::optional<qint64> saleId, SaleReceipt receipt, std::optional<qint64> returned)
+{
+    qInfo().noquote() << "[POS] Panier déjà validé, vente"
+                      << (saleId ? QString::number(*saleId) : QStringLiteral("?"));
+    bool partial = false;
+    if (saleId) {
+        try {
+            const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);
+            const SalePtr sale = co_await getVentes->findFullById(*saleId);
+            partial = sale && sale->paymentStatus == PaymentStatus::PARTIAL_PAID;
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "[POS] Vente validée non relue :" << error.what();
+        }
+    }
+    PosTicket sale;
+    sale.id = saleId.value_or(0);
+    // The receipt is the server's record of that sale, whatever was typed this time.
+    receipt.fromServerRecord = true;
+    if (receipt.print && !saleId) {
+        receipt.print = false;
+        _failure(context,
+            QStringLiteral("Ticket non imprimé : le serveur ne dit pas quelle vente a validé ce panier. "
+                           "Réimprimez-le depuis « Ventes caisse »."));
+    }
+    co_await finishSale(ref, context, sale, receipt, partial, returned);
+}
+
+QCoro::Task<bool> PosStateNotifier::printServerRecord(PosContext context, qint64 saleId)
+{
+    std::optional<QString> failure;
+    try {
+        const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);
+        const SalePtr sale = co_await getVentes->findFullById(saleId);
+        if (!sale)
+            throw sale_ticket::UnreadableSale();
+        const PosTicket ticket = sale_ticket::ticketFromSale(*sale);
+        const std::optional<PaymentModels> payments = sale_ticket::paymentsFromSale(*sale);
+        const sale_ticket::Settlement settled = sale_ticket::settlementOf(*sale, payments);
+        co_await _printTicket(ticket, true, payments, settled.change, settled.paid);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "[POS] Ticket de la vente" << saleId << "non imprimé :" << error.what();
+        failure = errorText(std::current_exception());
+    }
+    if (!failure)
+        co_return true;
+    _failure(context,
+        QStringLiteral("Erreur impression ticket: ") + *failure
+            + QStringLiteral(" Réimprimez-le depuis « Ventes caisse »."));
+    co_return false;
 }
 
 QCoro::Task<> PosStateNotifier::_printTicket(

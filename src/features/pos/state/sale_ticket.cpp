@@ -1,6 +1,7 @@
 #include "features/pos/state/sale_ticket.h"
 
 #include "common/money/receipt_math.h"
+#include "features/pos/public/pos_line_model.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -36,7 +37,37 @@ QString typeOf(const QJsonObject& payment)
 
 bool isReturn(const Sale& sale) { return sale.type == SaleType::returnSale; }
 
+bool within(double value, double limit) { return std::fabs(value) <= limit; } // NaN is not
+
+bool readable(const Sale& sale)
+{
+    constexpr double money = PosLineModel::kMaxAmount;
+    const std::optional<double> amounts[]
+        = { sale.totalAmount, sale.paidAmount, sale.remainingAmount, sale.renderedAmount };
+    for (const std::optional<double>& amount : amounts) {
+        if (amount && !within(*amount, money))
+            return false;
+    }
+    for (const Saleligne& line : sale.saleDetails) {
+        if (!within(line.quantity, PosLineModel::kMaxQuantity) || !within(line.totalTtc, money))
+            return false;
+    }
+    for (const QJsonObject& payment : sale.payments.value_or(QList<QJsonObject> {})) {
+        for (const QLatin1StringView key :
+            { QLatin1StringView("amount"), QLatin1StringView("givenAmount") }) {
+            if (!within(amountOf(payment, key), money))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+UnreadableSale::UnreadableSale()
+    : std::runtime_error("Vente illisible : un montant ou une quantité dépasse ce qu'une caisse enregistre.")
+{
+}
 
 std::optional<PaymentModels> paymentsFromSale(const Sale& sale)
 {
@@ -95,6 +126,8 @@ Settlement settlementOf(const Sale& sale, const std::optional<PaymentModels>& pa
 
 PosTicket ticketFromSale(const Sale& sale)
 {
+    if (!readable(sale))
+        throw UnreadableSale();
     PosTicket ticket;
     ticket.id = sale.id.value_or(0);
     ticket.documentNumber = sale.documentNumber ? sale.documentNumber : sale.code;

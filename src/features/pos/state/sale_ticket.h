@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 namespace zantiro::sale_ticket {
 
@@ -24,7 +25,14 @@ struct Settlement {
     friend bool operator==(const Settlement&, const Settlement&) = default;
 };
 Settlement settlementOf(const Sale& sale, const std::optional<PaymentModels>& payments);
-// The receipt of a listed sale: its lines as sold, the client or the counter client.
+// The receipt of a listed sale: its lines as sold, the client or the counter client. A figure the
+// receipt would print that no till holds (not finite, or beyond the cart's limits) throws
+// UnreadableSale: nothing is printed from such a sale.
 PosTicket ticketFromSale(const Sale& sale);
+
+class UnreadableSale : public std::runtime_error {
+public:
+    UnreadableSale();
+};
 
 } // namespace zantiro::sale_ticket

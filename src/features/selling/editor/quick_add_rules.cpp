@@ -1,6 +1,7 @@
-#include "features/selling/editor/quick_add_rules.h"
+#include "features/selling/public/quick_add_rules.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/money/parse_amount.h"
 
 #include <QStringList>
 
@@ -8,12 +9,7 @@
 
 namespace zantiro::QuickAddRules {
 
-double readNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? value : 0;
-}
+double readNumber(const QString& text) { return parseAmount(text); }
 
 double clampQuantity(double quantity) { return std::clamp(quantity, kMinQuantity, kMaxQuantity); }
 

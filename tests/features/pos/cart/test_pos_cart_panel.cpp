@@ -182,6 +182,8 @@ private slots:
     void emptyingRefocusesTheArticleField();
     void submittingDisablesPayAndEmpty_data() { addModes(); }
     void submittingDisablesPayAndEmpty();
+    void savingShowsOnThePayButton_data() { addModes(); }
+    void savingShowsOnThePayButton();
     void returnTotals_data();
     void returnTotals();
     void lineTextsOnScreen();
@@ -577,6 +579,24 @@ void TestPosCartPanel::summaryBar()
     QCOMPARE(bar->height(), 56);
 }
 
+// A cart write that waits for its answer: the pay button says so and waits too.
+void TestPosCartPanel::savingShowsOnThePayButton()
+{
+    QFETCH(PosLayoutSpec, spec);
+    Till till(spec);
+    till.values.isSavingCart = true;
+    till.show(twoLines());
+    auto* pay = till.find<QPushButton>(QStringLiteral("pos-cart-pay"));
+    QCOMPARE(pay->text(), QStringLiteral("Enregistrement…"));
+    QVERIFY(!pay->isEnabled());
+    QTest::mouseClick(pay, Qt::LeftButton);
+    QVERIFY(till.log.isEmpty());
+    till.values.isSavingCart = false;
+    till.refresh();
+    QCOMPARE(pay->text(), QStringLiteral("PAYER (F4)"));
+    QVERIFY(pay->isEnabled());
+}
+
 void TestPosCartPanel::screenshots()
 {
     const QDir out(test::testOutputDir());
@@ -606,6 +626,13 @@ void TestPosCartPanel::screenshots()
     paying.show(twoLines());
     QCoreApplication::processEvents();
     QVERIFY(paying.window.grab().save(out.filePath(QStringLiteral("pos-cart-paying.png"))));
+
+    // While a cart write waits for its answer, in the narrowest layout.
+    Till saving(PosLayoutSpec::compact);
+    saving.values.isSavingCart = true;
+    saving.show(twoLines());
+    QCoreApplication::processEvents();
+    QVERIFY(saving.window.grab().save(out.filePath(QStringLiteral("pos-cart-saving.png"))));
 }
 
 QTEST_MAIN(TestPosCartPanel)

@@ -97,6 +97,8 @@ private slots:
     void typing();
     void refusals_data();
     void refusals();
+    void refusedKeysAreSaid_data();
+    void refusedKeysAreSaid();
     void cancelGivesNothing();
     void openingShowsTheFieldsOfItsParameters();
     void keepsWhatWasTypedAcrossModesAndSavesScreenshots();
@@ -138,28 +140,40 @@ void TestLineEditDialog::typing_data()
         << retailLine() << "qty"
         << "0.4" << true << Texts { { "qty", "1.000" }, { "total", "10.000" } }
         << LineEditResult { 1, 1, 0, 10 };
-    QTest::newRow("letters change nothing")
+    QTest::newRow("letters are refused")
         << retailLine() << "qty"
-        << "abc" << false << Texts { { "qty", "abc" }, { "total", "10.000" } }
+        << "abc" << false << Texts { { "qty", "1.000" }, { "total", "10.000" } }
+        << LineEditResult { 1, 1, 0, 10 };
+    QTest::newRow("a minus is refused")
+        << retailLine() << "qty"
+        << "-5" << false << Texts { { "qty", "5" }, { "total", "50.000" } } << LineEditResult { 5, 1, 0, 10 };
+    QTest::newRow("a fourth decimal is refused")
+        << retailLine() << "qty"
+        << "0,0001" << false << Texts { { "qty", "0,000" }, { "total", "10.000" } }
         << LineEditResult { 1, 1, 0, 10 };
     QTest::newRow("pieces 0") << jewelryLine() << "pieces"
                               << "0" << true << Texts { { "pieces", "1" } }
                               << LineEditResult { 2, 1, 0, 100 };
-    QTest::newRow("pieces -3") << jewelryLine() << "pieces"
-                               << "-3" << true << Texts { { "pieces", "1" } }
-                               << LineEditResult { 2, 1, 0, 100 };
+    QTest::newRow("pieces -3: the minus is refused")
+        << jewelryLine() << "pieces"
+        << "-3" << true << Texts { { "pieces", "3" } } << LineEditResult { 2, 3, 0, 100 };
+    QTest::newRow("pieces 2,5: whole pieces only")
+        << jewelryLine() << "pieces"
+        << "2,5" << true << Texts { { "pieces", "25" } } << LineEditResult { 2, 25, 0, 100 };
     QTest::newRow("pieces 4") << jewelryLine() << "pieces"
                               << "4" << true << Texts { { "pieces", "4" } }
                               << LineEditResult { 2, 4, 0, 100 };
-    QTest::newRow("discount 150") << discountShown << "discount"
-                                  << "150" << false << Texts { { "discount", "150" }, { "total", "0.000" } }
-                                  << LineEditResult { 1, 1, 100, 10 };
-    QTest::newRow("discount 150, Enter")
+    QTest::newRow("discount 150: past 100 refused")
         << discountShown << "discount"
-        << "150" << true << Texts { { "discount", "100.000" } } << LineEditResult { 1, 1, 100, 10 };
-    QTest::newRow("discount -5") << discountShown << "discount"
-                                 << "-5" << true << Texts { { "discount", "0.000" }, { "total", "10.000" } }
-                                 << LineEditResult { 1, 1, 0, 10 };
+        << "150" << false << Texts { { "discount", "15" }, { "total", "8.500" } }
+        << LineEditResult { 1, 1, 15, 10 };
+    QTest::newRow("discount 100, Enter")
+        << discountShown << "discount"
+        << "100" << true << Texts { { "discount", "100.000" } } << LineEditResult { 1, 1, 100, 10 };
+    QTest::newRow("discount -5: the minus is refused")
+        << discountShown << "discount"
+        << "-5" << true << Texts { { "discount", "5.000" }, { "total", "9.500" } }
+        << LineEditResult { 1, 1, 5, 10 };
     QTest::newRow("amount 150 at 2 x 100: the discount absorbs it")
         << noPrice << "total"
         << "150" << false << Texts { { "discount", "25.000" }, { "total", "150" } }
@@ -179,7 +193,10 @@ void TestLineEditDialog::typing_data()
         << "0.5" << false << Texts { { "total", "5.000" } } << LineEditResult { 0.5, 1, 0, 10 };
     QTest::newRow("cart discount: an amount up to the subtotal")
         << cartDiscount << "discount"
-        << "80" << true << Texts { { "discount", "50.000" } } << LineEditResult { 0, 1, 50, 0 };
+        << "50" << true << Texts { { "discount", "50.000" } } << LineEditResult { 0, 1, 50, 0 };
+    QTest::newRow("cart discount: past the subtotal refused")
+        << cartDiscount << "discount"
+        << "80" << true << Texts { { "discount", "8.000" } } << LineEditResult { 0, 1, 8, 0 };
 }
 
 void TestLineEditDialog::typing()
@@ -257,6 +274,46 @@ void TestLineEditDialog::refusals()
     d.type(d.field(QStringLiteral("qty")) ? QStringLiteral("qty") : QStringLiteral("discount"),
         QStringLiteral("2"), false);
     QTEST(d.error(), "error"); // editing does not clear it
+}
+
+void TestLineEditDialog::refusedKeysAreSaid_data()
+{
+    QTest::addColumn<LineEditParams>("params");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    LineEditParams cartDiscount { .qtyLabel = QStringLiteral("Quantité (g)"),
+        .showDiscount = true,
+        .discountOnly = true,
+        .discountCap = 45.5 };
+    QTest::newRow("quantity minus") << retailLine() << "qty"
+                                    << "-"
+                                    << "Quantité négative refusée.";
+    QTest::newRow("quantity fourth decimal") << retailLine() << "qty"
+                                             << "0,0001"
+                                             << "Quantité invalide : 3 décimales au plus.";
+    QTest::newRow("discount past 100") << jewelryLine() << "discount"
+                                       << "101"
+                                       << "Taux trop élevé : 100 au plus.";
+    QTest::newRow("cart discount past the subtotal") << cartDiscount << "discount"
+                                                     << "46"
+                                                     << "Montant trop élevé : 45,5 au plus.";
+    QTest::newRow("pieces not whole") << jewelryLine() << "pieces"
+                                      << "2,"
+                                      << "Quantité invalide : un nombre entier.";
+}
+
+void TestLineEditDialog::refusedKeysAreSaid()
+{
+    QFETCH(LineEditParams, params);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    OpenDialog d(params);
+    d.type(field, typed, false);
+    const QLabel* bubble = d.dialog->findChild<QLabel*>(QStringLiteral("amountRefusal"));
+    QVERIFY(bubble && bubble->isVisible());
+    QCOMPARE(bubble->text(), said);
 }
 
 void TestLineEditDialog::cancelGivesNothing()

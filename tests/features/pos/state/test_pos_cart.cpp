@@ -266,6 +266,7 @@ void TestPosCart::refusedCallKeepsTheServersLine()
 void TestPosCart::halfDoneKindChangeShowsWhatTheServerHolds()
 {
     PosFixture f;
+    f.pos().attachView(f.view);
     f.openTill();
     QTRY_VERIFY(f.started());
     awaitTask(f.pos().quickAddArticle(f.article(9), f.view, 1));
@@ -273,9 +274,13 @@ void TestPosCart::halfDoneKindChangeShowsWhatTheServerHolds()
     f.server.answerWith("POST", add,
         standin::Answer::problem(
             500, QStringLiteral("Server Error"), QStringLiteral("Panne"), QStringLiteral("DOWN"), add));
-    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(f.pos().setQty(f.state().cart.first(), -1)));
+    // A 500 may have stored the line or not: the till reads the server's cart back and says so.
+    awaitTask(f.pos().setQty(f.state().cart.first(), -1));
     QVERIFY(f.storedItems().isEmpty()); // the old item was deleted
     QVERIFY(f.state().cart.isEmpty());
+    QCOMPARE(shownSnackbar(&f.window),
+        QStringLiteral("Le serveur a répondu par une erreur (500) : la modification n'a pas été enregistrée, "
+                       "recommencez-la."));
 }
 
 void TestPosCart::withoutSessionNothingIsAdded()

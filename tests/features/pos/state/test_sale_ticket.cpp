@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <limits>
+
 using namespace zantiro;
 
 namespace {
@@ -43,6 +45,8 @@ private slots:
     void reprintSettlement();
     void ticketLines();
     void ticketHeader();
+    void figuresNoTillHolds_data();
+    void figuresNoTillHolds();
 };
 
 void TestSaleTicket::paymentsBySum_data()
@@ -201,6 +205,40 @@ void TestSaleTicket::ticketHeader()
     QCOMPARE(ticket.id, 0);
     QCOMPARE(ticket.documentNumber, std::optional(QStringLiteral("TK-1")));
     QCOMPARE(ticket.clientName, std::optional(client.fullName()));
+}
+
+void TestSaleTicket::figuresNoTillHolds_data()
+{
+    QTest::addColumn<Sale>("sale");
+    QTest::addColumn<bool>("printable");
+    const auto with = [](auto change) {
+        Sale sale = saleOf(20, Payments { { { { "paymentType", "CASH" }, { "amount", 20 } } } });
+        sale.saleDetails = { lineOf(5, QStringLiteral("Lot"), 2, 20) };
+        change(sale);
+        return sale;
+    };
+    QTest::newRow("as sold") << with([](Sale&) {}) << true;
+    QTest::newRow("quantity 1e308") << with([](Sale& s) { s.saleDetails[0].quantity = 1e308; }) << false;
+    QTest::newRow("line total -1e308") << with([](Sale& s) { s.saleDetails[0].totalTtc = -1e308; }) << false;
+    QTest::newRow("total NaN") << with([](Sale& s) {
+        s.totalAmount = std::numeric_limits<double>::quiet_NaN();
+    }) << false;
+    QTest::newRow("change 1e308") << with([](Sale& s) { s.renderedAmount = 1e308; }) << false;
+    QTest::newRow("cash given 1e308")
+        << with([](Sale& s) { (*s.payments)[0].insert("givenAmount", 1e308); }) << false;
+    QTest::newRow("cash given as the text 1e308")
+        << with([](Sale& s) { (*s.payments)[0].insert("givenAmount", "1e308"); }) << false;
+}
+
+// A sale read back with a figure no till holds prints nothing.
+void TestSaleTicket::figuresNoTillHolds()
+{
+    QFETCH(Sale, sale);
+    QFETCH(bool, printable);
+    if (printable)
+        QCOMPARE(sale_ticket::ticketFromSale(sale).cartItems.size(), 1);
+    else
+        QVERIFY_THROWS_EXCEPTION(sale_ticket::UnreadableSale, sale_ticket::ticketFromSale(sale));
 }
 
 QTEST_APPLESS_MAIN(TestSaleTicket)

@@ -1,5 +1,6 @@
 #include "features/debts/presentation/sheets/debt_payment_sheet.h"
 
+#include "common/widgets/amount_input.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
@@ -16,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zantiro {
 
@@ -64,6 +64,7 @@ DebtPaymentSheet::DebtPaymentSheet(ProviderContainer& container, double owed, QW
     m_amount = new QLineEdit(debtAmountText(owed));
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    AmountInput::attach(m_amount, kPaymentAmountRule);
     column->addWidget(m_amount);
     m_invalid = new QLabel(QStringLiteral("Montant invalide"));
     m_invalid->setObjectName(QStringLiteral("amountInvalid"));
@@ -122,12 +123,7 @@ void DebtPaymentSheet::setTitle(const QString& title)
     refresh();
 }
 
-double typedAmount(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
-}
+double typedAmount(const QString& text) { return readAmount(text, kPaymentAmountRule).value.value_or(0.0); }
 
 double DebtPaymentSheet::input() const { return typedAmount(m_amount->text()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/parse_amount.h"
 #include "features/debts/public/payment_type.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ class DebtPaymentSheet : public QDialog {
     Q_OBJECT
 
 public:
-    // The amount typed: blanks trimmed, "," read as "."; 0 when it does not read.
+    // The amount typed, read by the payment sheets' amount rule; 0 when it does not read.
     double input() const;
     double owed() const { return m_owed; }
     // What goes on the debts: the input, at most what is owed.
@@ -70,7 +71,10 @@ private:
     CircularProgressIndicator* m_progress = nullptr;
 };
 
-// An amount as typed in a payment sheet: blanks trimmed, "," read as "."; 0 when it does not read.
+// What the amount fields of the payment sheets take.
+inline constexpr AmountRule kPaymentAmountRule { .decimals = 3 };
+
+// An amount as typed in a payment sheet, by the rule above; 0 when it does not read.
 double typedAmount(const QString& text);
 
 // The message of a failed payment: an ApiError's detail, else its title, else "Erreur paiement";

@@ -1,6 +1,8 @@
 #include "features/debts/presentation/sheets/pay_line.h"
 
+#include "common/widgets/amount_input.h"
 #include "core/theme/app_icons.h"
+#include "features/debts/presentation/sheets/debt_payment_sheet.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,6 +46,7 @@ PayLine::PayLine(PaymentType type, const QString& amountText, QWidget* parent)
     m_amount = new QLineEdit(amountText, this);
     m_amount->setObjectName(QStringLiteral("lineAmount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    AmountInput::attach(m_amount, kPaymentAmountRule);
     amountRow->addWidget(m_amount, 1);
     m_rest = new QToolButton(this);
     m_rest->setObjectName(QStringLiteral("lineRest"));

@@ -27,9 +27,10 @@ double floored(double x) { return x > 0 ? x : 0; }
 
 QString quantityText(double quantity)
 {
-    if (std::trunc(quantity) == quantity)
+    // Only a whole number well inside the 64-bit range is converted (a cart's quantities are).
+    if (std::trunc(quantity) == quantity && std::fabs(quantity) < 1e15)
         return QString::number(qint64(quantity));
-    return QString::number(quantity, 'f', 2);
+    return QString::number(quantity, 'g', 6);
 }
 
 QString cut(const QString& text, int width)
@@ -171,7 +172,9 @@ TicketPrinter::TicketPrinter(TicketConfig config)
 
 int TicketPrinter::charsPerLine() const
 {
-    if (m_config.charsPerLineOverride && *m_config.charsPerLineOverride >= 1)
+    const int widest = m_config.is80mm ? kMaxCharsPerLine80mm : kMaxCharsPerLine58mm;
+    if (m_config.charsPerLineOverride && *m_config.charsPerLineOverride >= kMinCharsPerLine
+        && *m_config.charsPerLineOverride <= widest)
         return *m_config.charsPerLineOverride;
     return m_config.is80mm ? EscPosProfile::wide().charsPerLine : EscPosProfile::narrow().charsPerLine;
 }

@@ -35,8 +35,14 @@ public:
     // The first non-blank line is the title; blank lines stay; nothing is cut or padded.
     QByteArray buildClosing(const QStringList& lines) const;
 
-    // Characters of the normal font per line that the layout pads to: the override when it is 1
-    // or more, else the paper's.
+    // The widths a paper can print, in characters per line: from the double-width font of the
+    // narrow paper to the smallest font of the wide one.
+    static constexpr int kMinCharsPerLine = 16;
+    static constexpr int kMaxCharsPerLine58mm = 48;
+    static constexpr int kMaxCharsPerLine80mm = 64;
+
+    // Characters of the normal font per line that the layout pads to: the override when the
+    // paper can print it, else the paper's.
     int charsPerLine() const;
 
     static QString ascii(const QString& text);

@@ -119,10 +119,12 @@ QString totalLabel(bool isReturnMode, bool compact)
     return compact ? QStringLiteral("À RENDRE") : QStringLiteral("À rendre au client");
 }
 
-QString payText(bool isSubmitting, bool isReturnMode)
+QString payText(bool isSubmitting, bool isReturnMode, bool isSavingCart)
 {
     if (isSubmitting)
         return QStringLiteral("Traitement…");
+    if (isSavingCart)
+        return QStringLiteral("Enregistrement…");
     return isReturnMode ? QStringLiteral("VALIDER LE RETOUR (F4)") : QStringLiteral("PAYER (F4)");
 }
 

@@ -54,8 +54,8 @@ QString compactDetail(const PosCartLineTexts& texts, bool isReturnMode, bool has
 double displayTotal(const QList<PosLine>& lines, double total, bool isReturnMode);
 // "TOTAL", or in return mode "À rendre au client" ("À RENDRE" in the compact footer).
 QString totalLabel(bool isReturnMode, bool compact);
-// "Traitement…", "VALIDER LE RETOUR (F4)" or "PAYER (F4)".
-QString payText(bool isSubmitting, bool isReturnMode);
+// "Traitement…", "Enregistrement…" (a cart write waits), "VALIDER LE RETOUR (F4)" or "PAYER (F4)".
+QString payText(bool isSubmitting, bool isReturnMode, bool isSavingCart = false);
 // The return banner: "MODE RETOUR sur ticket T-1", or the hint without a code.
 QString returnBanner(const std::optional<QString>& originalSaleCode);
 // The summary bar for screen readers.

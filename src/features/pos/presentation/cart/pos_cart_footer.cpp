@@ -88,13 +88,14 @@ PosCartPayButton::PosCartPayButton(int height, int pixelSize, std::function<void
     setValues(false, false);
 }
 
-void PosCartPayButton::setValues(bool isSubmitting, bool isReturnMode)
+void PosCartPayButton::setValues(bool isSubmitting, bool isReturnMode, bool isSavingCart)
 {
-    setText(cart_texts::payText(isSubmitting, isReturnMode));
-    setIcon(isSubmitting ? QIcon()
-                         : MaterialIcons::icon(QStringLiteral("credit_card"), AppTheme::colors().onPrimary));
-    setEnabled(!isSubmitting);
-    m_spinner->setVisible(isSubmitting);
+    const bool busy = isSubmitting || isSavingCart;
+    setText(cart_texts::payText(isSubmitting, isReturnMode, isSavingCart));
+    setIcon(
+        busy ? QIcon() : MaterialIcons::icon(QStringLiteral("credit_card"), AppTheme::colors().onPrimary));
+    setEnabled(!busy);
+    m_spinner->setVisible(busy);
     placeSpinner();
 }
 
@@ -197,7 +198,7 @@ void PosCartFooter::setValues(const PosCartFooterValues& values)
     m_total->setText(fixedDecimals(values.displayTotal, 3));
     styleTotal(m_totalLabel, m_total, 18, values.isReturnMode);
     m_empty->setEnabled(values.canEmpty());
-    m_pay->setValues(values.isSubmitting, values.isReturnMode);
+    m_pay->setValues(values.isSubmitting, values.isReturnMode, values.isSavingCart);
 }
 
 // --- compact ---
@@ -244,7 +245,7 @@ void PosCompactCartFooter::setValues(const PosCartFooterValues& values)
     m_total->setText(fixedDecimals(values.displayTotal, 3));
     styleTotal(m_totalLabel, m_total, 19, values.isReturnMode);
     m_count->setText(cart_texts::articleCount(values.count));
-    m_pay->setValues(values.isSubmitting, values.isReturnMode);
+    m_pay->setValues(values.isSubmitting, values.isReturnMode, values.isSavingCart);
 }
 
 QMenu* PosCompactCartFooter::cartMenu() const

@@ -26,6 +26,7 @@ struct PosCartFooterValues {
     bool canEditCartDiscount = false;
     bool isReturnMode = false;
     bool isSubmitting = false;
+    bool isSavingCart = false;
 
     // The cart can be emptied: it has lines and no payment is being validated.
     bool canEmpty() const { return count > 0 && !isSubmitting; }
@@ -38,15 +39,16 @@ struct PosCartFooterActions {
 };
 
 // The full-width pay button: "PAYER (F4)" or "VALIDER LE RETOUR (F4)", or disabled with a
-// spinning ring and "Traitement…" while a payment is being validated. Enabled with an empty cart
-// too: what paying nothing does is the payment flow's.
+// spinning ring and "Traitement…" while a payment is being validated, "Enregistrement…" while a
+// cart write waits for its answer. Enabled with an empty cart too: what paying nothing does is the
+// payment flow's.
 class PosCartPayButton final : public QPushButton {
     Q_OBJECT
 
 public:
     PosCartPayButton(int height, int pixelSize, std::function<void()> onPay, QWidget* parent = nullptr);
 
-    void setValues(bool isSubmitting, bool isReturnMode);
+    void setValues(bool isSubmitting, bool isReturnMode, bool isSavingCart = false);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -53,6 +53,7 @@ PosCartValues PosCartValues::fromState(const PosState& state, double subTotal, d
         .cartDiscount = state.cartDiscount,
         .total = total,
         .isSubmitting = state.isSubmitting,
+        .isSavingCart = state.isSavingCart,
         .isReturnMode = scan && state.isReturnMode,
         .originalSaleCode = scan ? state.originalSaleCode : std::nullopt,
         .canEditCartDiscount = config.sector == SectorType::jewelry,
@@ -313,7 +314,8 @@ PosCartFooterValues PosCartPanel::footerValues() const
         .cartDiscount = m_values.cartDiscount,
         .canEditCartDiscount = m_values.canEditCartDiscount,
         .isReturnMode = m_values.isReturnMode,
-        .isSubmitting = m_values.isSubmitting };
+        .isSubmitting = m_values.isSubmitting,
+        .isSavingCart = m_values.isSavingCart };
 }
 
 } // namespace zantiro

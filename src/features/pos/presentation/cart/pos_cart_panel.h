@@ -39,6 +39,7 @@ struct PosCartValues {
     double cartDiscount = 0;
     double total = 0;
     bool isSubmitting = false;
+    bool isSavingCart = false; // a cart write waits for its answer
     bool isReturnMode = false;
     std::optional<QString> originalSaleCode;
     bool canEditCartDiscount = false; // jewelry

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 
+#include "common/widgets/amount_input.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/cash/money3.h"
@@ -80,6 +81,7 @@ CloseCashDialog::CloseCashDialog(const CashPreviewResponse& preview, QWidget* wi
         field->setObjectName(QStringLiteral("pos-cash-close-field-") + it.key());
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        AmountInput::attach(field, kCashAmountRule);
         const QString code = it.key();
         connect(field, &QLineEdit::textChanged, this,
             [this, code](const QString& text) { onChange(code, text); });
@@ -307,8 +309,17 @@ void CloseCashDialog::refreshDifferences()
 void CloseCashDialog::submit()
 {
     CloseCashValues values;
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        // A cleared field counts 0; a lone separator is no count: the cashier finishes it first.
+        AmountInput* input = AmountInput::of(it.value());
+        const AmountReading reading = input->reading();
+        if (!reading.ok() && reading.problem != AmountProblem::empty) {
+            it.value()->setFocus(Qt::OtherFocusReason);
+            input->showRefusal(amountProblemMessage(reading.problem, kCashAmountRule));
+            return;
+        }
         values.countedByType.insert(it.key(), readCashAmount(it.value()->text()));
+    }
     const QString notes = m_notes->toPlainText().trimmed();
     if (!notes.isEmpty())
         values.notes = notes;

@@ -1,5 +1,6 @@
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 
+#include "common/widgets/amount_input.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
@@ -33,6 +34,7 @@ OpenCashDialog::OpenCashDialog(QWidget* window)
     m_amount = new QLineEdit(QStringLiteral("0.000"), content);
     m_amount->setObjectName(QStringLiteral("pos-cash-open-amount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amountInput = AmountInput::attach(m_amount, kCashAmountRule);
     amountRow->addWidget(m_amount, 1);
     amountRow->addWidget(new QLabel(QStringLiteral("TND"), content));
     column->addLayout(amountRow);
@@ -65,6 +67,13 @@ OpenCashDialog::OpenCashDialog(QWidget* window)
 
 void OpenCashDialog::submit()
 {
+    // A blank float opens with none; a lone separator is no amount the cashier meant.
+    const AmountReading reading = m_amountInput->reading();
+    if (!reading.ok() && reading.problem != AmountProblem::empty) {
+        m_amount->setFocus(Qt::OtherFocusReason);
+        m_amountInput->showRefusal(amountProblemMessage(reading.problem, kCashAmountRule));
+        return;
+    }
     m_result = OpenCashValues::read(m_amount->text(), m_notes->toPlainText());
     m_surface->accept();
 }

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 
 namespace zantiro {
 
+class AmountInput;
 class PosResponsiveDialogSurface;
 
 // Asks the opening float and optional notes when the till finds no open session. The widget is
@@ -33,6 +34,7 @@ private:
     void submit();
 
     QLineEdit* m_amount = nullptr;
+    AmountInput* m_amountInput = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     PosResponsiveDialogSurface* m_surface = nullptr;
     std::optional<OpenCashValues> m_result;

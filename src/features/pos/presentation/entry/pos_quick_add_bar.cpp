@@ -1,5 +1,6 @@
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
 
+#include "common/widgets/amount_input.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -73,9 +74,9 @@ PosQuickAddBar::PosQuickAddBar(ProviderContainer& container, PosContext context,
     m_quantity->setPlaceholderText(QStringLiteral("Qté"));
     m_quantity->setText(QStringLiteral("1"));
     m_quantity->setReadOnly(true);
-    FormatterValidator::attach(m_quantity,
-        { std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789-.,")),
-            std::make_shared<DecimalTextInputFormatter>(3, true) });
+    // A negative quantity takes an article back.
+    AmountInput::attach(
+        m_quantity, AmountRule { .decimals = 3, .allowNegative = true, .kind = AmountKind::quantity });
     connect(m_quantity, &QLineEdit::returnPressed, this, &PosQuickAddBar::submit);
 
     m_add->setObjectName(QStringLiteral("pos-quick-add-action"));
@@ -185,11 +186,13 @@ void PosQuickAddBar::submit()
     cancelPickDelay();
     if (m_working)
         return;
-    bool ok = false;
-    const double quantity
-        = QString(m_quantity->text()).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
-    if (!ok)
+    AmountInput* input = AmountInput::of(m_quantity);
+    const AmountReading reading = input->reading();
+    if (!reading.ok()) {
+        input->showRefusal(amountProblemMessage(reading.problem, input->rule()));
         return;
+    }
+    const double quantity = *reading.value;
     const std::optional<qint64> seeded = notifier().state().quickAddProductId;
     if (!seeded || m_selected) {
         if (!m_selected) {

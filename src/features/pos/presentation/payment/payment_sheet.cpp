@@ -1,8 +1,7 @@
 #include "features/pos/presentation/payment/payment_sheet.h"
 
 #include "common/money/receipt_math.h"
-#include "common/money/text_input_formatters.h"
-#include "common/widgets/formatter_validator.h"
+#include "common/widgets/amount_input.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -113,8 +112,7 @@ PaymentSheet::PaymentSheet(
     m_amount->setObjectName(QStringLiteral("pos-payment-amount"));
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_amount->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; padding: 8px;"));
-    m_filter = FormatterValidator::attach(
-        m_amount, { std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789,.")) });
+    m_amountInput = AmountInput::attach(m_amount, m_model.amountRule());
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.onAmountChanged(text);
         refresh();
@@ -216,7 +214,10 @@ QWidget* PaymentSheet::buildAmountEditor(QWidget* parent)
     });
     const auto quickAdd = [this](QPushButton* b, double amount) {
         connect(b, &QPushButton::clicked, this, [this, amount] {
-            m_model.applyQuickAdd(amount);
+            if (!m_model.applyQuickAdd(amount)) {
+                m_amountInput->showRefusal(m_model.lastRefusal());
+                return;
+            }
             syncField();
             refresh();
         });
@@ -572,10 +573,8 @@ void PaymentSheet::refresh()
 
 void PaymentSheet::syncField()
 {
-    // The filter holds back what the cashier types, not the sheet's own text (a return's "-").
-    m_amount->setValidator(nullptr);
+    // The rule judges what the cashier types, not the sheet's own text.
     m_amount->setText(m_model.fieldText());
-    m_amount->setValidator(m_filter);
     m_amount->setCursorPosition(int(m_amount->text().size()));
 }
 
@@ -593,8 +592,10 @@ void PaymentSheet::setActive(PaymentChannel channel)
 
 void PaymentSheet::handleNumpadKey(const QString& key)
 {
-    if (!m_model.handleNumpadKey(key))
+    if (!m_model.handleNumpadKey(key)) {
+        m_amountInput->showRefusal(m_model.lastRefusal());
         return;
+    }
     syncField();
     refresh();
 }

@@ -16,10 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QValidator;
 
 namespace zantiro {
 
+class AmountInput;
 class ElidedTextLabel;
 class PaymentCreditBand;
 class ProviderContainer;
@@ -95,7 +95,7 @@ private:
     bool m_built = false;
     bool m_closing = false;
     QLineEdit* m_amount = nullptr; // kept across layouts
-    QValidator* m_filter = nullptr; // the field's character filter
+    AmountInput* m_amountInput = nullptr; // the field's amount rule
     PaymentCreditBand* m_band = nullptr; // kept across layouts
     QWidget* m_content = nullptr;
     QBoxLayout* m_root = nullptr;

@@ -61,19 +61,23 @@ void PaymentSheetModel::setActive(PaymentChannel channel)
     syncFieldFromActive();
 }
 
-bool PaymentSheetModel::handleNumpadKey(const QString& key)
+bool PaymentSheetModel::acceptFieldText(const QString& text)
 {
-    if (key == QLatin1String("C")) {
-        m_fieldText.clear();
-    } else if (key == QLatin1String(",") || key == QLatin1String(".")) {
-        if (m_fieldText.contains(QLatin1Char(',')) || m_fieldText.contains(QLatin1Char('.')))
-            return false;
-        m_fieldText += key;
-    } else {
-        m_fieldText += key;
+    const AmountProblem problem = amountEditProblem(text, amountRule());
+    if (problem != AmountProblem::none) {
+        m_lastRefusal = amountProblemMessage(problem, amountRule());
+        return false;
     }
+    m_fieldText = text;
     applyFieldToActive();
     return true;
+}
+
+bool PaymentSheetModel::handleNumpadKey(const QString& key)
+{
+    if (key == QLatin1String("C"))
+        return acceptFieldText(QString());
+    return acceptFieldText(m_fieldText + key);
 }
 
 void PaymentSheetModel::applyQuickExact()
@@ -84,10 +88,9 @@ void PaymentSheetModel::applyQuickExact()
     syncFieldFromActive();
 }
 
-void PaymentSheetModel::applyQuickAdd(double amount)
+bool PaymentSheetModel::applyQuickAdd(double amount)
 {
-    m_fieldText = fmt(parse(m_fieldText) + amount);
-    applyFieldToActive();
+    return acceptFieldText(fmt(parse(m_fieldText) + amount));
 }
 
 void PaymentSheetModel::clearAllAmounts()

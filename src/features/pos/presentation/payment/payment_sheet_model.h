@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/parse_amount.h"
 #include "features/pos/public/payment_models.h"
 
 #include <QString>
@@ -35,16 +36,22 @@ public:
     double amount(PaymentChannel channel) const { return m_amounts.at(std::size_t(channel)); }
     const QString& fieldText() const { return m_fieldText; }
 
+    // What the amount field takes: 3 decimals, no minus unless the total is a refund.
+    AmountRule amountRule() const { return { .decimals = 3, .allowNegative = m_total < 0 }; }
     // The cashier typed in the field: the active amount follows; the text is kept as typed.
     void onAmountChanged(const QString& text);
     // Makes the channel active; an empty channel takes what is left for it (cash: what the other
     // modes leave; the others: what remains to collect).
     void setActive(PaymentChannel channel);
     // "0" to "9", "," and "C": digits and one separator are appended, "C" empties the field.
-    // False when the key was ignored (a second separator).
+    // False when the key was ignored: the text it would give breaks the field's rule (a second
+    // separator, a fourth decimal, past the maximum); lastRefusal() says why.
     bool handleNumpadKey(const QString& key);
     void applyQuickExact();
-    void applyQuickAdd(double amount);
+    // False, and nothing changes, when the sum would pass the field's maximum.
+    bool applyQuickAdd(double amount);
+    // Why the last numpad key or quick add was refused.
+    const QString& lastRefusal() const { return m_lastRefusal; }
     void clearAllAmounts();
 
     double cashGiven() const;
@@ -65,7 +72,7 @@ public:
 
     // Three decimals and a decimal comma: 12.5 -> "12,500".
     static QString fmt(double amount);
-    // Blanks removed, "," read as "."; 0 for a text that does not read.
+    // The shared amount reader; 0 for a text that does not read.
     static double parse(const QString& text);
 
 private:
@@ -74,11 +81,14 @@ private:
     double& activeAmount() { return m_amounts[std::size_t(m_active)]; }
     void applyFieldToActive() { activeAmount() = parse(m_fieldText); }
     void syncFieldFromActive() { m_fieldText = fmt(amount(m_active)); }
+    // Takes `text` into the field when the rule allows it, else keeps the reason.
+    bool acceptFieldText(const QString& text);
 
     double m_total;
     PaymentChannel m_active = PaymentChannel::cash;
     std::array<double, 6> m_amounts {};
     QString m_fieldText;
+    QString m_lastRefusal;
 };
 
 } // namespace zantiro

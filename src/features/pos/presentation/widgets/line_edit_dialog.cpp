@@ -1,5 +1,6 @@
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 
+#include "common/widgets/amount_input.h"
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
@@ -25,17 +26,9 @@ constexpr double kTolerance = 0.000000001;
 double roundTo(double x, int decimals) { return QString::number(x, 'f', decimals).toDouble(); }
 double r3(double x) { return roundTo(x, 3); }
 
-// "2,5" reads as 2.5; anything that is no number gives nothing.
-std::optional<double> readNumber(const QString& text)
-{
-    QString normalized = text;
-    normalized.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = normalized.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+// What each field takes; the texts it holds are read back with the same rule.
+constexpr AmountRule kMoneyRule { .decimals = 3 };
+constexpr AmountRule kPiecesRule { .decimals = 0, .maximum = 999999, .kind = AmountKind::quantity };
 
 QPushButton* actionButton(const QString& text, const QString& key, bool filled, QWidget* parent)
 {
@@ -128,20 +121,28 @@ LineEditDialog::LineEditDialog(LineEditParams params, QWidget* parent)
         }
     }
 
+    // A return line opens with its negative quantity, which the cashier may keep editing.
+    m_qtyRule = AmountRule { .decimals = m_params.qtyDecimals,
+        .allowNegative = m_params.initialQty < 0,
+        .kind = AmountKind::quantity };
+    // The cart discount is an amount in dinars up to its cap, a line's a rate up to 100 %.
+    m_discountRule = discountOnly ? AmountRule { .decimals = 3, .maximum = discountCap() }
+                                  : AmountRule { .decimals = 3, .maximum = 100, .kind = AmountKind::rate };
     if (!discountOnly) {
-        m_qty = addField(QStringLiteral("pos-line-edit-qty"), m_params.qtyLabel);
+        m_qty = addField(QStringLiteral("pos-line-edit-qty"), m_params.qtyLabel, m_qtyRule);
         if (m_params.showPieces)
-            m_pieces = addField(QStringLiteral("pos-line-edit-pieces"), QStringLiteral("Pièces"));
+            m_pieces
+                = addField(QStringLiteral("pos-line-edit-pieces"), QStringLiteral("Pièces"), kPiecesRule);
         if (m_params.allowUnitPriceEdit)
-            m_unit = addField(QStringLiteral("pos-line-edit-unit"), QStringLiteral("Prix unitaire TTC"));
+            m_unit = addField(
+                QStringLiteral("pos-line-edit-unit"), QStringLiteral("Prix unitaire TTC"), kMoneyRule);
     }
     if (m_params.showDiscount) {
-        // The cart discount is an amount in dinars, not a percentage.
         m_discount = addField(QStringLiteral("pos-line-edit-discount"),
-            discountOnly ? QStringLiteral("Remise (TND)") : QStringLiteral("Remise (%)"));
+            discountOnly ? QStringLiteral("Remise (TND)") : QStringLiteral("Remise (%)"), m_discountRule);
     }
     if (!discountOnly) {
-        m_total = addField(QStringLiteral("pos-line-edit-total"), QStringLiteral("Montant TTC"),
+        m_total = addField(QStringLiteral("pos-line-edit-total"), QStringLiteral("Montant TTC"), kMoneyRule,
             m_params.allowTotalEdit ? QString() : QStringLiteral("auto"));
         m_total->setEnabled(m_params.allowTotalEdit);
     }
@@ -161,7 +162,8 @@ LineEditDialog::LineEditDialog(LineEditParams params, QWidget* parent)
     connectField(m_total, &LineEditDialog::onTotalChanged);
 }
 
-QLineEdit* LineEditDialog::addField(const QString& key, const QString& label, const QString& suffix)
+QLineEdit* LineEditDialog::addField(
+    const QString& key, const QString& label, const AmountRule& rule, const QString& suffix)
 {
     QWidget* fields = m_fields;
     auto* caption = new QLabel(label, fields);
@@ -173,6 +175,7 @@ QLineEdit* LineEditDialog::addField(const QString& key, const QString& label, co
     line->setContentsMargins(0, 0, 0, 0);
     auto* field = new QLineEdit(row);
     field->setObjectName(key);
+    AmountInput::attach(field, rule);
     line->addWidget(field, 1);
     if (!suffix.isEmpty()) {
         auto* suffixLabel = new QLabel(suffix, row);
@@ -210,7 +213,7 @@ void LineEditDialog::onQtyChanged(const QString& text)
 {
     if (m_syncing)
         return;
-    const std::optional<double> value = readNumber(text);
+    const std::optional<double> value = readAmount(text, m_qtyRule).value;
     if (!value)
         return;
     m_q = std::max(roundTo(*value, m_params.qtyDecimals), m_params.minQty);
@@ -224,9 +227,8 @@ void LineEditDialog::onPiecesChanged(const QString& text)
 {
     if (m_syncing || !m_params.showPieces)
         return;
-    bool ok = false;
-    const int pieces = text.trimmed().toInt(&ok);
-    m_p = ok && pieces > 0 ? pieces : 1;
+    const std::optional<double> pieces = readAmount(text, kPiecesRule).value;
+    m_p = pieces && *pieces > 0 ? int(*pieces) : 1;
     setAllFromState();
 }
 
@@ -234,7 +236,7 @@ void LineEditDialog::onUnitChanged(const QString& text)
 {
     if (m_syncing || !m_params.allowUnitPriceEdit)
         return;
-    const std::optional<double> value = readNumber(text);
+    const std::optional<double> value = readAmount(text, kMoneyRule).value;
     if (!value)
         return;
     m_pu = r3(std::max(*value, 0.0));
@@ -246,7 +248,7 @@ void LineEditDialog::onDiscountChanged(const QString& text)
 {
     if (m_syncing || !m_params.showDiscount)
         return;
-    const std::optional<double> value = readNumber(text);
+    const std::optional<double> value = readAmount(text, m_discountRule).value;
     if (!value)
         return;
     m_d = r3(std::clamp(*value, 0.0, discountCap()));
@@ -259,7 +261,7 @@ void LineEditDialog::onTotalChanged(const QString& text)
 {
     if (m_syncing || !m_params.allowTotalEdit)
         return;
-    const std::optional<double> value = readNumber(text);
+    const std::optional<double> value = readAmount(text, kMoneyRule).value;
     if (!value)
         return;
     const double wanted = r3(std::max(*value, 0.0));

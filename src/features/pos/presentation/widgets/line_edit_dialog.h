@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/parse_amount.h"
 #include "features/pos/state/line_edit_values.h"
 
 #include <QCoroTask>
@@ -35,7 +36,8 @@ public:
     void submit();
 
 private:
-    QLineEdit* addField(const QString& key, const QString& label, const QString& suffix = {});
+    QLineEdit* addField(
+        const QString& key, const QString& label, const AmountRule& rule, const QString& suffix = {});
     void connectField(QLineEdit* field, void (LineEditDialog::*onChanged)(const QString&));
 
     void onQtyChanged(const QString& text);
@@ -50,6 +52,8 @@ private:
     void showError(const QString& text);
 
     LineEditParams m_params;
+    AmountRule m_qtyRule;
+    AmountRule m_discountRule;
     PosResponsiveDialogSurface* m_frame = nullptr;
     QWidget* m_fields = nullptr;
     QLineEdit* m_qty = nullptr;

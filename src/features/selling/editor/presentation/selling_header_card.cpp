@@ -1,5 +1,6 @@
 #include "features/selling/editor/presentation/selling_header_card.h"
 
+#include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -10,14 +11,12 @@
 #include "features/selling/editor/sale_draft.h"
 #include "features/selling/public/sale.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,22 +54,6 @@ int cycleIndex(DocType type)
         if (kCycle[i] == type)
             return int(i);
     return 0;
-}
-
-// The search box's text after a character typed on the closed picker: the character alone, or
-// appended unless the text already ends with it.
-QString withTyped(const QString& text, const QString& typed)
-{
-    if (text.isEmpty())
-        return typed;
-    return text.endsWith(typed) ? text : text + typed;
-}
-
-bool isPrintable(const QKeyEvent* key)
-{
-    const QString text = key->text();
-    return text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() <= 126
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 } // namespace
@@ -130,6 +113,8 @@ SellingHeaderCard::SellingHeaderCard(
     depots.options = clients.options;
     m_depotPicker = new SearchablePicker<Depot>(std::move(depots), this);
     m_depotPicker->setObjectName(QStringLiteral("depotPicker"));
+    new PickerKeys(m_clientPicker, PickerKeys::Typing::opensPopup);
+    new PickerKeys(m_depotPicker, PickerKeys::Typing::opensPopup);
 
     m_docTypeButton = new QPushButton(this);
     m_docTypeButton->setObjectName(QStringLiteral("docTypeSelector"));
@@ -172,12 +157,13 @@ SellingHeaderCard::SellingHeaderCard(
     // The field that has the keyboard shows it with a border of the primary colour.
     setStyleSheet(QStringLiteral("[keyboardFocus=\"true\"] { border: 2px solid %1; border-radius: 4px; }")
                       .arg(AppTheme::colors().primary.name()));
-    // One application-wide filter: it sees the keys before the pickers' own handling.
-    qApp->installEventFilter(this);
+    // The pickers' keys are theirs (PickerKeys); the type selector's and the date's are the card's.
+    m_docTypeButton->installEventFilter(this);
+    m_date->installEventFilter(this);
     applyEnabled();
 }
 
-SellingHeaderCard::~SellingHeaderCard() { qApp->removeEventFilter(this); }
+SellingHeaderCard::~SellingHeaderCard() = default;
 
 void SellingHeaderCard::setReadOnly(bool readOnly, bool typeStaysEnabled)
 {
@@ -275,25 +261,6 @@ void SellingHeaderCard::openDatePicker()
     dialog->open();
 }
 
-bool SellingHeaderCard::pickerKey(QWidget* display, QKeyEvent* key)
-{
-    SearchablePickerBase* picker = display == m_clientPicker->display()
-        ? static_cast<SearchablePickerBase*>(m_clientPicker)
-        : m_depotPicker;
-    if (!picker->isEnabled())
-        return false;
-    if (key->key() == Qt::Key_Down) {
-        picker->openPopup();
-        return true;
-    }
-    if (!isPrintable(key))
-        return false;
-    picker->searchField()->setText(withTyped(picker->searchField()->text(), key->text()));
-    picker->openPopup();
-    picker->searchField()->end(false);
-    return true;
-}
-
 bool SellingHeaderCard::docTypeKey(QKeyEvent* key)
 {
     if (!m_docTypeButton->isEnabled())
@@ -317,51 +284,14 @@ bool SellingHeaderCard::docTypeKey(QKeyEvent* key)
     }
 }
 
-// Enter and Tab in a picker's search box move on to its list instead of being typed.
-bool SellingHeaderCard::searchBoxKey(QObject* watched, QKeyEvent* key)
-{
-    const int code = key->key();
-    if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Tab)
-        return false;
-    for (SearchablePickerBase* picker : { static_cast<SearchablePickerBase*>(m_clientPicker),
-             static_cast<SearchablePickerBase*>(m_depotPicker) }) {
-        if (watched != picker->searchField())
-            continue;
-        QListWidget* list = picker->list();
-        list->setFocus(Qt::TabFocusReason);
-        if (list->currentRow() < 0 && list->count() > 0)
-            list->setCurrentRow(0);
-        return true;
-    }
-    return false;
-}
-
 bool SellingHeaderCard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (searchBoxKey(watched, key))
-            return true;
-        if (watched == m_clientPicker->display() || watched == m_depotPicker->display())
-            return pickerKey(static_cast<QWidget*>(watched), key) || QFrame::eventFilter(watched, event);
-        if (watched == m_docTypeButton)
-            return docTypeKey(key);
-    }
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (watched == m_clientPicker->display() || watched == m_depotPicker->display()
-            || watched == m_docTypeButton) {
-            auto* field = static_cast<QWidget*>(watched);
-            field->setProperty("keyboardFocus", event->type() == QEvent::FocusIn);
-            AppTheme::repolish(field);
-        }
-    }
-    if (event->type() == QEvent::Hide) {
-        for (SearchablePickerBase* picker : { static_cast<SearchablePickerBase*>(m_clientPicker),
-                 static_cast<SearchablePickerBase*>(m_depotPicker) }) {
-            if (watched == picker->searchField()->parentWidget()) {
-                picker->searchField()->clear();
-                picker->display()->setFocus(Qt::PopupFocusReason);
-            }
+    if (watched == m_docTypeButton) {
+        if (event->type() == QEvent::KeyPress)
+            return docTypeKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            m_docTypeButton->setProperty("keyboardFocus", event->type() == QEvent::FocusIn);
+            AppTheme::repolish(m_docTypeButton);
         }
     }
     if (watched == m_date && event->type() == QEvent::MouseButtonRelease)

@@ -71,9 +71,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool pickerKey(QWidget* picker, QKeyEvent* key);
     bool docTypeKey(QKeyEvent* key);
-    bool searchBoxKey(QObject* watched, QKeyEvent* key);
     void chooseDocType(DocType type);
     void openDocTypeMenu();
     void openDatePicker();

@@ -1,8 +1,7 @@
 #include "features/selling/editor/presentation/selling_quick_add_panel.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/money/text_input_formatters.h"
-#include "common/widgets/formatter_validator.h"
+#include "common/widgets/amount_input.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
@@ -10,8 +9,8 @@
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/product_details.h"
 #include "features/articles/public/providers.h"
-#include "features/selling/editor/presentation/quick_pick_sheet.h"
-#include "features/selling/editor/quick_add_rules.h"
+#include "features/selling/presentation/public/quick_pick_sheet.h"
+#include "features/selling/public/quick_add_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,11 +44,12 @@ QLineEdit* box(QHBoxLayout* row, QWidget* parent, const QString& label, const ch
     return edit;
 }
 
-void onlyDecimalCharacters(QLineEdit* edit)
-{
-    FormatterValidator::attach(
-        edit, { std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789.,")) });
-}
+// What the boxes take: a quantity up to the panel's maximum, a price, and rates in percent.
+constexpr AmountRule kQuantityRule {
+    .decimals = 3, .maximum = QuickAddRules::kMaxQuantity, .kind = AmountKind::quantity
+};
+constexpr AmountRule kPriceRule { .decimals = 3 };
+constexpr AmountRule kRateRule { .decimals = 3, .maximum = 100, .kind = AmountKind::rate };
 
 } // namespace
 
@@ -88,9 +88,10 @@ SellingQuickAddPanel::SellingQuickAddPanel(
     row->addWidget(m_add, 0, Qt::AlignBottom);
     showAddLabel();
 
-    FormatterValidator::attach(m_quantity, { std::make_shared<SingleDecimalSeparatorFormatter>() });
-    for (QLineEdit* edit : { m_price, m_tva, m_fodec, m_discount })
-        onlyDecimalCharacters(edit);
+    AmountInput::attach(m_quantity, kQuantityRule);
+    AmountInput::attach(m_price, kPriceRule);
+    for (QLineEdit* edit : { m_tva, m_fodec, m_discount })
+        AmountInput::attach(edit, kRateRule);
     m_quantity->setText(QStringLiteral("1"));
     m_price->setText(QStringLiteral("0"));
     for (QLineEdit* edit : { m_tva, m_fodec, m_discount })

@@ -12,7 +12,7 @@ namespace zantiro::QuickAddRules {
 constexpr double kMinQuantity = 0.001;
 constexpr double kMaxQuantity = 999999;
 
-// A box's number: trimmed, "," read as ".", 0 when it does not read.
+// A box's number by the shared amount reader (parseAmount): 0 when it does not read.
 double readNumber(const QString& text);
 // Kept between 0.001 and 999999.
 double clampQuantity(double quantity);

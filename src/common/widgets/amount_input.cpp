@@ -1,0 +1,145 @@
+#include "common/widgets/amount_input.h"
+
+#include "common/money/text_input_formatters.h"
+#include "common/widgets/formatter_validator.h"
+#include "common/widgets/ui_locale.h"
+#include "core/theme/app_theme.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kBubbleMs = 4000;
+constexpr int kBubbleGap = 2;
+constexpr int kBubbleMinWidth = 220;
+constexpr int kWindowMargin = 4;
+
+} // namespace
+
+AmountInput::AmountInput(QLineEdit* edit, AmountRule rule)
+    : QObject(edit)
+    , m_edit(edit)
+    , m_rule(rule)
+{
+    setObjectName(QStringLiteral("amountInput"));
+    m_bubbleTimer = new QTimer(this);
+    m_bubbleTimer->setSingleShot(true);
+    m_bubbleTimer->setInterval(kBubbleMs);
+    connect(m_bubbleTimer, &QTimer::timeout, this, &AmountInput::clearRefusal);
+    edit->installEventFilter(this);
+    if (!edit->inputMethodHints())
+        edit->setInputMethodHints(rule.decimals > 0 ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
+    installFilter();
+}
+
+AmountInput::~AmountInput() { delete m_bubble; }
+
+AmountInput* AmountInput::attach(QLineEdit* edit, AmountRule rule)
+{
+    if (AmountInput* existing = of(edit)) {
+        existing->setRule(rule);
+        return existing;
+    }
+    return new AmountInput(edit, rule);
+}
+
+AmountInput* AmountInput::of(const QLineEdit* edit)
+{
+    return edit ? edit->findChild<AmountInput*>(QStringLiteral("amountInput"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+void AmountInput::installFilter()
+{
+    delete m_validator;
+    m_validator = FormatterValidator::attach(m_edit, { std::make_shared<DecimalTextInputFormatter>(m_rule) });
+    connect(m_validator, &FormatterValidator::refused, this, &AmountInput::showRefusal);
+}
+
+void AmountInput::setRule(const AmountRule& rule)
+{
+    m_rule = rule;
+    installFilter();
+}
+
+AmountReading AmountInput::reading() const { return readAmount(m_edit->text(), m_rule); }
+
+void AmountInput::showRefusal(const QString& reason)
+{
+    m_refusal = reason;
+    emit refused(reason);
+    if (!m_showsBubble || !m_edit->isVisible())
+        return;
+    QWidget* window = m_edit->window();
+    if (!m_bubble) {
+        m_bubble = new QLabel(window);
+        m_bubble->setObjectName(QStringLiteral("amountRefusal"));
+        m_bubble->setWordWrap(true);
+        m_bubble->setAttribute(Qt::WA_TransparentForMouseEvents);
+    } else if (m_bubble->parentWidget() != window) {
+        m_bubble->setParent(window); // the field moved to another window (a layout change)
+    }
+    // The red edge and the text on the field's start side, also right to left.
+    const AppColors& colors = AppTheme::colors();
+    m_bubble->setStyleSheet(
+        QStringLiteral("QLabel#amountRefusal { background: %1; color: %2;"
+                       " border-%4: 3px solid %3; border-radius: 4px;"
+                       " padding: 6px 10px; font-size: 12px; }")
+            .arg(colors.snackbar.name(), colors.onSnackbar.name(), colors.error.name(),
+                m_edit->isRightToLeft() ? QStringLiteral("right") : QStringLiteral("left")));
+    m_bubble->setAlignment(alignedToLayout(m_edit, Qt::AlignLeft) | Qt::AlignVCenter);
+    m_bubble->setText(reason);
+    placeBubble();
+    m_bubble->show();
+    m_bubble->raise();
+    m_bubbleTimer->start();
+}
+
+void AmountInput::clearRefusal()
+{
+    m_refusal.clear();
+    m_bubbleTimer->stop();
+    if (m_bubble)
+        m_bubble->hide();
+}
+
+// Under the field, its start edge on the field's start edge, inside the window; above the field
+// when the window has no room below.
+void AmountInput::placeBubble()
+{
+    QWidget* window = m_bubble->parentWidget();
+    const int room = window->width() - 2 * kWindowMargin;
+    const int width = std::min(std::max(m_edit->width(), kBubbleMinWidth), std::max(room, 1));
+    const int height = m_bubble->heightForWidth(width);
+    const QPoint fieldTop = m_edit->mapTo(window, QPoint(0, 0));
+    int y = fieldTop.y() + m_edit->height() + kBubbleGap;
+    if (y + height > window->height() && fieldTop.y() - kBubbleGap - height >= 0)
+        y = fieldTop.y() - kBubbleGap - height;
+    int x = m_edit->isRightToLeft() ? fieldTop.x() + m_edit->width() - width : fieldTop.x();
+    x = std::clamp(x, kWindowMargin, std::max(kWindowMargin, window->width() - kWindowMargin - width));
+    m_bubble->setGeometry(x, y, width, std::max(height, m_bubble->sizeHint().height()));
+}
+
+bool AmountInput::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit)
+        return QObject::eventFilter(watched, event);
+    // A context menu takes the focus for a moment; its paste may be the edit to explain.
+    const bool leaves = event->type() == QEvent::Hide
+        || (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason);
+    if (leaves)
+        clearRefusal();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zantiro

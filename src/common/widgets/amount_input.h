@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/money/parse_amount.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace zantiro {
+
+class FormatterValidator;
+
+// The one amount and quantity input of the app, put on a line edit: every user edit (keys, paste,
+// drop, input method) goes through the rule's filter (DecimalTextInputFormatter), so Arabic-Indic
+// digits show as Latin ones and anything that is not one number of the rule is refused whole; a
+// refused edit leaves the text as it was and the reason shows in a small bubble beside the field
+// until the focus leaves it or a few seconds pass (so a refused minus stays said while the digits
+// after it are typed). The value is read back with the same rule (reading()).
+class AmountInput final : public QObject {
+    Q_OBJECT
+
+public:
+    // Puts the rule on `edit` (replacing any validator it had); owned by the edit.
+    static AmountInput* attach(QLineEdit* edit, AmountRule rule = {});
+    // The one attached to `edit`, or null.
+    static AmountInput* of(const QLineEdit* edit);
+
+    ~AmountInput() override;
+
+    QLineEdit* lineEdit() const { return m_edit; }
+    const AmountRule& rule() const { return m_rule; }
+    // A new rule for the next edits (the text stays).
+    void setRule(const AmountRule& rule);
+
+    // The field's text read by the rule.
+    AmountReading reading() const;
+    std::optional<double> value() const { return reading().value; }
+
+    // Says why an input was refused, beside the field (also for inputs that bypass the field, such as
+    // an on-screen numpad, or a submit that finds no amount); emits refused().
+    void showRefusal(const QString& reason);
+    void clearRefusal();
+    // The reason shown, or empty.
+    QString refusal() const { return m_refusal; }
+
+    // False: the host shows refused() itself (a form field's error line); no bubble.
+    void setShowsBubble(bool shows) { m_showsBubble = shows; }
+
+signals:
+    void refused(const QString& reason);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AmountInput(QLineEdit* edit, AmountRule rule);
+    void installFilter();
+    void placeBubble();
+
+    QLineEdit* m_edit;
+    AmountRule m_rule;
+    FormatterValidator* m_validator = nullptr;
+    QString m_refusal;
+    bool m_showsBubble = true;
+    QPointer<QLabel> m_bubble;
+    QTimer* m_bubbleTimer = nullptr;
+};
+
+} // namespace zantiro

@@ -1,0 +1,86 @@
+#include "features/manufacturing/public/manufacturing_order_model.h"
+
+#include "core/util/json_point_number.h"
+#include "core/util/json_read.h"
+
+#include <QJsonArray>
+
+namespace zantiro {
+
+namespace {
+
+double amount(const QJsonObject& json, const char* key)
+{
+    return json::pointNumberOrZero(json.value(QLatin1StringView(key)));
+}
+
+std::optional<QString> text(const QJsonObject& json, const char* key)
+{
+    return json::optText(json, QLatin1StringView(key));
+}
+
+std::optional<qint64> integer(const QJsonObject& json, const char* key)
+{
+    return json::optInt(json, QLatin1StringView(key));
+}
+
+QJsonArray listOrEmpty(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isNull() || value.isUndefined())
+        return {};
+    if (!value.isArray())
+        throw JsonTypeError(QStringLiteral("\"%1\": expected array").arg(key));
+    return value.toArray();
+}
+
+} // namespace
+
+ManufacturingOrderLineModel ManufacturingOrderLineModel::fromJson(const QJsonObject& json)
+{
+    ManufacturingOrderLineModel line;
+    line.id = integer(json, "id");
+    line.componentProductId = json::reqInt(json, QStringLiteral("componentProductId"));
+    line.componentProductName = text(json, "componentProductName");
+    line.plannedQuantity = amount(json, "plannedQuantity");
+    line.consumedQuantity = amount(json, "consumedQuantity");
+    line.unit = text(json, "unit");
+    line.unitCostHt = amount(json, "unitCostHt");
+    line.totalCostHt = amount(json, "totalCostHt");
+    line.lineIndex = integer(json, "lineIndex");
+    return line;
+}
+
+ManufacturingOrderModel ManufacturingOrderModel::fromJson(const QJsonObject& json)
+{
+    ManufacturingOrderModel order;
+    order.id = integer(json, "id");
+    order.number = text(json, "number");
+    order.quotationId = integer(json, "quotationId");
+    order.productId = json::reqInt(json, QStringLiteral("productId"));
+    order.productName = text(json, "productName");
+    order.warehouseId = json::reqInt(json, QStringLiteral("warehouseId"));
+    order.warehouseName = text(json, "warehouseName");
+    order.quantityToProduce = amount(json, "quantityToProduce");
+    order.quantityProduced = amount(json, "quantityProduced");
+    order.status = text(json, "status").value_or(QStringLiteral("DRAFT"));
+    order.plannedStartDate = text(json, "plannedStartDate");
+    order.startedAt = text(json, "startedAt");
+    order.finishedAt = text(json, "finishedAt");
+    order.plannedMaterialCostHt = amount(json, "plannedMaterialCostHt");
+    order.actualMaterialCostHt = amount(json, "actualMaterialCostHt");
+    order.laborCostHt = amount(json, "laborCostHt");
+    order.overheadCostHt = amount(json, "overheadCostHt");
+    order.totalProductionCostHt = amount(json, "totalProductionCostHt");
+    order.unitProductionCostHt = amount(json, "unitProductionCostHt");
+    order.note = text(json, "note");
+    const QJsonArray lines = listOrEmpty(json, QStringLiteral("lines"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).isObject())
+            throw JsonTypeError(QStringLiteral("\"lines\"[%1]: expected object").arg(i));
+        order.lines.append(ManufacturingOrderLineModel::fromJson(lines.at(i).toObject()));
+    }
+    return order;
+}
+
+} // namespace zantiro

@@ -1,0 +1,83 @@
+#include "features/pos/state/write_outcome.h"
+
+#include "core/network/api_error.h"
+#include "core/network/transport_error.h"
+#include "core/util/json_read.h"
+#include "features/pos/data/shopping_cart_error.h"
+
+#include <QRegularExpression>
+
+namespace zantiro {
+
+namespace {
+
+const QString kUnreadable = QStringLiteral("Réponse du serveur illisible");
+
+WriteOutcome unknown(const QString& cause) { return { WriteOutcome::Kind::unknown, cause, std::nullopt }; }
+
+bool saysAlreadyValidated(const ApiError& error)
+{
+    static const QRegularExpression words(
+        QStringLiteral("d[ée]j[àa]\\s+(?:été\\s+)?valid|already\\s+validated"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (error.code() && error.code()->contains(QLatin1String("ALREADY_VALIDATED"), Qt::CaseInsensitive))
+        return true;
+    return words.match(error.detail().value_or(QString())).hasMatch()
+        || words.match(error.title().value_or(QString())).hasMatch();
+}
+
+// "Ce panier a déjà été validé (vente 12)", "already validated (sale #12)".
+std::optional<qint64> namedSale(const ApiError& error)
+{
+    static const QRegularExpression sale(
+        QStringLiteral("(?:vente|sale)\\s*(?:n[°o]\\.?\\s*|#\\s*)?(\\d{1,18})\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const std::optional<QString>& text : { error.detail(), error.title() }) {
+        const QRegularExpressionMatch match = sale.match(text.value_or(QString()));
+        if (match.hasMatch())
+            return match.captured(1).toLongLong();
+    }
+    return std::nullopt;
+}
+
+WriteOutcome ofAnswer(const ApiError& error, int status)
+{
+    if (status == 409 && saysAlreadyValidated(error))
+        return { WriteOutcome::Kind::alreadyValidated, QString(), namedSale(error) };
+    if (status >= 400 && status < 500)
+        return {};
+    if (status >= 500)
+        return unknown(QStringLiteral("Le serveur a répondu par une erreur (%1)").arg(status));
+    if (status > 0)
+        return unknown(kUnreadable); // a success, or something else, that could not be read
+    const QString code = error.code().value_or(QString());
+    if (code == kindName(TransportErrorKind::connectionTimeout)
+        || code == kindName(TransportErrorKind::sendTimeout)
+        || code == kindName(TransportErrorKind::receiveTimeout))
+        return unknown(QStringLiteral("Le serveur n'a pas répondu à temps"));
+    if (code == kindName(TransportErrorKind::badResponse))
+        return unknown(kUnreadable);
+    return unknown(QStringLiteral("La connexion au serveur a été coupée avant sa réponse"));
+}
+
+} // namespace
+
+WriteOutcome WriteOutcome::of(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ShoppingCartError& error) {
+        // The problem body may leave its status out: the HTTP one decides.
+        return ofAnswer(error, error.httpStatus() > 0 ? error.httpStatus() : error.status().value_or(0));
+    } catch (const ApiError& error) {
+        return ofAnswer(error, error.status().value_or(0));
+    } catch (const JsonTypeError&) {
+        return unknown(kUnreadable);
+    } catch (const ValidationTimeout&) {
+        return unknown(QStringLiteral("Le serveur n'a pas répondu à temps"));
+    } catch (const std::exception&) {
+        return {}; // refused here, before anything was sent
+    }
+}
+
+} // namespace zantiro

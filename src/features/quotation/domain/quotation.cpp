@@ -1,0 +1,40 @@
+#include "features/quotation/public/quotation.h"
+
+namespace zantiro {
+
+QString QuotationLine::displayLabel() const
+{
+    const QString code = productCode.value_or(QString()).trimmed();
+    const QString name = productName.value_or(QString()).trimmed();
+    if (code.isEmpty() && name.isEmpty())
+        return QStringLiteral("Produit #") + QString::number(productId);
+    if (code.isEmpty())
+        return name;
+    if (name.isEmpty())
+        return code;
+    return code + QStringLiteral(" - ") + name;
+}
+
+bool Quotation::hasStatus(QStringView upper) const { return status.toUpper() == upper; }
+
+bool Quotation::isDraft() const { return hasStatus(u"DRAFT"); }
+
+bool Quotation::isAccepted() const { return hasStatus(u"ACCEPTED"); }
+
+bool Quotation::canPrepareManufacturing() const
+{
+    return isAccepted() && requiresManufacturing && !manufacturingPrepared;
+}
+
+bool Quotation::canCreateDeliveryNoteDirect() const
+{
+    return isAccepted() && !deliveryNoteIssued && (!requiresManufacturing || manufacturingPrepared);
+}
+
+bool Quotation::canCancel() const
+{
+    return !hasStatus(u"CANCELED") && !hasStatus(u"REJECTED") && !deliveryNoteIssued
+        && !manufacturingPrepared;
+}
+
+} // namespace zantiro

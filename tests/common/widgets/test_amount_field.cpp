@@ -1,0 +1,267 @@
+#include "common/widgets/amount_input.h"
+
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace zantiro;
+
+namespace {
+
+// How a row reaches the field.
+enum class Input { keys, paste };
+
+// Each character as its own key event, with the text an Arabic keyboard layout sends.
+void typeKeys(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The clipboard and Ctrl+V, as a user pastes.
+void paste(QLineEdit* edit, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(edit, QKeySequence::Paste);
+}
+
+QLabel* bubbleOf(const QWidget* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("amountRefusal"));
+}
+
+const QString kInvalid = QStringLiteral("Montant invalide : un seul nombre, en chiffres.");
+const QString kNegative = QStringLiteral("Montant négatif refusé.");
+const QString kDecimals = QStringLiteral("Montant invalide : 3 décimales au plus.");
+const QString kTooLarge = QStringLiteral("Montant trop élevé : 999\u00a0999\u00a0999\u00a0999,999 au plus.");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Input)
+
+class TestAmountField : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typedAndPasted_data();
+    void typedAndPasted();
+    void pasteIntoTextKeepsItOnRefusal();
+    void programTextIsTakenAsItIs();
+    void bubbleSaysWhyAndLeaves();
+    void bubbleScreenshots();
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit* m_edit = nullptr;
+};
+
+void TestAmountField::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(420, 200);
+    auto* column = new QVBoxLayout(m_window.get());
+    m_edit = new QLineEdit(m_window.get());
+    m_edit->setObjectName(QStringLiteral("amount"));
+    column->addWidget(m_edit);
+    column->addStretch();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_edit->setFocus();
+}
+
+void TestAmountField::cleanup() { m_window.reset(); }
+
+void TestAmountField::typedAndPasted_data()
+{
+    QTest::addColumn<bool>("negatives"); // the rule takes a minus
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("held"); // what the field then shows
+    QTest::addColumn<QStringList>("said"); // every reason it gave, in order, repeats left out
+    QTest::addColumn<bool>("sends"); // a submit reads a value
+    QTest::addColumn<double>("value");
+
+    const QStringList none;
+    QTest::newRow("arabic-indic keys") << false << Input::keys << "١٢٣"
+                                       << "123" << none << true << 123.0;
+    QTest::newRow("eastern digits and arabic separator") << false << Input::keys << "۱۲٫۵"
+                                                         << "12,5" << none << true << 12.5;
+    QTest::newRow("arabic-indic paste") << false << Input::paste << "١٢٫٥"
+                                        << "12,5" << none << true << 12.5;
+    QTest::newRow("decimal comma") << false << Input::keys << "12,5"
+                                   << "12,5" << none << true << 12.5;
+    QTest::newRow("decimal point") << false << Input::keys << "12.5"
+                                   << "12.5" << none << true << 12.5;
+    QTest::newRow("two lines pasted") << false << Input::paste << "10\n20"
+                                      << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("escape codes and a tab pasted") << false << Input::paste << "12\u001b[3~\t5"
+                                                   << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("two numbers pasted") << false << Input::paste << "10 20"
+                                        << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("grouped by threes pasted") << false << Input::paste << "1\u202f234,5"
+                                              << "1234,5" << none << true << 1234.5;
+    QTest::newRow("blanks around pasted") << false << Input::paste << "  3 "
+                                          << "3" << none << true << 3.0;
+    QTest::newRow("blanks around typed") << false << Input::keys << "  3 "
+                                         << "3" << none << true << 3.0;
+    QTest::newRow("minus typed") << false << Input::keys << "-5"
+                                 << "5" << QStringList { kNegative } << true << 5.0;
+    QTest::newRow("minus pasted") << false << Input::paste << "-5"
+                                  << "" << QStringList { kNegative } << false << 0.0;
+    QTest::newRow("minus where allowed") << true << Input::keys << "-5"
+                                         << "-5" << none << true << -5.0;
+    QTest::newRow("minus zero where allowed") << true << Input::paste << "-0"
+                                              << "-0" << none << true << 0.0;
+    QTest::newRow("minus zero refused") << false << Input::paste << "-0"
+                                        << "" << QStringList { kNegative } << false << 0.0;
+    QTest::newRow("fourth decimal") << false << Input::keys << "0,0001"
+                                    << "0,000" << QStringList { kDecimals } << true << 0.0;
+    QTest::newRow("50 digits typed") << false << Input::keys << QString(50, u'9') << "999999999999"
+                                     << QStringList { kTooLarge } << true << 999999999999.0;
+    QTest::newRow("400 digits pasted")
+        << false << Input::paste << QString(400, u'7') << "" << QStringList { kTooLarge } << false << 0.0;
+    QTest::newRow("inf typed") << false << Input::keys << "inf"
+                               << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("nan pasted") << false << Input::paste << "nan"
+                                << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("1e400 pasted") << false << Input::paste << "1e400"
+                                  << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("1e9 pasted") << false << Input::paste << "1e9"
+                                << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("two separators pasted") << false << Input::paste << "12,3,4"
+                                           << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("lone separator") << false << Input::keys << ","
+                                    << "," << none << false << 0.0;
+    QTest::newRow("nothing") << false << Input::keys << ""
+                             << "" << none << false << 0.0;
+}
+
+void TestAmountField::typedAndPasted()
+{
+    QFETCH(bool, negatives);
+    QFETCH(Input, input);
+    QFETCH(QString, text);
+    QFETCH(QString, held);
+    QFETCH(QStringList, said);
+    QFETCH(bool, sends);
+    QFETCH(double, value);
+
+    AmountInput* amount
+        = AmountInput::attach(m_edit, AmountRule { .decimals = 3, .allowNegative = negatives });
+    QSignalSpy refused(amount, &AmountInput::refused);
+    if (input == Input::keys)
+        typeKeys(m_edit, text);
+    else
+        paste(m_edit, text);
+
+    QCOMPARE(m_edit->text(), held);
+    QStringList reasons;
+    for (const QList<QVariant>& call : refused) {
+        if (reasons.isEmpty() || reasons.last() != call.at(0).toString())
+            reasons << call.at(0).toString();
+    }
+    QCOMPARE(reasons, said);
+    if (!said.isEmpty()) {
+        QVERIFY(bubbleOf(m_window.get()) && bubbleOf(m_window.get())->isVisible());
+        QCOMPARE(bubbleOf(m_window.get())->text(), said.last());
+    }
+    const AmountReading reading = amount->reading();
+    QCOMPARE(reading.ok(), sends);
+    if (sends) {
+        QCOMPARE(*reading.value, value);
+        QVERIFY(std::isfinite(*reading.value));
+        QVERIFY(!std::signbit(*reading.value) || *reading.value < 0);
+    }
+}
+
+// A paste inside a text is judged with what surrounds it: it never joins two numbers.
+void TestAmountField::pasteIntoTextKeepsItOnRefusal()
+{
+    AmountInput::attach(m_edit);
+    typeKeys(m_edit, QStringLiteral("12,5"));
+    m_edit->setCursorPosition(2);
+    paste(m_edit, QStringLiteral("3\n4"));
+    QCOMPARE(m_edit->text(), QStringLiteral("12,5"));
+    QCOMPARE(m_edit->cursorPosition(), 2);
+    // A cell copied from a sheet ends with a line break: one number, taken where the cursor is.
+    paste(m_edit, QStringLiteral("3\n"));
+    QCOMPARE(m_edit->text(), QStringLiteral("123,5"));
+    QCOMPARE(m_edit->cursorPosition(), 3);
+
+    // A selection replaced by a clean paste: the cursor lands after it.
+    m_edit->setSelection(0, 3);
+    paste(m_edit, QStringLiteral(" ٤٥ "));
+    QCOMPARE(m_edit->text(), QStringLiteral("45,5"));
+    QCOMPARE(m_edit->cursorPosition(), 2);
+}
+
+void TestAmountField::programTextIsTakenAsItIs()
+{
+    AmountInput* amount = AmountInput::attach(m_edit);
+    QSignalSpy refused(amount, &AmountInput::refused);
+    // A refund's amount shown by its sheet: the field shows it, says nothing and still judges keys.
+    m_edit->setText(QStringLiteral("-12,500"));
+    QCOMPARE(m_edit->text(), QStringLiteral("-12,500"));
+    QCOMPARE(refused.count(), 0);
+    m_edit->selectAll();
+    typeKeys(m_edit, QStringLiteral("7x"));
+    QCOMPARE(m_edit->text(), QStringLiteral("7"));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(amount->reading().value, std::optional(7.0));
+}
+
+void TestAmountField::bubbleSaysWhyAndLeaves()
+{
+    auto* other = new QLineEdit(m_window.get());
+    m_window->layout()->addWidget(other);
+    AmountInput* amount = AmountInput::attach(m_edit);
+    typeKeys(m_edit, QStringLiteral("-"));
+    QLabel* bubble = bubbleOf(m_window.get());
+    QVERIFY(bubble && bubble->isVisible());
+    QCOMPARE(amount->refusal(), kNegative);
+    // Under the field, inside the window.
+    QVERIFY(bubble->geometry().top() >= m_edit->mapTo(m_window.get(), QPoint(0, m_edit->height())).y());
+    QVERIFY(m_window->rect().contains(bubble->geometry()));
+
+    // It stays while the cashier types on, and goes when the focus leaves the field.
+    typeKeys(m_edit, QStringLiteral("5"));
+    QVERIFY(bubble->isVisible());
+    other->setFocus();
+    QTRY_VERIFY(!bubble->isVisible());
+    QVERIFY(amount->refusal().isEmpty());
+}
+
+void TestAmountField::bubbleScreenshots()
+{
+    const QDir out(test::testOutputDir());
+    AmountInput::attach(m_edit);
+    m_window->resize(360, 160);
+    paste(m_edit, QStringLiteral("10\n20"));
+    QVERIFY(bubbleOf(m_window.get())->isVisible());
+    m_window->grab().save(out.filePath(QStringLiteral("amount_field_refusal.png")));
+
+    m_window->setLayoutDirection(Qt::RightToLeft);
+    m_window->setLocale(QLocale(QLocale::Arabic, QLocale::Tunisia));
+    typeKeys(m_edit, QStringLiteral("-"));
+    QLabel* bubble = bubbleOf(m_window.get());
+    QVERIFY(bubble->isVisible());
+    // Its start edge on the field's, on the right.
+    QCOMPARE(bubble->geometry().right(), m_edit->mapTo(m_window.get(), QPoint(m_edit->width() - 1, 0)).x());
+    m_window->grab().save(out.filePath(QStringLiteral("amount_field_refusal_rtl.png")));
+}
+
+QTEST_MAIN(TestAmountField)
+#include "test_amount_field.moc"

@@ -1,0 +1,413 @@
+// The till's cart writes and sale validations whose answer is lost, held, cut or unreadable,
+// against the stand-in's fault switch: the till shows that it waits, says what happened, and the
+// server's cart is the till's; a sale is made once and printed as the server recorded it.
+#include "../scripted_pos_view.h"
+#include "../till_fixture.h"
+
+#include "features/pos/controllers/cart_controllers.h"
+#include "features/pos/domain/validate_cart_request.h"
+#include "features/pos/providers.h"
+#include "features/pos/state/pos_state_notifier.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QTest>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+using standin::Fault;
+using standin::FaultKind;
+
+namespace {
+
+const QString kAdd = QStringLiteral("/api/cart-item/shopping-cart/*");
+const QString kUpdate = QStringLiteral("/api/cart-item/*/shopping-cart/*");
+const QString kDelete = QStringLiteral("/api/cart-item/*");
+const QString kEmpty = QStringLiteral("/api/cart-item/shopping-carts/*/items");
+const QString kClient = QStringLiteral("/api/shopping-cart/*/client/*");
+const QString kValidate = QStringLiteral("/api/shopping-cart/validate/shopping/*");
+
+Fault fault(QByteArray method, QString path, FaultKind kind, int arg = 0)
+{
+    Fault f { .method = std::move(method), .path = std::move(path), .kind = kind };
+    if (kind == FaultKind::hold)
+        f.seconds = arg;
+    if (kind == FaultKind::status)
+        f.status = arg;
+    return f;
+}
+
+PaymentResult cash(double total, double given, bool print = true)
+{
+    return PaymentResult { PaymentModels { total, given, 0, 0, 0, 0, 0 }, print };
+}
+
+// The till with an open session and its cart, scripted dialogs, and its time limits on the
+// fixture's manual scheduler; the client gives up on an answer after `receive`.
+struct OutcomeFixture : TillFixture {
+    explicit OutcomeFixture(std::chrono::milliseconds receive = 10s)
+        : TillFixture(AppFixtureOptions { .manualClock = true, .receiveTimeout = receive })
+    {
+        openSession();
+        pos();
+    }
+
+    PosStateNotifier& pos() { return *container->notifier(posStateProvider); }
+    const PosState& state() { return pos().state(); }
+    bool ready() { return state().cfg && state().shoppingCartId > 0; }
+
+    PosLine line(qint64 productId, double quantity, double price)
+    {
+        PosLine l;
+        l.productId = productId;
+        l.quantity = quantity;
+        l.unitPrice = price;
+        l.name = QStringLiteral("Article %1").arg(productId);
+        return l;
+    }
+    void addLine(qint64 productId, double quantity, double price)
+    {
+        awaitTask(pos().addOrInc(line(productId, quantity, price)));
+    }
+    QList<QJsonObject> storedItems()
+    {
+        const standin::TillCart* cart = book().cart(tenant, state().shoppingCartId);
+        return cart ? cart->items : QList<QJsonObject> {};
+    }
+    // Each line the till shows is a stored item with its quantity, and it shows them all.
+    bool showsTheServersCart()
+    {
+        QHash<qint64, double> stored;
+        for (const QJsonObject& item : storedItems())
+            stored.insert(item.value(QStringLiteral("id")).toInteger(),
+                item.value(QStringLiteral("quantity")).toDouble());
+        QHash<qint64, double> shown;
+        for (const PosLine& l : state().cart)
+            shown.insert(l.id.value_or(-1), l.quantity);
+        return stored == shown;
+    }
+    int sent(QByteArray method, const QString& prefix) const
+    {
+        int n = 0;
+        for (const standin::HttpRequest& r : server.requests())
+            n += r.method == method && r.path.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+    QList<QByteArray> keysSent() const
+    {
+        QList<QByteArray> keys;
+        for (const standin::HttpRequest& r : server.requests()) {
+            if (r.path.startsWith(QStringLiteral("/api/shopping-cart/validate/shopping/")))
+                keys << r.header("Idempotency-Key");
+        }
+        return keys;
+    }
+
+    const QString tenant = standin::demo::companyCode.toString();
+    std::shared_ptr<ScriptedPosView> scripted = std::make_shared<ScriptedPosView>();
+};
+
+} // namespace
+
+class TestPosUnknownOutcomes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lostCartAnswer_data();
+    void lostCartAnswer();
+    void heldCartAnswerShowsThatItWaits();
+    void unreadableItemAnswer_data();
+    void unreadableItemAnswer();
+    void cartNotReadBackIsReadBeforeTheNextWrite();
+    void validationKeyAndReceipt_data();
+    void validationKeyAndReceipt();
+    void alreadyValidatedCartCompletesItsSale();
+    void cartOfAnUnknownSaleCanBeLeft();
+};
+
+void TestPosUnknownOutcomes::lostCartAnswer_data()
+{
+    QTest::addColumn<QString>("write"); // add, update, delete, empty
+    QTest::addColumn<int>("kind"); // FaultKind
+    QTest::addColumn<bool>("done"); // the server carried it out
+    QTest::addColumn<QString>("cause");
+    const QString cut = QStringLiteral("La connexion au serveur a été coupée avant sa réponse");
+    for (const QString write : { "add", "update", "delete", "empty" })
+        QTest::addRow("%s, stored then cut", qPrintable(write))
+            << write << int(FaultKind::reset) << true << cut;
+    QTest::newRow("add, cut before") << "add" << int(FaultKind::drop) << false << cut;
+    QTest::newRow("add, stored, answer cut short")
+        << "add" << int(FaultKind::malformed) << true << QStringLiteral("Réponse du serveur illisible");
+    QTest::newRow("update, answer 500") << "update" << int(FaultKind::status) << false
+                                        << QStringLiteral("Le serveur a répondu par une erreur (500)");
+}
+
+// Once an answer is lost the till reads the server's cart back: one line, never two, and the
+// cashier is told whether the change is in.
+void TestPosUnknownOutcomes::lostCartAnswer()
+{
+    QFETCH(QString, write);
+    QFETCH(int, kind);
+    QFETCH(bool, done);
+    QFETCH(QString, cause);
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    if (write != QLatin1String("add"))
+        f.addLine(5, 1, 10);
+
+    const QHash<QString, std::pair<QByteArray, QString>> routes { { "add", { "POST", kAdd } },
+        { "update", { "PATCH", kUpdate } }, { "delete", { "DELETE", kDelete } },
+        { "empty", { "DELETE", kEmpty } } };
+    const auto [method, path] = routes.value(write);
+    f.server.faults().add(fault(method, path, FaultKind(kind), 500));
+    const int before = f.sent(method, QStringLiteral("/api/cart-item"));
+    if (write == QLatin1String("add"))
+        f.addLine(5, 1, 10);
+    else if (write == QLatin1String("update"))
+        awaitTask(f.pos().setQty(f.state().cart.first(), 3));
+    else if (write == QLatin1String("delete"))
+        awaitTask(f.pos().deleteLine(f.state().cart.first()));
+    else
+        awaitTask(f.pos().emptyCart());
+
+    QCOMPARE(f.sent(method, QStringLiteral("/api/cart-item")), before + 1); // sent once
+    QVERIFY(f.showsTheServersCart());
+    QVERIFY(!f.state().isSavingCart);
+    const int lines = write == QLatin1String("add") ? (done ? 1 : 0)
+        : write == QLatin1String("update")          ? 1
+                                                    : (done ? 0 : 1);
+    QCOMPARE(f.storedItems().size(), lines);
+    if (write == QLatin1String("update"))
+        QCOMPARE(f.state().cart.first().quantity, done ? 3.0 : 1.0);
+    QCOMPARE(f.scripted->toasts,
+        QStringList { cause
+            + (done ? QStringLiteral(" : la modification est bien enregistrée.")
+                    : QStringLiteral(" : la modification n'a pas été enregistrée, recommencez-la.")) });
+
+    // The till goes on from the server's cart: the same article again makes one line.
+    f.addLine(5, 1, 10);
+    QVERIFY(f.showsTheServersCart());
+    QCOMPARE(f.storedItems().size(), 1);
+}
+
+// Held 30 s: the cart shows that it waits, then the time-out is told, then the server's cart.
+void TestPosUnknownOutcomes::heldCartAnswerShowsThatItWaits()
+{
+    OutcomeFixture f(400ms);
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    f.server.faults().add(fault("POST", kAdd, FaultKind::hold, 30));
+    QCoro::Task<> adding = f.pos().addOrInc(f.line(7, 2, 4.5));
+    QTRY_COMPARE(f.sent("POST", QStringLiteral("/api/cart-item/shopping-cart/")), 1);
+    QVERIFY(!f.state().isSavingCart);
+    f.scheduler.advance(PosStateNotifier::kSavingSignDelay);
+    QVERIFY(f.state().isSavingCart);
+    QVERIFY(f.state().cart.isEmpty());
+
+    awaitTask(std::move(adding));
+    QCOMPARE(f.scripted->toasts,
+        QStringList {
+            QStringLiteral("Le serveur n'a pas répondu à temps : la modification est bien enregistrée.") });
+    QVERIFY(!f.state().isSavingCart);
+    QCOMPARE(f.state().cart.size(), 1);
+    QCOMPARE(f.state().cart.first().quantity, 2.0);
+    QVERIFY(f.showsTheServersCart());
+}
+
+void TestPosUnknownOutcomes::unreadableItemAnswer_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("unit price 1e308") << "unitPrice" << QJsonValue(1e308);
+    QTest::newRow("unit price -1e308") << "unitPrice" << QJsonValue(-1e308);
+    QTest::newRow("unit price as the text NaN") << "unitPrice" << QJsonValue(QStringLiteral("NaN"));
+    QTest::newRow("quantity 1e15") << "quantity" << QJsonValue(1e15);
+    QTest::newRow("total price 1e308") << "totalPrice" << QJsonValue(1e308);
+}
+
+// An item answer the till cannot compute with is no answer: nothing is charged or shown from it,
+// the cart is read back.
+void TestPosUnknownOutcomes::unreadableItemAnswer()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    QJsonObject answer { { "id", 900 }, { "productId", 5 }, { "quantity", 1 }, { "unitPrice", 10 } };
+    answer.insert(key, value);
+    f.server.answerWith("POST",
+        QStringLiteral("/api/cart-item/shopping-cart/%1").arg(f.state().shoppingCartId),
+        standin::Answer::json(201, answer));
+    f.addLine(5, 1, 10);
+    QVERIFY(f.state().cart.isEmpty());
+    QVERIFY(f.showsTheServersCart());
+    QCOMPARE(f.scripted->toasts,
+        QStringList { QStringLiteral(
+            "Réponse du serveur illisible : la modification n'a pas été enregistrée, recommencez-la.") });
+}
+
+// The cart could not be read back: the next write reads it first, and goes on from there.
+void TestPosUnknownOutcomes::cartNotReadBackIsReadBeforeTheNextWrite()
+{
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    f.server.faults().add(fault("POST", kAdd, FaultKind::reset));
+    f.server.faults().add(fault("PATCH", kClient, FaultKind::status, 503));
+    f.addLine(5, 1, 10);
+    QCOMPARE(f.scripted->toasts.last(),
+        QStringLiteral(
+            "La connexion au serveur a été coupée avant sa réponse ; le panier du serveur n'a pas pu "
+            "être relu, réessayez dans un instant."));
+    QVERIFY(f.state().cart.isEmpty());
+    QCOMPARE(f.storedItems().size(), 1);
+
+    const int reads = f.sent("PATCH", QStringLiteral("/api/shopping-cart/"));
+    f.addLine(5, 1, 10); // the server's line, then one more
+    QCOMPARE(f.sent("PATCH", QStringLiteral("/api/shopping-cart/")), reads + 1);
+    QCOMPARE(f.storedItems().size(), 1);
+    QCOMPARE(f.state().cart.size(), 1);
+    QCOMPARE(f.state().cart.first().quantity, 2.0);
+    QVERIFY(f.showsTheServersCart());
+}
+
+void TestPosUnknownOutcomes::validationKeyAndReceipt_data()
+{
+    QTest::addColumn<int>("kind"); // the fault of the first attempt
+    QTest::addColumn<int>("arg");
+    QTest::addColumn<bool>("stored"); // the first attempt made the sale
+    QTest::addColumn<bool>("sameKey");
+    QTest::newRow("stored, connection cut") << int(FaultKind::reset) << 0 << true << true;
+    QTest::newRow("stored, answer cut short") << int(FaultKind::malformed) << 0 << true << true;
+    QTest::newRow("stored, answer held past the limit") << int(FaultKind::hold) << 60 << true << true;
+    QTest::newRow("answer 500") << int(FaultKind::status) << 500 << false << true;
+    QTest::newRow("refused 422") << int(FaultKind::status) << 422 << false << false;
+}
+
+// The key outlives an unknown outcome and every local change (here: other amounts typed); until a
+// new attempt tells, nothing goes into the cart. The receipt is what the server recorded.
+void TestPosUnknownOutcomes::validationKeyAndReceipt()
+{
+    QFETCH(int, kind);
+    QFETCH(int, arg);
+    QFETCH(bool, stored);
+    QFETCH(bool, sameKey);
+    OutcomeFixture f;
+    const QString printer = f.useFilePrinter();
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 paidCart = f.state().shoppingCartId;
+    f.server.faults().add(fault("POST", kValidate, FaultKind(kind), arg));
+
+    f.scripted->payments = { cash(20, 50) };
+    f.scripted->retries = { false };
+    QCoro::Task<> paying = f.pos().pay(f.scripted);
+    QTRY_COMPARE(f.keysSent().size(), 1);
+    if (FaultKind(kind) == FaultKind::hold)
+        f.scheduler.advance(PosStateNotifier::kValidationLimit);
+    awaitTask(std::move(paying));
+    QCOMPARE(f.book().sales(f.tenant).size(), stored ? 1 : 0);
+    QCOMPARE(f.state().shoppingCartId, paidCart);
+    QVERIFY(!f.state().isSubmitting);
+    QCOMPARE(f.scripted->retryQuestions.size(), 1);
+    const QString question = f.scripted->retryQuestions.first();
+    if (FaultKind(kind) == FaultKind::hold)
+        QCOMPARE(question, QStringLiteral("Réseau lent | Validation trop longue. Réessayer ?"));
+    else if (sameKey)
+        QVERIFY(question.startsWith(QStringLiteral("Erreur de paiement | Validation non confirmée : ")));
+    else
+        QVERIFY(
+            question.startsWith(QStringLiteral("Erreur de paiement | Impossible de valider le panier.\n")));
+    QVERIFY(!question.contains(QStringLiteral("ApiError")));
+    QCOMPARE(bool(f.state().paymentIdempotencyKey), sameKey);
+
+    // Until the outcome is known, nothing goes into that cart.
+    const int adds = f.sent("POST", QStringLiteral("/api/cart-item/"));
+    if (sameKey)
+        QVERIFY_THROWS_EXCEPTION(std::exception, f.addLine(6, 1, 5));
+    QCOMPARE(f.sent("POST", QStringLiteral("/api/cart-item/")), adds);
+    QCOMPARE(f.state().cart.size(), 1);
+
+    f.scripted->payments = { cash(20, 20) };
+    awaitTask(f.pos().pay(f.scripted));
+    const QList<QByteArray> keys = f.keysSent();
+    QCOMPARE(keys.size(), 2);
+    QCOMPARE(keys.at(1) == keys.at(0), sameKey);
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+    QVERIFY(f.state().shoppingCartId > paidCart);
+    QVERIFY(f.state().cart.isEmpty());
+    QVERIFY(!f.state().paymentIdempotencyKey);
+
+    // The receipt: the cash the sale was recorded with, and its change.
+    const QByteArray receipt = TillFixture::printed(printer);
+    QVERIFY(receipt.contains(stored ? "50,000" : "20,000"));
+    QCOMPARE(receipt.contains("30,000"), stored);
+}
+
+// The server says the cart is a sale already: that sale is read, printed once, and a new cart opens.
+void TestPosUnknownOutcomes::alreadyValidatedCartCompletesItsSale()
+{
+    OutcomeFixture f;
+    const QString printer = f.useFilePrinter();
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 paidCart = f.state().shoppingCartId;
+    // Validated meanwhile under another key, with 50 given.
+    ShoppingCartController& carts = *f.container->notifier(shoppingCartControllerProvider);
+    const PosTicket sale = awaitTask(carts.validateShoppingCartWithPayments(
+        ValidateCartRequest::fromPaymentResult(paidCart, cash(20, 50).models, std::nullopt,
+            QStringLiteral("earlier-key"), std::nullopt, QStringLiteral("SALE"), 0)));
+
+    f.scripted->payments = { cash(20, 20) };
+    awaitTask(f.pos().pay(f.scripted));
+    QVERIFY(f.scripted->retryQuestions.isEmpty());
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+    QVERIFY(f.state().shoppingCartId > paidCart);
+    QVERIFY(f.state().cart.isEmpty());
+    QVERIFY(!f.state().paymentIdempotencyKey);
+    const QByteArray receipt = TillFixture::printed(printer);
+    QVERIFY(receipt.contains("50,000"));
+    QVERIFY(receipt.contains("30,000"));
+    QCOMPARE(
+        f.server.requestsTo(QStringLiteral("/api/receipt-print/sales/%1/snapshot").arg(sale.id)).size(), 1);
+
+    // The next cart takes articles again.
+    f.addLine(6, 1, 5);
+    QCOMPARE(f.storedItems().size(), 1);
+}
+
+// "Vider le panier" while the sale is unknown leaves that cart as the server holds it: the till
+// goes on with a new one, and a sale made meanwhile stays.
+void TestPosUnknownOutcomes::cartOfAnUnknownSaleCanBeLeft()
+{
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    f.addLine(5, 2, 10);
+    const qint64 leftCart = f.state().shoppingCartId;
+    f.server.faults().add(fault("POST", kValidate, FaultKind::reset));
+    f.scripted->payments = { cash(20, 20) };
+    f.scripted->retries = { false };
+    awaitTask(f.pos().pay(f.scripted));
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+
+    awaitTask(f.pos().emptyCart());
+    QVERIFY(f.state().shoppingCartId > leftCart);
+    QVERIFY(f.state().cart.isEmpty());
+    QVERIFY(!f.state().paymentIdempotencyKey);
+    QCOMPARE(f.book().cart(f.tenant, leftCart)->items.size(), 1);
+    QVERIFY(f.scripted->toasts.last().startsWith(QStringLiteral("Nouveau panier ouvert.")));
+    f.addLine(6, 1, 5);
+    QCOMPARE(f.storedItems().size(), 1);
+    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+}
+
+QTEST_MAIN(TestPosUnknownOutcomes)
+#include "test_pos_unknown_outcomes.moc"

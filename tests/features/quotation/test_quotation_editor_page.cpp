@@ -1,0 +1,778 @@
+// The quotation editor as the operator drives it, by keys, on the stand-in and a manual clock: the
+// header's pickers, the quick-add row, the lines and the totals, the save and its checks, a
+// quotation opened read-only or not read at all, and the whole path from "Ventes → Devis".
+#include "common/widgets/app_state_views.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/picker/searchable_picker.h"
+#include "core/navigation/feature_context.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
+#include "features/quotation/editor/presentation/quotation_action_button.h"
+#include "features/quotation/editor/presentation/quotation_detail_page.h"
+#include "features/quotation/editor/presentation/quotation_header_card.h"
+#include "features/quotation/editor/presentation/quotation_line_rows.h"
+#include "features/quotation/editor/presentation/quotation_quick_add_panel.h"
+#include "features/quotation/presentation/public/quotation_feature.h"
+#include "features/quotation/presentation/quotation_page.h"
+#include "features/selling/presentation/public/quick_pick_sheet.h"
+#include "standin/books/quotation_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTenant = standin::demo::companyCode.toString();
+const QString kBase = QStringLiteral("/api/sales/quotations");
+constexpr qint64 kDraftId = 1; // client 2, warehouse 1, two lines
+constexpr qint64 kSentId = 9;
+
+Client demoClient()
+{
+    Client c;
+    c.id = 3;
+    c.firstName = QStringLiteral("Sami");
+    c.lastName = QStringLiteral("Trabelsi");
+    return c;
+}
+
+Depot demoDepot()
+{
+    Depot d;
+    d.id = 1;
+    d.name = QStringLiteral("Dépôt central Tunis");
+    d.code = QStringLiteral("DEP-001");
+    return d;
+}
+
+QuotationLine demoLine(qint64 productId, double quantity)
+{
+    QuotationLine l;
+    l.productId = productId;
+    l.productCode = QStringLiteral("ART%1").arg(productId);
+    l.productName = QStringLiteral("Produit %1").arg(productId);
+    l.quantity = quantity;
+    l.unitPriceHt = 100;
+    l.discountRate = 10;
+    l.fodecRate = 1;
+    l.tvaRate = 19;
+    return l;
+}
+
+QJsonObject product(qint64 id, const QString& code, const QString& reference, const QString& name)
+{
+    return QJsonObject { { "id", id }, { "code", code }, { "reference", reference }, { "name", name },
+        { "sellingPriceHt", 1 }, { "sellingPriceTtc", 1.19 }, { "tva", 0.19 }, { "fodec", 0 } };
+}
+
+QJsonObject pageOf(const QJsonArray& content)
+{
+    return QJsonObject { { "content", content }, { "totalPages", 1 }, { "totalElements", content.size() },
+        { "number", 0 }, { "size", 20 } };
+}
+
+} // namespace
+
+class TestQuotationEditorPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        m_f->storeDemoAdminToken();
+        m_features = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
+        registerQuotationFeature(*m_features);
+        m_navigator = std::make_unique<Navigator>();
+        m_f->navigation.setNavigator(m_navigator.get());
+        m_navigator->push(std::make_unique<QWidget>());
+        m_navigator->resize(1366, 768);
+        m_navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_navigator.get()));
+    }
+    void cleanup()
+    {
+        QTRY_VERIFY(allAnswered());
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        m_f->navigation.setNavigator(nullptr);
+        m_navigator.reset();
+        m_features.reset();
+        m_f.reset();
+    }
+
+    void aNewQuotationStartsOnTheClient();
+    void headerKeysGoFromClientToTheArticle();
+    void searchBoxesMoveOnWithTabAndEnter_data();
+    void searchBoxesMoveOnWithTabAndEnter();
+    void shortTextsOpenThePickSheetLater();
+    void aScannedCodeIsLookedUpAndTheExactCodeWins();
+    void quantityZero_data();
+    void quantityZero();
+    void afterAnAddOnlyTheRatesStay();
+    void detailsArrivingAfterAResetFillNothing();
+    void numberFieldsRefuseLettersAndASecondSeparator();
+    void lineRowsShowTheirComputedPrices();
+    void saveChecksComeInOrderAndSendNothing();
+    void onlyValidLinesAreSent();
+    void totalsFollowTheLinesAndTheDeposit();
+    void aLineReEditedKeepsItsPlaceAndIdentity();
+    void aStoredClientNotFoundLeavesThePickerEmpty();
+    void aSentQuotationIsReadOnly();
+    void aFailedReadShowsAnErrorViewWithoutSave();
+    void aFailedSaveKeepsEverythingTyped();
+    void fermerClosesWithoutValue();
+    void keyboardPathFromTheMenuToASavedQuotation();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    QuotationDetailPage* open(std::optional<qint64> id = {}, std::function<void(bool)> onClosed = {})
+    {
+        QuotationDetailPageParams params;
+        params.id = id;
+        params.onClosed = std::move(onClosed);
+        auto page = std::make_unique<QuotationDetailPage>(*m_f->container, std::move(params));
+        QuotationDetailPage* raw = page.get();
+        m_navigator->push(std::move(page));
+        return raw;
+    }
+    bool allAnswered() const
+    {
+        const QList<standin::HttpRequest> sent = m_f->server.requests();
+        return std::all_of(
+            sent.cbegin(), sent.cend(), [](const standin::HttpRequest& r) { return r.status != 0; });
+    }
+    QList<standin::HttpRequest> writes() const
+    {
+        QList<standin::HttpRequest> found;
+        for (const standin::HttpRequest& r : m_f->server.requests())
+            if ((r.method == "POST" && r.path == kBase) || (r.method == "PUT" && r.path.startsWith(kBase)))
+                found << r;
+        return found;
+    }
+    // A code typed into the article field and looked up once the typing pauses.
+    void scan(QuotationQuickAddPanel* panel, const QString& code)
+    {
+        panel->articleField()->setFocus();
+        QTest::keyClicks(panel->articleField(), code);
+        m_f->scheduler.advance(QuotationQuickAddPanel::kScanDelay);
+    }
+    void addLine(QuotationDetailPage* page, const QuotationLine& line)
+    {
+        page->quickAddPanel()->prefillFromLine(line);
+        page->quickAddPanel()->add();
+    }
+    QuotationDetailPage* openFilled()
+    {
+        QuotationDetailPage* page = open();
+        page->headerCard()->setClient(demoClient());
+        page->headerCard()->setDepot(demoDepot());
+        return page;
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<FeatureContext> m_features;
+    std::unique_ptr<Navigator> m_navigator;
+};
+
+void TestQuotationEditorPage::aNewQuotationStartsOnTheClient()
+{
+    QuotationDetailPage* page = open();
+    QCOMPARE(page->appBar()->title(), QStringLiteral("Nouveau devis"));
+    QCOMPARE(page->headerCard()->dateField()->text(), QStringLiteral("2026-01-01"));
+    QCOMPARE(page->headerCard()->numberField()->text(), QString());
+    QVERIFY(!page->headerCard()->numberField()->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), page->headerCard()->clientPicker()->display());
+    QVERIFY(page->emptyLinesLabel()->isVisible());
+    QCOMPARE(page->statusButtons().size(), 1);
+    QCOMPARE(page->statusButtons().first()->text(), QStringLiteral("Enregistrer"));
+    QCOMPARE(page->linesPillText(), QStringLiteral("Lignes : 0"));
+    QCOMPARE(page->totalPillText(), QStringLiteral("Total TTC : 0.000 DT"));
+    QVERIFY(m_f->server.requestsTo(kBase + "/search").isEmpty());
+    // The heading's rows stack below 600 pixels.
+    QuotationHeaderCard* header = page->headerCard();
+    QVERIFY(!header->isStacked());
+    header->resize(599, header->height());
+    QVERIFY(header->isStacked());
+    header->resize(600, header->height());
+    QVERIFY(!header->isStacked());
+}
+
+void TestQuotationEditorPage::headerKeysGoFromClientToTheArticle()
+{
+    QuotationDetailPage* page = open();
+    QuotationHeaderCard* header = page->headerCard();
+    SearchablePicker<Client>* clients = header->clientPicker();
+    QTRY_COMPARE(QApplication::focusWidget(), clients->display());
+    QVERIFY(clients->display()->property("keyboardFocus").toBool());
+
+    QTest::keyClick(clients->display(), 'm');
+    QVERIFY(clients->isPopupOpen());
+    QCOMPARE(clients->searchField()->text(), QStringLiteral("m"));
+    QCOMPARE(clients->searchField()->cursorPosition(), 1);
+    QTRY_VERIFY(!clients->rowLabels().isEmpty());
+    QCOMPARE(m_f->server.requestsTo("/api/clients/search", "POST").last().json().object().value("query"),
+        QJsonValue("m"));
+    QTest::keyClick(clients->searchField(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), clients->list());
+    QTest::keyClick(clients->list(), Qt::Key_Return);
+    QVERIFY(header->client());
+    QTRY_COMPARE(QApplication::focusWidget(), header->depotPicker()->display());
+
+    SearchablePicker<Depot>* depots = header->depotPicker();
+    QTest::keyClick(depots->display(), 'd');
+    QVERIFY(!depots->isPopupOpen()); // typing does not open the warehouse
+    QTest::keyClick(depots->display(), Qt::Key_Down);
+    QVERIFY(depots->isPopupOpen());
+    QTRY_COMPARE(depots->rowLabels().size(), 36);
+    QCOMPARE(depots->rowLabels().first(), QStringLiteral("DEP-001 - Dépôt central Tunis"));
+    QTest::keyClicks(depots->searchField(), QStringLiteral("sfax"));
+    m_f->scheduler.advance(0ms);
+    QTRY_COMPARE(
+        depots->rowLabels(), (QStringList { "DEP-004 - Dépôt Sfax Nord", "ENT-018 - Entrepôt Sfax Sud" }));
+    QTest::keyClick(depots->searchField(), Qt::Key_Tab);
+    QTest::keyClick(depots->list(), Qt::Key_Return);
+    QCOMPARE(header->depot()->id, 4);
+    QTRY_COMPARE(QApplication::focusWidget(), page->quickAddPanel()->articleField());
+}
+
+void TestQuotationEditorPage::searchBoxesMoveOnWithTabAndEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestQuotationEditorPage::searchBoxesMoveOnWithTabAndEnter()
+{
+    QFETCH(int, key);
+    QuotationDetailPage* page = open();
+    SearchablePicker<Client>* clients = page->headerCard()->clientPicker();
+    QTRY_COMPARE(QApplication::focusWidget(), clients->display());
+    QTest::keyClick(clients->display(), Qt::Key_Down);
+    QTRY_VERIFY(!clients->rowLabels().isEmpty());
+    QTest::keyClick(clients->searchField(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), clients->list());
+    QCOMPARE(clients->searchField()->text(), QString()); // the key was not typed
+    QCOMPARE(clients->list()->currentRow(), 0);
+    clients->closePopup();
+    QCOMPARE(QApplication::focusWidget(), clients->display());
+}
+
+void TestQuotationEditorPage::shortTextsOpenThePickSheetLater()
+{
+    QuotationDetailPage* page = open();
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    panel->articleField()->setFocus();
+    QTest::keyClicks(panel->articleField(), QStringLiteral("12345"));
+    m_f->scheduler.advance(QuotationQuickAddPanel::kPickDelay - 1ms);
+    QVERIFY(!panel->isPickOpen());
+    QVERIFY(m_f->server.requestsTo("/api/products/searchByReferenceOrName").isEmpty());
+    m_f->scheduler.advance(1ms);
+    QVERIFY(panel->isPickOpen());
+    QCOMPARE(panel->pickSheet()->searchField()->text(), QStringLiteral("12345"));
+    QTRY_COMPARE(m_f->server.requestsTo("/api/products/searchByReferenceOrName").size(), 1);
+    panel->pickSheet()->reject();
+}
+
+void TestQuotationEditorPage::aScannedCodeIsLookedUpAndTheExactCodeWins()
+{
+    m_f->server.answerWith("GET", "/api/products/searchByReferenceOrName",
+        standin::Answer::json(200,
+            pageOf({ product(5, "X-1", "ABC-123456-B", "Presque"),
+                product(298, "ABC-123456", "R298", "Le bon") })));
+    QuotationDetailPage* page = open();
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    panel->articleField()->setFocus();
+    QTest::keyClicks(panel->articleField(), QStringLiteral("ABC-123456"));
+    m_f->scheduler.advance(QuotationQuickAddPanel::kScanDelay - 1ms);
+    QVERIFY(m_f->server.requestsTo("/api/products/searchByReferenceOrName").isEmpty());
+    m_f->scheduler.advance(1ms);
+    QTRY_COMPARE(QApplication::focusWidget(), panel->quantityField());
+    QCOMPARE(m_f->server.requestsTo("/api/products/searchByReferenceOrName").first().queryValue("value"),
+        QStringLiteral("ABC-123456"));
+    QCOMPARE(panel->selectedArticle()->id, std::optional<qint64>(298));
+    QVERIFY(!panel->isPickOpen());
+    // Product 298 sells at 11.900 with a VAT of 19 %: 10.000 before tax.
+    QCOMPARE(panel->priceField()->text(), QStringLiteral("10.000"));
+    QCOMPARE(panel->tvaField()->text(), QStringLiteral("19.00"));
+    QCOMPARE(panel->fodecField()->text(), QStringLiteral("0.00"));
+    QCOMPARE(panel->articleField()->text(), QStringLiteral("R298 - Le bon"));
+    QCOMPARE(panel->quantityField()->selectedText(), QStringLiteral("1"));
+}
+
+void TestQuotationEditorPage::quantityZero_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<double>("added");
+    QTest::newRow("Enter makes it 1") << true << 1.0;
+    QTest::newRow("Ajouter keeps the least") << false << 0.001;
+}
+
+void TestQuotationEditorPage::quantityZero()
+{
+    QFETCH(bool, byEnter);
+    QFETCH(double, added);
+    QuotationDetailPage* page = open();
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    scan(panel, QStringLiteral("ABC-123456"));
+    QTRY_COMPARE(QApplication::focusWidget(), panel->quantityField());
+    QTest::keyClicks(panel->quantityField(), QStringLiteral("0"));
+    if (byEnter)
+        QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    else
+        QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->lines().size(), 1);
+    QCOMPARE(page->lines().first().quantity, added);
+    QCOMPARE(page->lines().first().unit, std::optional<QString>("PIECE"));
+    QCOMPARE(page->lines().first().productCode, std::optional<QString>("ART0298"));
+}
+
+void TestQuotationEditorPage::afterAnAddOnlyTheRatesStay()
+{
+    QuotationDetailPage* page = open();
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    scan(panel, QStringLiteral("ABC-123456"));
+    QTRY_COMPARE(QApplication::focusWidget(), panel->quantityField());
+    panel->discountField()->setText(QStringLiteral("5"));
+    panel->fodecField()->setText(QStringLiteral("1"));
+    QTest::keyClicks(panel->quantityField(), QStringLiteral("3"));
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QTRY_COMPARE(page->lines().size(), 1);
+    QCOMPARE(panel->quantityField()->text(), QStringLiteral("1"));
+    QCOMPARE(panel->priceField()->text(), QStringLiteral("0"));
+    QCOMPARE(panel->articleField()->text(), QString());
+    QCOMPARE(panel->tvaField()->text(), QStringLiteral("19.00"));
+    QCOMPARE(panel->fodecField()->text(), QStringLiteral("1"));
+    QCOMPARE(panel->discountField()->text(), QStringLiteral("5"));
+    QCOMPARE(panel->totalTtcField()->text(), QString());
+    QTRY_COMPARE(QApplication::focusWidget(), panel->articleField());
+}
+
+void TestQuotationEditorPage::detailsArrivingAfterAResetFillNothing()
+{
+    QuotationDetailPage* page = open();
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    panel->articleField()->setFocus();
+    QTest::keyClicks(panel->articleField(), QStringLiteral("Cahier"));
+    m_f->scheduler.advance(QuotationQuickAddPanel::kPickDelay);
+    QVERIFY(panel->isPickOpen());
+    QuickPickSheet* sheet = panel->pickSheet();
+    QTRY_VERIFY(!sheet->articles().isEmpty());
+    const qint64 picked = *sheet->articles().first().id;
+    m_f->server.holdAnswers("GET", QStringLiteral("/api/products/%1").arg(picked));
+    sheet->pickRow(0);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    panel->add(); // proposes what the row holds, then resets
+    QTRY_COMPARE(page->lines().size(), 1);
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(200,
+                 QJsonObject { { "id", picked }, { "code", "C" }, { "name", "N" }, { "reference", "R" },
+                     { "sellingPriceHt", 99 }, { "tva", 0.07 } })),
+        1);
+    QTRY_VERIFY(allAnswered());
+    QCoreApplication::processEvents();
+    QCOMPARE(panel->priceField()->text(), QStringLiteral("0"));
+    QCOMPARE(panel->tvaField()->text(), QStringLiteral("0"));
+    QVERIFY(panel->isPickOpen());
+    sheet->reject();
+}
+
+void TestQuotationEditorPage::numberFieldsRefuseLettersAndASecondSeparator()
+{
+    QuotationDetailPage* page = open();
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    for (QLineEdit* field : { panel->quantityField(), panel->priceField(), panel->tvaField(),
+             panel->fodecField(), panel->discountField() }) {
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("2a,5.1"));
+        QCOMPARE(field->text(), QStringLiteral("2,51"));
+    }
+    QLineEdit* deposit = page->headerCard()->depositField();
+    deposit->clear();
+    QTest::keyClicks(deposit, QStringLiteral("3x0,5.2"));
+    QCOMPARE(deposit->text(), QStringLiteral("30,52"));
+    for (QLineEdit* computed : { panel->unitTtcField(), panel->totalHtField(), panel->totalTtcField() })
+        QVERIFY(computed->isReadOnly());
+}
+
+void TestQuotationEditorPage::lineRowsShowTheirComputedPrices()
+{
+    QuotationDetailPage* page = openFilled();
+    addLine(page, demoLine(7, 2));
+    QTRY_COMPARE(page->linesTable()->rows().size(), 1);
+    QuotationLineReadonlyRow* row = page->linesTable()->rows().first();
+    // The table is as tall as its titles and rows: nothing squeezed.
+    QTRY_VERIFY(row->isVisible());
+    QVERIFY(row->height() >= row->sizeHint().height());
+    QCOMPARE(page->linesTable()->header()->height(), QuotationLinesHeader::kHeight);
+    QCOMPARE(row->cellTexts(),
+        (QStringList {
+            "ART7 - Produit 7", "2", "100.000", "19.00", "1.00", "10.00", "108.171", "180.000", "216.342" }));
+    QVERIFY(row->removeButton());
+    QCOMPARE(QuotationLineReadonlyRow::quantityText(2.0004), QStringLiteral("2"));
+    QCOMPARE(QuotationLineReadonlyRow::quantityText(0.125), QStringLiteral("0.125"));
+    QCOMPARE(page->linesTable()->header()->titles(),
+        (QStringList {
+            "Article", "Qté", "PU HT", "TVA %", "FODEC %", "Rem %", "PU TTC", "Total HT", "Total TTC" }));
+    // Titles and values share one geometry: wide enough, the article takes what is left.
+    const QuotationLinesGeometry wide = page->linesTable()->geometry();
+    QVERIFY(!wide.scrolls);
+    QCOMPARE(wide.articleWidth, page->linesTable()->scrollArea()->width() - 28 - 764);
+    QCOMPARE(QuotationLinesGeometry::forWidth(900, true).contentWidth, 972);
+    QCOMPARE(QuotationLinesGeometry::forWidth(900, false).contentWidth, 928);
+    QCOMPARE(QuotationLinesGeometry::forWidth(972, true).scrolls, false);
+    QCOMPARE(QuotationLinesGeometry::forWidth(971, true).articleWidth, 180);
+}
+
+void TestQuotationEditorPage::saveChecksComeInOrderAndSendNothing()
+{
+    QuotationDetailPage* page = open();
+    page->save();
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Client obligatoire."));
+    page->headerCard()->setClient(demoClient());
+    page->save();
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Dépôt obligatoire."));
+    page->headerCard()->setDepot(demoDepot());
+    page->save();
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Ajoutez au moins une ligne."));
+    QCOMPARE(m_navigator->depth(), 2);
+    QVERIFY(writes().isEmpty());
+}
+
+// A stored line of quantity 0 stays on screen and is left out of what is sent.
+void TestQuotationEditorPage::onlyValidLinesAreSent()
+{
+    QJsonObject stored = *m_f->server.book<standin::QuotationBook>().find(kTenant, kDraftId);
+    QJsonArray lines = stored.value("lines").toArray();
+    QJsonObject zero = lines.at(1).toObject();
+    zero.insert("quantity", 0);
+    lines.replace(1, zero);
+    stored.insert("lines", lines);
+    m_f->server.answerWith("GET", kBase + "/1", standin::Answer::json(200, stored));
+    std::optional<bool> closed;
+    QuotationDetailPage* page = open(kDraftId, [&closed](bool saved) { closed = saved; });
+    QTRY_VERIFY(!page->isLoading());
+    QTRY_VERIFY(page->headerCard()->client());
+    QCOMPARE(page->lines().size(), 2);
+    QCOMPARE(page->headerCard()->depositField()->text(), QStringLiteral("0.0"));
+    page->headerCard()->depositField()->setText(QStringLiteral("30,0"));
+    QTest::mouseClick(page->statusButton(QuotationAction::save), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Devis enregistré."));
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    QCOMPARE(closed, std::optional<bool>(true));
+    QCOMPARE(writes().size(), 1);
+    const QJsonObject body = writes().last().json().object();
+    QCOMPARE(body.value("lines").toArray().size(), 1);
+    QCOMPARE(body.value("lines").toArray().first().toObject().value("productId").toInteger(), 1);
+    QCOMPARE(body.value("depositRate").toDouble(), 30.0);
+    QCOMPARE(body.value("id").toInteger(), kDraftId);
+}
+
+void TestQuotationEditorPage::totalsFollowTheLinesAndTheDeposit()
+{
+    QuotationDetailPage* page = openFilled();
+    addLine(page, demoLine(7, 2));
+    addLine(page, demoLine(8, 2));
+    QTRY_COMPARE(page->lines().size(), 2);
+    QCOMPARE(page->linesPillText(), QStringLiteral("Lignes : 2"));
+    QCOMPARE(page->totalPillText(), QStringLiteral("Total TTC : 432.684 DT"));
+    QLineEdit* deposit = page->headerCard()->depositField();
+    deposit->selectAll();
+    QTest::keyClicks(deposit, QStringLiteral("30,0"));
+    QCOMPARE(page->depositPillText(), QStringLiteral("Acompte : 129.805 DT"));
+    page->linesTable()->rows().first()->removeButton()->click();
+    QTRY_COMPARE(page->lines().size(), 1);
+    QCOMPARE(page->totalPillText(), QStringLiteral("Total TTC : 216.342 DT"));
+    QCOMPARE(page->lines().first().productId, 8);
+}
+
+void TestQuotationEditorPage::aLineReEditedKeepsItsPlaceAndIdentity()
+{
+    QuotationDetailPage* page = open(kDraftId);
+    QTRY_VERIFY(!page->isLoading());
+    QCOMPARE(page->appBar()->title(), QStringLiteral("Détail devis"));
+    QCOMPARE(page->headerCard()->numberField()->text(), QStringLiteral("DV-2026-0001"));
+    QTRY_VERIFY(page->headerCard()->client());
+    QCOMPARE(page->headerCard()->client()->id, std::optional<qint64>(2));
+    QCOMPARE(page->headerCard()->depot()->id, 1);
+    QCOMPARE(page->lines().size(), 2);
+    const QuotationLine first = page->lines().first();
+    QVERIFY(first.id);
+    QCOMPARE(page->statusButtons().size(), 2);
+    QCOMPARE(page->statusButtons().at(1)->text(), QStringLiteral("Envoyer"));
+
+    QuotationLineReadonlyRow* row = page->linesTable()->rows().first();
+    QTest::mouseDClick(row, Qt::LeftButton);
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    QCOMPARE(panel->addButton()->text(), QStringLiteral("Modifier"));
+    QCOMPARE(panel->articleField()->text(), first.displayLabel());
+    QCOMPARE(QApplication::focusWidget(), panel->quantityField());
+    QTest::keyClicks(panel->quantityField(), QStringLiteral("7"));
+    QTest::keyClick(panel->quantityField(), Qt::Key_Return);
+    QTRY_COMPARE(page->lines().first().quantity, 7.0);
+    QCOMPARE(page->lines().size(), 2);
+    QCOMPARE(page->lines().first().id, first.id);
+    QCOMPARE(page->lines().first().lineNo, first.lineNo);
+    QCOMPARE(page->lines().first().unit, first.unit);
+    QCOMPARE(panel->addButton()->text(), QStringLiteral("Ajouter"));
+
+    page->save();
+    QTRY_COMPARE(m_navigator->depth(), 1);
+    const standin::HttpRequest put = writes().last();
+    QCOMPARE(put.method, QByteArray("PUT"));
+    QCOMPARE(put.path, kBase + "/1");
+    const QJsonObject sent = put.json().object().value("lines").toArray().first().toObject();
+    QCOMPARE(sent.value("id").toInteger(), *first.id);
+    QCOMPARE(sent.value("quantity").toDouble(), 7.0);
+    QCOMPARE(sent.value("unit").toString(), *first.unit);
+}
+
+void TestQuotationEditorPage::aStoredClientNotFoundLeavesThePickerEmpty()
+{
+    QJsonObject stored = *m_f->server.book<standin::QuotationBook>().find(kTenant, kDraftId);
+    stored.insert("clientId", 9999);
+    m_f->server.answerWith("GET", kBase + "/1", standin::Answer::json(200, stored));
+    QuotationDetailPage* page = open(kDraftId);
+    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(!page->headerCard()->client());
+    QVERIFY(page->headerCard()->depot());
+    QCOMPARE(shownSnackbar(m_navigator.get()), QString());
+    // After the clients holder's own first page: the id as a query, then the first 500.
+    QList<standin::HttpRequest> lookups = m_f->server.requestsTo("/api/clients/search", "POST");
+    lookups.removeIf(
+        [](const standin::HttpRequest& r) { return r.queryValue("size") == QLatin1StringView("5"); });
+    QCOMPARE(lookups.size(), 2);
+    QCOMPARE(lookups.first().json().object().value("query"), QJsonValue("9999"));
+    QCOMPARE(lookups.first().queryValue("size"), QStringLiteral("1"));
+    QCOMPARE(lookups.last().queryValue("size"), QStringLiteral("500"));
+    page->save();
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Client obligatoire."));
+}
+
+void TestQuotationEditorPage::aSentQuotationIsReadOnly()
+{
+    QuotationDetailPage* page = open(kSentId);
+    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(page->isReadonly());
+    QuotationHeaderCard* header = page->headerCard();
+    QVERIFY(!header->clientPicker()->isEnabled());
+    QVERIFY(!header->depotPicker()->isEnabled());
+    QVERIFY(!header->projectField()->isEnabled());
+    QVERIFY(!header->noteField()->isEnabled());
+    QVERIFY(header->dateField()->isEnabled());
+    QVERIFY(!page->quickAddPanel()->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::focusWidget() != header->clientPicker()->display());
+    QVERIFY(!page->linesTable()->header()->isRemovable());
+    for (QuotationLineReadonlyRow* row : page->linesTable()->rows())
+        QVERIFY(!row->removeButton());
+    const QList<QuotationLine> before = page->lines();
+    QTest::mouseDClick(page->linesTable()->rows().first(), Qt::LeftButton);
+    QCOMPARE(page->quickAddPanel()->addButton()->text(), QStringLiteral("Ajouter"));
+    QStringList labels;
+    for (QPushButton* button : page->statusButtons())
+        labels << button->text();
+    QCOMPARE(labels, (QStringList { "Accepter", "Refuser", "Annuler" }));
+    page->save();
+    QVERIFY(writes().isEmpty());
+    QCOMPARE(page->lines(), before);
+}
+
+void TestQuotationEditorPage::aFailedReadShowsAnErrorViewWithoutSave()
+{
+    m_f->server.answerWith("GET", kBase + "/1",
+        standin::Answer::problem(500, "Internal Server Error", "Base de données indisponible."));
+    QuotationDetailPage* page = open(kDraftId);
+    QTRY_VERIFY(page->hasLoadError());
+    QVERIFY(page->errorView()->isVisible());
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Base de données indisponible."));
+    QVERIFY(page->statusButtons().isEmpty());
+    QVERIFY(!page->statusButton(QuotationAction::save));
+    QVERIFY(page->closeButton()->isVisible());
+    QVERIFY(!page->headerCard()->isVisible());
+
+    m_f->server.removeRoute("GET", kBase + "/1");
+    page->errorView()->retryButton()->click();
+    QTRY_VERIFY(!page->isLoading() && !page->hasLoadError());
+    QVERIFY(page->headerCard()->isVisible());
+    QCOMPARE(page->statusButtons().size(), 2);
+}
+
+void TestQuotationEditorPage::aFailedSaveKeepsEverythingTyped()
+{
+    m_f->server.answerWith("POST", kBase,
+        standin::Answer::problem(422, "Unprocessable", "Validité dépassée.", "VALIDATION_ERROR"));
+    QuotationDetailPage* page = openFilled();
+    page->headerCard()->validUntilField()->setText(QStringLiteral("2020-01-01"));
+    page->headerCard()->noteField()->setPlainText(QStringLiteral("À livrer le matin"));
+    addLine(page, demoLine(7, 2));
+    page->save();
+    QVERIFY(page->isSaving());
+    QVERIFY(qobject_cast<QuotationActionButton*>(page->statusButton(QuotationAction::save))->isRingShown());
+    QVERIFY(!page->statusButton(QuotationAction::save)->isEnabled());
+    QTRY_VERIFY(!page->isSaving());
+    QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Validité dépassée."));
+    QCOMPARE(m_navigator->depth(), 2);
+    QCOMPARE(page->headerCard()->validUntilField()->text(), QStringLiteral("2020-01-01"));
+    QCOMPARE(page->headerCard()->noteField()->toPlainText(), QStringLiteral("À livrer le matin"));
+    QCOMPARE(page->lines().size(), 1);
+    QVERIFY(page->statusButton(QuotationAction::save)->isEnabled());
+}
+
+void TestQuotationEditorPage::fermerClosesWithoutValue()
+{
+    std::optional<bool> closed;
+    QuotationDetailPage* page = open(std::nullopt, [&closed](bool saved) { closed = saved; });
+    addLine(page, demoLine(7, 2));
+    QTest::mouseClick(page->closeButton(), Qt::LeftButton);
+    QCOMPARE(m_navigator->depth(), 1);
+    QCOMPARE(closed, std::optional<bool>(false));
+    QVERIFY(writes().isEmpty());
+}
+
+// "Ventes → Devis", "Nouveau", then only keys: a client, a warehouse, a scanned code and its
+// quantity, a line picked by name, the deposit, "Enregistrer".
+void TestQuotationEditorPage::keyboardPathFromTheMenuToASavedQuotation()
+{
+    m_navigator->push(m_f->navigation.shellPages().create(QStringLiteral("quotations"), {}));
+    auto* list = qobject_cast<QuotationPage*>(m_navigator->currentPage());
+    QVERIFY(list);
+    QTest::mouseClick(list->newButton(), Qt::LeftButton);
+    auto* page = qobject_cast<QuotationDetailPage*>(m_navigator->currentPage());
+    QVERIFY(page);
+    QCOMPARE(m_navigator->currentRouteName(), QStringLiteral("quotationDetail"));
+    QuotationHeaderCard* header = page->headerCard();
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    QTRY_COMPARE(focused(), header->clientPicker()->display());
+    QTest::keyClicks(focused(), QStringLiteral("Trab"));
+    QTRY_COMPARE(header->clientPicker()->rowLabels().size(), 1);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(header->client()->id, std::optional<qint64>(3));
+    QTRY_COMPARE(focused(), header->depotPicker()->display());
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTRY_VERIFY(!header->depotPicker()->rowLabels().isEmpty());
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(header->depot()->id, 1);
+
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    QTRY_COMPARE(focused(), panel->articleField());
+    QTest::keyClicks(focused(), QStringLiteral("ABC-123456"));
+    m_f->scheduler.advance(QuotationQuickAddPanel::kScanDelay);
+    QTRY_COMPARE(focused(), panel->quantityField());
+    QTest::keyClicks(focused(), QStringLiteral("2"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_COMPARE(page->lines().size(), 1);
+
+    QTRY_COMPARE(focused(), panel->articleField());
+    QTest::keyClicks(focused(), QStringLiteral("Cahier"));
+    m_f->scheduler.advance(QuotationQuickAddPanel::kPickDelay);
+    QTRY_VERIFY(panel->isPickOpen());
+    QuickPickSheet* sheet = panel->pickSheet();
+    QTRY_VERIFY(!sheet->articles().isEmpty());
+    QTRY_COMPARE(focused(), sheet->searchField());
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_VERIFY(!panel->isPickOpen());
+    QApplication::setActiveWindow(m_navigator.get()); // as the window manager gives it back
+    QTRY_COMPARE(focused(), panel->quantityField());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_COMPARE(page->lines().size(), 2);
+    QVERIFY(page->lines().at(1).productName->startsWith(QStringLiteral("Cahier")));
+
+    header->depositField()->setFocus();
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), QStringLiteral("30"));
+    const QString total = QuotationDetailPage::fmtMoney(page->estimateTotalTtc());
+    QCOMPARE(page->totalPillText(), QStringLiteral("Total TTC : ") + total + " DT");
+    QCOMPARE(page->depositPillText(),
+        QStringLiteral("Acompte : ") + QuotationDetailPage::fmtMoney(page->estimateTotalTtc() * 0.3) + " DT");
+
+    QPushButton* save = page->statusButton(QuotationAction::save);
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    QTRY_COMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Devis enregistré."));
+    QTRY_COMPARE(m_navigator->currentPage(), list);
+    const QJsonObject stored = m_f->server.book<standin::QuotationBook>().quotations(kTenant).first();
+    QCOMPARE(stored.value("clientId").toInteger(), 3);
+    QCOMPARE(stored.value("depositRate").toDouble(), 30.0);
+    QCOMPARE(stored.value("lines").toArray().size(), 2);
+    QCOMPARE(stored.value("status").toString(), QStringLiteral("DRAFT"));
+}
+
+void TestQuotationEditorPage::screenshots_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("French") << Qt::LeftToRight << "quotation_editor_fr";
+    QTest::newRow("Arabic") << Qt::RightToLeft << "quotation_editor_ar";
+}
+
+void TestQuotationEditorPage::screenshots()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, name);
+    QGuiApplication::setLayoutDirection(direction);
+    QuotationDetailPage* page = open(kDraftId);
+    QTRY_VERIFY(!page->isLoading());
+    QTRY_VERIFY(page->headerCard()->client());
+    page->headerCard()->projectField()->setText(QStringLiteral("Magasin Nabeul"));
+    for (qint64 product = 20; product < 30; ++product)
+        addLine(page, demoLine(product, double(product % 4 + 1)));
+    QTRY_COMPARE(page->lines().size(), 12);
+    QCoreApplication::processEvents();
+    QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(name + QStringLiteral(".png"))));
+
+    // Scrolled down, the titles stay at the top over the rows.
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("quotationScroll"));
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 300);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QuotationLinesHeader* pinned = page->linesTable()->pinnedHeader();
+    QTRY_VERIFY(pinned && pinned->isVisible());
+    QCOMPARE(pinned->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+    QCOMPARE(pinned->titles(), page->linesTable()->header()->titles());
+    QCOMPARE(pinned->mapTo(scroll->viewport(), QPoint(0, 0)).x(),
+        page->linesTable()->header()->mapTo(scroll->viewport(), QPoint(0, 0)).x());
+    QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(name + QStringLiteral("_lines.png"))));
+    scroll->verticalScrollBar()->setValue(0);
+    QVERIFY(!pinned->parentWidget()->isVisible());
+    m_navigator->resize(760, 768);
+    // Narrower, the bottom bar puts its actions under the totals, each at its full height.
+    auto* bar = page->findChild<QFrame*>(QStringLiteral("quotationBottomBar"));
+    auto* linesPill = bar->findChild<QLabel*>(QStringLiteral("quotationLinesPill"));
+    QTRY_VERIFY(page->closeButton()->mapTo(bar, QPoint(0, 0)).y()
+        > linesPill->mapTo(bar, QPoint(0, 0)).y() + linesPill->height());
+    QTRY_VERIFY(page->closeButton()->height() >= page->closeButton()->sizeHint().height());
+    QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(name + QStringLiteral("_narrow.png"))));
+    m_navigator->resize(1366, 768);
+}
+
+QTEST_MAIN(TestQuotationEditorPage)
+#include "test_quotation_editor_page.moc"
