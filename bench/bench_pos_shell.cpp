@@ -2,9 +2,12 @@
 // painted, adding a line to a cart of 200 lines, in the scan and catalogue layouts; then 50 scans
 // in a row, with the local work per scan (from the new state to the painted frame) beside the
 // rest, which is the round trip of the article lookup and the cart-item add. In milliseconds and in
-// 16 ms frames. The cart is drawn by whatever the page's cart slot holds at the time.
+// 16 ms frames. The cart is drawn by whatever the page's cart slot holds at the time. The bench
+// waits on the cart panel's own signal that it shows the new lines, so no polling interval is
+// counted.
 #include "features/pos/entry/till_entry_fixture.h"
 
+#include "features/pos/presentation/cart/pos_cart_panel.h"
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
 #include "features/pos/presentation/shell/pos_shell.h"
 
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -66,16 +70,34 @@ struct Till : test::TillEntryFixture {
     }
     QString freshCode() { return code(1000 + nextFresh++); }
 
-    // Types the code and Enter, waits for the line; false when it never came.
+    // The cart panel of the layout shown.
+    PosCartPanel* panel() const
+    {
+        for (PosCartPanel* found : shell->findChildren<PosCartPanel*>())
+            if (found->isVisible())
+                return found;
+        return nullptr;
+    }
+
+    // Types the code and Enter, waits until the cart panel shows the line; false when it never
+    // came.
     bool scan(const QString& reference)
     {
         const qsizetype before = state().cart.size();
         watchedSize = before + 1;
+        PosCartPanel* cart = panel();
+        if (!cart)
+            return false;
+        QSignalSpy shown(cart, &PosCartPanel::linesShown);
         QLineEdit* field = shell->quickAddBar()->articleField();
         field->setFocus();
         QTest::keyClicks(field, reference);
         QTest::keyClick(field, Qt::Key_Return);
-        return QTest::qWaitFor([&] { return state().cart.size() == before + 1; }, 10000);
+        while (cart->values().lines.size() != before + 1) {
+            if (!shown.wait(10000))
+                return false;
+        }
+        return true;
     }
 
     struct Timing {
@@ -111,6 +133,7 @@ void enterToFrame(benchmark::State& state, PosLayout layout)
     const double n = double(state.iterations());
     state.counters["ms_enter_to_frame"] = total / n;
     state.counters["ms_local"] = local / n;
+    state.counters["ms_round_trip"] = (total - local) / n;
     state.counters["frames16_local"] = local / n / 16.0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/app_container.h"
 #include "app/guarded_application.h"
 #include "app/my_app.h"
+#include "app/window_geometry.h"
 #include "core/network/api_constants.h"
 #include "core/perf/performance_monitor_service.h"
 #include "core/platform/termination_signal.h"
@@ -8,21 +9,19 @@
 #include "core/theme/app_theme.h"
 
 #include <QMainWindow>
-#include <QScreen>
 
 namespace {
 
-// 1280 x 800 centred with its minimum, then maximised, shown and focused, in that order, so a
-// restore gives back the centred size.
+// 1280 x 800 centred where the screen has room (else the room it has), with its minimum, then
+// maximised, shown and focused, in that order, so a restore gives back the centred size.
 void prepareWindow(QMainWindow& window)
 {
     window.setWindowState(Qt::WindowNoState);
-    window.setMinimumSize(1024, 700);
-    window.resize(1280, 800);
-    if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    zantiro::fitWindowToScreen(window);
     window.setWindowState(Qt::WindowMaximized);
     window.show();
+    // A window left unmaximised (no window manager) stays whole with the frame it has now.
+    zantiro::keepWindowOnScreen(window);
     window.raise();
     window.activateWindow();
 }

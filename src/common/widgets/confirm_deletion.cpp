@@ -23,8 +23,10 @@ void confirmDeletion(QWidget* context, const QString& namePrefix, std::function<
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(namePrefix + QStringLiteral("_cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
     QPushButton* confirm = buttons->addButton(QStringLiteral("Supprimer"), QDialogButtonBox::AcceptRole);
     confirm->setObjectName(namePrefix + QStringLiteral("_confirm"));
+    confirm->setProperty("variant", QStringLiteral("destructive"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     column->addWidget(buttons);

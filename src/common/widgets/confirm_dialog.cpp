@@ -28,8 +28,11 @@ void askConfirmation(QWidget* context, const Confirmation& confirmation, std::fu
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* cancel = buttons->addButton(confirmation.cancelLabel, QDialogButtonBox::RejectRole);
     cancel->setObjectName(confirmation.objectName + QStringLiteral("_cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
     QPushButton* confirm = buttons->addButton(confirmation.confirmLabel, QDialogButtonBox::AcceptRole);
     confirm->setObjectName(confirmation.objectName + QStringLiteral("_confirm"));
+    if (confirmation.destructive)
+        confirm->setProperty("variant", QStringLiteral("destructive"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     column->addWidget(buttons);

@@ -15,6 +15,8 @@ struct Confirmation {
     QString cancelLabel = QStringLiteral("Annuler");
     // The dialog's name; its buttons are named with "_confirm" and "_cancel" after it.
     QString objectName {};
+    // The confirm button deletes or undoes something: drawn in the error colour.
+    bool destructive = false;
 };
 
 // A window-modal question over the window of `context`: only the confirm button answers yes, the

@@ -57,8 +57,9 @@ void FieldFrame::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal half = borderWidth() / 2.0;
     const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
-    painter.setPen(QPen(borderColor(), borderWidth()));
-    painter.setBrush(m_look.fill);
+    // A field that cannot be changed looks it, whatever its own fill.
+    painter.setPen(QPen(isEnabled() ? borderColor() : AppTheme::colors().divider, borderWidth()));
+    painter.setBrush(isEnabled() ? m_look.fill : palette().color(QPalette::Disabled, QPalette::Base));
     painter.drawRoundedRect(box, m_look.radius, m_look.radius);
 }
 

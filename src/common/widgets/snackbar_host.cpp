@@ -97,7 +97,8 @@ void SnackbarHost::place()
 }
 
 // The window's bottom, or the top of the test-version banner along it, which stays readable.
-// A banner laid out later moves the message with it.
+// A banner laid out later moves the message with it. A page's main action at the bottom (its
+// "Sauvegarder") marks itself with the property "keepsClearOfSnackbar": the message stands above it.
 int SnackbarHost::bottomEdge()
 {
     int bottom = m_window->height();
@@ -105,6 +106,11 @@ int SnackbarHost::bottomEdge()
         banner->installEventFilter(this);
         if (banner->isVisibleTo(m_window))
             bottom = qMin(bottom, banner->mapTo(m_window, QPoint(0, 0)).y());
+    }
+    for (QWidget* action : m_window->findChildren<QWidget*>()) {
+        if (action->property("keepsClearOfSnackbar").toBool() && action->isVisibleTo(m_window)
+            && action->window() == m_window)
+            bottom = qMin(bottom, action->mapTo(m_window, QPoint(0, 0)).y());
     }
     return bottom;
 }

@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_icons.h"
+#include "core/theme/theme_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,11 @@
 namespace zantiro {
 
 namespace {
+
+// A field that cannot be changed: filled light grey, its value still readable. Widgets drawing
+// their own field read the fill from the palette (disabled base).
+const QColor kDisabledFill { 0xEE, 0xEE, 0xEE };
+const QColor kDisabledFieldText { 0, 0, 0, 150 };
 
 QString css(const QColor& color)
 {
@@ -50,6 +56,32 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
         .arg(css(c.hoverTint));
 }
 
+// A button that toggles (a segment, a filter) shows which way it is: outlined while off, filled
+// once on. A text button answers no in a question; the destructive one is filled red.
+QString stateButtonRules(const AppColors& c, const AppSizes& s)
+{
+    return QStringLiteral(
+        "QPushButton[checkable=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
+        " padding: %4px %5px; }"
+        "QPushButton[checkable=\"true\"]:hover { background: %6; }"
+        "QPushButton[checkable=\"true\"]:checked { background: %2; color: %7; border-color: %2; }"
+        "QPushButton[checkable=\"true\"]:checked:hover { background: %8; border-color: %8; }"
+        "QPushButton[checkable=\"true\"]:disabled { background: %1; color: %9; border-color: %3; }"
+        "QPushButton[checkable=\"true\"][flat=\"true\"] { background: transparent; border: none; }"
+        "QPushButton[checkable=\"true\"][flat=\"true\"]:checked { background: %6; color: %2; }"
+        "QPushButton[variant=\"text\"] { background: transparent; color: %2; padding: 8px 12px; }"
+        "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"text\"]:focus { background: %6; }"
+        "QPushButton[variant=\"text\"]:disabled { background: transparent; color: %9; }"
+        "QPushButton[variant=\"destructive\"] { background: %10; color: %7; }"
+        "QPushButton[variant=\"destructive\"]:hover, QPushButton[variant=\"destructive\"]:pressed"
+        " { background: %11; }")
+        .arg(css(c.surface), css(c.primary), css(c.divider))
+        .arg(s.buttonPaddingV - 1)
+        .arg(s.buttonPaddingH - 1)
+        .arg(css(c.hoverTint), css(c.onPrimary), css(c.primaryDark), css(c.disabled))
+        .arg(css(c.error), css(c.error.darker(115)));
+}
+
 // Style sheets take images only from files: each icon they show is written once, for the life of
 // the process.
 QString iconFile(AppIcon icon, const QColor& color, const QString& name)
@@ -79,7 +111,8 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         "QLineEdit { lineedit-password-character: 8226; }"
         "QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus, QPlainTextEdit:focus,"
         " QTextEdit:focus { border: 2px solid %6; padding: %7px %8px; }"
-        "QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled { color: %9; }"
+        "QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdit:disabled,"
+        " QTextEdit:disabled { background: %11; border-color: %12; color: %9; }"
         "QLineEdit[themeRole=\"bare\"], QLineEdit[themeRole=\"bare\"]:focus { background: transparent;"
         " border: none; border-radius: 0px; padding: 0px 4px; }"
         "QComboBox { padding-right: 36px; } QComboBox:focus { padding-right: 35px; }"
@@ -94,7 +127,7 @@ QString inputRules(const AppColors& c, const AppSizes& s)
         .arg(css(c.primaryDark))
         .arg(s.inputPaddingV - 1)
         .arg(s.inputPaddingH - 1)
-        .arg(css(c.disabled), comboArrowFile());
+        .arg(css(kDisabledFieldText), comboArrowFile(), css(kDisabledFill), css(c.divider));
 }
 
 // Scroll bars, check boxes and drop-down buttons, the same everywhere: a filled handle darker than
@@ -159,17 +192,25 @@ QString controlRules(const AppColors& c, const AppSizes& s)
 QString containerRules(const AppColors& c, const AppSizes& s)
 {
     return QStringLiteral(
-        "QMainWindow, QDialog { background: %1; }"
+        "QMainWindow { background: %1; } QDialog { background: %4; }"
         "QToolBar, QWidget[themeRole=\"appBar\"] { background: %2; color: %3; border: none;"
         " border-bottom: 1px solid rgba(0, 0, 0, 40); }"
         "QWidget[themeRole=\"appBar\"] QLabel, QToolBar QToolButton { color: %3; }"
+        // The filled bar's round icon buttons: no light panel of their own on the blue.
+        "QWidget[themeRole=\"appBar\"] QToolButton { background: transparent; border: none;"
+        " border-radius: 18px; padding: 6px; }"
+        "QWidget[themeRole=\"appBar\"] QToolButton:hover, QWidget[themeRole=\"appBar\"] QToolButton:focus"
+        " { background: rgba(255, 255, 255, 46); }"
+        "QWidget[themeRole=\"appBar\"] QToolButton:pressed { background: rgba(255, 255, 255, 77); }"
         "QFrame[themeRole=\"card\"] { background: %4; border: 1px solid %5; border-radius: %6px;"
         " margin: %7px; }"
-        "QToolTip { background: %8; color: %9; border: none; padding: 4px 8px; }")
+        "QToolTip { background: %8; color: %9; border: none; padding: 4px 8px; }"
+        // The title of a card or banner on a light surface (labelLarge is white, for filled buttons).
+        "QLabel[themeRole=\"sectionTitle\"] { color: %10; font-size: 16px; font-weight: 700; }")
         .arg(css(c.background), css(c.primary), css(c.onPrimary), css(c.surface), css(c.divider))
         .arg(s.cardRadius)
         .arg(s.cardMargin)
-        .arg(css(c.snackbar), css(c.onSnackbar));
+        .arg(css(c.snackbar), css(c.onSnackbar), css(c.textPrimary));
 }
 
 } // namespace
@@ -207,19 +248,20 @@ QPalette AppTheme::palette()
     p.setColor(QPalette::ToolTipText, c.onSnackbar);
     for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         p.setColor(QPalette::Disabled, role, c.disabled);
+    p.setColor(QPalette::Disabled, QPalette::Base, kDisabledFill);
     return p;
 }
 
 QString AppTheme::styleSheet()
 {
-    return buttonRules(colors(), sizes()) + inputRules(colors(), sizes()) + containerRules(colors(), sizes())
-        + controlRules(colors(), sizes());
+    return buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
+        + inputRules(colors(), sizes()) + containerRules(colors(), sizes()) + controlRules(colors(), sizes());
 }
 
 void AppTheme::apply(QApplication& app)
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new ThemeStyle(fusion));
     const AppThemeData theme = light();
     QApplication::setPalette(theme.palette);
     QFont body = QApplication::font();

@@ -13,10 +13,30 @@ namespace zantiro {
 
 namespace {
 
+// The name an icon of ours answers QIcon::name() with: its glyph and colour.
+QString iconKey(const QString& glyphKey, const QColor& color)
+{
+    return QStringLiteral("zantiro-svg:") + glyphKey + QLatin1Char('/') + color.name(QColor::HexArgb);
+}
+
+struct Glyph {
+    QString key;
+    TintedSvg svg;
+    QColor color;
+};
+
+// Every icon made so far, by its name, so another colour of the same glyph can be made.
+QHash<QString, Glyph>& glyphs()
+{
+    static QHash<QString, Glyph> made;
+    return made;
+}
+
 class SvgIconEngine final : public QIconEngine {
 public:
-    SvgIconEngine(TintedSvg svg, QColor color)
-        : m_svg(std::move(svg))
+    SvgIconEngine(QString name, TintedSvg svg, QColor color)
+        : m_name(std::move(name))
+        , m_svg(std::move(svg))
         , m_color(std::move(color))
     {
     }
@@ -53,9 +73,11 @@ public:
         return pixmap;
     }
 
-    QIconEngine* clone() const override { return new SvgIconEngine(m_svg, m_color); }
+    QIconEngine* clone() const override { return new SvgIconEngine(m_name, m_svg, m_color); }
+    QString iconName() override { return m_name; }
 
 private:
+    QString m_name;
     TintedSvg m_svg;
     QColor m_color;
     QHash<QString, QPixmap> m_rendered;
@@ -66,12 +88,30 @@ private:
 QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color)
 {
     static QHash<QString, QIcon> icons;
-    const QString key = glyphKey + QLatin1Char('/') + color.name(QColor::HexArgb);
+    const QString key = iconKey(glyphKey, color);
     if (const auto found = icons.constFind(key); found != icons.constEnd())
         return *found;
-    const QIcon icon(new SvgIconEngine(std::move(svg), color));
+    const QIcon icon(new SvgIconEngine(key, svg, color));
     icons.insert(key, icon);
+    glyphs().insert(key, Glyph { glyphKey, std::move(svg), color });
     return icon;
+}
+
+std::optional<QColor> tintOfSvgIcon(const QIcon& icon)
+{
+    const auto found = glyphs().constFind(icon.name());
+    if (found == glyphs().constEnd())
+        return std::nullopt;
+    return found->color;
+}
+
+QIcon retintedSvgIcon(const QIcon& icon, const QColor& color)
+{
+    const auto found = glyphs().constFind(icon.name());
+    if (found == glyphs().constEnd())
+        return icon;
+    const Glyph glyph = *found; // the hash may grow below
+    return tintedSvgIcon(glyph.key, glyph.svg, color);
 }
 
 } // namespace zantiro

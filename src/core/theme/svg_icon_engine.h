@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include <functional>
+#include <optional>
 
 namespace zantiro {
 
@@ -13,5 +14,10 @@ namespace zantiro {
 // rendered sizes serve every widget that shows it.
 using TintedSvg = std::function<QByteArray(const QColor& color)>;
 QIcon tintedSvgIcon(const QString& glyphKey, TintedSvg svg, const QColor& color);
+
+// The colour an icon of tintedSvgIcon() is drawn in; none for any other icon.
+std::optional<QColor> tintOfSvgIcon(const QIcon& icon);
+// The same glyph in another colour; the icon itself when it is not one of tintedSvgIcon().
+QIcon retintedSvgIcon(const QIcon& icon, const QColor& color);
 
 } // namespace zantiro

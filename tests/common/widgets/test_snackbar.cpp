@@ -63,6 +63,7 @@ private slots:
     void overlayFollowsWindow();
     void staysAboveContentAddedLater();
     void leavesTheTestBannerVisible();
+    void leavesThePageSaveButtonVisible();
     void dialogMessagesGoToTheWindowBeneath();
     void swipe_data();
     void swipe();
@@ -272,6 +273,21 @@ void TestSnackbar::leavesTheTestBannerVisible()
 
     banner->hide();
     QTRY_COMPARE(bar->geometry().bottom() + 1, 500 - margin);
+}
+
+// "Image uploadée." after a picture is chosen: the form's "Sauvegarder" below stays in sight.
+void TestSnackbar::leavesThePageSaveButtonVisible()
+{
+    auto* column = new QVBoxLayout(m_window.get());
+    column->addWidget(new QWidget(m_window.get()), 1);
+    auto* save = new QPushButton(QStringLiteral("Sauvegarder"), m_window.get());
+    save->setProperty("keepsClearOfSnackbar", true);
+    column->addWidget(save);
+    QTRY_VERIFY(save->y() > 0);
+    SnackbarUtil::showSuccess(m_window.get(), QStringLiteral("Image uploadée."));
+    Snackbar* bar = shown();
+    QCOMPARE(bar->geometry().bottom() + 1, save->y() - AppTheme::sizes().snackbarMargin);
+    QVERIFY(!bar->geometry().intersects(save->geometry()));
 }
 
 void TestSnackbar::overlayFollowsWindow()

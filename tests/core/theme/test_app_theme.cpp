@@ -1,23 +1,31 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QToolButton>
+
+#include "core/theme/material_icons.h"
 
 #include <memory>
 
 using zantiro::AppIcon;
 using zantiro::AppIcons;
 using zantiro::AppTheme;
+using zantiro::MaterialIcons;
 
 Q_DECLARE_METATYPE(AppIcon)
 
@@ -79,6 +87,16 @@ private slots:
     void scrollBarHandleIsDarkerThanItsTrackWithoutArrows();
     void icons_data();
     void icons();
+    void disabledFieldsAreFilledGrey();
+    void checkedButtonDiffersFromUnchecked();
+    void iconOnAFilledButtonShowsOnItsFill_data();
+    void iconOnAFilledButtonShowsOnItsFill();
+    void iconOfAToolButtonOnABarKeepsItsColour();
+    void comboPopupShowsEveryEntry();
+    void dialogHasAnEdgeAndAWhiteBackground();
+    void destructiveButtonDiffersFromTextButton();
+    void sectionTitleReadsOnAWhiteCard();
+    void refusalOfAQuestionIsATextButton();
 };
 
 void TestAppTheme::initTestCase() { AppTheme::apply(*qApp); }
@@ -195,6 +213,192 @@ void TestAppTheme::icons()
     // Sharp on high-density screens: drawn at the device size, not scaled up.
     const QPixmap dense = icon.pixmap(QSize(24, 24), 2.0);
     QCOMPARE(dense.size(), QSize(48, 48));
+}
+
+// A field that cannot be changed says so by its fill (a validated document is read-only).
+void TestAppTheme::disabledFieldsAreFilledGrey()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* enabled = new QLineEdit(QStringLiteral("FAC-0001"), &window);
+    auto* disabled = new QLineEdit(QStringLiteral("FAC-0001"), &window);
+    disabled->setEnabled(false);
+    column->addWidget(enabled);
+    column->addWidget(disabled);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Inside the border, left of the text.
+    const QImage on = enabled->grab().toImage();
+    const QImage off = disabled->grab().toImage();
+    const QPoint inside(6, on.height() / 2);
+    QCOMPARE(on.pixelColor(inside), AppTheme::colors().surface);
+    const QColor grey = AppTheme::light().palette.color(QPalette::Disabled, QPalette::Base);
+    QCOMPARE(off.pixelColor(inside), grey);
+    QVERIFY(grey != AppTheme::colors().surface && grey.lightness() < AppTheme::colors().surface.lightness());
+    // Its value stays readable.
+    QVERIFY(textBounds(off, 12).width() > 20);
+}
+
+void TestAppTheme::checkedButtonDiffersFromUnchecked()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* off = new QPushButton(QStringLiteral("Payés"), &window);
+    auto* on = new QPushButton(QStringLiteral("Payés"), &window);
+    for (QPushButton* button : { off, on })
+        button->setCheckable(true);
+    on->setChecked(true);
+    column->addWidget(off);
+    column->addWidget(on);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto fill = [](QPushButton* button) {
+        const QImage image = button->grab().toImage();
+        return image.pixelColor(image.width() / 2, 4);
+    };
+    QCOMPARE(fill(on), AppTheme::colors().primary);
+    QCOMPARE(fill(off), AppTheme::colors().surface);
+    // And it follows the state.
+    on->setChecked(false);
+    QCOMPARE(fill(on), AppTheme::colors().surface);
+}
+
+void TestAppTheme::iconOnAFilledButtonShowsOnItsFill_data()
+{
+    QTest::addColumn<QColor>("iconColor");
+    QTest::addColumn<QColor>("shownIn");
+    // An icon made in the fill's own colour takes the label's; a dark one on the fill stays.
+    QTest::newRow("primary on primary") << AppTheme::colors().primary << AppTheme::colors().onPrimary;
+    QTest::newRow("dark on primary") << QColor(Qt::black) << QColor(Qt::black);
+}
+
+void TestAppTheme::iconOnAFilledButtonShowsOnItsFill()
+{
+    QFETCH(QColor, iconColor);
+    QFETCH(QColor, shownIn);
+    QPushButton button(MaterialIcons::icon(QStringLiteral("add"), iconColor), QStringLiteral("Ajouter"));
+    button.setIconSize(QSize(24, 24));
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    const QImage image = button.grab().toImage();
+    // The glyph is left of the label: its pixels, in the colour it is shown in, stand on the fill.
+    const QImage glyph = image.copy(0, 0, AppTheme::sizes().buttonPaddingH + 24, image.height());
+    QCOMPARE(glyph.pixelColor(2, 2), AppTheme::colors().primary);
+    QVERIFY2(pixelsOf(glyph, shownIn) > 20, qPrintable(QString::number(pixelsOf(glyph, shownIn))));
+}
+
+// A tool button draws no fill of its palette's: a white arrow on the blue page bar stays white.
+void TestAppTheme::iconOfAToolButtonOnABarKeepsItsColour()
+{
+    QWidget bar;
+    bar.setProperty("themeRole", QStringLiteral("appBar"));
+    bar.setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(&bar);
+    auto* back = new QToolButton(&bar);
+    back->setAutoRaise(true);
+    back->setIcon(AppIcons::icon(AppIcon::back, AppTheme::colors().onPrimary));
+    back->setIconSize(QSize(22, 22));
+    row->addWidget(back);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowActive(&bar));
+    back->setFocus();
+    const QImage image = bar.grab().toImage();
+    int light = 0; // the arrow's pixels, white or nearly, over the blue
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            light += image.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+    QVERIFY2(light > 20, qPrintable(QString::number(light)));
+}
+
+void TestAppTheme::comboPopupShowsEveryEntry()
+{
+    QComboBox box;
+    box.addItems(
+        { QStringLiteral("19 %"), QStringLiteral("13 %"), QStringLiteral("7 %"), QStringLiteral("0 %") });
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QAbstractItemView* view = box.view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect shown = view->viewport()->rect();
+    for (int row = 0; row < box.count(); ++row) {
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        QVERIFY2(cell.top() >= shown.top() && cell.bottom() <= shown.bottom(), qPrintable(box.itemText(row)));
+    }
+    box.hidePopup();
+}
+
+void TestAppTheme::dialogHasAnEdgeAndAWhiteBackground()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    QDialog dialog(&window);
+    auto* column = new QVBoxLayout(&dialog);
+    column->addWidget(new QLabel(QStringLiteral("Annuler la vente ?"), &dialog));
+    dialog.resize(300, 120);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QImage image = dialog.grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 10), AppTheme::colors().surface);
+    for (const QPoint edge : { QPoint(0, image.height() / 2), QPoint(image.width() - 1, image.height() / 2),
+             QPoint(image.width() / 2, 0), QPoint(image.width() / 2, image.height() - 1) })
+        QCOMPARE(image.pixelColor(edge), AppTheme::colors().overlayPanelEdge);
+}
+
+void TestAppTheme::destructiveButtonDiffersFromTextButton()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), &window);
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* remove = new QPushButton(QStringLiteral("Supprimer"), &window);
+    remove->setProperty("variant", QStringLiteral("destructive"));
+    column->addWidget(cancel);
+    column->addWidget(remove);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    remove->setFocus(); // a focused text button is tinted
+    const QImage no = cancel->grab().toImage();
+    const QImage yes = remove->grab().toImage();
+    QCOMPARE(yes.pixelColor(yes.width() / 2, 3), AppTheme::colors().error);
+    QCOMPARE(no.pixelColor(no.width() / 2, 3).alpha(), 0); // no fill of its own
+    QVERIFY(pixelsOf(no, AppTheme::colors().primary) > 0); // its label
+}
+
+// Card and banner titles are dark: the white of a label on a filled button does not show there.
+void TestAppTheme::sectionTitleReadsOnAWhiteCard()
+{
+    QWidget card;
+    card.setStyleSheet(QStringLiteral("background: white;"));
+    auto* column = new QVBoxLayout(&card);
+    auto* title = new QLabel(QStringLiteral("Informations de base"), &card);
+    title->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    column->addWidget(title);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QVERIFY(textBounds(title->grab().toImage(), 0).width() > 50);
+    QCOMPARE(title->font().pixelSize(), 16);
+    QVERIFY(title->font().bold());
+}
+
+// In any question, "Annuler" is a text button and the answer that goes on is filled.
+void TestAppTheme::refusalOfAQuestionIsATextButton()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* buttons = new QDialogButtonBox(&window);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    QPushButton* create = buttons->addButton(QStringLiteral("Créer"), QDialogButtonBox::AcceptRole);
+    column->addWidget(buttons);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    create->setFocus();
+    QCOMPARE(cancel->property("variant").toString(), QStringLiteral("text"));
+    const QImage no = cancel->grab().toImage();
+    const QImage yes = create->grab().toImage();
+    QCOMPARE(no.pixelColor(no.width() / 2, 3).alpha(), 0);
+    QCOMPARE(yes.pixelColor(yes.width() / 2, 3), AppTheme::colors().primary);
 }
 
 QTEST_MAIN(TestAppTheme)

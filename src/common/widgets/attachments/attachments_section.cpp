@@ -314,7 +314,8 @@ void AttachmentsSection::confirmDelete(const Attachment& attachment)
         { .title = QStringLiteral("Confirmation"),
             .text = QStringLiteral("Supprimer \"%1\" ?").arg(attachment.fileName),
             .confirmLabel = QStringLiteral("Supprimer"),
-            .objectName = QStringLiteral("attachment_delete_dialog") },
+            .objectName = QStringLiteral("attachment_delete_dialog"),
+            .destructive = true },
         [this, id] {
             startTask(
                 this, m_source->deleteAttachment(id), [this] { refresh(); },

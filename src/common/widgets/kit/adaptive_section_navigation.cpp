@@ -65,9 +65,9 @@ AdaptiveSectionNavigation::AdaptiveSectionNavigation(QList<AdaptiveSectionDestin
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    setStyleSheet(
-        QStringLiteral("AdaptiveSectionNavigation { background: white; border-bottom: 1px solid %1; }")
-            .arg(kit::kRule.name()));
+    setStyleSheet(QStringLiteral(
+        "zantiro--AdaptiveSectionNavigation { background: white; border-bottom: 1px solid %1; }")
+                      .arg(kit::kRule.name()));
     rebuild();
 }
 

@@ -3,6 +3,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/elided_lines_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,11 +83,12 @@ QWidget* node(const AppStepData& step, int index, QWidget* parent)
     column->addWidget(new StepCircle(step.status, index + 1, area), 0, Qt::AlignHCenter);
     column->addSpacing(8);
     const bool active = step.status == AppStepStatus::active;
-    auto* title = new QLabel(step.title, area);
+    // At most two lines, the second ending with an ellipsis when the title is longer.
+    auto* title = new ElidedLinesLabel(2, area);
     title->setObjectName(QStringLiteral("stepper_title"));
-    title->setWordWrap(true);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
+    title->setFullText(step.title);
+    title->setToolTip(step.title);
     title->setStyleSheet(QStringLiteral("font-size: 12.5px; color: %1; font-weight: %2;")
                              .arg((active ? kit::kInk : kit::kSlate).name())
                              .arg(active ? 700 : 500));

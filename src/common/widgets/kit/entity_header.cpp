@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/bounded_text.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -35,17 +36,19 @@ EntityHeader::EntityHeader(const QString& title, const QString& subtitle, QList<
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addStretch(1);
-    auto* titleLabel = new QLabel(title, this);
+    // Shortened with an ellipsis when the header is narrow, never cut through a letter.
+    auto* titleLabel = new ElidedTextLabel(this);
     titleLabel->setObjectName(QStringLiteral("entity_header_title"));
     titleLabel->setStyleSheet(
         QStringLiteral("font-size: 20px; font-weight: 700; color: %1;").arg(kit::kInk.name()));
-    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titleLabel->setFullText(title);
+    titleLabel->setToolTip(title);
     texts->addWidget(titleLabel);
     if (m_hasSubtitle) {
-        auto* subtitleLabel = new QLabel(subtitle, this);
+        auto* subtitleLabel = new ElidedTextLabel(this);
         subtitleLabel->setObjectName(QStringLiteral("entity_header_subtitle"));
         subtitleLabel->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(kit::kSlate.name()));
-        subtitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        subtitleLabel->setFullText(subtitle);
         texts->addWidget(subtitleLabel);
     }
     texts->addStretch(1);

@@ -20,6 +20,7 @@ namespace zantiro {
 namespace {
 
 constexpr std::chrono::milliseconds kEase { 200 };
+constexpr int kDiscSide = 46; // the box of a step's disc
 
 // How a node is drawn for a status; eased from one to the other.
 struct DiscLook {
@@ -58,7 +59,7 @@ public:
         , m_motion(new QVariantAnimation(this))
     {
         setObjectName(QStringLiteral("workflow_disc"));
-        setFixedSize(46, 46);
+        setFixedSize(kDiscSide, kDiscSide);
         m_motion->setEasingCurve(QEasingCurve::OutCubic);
         m_motion->setStartValue(0.0);
         m_motion->setEndValue(1.0);
@@ -186,13 +187,19 @@ void paintConnector(QWidget* bar, const QColor& color)
     bar->setStyleSheet(QStringLiteral("background: %1;").arg(color.name(QColor::HexArgb)));
 }
 
+// The bar between two discs, at the height of their centres.
 QWidget* connectorFor(const QColor& color, int index, QWidget* parent)
 {
-    auto* bar = new QFrame(parent);
+    auto* holder = new QWidget(parent);
+    holder->setFixedSize(32, kDiscSide);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QFrame(holder);
     bar->setObjectName(QStringLiteral("workflow_connector_%1").arg(index));
     bar->setFixedSize(32, 2);
     paintConnector(bar, color);
-    return bar;
+    column->addWidget(bar, 0, Qt::AlignVCenter);
+    return holder;
 }
 
 } // namespace

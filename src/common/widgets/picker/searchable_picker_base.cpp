@@ -4,6 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -40,11 +41,15 @@ SearchablePickerBase::SearchablePickerBase(Options options, QWidget* parent)
     m_display->setReadOnly(true);
     m_display->setPlaceholderText(m_options.placeholder);
     m_display->installEventFilter(this);
-    m_arrow = new QToolButton(this);
-    m_arrow->setObjectName(QStringLiteral("searchable_picker_open"));
-    m_arrow->setAutoRaise(true);
-    m_arrow->setIcon(AppIcons::icon(AppIcon::chevronDown));
-    connect(m_arrow, &QToolButton::clicked, this, &SearchablePickerBase::openPopup);
+    // The chevron inside the field's box, at its trailing end whatever the direction.
+    QAction* open = m_display->addAction(AppIcons::icon(AppIcon::chevronDown), QLineEdit::TrailingPosition);
+    connect(open, &QAction::triggered, this, &SearchablePickerBase::openPopup);
+    for (QObject* shown : open->associatedObjects()) {
+        if (auto* button = qobject_cast<QToolButton*>(shown))
+            m_arrow = button;
+    }
+    if (m_arrow)
+        m_arrow->setObjectName(QStringLiteral("searchable_picker_open"));
     row->addWidget(m_display, 1);
     if (m_options.clearable) {
         m_clear = new QToolButton(this);
@@ -59,7 +64,6 @@ SearchablePickerBase::SearchablePickerBase(Options options, QWidget* parent)
         });
         row->addWidget(m_clear);
     }
-    row->addWidget(m_arrow);
 
     m_popup = new QFrame(this, Qt::Popup);
     m_popup->setObjectName(QStringLiteral("searchable_picker_popup"));

@@ -126,7 +126,7 @@ ArticleFormGrid* shapeSectionCard(
     column->setSpacing(10);
     auto* heading = new QLabel(title, card);
     heading->setObjectName(objectName + QStringLiteral("_title"));
-    AppTheme::applyTextStyle(heading, TextStyle::labelLarge);
+    heading->setProperty("themeRole", QStringLiteral("sectionTitle"));
     column->addWidget(heading);
     auto* grid = new ArticleFormGrid(fieldWidth, nullptr);
     column->addLayout(grid);

@@ -510,10 +510,13 @@ void DetailArticlePage::showSellable()
     m_sellable->setToolTip(m_sellableFlag ? QStringLiteral("Article vendable activé")
                                           : QStringLiteral("Article vendable désactivé"));
     m_sellable->setIcon(AppIcons::icon(m_sellableFlag ? AppIcon::check : AppIcon::close, tone));
+    // A chip of its own tone on a light tint of it: the filled blue of buttons would hide it.
+    QColor tint = tone;
+    tint.setAlphaF(0.10f);
     m_sellable->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 12px; "
+        QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %1; border-radius: 12px; "
                        "padding: 4px 12px; }")
-            .arg(tone.name()));
+            .arg(tone.name(), tint.name(QColor::HexArgb)));
 }
 
 std::optional<ProductUpsertModel> DetailArticlePage::buildBody() const

@@ -1,5 +1,6 @@
 #include "features/debts/presentation/pages/debt_filters_bar.h"
 
+#include "common/widgets/choice_chip.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
@@ -61,9 +62,8 @@ DebtFiltersBar::DebtFiltersBar(ProviderContainer& container, std::function<void(
 
     const QList<DebtStatus> selected = container.read(debtFilterStatusesProvider);
     for (const DebtStatus status : kDebtStatuses) {
-        auto* chip = new QPushButton(debtStatusName(status));
+        auto* chip = new ChoiceChip(debtStatusName(status));
         chip->setObjectName(QStringLiteral("statusChip_") + debtStatusName(status));
-        chip->setCheckable(true);
         chip->setChecked(selected.contains(status));
         connect(chip, &QPushButton::toggled, this, [this, status](bool on) {
             QList<DebtStatus> statuses = m_container.read(debtFilterStatusesProvider);

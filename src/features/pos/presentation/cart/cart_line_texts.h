@@ -20,6 +20,8 @@ struct PosCartLineTexts {
     std::optional<double> discountPercent; // when discounts are shown (jewelry)
     bool isReturnLine = false;
 
+    friend bool operator==(const PosCartLineTexts&, const PosCartLineTexts&) = default;
+
     // "240.000→216.000" with a gross total, else the line total.
     QString shownTotalText() const;
 };

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -109,16 +110,17 @@ PosCartPanel::PosCartPanel(
     banner->addWidget(m_cancelReturn);
 
     m_headings->setObjectName(QStringLiteral("pos-cart-expanded-header"));
-    m_quantityHeading = heading({}, Qt::AlignRight, PosCartRow::kQuantityColumn, m_headings);
+    m_quantityHeading = heading({}, Qt::AlignRight, PosCartColumns::wide.quantity, m_headings);
     m_quantityHeading->setObjectName(QStringLiteral("pos-cart-quantity-heading"));
+    m_priceHeading = heading(QStringLiteral("PU"), Qt::AlignRight, PosCartColumns::wide.price, m_headings);
+    m_totalHeading = heading(QStringLiteral("Total"), Qt::AlignRight, PosCartColumns::wide.total, m_headings);
     auto* headings = new QHBoxLayout(m_headings);
     headings->setContentsMargins(10, 0, 6, 0);
     headings->setSpacing(8);
     headings->addWidget(heading(QStringLiteral("Article"), Qt::AlignLeft, 0, m_headings), 1);
-    headings->addWidget(heading(QStringLiteral("PU"), Qt::AlignRight, PosCartRow::kPriceColumn, m_headings));
+    headings->addWidget(m_priceHeading);
     headings->addWidget(m_quantityHeading);
-    headings->addWidget(
-        heading(QStringLiteral("Total"), Qt::AlignRight, PosCartRow::kTotalColumn, m_headings));
+    headings->addWidget(m_totalHeading);
     // A spacer gets no layout spacing before it, unlike the row's buttons.
     headings->addSpacing(headings->spacing() + PosCartRow::kButtonsColumn);
 
@@ -154,9 +156,33 @@ void PosCartPanel::setSpec(const PosLayoutSpec& spec)
     if (spec == m_spec)
         return;
     m_spec = spec;
+    arrangeForWidth();
     clearRows();
     buildFooter();
     setValues(m_values);
+}
+
+bool PosCartPanel::arrangeForWidth()
+{
+    const bool namesAbove = m_spec.mode == PosLayoutMode::expanded && width() < PosCartRow::kOneLineRowsFrom;
+    if (namesAbove == m_namesAbove)
+        return false;
+    m_namesAbove = namesAbove;
+    const PosCartColumns& columns = namesAbove ? PosCartColumns::narrow : PosCartColumns::wide;
+    m_priceHeading->setFixedWidth(columns.price);
+    m_quantityHeading->setFixedWidth(columns.quantity);
+    m_totalHeading->setFixedWidth(columns.total);
+    return true;
+}
+
+void PosCartPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!arrangeForWidth())
+        return;
+    // The rows are built for one arrangement: they are made again for the other.
+    clearRows();
+    showLines();
 }
 
 void PosCartPanel::setState(const PosState& state, double subTotal, double total)
@@ -184,6 +210,7 @@ void PosCartPanel::setValues(const PosCartValues& values)
         m_footer->setValues(footer);
     if (m_compactFooter)
         m_compactFooter->setValues(footer);
+    emit linesShown();
 }
 
 QList<PosCartLineRow*> PosCartPanel::rows() const
@@ -266,7 +293,7 @@ PosCartLineRow* PosCartPanel::makeRow(qint64 productId)
     QWidget* content = m_list->widget();
     if (m_spec.mode == PosLayoutMode::compact)
         return new PosCompactCartRow(productId, std::move(actions), content);
-    return new PosCartRow(m_spec, productId, std::move(actions), content);
+    return new PosCartRow(m_spec, productId, std::move(actions), m_namesAbove, content);
 }
 
 void PosCartPanel::clearRows()

@@ -87,12 +87,21 @@ public:
     // The rows top to bottom.
     QList<PosCartLineRow*> rows() const;
 
+signals:
+    // The panel shows the values last given (rows, title and footer), ready to paint.
+    void linesShown();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct Row {
         QString key;
         PosCartLineRow* widget;
     };
 
+    // Whether the rows now put the name above the figures; true when that changed.
+    bool arrangeForWidth();
     void buildFooter();
     void showLines();
     PosCartLineRow* makeRow(qint64 productId);
@@ -109,6 +118,9 @@ private:
     QPushButton* m_cancelReturn;
     QWidget* m_headings;
     QLabel* m_quantityHeading;
+    QLabel* m_priceHeading = nullptr;
+    QLabel* m_totalHeading = nullptr;
+    bool m_namesAbove = false; // the rows of a narrow expanded panel
     QStackedWidget* m_body;
     QLabel* m_empty;
     QScrollArea* m_list;

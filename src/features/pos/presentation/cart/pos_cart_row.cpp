@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
+#include "core/ui/elided_lines_label.h"
 #include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/layout/article_focus.h"
 
@@ -25,18 +26,11 @@ constexpr int kRowRadius = 8;
 constexpr int kBold = 700;
 constexpr int kExtraBold = 800;
 
-// A word-wrapped name of at most `lines` lines.
-QLabel* nameLabel(const QString& key, int pixelSize, int lines, QWidget* parent)
+// A name over at most `lines` lines, the last one ending with an ellipsis when it is longer.
+ElidedLinesLabel* nameLabel(const QString& key, int lines, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidedLinesLabel(lines, parent);
     label->setObjectName(key);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setMaximumHeight(QFontMetrics(font).lineSpacing() * lines + 2);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
 
@@ -91,9 +85,14 @@ PosCartLineRow::PosCartLineRow(qint64 productId, PosCartRowActions actions, QWid
 
 void PosCartLineRow::setData(const PosCartRowData& data)
 {
+    // The panel hands every row its values on each change of the cart: a row whose line did not
+    // change is left as it is drawn.
+    if (m_filled && data == m_data)
+        return;
     const bool repaint
         = data.isSelected != m_data.isSelected || data.texts.isReturnLine != m_data.texts.isReturnLine;
     m_data = data;
+    m_filled = true;
     fill(m_data);
     if (repaint)
         update();
@@ -150,33 +149,38 @@ void PosCartLineRow::paintEvent(QPaintEvent* event)
 
 // --- expanded and medium ---
 
+const PosCartColumns PosCartColumns::wide { 120, 140, 140 };
+const PosCartColumns PosCartColumns::narrow { 84, 72, 96 };
+
 PosCartRow::PosCartRow(
-    const PosLayoutSpec& spec, qint64 productId, PosCartRowActions actions, QWidget* parent)
+    const PosLayoutSpec& spec, qint64 productId, PosCartRowActions actions, bool nameAbove, QWidget* parent)
     : PosCartLineRow(productId, std::move(actions), parent)
     , m_spec(spec)
 {
     if (spec.mode == PosLayoutMode::medium)
         buildMedium();
     else
-        buildExpanded();
+        buildExpanded(nameAbove);
 }
 
-void PosCartRow::buildExpanded()
+void PosCartRow::buildExpanded(bool nameAbove)
 {
     const AppColors& c = AppTheme::colors();
     const QSize least(28, 28);
-    m_name = nameLabel(key("pos-cart-name-"), 14, 2, this);
+    const PosCartColumns& columns = nameAbove ? PosCartColumns::narrow : PosCartColumns::wide;
+    m_name = nameLabel(key("pos-cart-name-"), 2, this);
+    S::setText(m_name, 14, kBold, c.textPrimary);
     m_price = plainLabel(key("pos-cart-price-"), Qt::AlignRight, this);
-    m_price->setFixedWidth(kPriceColumn);
+    m_price->setFixedWidth(columns.price);
     S::setText(m_price, 13, 400, c.textPrimary);
     m_quantity = plainLabel(key("pos-cart-quantity-"), Qt::AlignRight, this);
     m_remaining = plainLabel(key("pos-cart-remaining-"), Qt::AlignRight, this);
     m_total = plainLabel(key("pos-cart-total-"), Qt::AlignRight, this);
-    m_total->setFixedWidth(kTotalColumn);
+    m_total->setFixedWidth(columns.total);
     S::setText(m_total, 14, kBold, c.textPrimary);
 
     auto* quantityColumn = new QWidget(this);
-    quantityColumn->setFixedWidth(kQuantityColumn);
+    quantityColumn->setFixedWidth(columns.quantity);
     auto* quantity = new QVBoxLayout(quantityColumn);
     quantity->setContentsMargins(0, 0, 0, 0);
     quantity->setSpacing(0);
@@ -185,10 +189,18 @@ void PosCartRow::buildExpanded()
     quantity->addWidget(m_remaining);
     quantity->addStretch(1);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 6, 6, 6);
+    auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(m_name, 1);
+    auto* card = new QVBoxLayout(this);
+    card->setContentsMargins(10, 6, 6, 6);
+    card->setSpacing(2);
+    if (nameAbove) {
+        card->addWidget(m_name);
+        row->addStretch(1);
+    } else {
+        row->addWidget(m_name, 1);
+    }
+    card->addLayout(row);
     row->addWidget(m_price);
     row->addWidget(quantityColumn);
     row->addWidget(m_total);
@@ -215,7 +227,7 @@ void PosCartRow::buildMedium()
 {
     const AppColors& c = AppTheme::colors();
     const QSize least(48, 48);
-    m_name = nameLabel(key("pos-cart-name-"), 15, 4, this);
+    m_name = nameLabel(key("pos-cart-name-"), 4, this);
     m_total = plainLabel(key("pos-cart-total-"), Qt::AlignRight, this);
     m_detail = plainLabel(key("pos-cart-detail-"), Qt::AlignLeft, this);
     S::setText(m_detail, 13, 400, c.textSecondary);
@@ -265,7 +277,7 @@ void PosCartRow::fill(const PosCartRowData& data)
     const AppColors& c = AppTheme::colors();
     const PosCartLineTexts& t = data.texts;
     const bool ofReturnedSale = data.isReturnMode && data.line.soldQuantity.has_value();
-    m_name->setText(withReturnPrefix(t.name, t.isReturnLine));
+    m_name->setFullText(withReturnPrefix(t.name, t.isReturnLine));
     m_total->setText(t.shownTotalText());
     if (m_spec.mode != PosLayoutMode::medium) {
         m_price->setText(t.unitPriceText);

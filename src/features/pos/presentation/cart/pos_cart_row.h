@@ -15,6 +15,7 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class ElidedLinesLabel;
 class ElidedTextLabel;
 
 // What one row shows: its line, the line's texts and the panel's flags.
@@ -23,6 +24,8 @@ struct PosCartRowData {
     PosCartLineTexts texts;
     bool isReturnMode = false;
     bool isSelected = false;
+
+    friend bool operator==(const PosCartRowData&, const PosCartRowData&) = default;
 };
 
 // What a row calls, each with the line it shows at the time; onTap and onDoubleTap may be empty.
@@ -69,31 +72,43 @@ private:
     qint64 m_productId;
     PosCartRowActions m_actions;
     bool m_bottomBorder = false;
+    bool m_filled = false;
     PosCartRowData m_data;
 };
 
+// Widths of the expanded mode's figure columns, shared by the rows and the panel's headings.
+struct PosCartColumns {
+    int price;
+    int quantity;
+    int total;
+
+    // A table row of one line; the name takes what the figures leave.
+    static const PosCartColumns wide;
+    // Under the name, where the panel is narrow (the catalogue's cart beside its grid).
+    static const PosCartColumns narrow;
+};
+
 // One line of the panel in the expanded mode (a table row) or the medium mode (a touch card of
-// three lines); the compact mode has PosCompactCartRow.
+// three lines); the compact mode has PosCompactCartRow. A narrow expanded panel puts the name
+// above the figures and buttons, so neither is cut.
 class PosCartRow final : public PosCartLineRow {
     Q_OBJECT
 
 public:
-    // Widths of the expanded mode's columns, shared with the panel's headings.
-    static constexpr int kPriceColumn = 120;
-    static constexpr int kQuantityColumn = 140;
-    static constexpr int kTotalColumn = 140;
     static constexpr int kButtonsColumn = 4 * 28 + 3 * 2;
+    // The least width of an expanded panel whose rows hold the name and the figures on one line.
+    static constexpr int kOneLineRowsFrom = 760;
 
-    PosCartRow(
-        const PosLayoutSpec& spec, qint64 productId, PosCartRowActions actions, QWidget* parent = nullptr);
+    PosCartRow(const PosLayoutSpec& spec, qint64 productId, PosCartRowActions actions, bool nameAbove = false,
+        QWidget* parent = nullptr);
 
 private:
     void fill(const PosCartRowData& data) override;
-    void buildExpanded();
+    void buildExpanded(bool nameAbove);
     void buildMedium();
 
     PosLayoutSpec m_spec;
-    QLabel* m_name = nullptr;
+    ElidedLinesLabel* m_name = nullptr;
     QLabel* m_price = nullptr; // expanded
     QLabel* m_quantity = nullptr; // the quantity, or "RET : q / sold"
     QLabel* m_remaining = nullptr; // expanded, lines of a returned sale

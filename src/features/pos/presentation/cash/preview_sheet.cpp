@@ -145,7 +145,9 @@ void PreviewSheet::addCards(QVBoxLayout* column, QWidget* parent)
         auto* layout = new QVBoxLayout(frame);
         layout->addWidget(icon(
             card.icon, frame, card.primary ? AppTheme::colors().primary : AppTheme::colors().textSecondary));
-        layout->addWidget(new QLabel(card.title, frame));
+        auto* title = new QLabel(card.title, frame);
+        title->setWordWrap(true); // a card is narrow: "Retours / remboursement" takes two lines
+        layout->addWidget(title);
         if (!card.subtitle.isEmpty())
             layout->addWidget(mutedLabel(card.subtitle, frame));
         auto* amount = new QLabel(money3(card.amount), frame);

@@ -3,6 +3,7 @@
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QScreen>
 
@@ -16,10 +17,14 @@ PosBottomSheet::PosBottomSheet(QWidget* host, double heightFactor)
 {
     setAttribute(Qt::WA_StyledBackground);
     setWindowModality(Qt::WindowModal);
-    setStyleSheet(QStringLiteral("PosBottomSheet { background: %1; border-top-left-radius: %2px;"
-                                 " border-top-right-radius: %2px; }")
+    // Its top edge parts it from the page it covers. (Style sheets name the class with its
+    // namespace.)
+    setStyleSheet(QStringLiteral("zantiro--PosBottomSheet { background: %1; border-top: %3px solid %4;"
+                                 " border-top-left-radius: %2px; border-top-right-radius: %2px; }")
                       .arg(AppTheme::colors().surface.name())
-                      .arg(AppTheme::sizes().bottomSheetRadius));
+                      .arg(AppTheme::sizes().bottomSheetRadius)
+                      .arg(AppTheme::sizes().hairline)
+                      .arg(AppTheme::colors().overlayPanelEdge.name()));
 }
 
 int PosBottomSheet::maxSheetHeight() const
@@ -44,6 +49,14 @@ void PosBottomSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     place();
+}
+
+bool PosBottomSheet::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        place();
+    return handled;
 }
 
 void PosBottomSheet::place()

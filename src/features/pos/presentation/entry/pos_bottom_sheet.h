@@ -22,6 +22,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The content asked for another size (rows arrived): the sheet grows or shrinks with it.
+    bool event(QEvent* event) override;
     // Puts the sheet at the bottom of its window, as high as its content asks within the bound.
     void place();
 

@@ -19,11 +19,14 @@ namespace zantiro {
 
 namespace {
 
+// Style sheets name a class by its namespace too ("zantiro--TapArea"); a bare "TapArea" matches
+// nothing.
 QString rowStyle(bool selected)
 {
     const AppColors& c = AppTheme::colors();
-    return selected ? QStringLiteral("TapArea { background: %1; }").arg(c.secondary.lighter(170).name())
-                    : QStringLiteral("TapArea { background: transparent; }");
+    return selected
+        ? QStringLiteral("zantiro--TapArea { background: %1; }").arg(c.secondary.lighter(170).name())
+        : QStringLiteral("zantiro--TapArea { background: transparent; }");
 }
 
 } // namespace

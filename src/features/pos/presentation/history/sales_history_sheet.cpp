@@ -405,7 +405,7 @@ QWidget* SalesHistorySheet::buildDetailsPanel()
         column->addWidget(divider(Qt::Horizontal));
     }
     QLabel* articles = label(QStringLiteral("Articles du ticket"));
-    AppTheme::applyTextStyle(articles, TextStyle::labelLarge);
+    articles->setProperty("themeRole", QStringLiteral("sectionTitle"));
     column->addWidget(articles);
     column->addWidget(buildLines(*sale), 1);
     return panel;

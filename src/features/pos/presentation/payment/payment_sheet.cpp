@@ -5,6 +5,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/ui/bounded_text.h"
 #include "features/pos/presentation/payment/payment_credit_band.h"
 #include "features/pos/presentation/widgets/pos_numpad.h"
 
@@ -39,13 +40,23 @@ QLabel* label(const QString& text, QWidget* parent, const QString& style = {}, c
     return l;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QString& style)
+QPushButton* button(const QString& text, const QString& name, QWidget* parent, const QString& style = {})
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    b->setStyleSheet(style);
+    if (!style.isEmpty())
+        b->setStyleSheet(style);
     b->setMinimumHeight(44);
+    return b;
+}
+
+// One of the theme's buttons ("outlined", "text"): its label colour comes from the theme, where
+// a bare style of the page would leave it in the filled buttons' white, white on white.
+QPushButton* themeButton(const QString& text, const QString& name, QWidget* parent, const char* variant)
+{
+    QPushButton* b = button(text, name, parent);
+    b->setProperty("variant", QString::fromLatin1(variant));
     return b;
 }
 
@@ -57,11 +68,16 @@ QString filled(const QColor& background, const QColor& text)
         .arg(css(background), css(text), css(AppTheme::colors().divider), css(AppTheme::colors().disabled));
 }
 
-QString outlined()
+// The label's own text colour (not the one it would take from its button), set only when it
+// changes: the sheet refreshes on every key.
+void paintLabel(QLabel* label, const QColor& color)
 {
-    return QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; border-radius: 8px; "
-                          "padding: 8px 12px; }")
-        .arg(css(AppTheme::colors().outline));
+    if (label->property("ink").value<QColor>() == color)
+        return;
+    label->setProperty("ink", color);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
 }
 
 // A small caption over a large value.
@@ -185,10 +201,12 @@ QWidget* PaymentSheet::buildAmountEditor(QWidget* parent)
         QStringLiteral("pos-payment-surplus"));
     column->addWidget(m_parts.surplus);
     auto* quick = new QHBoxLayout;
-    auto* exact
-        = button(QStringLiteral("Montant exact"), QStringLiteral("pos-payment-quick-exact"), box, outlined());
-    auto* plus10 = button(QStringLiteral("+10"), QStringLiteral("pos-payment-quick-10"), box, outlined());
-    auto* plus20 = button(QStringLiteral("+20"), QStringLiteral("pos-payment-quick-20"), box, outlined());
+    auto* exact = themeButton(
+        QStringLiteral("Montant exact"), QStringLiteral("pos-payment-quick-exact"), box, "outlined");
+    auto* plus10
+        = themeButton(QStringLiteral("+10"), QStringLiteral("pos-payment-quick-10"), box, "outlined");
+    auto* plus20
+        = themeButton(QStringLiteral("+20"), QStringLiteral("pos-payment-quick-20"), box, "outlined");
     connect(exact, &QPushButton::clicked, this, [this] {
         m_model.applyQuickExact();
         syncField();
@@ -245,25 +263,48 @@ QWidget* PaymentSheet::buildMealBox(QWidget* parent)
     return box;
 }
 
+// The icon, the name on one line (cut with an ellipsis) and the amount at the end; the button
+// itself carries no text, so neither can push the other out.
 QPushButton* PaymentSheet::channelButton(PaymentChannel channel, bool expanded, QWidget* parent)
 {
-    const QString text = expanded
-        ? channelLabel(channel) + QStringLiteral(" (") + channelKey(channel) + QLatin1Char(')')
-        : channelLabel(channel);
-    auto* b
-        = button(text, expanded ? QString() : QStringLiteral("pos-payment-method-") + channelName(channel),
-            parent, QString());
+    auto* b = button(QString(),
+        expanded ? QString() : QStringLiteral("pos-payment-method-") + channelName(channel), parent);
     b->setProperty("channel", int(channel));
+    b->setCheckable(true); // the active method is the checked one, drawn filled by the theme
     b->setMinimumHeight(52);
-    b->setIcon(MaterialIcons::icon(channelIcon(channel), AppTheme::colors().textPrimary));
+    auto* row = new QHBoxLayout(b);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    auto* icon = new QLabel(b);
+    auto* name = new ElidedTextLabel(b);
+    name->setObjectName(QStringLiteral("pos-payment-method-name"));
+    name->setFullText(expanded
+            ? channelLabel(channel) + QStringLiteral(" (") + channelKey(channel) + QLatin1Char(')')
+            : channelLabel(channel));
+    auto* amount = new QLabel(b);
+    amount->setObjectName(QStringLiteral("pos-payment-method-amount"));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont figures = amount->font();
+    figures.setPixelSize(expanded ? 18 : 15);
+    figures.setWeight(QFont::DemiBold);
+    amount->setFont(figures);
+    for (QLabel* part : { icon, static_cast<QLabel*>(name), amount })
+        part->setAttribute(Qt::WA_TransparentForMouseEvents); // a press anywhere is the button's
+    row->addWidget(icon);
+    row->addWidget(name, 1);
+    row->addWidget(amount);
     connect(b, &QPushButton::clicked, this, [this, channel] { setActive(channel); });
-    m_parts.channels.at(std::size_t(channel)) = b;
+    const auto at = std::size_t(channel);
+    m_parts.channels.at(at) = b;
+    m_parts.channelIcons.at(at) = icon;
+    m_parts.channelNames.at(at) = name;
+    m_parts.channelAmounts.at(at) = amount;
     return b;
 }
 
 QPushButton* PaymentSheet::clearButton(const QString& text, QWidget* parent)
 {
-    auto* clear = button(text, QStringLiteral("pos-payment-clear"), parent, outlined());
+    auto* clear = themeButton(text, QStringLiteral("pos-payment-clear"), parent, "outlined");
     clear->setIcon(MaterialIcons::icon(QStringLiteral("cleaning_services"), AppTheme::colors().textPrimary));
     connect(clear, &QPushButton::clicked, this, [this] {
         m_model.clearAllAmounts();
@@ -305,6 +346,7 @@ QWidget* PaymentSheet::buildCompactMedium()
     scroll->setObjectName(QStringLiteral("pos-payment-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    m_parts.channelScroll = scroll;
     auto* inner = new QWidget(scroll);
     auto* innerColumn = new QVBoxLayout(inner);
     if (QWidget* band = creditBand(inner)) {
@@ -347,7 +389,8 @@ QWidget* PaymentSheet::buildCompactMedium()
     connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
     column->addWidget(print);
     auto* row = new QHBoxLayout;
-    auto* cancel = button(QStringLiteral("Annuler"), QStringLiteral("pos-payment-cancel"), page, outlined());
+    auto* cancel
+        = themeButton(QStringLiteral("Annuler"), QStringLiteral("pos-payment-cancel"), page, "outlined");
     connect(cancel, &QPushButton::clicked, this, [this] { onCancel(); });
     auto* validate = button(QStringLiteral("Valider"), QStringLiteral("pos-payment-validate"), page,
         filled(AppTheme::colors().primary, AppTheme::colors().onPrimary));
@@ -417,6 +460,7 @@ QWidget* PaymentSheet::buildExpanded()
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    m_parts.channelScroll = scroll;
     auto* list = new QWidget(scroll);
     auto* listColumn = new QVBoxLayout(list);
     for (const PaymentChannel channel : kPaymentChannels) {
@@ -435,9 +479,8 @@ QWidget* PaymentSheet::buildExpanded()
     auto* print = button(QStringLiteral("Valider + imprimer (Ctrl+P)"),
         QStringLiteral("pos-payment-validate-print"), page, filled(AppTheme::colors().secondary, Qt::black));
     connect(print, &QPushButton::clicked, this, [this] { onValidate(true); });
-    auto* cancel = button(QStringLiteral("Annuler (Échap)"), QStringLiteral("pos-payment-cancel"), page,
-        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; }")
-            .arg(css(AppTheme::colors().primary)));
+    auto* cancel
+        = themeButton(QStringLiteral("Annuler (Échap)"), QStringLiteral("pos-payment-cancel"), page, "text");
     connect(cancel, &QPushButton::clicked, this, [this] { onCancel(); });
     right->addWidget(validate);
     right->addWidget(print);
@@ -501,20 +544,25 @@ void PaymentSheet::refresh()
         QStringLiteral("Net (après -10%) : ") + PaymentSheetModel::fmt(ReceiptMath::r3(meal * 0.9)));
 
     for (const PaymentChannel channel : kPaymentChannels) {
-        QPushButton* b = m_parts.channels.at(std::size_t(channel));
+        const auto at = std::size_t(channel);
+        QPushButton* b = m_parts.channels.at(at);
         const double amount = m_model.amount(channel);
         const QString shown = amount > 0 ? PaymentSheetModel::fmt(amount) : QStringLiteral("—");
-        const QString base = expanded
-            ? channelLabel(channel) + QStringLiteral(" (") + channelKey(channel) + QLatin1Char(')')
-            : channelLabel(channel);
-        b->setText(base + QStringLiteral("    ") + shown);
-        b->setProperty("amountText", shown);
         const bool active = m_model.active() == channel;
+        b->setProperty("amountText", shown);
         b->setProperty("active", active);
-        b->setStyleSheet(active ? filled(colors.primary, colors.onPrimary)
-                                : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; "
-                                                 "border-radius: 8px; padding: 8px 12px; text-align: left; }")
-                                      .arg(css(colors.surface), css(colors.divider)));
+        b->setChecked(active);
+        b->setAccessibleName(m_parts.channelNames.at(at)->fullText() + QLatin1Char(' ') + shown);
+        // The labels follow the button's fill: light on the active one, dark on the others, a
+        // dash or zero dimmed in the expanded list.
+        QColor ink = active ? colors.onPrimary : colors.textPrimary;
+        QColor amountInk = ink;
+        if (expanded && !active && amount <= 0)
+            amountInk.setAlphaF(0.6f * amountInk.alphaF());
+        paintLabel(m_parts.channelNames.at(at), ink);
+        paintLabel(m_parts.channelAmounts.at(at), amountInk);
+        m_parts.channelAmounts.at(at)->setText(shown);
+        m_parts.channelIcons.at(at)->setPixmap(MaterialIcons::icon(channelIcon(channel), ink).pixmap(20, 20));
     }
     const bool valid = m_model.isValidForValidation();
     for (QPushButton* b : std::as_const(m_parts.validateButtons))
@@ -535,6 +583,9 @@ void PaymentSheet::setActive(PaymentChannel channel)
     m_model.setActive(channel);
     syncField();
     refresh();
+    // The chosen method in view, even when chosen by its key below the fold.
+    if (QPushButton* active = m_parts.channels.at(std::size_t(channel)); active && m_parts.channelScroll)
+        m_parts.channelScroll->ensureWidgetVisible(active, 0, 8);
     // Focus and selection once the change has been drawn.
     QTimer::singleShot(0, this, [this] { focusAmount(); });
 }

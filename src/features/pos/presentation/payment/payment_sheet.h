@@ -15,10 +15,12 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace zantiro {
 
 class AmountInput;
+class ElidedTextLabel;
 class PaymentCreditBand;
 class ProviderContainer;
 
@@ -59,6 +61,11 @@ private:
         QWidget* mealBox = nullptr;
         QLabel* mealNet = nullptr;
         std::array<QPushButton*, 6> channels {};
+        // Inside each channel button: its icon, its name (cut with an ellipsis) and its amount.
+        std::array<QLabel*, 6> channelIcons {};
+        std::array<ElidedTextLabel*, 6> channelNames {};
+        std::array<QLabel*, 6> channelAmounts {};
+        QScrollArea* channelScroll = nullptr; // the list of methods scrolls in every layout
         QList<QPushButton*> validateButtons;
     };
 

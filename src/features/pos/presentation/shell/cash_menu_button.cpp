@@ -1,5 +1,6 @@
 #include "features/pos/presentation/shell/cash_menu_button.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -23,6 +24,13 @@ CashMenuButton::CashMenuButton(bool cashOpen, bool compact, Actions actions, QWi
         setIcon(MaterialIcons::icon(QStringLiteral("point_of_sale"), AppTheme::colors().textPrimary));
     } else {
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // The theme's drop-down button: room for its arrow beside the text, which it would cover,
+        // on the side the direction puts it.
+        setProperty("themeRole", QStringLiteral("dropDown"));
+        followLayoutDirection(this, [this] {
+            setProperty("mirrored", isRightToLeft());
+            AppTheme::repolish(this);
+        });
     }
     setCashOpen(cashOpen);
 }

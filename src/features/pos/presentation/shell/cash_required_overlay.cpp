@@ -20,8 +20,9 @@ QWidget* overlayCard(QWidget* parent, std::function<void()> onPreview, std::func
     card->setObjectName(QStringLiteral("pos-cash-required-card"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setMaximumWidth(kCardMaxWidth);
-    card->setStyleSheet(
-        QStringLiteral("#pos-cash-required-card { background: white; border-radius: 16px; }"));
+    // The two buttons share the card's width: a tighter padding keeps both labels whole.
+    card->setStyleSheet(QStringLiteral("#pos-cash-required-card { background: white; border-radius: 16px; }"
+                                       "#pos-cash-required-card QPushButton { padding: 12px 10px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     auto* lock = new QLabel(card);
@@ -42,14 +43,13 @@ QWidget* overlayCard(QWidget* parent, std::function<void()> onPreview, std::func
         = new QPushButton(MaterialIcons::icon(QStringLiteral("visibility"), AppTheme::colors().primary),
             QStringLiteral("Voir les attendus"), card);
     preview->setObjectName(QStringLiteral("pos-cash-required-preview"));
+    preview->setProperty("variant", QStringLiteral("outlined"));
     preview->setFocusPolicy(Qt::NoFocus);
     auto* open
         = new QPushButton(MaterialIcons::icon(QStringLiteral("lock_open"), AppTheme::colors().onPrimary),
             QStringLiteral("Ouvrir la caisse"), card);
     open->setObjectName(QStringLiteral("pos-cash-required-open"));
     open->setFocusPolicy(Qt::NoFocus);
-    open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
-                            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     buttons->addWidget(preview, 1);
     buttons->addWidget(open, 1);
     column->addLayout(buttons);

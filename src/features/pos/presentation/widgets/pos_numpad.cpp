@@ -6,6 +6,7 @@
 #include <QSizePolicy>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zantiro {
@@ -65,7 +66,10 @@ PosNumpad::PosNumpad(Options options, QWidget* parent)
     const int height = keyHeightFor(sizeHint().width());
     for (QPushButton* button : m_keys)
         button->setFixedHeight(height);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Compact and medium keys have one height; expanded ones follow the width, within the height
+    // the sheet leaves.
+    setSizePolicy(QSizePolicy::Preferred,
+        m_options.spec.mode == PosLayoutMode::expanded ? QSizePolicy::Maximum : QSizePolicy::Fixed);
 }
 
 QPushButton* PosNumpad::key(const QString& text) const
@@ -88,27 +92,48 @@ int PosNumpad::keyHeightFor(int width) const
     return std::max(1, int(std::lround(cellWidth / kExpandedCellRatio)));
 }
 
-bool PosNumpad::hasHeightForWidth() const { return true; }
+int PosNumpad::heightForWidth(int width) const { return heightOfKeys(keyHeightFor(width)); }
 
-int PosNumpad::heightForWidth(int width) const
+int PosNumpad::heightOfKeys(int keyHeight)
 {
     const int rows = int(kKeys.size() / kColumns);
-    return 2 * kPadding + rows * keyHeightFor(width) + (rows - 1) * kGap;
+    return 2 * kPadding + rows * keyHeight + (rows - 1) * kGap;
 }
 
+// No height-for-width for the layouts: the numpad has a layout of its own, which a layout asks
+// instead (and which has none: the keypad came out 0 high in a scrolling sheet). Its hint and its
+// resize give the keys their height.
 QSize PosNumpad::sizeHint() const
 {
-    constexpr int hintWidth = 3 * 72 + 2 * kGap + 2 * kPadding;
-    return { hintWidth, heightForWidth(hintWidth) };
+    // Expanded, it asks for the 420 pixels its owner allows; the other modes' keys are narrower.
+    const int hintWidth
+        = m_options.spec.mode == PosLayoutMode::expanded ? kExpandedWidth : 3 * 72 + 2 * kGap + 2 * kPadding;
+    const int width = isVisible() && this->width() > 0 ? this->width() : hintWidth;
+    return { hintWidth, heightForWidth(width) };
+}
+
+QSize PosNumpad::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    if (m_options.spec.mode != PosLayoutMode::expanded)
+        return hint;
+    return { QWidget::minimumSizeHint().width(), heightOfKeys(kLeastKeyHeight) };
 }
 
 void PosNumpad::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int height = keyHeightFor(event->size().width());
+    int height = keyHeightFor(event->size().width());
+    if (m_options.spec.mode == PosLayoutMode::expanded) {
+        // As high as the width asks, but never taller than the room the sheet gives.
+        const int rows = int(kKeys.size() / kColumns);
+        const int room = (event->size().height() - 2 * kPadding - (rows - 1) * kGap) / rows;
+        height = std::max(kLeastKeyHeight, std::min(height, room));
+    }
     for (QPushButton* button : m_keys)
         button->setFixedHeight(height);
-    updateGeometry();
+    if (event->oldSize().width() != event->size().width())
+        updateGeometry();
 }
 
 } // namespace zantiro

@@ -30,20 +30,24 @@ public:
     static constexpr int kCompactKeyHeight = 52;
     static constexpr int kMediumKeyHeight = 56;
     static constexpr double kExpandedCellRatio = 1.2; // width to height
+    static constexpr int kLeastKeyHeight = 44; // a key a finger can press
+    static constexpr int kExpandedWidth = 420;
 
     explicit PosNumpad(Options options, QWidget* parent = nullptr);
 
     QPushButton* key(const QString& text) const;
 
-    bool hasHeightForWidth() const override;
+    // The height the numpad asks for at this width.
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int keyHeightFor(int width) const;
+    static int heightOfKeys(int keyHeight);
 
     Options m_options;
     QGridLayout* m_grid = nullptr;

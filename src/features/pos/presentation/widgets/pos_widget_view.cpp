@@ -230,7 +230,8 @@ QCoro::Task<bool> PosWidgetView::confirm(PosQuestion question)
             .text = question.text,
             .confirmLabel = question.accept,
             .cancelLabel = question.refuse,
-            .objectName = question.key },
+            .objectName = question.key,
+            .destructive = true }, // the till asks only before it empties a cart or cancels a sale
         [] {});
     const QList<QDialog*> open
         = m_widget->window()->findChildren<QDialog*>(question.key, Qt::FindDirectChildrenOnly);

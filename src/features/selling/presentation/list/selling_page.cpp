@@ -512,7 +512,7 @@ void SellingPage::confirmCancelValidated(qint64 id)
         Confirmation { QStringLiteral("Confirmation"),
             QStringLiteral("Confirmer l'annulation de ce document VALIDÉ ?"),
             QStringLiteral("Annuler le document"), QStringLiteral("Annuler"),
-            QStringLiteral("sellingCancelValidated") },
+            QStringLiteral("sellingCancelValidated"), true },
         [this, id] { cancelSale(id, QStringLiteral("Document annulé.")); });
 }
 
@@ -524,7 +524,7 @@ void SellingPage::cancelFlow(const SalePtr& sale)
     askConfirmation(this,
         Confirmation { QStringLiteral("Confirmation"),
             QStringLiteral("Êtes-vous sûr de vouloir supprimer cet élément ?"), QStringLiteral("Supprimer"),
-            QStringLiteral("Annuler"), QStringLiteral("sellingCancel") },
+            QStringLiteral("Annuler"), QStringLiteral("sellingCancel"), true },
         [this, id] { cancelSale(id, QStringLiteral("Vente annulée.")); });
 }
 
