@@ -130,7 +130,8 @@ void TestLogoutFlow::aFailedSecureStoreIsSaid()
         LogoutFlow::Steps { .disconnectStream = {},
             .disablePushDevice = {},
             .mayNavigate = {},
-            .goToSignIn = [&signedOut](const LogoutResult&) { signedOut = true; } }));
+            .goToSignIn = [&signedOut](const LogoutResult&) { signedOut = true; },
+            .endUserState = {} }));
     QVERIFY(signedOut);
     QCOMPARE(result.failure, std::optional(LogoutFlow::kSessionFailure));
     // The plain keys go all the same.

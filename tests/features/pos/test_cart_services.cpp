@@ -384,8 +384,10 @@ void TestCartServices::mapsAProblemAsItStands()
 void TestCartServices::heldAnswerTimesOut()
 {
     CartFixture f;
-    ShoppingCartRemoteDatasource datasource(
-        *f.client, { .send = std::chrono::milliseconds(15'000), .receive = std::chrono::milliseconds(150) });
+    ShoppingCartRemoteDatasource datasource(*f.client,
+        { .send = std::chrono::milliseconds(15'000),
+            .receive = std::chrono::milliseconds(150),
+            .validationReceive = std::chrono::milliseconds(0) });
     f.server.holdAnswers("POST", kCreatePath);
     const std::optional<ApiError> error = apiErrorOf(datasource.createShoppingForCashRegister(1, 3, 2));
     QVERIFY(error);

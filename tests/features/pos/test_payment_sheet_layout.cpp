@@ -181,13 +181,13 @@ void TestPaymentSheetLayout::numpadTypesIntoTheAmount()
     QTest::mouseClick(numpad->key(QStringLiteral("C")), Qt::LeftButton);
     QCOMPARE(f.field()->text(), QString());
     QString typed;
-    for (const QString text : { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+    for (const QString& text : { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
              QStringLiteral("4"), QStringLiteral(","), QStringLiteral("5") }) {
         QTest::mouseClick(numpad->key(text), Qt::LeftButton);
         typed += text;
     }
     QCOMPARE(f.field()->text(), typed);
-    for (const QString text : { QStringLiteral("C"), QStringLiteral("6"), QStringLiteral("7"),
+    for (const QString& text : { QStringLiteral("C"), QStringLiteral("6"), QStringLiteral("7"),
              QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("0") })
         QTest::mouseClick(numpad->key(text), Qt::LeftButton);
     QCOMPARE(f.field()->text(), QStringLiteral("67890"));

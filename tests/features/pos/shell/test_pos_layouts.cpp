@@ -68,10 +68,10 @@ void TestPosLayouts::newInputsWhileInactiveShowTheCatalogue()
 {
     auto* cart = new QWidget;
     PosCatalogComposition composition(PosLayoutSpec::medium, new QWidget, cart, 2, 3);
-    composition.setInputs({ .itemCount = 1, .active = true });
+    composition.setInputs({ .itemCount = 1, .totalText = {}, .active = true });
     composition.requestCart();
     QCOMPARE(composition.surface(), PosCompactSurface::cart);
-    composition.setInputs({ .itemCount = 1, .active = false });
+    composition.setInputs({ .itemCount = 1, .totalText = {}, .active = false });
     QCOMPARE(composition.surface(), PosCompactSurface::catalog);
 }
 
