@@ -1,5 +1,6 @@
 #include "common/widgets/picker/searchable_picker_base.h"
 
+#include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_icons.h"
@@ -96,6 +97,9 @@ SearchablePickerBase::~SearchablePickerBase()
 {
     if (m_pending)
         m_pending->cancel();
+    // The key handlers watch this picker's fields: they go before the fields' own destruction
+    // sends them focus and hide events on a picker that is no longer one.
+    qDeleteAll(findChildren<PickerKeys*>(Qt::FindDirectChildrenOnly));
 }
 
 void SearchablePickerBase::openPopup()

@@ -9,6 +9,7 @@
 #include "features/selling/public/vente_use_cases.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -46,8 +47,9 @@ QCoro::Task<> PosStateNotifier::showSalesHistory(PosContext context)
         .salesHistoryPage = 0,
         .salesHistoryTotalPages = 0,
         .salesHistoryTotalElements = 0 });
+    const QPointer<StateNotifierBase> self = this;
     const std::optional<int> shown = co_await loadHistoryPage(context, 0);
-    if (shown == 0)
+    if (self && shown == 0)
         _toast(context, QStringLiteral("Aucune vente pour cette session de caisse."));
 }
 
@@ -73,11 +75,13 @@ QCoro::Task<std::optional<int>> PosStateNotifier::loadHistoryPage(PosContext con
     // The session's own register is the one its sales were made on.
     filter.cashRegisterId = cash->cashRegisterId.value_or(bound);
     filter.cashRegisterSessionId = cash->sessionId;
+    // A logout may end this holder while the page is on its way.
+    const QPointer<StateNotifierBase> self = this;
     try {
         const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);
         const PaginatedResponse<SalePtr> answer
             = co_await getVentes->call(page, PosState::kSalesHistoryPageSize, filter);
-        if (load != m_historyLoad)
+        if (!self || load != m_historyLoad)
             co_return std::nullopt; // another page was asked since, or the history was closed
         publish({ .salesHistory = answer.content,
             .salesHistoryPage = page,
@@ -85,7 +89,7 @@ QCoro::Task<std::optional<int>> PosStateNotifier::loadHistoryPage(PosContext con
             .salesHistoryTotalElements = int(answer.totalElements) });
         co_return int(answer.content.size());
     } catch (const std::exception&) {
-        if (load == m_historyLoad)
+        if (self && load == m_historyLoad)
             _failure(context, QStringLiteral("Erreur chargement historique ventes: ") + errorText());
     }
     co_return std::nullopt;

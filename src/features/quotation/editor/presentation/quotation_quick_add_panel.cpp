@@ -101,6 +101,12 @@ QuotationQuickAddPanel::~QuotationQuickAddPanel()
 {
     if (m_typing)
         m_typing->cancel();
+    // Sheets go while this is still a panel (a closed one may wait for its deletion): their
+    // signals reach this panel's slots no more.
+    for (QuickPickSheet* sheet : findChildren<QuickPickSheet*>(Qt::FindDirectChildrenOnly)) {
+        sheet->disconnect(this);
+        delete sheet;
+    }
 }
 
 void QuotationQuickAddPanel::buildRow()
