@@ -101,13 +101,11 @@ QuotationQuickAddPanel::~QuotationQuickAddPanel()
 {
     if (m_typing)
         m_typing->cancel();
-    // Sheets go while this is still a panel (a closed one may wait for its deletion): their
-    // signals reach this panel's slots no more.
-    for (QuickPickSheet* sheet : findChildren<QuickPickSheet*>(Qt::FindDirectChildrenOnly)) {
-        sheet->disconnect(this);
-        delete sheet;
-    }
 }
+
+bool QuotationQuickAddPanel::isPickOpen() const { return !m_pick.isNull(); }
+
+QuickPickSheet* QuotationQuickAddPanel::pickSheet() const { return m_pick.data(); }
 
 void QuotationQuickAddPanel::buildRow()
 {
@@ -453,7 +451,6 @@ void QuotationQuickAddPanel::openPick(const QString& query)
         trimmed, [this](QString text) { return searchForSheet(std::move(text)); },
         [this](const Article& article) { fireAndForget(pickFromSheet(article)); }, m_scheduler, this);
     m_pick->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_pick, &QObject::destroyed, this, [this] { m_pick = nullptr; });
     connect(m_pick, &QDialog::finished, this, [this] { m_pick = nullptr; });
     m_pick->open();
 }

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -51,8 +52,8 @@ public:
 
     bool isAdding() const { return m_adding; }
     bool isReEditing() const { return m_edited.has_value(); }
-    bool isPickOpen() const { return m_pick != nullptr; }
-    QuickPickSheet* pickSheet() const { return m_pick; }
+    bool isPickOpen() const;
+    QuickPickSheet* pickSheet() const;
     const std::optional<Article>& selectedArticle() const { return m_selected; }
 
     QLineEdit* articleField() const { return m_article; }
@@ -108,7 +109,7 @@ private:
     std::optional<Article> m_selected;
     std::optional<EditedProduct> m_edited;
     std::shared_ptr<ScheduledCall> m_typing;
-    QuickPickSheet* m_pick = nullptr;
+    QPointer<QuickPickSheet> m_pick; // null once the sheet is gone, however it went
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_row = nullptr;
