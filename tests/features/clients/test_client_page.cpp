@@ -160,7 +160,7 @@ void TestClientPage::theToggleReloadsThePageAndKeepsTheSearch()
     QTRY_VERIFY(open.probe.rowOf(QStringLiteral("Client comptoir")) >= 0);
     const int counter = open.probe.rowOf(QStringLiteral("Client comptoir"));
     QCOMPARE(open.probe.cells(counter).value(2), QStringLiteral("Comptoir"));
-    QVERIFY(!open.outstanding(counter));
+    QTRY_VERIFY(!open.outstanding(counter)); // the row refilled, its old cell goes on the next turns
     QVERIFY(open.probe.cells(counter).contains(QStringLiteral("-")));
     QCOMPARE(open.actions(counter).size(), 1);
     QVERIFY(open.action(counter, "client_row_view"));
