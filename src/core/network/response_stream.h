@@ -22,7 +22,7 @@ public:
 
 Q_SIGNALS:
     void chunk(const QByteArray& bytes);
-    // The server ended the body.
+    // The server ended the body. Qt may also report a connection dropped between two chunks so.
     void finished();
     // The connection broke off or timed out; the transport's description.
     void failed(const QString& message);

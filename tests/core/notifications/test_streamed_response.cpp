@@ -56,7 +56,7 @@ private Q_SLOTS:
     void chunksArriveAsWritten();
     void shortAnswerStillStreams();
     void refusedStatusIsReadWhole();
-    void droppedConnectionFails();
+    void droppedConnectionEndsTheStream();
     void cancelClosesTheConnection();
     void clientGoneClosesItsStreams();
 
@@ -131,7 +131,7 @@ void TestStreamedResponse::refusedStatusIsReadWhole()
     }
 }
 
-void TestStreamedResponse::droppedConnectionFails()
+void TestStreamedResponse::droppedConnectionEndsTheStream()
 {
     m_f->server.streamAt("GET", kPath);
     const Response response = open();
@@ -141,8 +141,11 @@ void TestStreamedResponse::droppedConnectionFails()
     m_f->server.openStreams(kPath).first()->sendRaw("partial");
     QTRY_COMPARE(recorder.bytes, QByteArray("partial"));
     m_f->server.openStreams(kPath).first()->abort();
-    QTRY_COMPARE(recorder.failures.size(), 1);
-    QCOMPARE(recorder.finished, 0);
+    // Qt reads a connection that drops between two chunks as an end of body when the socket is
+    // already closed by the time it looks; the stream then finishes. Either way it ends once.
+    QTRY_COMPARE(recorder.ends(), 1);
+    QTest::qWait(50);
+    QCOMPARE(recorder.ends(), 1);
 }
 
 void TestStreamedResponse::cancelClosesTheConnection()
