@@ -31,6 +31,7 @@ void registerAllRoutes(StandinServer& server)
     registerSupplierRoutes(server);
     registerWarehouseRoutes(server);
     registerQuotationRoutes(server);
+    registerReceiptOrderRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }

@@ -17,4 +17,6 @@ inline QString withholdingTaxTypesUrl()
     return ApiConstants::baseUrl() + QStringLiteral("/api/purchase/withholding-tax-types");
 }
 
+inline QString receiptOrdersUrl() { return ApiConstants::receiptOrdersUrl(); }
+
 } // namespace zantiro::PurchaseEndpoints

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/paging/generic_controller.h"
+#include "features/purchase/domain/ocr/ocr_ingestion_result.h"
+#include "features/purchase/public/achat.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class GetAchatsUseCase;
+
+// The one entry to every receipt-order request. Its own paged state is not used: receipt orders
+// are listed through searchAchats, and the page fetch of the base is not available, so that state
+// ends in its error after every refresh. Validate and cancel refresh it once the server agreed.
+class AchatController final : public GenericController<Achat> {
+public:
+    // Starts the base's refresh at once.
+    explicit AchatController(std::shared_ptr<GetAchatsUseCase> useCase);
+
+    // Fails at once: not implemented for receipt orders.
+    QCoro::Task<Page> fetchPage(int page, int size) override;
+
+    QCoro::Task<Page> searchAchats(AchatFilterRequest filter, int page, int size);
+    QCoro::Task<Achat> findById(qint64 id);
+    QCoro::Task<Achat> add(Achat achat);
+    QCoro::Task<Achat> update(qint64 id, Achat achat);
+    QCoro::Task<Achat> correct(qint64 id, Achat achat);
+    // The lines in the caller's order.
+    QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices);
+    QCoro::Task<OcrIngestionResult> ingestFromOcr(
+        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId);
+    QCoro::Task<> validate(qint64 id);
+    QCoro::Task<> cancel(qint64 id, std::optional<QString> reason);
+
+    const std::shared_ptr<GetAchatsUseCase>& useCase() const { return m_useCase; }
+
+private:
+    std::shared_ptr<GetAchatsUseCase> m_useCase;
+};
+
+} // namespace zantiro

@@ -1,0 +1,51 @@
+#include "features/purchase/domain/ocr/ocr_invoice.h"
+
+#include "core/util/json_read.h"
+#include "features/purchase/domain/ocr/ocr_json.h"
+
+namespace zantiro {
+
+namespace {
+
+std::optional<QString> text(const QJsonObject& json, const char* name)
+{
+    return json::lenientText(json.value(QString::fromLatin1(name)));
+}
+
+std::optional<double> number(const QJsonObject& json, const char* name)
+{
+    return ocrJson::number(json.value(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+OcrLine OcrLine::fromJson(const QJsonObject& json)
+{
+    return OcrLine {
+        .description = text(json, "description"),
+        .quantity = number(json, "quantity"),
+        .unitPrice = number(json, "unit_price"),
+        .discountRate = number(json, "discount_rate"),
+    };
+}
+
+OcrInvoice OcrInvoice::fromJson(const QJsonObject& json)
+{
+    OcrInvoice invoice;
+    invoice.supplier = text(json, "supplier");
+    invoice.invoiceNumber = text(json, "invoice_number");
+    invoice.invoiceDate = text(json, "invoice_date");
+    invoice.currency = text(json, "currency");
+    invoice.amountHt = number(json, "amount_ht");
+    invoice.amountVat = number(json, "amount_vat");
+    invoice.amountTtc = number(json, "amount_ttc");
+    invoice.confidence = number(json, "confidence");
+    const QJsonValue coherent = json.value(QStringLiteral("coherent"));
+    if (coherent.isBool())
+        invoice.coherent = coherent.toBool();
+    for (const QJsonObject& line : ocrJson::objectsOf(json, "lines"))
+        invoice.lines.append(OcrLine::fromJson(line));
+    return invoice;
+}
+
+} // namespace zantiro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/paging/paginated_response.h"
+#include "features/purchase/domain/ocr/ocr_ingestion_result.h"
+#include "features/purchase/public/achat.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zantiro {
+
+// The receipt orders on the server. Failures (ApiError, JsonTypeError and the receipt order's
+// diagnostics) reach the caller unchanged.
+class AchatRepository {
+public:
+    virtual ~AchatRepository() = default;
+
+    virtual QCoro::Task<PaginatedResponse<Achat>> searchAchats(AchatFilterRequest filter, int page, int size)
+        = 0;
+    virtual QCoro::Task<Achat> findById(qint64 id) = 0;
+    virtual QCoro::Task<Achat> add(Achat achat) = 0;
+    virtual QCoro::Task<Achat> update(qint64 id, Achat achat) = 0;
+    virtual QCoro::Task<Achat> validate(qint64 id) = 0;
+    virtual QCoro::Task<Achat> correct(qint64 id, Achat achat) = 0;
+    virtual QCoro::Task<Achat> cancel(qint64 id, std::optional<QString> reason) = 0;
+    virtual QCoro::Task<Achat> correctPrices(qint64 id, QList<PriceCorrection> prices) = 0;
+    virtual QCoro::Task<OcrIngestionResult> ingestFromOcr(
+        QByteArray bytes, QString fileName, qint64 supplierId, qint64 warehouseId)
+        = 0;
+};
+
+} // namespace zantiro
