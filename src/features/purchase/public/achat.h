@@ -65,15 +65,15 @@ struct ReceiptOrderLine {
 
     // The fields copyWith may change; an empty one keeps the old value.
     struct Changes {
-        std::optional<double> quantity;
-        std::optional<int> numberPiece;
-        std::optional<double> grossPurchasePriceHt;
-        std::optional<double> unitCostHt;
-        std::optional<double> discountRate;
-        std::optional<double> tvaRate;
-        std::optional<double> fodecRate;
-        std::optional<qint64> orderLineId;
-        std::optional<int> lineIndex;
+        std::optional<double> quantity = {};
+        std::optional<int> numberPiece = {};
+        std::optional<double> grossPurchasePriceHt = {};
+        std::optional<double> unitCostHt = {};
+        std::optional<double> discountRate = {};
+        std::optional<double> tvaRate = {};
+        std::optional<double> fodecRate = {};
+        std::optional<qint64> orderLineId = {};
+        std::optional<int> lineIndex = {};
     };
     // Nothing can be cleared this way: a changed line keeps every field not given.
     ReceiptOrderLine copyWith(const Changes& changes) const;
@@ -130,12 +130,12 @@ struct Achat {
 
 // The body of the receipt-order search. Blank texts are left out; an empty filter is {}.
 struct AchatFilterRequest {
-    std::optional<QString> keyword; // sent trimmed
-    std::optional<QString> status;
-    std::optional<qint64> supplierId;
-    std::optional<QString> dateFrom; // local date-times without zone
-    std::optional<QString> dateTo;
-    std::optional<bool> excludeCanceled;
+    std::optional<QString> keyword = {}; // sent trimmed
+    std::optional<QString> status = {};
+    std::optional<qint64> supplierId = {};
+    std::optional<QString> dateFrom = {}; // local date-times without zone
+    std::optional<QString> dateTo = {};
+    std::optional<bool> excludeCanceled = {};
 
     QJsonObject toJson() const;
 };
