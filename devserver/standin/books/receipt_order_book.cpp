@@ -458,8 +458,7 @@ ReceiptOrderBook::Result ReceiptOrderBook::regularize(const QString& tenant, qin
         {} };
 }
 
-QJsonObject ReceiptOrderBook::ocrDraft(
-    const QString& tenant, qint64 supplierId, qint64 warehouseId, const QString& fileName) const
+QJsonObject ReceiptOrderBook::ocrDraft(const QString& tenant, qint64 supplierId, qint64 warehouseId) const
 {
     Company scratch; // the draft is not stored: its lines get no ids
     scratch.nextLineId = 0;
@@ -481,7 +480,7 @@ QJsonObject ReceiptOrderBook::ocrDraft(
             } },
     };
     QJsonObject draft { { key("numberBE"), QJsonValue() }, { key("status"), kDraft },
-        { key("needsReview"), true }, { key("sourceFileName"), fileName } };
+        { key("needsReview"), true } };
     draft = withPayment(priced(tenant, scratch, draft, body), 0);
     QJsonArray lines = draft.value(key("orderDetails")).toArray();
     for (qsizetype i = 0; i < lines.size(); ++i) {

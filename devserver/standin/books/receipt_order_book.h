@@ -63,8 +63,7 @@ public:
     Result regularize(const QString& tenant, qint64 id);
 
     // The draft an invoice capture proposes (no id, not stored).
-    QJsonObject ocrDraft(
-        const QString& tenant, qint64 supplierId, qint64 warehouseId, const QString& fileName) const;
+    QJsonObject ocrDraft(const QString& tenant, qint64 supplierId, qint64 warehouseId) const;
 
     static constexpr double kStamp = 1.0;
 

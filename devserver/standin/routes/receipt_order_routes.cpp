@@ -178,8 +178,7 @@ Answer fromOcr(const ReceiptOrderBook& book, const HttpRequest& request)
         return Answer::problem(503, QStringLiteral("Service Unavailable"),
             QStringLiteral("Le service de lecture des factures est indisponible. Réessayez plus tard."),
             QStringLiteral("OCR_UNAVAILABLE"), request.rawPath);
-    return Answer::json(
-        200, ocrAnswer(book.ocrDraft(tenantOf(request), *supplierId, *warehouseId, *file->fileName)));
+    return Answer::json(200, ocrAnswer(book.ocrDraft(tenantOf(request), *supplierId, *warehouseId)));
 }
 
 ReceiptOrderBook::Readers readers(StandinServer& server)

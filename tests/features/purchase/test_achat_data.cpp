@@ -193,6 +193,8 @@ void TestAchatData::cancelSendsTheReasonAndNeverForces_data()
         << qint64(1) << std::optional<QString>() << QByteArray(R"({"force": false})") << 200;
     QTest::newRow("a draft, a reason") << qint64(1) << std::optional<QString>(QStringLiteral("Doublon"))
                                        << QByteArray(R"({"reason": "Doublon", "force": false})") << 200;
+    QTest::newRow("paid, no reason: refused")
+        << qint64(7) << std::optional<QString>() << QByteArray(R"({"force": false})") << 409;
     QTest::newRow("paid: refused") << qint64(7) << std::optional<QString>(QStringLiteral("Erreur"))
                                    << QByteArray(R"({"reason": "Erreur", "force": false})") << 409;
 }
