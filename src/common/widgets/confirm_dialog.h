@@ -23,5 +23,9 @@ struct Confirmation {
 // cancel button and every other way of closing answer no. onConfirmed runs only while `context`
 // still exists.
 void askConfirmation(QWidget* context, const Confirmation& confirmation, std::function<void()> onConfirmed);
+// The same question for a caller that goes on either way: onAnswer(true) on the confirm button,
+// onAnswer(false) on every other way of closing; nothing runs once `context` is gone.
+void askConfirmationAnswer(
+    QWidget* context, const Confirmation& confirmation, std::function<void(bool confirmed)> onAnswer);
 
 } // namespace zantiro
