@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/picker/searchable_picker.h"
+#include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/navigator.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -60,7 +62,11 @@ class TestQuotationWorkflow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { AppTheme::apply(*qApp); }
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
     void init()
     {
         m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
@@ -501,7 +507,7 @@ void TestQuotationWorkflow::listRowsShowWhatTheServerSent()
     const QList<GenericListCell> shown = QuotationListFormat::rowCells(rows(list).first());
     QStringList texts;
     for (int i = 0; i < 6; ++i)
-        texts << shown.at(i).text();
+        texts << shown.at(i).text().remove(QChar(0x2066)).remove(QChar(0x2069));
     QCOMPARE(texts, cells);
     QVERIFY(list->findChild<QWidget*>(QStringLiteral("quotationRowPdf")));
 }
@@ -732,17 +738,17 @@ void TestQuotationWorkflow::pathFromTheMenuThroughTheChain()
 
 void TestQuotationWorkflow::screenshots_data()
 {
-    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("French") << Qt::LeftToRight << "fr";
-    QTest::newRow("Arabic") << Qt::RightToLeft << "ar";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "fr";
+    QTest::newRow("Arabic") << QLocale(QLocale::Arabic) << "ar";
 }
 
 void TestQuotationWorkflow::screenshots()
 {
-    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QLocale, locale);
     QFETCH(QString, suffix);
-    QGuiApplication::setLayoutDirection(direction);
+    applyUiLocale(locale);
     QuotationPage* list = openList();
     QTRY_VERIFY(!rows(list).isEmpty());
     QCoreApplication::processEvents();
@@ -751,6 +757,7 @@ void TestQuotationWorkflow::screenshots()
     QTRY_VERIFY(page->headerCard()->client());
     QCoreApplication::processEvents();
     QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath("quotation_workflow_" + suffix + ".png")));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 QTEST_MAIN(TestQuotationWorkflow)

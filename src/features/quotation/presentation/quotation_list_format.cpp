@@ -34,7 +34,11 @@ const StatusLook* lookOf(const QString& status)
     return nullptr;
 }
 
-QString money(double amount) { return QString::number(amount, 'f', 3) + QStringLiteral(" DT"); }
+// Kept in reading order in a right-to-left window too.
+QString money(double amount)
+{
+    return QChar(0x2066) + QString::number(amount, 'f', 3) + QStringLiteral(" DT") + QChar(0x2069);
+}
 
 bool hasZone(const QString& text)
 {

@@ -176,6 +176,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     auto* view = new QPushButton(QStringLiteral("Voir"), box);
     view->setObjectName(QStringLiteral("quotationRowView"));
     view->setProperty("variant", QStringLiteral("outlined"));
+    view->setFixedHeight(32); // inside the row's height
     const std::optional<qint64> id = quotation.id;
     connect(view, &QPushButton::clicked, this, [self, id] {
         if (self)
@@ -204,6 +205,7 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     more->setToolTip(QStringLiteral("Actions"));
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("quotationRowMenuEntries"));
     menu->setProperty("quotationId", QVariant::fromValue(quotation.id.value_or(0)));

@@ -3,6 +3,7 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -436,6 +437,7 @@ QWidget* QuotationDetailPage::buildPrintBar()
     auto* glyph = new QLabel(frame);
     glyph->setPixmap(AppIcons::icon(AppIcon::print).pixmap(QSize(18, 18)));
     auto* title = new QLabel(QStringLiteral("Document PDF"), frame);
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
