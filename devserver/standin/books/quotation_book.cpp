@@ -248,7 +248,9 @@ QuotationBook::Prepared QuotationBook::prepareManufacturing(const QString& tenan
     QJsonObject* held = stored(tenant, id);
     if (!held)
         return {};
-    const auto refused = [](const char* why) { return Prepared { Outcome::refused, {}, QString::fromUtf8(why) }; };
+    const auto refused = [](const char* why) {
+        return Prepared { Outcome::refused, {}, QString::fromUtf8(why) };
+    };
     if (held->value(QLatin1StringView("status")).toString() != QLatin1StringView("ACCEPTED"))
         return refused("Seul un devis accepté peut passer en fabrication.");
     if (!held->value(QLatin1StringView("requiresManufacturing")).toBool())

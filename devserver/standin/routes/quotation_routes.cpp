@@ -166,9 +166,11 @@ public:
                 || quotation.value(QLatin1StringView("deliveryNoteId")).isDouble())
                 continue;
             const QJsonObject sale = m_sales.addValidatedSale(tenant,
-                deliveryNoteOf(quotation, quotation.value(QLatin1StringView("clientId")).toInteger(), tenant));
+                deliveryNoteOf(
+                    quotation, quotation.value(QLatin1StringView("clientId")).toInteger(), tenant));
             m_quotations.markDelivered(tenant, quotation.value(QLatin1StringView("id")).toInteger(),
-                sale.value(QLatin1StringView("id")).toInteger(), sale.value(QLatin1StringView("documentNumber")));
+                sale.value(QLatin1StringView("id")).toInteger(),
+                sale.value(QLatin1StringView("documentNumber")));
         }
     }
 
@@ -204,8 +206,8 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
                           : notFound(request);
             });
     }
-    server.route("PUT", base + QStringLiteral("/{id}/prepare-manufacturing"),
-        [&book](const HttpRequest& request) {
+    server.route(
+        "PUT", base + QStringLiteral("/{id}/prepare-manufacturing"), [&book](const HttpRequest& request) {
             const std::optional<qint64> id = idOf(request);
             const QuotationBook::Prepared prepared
                 = id ? book.prepareManufacturing(tenantOf(request), *id) : QuotationBook::Prepared {};
@@ -233,9 +235,11 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
                 return refusedStep(*refused, request);
             const qint64 clientId = request.jsonObject().value(QLatin1StringView("clientId")).toInteger();
             if (clientId <= 0 || !clients.find(tenant, clientId))
-                return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Client introuvable."),
-                    QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-            const QJsonObject sale = sales.addValidatedSale(tenant, deliveryNoteOf(*quotation, clientId, tenant));
+                return Answer::problem(400, QStringLiteral("Bad Request"),
+                    QStringLiteral("Client introuvable."), QStringLiteral("VALIDATION_ERROR"),
+                    request.rawPath);
+            const QJsonObject sale
+                = sales.addValidatedSale(tenant, deliveryNoteOf(*quotation, clientId, tenant));
             book.markDelivered(tenant, *id, sale.value(QLatin1StringView("id")).toInteger(),
                 sale.value(QLatin1StringView("documentNumber")));
             return Answer::json(201, sale);
@@ -253,11 +257,10 @@ void registerQuotationRoutes(StandinServer& server)
     auto deliveries = std::make_shared<DemoDeliveries>(book, server.book<SalesBook>());
     registerWorkflowRoutes(server, book, base, deliveries);
 
-    server.route("POST", base + QStringLiteral("/search"),
-        [&book, deliveries](const HttpRequest& request) {
-            deliveries->ensure(tenantOf(request));
-            return search(book, request);
-        });
+    server.route("POST", base + QStringLiteral("/search"), [&book, deliveries](const HttpRequest& request) {
+        deliveries->ensure(tenantOf(request));
+        return search(book, request);
+    });
     server.route("GET", base + QStringLiteral("/{id}"), [&book, deliveries](const HttpRequest& request) {
         deliveries->ensure(tenantOf(request));
         const std::optional<qint64> id = idOf(request);

@@ -285,16 +285,26 @@ void TestQuotationService::stepsFollowTheChain_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("after"); // empty: refused with a 409, unchanged
 
-    QTest::newRow("draft sent") << qint64(1) << "send" << "SENT";
-    QTest::newRow("draft not accepted") << qint64(1) << "accept" << "";
-    QTest::newRow("sent accepted") << qint64(9) << "accept" << "ACCEPTED";
-    QTest::newRow("sent not sent again") << qint64(9) << "send" << "";
-    QTest::newRow("draft rejected") << qint64(1) << "reject" << "REJECTED";
-    QTest::newRow("accepted canceled") << qint64(15) << "cancel" << "CANCELED";
-    QTest::newRow("prepared not canceled") << qint64(17) << "cancel" << "";
-    QTest::newRow("delivered not rejected") << qint64(18) << "reject" << "";
-    QTest::newRow("rejected not canceled") << qint64(25) << "cancel" << "";
-    QTest::newRow("canceled not rejected") << qint64(28) << "reject" << "";
+    QTest::newRow("draft sent") << qint64(1) << "send"
+                                << "SENT";
+    QTest::newRow("draft not accepted") << qint64(1) << "accept"
+                                        << "";
+    QTest::newRow("sent accepted") << qint64(9) << "accept"
+                                   << "ACCEPTED";
+    QTest::newRow("sent not sent again") << qint64(9) << "send"
+                                         << "";
+    QTest::newRow("draft rejected") << qint64(1) << "reject"
+                                    << "REJECTED";
+    QTest::newRow("accepted canceled") << qint64(15) << "cancel"
+                                       << "CANCELED";
+    QTest::newRow("prepared not canceled") << qint64(17) << "cancel"
+                                           << "";
+    QTest::newRow("delivered not rejected") << qint64(18) << "reject"
+                                            << "";
+    QTest::newRow("rejected not canceled") << qint64(25) << "cancel"
+                                           << "";
+    QTest::newRow("canceled not rejected") << qint64(28) << "reject"
+                                           << "";
 }
 
 void TestQuotationService::stepsFollowTheChain()
@@ -328,7 +338,8 @@ void TestQuotationService::preparationMakesOrdersOnce_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("two lines") << qint64(16) << 2 << "";
-    QTest::newRow("already prepared") << qint64(17) << -1 << "La fabrication a déjà été préparée pour ce devis.";
+    QTest::newRow("already prepared")
+        << qint64(17) << -1 << "La fabrication a déjà été préparée pour ce devis.";
     QTest::newRow("no manufacturing") << qint64(15) << -1 << "Ce devis ne nécessite aucune fabrication.";
     QTest::newRow("a draft") << qint64(31) << -1 << "Seul un devis accepté peut passer en fabrication.";
 }
@@ -373,7 +384,8 @@ void TestQuotationService::aDeliveryNoteIsStoredOnceInTheSalesBook()
     QCOMPARE(again->status(), std::optional<int>(409));
     const std::optional<ApiError> noDepot = apiErrorOf(m_f->controller().issueDeliveryNote(20, 3));
     QVERIFY(noDepot);
-    QCOMPARE(noDepot->toUserMessage(), QStringLiteral("Veuillez sélectionner un dépôt avant de créer le BL."));
+    QCOMPARE(
+        noDepot->toUserMessage(), QStringLiteral("Veuillez sélectionner un dépôt avant de créer le BL."));
     const std::optional<ApiError> notPrepared = apiErrorOf(m_f->controller().issueDeliveryNote(16, 3));
     QVERIFY(notPrepared);
     QCOMPARE(notPrepared->status(), std::optional<int>(409));
@@ -388,7 +400,8 @@ void TestQuotationService::demoDeliveredQuotationsOpenTheirDeliveryNote()
         = m_f->server.book<standin::SalesBook>().find(kTenant, *quotation.deliveryNoteId);
     QVERIFY(note);
     QCOMPARE(note->value("quotationId").toInteger(), 18);
-    QCOMPARE(QJsonValue(note->value("documentNumber")).toString(), quotation.deliveryNoteNumber.value_or(QString()));
+    QCOMPARE(QJsonValue(note->value("documentNumber")).toString(),
+        quotation.deliveryNoteNumber.value_or(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestQuotationService)

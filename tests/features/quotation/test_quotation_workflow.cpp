@@ -19,10 +19,10 @@
 #include "features/quotation/presentation/quotation_filters.h"
 #include "features/quotation/presentation/quotation_list_format.h"
 #include "features/quotation/presentation/quotation_page.h"
-#include "standin/books/quotation_book.h"
-#include "standin/demo_data.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/quotation/public/quotation_providers.h"
+#include "standin/books/quotation_book.h"
+#include "standin/demo_data.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/snackbar_probe.h"
@@ -74,9 +74,9 @@ private slots:
         m_features = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
         registerQuotationFeature(*m_features);
         // The pages the workflow opens, as plain pages that remember how they were opened.
-        for (const QString& route : { QStringLiteral("sellingDetail"),
-                 QString::fromLatin1(kManufacturingOrderDetailRoute),
-                 QString::fromLatin1(kManufacturingOrdersRoute) })
+        for (const QString& route :
+            { QStringLiteral("sellingDetail"), QString::fromLatin1(kManufacturingOrderDetailRoute),
+                QString::fromLatin1(kManufacturingOrdersRoute) })
             m_features->addRoute(route, [this, route](const QVariantMap& arguments) {
                 m_opened.append({ route, arguments });
                 auto page = std::make_unique<QWidget>();
@@ -164,7 +164,8 @@ private:
         [&] { QTRY_VERIFY((shown = dialog(name)) && shown->isVisible()); }();
         if (!shown)
             return;
-        QTest::mouseClick(shown->findChild<QPushButton*>(name + (confirm ? "_confirm" : "_cancel")), Qt::LeftButton);
+        QTest::mouseClick(
+            shown->findChild<QPushButton*>(name + (confirm ? "_confirm" : "_cancel")), Qt::LeftButton);
     }
     QStringList buttonTexts(QuotationDetailPage* page) const
     {
@@ -221,18 +222,30 @@ void TestQuotationWorkflow::statusSteps_data()
 
     const QStringList draft { "Enregistrer", "Envoyer" };
     const QStringList sent { "Accepter", "Refuser", "Annuler" };
-    QTest::newRow("send dismissed") << qint64(1) << "Envoyer" << "quotationSendDialog" << "Annuler"
+    QTest::newRow("send dismissed") << qint64(1) << "Envoyer"
+                                    << "quotationSendDialog"
+                                    << "Annuler"
                                     << "Envoyer" << false << "" << draft;
-    QTest::newRow("send") << qint64(1) << "Envoyer" << "quotationSendDialog" << "Annuler" << "Envoyer" << true
-                          << "Devis envoyé." << sent;
-    QTest::newRow("accept") << qint64(9) << "Accepter" << "quotationAcceptDialog" << "Annuler" << "Accepter"
-                            << true << "Devis accepté."
+    QTest::newRow("send") << qint64(1) << "Envoyer"
+                          << "quotationSendDialog"
+                          << "Annuler"
+                          << "Envoyer" << true << "Devis envoyé." << sent;
+    QTest::newRow("accept") << qint64(9) << "Accepter"
+                            << "quotationAcceptDialog"
+                            << "Annuler"
+                            << "Accepter" << true << "Devis accepté."
                             << QStringList { "Créer BL", "Refuser", "Annuler" };
-    QTest::newRow("reject") << qint64(9) << "Refuser" << "quotationRejectDialog" << "Annuler" << "Refuser"
-                            << true << "Devis refusé." << QStringList {};
-    QTest::newRow("cancel") << qint64(9) << "Annuler" << "quotationCancelDialog" << "Retour"
+    QTest::newRow("reject") << qint64(9) << "Refuser"
+                            << "quotationRejectDialog"
+                            << "Annuler"
+                            << "Refuser" << true << "Devis refusé." << QStringList {};
+    QTest::newRow("cancel") << qint64(9) << "Annuler"
+                            << "quotationCancelDialog"
+                            << "Retour"
                             << "Confirmer annulation" << true << "Devis annulé." << QStringList {};
-    QTest::newRow("cancel dismissed") << qint64(9) << "Annuler" << "quotationCancelDialog" << "Retour"
+    QTest::newRow("cancel dismissed") << qint64(9) << "Annuler"
+                                      << "quotationCancelDialog"
+                                      << "Retour"
                                       << "Confirmer annulation" << false << "" << sent;
 }
 
@@ -263,8 +276,10 @@ void TestQuotationWorkflow::statusSteps()
     if (confirm) {
         // The step, then the reading.
         const QList<standin::HttpRequest> log = m_f->server.requests();
-        const auto step = std::find_if(log.cbegin(), log.cend(), [](const auto& r) { return r.method == "PUT"; });
-        const auto read = std::find_if(step, log.cend(), [&](const auto& r) { return r.method == "GET" && r.path == path; });
+        const auto step
+            = std::find_if(log.cbegin(), log.cend(), [](const auto& r) { return r.method == "PUT"; });
+        const auto read = std::find_if(
+            step, log.cend(), [&](const auto& r) { return r.method == "GET" && r.path == path; });
         QVERIFY(read != log.cend());
         QCOMPARE(shownSnackbar(page), message);
     }
@@ -292,7 +307,8 @@ void TestQuotationWorkflow::preparationKeepsItsOrders_data()
     QTest::addColumn<qint64>("value"); // 0: the first order's id
 
     QTest::newRow("two orders") << qint64(16) << "2 ordre(s) de fabrication créé(s)."
-                                << QString::fromLatin1(kManufacturingOrdersRoute) << "quotationId" << qint64(16);
+                                << QString::fromLatin1(kManufacturingOrdersRoute) << "quotationId"
+                                << qint64(16);
     QTest::newRow("one order") << qint64(23) << "1 ordre(s) de fabrication créé(s)."
                                << QString::fromLatin1(kManufacturingOrderDetailRoute) << "id" << qint64(0);
     // Prepared before this visit: nothing held, this quotation's list opens.
@@ -393,7 +409,8 @@ void TestQuotationWorkflow::deliveryNoteOpensTheSaleEditorThenShowsItself()
 
 void TestQuotationWorkflow::theClientDialogFiltersWhatItLoadedAndNeedsAClient()
 {
-    auto* dialog = new QuotationDeliveryClientDialog(*m_f->container, m_f->scheduler, std::nullopt, m_navigator.get());
+    auto* dialog
+        = new QuotationDeliveryClientDialog(*m_f->container, m_f->scheduler, std::nullopt, m_navigator.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
@@ -447,7 +464,8 @@ void TestQuotationWorkflow::cardsFollowTheQuotation()
     QVERIFY(!page->linkedDocs());
     if (pdf)
         QCOMPARE(page->printActions()->offeredActions(),
-            (QList<PrintAction> { PrintAction::preview, PrintAction::print, PrintAction::download, PrintAction::share }));
+            (QList<PrintAction> {
+                PrintAction::preview, PrintAction::print, PrintAction::download, PrintAction::share }));
 }
 
 void TestQuotationWorkflow::pdfNamesAndTitles_data()
@@ -456,8 +474,10 @@ void TestQuotationWorkflow::pdfNamesAndTitles_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("numbered") << std::optional<QString>("DEV-0007") << "devis-DEV-0007.pdf" << "Devis DEV-0007";
-    QTest::newRow("no number") << std::optional<QString>() << "devis-12.pdf" << "Devis #12";
+    QTest::newRow("numbered") << std::optional<QString>("DEV-0007") << "devis-DEV-0007.pdf"
+                              << "Devis DEV-0007";
+    QTest::newRow("no number") << std::optional<QString>() << "devis-12.pdf"
+                               << "Devis #12";
 }
 
 void TestQuotationWorkflow::pdfNamesAndTitles()
@@ -486,13 +506,18 @@ void TestQuotationWorkflow::listRowsShowWhatTheServerSent_data()
     full.insert("warehouseName", "Dépôt");
     full.insert("quotationDate", "2026-01-05");
     full.insert("depositAmount", 3);
-    QTest::newRow("full") << full << QStringList { "05/01/2026", "DV-1", "Sami", "Lac • Dépôt", "10.500 DT", "3.000 DT" };
+    QTest::newRow("full") << full
+                          << QStringList { "05/01/2026", "DV-1", "Sami", "Lac • Dépôt", "10.500 DT",
+                                 "3.000 DT" };
     QJsonObject text = bare;
     text.insert("quotationDate", "le 5 janvier");
-    QTest::newRow("not a date") << text << QStringList { "le 5 janvier", "-", "Client #5", "-", "10.500 DT", "0.000 DT" };
+    QTest::newRow("not a date") << text
+                                << QStringList { "le 5 janvier", "-", "Client #5", "-", "10.500 DT",
+                                       "0.000 DT" };
     QJsonObject zoned = bare;
     zoned.insert("quotationDate", "2026-01-05T23:30:00-02:00");
-    QTest::newRow("zoned") << zoned << QStringList { "06/01/2026", "-", "Client #5", "-", "10.500 DT", "0.000 DT" };
+    QTest::newRow("zoned") << zoned
+                           << QStringList { "06/01/2026", "-", "Client #5", "-", "10.500 DT", "0.000 DT" };
 }
 
 void TestQuotationWorkflow::listRowsShowWhatTheServerSent()
@@ -500,8 +525,9 @@ void TestQuotationWorkflow::listRowsShowWhatTheServerSent()
     QFETCH(QJsonObject, record);
     QFETCH(QStringList, cells);
     m_f->server.answerWith("POST", kBase + "/search",
-        standin::Answer::json(200, QJsonObject { { "content", QJsonArray { record } }, { "totalPages", 1 },
-                                       { "totalElements", 1 }, { "number", 0 }, { "size", 20 } }));
+        standin::Answer::json(200,
+            QJsonObject { { "content", QJsonArray { record } }, { "totalPages", 1 }, { "totalElements", 1 },
+                { "number", 0 }, { "size", 20 } }));
     QuotationPage* list = openList();
     QTRY_COMPARE(rows(list).size(), 1);
     const QList<GenericListCell> shown = QuotationListFormat::rowCells(rows(list).first());
@@ -531,7 +557,8 @@ void TestQuotationWorkflow::statusFilterReloadsPageZero()
     QCOMPARE(chip->text(), QStringLiteral("Statut : Accepté"));
 
     // Removing the chip, then "Tous": page 0 without a status.
-    QTest::mouseClick(list->findChild<QToolButton*>(QStringLiteral("quotationStatusChipDelete")), Qt::LeftButton);
+    QTest::mouseClick(
+        list->findChild<QToolButton*>(QStringLiteral("quotationStatusChipDelete")), Qt::LeftButton);
     QTRY_COMPARE(count("POST", kBase + "/search"), before + 2);
     standin::HttpRequest last = m_f->server.requestsTo(kBase + "/search").last();
     QVERIFY(!last.json().object().contains("status"));
@@ -590,8 +617,9 @@ void TestQuotationWorkflow::menuEntriesFollowTheChain()
     awaitTask(m_f->container->notifier(quotationControllerProvider)->findById(id));
     const QJsonObject held = stored(id);
     m_f->server.answerWith("POST", kBase + "/search",
-        standin::Answer::json(200, QJsonObject { { "content", QJsonArray { held } }, { "totalPages", 1 },
-                                       { "totalElements", 1 }, { "number", 0 }, { "size", 20 } }));
+        standin::Answer::json(200,
+            QJsonObject { { "content", QJsonArray { held } }, { "totalPages", 1 }, { "totalElements", 1 },
+                { "number", 0 }, { "size", 20 } }));
     QuotationPage* list = openList();
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = rowMenu(list, id)));
@@ -631,7 +659,8 @@ void TestQuotationWorkflow::listDeliveryNoteReloadsTwice()
     QuotationPage* list = openList();
     list->setStatus(QStringLiteral("ACCEPTED"));
     QTRY_VERIFY(!list->list()->isLoading());
-    const auto at15 = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& q) { return q.id == 15; });
+    const auto at15
+        = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& q) { return q.id == 15; });
     QVERIFY(at15 != rows(list).cend());
     const Quotation q = *at15;
     const int key = list->list()->reloadKey();
@@ -639,13 +668,20 @@ void TestQuotationWorkflow::listDeliveryNoteReloadsTwice()
     answer("quotationListDeliveryDialog", true);
     QTRY_COMPARE(m_opened.size(), 1);
     // Its own client, without a question.
-    QCOMPARE(m_f->server.requestsTo(kBase + "/15/delivery-note").last().json().object().value("clientId").toInteger(), 5);
+    QCOMPARE(m_f->server.requestsTo(kBase + "/15/delivery-note")
+                 .last()
+                 .json()
+                 .object()
+                 .value("clientId")
+                 .toInteger(),
+        5);
     QCOMPARE(m_opened.last().arguments.value("quotationId").toLongLong(), 15);
     QCOMPARE(list->list()->reloadKey(), key + 1);
     m_navigator->pop();
     QTRY_COMPARE(list->list()->reloadKey(), key + 2);
     QTRY_VERIFY(!list->list()->isLoading());
-    const auto reloaded = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& r) { return r.id == 15; });
+    const auto reloaded
+        = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& r) { return r.id == 15; });
     QVERIFY(reloaded != rows(list).cend() && reloaded->deliveryNoteIssued);
 }
 
@@ -661,7 +697,8 @@ void TestQuotationWorkflow::listGuardsSendNothing()
     noDepot.id = 20;
     noDepot.status = "ACCEPTED";
     list->createDeliveryNote(noDepot);
-    QCOMPARE(shownSnackbar(list), QStringLiteral("Dépôt manquant sur ce devis. Ouvrez le devis pour le renseigner."));
+    QCOMPARE(shownSnackbar(list),
+        QStringLiteral("Dépôt manquant sur ce devis. Ouvrez le devis pour le renseigner."));
     QVERIFY(m_navigator->findChildren<QDialog*>().isEmpty());
     QVERIFY(puts().isEmpty());
     QCOMPARE(count("DELETE", kBase + "/9"), 0);
@@ -756,7 +793,8 @@ void TestQuotationWorkflow::screenshots()
     QuotationDetailPage* page = open(17);
     QTRY_VERIFY(page->headerCard()->client());
     QCoreApplication::processEvents();
-    QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath("quotation_workflow_" + suffix + ".png")));
+    QVERIFY(
+        m_navigator->grab().save(QDir(testOutputDir()).filePath("quotation_workflow_" + suffix + ".png")));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 

@@ -38,8 +38,8 @@ QuotationStatusFilter quotationStatusOf(const QComboBox* dropDown)
     return code.isEmpty() ? QuotationStatusFilter() : QuotationStatusFilter(code);
 }
 
-DesktopQuotationFilters::DesktopQuotationFilters(
-    const QuotationStatusFilter& current, std::function<void(QuotationStatusFilter)> onChosen, QWidget* parent)
+DesktopQuotationFilters::DesktopQuotationFilters(const QuotationStatusFilter& current,
+    std::function<void(QuotationStatusFilter)> onChosen, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("desktopQuotationFilters"));

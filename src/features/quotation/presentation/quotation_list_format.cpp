@@ -46,7 +46,8 @@ bool hasZone(const QString& text)
     if (time < 0)
         return false;
     const QString tail = text.mid(time);
-    return tail.endsWith(QLatin1Char('Z')) || tail.contains(QLatin1Char('+')) || tail.contains(QLatin1Char('-'));
+    return tail.endsWith(QLatin1Char('Z')) || tail.contains(QLatin1Char('+'))
+        || tail.contains(QLatin1Char('-'));
 }
 
 } // namespace

@@ -43,10 +43,12 @@ std::optional<Confirmation> confirmationOf(const QString& operation, const QStri
     if (operation == QLatin1StringView("accept"))
         return Confirmation { QStringLiteral("Accepter le devis"),
             QStringLiteral("Accepter ") + n + QStringLiteral(" ?\nCette action engage le client."),
-            QStringLiteral("Accepter"), QStringLiteral("Annuler"), QStringLiteral("quotationListAcceptDialog") };
+            QStringLiteral("Accepter"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListAcceptDialog") };
     if (operation == QLatin1StringView("reject"))
-        return Confirmation { QStringLiteral("Refuser le devis"), QStringLiteral("Refuser ") + n + QStringLiteral(" ?"),
-            QStringLiteral("Refuser"), QStringLiteral("Annuler"), QStringLiteral("quotationListRejectDialog"), true };
+        return Confirmation { QStringLiteral("Refuser le devis"),
+            QStringLiteral("Refuser ") + n + QStringLiteral(" ?"), QStringLiteral("Refuser"),
+            QStringLiteral("Annuler"), QStringLiteral("quotationListRejectDialog"), true };
     if (operation == QLatin1StringView("cancel"))
         return Confirmation { QStringLiteral("Annuler le devis"),
             QStringLiteral("Annuler ") + n + QStringLiteral(" ?\nCette action est irréversible."),
@@ -56,7 +58,8 @@ std::optional<Confirmation> confirmationOf(const QString& operation, const QStri
         return Confirmation { QStringLiteral("Préparer la fabrication"),
             QStringLiteral("Cette action créera les ordres de fabrication pour ce devis.\n"
                            "Elle est irréversible. Confirmer ?"),
-            QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationListPrepareDialog") };
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListPrepareDialog") };
     return std::nullopt;
 }
 
@@ -98,7 +101,8 @@ GenericListPage<Quotation>::Params QuotationPage::params()
         return controller->searchPage(
             page, size, status, query.isEmpty() ? std::nullopt : std::optional<QString>(query));
     };
-    p.fetchPage = [controller, status](int page, int size) { return controller->searchPage(page, size, status); };
+    p.fetchPage
+        = [controller, status](int page, int size) { return controller->searchPage(page, size, status); };
     p.columns = { QStringLiteral("Date"), QStringLiteral("N° Devis"), QStringLiteral("Client"),
         QStringLiteral("Projet / Dépôt"), QStringLiteral("Total TTC"), QStringLiteral("Acompte"),
         QStringLiteral("Statut"), QStringLiteral("Fab.") };
@@ -209,26 +213,28 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("quotationRowMenuEntries"));
     menu->setProperty("quotationId", QVariant::fromValue(quotation.id.value_or(0)));
-    const auto entry = [&](const QString& label, const char* value, bool enabled, std::optional<AppIcon> icon) {
-        QAction* action = icon ? menu->addAction(AppIcons::icon(*icon), label) : menu->addAction(label);
-        action->setObjectName(QStringLiteral("quotationMenu_") + QLatin1StringView(value));
-        action->setData(QString::fromLatin1(value));
-        action->setEnabled(enabled);
-        const QString chosen = QString::fromLatin1(value);
-        connect(action, &QAction::triggered, this, [self, quotation, chosen] {
-            if (self)
-                self->onAction(quotation, chosen);
-        });
-    };
+    const auto entry
+        = [&](const QString& label, const char* value, bool enabled, std::optional<AppIcon> icon) {
+              QAction* action = icon ? menu->addAction(AppIcons::icon(*icon), label) : menu->addAction(label);
+              action->setObjectName(QStringLiteral("quotationMenu_") + QLatin1StringView(value));
+              action->setData(QString::fromLatin1(value));
+              action->setEnabled(enabled);
+              const QString chosen = QString::fromLatin1(value);
+              connect(action, &QAction::triggered, this, [self, quotation, chosen] {
+                  if (self)
+                      self->onAction(quotation, chosen);
+              });
+          };
     entry(QStringLiteral("Envoyer"), "send", quotation.isDraft(), std::nullopt);
     entry(QStringLiteral("Accepter"), "accept", quotation.hasStatus(u"SENT"), std::nullopt);
     entry(QStringLiteral("Refuser"), "reject", quotation.canCancel(), std::nullopt);
     entry(QStringLiteral("Annuler"), "cancel", quotation.canCancel(), std::nullopt);
     menu->addSeparator();
-    entry(QStringLiteral("Préparer fabrication"), "prepare", quotation.canPrepareManufacturing(), AppIcon::factory);
+    entry(QStringLiteral("Préparer fabrication"), "prepare", quotation.canPrepareManufacturing(),
+        AppIcon::factory);
     entry(QStringLiteral("Créer BL"), "createBl", quotation.canCreateDeliveryNoteDirect(), AppIcon::delivery);
-    entry(QStringLiteral("Voir BL"), "viewBl", quotation.deliveryNoteIssued && quotation.deliveryNoteId.has_value(),
-        AppIcon::delivery);
+    entry(QStringLiteral("Voir BL"), "viewBl",
+        quotation.deliveryNoteIssued && quotation.deliveryNoteId.has_value(), AppIcon::delivery);
     menu->addSeparator();
     entry(QStringLiteral("Supprimer"), "delete", quotation.isDraft(), AppIcon::remove);
     more->setMenu(menu);
@@ -295,7 +301,7 @@ QCoro::Task<> QuotationPage::statusOperation(qint64 id, QString operation)
     QCoro::Task<> step = operation == QLatin1StringView("send") ? m_controller.send(id)
         : operation == QLatin1StringView("accept")              ? m_controller.accept(id)
         : operation == QLatin1StringView("reject")              ? m_controller.reject(id)
-                                                                 : m_controller.cancel(id);
+                                                                : m_controller.cancel(id);
     co_await step;
     if (!self)
         co_return;
@@ -314,8 +320,10 @@ void QuotationPage::deleteQuotation(const Quotation& quotation)
     const qint64 id = *quotation.id;
     QPointer<QuotationPage> self = this;
     askConfirmation(this,
-        { QStringLiteral("Confirmation"), QStringLiteral("Supprimer le devis ") + numberOf(quotation) + QStringLiteral(" ?"),
-            QStringLiteral("Supprimer"), QStringLiteral("Annuler"), QStringLiteral("quotationListDeleteDialog"), true },
+        { QStringLiteral("Confirmation"),
+            QStringLiteral("Supprimer le devis ") + numberOf(quotation) + QStringLiteral(" ?"),
+            QStringLiteral("Supprimer"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListDeleteDialog"), true },
         [self, id] {
             if (!self)
                 return;
@@ -352,7 +360,8 @@ void QuotationPage::createDeliveryNote(const Quotation& quotation)
         { QStringLiteral("Créer le bon de livraison"),
             QStringLiteral("Créer un BL directement à partir du devis ") + numberOf(quotation)
                 + QStringLiteral(" ?\nCette action ne créera pas d'ordre de fabrication."),
-            QStringLiteral("Créer BL"), QStringLiteral("Annuler"), QStringLiteral("quotationListDeliveryDialog") },
+            QStringLiteral("Créer BL"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListDeliveryDialog") },
         [self, id, clientId] {
             if (!self || self->m_busy)
                 return;

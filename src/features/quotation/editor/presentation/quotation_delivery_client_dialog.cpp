@@ -15,9 +15,9 @@ namespace zantiro {
 
 QString QuotationDeliveryClientDialog::clientLabel(const Client& client)
 {
-    const QString names
-        = QString(client.firstName.value_or(QString()) + QLatin1Char(' ') + client.lastName.value_or(QString()))
-              .trimmed();
+    const QString names = QString(
+        client.firstName.value_or(QString()) + QLatin1Char(' ') + client.lastName.value_or(QString()))
+                              .trimmed();
     const QString company = client.companyName.value_or(QString());
     if (names.isEmpty())
         return company;
@@ -68,7 +68,8 @@ QuotationDeliveryClientDialog::QuotationDeliveryClientDialog(
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("deliveryClientCancel"));
     m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_create = new QPushButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"), this);
+    m_create
+        = new QPushButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"), this);
     m_create->setObjectName(QStringLiteral("deliveryClientCreate"));
     m_create->setDefault(true);
     buttons->addWidget(m_cancel);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "features/clients/public/client.h"
+#include "features/manufacturing/public/manufacturing_order.h"
 #include "features/quotation/editor/presentation/quotation_status_actions.h"
 #include "features/quotation/editor/quotation_draft.h"
 #include "features/quotation/editor/quotation_quick_add_args.h"
-#include "features/clients/public/client.h"
-#include "features/manufacturing/public/manufacturing_order.h"
 #include "features/quotation/public/quotation.h"
 
 #include <QCoroTask>

@@ -45,22 +45,28 @@ StatusStepTexts statusStepTexts(QuotationAction action, const QString& n)
 {
     switch (action) {
     case QuotationAction::send:
-        return { { QStringLiteral("Envoyer le devis"), QStringLiteral("Envoyer le devis ") + n + QStringLiteral(" au client ?"),
-                     QStringLiteral("Envoyer"), QStringLiteral("Annuler"), QStringLiteral("quotationSendDialog") },
+        return { { QStringLiteral("Envoyer le devis"),
+                     QStringLiteral("Envoyer le devis ") + n + QStringLiteral(" au client ?"),
+                     QStringLiteral("Envoyer"), QStringLiteral("Annuler"),
+                     QStringLiteral("quotationSendDialog") },
             QStringLiteral("Devis envoyé.") };
     case QuotationAction::accept:
         return { { QStringLiteral("Accepter le devis"),
-                     QStringLiteral("Accepter le devis ") + n + QStringLiteral(" ?\nCette action engage le client."),
-                     QStringLiteral("Accepter"), QStringLiteral("Annuler"), QStringLiteral("quotationAcceptDialog") },
+                     QStringLiteral("Accepter le devis ") + n
+                         + QStringLiteral(" ?\nCette action engage le client."),
+                     QStringLiteral("Accepter"), QStringLiteral("Annuler"),
+                     QStringLiteral("quotationAcceptDialog") },
             QStringLiteral("Devis accepté.") };
     case QuotationAction::reject:
-        return { { QStringLiteral("Refuser le devis"), QStringLiteral("Refuser le devis ") + n + QStringLiteral(" ?"),
-                     QStringLiteral("Refuser"), QStringLiteral("Annuler"), QStringLiteral("quotationRejectDialog"),
-                     true },
+        return { { QStringLiteral("Refuser le devis"),
+                     QStringLiteral("Refuser le devis ") + n + QStringLiteral(" ?"),
+                     QStringLiteral("Refuser"), QStringLiteral("Annuler"),
+                     QStringLiteral("quotationRejectDialog"), true },
             QStringLiteral("Devis refusé.") };
     default:
         return { { QStringLiteral("Annuler le devis"),
-                     QStringLiteral("Annuler le devis ") + n + QStringLiteral(" ?\nCette action est irréversible."),
+                     QStringLiteral("Annuler le devis ") + n
+                         + QStringLiteral(" ?\nCette action est irréversible."),
                      QStringLiteral("Confirmer annulation"), QStringLiteral("Retour"),
                      QStringLiteral("quotationCancelDialog"), true },
             QStringLiteral("Devis annulé.") };
@@ -145,8 +151,8 @@ void QuotationDetailPage::runAction(QuotationAction action)
     m_busy.actionRunning = true;
     refreshStatusActions();
     QPointer<QuotationDetailPage> self = this;
-    askConfirmationAnswer(this, statusStepTexts(action, numberOf(*m_quotation)).question,
-        [self, action](bool confirmed) {
+    askConfirmationAnswer(
+        this, statusStepTexts(action, numberOf(*m_quotation)).question, [self, action](bool confirmed) {
             if (self)
                 self->finishStatusStep(action, confirmed);
         });
@@ -198,7 +204,8 @@ void QuotationDetailPage::readAgainQuietly()
 {
     if (!m_quotation || !m_quotation->id)
         return;
-    startTask(this, readAgain(*m_quotation->id), [] {}, [](const std::exception_ptr&) {});
+    startTask(
+        this, readAgain(*m_quotation->id), [] {}, [](const std::exception_ptr&) {});
 }
 
 // The status, flags and delivery-note reference change; the lines and header texts stay as shown.
@@ -229,7 +236,8 @@ void QuotationDetailPage::prepareManufacturing()
         { QStringLiteral("Préparer la fabrication"),
             QStringLiteral("Cette action créera les ordres de fabrication pour ce devis.\n"
                            "Elle est irréversible. Confirmer ?"),
-            QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationPrepareDialog") },
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationPrepareDialog") },
         [self, id] {
             if (!self || self->m_busy.preparingManufacturing)
                 return;
@@ -280,7 +288,8 @@ void QuotationDetailPage::createDeliveryNoteDirect()
         { QStringLiteral("Créer bon de livraison direct"),
             QStringLiteral("Créer un bon de livraison directement depuis ce devis ?\n"
                            "Cette action ne créera pas d'ordre de fabrication."),
-            QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationDeliveryDialog") },
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationDeliveryDialog") },
         [self, id] {
             if (!self)
                 return;
@@ -305,9 +314,8 @@ void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Clien
     auto* dialog = new QuotationDeliveryClientDialog(m_container, m_scheduler, m_header->client(), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QDialog::finished, this, [dialog, chosen = std::move(onChosen)](int) {
-        chosen(dialog->chosen());
-    });
+    connect(dialog, &QDialog::finished, this,
+        [dialog, chosen = std::move(onChosen)](int) { chosen(dialog->chosen()); });
     dialog->open();
     dialog->picker()->display()->setFocus();
 }
@@ -352,8 +360,8 @@ void QuotationDetailPage::viewOrders()
             { { QStringLiteral("id"), *m_orders.first().id } });
         return;
     }
-    nav->pushRoute(
-        QString::fromLatin1(kManufacturingOrdersRoute), { { QStringLiteral("quotationId"), *m_quotation->id } });
+    nav->pushRoute(QString::fromLatin1(kManufacturingOrdersRoute),
+        { { QStringLiteral("quotationId"), *m_quotation->id } });
 }
 
 void QuotationDetailPage::viewDeliveryNote()
@@ -444,7 +452,8 @@ QWidget* QuotationDetailPage::buildPrintBar()
     heading->addWidget(glyph);
     heading->addWidget(title, 1);
     column->addLayout(heading);
-    std::shared_ptr<GenerateQuotationPdfUseCase> generate = m_container.read(generateQuotationPdfUseCaseProvider);
+    std::shared_ptr<GenerateQuotationPdfUseCase> generate
+        = m_container.read(generateQuotationPdfUseCaseProvider);
     const qint64 id = *m_quotation->id;
     PrintActionsWidget::Options options;
     options.loadBytes = [generate, id] { return generate->call(id); };
