@@ -180,7 +180,9 @@ QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
     auto* view = new QPushButton(QStringLiteral("Voir"), box);
     view->setObjectName(QStringLiteral("quotationRowView"));
     view->setProperty("variant", QStringLiteral("outlined"));
-    view->setFixedHeight(32); // inside the row's height
+    // Compact, inside the row's height.
+    view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
+    view->setFixedHeight(32);
     const std::optional<qint64> id = quotation.id;
     connect(view, &QPushButton::clicked, this, [self, id] {
         if (self)
