@@ -35,6 +35,11 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     confirm->setObjectName(confirmation.objectName + QStringLiteral("_confirm"));
     if (confirmation.destructive)
         confirm->setProperty("variant", QStringLiteral("destructive"));
+    if (!confirmation.confirmIcon.isNull())
+        confirm->setIcon(confirmation.confirmIcon);
+    if (confirmation.confirmColor.isValid())
+        confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
+                                   .arg(confirmation.confirmColor.name()));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     column->addWidget(buttons);

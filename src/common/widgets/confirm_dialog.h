@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -17,6 +19,10 @@ struct Confirmation {
     QString objectName {};
     // The confirm button deletes or undoes something: drawn in the error colour.
     bool destructive = false;
+    // Drawn before the confirm button's label; none when null.
+    QIcon confirmIcon {};
+    // The confirm button filled in this colour (a warning's orange) when valid.
+    QColor confirmColor {};
 };
 
 // A window-modal question over the window of `context`: only the confirm button answers yes, the

@@ -48,7 +48,8 @@ std::optional<Confirmation> confirmationOf(const QString& operation, const QStri
     if (operation == QLatin1StringView("reject"))
         return Confirmation { QStringLiteral("Refuser le devis"),
             QStringLiteral("Refuser ") + n + QStringLiteral(" ?"), QStringLiteral("Refuser"),
-            QStringLiteral("Annuler"), QStringLiteral("quotationListRejectDialog"), true };
+            QStringLiteral("Annuler"), QStringLiteral("quotationListRejectDialog"), false, {},
+            QColor(0xF5, 0x7C, 0x00) };
     if (operation == QLatin1StringView("cancel"))
         return Confirmation { QStringLiteral("Annuler le devis"),
             QStringLiteral("Annuler ") + n + QStringLiteral(" ?\nCette action est irréversible."),
@@ -59,7 +60,8 @@ std::optional<Confirmation> confirmationOf(const QString& operation, const QStri
             QStringLiteral("Cette action créera les ordres de fabrication pour ce devis.\n"
                            "Elle est irréversible. Confirmer ?"),
             QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
-            QStringLiteral("quotationListPrepareDialog") };
+            QStringLiteral("quotationListPrepareDialog"), false,
+            AppIcons::icon(AppIcon::factory, Qt::white) };
     return std::nullopt;
 }
 
@@ -363,7 +365,8 @@ void QuotationPage::createDeliveryNote(const Quotation& quotation)
             QStringLiteral("Créer un BL directement à partir du devis ") + numberOf(quotation)
                 + QStringLiteral(" ?\nCette action ne créera pas d'ordre de fabrication."),
             QStringLiteral("Créer BL"), QStringLiteral("Annuler"),
-            QStringLiteral("quotationListDeliveryDialog") },
+            QStringLiteral("quotationListDeliveryDialog"), false,
+            AppIcons::icon(AppIcon::delivery, Qt::white) },
         [self, id, clientId] {
             if (!self || self->m_busy)
                 return;

@@ -35,6 +35,8 @@ namespace {
 
 QString numberOf(const Quotation& quotation) { return quotation.number.value_or(QString()); }
 
+const QColor kWarning(0xF5, 0x7C, 0x00);
+
 // The question before a status step, and what its success says.
 struct StatusStepTexts {
     Confirmation question;
@@ -61,7 +63,7 @@ StatusStepTexts statusStepTexts(QuotationAction action, const QString& n)
         return { { QStringLiteral("Refuser le devis"),
                      QStringLiteral("Refuser le devis ") + n + QStringLiteral(" ?"),
                      QStringLiteral("Refuser"), QStringLiteral("Annuler"),
-                     QStringLiteral("quotationRejectDialog"), true },
+                     QStringLiteral("quotationRejectDialog"), false, {}, kWarning },
             QStringLiteral("Devis refusé.") };
     default:
         return { { QStringLiteral("Annuler le devis"),
@@ -236,8 +238,8 @@ void QuotationDetailPage::prepareManufacturing()
         { QStringLiteral("Préparer la fabrication"),
             QStringLiteral("Cette action créera les ordres de fabrication pour ce devis.\n"
                            "Elle est irréversible. Confirmer ?"),
-            QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
-            QStringLiteral("quotationPrepareDialog") },
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationPrepareDialog"),
+            false, AppIcons::icon(AppIcon::factory, Qt::white) },
         [self, id] {
             if (!self || self->m_busy.preparingManufacturing)
                 return;
@@ -288,8 +290,8 @@ void QuotationDetailPage::createDeliveryNoteDirect()
         { QStringLiteral("Créer bon de livraison direct"),
             QStringLiteral("Créer un bon de livraison directement depuis ce devis ?\n"
                            "Cette action ne créera pas d'ordre de fabrication."),
-            QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
-            QStringLiteral("quotationDeliveryDialog") },
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationDeliveryDialog"),
+            false, AppIcons::icon(AppIcon::delivery, Qt::white) },
         [self, id] {
             if (!self)
                 return;
