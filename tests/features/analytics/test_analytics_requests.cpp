@@ -4,6 +4,7 @@
 #include "support/await_task.h"
 
 #include "core/state/provider_container.h"
+#include "core/ui/platform/pdf_bytes_document.h"
 #include "core/util/json_read.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 #include "features/analytics/public/analytics_repository.h"
@@ -11,6 +12,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QTest>
 #include <QTimer>
 
@@ -195,6 +198,12 @@ void TstAnalyticsRequests::reportsAskForTheirFormat()
     QCOMPARE(sent.path, QStringLiteral("/api/analytics/reports/%1.%2").arg(key, format));
     QCOMPARE(sent.header("Accept"), accept);
     QCOMPARE(queryOf(sent), kMarch);
+    if (format == QLatin1String("pdf")) {
+        const std::unique_ptr<QPdfDocument> document = openPdfBytes(bytes);
+        QCOMPARE(document->status(), QPdfDocument::Status::Ready);
+        QCOMPARE(document->pageCount(), 1);
+        QVERIFY(document->getAllText(0).text().contains(QStringLiteral("Stock bas")));
+    }
 }
 
 void TstAnalyticsRequests::rankingsAreCutAtTheSizeAsked()
