@@ -10,6 +10,7 @@
 #include "features/depots/presentation/public/depots_feature.h"
 #include "features/home/presentation/public/home_feature.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
+#include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/printing/presentation/public/printing_feature.h"
@@ -30,6 +31,13 @@ void registerPendingPages(FeatureContext& context)
     // The documents behind a stock movement: a receipt order (or a new one), a sale's ticket.
     context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Bon d'entrée"), true);
+    });
+    // The manufacturing orders a quotation's preparation made: one order, or a quotation's orders.
+    context.addRoute(QString::fromLatin1(kManufacturingOrderDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Ordre de fabrication"), true);
+    });
+    context.addRoute(QString::fromLatin1(kManufacturingOrdersRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Ordres de fabrication"), true);
     });
 }
 

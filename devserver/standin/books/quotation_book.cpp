@@ -79,6 +79,9 @@ QList<DemoQuotation> demoQuotations()
         { "CANCELED", 7, 4, nullptr, nullptr, 0, false, false, false, { { 43, 9, 0 } } },
         { "CANCELED", 20, 5, nullptr, nullptr, 30, false, false, false, { { 47, 12, 0 }, { 59, 12, 0 } } },
         { "CANCELED", 10, 1, nullptr, nullptr, 0, false, false, false, { { 53, 1, 0 } } },
+        // Newest: a draft to take along the whole chain, manufacturing included.
+        { "DRAFT", 10, 3, "Atelier sur mesure", "Ben Arous", 30, true, false, false,
+            { { 60, 4, 0 }, { 120, 4, 0 } } },
     };
 }
 
@@ -217,6 +220,98 @@ QuotationBook::Result QuotationBook::remove(const QString& tenant, qint64 id)
     return { Outcome::done, removed, {} };
 }
 
+QuotationBook::Result QuotationBook::step(
+    const QString& tenant, qint64 id, const QStringList& from, const QString& to)
+{
+    QJsonObject* held = stored(tenant, id);
+    if (!held)
+        return {};
+    const QString status = held->value(QLatin1StringView("status")).toString();
+    const bool closing = to == QLatin1StringView("REJECTED") || to == QLatin1StringView("CANCELED");
+    if (!from.contains(status) || (closing && !canClose(*held)))
+        return { Outcome::refused, {},
+            QStringLiteral("Action impossible : le devis est au statut %1.").arg(status) };
+    held->insert(QStringLiteral("status"), to);
+    return { Outcome::done, *held, {} };
+}
+
+bool QuotationBook::canClose(const QJsonObject& quotation)
+{
+    const QString status = quotation.value(QLatin1StringView("status")).toString();
+    return status != QLatin1StringView("REJECTED") && status != QLatin1StringView("CANCELED")
+        && !quotation.value(QLatin1StringView("deliveryNoteIssued")).toBool()
+        && !quotation.value(QLatin1StringView("manufacturingPrepared")).toBool();
+}
+
+QuotationBook::Prepared QuotationBook::prepareManufacturing(const QString& tenant, qint64 id)
+{
+    QJsonObject* held = stored(tenant, id);
+    if (!held)
+        return {};
+    const auto refused = [](const char* why) {
+        return Prepared { Outcome::refused, {}, QString::fromUtf8(why) };
+    };
+    if (held->value(QLatin1StringView("status")).toString() != QLatin1StringView("ACCEPTED"))
+        return refused("Seul un devis accepté peut passer en fabrication.");
+    if (!held->value(QLatin1StringView("requiresManufacturing")).toBool())
+        return refused("Ce devis ne nécessite aucune fabrication.");
+    if (held->value(QLatin1StringView("manufacturingPrepared")).toBool())
+        return refused("La fabrication a déjà été préparée pour ce devis.");
+    const QJsonValue warehouse = held->value(QLatin1StringView("warehouseId"));
+    if (!warehouse.isDouble())
+        return refused("Veuillez sélectionner un dépôt avant de préparer la fabrication.");
+    Company& company = m_companies[tenant];
+    QJsonArray orders;
+    for (const QJsonValue& value : held->value(QLatin1StringView("lines")).toArray()) {
+        const QJsonObject line = value.toObject();
+        const qint64 orderId = company.nextOrderId++;
+        orders.append(QJsonObject {
+            { QStringLiteral("id"), orderId },
+            { QStringLiteral("number"), QStringLiteral("OF-2026-%1").arg(orderId, 4, 10, QLatin1Char('0')) },
+            { QStringLiteral("quotationId"), id },
+            { QStringLiteral("productId"), line.value(QLatin1StringView("productId")) },
+            { QStringLiteral("productName"), line.value(QLatin1StringView("productName")) },
+            { QStringLiteral("warehouseId"), warehouse },
+            { QStringLiteral("warehouseName"), held->value(QLatin1StringView("warehouseName")) },
+            { QStringLiteral("quantityToProduce"), line.value(QLatin1StringView("quantity")) },
+            { QStringLiteral("quantityProduced"), 0 },
+            { QStringLiteral("status"), QStringLiteral("DRAFT") },
+            { QStringLiteral("lines"), QJsonArray() },
+        });
+    }
+    held->insert(QStringLiteral("manufacturingPrepared"), true);
+    return { Outcome::done, orders, {} };
+}
+
+std::optional<QString> QuotationBook::deliveryNoteRefusal(const QString& tenant, qint64 id) const
+{
+    const std::optional<QJsonObject> held = find(tenant, id);
+    if (!held)
+        return std::nullopt;
+    const auto flag = [&held](const char* key) { return held->value(QLatin1StringView(key)).toBool(); };
+    if (held->value(QLatin1StringView("status")).toString() != QLatin1StringView("ACCEPTED"))
+        return QStringLiteral("Seul un devis accepté peut donner un bon de livraison.");
+    if (flag("deliveryNoteIssued"))
+        return QStringLiteral("Un bon de livraison a déjà été émis pour ce devis.");
+    if (flag("requiresManufacturing") && !flag("manufacturingPrepared"))
+        return QStringLiteral("Préparez la fabrication avant de créer le bon de livraison.");
+    if (!held->value(QLatin1StringView("warehouseId")).isDouble())
+        return QStringLiteral("Veuillez sélectionner un dépôt avant de créer le BL.");
+    return std::nullopt;
+}
+
+QuotationBook::Result QuotationBook::markDelivered(
+    const QString& tenant, qint64 id, qint64 saleId, const QJsonValue& number)
+{
+    QJsonObject* held = stored(tenant, id);
+    if (!held)
+        return {};
+    held->insert(QStringLiteral("deliveryNoteIssued"), true);
+    held->insert(QStringLiteral("deliveryNoteId"), saleId);
+    held->insert(QStringLiteral("deliveryNoteNumber"), number);
+    return { Outcome::done, *held, {} };
+}
+
 void QuotationBook::seedDemo(const QString& tenant)
 {
     const QList<DemoQuotation> demos = demoQuotations();
@@ -253,10 +348,8 @@ void QuotationBook::seedDemo(const QString& tenant)
         record.insert(QStringLiteral("status"), QString::fromLatin1(demo.status));
         record.insert(QStringLiteral("requiresManufacturing"), demo.manufacturing);
         record.insert(QStringLiteral("manufacturingPrepared"), demo.prepared);
+        // Its delivery note is added to the sales book by the routes.
         record.insert(QStringLiteral("deliveryNoteIssued"), demo.delivered);
-        if (demo.delivered)
-            record.insert(QStringLiteral("deliveryNoteNumber"),
-                QStringLiteral("BL-2026-%1").arg(id, 4, 10, QLatin1Char('0')));
     }
 }
 

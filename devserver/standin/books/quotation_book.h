@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -38,7 +40,8 @@ public:
         NameReader warehouse;
     };
     void setReaders(Readers readers) { m_readers = std::move(readers); }
-    // Thirty quotations of every status for the company, numbered DV-2026-0001 on.
+    // Thirty-one quotations of every status for the company, numbered DV-2026-0001 on; the newest
+    // is a draft that needs manufacturing.
     void seedDemo(const QString& tenant);
 
     // Newest first.
@@ -57,12 +60,30 @@ public:
     Result update(const QString& tenant, qint64 id, const QJsonObject& body);
     Result remove(const QString& tenant, qint64 id);
 
+    // One step along the chain, taken only from one of `from`; refused from any other status.
+    Result step(const QString& tenant, qint64 id, const QStringList& from, const QString& to);
+    // Reject and cancel: until the quotation is closed, prepared or delivered.
+    static bool canClose(const QJsonObject& quotation);
+
+    struct Prepared {
+        Outcome outcome = Outcome::notFound;
+        QJsonArray orders; // done: one draft order per line to make
+        QString reason;
+    };
+    // An accepted quotation that needs manufacturing and has a warehouse, once.
+    Prepared prepareManufacturing(const QString& tenant, qint64 id);
+    // Why no delivery note may be made from it now; none when one may.
+    std::optional<QString> deliveryNoteRefusal(const QString& tenant, qint64 id) const;
+    // The delivery note made from it, once.
+    Result markDelivered(const QString& tenant, qint64 id, qint64 saleId, const QJsonValue& number);
+
 private:
     struct Company {
         QList<QJsonObject> quotations; // by id
         qint64 nextId = 1;
         qint64 nextLineId = 1;
         int lastNumber = 0;
+        qint64 nextOrderId = 1;
     };
 
     QJsonObject priced(const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body);

@@ -10,7 +10,9 @@
 
 namespace zantiro {
 
-void askConfirmation(QWidget* context, const Confirmation& confirmation, std::function<void()> onConfirmed)
+namespace {
+
+QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
 {
     auto* dialog = new QDialog(context->window());
     dialog->setObjectName(confirmation.objectName);
@@ -33,10 +35,32 @@ void askConfirmation(QWidget* context, const Confirmation& confirmation, std::fu
     confirm->setObjectName(confirmation.objectName + QStringLiteral("_confirm"));
     if (confirmation.destructive)
         confirm->setProperty("variant", QStringLiteral("destructive"));
+    if (!confirmation.confirmIcon.isNull())
+        confirm->setIcon(confirmation.confirmIcon);
+    if (confirmation.confirmColor.isValid())
+        confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
+                                   .arg(confirmation.confirmColor.name()));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     column->addWidget(buttons);
+    return dialog;
+}
+
+} // namespace
+
+void askConfirmation(QWidget* context, const Confirmation& confirmation, std::function<void()> onConfirmed)
+{
+    QDialog* dialog = confirmationDialog(context, confirmation);
     QObject::connect(dialog, &QDialog::accepted, context, std::move(onConfirmed));
+    dialog->open();
+}
+
+void askConfirmationAnswer(
+    QWidget* context, const Confirmation& confirmation, std::function<void(bool confirmed)> onAnswer)
+{
+    QDialog* dialog = confirmationDialog(context, confirmation);
+    QObject::connect(dialog, &QDialog::finished, context,
+        [answer = std::move(onAnswer)](int result) { answer(result == QDialog::Accepted); });
     dialog->open();
 }
 

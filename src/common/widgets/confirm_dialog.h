@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -17,11 +19,19 @@ struct Confirmation {
     QString objectName {};
     // The confirm button deletes or undoes something: drawn in the error colour.
     bool destructive = false;
+    // Drawn before the confirm button's label; none when null.
+    QIcon confirmIcon {};
+    // The confirm button filled in this colour (a warning's orange) when valid.
+    QColor confirmColor {};
 };
 
 // A window-modal question over the window of `context`: only the confirm button answers yes, the
 // cancel button and every other way of closing answer no. onConfirmed runs only while `context`
 // still exists.
 void askConfirmation(QWidget* context, const Confirmation& confirmation, std::function<void()> onConfirmed);
+// The same question for a caller that goes on either way: onAnswer(true) on the confirm button,
+// onAnswer(false) on every other way of closing; nothing runs once `context` is gone.
+void askConfirmationAnswer(
+    QWidget* context, const Confirmation& confirmation, std::function<void(bool confirmed)> onAnswer);
 
 } // namespace zantiro

@@ -753,9 +753,17 @@ void TestQuotationEditorPage::screenshots()
     // Scrolled down, the titles stay at the top over the rows.
     auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("quotationScroll"));
     QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 300);
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    // Scrolled from the top to the end once the cards above have taken their height (the focus
+    // in the quick-add row may have scrolled it already).
+    const auto scrolledToEnd = [scroll, page] {
+        scroll->verticalScrollBar()->setValue(0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QuotationLinesHeader* shown = page->linesTable()->pinnedHeader();
+        return shown && shown->isVisible();
+    };
+    QTRY_VERIFY(scrolledToEnd());
     QuotationLinesHeader* pinned = page->linesTable()->pinnedHeader();
-    QTRY_VERIFY(pinned && pinned->isVisible());
     QCOMPARE(pinned->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
     QCOMPARE(pinned->titles(), page->linesTable()->header()->titles());
     QCOMPARE(pinned->mapTo(scroll->viewport(), QPoint(0, 0)).x(),

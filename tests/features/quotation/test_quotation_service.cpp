@@ -11,6 +11,7 @@
 #include "features/quotation/public/quotation_providers.h"
 #include "features/selling/public/sale.h"
 #include "standin/books/quotation_book.h"
+#include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
 
 #include <QJsonArray>
@@ -85,6 +86,12 @@ private slots:
     void aFailedChangeReloadsNothing();
     void loadKeepsItsFailure();
     void preparedOrdersAndDeliveryNoteAreRead();
+    void stepsFollowTheChain_data();
+    void stepsFollowTheChain();
+    void preparationMakesOrdersOnce_data();
+    void preparationMakesOrdersOnce();
+    void aDeliveryNoteIsStoredOnceInTheSalesBook();
+    void demoDeliveredQuotationsOpenTheirDeliveryNote();
 
 private:
     std::unique_ptr<QuotationFixture> m_f;
@@ -93,16 +100,16 @@ private:
 void TestQuotationService::demoHasEveryStatus()
 {
     const QList<QJsonObject> all = m_f->book().quotations(kTenant);
-    QCOMPARE(all.size(), 30);
+    QCOMPARE(all.size(), 31);
     std::set<QString> statuses;
     for (const QJsonObject& q : all)
         statuses.insert(q.value("status").toString());
     QCOMPARE(statuses, (std::set<QString> { "ACCEPTED", "CANCELED", "DRAFT", "REJECTED", "SENT" }));
     const PaginatedResponse<Quotation> page
         = awaitTask(m_f->repository()->search(0, 50, std::nullopt, std::nullopt));
-    QCOMPARE(page.totalElements, 30);
+    QCOMPARE(page.totalElements, 31);
     // Newest first, each with its lines read back as percentages.
-    QCOMPARE(page.content.first().number, std::optional<QString>("DV-2026-0030"));
+    QCOMPARE(page.content.first().number, std::optional<QString>("DV-2026-0031"));
     for (const Quotation& q : page.content)
         for (const QuotationLine& line : q.lines)
             QVERIFY(line.tvaRate == 0 || line.tvaRate >= 7);
@@ -146,7 +153,7 @@ void TestQuotationService::createdIsNumberedDatedAndCounted()
 {
     const Quotation saved = awaitTask(m_f->controller().create(draft(5)));
     QCOMPARE(
-        saved.number, std::optional<QString>(QStringLiteral("DV-%1-0031").arg(QDate::currentDate().year())));
+        saved.number, std::optional<QString>(QStringLiteral("DV-%1-0032").arg(QDate::currentDate().year())));
     QCOMPARE(saved.status, QStringLiteral("DRAFT"));
     QCOMPARE(saved.quotationDate, std::optional<QString>(QDate::currentDate().toString(Qt::ISODate)));
     QCOMPARE(saved.clientName, std::optional<QString>("Société Méditerranéenne de Distribution"));
@@ -268,6 +275,133 @@ void TestQuotationService::preparedOrdersAndDeliveryNoteAreRead()
     QCOMPARE(m_f->server.requestsTo(kBase + "/15/delivery-note").last().json().object(),
         (QJsonObject { { "clientId", 5 } }));
     QCOMPARE(m_f->searches().size(), 2);
+}
+
+// Quotations by demo id (newest last): 1 a draft, 9 sent, 15 accepted without manufacturing, 16
+// accepted needing it, 17 prepared, 18 delivered, 20 without warehouse, 25 rejected, 28 canceled.
+void TestQuotationService::stepsFollowTheChain_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("after"); // empty: refused with a 409, unchanged
+
+    QTest::newRow("draft sent") << qint64(1) << "send"
+                                << "SENT";
+    QTest::newRow("draft not accepted") << qint64(1) << "accept"
+                                        << "";
+    QTest::newRow("sent accepted") << qint64(9) << "accept"
+                                   << "ACCEPTED";
+    QTest::newRow("sent not sent again") << qint64(9) << "send"
+                                         << "";
+    QTest::newRow("draft rejected") << qint64(1) << "reject"
+                                    << "REJECTED";
+    QTest::newRow("accepted canceled") << qint64(15) << "cancel"
+                                       << "CANCELED";
+    QTest::newRow("prepared not canceled") << qint64(17) << "cancel"
+                                           << "";
+    QTest::newRow("delivered not rejected") << qint64(18) << "reject"
+                                            << "";
+    QTest::newRow("rejected not canceled") << qint64(25) << "cancel"
+                                           << "";
+    QTest::newRow("canceled not rejected") << qint64(28) << "reject"
+                                           << "";
+}
+
+void TestQuotationService::stepsFollowTheChain()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, step);
+    QFETCH(QString, after);
+    const QString before = m_f->book().find(kTenant, id)->value("status").toString();
+    QuotationController& c = m_f->controller();
+    QCoro::Task<> task = step == "send" ? c.send(id)
+        : step == "accept"              ? c.accept(id)
+        : step == "reject"              ? c.reject(id)
+                                        : c.cancel(id);
+    const std::optional<ApiError> error = apiErrorOf(std::move(task));
+    QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/" + step, "PUT").size(), 1);
+    const QString now = m_f->book().find(kTenant, id)->value("status").toString();
+    if (after.isEmpty()) {
+        QVERIFY(error);
+        QCOMPARE(error->status(), std::optional<int>(409));
+        QCOMPARE(now, before);
+        return;
+    }
+    QVERIFY(!error);
+    QCOMPARE(now, after);
+}
+
+void TestQuotationService::preparationMakesOrdersOnce_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<int>("orders"); // -1: refused
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("two lines") << qint64(16) << 2 << "";
+    QTest::newRow("already prepared")
+        << qint64(17) << -1 << "La fabrication a déjà été préparée pour ce devis.";
+    QTest::newRow("no manufacturing") << qint64(15) << -1 << "Ce devis ne nécessite aucune fabrication.";
+    QTest::newRow("a draft") << qint64(31) << -1 << "Seul un devis accepté peut passer en fabrication.";
+}
+
+void TestQuotationService::preparationMakesOrdersOnce()
+{
+    QFETCH(qint64, id);
+    QFETCH(int, orders);
+    QFETCH(QString, message);
+    if (orders < 0) {
+        const std::optional<ApiError> error = apiErrorOf(m_f->controller().prepareManufacturing(id));
+        QVERIFY(error);
+        QCOMPARE(error->toUserMessage(), message);
+        return;
+    }
+    const QList<ManufacturingOrder> made = awaitTask(m_f->controller().prepareManufacturing(id));
+    QCOMPARE(made.size(), orders);
+    for (const ManufacturingOrder& order : made) {
+        QCOMPARE(order.quotationId, std::optional<qint64>(id));
+        QVERIFY(order.id);
+    }
+    QVERIFY(m_f->book().find(kTenant, id)->value("manufacturingPrepared").toBool());
+    QVERIFY(apiErrorOf(m_f->controller().prepareManufacturing(id)));
+}
+
+void TestQuotationService::aDeliveryNoteIsStoredOnceInTheSalesBook()
+{
+    const std::shared_ptr<const Sale> note = awaitTask(m_f->controller().issueDeliveryNote(15, 3));
+    QVERIFY(note->id);
+    const std::optional<QJsonObject> stored = m_f->server.book<standin::SalesBook>().find(kTenant, *note->id);
+    QVERIFY(stored);
+    QCOMPARE(stored->value("quotationId").toInteger(), 15);
+    QCOMPARE(stored->value("clientId").toInteger(), 3);
+    QCOMPARE(stored->value("documentType").toString(), QStringLiteral("DELIVERY_NOTE"));
+    const Quotation quotation = awaitTask(m_f->controller().findById(15));
+    QVERIFY(quotation.deliveryNoteIssued);
+    QCOMPARE(quotation.deliveryNoteId, note->id);
+    QVERIFY(!quotation.deliveryNoteNumber.value_or(QString()).isEmpty());
+
+    const std::optional<ApiError> again = apiErrorOf(m_f->controller().issueDeliveryNote(15, 3));
+    QVERIFY(again);
+    QCOMPARE(again->status(), std::optional<int>(409));
+    const std::optional<ApiError> noDepot = apiErrorOf(m_f->controller().issueDeliveryNote(20, 3));
+    QVERIFY(noDepot);
+    QCOMPARE(
+        noDepot->toUserMessage(), QStringLiteral("Veuillez sélectionner un dépôt avant de créer le BL."));
+    const std::optional<ApiError> notPrepared = apiErrorOf(m_f->controller().issueDeliveryNote(16, 3));
+    QVERIFY(notPrepared);
+    QCOMPARE(notPrepared->status(), std::optional<int>(409));
+}
+
+void TestQuotationService::demoDeliveredQuotationsOpenTheirDeliveryNote()
+{
+    const Quotation quotation = awaitTask(m_f->controller().findById(18));
+    QVERIFY(quotation.deliveryNoteIssued);
+    QVERIFY(quotation.deliveryNoteId);
+    const std::optional<QJsonObject> note
+        = m_f->server.book<standin::SalesBook>().find(kTenant, *quotation.deliveryNoteId);
+    QVERIFY(note);
+    QCOMPARE(note->value("quotationId").toInteger(), 18);
+    QCOMPARE(QJsonValue(note->value("documentNumber")).toString(),
+        quotation.deliveryNoteNumber.value_or(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestQuotationService)

@@ -1,36 +1,430 @@
 #include "features/quotation/presentation/quotation_page.h"
 
-#include "common/widgets/page_app_bar.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/printing/documents/presentation/public/print_actions_widget.h"
+#include "features/printing/documents/public/document_pdf_providers.h"
+#include "features/printing/documents/public/generate_document_pdf_use_cases.h"
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
+#include "features/quotation/presentation/quotation_list_format.h"
+#include "features/quotation/public/quotation_controller.h"
+#include "features/quotation/public/quotation_providers.h"
+#include "features/selling/public/sale.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace zantiro {
+
+namespace {
+
+using Page = PaginatedResponse<Quotation>;
+
+QString numberOf(const Quotation& q) { return q.number.value_or(QString()); }
+
+std::optional<Confirmation> confirmationOf(const QString& operation, const QString& n)
+{
+    if (operation == QLatin1StringView("accept"))
+        return Confirmation { QStringLiteral("Accepter le devis"),
+            QStringLiteral("Accepter ") + n + QStringLiteral(" ?\nCette action engage le client."),
+            QStringLiteral("Accepter"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListAcceptDialog") };
+    if (operation == QLatin1StringView("reject"))
+        return Confirmation { QStringLiteral("Refuser le devis"),
+            QStringLiteral("Refuser ") + n + QStringLiteral(" ?"), QStringLiteral("Refuser"),
+            QStringLiteral("Annuler"), QStringLiteral("quotationListRejectDialog"), false, {},
+            QColor(0xF5, 0x7C, 0x00) };
+    if (operation == QLatin1StringView("cancel"))
+        return Confirmation { QStringLiteral("Annuler le devis"),
+            QStringLiteral("Annuler ") + n + QStringLiteral(" ?\nCette action est irréversible."),
+            QStringLiteral("Confirmer annulation"), QStringLiteral("Retour"),
+            QStringLiteral("quotationListCancelDialog"), true };
+    if (operation == QLatin1StringView("prepare"))
+        return Confirmation { QStringLiteral("Préparer la fabrication"),
+            QStringLiteral("Cette action créera les ordres de fabrication pour ce devis.\n"
+                           "Elle est irréversible. Confirmer ?"),
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListPrepareDialog"), false,
+            AppIcons::icon(AppIcon::factory, Qt::white) };
+    return std::nullopt;
+}
+
+} // namespace
 
 QuotationPage::QuotationPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
+    , m_controller(*container.notifier(quotationControllerProvider))
 {
     setObjectName(QStringLiteral("quotationPage"));
-    m_new = new QPushButton(AppIcons::icon(AppIcon::add, Qt::white), QStringLiteral("Nouveau"), this);
-    m_new->setObjectName(QStringLiteral("quotationNew"));
-    connect(m_new, &QPushButton::clicked, this, &QuotationPage::openNew);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->addWidget(new PageAppBar(QStringLiteral("Devis"), { m_new }, false, this));
-    column->addStretch(1);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_list = new GenericListPage<Quotation>(params(), this);
+    m_list->setObjectName(QStringLiteral("quotationList"));
+    column->addWidget(m_list);
 }
 
-void QuotationPage::openNew()
+QPushButton* QuotationPage::newButton() const
+{
+    return m_list->findChild<QPushButton*>(QStringLiteral("generic_list_add"));
+}
+
+GenericListPage<Quotation>::Params QuotationPage::params()
+{
+    QuotationController* controller = &m_controller;
+    const QuotationStatusFilter status = m_status;
+    GenericListPage<Quotation>::Params p;
+    p.title = QStringLiteral("Devis");
+    p.subtitle = QStringLiteral("Gérez vos devis clients");
+    p.hasActiveFilters = status.has_value();
+    p.onOpenFilters = [this] { openFiltersSheet(); };
+    p.inlineFilters = new DesktopQuotationFilters(
+        status, [this](QuotationStatusFilter chosen) { setStatus(std::move(chosen)); }, this);
+    if (status)
+        p.filterChips = { statusChip() };
+    // The controller lives with the signed-in user's state; the page's loads end before it goes.
+    p.searchPage = [controller, status](int page, int size, QString query) {
+        return controller->searchPage(
+            page, size, status, query.isEmpty() ? std::nullopt : std::optional<QString>(query));
+    };
+    p.fetchPage
+        = [controller, status](int page, int size) { return controller->searchPage(page, size, status); };
+    p.columns = { QStringLiteral("Date"), QStringLiteral("N° Devis"), QStringLiteral("Client"),
+        QStringLiteral("Projet / Dépôt"), QStringLiteral("Total TTC"), QStringLiteral("Acompte"),
+        QStringLiteral("Statut"), QStringLiteral("Fab.") };
+    p.rowCells = &QuotationListFormat::rowCells;
+    p.searchTextOf = [](const Quotation& q) {
+        QStringList parts;
+        for (const std::optional<QString>& part : { q.number, q.clientName, q.projectName, q.warehouseName })
+            if (part)
+                parts.append(*part);
+        return parts.join(QLatin1Char(' '));
+    };
+    p.onAdd = [this] { openNew(); };
+    p.reloadKey = m_reload;
+    p.rowActionsBuilder = [this](QWidget* parent, const Quotation& q) { return rowActions(parent, q); };
+    p.scheduler = m_container.read(schedulerProvider);
+    p.clock = m_container.read(clockProvider);
+    return p;
+}
+
+void QuotationPage::reload()
+{
+    ++m_reload;
+    m_list->setParams(params());
+}
+
+QWidget* QuotationPage::statusChip()
+{
+    auto* chip = new QFrame(this);
+    chip->setObjectName(QStringLiteral("quotationStatusChip"));
+    chip->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 2, 4, 2);
+    auto* text = new QLabel(
+        QStringLiteral("Statut : ") + QuotationListFormat::statusLabel(m_status.value_or(QString())), chip);
+    text->setObjectName(QStringLiteral("quotationStatusChipText"));
+    row->addWidget(text);
+    auto* remove = new QToolButton(chip);
+    remove->setObjectName(QStringLiteral("quotationStatusChipDelete"));
+    remove->setIcon(AppIcons::icon(AppIcon::close));
+    remove->setIconSize(QSize(14, 14));
+    remove->setToolTip(QStringLiteral("Effacer"));
+    remove->setAutoRaise(true);
+    connect(remove, &QToolButton::clicked, this, [this] { setStatus(std::nullopt); });
+    row->addWidget(remove);
+    return chip;
+}
+
+void QuotationPage::setStatus(QuotationStatusFilter status)
+{
+    m_status = std::move(status);
+    reload();
+}
+
+void QuotationPage::openFiltersSheet()
+{
+    auto* sheet = new QuotationFiltersSheet(m_status, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (sheet->result())
+            setStatus(*sheet->result());
+    });
+    sheet->open();
+    sheet->dropDown()->setFocus();
+}
+
+QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("quotationRowActions"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    QPointer<QuotationPage> self = this;
+    auto* view = new QPushButton(QStringLiteral("Voir"), box);
+    view->setObjectName(QStringLiteral("quotationRowView"));
+    view->setProperty("variant", QStringLiteral("outlined"));
+    // Compact, inside the row's height.
+    view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
+    view->setFixedHeight(32);
+    const std::optional<qint64> id = quotation.id;
+    connect(view, &QPushButton::clicked, this, [self, id] {
+        if (self)
+            self->openDetail(id);
+    });
+    row->addWidget(view);
+    if (id) {
+        std::shared_ptr<GenerateQuotationPdfUseCase> generate
+            = m_container.read(generateQuotationPdfUseCaseProvider);
+        const qint64 pdfId = *id;
+        PrintActionsWidget::Options options;
+        options.loadBytes = [generate, pdfId] { return generate->call(pdfId); };
+        options.fileName = QuotationDetailPage::pdfFileName(quotation);
+        options.title = QuotationDetailPage::pdfTitle(quotation);
+        options.showPreview = false;
+        options.actions = QList<PrintAction> { PrintAction::print, PrintAction::download };
+        options.compact = true;
+        options.documentKey = pdfId;
+        auto* pdf = new PrintActionsWidget(m_container, std::move(options), box);
+        pdf->setObjectName(QStringLiteral("quotationRowPdf"));
+        row->addWidget(pdf);
+    }
+    auto* more = new QToolButton(box);
+    more->setObjectName(QStringLiteral("quotationRowMenu"));
+    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
+    more->setToolTip(QStringLiteral("Actions"));
+    more->setAutoRaise(true);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(more);
+    menu->setObjectName(QStringLiteral("quotationRowMenuEntries"));
+    menu->setProperty("quotationId", QVariant::fromValue(quotation.id.value_or(0)));
+    const auto entry
+        = [&](const QString& label, const char* value, bool enabled, std::optional<AppIcon> icon) {
+              QAction* action = icon ? menu->addAction(AppIcons::icon(*icon), label) : menu->addAction(label);
+              action->setObjectName(QStringLiteral("quotationMenu_") + QLatin1StringView(value));
+              action->setData(QString::fromLatin1(value));
+              action->setEnabled(enabled);
+              const QString chosen = QString::fromLatin1(value);
+              connect(action, &QAction::triggered, this, [self, quotation, chosen] {
+                  if (self)
+                      self->onAction(quotation, chosen);
+              });
+          };
+    entry(QStringLiteral("Envoyer"), "send", quotation.isDraft(), std::nullopt);
+    entry(QStringLiteral("Accepter"), "accept", quotation.hasStatus(u"SENT"), std::nullopt);
+    entry(QStringLiteral("Refuser"), "reject", quotation.canCancel(), std::nullopt);
+    entry(QStringLiteral("Annuler"), "cancel", quotation.canCancel(), std::nullopt);
+    menu->addSeparator();
+    entry(QStringLiteral("Préparer fabrication"), "prepare", quotation.canPrepareManufacturing(),
+        AppIcon::factory);
+    entry(QStringLiteral("Créer BL"), "createBl", quotation.canCreateDeliveryNoteDirect(), AppIcon::delivery);
+    entry(QStringLiteral("Voir BL"), "viewBl",
+        quotation.deliveryNoteIssued && quotation.deliveryNoteId.has_value(), AppIcon::delivery);
+    menu->addSeparator();
+    entry(QStringLiteral("Supprimer"), "delete", quotation.isDraft(), AppIcon::remove);
+    more->setMenu(menu);
+    row->addWidget(more);
+    return box;
+}
+
+void QuotationPage::onAction(const Quotation& quotation, const QString& value)
+{
+    if (value == QLatin1StringView("createBl"))
+        createDeliveryNote(quotation);
+    else if (value == QLatin1StringView("viewBl"))
+        openDeliveryNote(quotation);
+    else
+        changeStatus(quotation, value);
+}
+
+void QuotationPage::changeStatus(const Quotation& quotation, const QString& operation)
+{
+    if (!quotation.id || m_busy)
+        return;
+    if (operation == QLatin1StringView("delete")) {
+        deleteQuotation(quotation);
+        return;
+    }
+    const qint64 id = *quotation.id;
+    const std::optional<Confirmation> question = confirmationOf(operation, numberOf(quotation));
+    if (!question) {
+        runStatusOperation(id, operation);
+        return;
+    }
+    QPointer<QuotationPage> self = this;
+    askConfirmation(this, *question, [self, id, operation] {
+        if (self)
+            self->runStatusOperation(id, operation);
+    });
+}
+
+void QuotationPage::runStatusOperation(qint64 id, QString operation)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    startTask(
+        this, statusOperation(id, std::move(operation)), [this] { m_busy = false; },
+        [this](const std::exception_ptr& error) {
+            SnackbarUtil::showException(this, error);
+            m_busy = false;
+        });
+}
+
+QCoro::Task<> QuotationPage::statusOperation(qint64 id, QString operation)
+{
+    QPointer<QuotationPage> self = this;
+    if (operation == QLatin1StringView("prepare")) {
+        QCoro::Task<QList<ManufacturingOrder>> preparing = m_controller.prepareManufacturing(id);
+        const QList<ManufacturingOrder> orders = co_await preparing;
+        if (!self)
+            co_return;
+        SnackbarUtil::showSuccess(this, QString::number(orders.size()) + QStringLiteral(" OF créé(s)."));
+        reload();
+        co_return;
+    }
+    QCoro::Task<> step = operation == QLatin1StringView("send") ? m_controller.send(id)
+        : operation == QLatin1StringView("accept")              ? m_controller.accept(id)
+        : operation == QLatin1StringView("reject")              ? m_controller.reject(id)
+                                                                : m_controller.cancel(id);
+    co_await step;
+    if (!self)
+        co_return;
+    reload();
+    SnackbarUtil::showSuccess(this, QStringLiteral("Statut mis à jour."));
+}
+
+void QuotationPage::deleteQuotation(const Quotation& quotation)
+{
+    if (!quotation.id)
+        return;
+    if (!quotation.isDraft()) {
+        SnackbarUtil::showInfo(this, QStringLiteral("Seul un devis brouillon peut être supprimé."));
+        return;
+    }
+    const qint64 id = *quotation.id;
+    QPointer<QuotationPage> self = this;
+    askConfirmation(this,
+        { QStringLiteral("Confirmation"),
+            QStringLiteral("Supprimer le devis ") + numberOf(quotation) + QStringLiteral(" ?"),
+            QStringLiteral("Supprimer"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListDeleteDialog"), true },
+        [self, id] {
+            if (!self)
+                return;
+            startTask(
+                self.data(), self->deleteNow(id), [] {},
+                [self](const std::exception_ptr& error) { SnackbarUtil::showException(self.data(), error); });
+        });
+}
+
+QCoro::Task<> QuotationPage::deleteNow(qint64 id)
+{
+    QPointer<QuotationPage> self = this;
+    QCoro::Task<> removing = m_controller.remove(id);
+    co_await removing;
+    if (!self)
+        co_return;
+    reload();
+    SnackbarUtil::showSuccess(this, QStringLiteral("Devis supprimé."));
+}
+
+void QuotationPage::createDeliveryNote(const Quotation& quotation)
+{
+    if (!quotation.id || m_busy)
+        return;
+    if (!quotation.warehouseId) {
+        SnackbarUtil::showError(
+            this, QStringLiteral("Dépôt manquant sur ce devis. Ouvrez le devis pour le renseigner."));
+        return;
+    }
+    const qint64 id = *quotation.id;
+    const qint64 clientId = quotation.clientId;
+    QPointer<QuotationPage> self = this;
+    askConfirmation(this,
+        { QStringLiteral("Créer le bon de livraison"),
+            QStringLiteral("Créer un BL directement à partir du devis ") + numberOf(quotation)
+                + QStringLiteral(" ?\nCette action ne créera pas d'ordre de fabrication."),
+            QStringLiteral("Créer BL"), QStringLiteral("Annuler"),
+            QStringLiteral("quotationListDeliveryDialog"), false,
+            AppIcons::icon(AppIcon::delivery, Qt::white) },
+        [self, id, clientId] {
+            if (!self || self->m_busy)
+                return;
+            self->m_busy = true;
+            startTask(
+                self.data(), self->issueAndOpen(id, clientId), [self] { self->m_busy = false; },
+                [self](const std::exception_ptr& error) {
+                    SnackbarUtil::showException(self.data(), error);
+                    self->m_busy = false;
+                });
+        });
+}
+
+// The list reloads at once, and again once the sale editor opened on the delivery note closes.
+QCoro::Task<> QuotationPage::issueAndOpen(qint64 quotationId, qint64 clientId)
+{
+    QPointer<QuotationPage> self = this;
+    QCoro::Task<std::shared_ptr<const Sale>> issuing = m_controller.issueDeliveryNote(quotationId, clientId);
+    const std::shared_ptr<const Sale> sale = co_await issuing;
+    if (!self)
+        co_return;
+    reload();
+    if (!sale || !sale->id)
+        co_return;
+    m_busy = false;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QStringLiteral("sellingDetail"),
+        { { QStringLiteral("saleId"), *sale->id }, { QStringLiteral("quotationId"), quotationId } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (self)
+        reload();
+}
+
+void QuotationPage::openDeliveryNote(const Quotation& quotation)
+{
+    if (!quotation.id || !quotation.deliveryNoteId)
+        return;
+    m_container.read(navServiceProvider)
+        ->pushRoute(QStringLiteral("sellingDetail"),
+            { { QStringLiteral("saleId"), *quotation.deliveryNoteId },
+                { QStringLiteral("quotationId"), *quotation.id } });
+}
+
+void QuotationPage::openDetail(std::optional<qint64> id)
 {
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         return;
-    navigator->push(std::make_unique<QuotationDetailPage>(m_container, QuotationDetailPageParams {}),
+    QuotationDetailPageParams params;
+    params.id = id;
+    QPointer<QuotationPage> self = this;
+    params.onClosed = [self](bool saved) {
+        if (self && saved)
+            self->reload();
+    };
+    navigator->push(std::make_unique<QuotationDetailPage>(m_container, std::move(params)),
         QString::fromLatin1(kQuotationDetailRoute));
 }
 

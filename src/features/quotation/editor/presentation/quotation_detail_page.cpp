@@ -122,6 +122,9 @@ void QuotationDetailPage::buildBody()
     m_emptyLines->setObjectName(QStringLiteral("quotationNoLines"));
     m_emptyLines->setAlignment(Qt::AlignCenter);
     m_emptyLines->setWordWrap(true);
+    m_cardsColumn = new QVBoxLayout;
+    m_cardsColumn->setSpacing(12);
+    contentColumn->addLayout(m_cardsColumn);
     contentColumn->addWidget(m_header);
     contentColumn->addWidget(m_quickAdd);
     contentColumn->addWidget(divider);
@@ -431,6 +434,7 @@ void QuotationDetailPage::refresh()
     refreshLines();
     refreshTotals();
     refreshStatusActions();
+    rebuildCards();
 }
 
 void QuotationDetailPage::refreshLines()
@@ -478,12 +482,7 @@ void QuotationDetailPage::refreshStatusActions()
         if (control.action) {
             button->setObjectName(QStringLiteral("quotationAction_%1").arg(int(*control.action)));
             const QuotationAction action = *control.action;
-            connect(button, &QPushButton::clicked, this, [this, action] {
-                if (action == QuotationAction::save)
-                    save();
-                else
-                    emit statusActionTriggered(action);
-            });
+            connect(button, &QPushButton::clicked, this, [this, action] { onStatusAction(action); });
         } else {
             button->setObjectName(QStringLiteral("quotationStatusChip"));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/clients/public/client.h"
+#include "features/manufacturing/public/manufacturing_order.h"
 #include "features/quotation/editor/presentation/quotation_status_actions.h"
 #include "features/quotation/editor/quotation_draft.h"
 #include "features/quotation/editor/quotation_quick_add_args.h"
@@ -22,6 +24,9 @@ class QStackedWidget;
 namespace zantiro {
 
 class AppErrorState;
+class LinkedDocumentsCard;
+class PrintActionsWidget;
+class WorkflowProgressBanner;
 class PageAppBar;
 class ProviderContainer;
 class QuotationController;
@@ -69,6 +74,13 @@ public:
     QList<QPushButton*> statusButtons() const { return m_statusButtons; }
     QPushButton* statusButton(QuotationAction action) const;
     QLabel* statusHint() const { return m_hint; }
+    // The cards above the header, each null while not shown.
+    WorkflowProgressBanner* workflowBanner() const { return m_banner; }
+    LinkedDocumentsCard* linkedDocs() const { return m_linkedDocs; }
+    PrintActionsWidget* printActions() const { return m_printActions; }
+    QWidget* printCard() const { return m_printCard; }
+    // The orders a preparation made on this page answered; empty on each opening.
+    const QList<ManufacturingOrder>& orders() const { return m_orders; }
     QString linesPillText() const;
     QString totalPillText() const;
     QString depositPillText() const;
@@ -76,6 +88,21 @@ public:
     void save();
     // Leaves without a value.
     void close();
+
+    // The bottom bar's operations.
+    void runAction(QuotationAction action);
+    void send() { runAction(QuotationAction::send); }
+    void accept() { runAction(QuotationAction::accept); }
+    void reject() { runAction(QuotationAction::reject); }
+    void cancelQuotation() { runAction(QuotationAction::cancel); }
+    void prepareManufacturing();
+    void createDeliveryNoteDirect();
+    void viewOrders();
+    void viewDeliveryNote();
+
+    // "Devis DV-2026-0001", or "Devis #12" without number; the PDF's "devis-….pdf" likewise.
+    static QString pdfTitle(const Quotation& quotation);
+    static QString pdfFileName(const Quotation& quotation);
 
     // "Devis enregistré." after a save; "432.684 DT".
     static QString fmtMoney(double amount);
@@ -105,6 +132,20 @@ private:
     void refreshTotals();
     void refreshStatusActions();
     void takeStartFocusLater();
+    void onStatusAction(QuotationAction action);
+    void finishStatusStep(QuotationAction action, bool confirmed);
+    QCoro::Task<> statusStep(QuotationAction action, bool confirmed, qint64 id);
+    QCoro::Task<> readAgain(qint64 id);
+    void readAgainQuietly();
+    void takeQuotation(const Quotation& quotation);
+    QCoro::Task<> prepareNow(qint64 id);
+    void pickClientForBl(std::function<void(std::optional<Client>)> onChosen);
+    QCoro::Task<> issueDeliveryNote(qint64 quotationId, qint64 clientId);
+    void pushSaleEditor(qint64 saleId, qint64 quotationId);
+    void rebuildCards();
+    QWidget* buildWorkflowBanner();
+    QWidget* buildLinkedDocs();
+    QWidget* buildPrintBar();
     void leave(bool saved);
     void reportClosed();
 
@@ -117,12 +158,20 @@ private:
     std::optional<Quotation> m_quotation;
     QList<QuotationLine> m_lines;
     QuotationBusy m_busy;
+    QList<ManufacturingOrder> m_orders;
     bool m_closedReported = false;
     bool m_saved = false;
     bool m_watchingNavigator = false;
 
     PageAppBar* m_appBar = nullptr;
     QStackedWidget* m_body = nullptr;
+    QBoxLayout* m_cardsColumn = nullptr;
+    WorkflowProgressBanner* m_banner = nullptr;
+    LinkedDocumentsCard* m_linkedDocs = nullptr;
+    QWidget* m_printCard = nullptr;
+    PrintActionsWidget* m_printActions = nullptr;
+    std::optional<Quotation> m_cardsShownFor;
+    qsizetype m_cardsOrders = -1;
     AppErrorState* m_errorView = nullptr;
     QuotationHeaderCard* m_header = nullptr;
     QuotationQuickAddPanel* m_quickAdd = nullptr;

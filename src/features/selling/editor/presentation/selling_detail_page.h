@@ -51,9 +51,6 @@ struct SellingDetailPageParams {
     std::optional<QString> manufacturingOrderNumber;
 };
 
-// Ends once the page has left the navigator's stack.
-QCoro::Task<> untilPopped(Navigator* navigator, QWidget* page);
-
 // The editor of one sales document: a new draft (a delivery note unless another type is chosen),
 // a document opened by id (a draft goes on being edited, anything else is read-only), or the
 // correction of a validated document. Lines come from the quick-add panel; the draft saves itself

@@ -1,0 +1,473 @@
+// The quotation editor's workflow: the status steps, the preparation of manufacturing, the
+// delivery note and the documents that follow, and the three cards above the header.
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/kit/workflow_progress_banner.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "features/manufacturing/public/manufacturing_routes.h"
+#include "features/printing/documents/presentation/public/print_actions_widget.h"
+#include "features/printing/documents/public/document_pdf_providers.h"
+#include "features/printing/documents/public/generate_document_pdf_use_cases.h"
+#include "features/quotation/editor/presentation/quotation_delivery_client_dialog.h"
+#include "features/quotation/editor/presentation/quotation_detail_page.h"
+#include "features/quotation/editor/presentation/quotation_header_card.h"
+#include "features/quotation/public/quotation_controller.h"
+#include "features/selling/public/sale.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <initializer_list>
+
+namespace zantiro {
+
+namespace {
+
+QString numberOf(const Quotation& quotation) { return quotation.number.value_or(QString()); }
+
+const QColor kWarning(0xF5, 0x7C, 0x00);
+
+// The question before a status step, and what its success says.
+struct StatusStepTexts {
+    Confirmation question;
+    QString success;
+};
+
+StatusStepTexts statusStepTexts(QuotationAction action, const QString& n)
+{
+    switch (action) {
+    case QuotationAction::send:
+        return { { QStringLiteral("Envoyer le devis"),
+                     QStringLiteral("Envoyer le devis ") + n + QStringLiteral(" au client ?"),
+                     QStringLiteral("Envoyer"), QStringLiteral("Annuler"),
+                     QStringLiteral("quotationSendDialog") },
+            QStringLiteral("Devis envoyé.") };
+    case QuotationAction::accept:
+        return { { QStringLiteral("Accepter le devis"),
+                     QStringLiteral("Accepter le devis ") + n
+                         + QStringLiteral(" ?\nCette action engage le client."),
+                     QStringLiteral("Accepter"), QStringLiteral("Annuler"),
+                     QStringLiteral("quotationAcceptDialog") },
+            QStringLiteral("Devis accepté.") };
+    case QuotationAction::reject:
+        return { { QStringLiteral("Refuser le devis"),
+                     QStringLiteral("Refuser le devis ") + n + QStringLiteral(" ?"),
+                     QStringLiteral("Refuser"), QStringLiteral("Annuler"),
+                     QStringLiteral("quotationRejectDialog"), false, {}, kWarning },
+            QStringLiteral("Devis refusé.") };
+    default:
+        return { { QStringLiteral("Annuler le devis"),
+                     QStringLiteral("Annuler le devis ") + n
+                         + QStringLiteral(" ?\nCette action est irréversible."),
+                     QStringLiteral("Confirmer annulation"), QStringLiteral("Retour"),
+                     QStringLiteral("quotationCancelDialog"), true },
+            QStringLiteral("Devis annulé.") };
+    }
+}
+
+QCoro::Task<> stepOf(QuotationController& controller, QuotationAction action, qint64 id)
+{
+    switch (action) {
+    case QuotationAction::send:
+        return controller.send(id);
+    case QuotationAction::accept:
+        return controller.accept(id);
+    case QuotationAction::reject:
+        return controller.reject(id);
+    default:
+        return controller.cancel(id);
+    }
+}
+
+QFrame* card(QWidget* parent, const char* name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QLatin1StringView(name));
+    frame->setProperty("themeRole", QStringLiteral("card"));
+    return frame;
+}
+
+} // namespace
+
+QString QuotationDetailPage::pdfTitle(const Quotation& quotation)
+{
+    if (quotation.number && !quotation.number->isEmpty())
+        return QStringLiteral("Devis ") + *quotation.number;
+    return QStringLiteral("Devis #") + QString::number(quotation.id.value_or(0));
+}
+
+QString QuotationDetailPage::pdfFileName(const Quotation& quotation)
+{
+    const QString key = quotation.number && !quotation.number->isEmpty()
+        ? *quotation.number
+        : QString::number(quotation.id.value_or(0));
+    return QStringLiteral("devis-") + key + QStringLiteral(".pdf");
+}
+
+void QuotationDetailPage::onStatusAction(QuotationAction action)
+{
+    if (action == QuotationAction::save) {
+        save();
+        return;
+    }
+    emit statusActionTriggered(action);
+    switch (action) {
+    case QuotationAction::save:
+        break;
+    case QuotationAction::send:
+    case QuotationAction::accept:
+    case QuotationAction::reject:
+    case QuotationAction::cancel:
+        runAction(action);
+        break;
+    case QuotationAction::prepareManufacturing:
+        prepareManufacturing();
+        break;
+    case QuotationAction::createDeliveryNote:
+        createDeliveryNoteDirect();
+        break;
+    case QuotationAction::viewDeliveryNote:
+        viewDeliveryNote();
+        break;
+    case QuotationAction::viewOrders:
+        viewOrders();
+        break;
+    }
+}
+
+// Send, accept, reject, cancel: asked first; the quotation is read again whatever the answer.
+void QuotationDetailPage::runAction(QuotationAction action)
+{
+    if (m_busy.actionRunning || !m_quotation || !m_quotation->id)
+        return;
+    m_busy.actionRunning = true;
+    refreshStatusActions();
+    QPointer<QuotationDetailPage> self = this;
+    askConfirmationAnswer(
+        this, statusStepTexts(action, numberOf(*m_quotation)).question, [self, action](bool confirmed) {
+            if (self)
+                self->finishStatusStep(action, confirmed);
+        });
+}
+
+void QuotationDetailPage::finishStatusStep(QuotationAction action, bool confirmed)
+{
+    const qint64 id = m_quotation && m_quotation->id ? *m_quotation->id : *m_params.id;
+    startTask(
+        this, statusStep(action, confirmed, id),
+        [this] {
+            m_busy.actionRunning = false;
+            refreshStatusActions();
+        },
+        [this](const std::exception_ptr& error) {
+            SnackbarUtil::showException(this, error);
+            if (SnackbarUtil::isConflict(error))
+                readAgainQuietly();
+            m_busy.actionRunning = false;
+            refreshStatusActions();
+        });
+}
+
+QCoro::Task<> QuotationDetailPage::statusStep(QuotationAction action, bool confirmed, qint64 id)
+{
+    QPointer<QuotationDetailPage> self = this;
+    if (confirmed) {
+        QCoro::Task<> stepping = stepOf(m_controller, action, id);
+        co_await stepping;
+        if (!self)
+            co_return;
+        SnackbarUtil::showSuccess(this, statusStepTexts(action, QString()).success);
+    }
+    QCoro::Task<> reading = readAgain(id);
+    co_await reading;
+}
+
+QCoro::Task<> QuotationDetailPage::readAgain(qint64 id)
+{
+    QPointer<QuotationDetailPage> self = this;
+    QCoro::Task<Quotation> reading = m_controller.findById(id);
+    const Quotation quotation = co_await reading;
+    if (self)
+        takeQuotation(quotation);
+}
+
+// A failure of this reading is not shown: the one that made it read again was.
+void QuotationDetailPage::readAgainQuietly()
+{
+    if (!m_quotation || !m_quotation->id)
+        return;
+    startTask(
+        this, readAgain(*m_quotation->id), [] {}, [](const std::exception_ptr&) {});
+}
+
+// The status, flags and delivery-note reference change; the lines and header texts stay as shown.
+void QuotationDetailPage::takeQuotation(const Quotation& quotation)
+{
+    m_quotation = quotation;
+    refresh();
+}
+
+void QuotationDetailPage::prepareManufacturing()
+{
+    if (!m_quotation || !m_quotation->id)
+        return;
+    if (m_quotation->manufacturingPrepared) {
+        SnackbarUtil::showError(this, QStringLiteral("La fabrication a déjà été préparée pour ce devis."));
+        return;
+    }
+    if (!m_quotation->warehouseId) {
+        SnackbarUtil::showError(
+            this, QStringLiteral("Veuillez sélectionner un dépôt avant de préparer la fabrication."));
+        return;
+    }
+    if (m_busy.preparingManufacturing)
+        return;
+    const qint64 id = *m_quotation->id;
+    QPointer<QuotationDetailPage> self = this;
+    askConfirmation(this,
+        { QStringLiteral("Préparer la fabrication"),
+            QStringLiteral("Cette action créera les ordres de fabrication pour ce devis.\n"
+                           "Elle est irréversible. Confirmer ?"),
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationPrepareDialog"),
+            false, AppIcons::icon(AppIcon::factory, Qt::white) },
+        [self, id] {
+            if (!self || self->m_busy.preparingManufacturing)
+                return;
+            self->m_busy.preparingManufacturing = true;
+            self->refreshStatusActions();
+            startTask(
+                self.data(), self->prepareNow(id),
+                [self] {
+                    self->m_busy.preparingManufacturing = false;
+                    self->refreshStatusActions();
+                },
+                [self](const std::exception_ptr& error) {
+                    SnackbarUtil::showException(self.data(), error);
+                    self->m_busy.preparingManufacturing = false;
+                    self->refreshStatusActions();
+                });
+        });
+}
+
+QCoro::Task<> QuotationDetailPage::prepareNow(qint64 id)
+{
+    QPointer<QuotationDetailPage> self = this;
+    QCoro::Task<QList<ManufacturingOrder>> preparing = m_controller.prepareManufacturing(id);
+    const QList<ManufacturingOrder> orders = co_await preparing;
+    if (!self)
+        co_return;
+    SnackbarUtil::showSuccess(
+        this, QString::number(orders.size()) + QStringLiteral(" ordre(s) de fabrication créé(s)."));
+    QCoro::Task<Quotation> reading = m_controller.findById(id);
+    const Quotation quotation = co_await reading;
+    if (!self)
+        co_return;
+    m_orders = orders;
+    takeQuotation(quotation);
+}
+
+void QuotationDetailPage::createDeliveryNoteDirect()
+{
+    if (m_busy.creatingDeliveryNote || !m_quotation || !m_quotation->id)
+        return;
+    if (!m_quotation->warehouseId) {
+        SnackbarUtil::showError(this, QStringLiteral("Veuillez sélectionner un dépôt avant de créer le BL."));
+        return;
+    }
+    const qint64 id = *m_quotation->id;
+    QPointer<QuotationDetailPage> self = this;
+    askConfirmation(this,
+        { QStringLiteral("Créer bon de livraison direct"),
+            QStringLiteral("Créer un bon de livraison directement depuis ce devis ?\n"
+                           "Cette action ne créera pas d'ordre de fabrication."),
+            QStringLiteral("Confirmer"), QStringLiteral("Annuler"), QStringLiteral("quotationDeliveryDialog"),
+            false, AppIcons::icon(AppIcon::delivery, Qt::white) },
+        [self, id] {
+            if (!self)
+                return;
+            self->pickClientForBl([self, id](std::optional<Client> client) {
+                if (!self || !client || !client->id || self->m_busy.creatingDeliveryNote)
+                    return;
+                self->m_busy.creatingDeliveryNote = true;
+                self->refreshStatusActions();
+                startTask(
+                    self.data(), self->issueDeliveryNote(id, *client->id), [] {},
+                    [self](const std::exception_ptr& error) {
+                        SnackbarUtil::showException(self.data(), error);
+                        self->m_busy.creatingDeliveryNote = false;
+                        self->refreshStatusActions();
+                    });
+            });
+        });
+}
+
+void QuotationDetailPage::pickClientForBl(std::function<void(std::optional<Client>)> onChosen)
+{
+    auto* dialog = new QuotationDeliveryClientDialog(m_container, m_scheduler, m_header->client(), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this,
+        [dialog, chosen = std::move(onChosen)](int) { chosen(dialog->chosen()); });
+    dialog->open();
+    dialog->picker()->display()->setFocus();
+}
+
+// The sale editor opens on the new delivery note; once it closes, the quotation says it has one.
+QCoro::Task<> QuotationDetailPage::issueDeliveryNote(qint64 quotationId, qint64 clientId)
+{
+    QPointer<QuotationDetailPage> self = this;
+    QCoro::Task<std::shared_ptr<const Sale>> issuing = m_controller.issueDeliveryNote(quotationId, clientId);
+    const std::shared_ptr<const Sale> sale = co_await issuing;
+    if (!self)
+        co_return;
+    m_busy.creatingDeliveryNote = false;
+    readAgainQuietly();
+    if (!sale || !sale->id) {
+        refreshStatusActions();
+        co_return;
+    }
+    pushSaleEditor(*sale->id, quotationId);
+    Navigator* navigator = m_container.read(navServiceProvider)->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (self)
+        readAgainQuietly();
+}
+
+void QuotationDetailPage::pushSaleEditor(qint64 saleId, qint64 quotationId)
+{
+    m_container.read(navServiceProvider)
+        ->pushRoute(QStringLiteral("sellingDetail"),
+            { { QStringLiteral("saleId"), saleId }, { QStringLiteral("quotationId"), quotationId } });
+}
+
+// With no orders held (prepared before this visit), this quotation's order list.
+void QuotationDetailPage::viewOrders()
+{
+    if (!m_quotation || !m_quotation->id)
+        return;
+    NavService* nav = m_container.read(navServiceProvider);
+    if (m_orders.size() == 1 && m_orders.first().id) {
+        nav->pushRoute(QString::fromLatin1(kManufacturingOrderDetailRoute),
+            { { QStringLiteral("id"), *m_orders.first().id } });
+        return;
+    }
+    nav->pushRoute(QString::fromLatin1(kManufacturingOrdersRoute),
+        { { QStringLiteral("quotationId"), *m_quotation->id } });
+}
+
+void QuotationDetailPage::viewDeliveryNote()
+{
+    if (m_quotation && m_quotation->id && m_quotation->deliveryNoteId)
+        pushSaleEditor(*m_quotation->deliveryNoteId, *m_quotation->id);
+}
+
+void QuotationDetailPage::rebuildCards()
+{
+    if (m_cardsShownFor == m_quotation && m_cardsOrders == m_orders.size())
+        return;
+    m_cardsShownFor = m_quotation;
+    m_cardsOrders = m_orders.size();
+    for (QWidget* old : std::initializer_list<QWidget*> { m_banner, m_linkedDocs, m_printCard }) {
+        if (!old)
+            continue;
+        m_cardsColumn->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_banner = nullptr;
+    m_linkedDocs = nullptr;
+    m_printCard = nullptr;
+    m_printActions = nullptr;
+    if (!m_params.id || !m_quotation)
+        return;
+    for (QWidget* built : { buildWorkflowBanner(), buildLinkedDocs(), buildPrintBar() })
+        if (built)
+            m_cardsColumn->addWidget(built);
+}
+
+QWidget* QuotationDetailPage::buildWorkflowBanner()
+{
+    QPointer<QuotationDetailPage> self = this;
+    QList<WorkflowStep> steps;
+    if (m_quotation->manufacturingPrepared)
+        steps = WorkflowProgressBanner::manufacturing(0, [self] {
+            if (self)
+                self->viewOrders();
+        });
+    else if (m_quotation->requiresManufacturing)
+        steps = WorkflowProgressBanner::manufacturing(0);
+    else
+        steps = WorkflowProgressBanner::direct(0);
+    m_banner = new WorkflowProgressBanner(std::move(steps));
+    m_banner->setObjectName(QStringLiteral("quotationWorkflowBanner"));
+    return m_banner;
+}
+
+QWidget* QuotationDetailPage::buildLinkedDocs()
+{
+    if (!m_quotation->manufacturingPrepared)
+        return nullptr;
+    LinkedDoc orders { QStringLiteral("OF"), std::nullopt, QStringLiteral("factory"), {} };
+    if (!m_orders.isEmpty()) {
+        QPointer<QuotationDetailPage> self = this;
+        orders.number = QStringLiteral("#") + QString::number(m_orders.first().id.value_or(0));
+        orders.onTap = [self] {
+            if (self)
+                self->viewOrders();
+        };
+    }
+    auto* docs = new LinkedDocumentsCard({ orders });
+    docs->setObjectName(QStringLiteral("quotationLinkedDocs"));
+    if (docs->isEmpty()) {
+        delete docs;
+        return nullptr;
+    }
+    m_linkedDocs = docs;
+    return docs;
+}
+
+QWidget* QuotationDetailPage::buildPrintBar()
+{
+    if (!m_quotation->id)
+        return nullptr;
+    QFrame* frame = card(nullptr, "quotationPrintCard");
+    auto* column = new QVBoxLayout(frame);
+    auto* heading = new QHBoxLayout;
+    auto* glyph = new QLabel(frame);
+    glyph->setPixmap(AppIcons::icon(AppIcon::print).pixmap(QSize(18, 18)));
+    auto* title = new QLabel(QStringLiteral("Document PDF"), frame);
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    heading->addWidget(glyph);
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
+    std::shared_ptr<GenerateQuotationPdfUseCase> generate
+        = m_container.read(generateQuotationPdfUseCaseProvider);
+    const qint64 id = *m_quotation->id;
+    PrintActionsWidget::Options options;
+    options.loadBytes = [generate, id] { return generate->call(id); };
+    options.fileName = pdfFileName(*m_quotation);
+    options.title = pdfTitle(*m_quotation);
+    options.showPreview = true;
+    options.documentKey = id;
+    m_printActions = new PrintActionsWidget(m_container, std::move(options), frame);
+    m_printActions->setObjectName(QStringLiteral("quotationPrintActions"));
+    column->addWidget(m_printActions);
+    m_printCard = frame;
+    return frame;
+}
+
+} // namespace zantiro

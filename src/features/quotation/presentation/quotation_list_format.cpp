@@ -1,0 +1,122 @@
+#include "features/quotation/presentation/quotation_list_format.h"
+
+#include "common/widgets/kit/kit_style.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QTimeZone>
+
+namespace zantiro::QuotationListFormat {
+
+namespace {
+
+struct StatusLook {
+    const char* status;
+    const char* label;
+    QRgb color;
+};
+
+constexpr QRgb kNeutral = 0xFF455A64;
+
+constexpr StatusLook kLooks[] = {
+    { "DRAFT", "Brouillon", kNeutral },
+    { "SENT", "Envoyé", 0xFF1976D2 },
+    { "ACCEPTED", "Accepté", 0xFF388E3C },
+    { "REJECTED", "Refusé", 0xFFEF6C00 },
+    { "CANCELED", "Annulé", 0xFFD32F2F },
+};
+
+const StatusLook* lookOf(const QString& status)
+{
+    for (const StatusLook& look : kLooks)
+        if (status == QLatin1StringView(look.status))
+            return &look;
+    return nullptr;
+}
+
+// Kept in reading order in a right-to-left window too.
+QString money(double amount)
+{
+    return QChar(0x2066) + QString::number(amount, 'f', 3) + QStringLiteral(" DT") + QChar(0x2069);
+}
+
+bool hasZone(const QString& text)
+{
+    const qsizetype time = text.indexOf(QLatin1Char('T'));
+    if (time < 0)
+        return false;
+    const QString tail = text.mid(time);
+    return tail.endsWith(QLatin1Char('Z')) || tail.contains(QLatin1Char('+'))
+        || tail.contains(QLatin1Char('-'));
+}
+
+} // namespace
+
+QString statusLabel(const QString& status)
+{
+    const StatusLook* look = lookOf(status);
+    return look ? QString::fromUtf8(look->label) : status;
+}
+
+QColor statusColor(const QString& status)
+{
+    const StatusLook* look = lookOf(status);
+    return QColor::fromRgb(look ? look->color : kNeutral);
+}
+
+QString date(const std::optional<QString>& value)
+{
+    if (!value)
+        return QStringLiteral("-");
+    const QString text = value->trimmed();
+    // A date alone, else a date and time.
+    QDate day = text.contains(QLatin1Char('T')) ? QDate() : QDate::fromString(text, Qt::ISODate);
+    if (!day.isValid()) {
+        QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!time.isValid())
+            return *value;
+        // A zone or an offset: the day in UTC; none: the day as written.
+        day = hasZone(text) ? time.toUTC().date() : time.date();
+    }
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QWidget* chip(const QString& label, const QColor& color, QWidget* parent)
+{
+    auto* badge = new QLabel(label, parent);
+    badge->setObjectName(QStringLiteral("quotationChip"));
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; "
+                                        "border-radius: 10px; padding: 2px 8px; font-size: 11px; "
+                                        "font-weight: 700; }")
+                             .arg(color.name(), kit::tint(color, 0.12).name(QColor::HexArgb),
+                                 kit::tint(color, 0.35).name(QColor::HexArgb)));
+    badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return badge;
+}
+
+QList<GenericListCell> rowCells(const Quotation& q)
+{
+    QStringList place;
+    for (const std::optional<QString>& part : { q.projectName, q.warehouseName })
+        if (part && !part->isEmpty())
+            place.append(*part);
+    const QString status = q.status;
+    GenericListCell prepared = QString();
+    if (q.manufacturingPrepared)
+        prepared = GenericListCell::control([](QWidget* parent) {
+            return chip(QStringLiteral("Fab. préparée"), QColor::fromRgb(0xFF388E3C), parent);
+        });
+    return {
+        date(q.quotationDate),
+        q.number.value_or(QStringLiteral("-")),
+        q.clientName ? *q.clientName : QString(QStringLiteral("Client #") + QString::number(q.clientId)),
+        place.isEmpty() ? QStringLiteral("-") : place.join(QStringLiteral(" • ")),
+        money(q.totalTtc),
+        money(q.depositAmount),
+        GenericListCell::control(
+            [status](QWidget* parent) { return chip(statusLabel(status), statusColor(status), parent); }),
+        prepared,
+    };
+}
+
+} // namespace zantiro::QuotationListFormat

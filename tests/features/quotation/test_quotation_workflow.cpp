@@ -1,0 +1,802 @@
+// The quotation editor's workflow on the stand-in: the status steps with their questions, the
+// preparation of manufacturing, the delivery note with its client, the documents that follow and
+// the cards above the header; and the quotations list with its filters and row actions.
+#include "common/widgets/generic_list/generic_list_page.h"
+#include "common/widgets/kit/workflow_progress_banner.h"
+#include "common/widgets/picker/searchable_picker.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/feature_context.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/navigator.h"
+#include "core/theme/app_theme.h"
+#include "features/manufacturing/public/manufacturing_routes.h"
+#include "features/printing/documents/presentation/print_action_button.h"
+#include "features/printing/documents/presentation/public/print_actions_widget.h"
+#include "features/quotation/editor/presentation/quotation_delivery_client_dialog.h"
+#include "features/quotation/editor/presentation/quotation_detail_page.h"
+#include "features/quotation/editor/presentation/quotation_header_card.h"
+#include "features/quotation/presentation/public/quotation_feature.h"
+#include "features/quotation/presentation/quotation_filters.h"
+#include "features/quotation/presentation/quotation_list_format.h"
+#include "features/quotation/presentation/quotation_page.h"
+#include "features/quotation/public/quotation_controller.h"
+#include "features/quotation/public/quotation_providers.h"
+#include "standin/books/quotation_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/await_task.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kTenant = standin::demo::companyCode.toString();
+const QString kBase = QStringLiteral("/api/sales/quotations");
+// Demo quotations by id: 1 a draft, 9 sent, 15 accepted without manufacturing (client 5), 16
+// accepted needing it (two lines), 17 prepared before, 18 delivered, 20 without warehouse, 23
+// accepted needing it (one line), 31 the newest, a draft needing manufacturing.
+
+struct Opened {
+    QString route;
+    QVariantMap arguments;
+};
+
+} // namespace
+
+class TestQuotationWorkflow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        m_f->storeDemoAdminToken();
+        m_features = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
+        registerQuotationFeature(*m_features);
+        // The pages the workflow opens, as plain pages that remember how they were opened.
+        for (const QString& route :
+            { QStringLiteral("sellingDetail"), QString::fromLatin1(kManufacturingOrderDetailRoute),
+                QString::fromLatin1(kManufacturingOrdersRoute) })
+            m_features->addRoute(route, [this, route](const QVariantMap& arguments) {
+                m_opened.append({ route, arguments });
+                auto page = std::make_unique<QWidget>();
+                page->setObjectName(route);
+                return page;
+            });
+        m_opened.clear();
+        m_navigator = std::make_unique<Navigator>();
+        m_f->navigation.setNavigator(m_navigator.get());
+        m_navigator->push(std::make_unique<QWidget>());
+        m_navigator->resize(1366, 768);
+        m_navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_navigator.get()));
+    }
+    void cleanup()
+    {
+        QTRY_VERIFY(allAnswered());
+        for (QDialog* dialog : m_navigator->findChildren<QDialog*>())
+            dialog->reject();
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        m_f->navigation.setNavigator(nullptr);
+        m_navigator.reset();
+        m_features.reset();
+        m_f.reset();
+    }
+
+    void statusSteps_data();
+    void statusSteps();
+    void aConflictShowsItsMessageAndReadsAgain();
+    void preparationKeepsItsOrders_data();
+    void preparationKeepsItsOrders();
+    void withoutWarehouseNothingIsAskedNorSent_data();
+    void withoutWarehouseNothingIsAskedNorSent();
+    void deliveryNoteOpensTheSaleEditorThenShowsItself();
+    void theClientDialogFiltersWhatItLoadedAndNeedsAClient();
+    void cardsFollowTheQuotation_data();
+    void cardsFollowTheQuotation();
+    void pdfNamesAndTitles_data();
+    void pdfNamesAndTitles();
+
+    void listRowsShowWhatTheServerSent_data();
+    void listRowsShowWhatTheServerSent();
+    void statusFilterReloadsPageZero();
+    void theSheetAppliesResetsOrKeeps();
+    void menuEntriesFollowTheChain_data();
+    void menuEntriesFollowTheChain();
+    void aSecondActionDuringAHeldOneDoesNothing();
+    void listDeliveryNoteReloadsTwice();
+    void listGuardsSendNothing();
+    void aSavedEditorReloadsTheList();
+    void pathFromTheMenuThroughTheChain();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    QuotationDetailPage* open(std::optional<qint64> id)
+    {
+        QuotationDetailPageParams params;
+        params.id = id;
+        auto page = std::make_unique<QuotationDetailPage>(*m_f->container, std::move(params));
+        QuotationDetailPage* raw = page.get();
+        m_navigator->push(std::move(page));
+        if (id)
+            [&] { QTRY_VERIFY(!raw->isLoading()); }();
+        return raw;
+    }
+    QuotationPage* openList()
+    {
+        m_navigator->push(m_f->navigation.shellPages().create(QStringLiteral("quotations"), {}));
+        auto* list = qobject_cast<QuotationPage*>(m_navigator->currentPage());
+        [&] { QTRY_VERIFY(list && !list->list()->isLoading()); }();
+        return list;
+    }
+    bool allAnswered() const
+    {
+        const QList<standin::HttpRequest> sent = m_f->server.requests();
+        return std::all_of(
+            sent.cbegin(), sent.cend(), [](const standin::HttpRequest& r) { return r.status != 0; });
+    }
+    QDialog* dialog(const QString& name) const { return m_navigator->findChild<QDialog*>(name); }
+    // Answers the open question of that name: its confirm or its cancel button.
+    void answer(const QString& name, bool confirm)
+    {
+        QDialog* shown = nullptr;
+        [&] { QTRY_VERIFY((shown = dialog(name)) && shown->isVisible()); }();
+        if (!shown)
+            return;
+        QTest::mouseClick(
+            shown->findChild<QPushButton*>(name + (confirm ? "_confirm" : "_cancel")), Qt::LeftButton);
+    }
+    QStringList buttonTexts(QuotationDetailPage* page) const
+    {
+        QStringList texts;
+        for (QPushButton* b : page->statusButtons())
+            texts << b->text();
+        return texts;
+    }
+    QPushButton* button(QuotationDetailPage* page, const QString& text) const
+    {
+        for (QPushButton* b : page->statusButtons())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    int count(QByteArrayView method, const QString& path) const
+    {
+        return int(m_f->server.requestsTo(path, method).size());
+    }
+    QList<standin::HttpRequest> puts() const
+    {
+        QList<standin::HttpRequest> found;
+        for (const standin::HttpRequest& r : m_f->server.requests())
+            if (r.method == "PUT" || (r.method == "POST" && r.path.endsWith("/delivery-note")))
+                found << r;
+        return found;
+    }
+    QJsonObject stored(qint64 id) { return *m_f->server.book<standin::QuotationBook>().find(kTenant, id); }
+    QList<Quotation> rows(QuotationPage* list) const { return list->list()->items(); }
+    QMenu* rowMenu(QuotationPage* list, qint64 id) const
+    {
+        for (auto* more : list->findChildren<QToolButton*>(QStringLiteral("quotationRowMenu")))
+            if (more->menu() && more->menu()->property("quotationId").toLongLong() == id)
+                return more->menu();
+        return nullptr;
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<FeatureContext> m_features;
+    std::unique_ptr<Navigator> m_navigator;
+    QList<Opened> m_opened;
+};
+
+void TestQuotationWorkflow::statusSteps_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QString>("cancelLabel");
+    QTest::addColumn<QString>("confirmLabel");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList draft { "Enregistrer", "Envoyer" };
+    const QStringList sent { "Accepter", "Refuser", "Annuler" };
+    QTest::newRow("send dismissed") << qint64(1) << "Envoyer"
+                                    << "quotationSendDialog"
+                                    << "Annuler"
+                                    << "Envoyer" << false << "" << draft;
+    QTest::newRow("send") << qint64(1) << "Envoyer"
+                          << "quotationSendDialog"
+                          << "Annuler"
+                          << "Envoyer" << true << "Devis envoyé." << sent;
+    QTest::newRow("accept") << qint64(9) << "Accepter"
+                            << "quotationAcceptDialog"
+                            << "Annuler"
+                            << "Accepter" << true << "Devis accepté."
+                            << QStringList { "Créer BL", "Refuser", "Annuler" };
+    QTest::newRow("reject") << qint64(9) << "Refuser"
+                            << "quotationRejectDialog"
+                            << "Annuler"
+                            << "Refuser" << true << "Devis refusé." << QStringList {};
+    QTest::newRow("cancel") << qint64(9) << "Annuler"
+                            << "quotationCancelDialog"
+                            << "Retour"
+                            << "Confirmer annulation" << true << "Devis annulé." << QStringList {};
+    QTest::newRow("cancel dismissed") << qint64(9) << "Annuler"
+                                      << "quotationCancelDialog"
+                                      << "Retour"
+                                      << "Confirmer annulation" << false << "" << sent;
+}
+
+void TestQuotationWorkflow::statusSteps()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, action);
+    QFETCH(QString, dialogName);
+    QFETCH(QString, cancelLabel);
+    QFETCH(QString, confirmLabel);
+    QFETCH(bool, confirm);
+    QFETCH(QString, message);
+    QFETCH(QStringList, after);
+    QuotationDetailPage* page = open(id);
+    const QString path = kBase + "/" + QString::number(id);
+    const int readsBefore = count("GET", path);
+    QTest::mouseClick(button(page, action), Qt::LeftButton);
+    QTRY_VERIFY(dialog(dialogName));
+    QCOMPARE(dialog(dialogName)->findChild<QPushButton*>(dialogName + "_cancel")->text(), cancelLabel);
+    QCOMPARE(dialog(dialogName)->findChild<QPushButton*>(dialogName + "_confirm")->text(), confirmLabel);
+    // While the question is open, every other step waits.
+    QVERIFY(std::none_of(page->statusButtons().cbegin(), page->statusButtons().cend(),
+        [](QPushButton* b) { return b->isEnabled() && b->objectName() != "quotationStatusChip"; }));
+    answer(dialogName, confirm);
+    QTRY_COMPARE(count("GET", path), readsBefore + 1);
+    QTRY_COMPARE(buttonTexts(page), after);
+    QCOMPARE(puts().size(), confirm ? 1 : 0);
+    if (confirm) {
+        // The step, then the reading.
+        const QList<standin::HttpRequest> log = m_f->server.requests();
+        const auto step
+            = std::find_if(log.cbegin(), log.cend(), [](const auto& r) { return r.method == "PUT"; });
+        const auto read = std::find_if(
+            step, log.cend(), [&](const auto& r) { return r.method == "GET" && r.path == path; });
+        QVERIFY(read != log.cend());
+        QCOMPARE(shownSnackbar(page), message);
+    }
+}
+
+void TestQuotationWorkflow::aConflictShowsItsMessageAndReadsAgain()
+{
+    QuotationDetailPage* page = open(9);
+    m_f->server.answerWith("PUT", kBase + "/9/accept",
+        standin::Answer::problem(409, "Conflict", "Le devis a changé entre-temps.", "QUOTATION_STATE"));
+    const int reads = count("GET", kBase + "/9");
+    QTest::mouseClick(button(page, "Accepter"), Qt::LeftButton);
+    answer("quotationAcceptDialog", true);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Le devis a changé entre-temps."));
+    QTRY_COMPARE(count("GET", kBase + "/9"), reads + 1);
+    QTRY_VERIFY(button(page, "Accepter") && button(page, "Accepter")->isEnabled());
+}
+
+void TestQuotationWorkflow::preparationKeepsItsOrders_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("value"); // 0: the first order's id
+
+    QTest::newRow("two orders") << qint64(16) << "2 ordre(s) de fabrication créé(s)."
+                                << QString::fromLatin1(kManufacturingOrdersRoute) << "quotationId"
+                                << qint64(16);
+    QTest::newRow("one order") << qint64(23) << "1 ordre(s) de fabrication créé(s)."
+                               << QString::fromLatin1(kManufacturingOrderDetailRoute) << "id" << qint64(0);
+    // Prepared before this visit: nothing held, this quotation's list opens.
+    QTest::newRow("reopened") << qint64(17) << "" << QString::fromLatin1(kManufacturingOrdersRoute)
+                              << "quotationId" << qint64(17);
+}
+
+void TestQuotationWorkflow::preparationKeepsItsOrders()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, message);
+    QFETCH(QString, route);
+    QFETCH(QString, key);
+    QFETCH(qint64, value);
+    QuotationDetailPage* page = open(id);
+    if (!message.isEmpty()) {
+        QCOMPARE(buttonTexts(page), (QStringList { "Préparer fabrication", "Refuser", "Annuler" }));
+        QVERIFY(page->statusHint()->text().contains("fabrication"));
+        QTest::mouseClick(button(page, "Préparer fabrication"), Qt::LeftButton);
+        answer("quotationPrepareDialog", true);
+        QTRY_COMPARE(shownSnackbar(page), message);
+    }
+    QTRY_COMPARE(buttonTexts(page), (QStringList { "Fabrication préparée", "Voir OF", "Créer BL" }));
+    if (value == 0)
+        value = *page->orders().first().id;
+    QCOMPARE(page->linkedDocs() != nullptr, !message.isEmpty());
+
+    QTest::mouseClick(button(page, "Voir OF"), Qt::LeftButton);
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.last().route, route);
+    QCOMPARE(m_opened.last().arguments.value(key).toLongLong(), value);
+    m_navigator->pop();
+    QTRY_COMPARE(m_navigator->currentPage(), page);
+    // The banner's manufacturing step opens the same.
+    QVERIFY(page->workflowBanner());
+    const QList<WorkflowStep>& steps = page->workflowBanner()->steps();
+    QCOMPARE(steps.at(1).label, QStringLiteral("Fabrication"));
+    steps.at(1).onTap();
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.last().route, route);
+    QCOMPARE(m_opened.last().arguments.value(key).toLongLong(), value);
+    m_navigator->pop();
+}
+
+void TestQuotationWorkflow::withoutWarehouseNothingIsAskedNorSent_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("delivery note") << qint64(20) << "Créer BL"
+                                   << "Veuillez sélectionner un dépôt avant de créer le BL.";
+    QTest::newRow("manufacturing") << qint64(16) << "Préparer fabrication"
+                                   << "Veuillez sélectionner un dépôt avant de préparer la fabrication.";
+}
+
+void TestQuotationWorkflow::withoutWarehouseNothingIsAskedNorSent()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    QJsonObject read = stored(id);
+    read.insert("warehouseId", QJsonValue());
+    m_f->server.answerWith("GET", kBase + "/" + QString::number(id), standin::Answer::json(200, read));
+    QuotationDetailPage* page = open(id);
+    QTest::mouseClick(button(page, action), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(page), message);
+    QVERIFY(m_navigator->findChildren<QDialog*>().isEmpty());
+    QVERIFY(puts().isEmpty());
+}
+
+void TestQuotationWorkflow::deliveryNoteOpensTheSaleEditorThenShowsItself()
+{
+    QuotationDetailPage* page = open(15);
+    QTRY_VERIFY(page->headerCard()->client());
+    QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
+    answer("quotationDeliveryDialog", true);
+    QuotationDeliveryClientDialog* clients = nullptr;
+    QTRY_VERIFY((clients = m_navigator->findChild<QuotationDeliveryClientDialog*>()));
+    QCOMPARE(clients->picker()->selected()->id, std::optional<qint64>(5));
+    QTest::mouseClick(clients->createButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_opened.size(), 1);
+    const standin::HttpRequest created = m_f->server.requestsTo(kBase + "/15/delivery-note").last();
+    QCOMPARE(created.json().object().value("clientId").toInteger(), 5);
+    const qint64 saleId = stored(15).value("deliveryNoteId").toInteger();
+    QCOMPARE(m_opened.last().route, QStringLiteral("sellingDetail"));
+    QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(), saleId);
+    QCOMPARE(m_opened.last().arguments.value("quotationId").toLongLong(), 15);
+    const int reads = count("GET", kBase + "/15");
+    m_navigator->pop();
+    QTRY_COMPARE(count("GET", kBase + "/15"), reads + 1);
+    const QString number = stored(15).value("deliveryNoteNumber").toString();
+    QTRY_COMPARE(buttonTexts(page), (QStringList { "BL émis · " + number, "Voir BL" }));
+    QTest::mouseClick(button(page, "Voir BL"), Qt::LeftButton);
+    QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(), saleId);
+    QCOMPARE(count("POST", kBase + "/15/delivery-note"), 1);
+}
+
+void TestQuotationWorkflow::theClientDialogFiltersWhatItLoadedAndNeedsAClient()
+{
+    auto* dialog
+        = new QuotationDeliveryClientDialog(*m_f->container, m_f->scheduler, std::nullopt, m_navigator.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(dialog), QStringLiteral("Client obligatoire."));
+    QVERIFY(dialog->isVisible());
+
+    SearchablePicker<Client>* picker = dialog->picker();
+    picker->openPopup();
+    QTRY_VERIFY(!picker->rowLabels().isEmpty());
+    const int loads = int(m_f->server.requests().size());
+    const int loaded = int(picker->rowLabels().size());
+    QVERIFY(loaded <= QuotationDeliveryClientDialog::kPageSize);
+    QTest::keyClicks(picker->searchField(), QStringLiteral("trab"));
+    m_f->scheduler.advance(QuotationDeliveryClientDialog::kFilterDelay - std::chrono::milliseconds(1));
+    QCOMPARE(picker->rowLabels().size(), loaded);
+    m_f->scheduler.advance(std::chrono::milliseconds(1));
+    QTRY_VERIFY(picker->rowLabels().size() < loaded);
+    for (const QString& label : picker->rowLabels())
+        QVERIFY(label.contains("trab", Qt::CaseInsensitive));
+    QCOMPARE(int(m_f->server.requests().size()), loads);
+    picker->chooseRow(0);
+    QTest::mouseClick(dialog->createButton(), Qt::LeftButton);
+    QTRY_VERIFY(!dialog->isVisible());
+}
+
+void TestQuotationWorkflow::cardsFollowTheQuotation_data()
+{
+    QTest::addColumn<std::optional<qint64>>("id");
+    QTest::addColumn<int>("bannerSteps"); // 0: no banner
+    QTest::addColumn<bool>("pdf");
+
+    QTest::newRow("new") << std::optional<qint64>() << 0 << false;
+    QTest::newRow("draft") << std::optional<qint64>(1) << 4 << true;
+    QTest::newRow("needs manufacturing") << std::optional<qint64>(31) << 5 << true;
+    QTest::newRow("canceled") << std::optional<qint64>(28) << 4 << true;
+}
+
+void TestQuotationWorkflow::cardsFollowTheQuotation()
+{
+    QFETCH(std::optional<qint64>, id);
+    QFETCH(int, bannerSteps);
+    QFETCH(bool, pdf);
+    QuotationDetailPage* page = open(id);
+    QCOMPARE(page->workflowBanner() != nullptr, bannerSteps > 0);
+    if (bannerSteps > 0) {
+        QCOMPARE(page->workflowBanner()->steps().size(), bannerSteps);
+        // Always on the quotation's own step.
+        QCOMPARE(page->workflowBanner()->steps().first().status, WorkflowStepStatus::current);
+    }
+    QCOMPARE(page->printActions() != nullptr, pdf);
+    QVERIFY(!page->linkedDocs());
+    if (pdf)
+        QCOMPARE(page->printActions()->offeredActions(),
+            (QList<PrintAction> {
+                PrintAction::preview, PrintAction::print, PrintAction::download, PrintAction::share }));
+}
+
+void TestQuotationWorkflow::pdfNamesAndTitles_data()
+{
+    QTest::addColumn<std::optional<QString>>("number");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("numbered") << std::optional<QString>("DEV-0007") << "devis-DEV-0007.pdf"
+                              << "Devis DEV-0007";
+    QTest::newRow("no number") << std::optional<QString>() << "devis-12.pdf"
+                               << "Devis #12";
+}
+
+void TestQuotationWorkflow::pdfNamesAndTitles()
+{
+    QFETCH(std::optional<QString>, number);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    Quotation q;
+    q.id = 12;
+    q.number = number;
+    QCOMPARE(QuotationDetailPage::pdfFileName(q), fileName);
+    QCOMPARE(QuotationDetailPage::pdfTitle(q), title);
+}
+
+void TestQuotationWorkflow::listRowsShowWhatTheServerSent_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QStringList>("cells"); // the first six
+
+    const QJsonObject bare { { "id", 12 }, { "clientId", 5 }, { "status", "DRAFT" }, { "totalTtc", 10.5 } };
+    QTest::newRow("bare") << bare << QStringList { "-", "-", "Client #5", "-", "10.500 DT", "0.000 DT" };
+    QJsonObject full = bare;
+    full.insert("number", "DV-1");
+    full.insert("clientName", "Sami");
+    full.insert("projectName", "Lac");
+    full.insert("warehouseName", "Dépôt");
+    full.insert("quotationDate", "2026-01-05");
+    full.insert("depositAmount", 3);
+    QTest::newRow("full") << full
+                          << QStringList { "05/01/2026", "DV-1", "Sami", "Lac • Dépôt", "10.500 DT",
+                                 "3.000 DT" };
+    QJsonObject text = bare;
+    text.insert("quotationDate", "le 5 janvier");
+    QTest::newRow("not a date") << text
+                                << QStringList { "le 5 janvier", "-", "Client #5", "-", "10.500 DT",
+                                       "0.000 DT" };
+    QJsonObject zoned = bare;
+    zoned.insert("quotationDate", "2026-01-05T23:30:00-02:00");
+    QTest::newRow("zoned") << zoned
+                           << QStringList { "06/01/2026", "-", "Client #5", "-", "10.500 DT", "0.000 DT" };
+}
+
+void TestQuotationWorkflow::listRowsShowWhatTheServerSent()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(QStringList, cells);
+    m_f->server.answerWith("POST", kBase + "/search",
+        standin::Answer::json(200,
+            QJsonObject { { "content", QJsonArray { record } }, { "totalPages", 1 }, { "totalElements", 1 },
+                { "number", 0 }, { "size", 20 } }));
+    QuotationPage* list = openList();
+    QTRY_COMPARE(rows(list).size(), 1);
+    const QList<GenericListCell> shown = QuotationListFormat::rowCells(rows(list).first());
+    QStringList texts;
+    for (int i = 0; i < 6; ++i)
+        texts << shown.at(i).text().remove(QChar(0x2066)).remove(QChar(0x2069));
+    QCOMPARE(texts, cells);
+    QVERIFY(list->findChild<QWidget*>(QStringLiteral("quotationRowPdf")));
+}
+
+void TestQuotationWorkflow::statusFilterReloadsPageZero()
+{
+    QuotationPage* list = openList();
+    auto* filters = list->findChild<DesktopQuotationFilters*>();
+    QVERIFY(filters);
+    const int before = count("POST", kBase + "/search");
+    filters->dropDown()->setCurrentIndex(filters->dropDown()->findText("Accepté"));
+    emit filters->dropDown()->activated(filters->dropDown()->currentIndex());
+    QTRY_COMPARE(count("POST", kBase + "/search"), before + 1);
+    QTRY_VERIFY(!list->list()->isLoading());
+    QCOMPARE(m_f->server.requestsTo(kBase + "/search").last().json().object().value("status").toString(),
+        QStringLiteral("ACCEPTED"));
+    for (const Quotation& q : rows(list))
+        QCOMPARE(q.status, QStringLiteral("ACCEPTED"));
+    auto* chip = list->findChild<QLabel*>(QStringLiteral("quotationStatusChipText"));
+    QVERIFY(chip);
+    QCOMPARE(chip->text(), QStringLiteral("Statut : Accepté"));
+
+    // Removing the chip, then "Tous": page 0 without a status.
+    QTest::mouseClick(
+        list->findChild<QToolButton*>(QStringLiteral("quotationStatusChipDelete")), Qt::LeftButton);
+    QTRY_COMPARE(count("POST", kBase + "/search"), before + 2);
+    standin::HttpRequest last = m_f->server.requestsTo(kBase + "/search").last();
+    QVERIFY(!last.json().object().contains("status"));
+    QCOMPARE(last.queryValue("page"), QStringLiteral("0"));
+    QVERIFY(!list->status());
+    QTRY_VERIFY(!list->list()->isLoading());
+    filters = list->findChild<DesktopQuotationFilters*>();
+    filters->dropDown()->setCurrentIndex(0);
+    emit filters->dropDown()->activated(0);
+    QTRY_COMPARE(count("POST", kBase + "/search"), before + 3);
+    last = m_f->server.requestsTo(kBase + "/search").last();
+    QVERIFY(!last.json().object().contains("status"));
+    QVERIFY(!last.json().object().contains("keyword"));
+}
+
+void TestQuotationWorkflow::theSheetAppliesResetsOrKeeps()
+{
+    QuotationPage* list = openList();
+    list->setStatus(QStringLiteral("SENT"));
+    list->openFiltersSheet();
+    QuotationFiltersSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = list->findChild<QuotationFiltersSheet*>()));
+    QCOMPARE(sheet->dropDown()->currentText(), QStringLiteral("Envoyé"));
+    sheet->reject();
+    QCOMPARE(list->status(), std::optional<QString>("SENT"));
+
+    list->openFiltersSheet();
+    QTRY_VERIFY((sheet = list->findChild<QuotationFiltersSheet*>()) && sheet->isVisible());
+    QTest::mouseClick(sheet->resetButton(), Qt::LeftButton);
+    QTRY_VERIFY(!list->status());
+
+    list->openFiltersSheet();
+    QTRY_VERIFY((sheet = list->findChild<QuotationFiltersSheet*>()) && sheet->isVisible());
+    sheet->dropDown()->setCurrentIndex(sheet->dropDown()->findText("Refusé"));
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    QTRY_COMPARE(list->status(), std::optional<QString>("REJECTED"));
+}
+
+void TestQuotationWorkflow::menuEntriesFollowTheChain_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QStringList>("enabled");
+
+    QTest::newRow("draft") << qint64(31) << QStringList { "send", "reject", "cancel", "delete" };
+    QTest::newRow("needs manufacturing") << qint64(16) << QStringList { "reject", "cancel", "prepare" };
+    QTest::newRow("prepared") << qint64(17) << QStringList { "createBl" };
+    QTest::newRow("delivered") << qint64(18) << QStringList { "viewBl" };
+}
+
+void TestQuotationWorkflow::menuEntriesFollowTheChain()
+{
+    QFETCH(qint64, id);
+    QFETCH(QStringList, enabled);
+    // The quotation alone on the page, as the stand-in holds it once asked (a delivered one has
+    // its delivery note by then).
+    awaitTask(m_f->container->notifier(quotationControllerProvider)->findById(id));
+    const QJsonObject held = stored(id);
+    m_f->server.answerWith("POST", kBase + "/search",
+        standin::Answer::json(200,
+            QJsonObject { { "content", QJsonArray { held } }, { "totalPages", 1 }, { "totalElements", 1 },
+                { "number", 0 }, { "size", 20 } }));
+    QuotationPage* list = openList();
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = rowMenu(list, id)));
+    QStringList on;
+    int entries = 0;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        ++entries;
+        if (a->isEnabled())
+            on << a->data().toString();
+    }
+    // Every entry is listed; those the chain allows are enabled.
+    QCOMPARE(entries, 8);
+    QCOMPARE(on, enabled);
+}
+
+void TestQuotationWorkflow::aSecondActionDuringAHeldOneDoesNothing()
+{
+    QuotationPage* list = openList();
+    m_f->server.holdAnswers("PUT", kBase + "/31/send");
+    Quotation q = rows(list).first();
+    QCOMPARE(q.id, std::optional<qint64>(31));
+    list->changeStatus(q, "send");
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(list->isBusy());
+    list->changeStatus(q, "send");
+    list->createDeliveryNote(rows(list).at(1));
+    QCOMPARE(puts().size(), 1);
+    m_f->server.releaseHeld(standin::Answer::json(200, stored(31)));
+    QTRY_VERIFY(!list->isBusy());
+    QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Statut mis à jour."));
+}
+
+void TestQuotationWorkflow::listDeliveryNoteReloadsTwice()
+{
+    QuotationPage* list = openList();
+    list->setStatus(QStringLiteral("ACCEPTED"));
+    QTRY_VERIFY(!list->list()->isLoading());
+    const auto at15
+        = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& q) { return q.id == 15; });
+    QVERIFY(at15 != rows(list).cend());
+    const Quotation q = *at15;
+    const int key = list->list()->reloadKey();
+    list->createDeliveryNote(q);
+    answer("quotationListDeliveryDialog", true);
+    QTRY_COMPARE(m_opened.size(), 1);
+    // Its own client, without a question.
+    QCOMPARE(m_f->server.requestsTo(kBase + "/15/delivery-note")
+                 .last()
+                 .json()
+                 .object()
+                 .value("clientId")
+                 .toInteger(),
+        5);
+    QCOMPARE(m_opened.last().arguments.value("quotationId").toLongLong(), 15);
+    QCOMPARE(list->list()->reloadKey(), key + 1);
+    m_navigator->pop();
+    QTRY_COMPARE(list->list()->reloadKey(), key + 2);
+    QTRY_VERIFY(!list->list()->isLoading());
+    const auto reloaded
+        = std::find_if(rows(list).cbegin(), rows(list).cend(), [](const Quotation& r) { return r.id == 15; });
+    QVERIFY(reloaded != rows(list).cend() && reloaded->deliveryNoteIssued);
+}
+
+void TestQuotationWorkflow::listGuardsSendNothing()
+{
+    QuotationPage* list = openList();
+    Quotation sent;
+    sent.id = 9;
+    sent.status = "SENT";
+    list->deleteQuotation(sent);
+    QCOMPARE(shownSnackbar(list), QStringLiteral("Seul un devis brouillon peut être supprimé."));
+    Quotation noDepot;
+    noDepot.id = 20;
+    noDepot.status = "ACCEPTED";
+    list->createDeliveryNote(noDepot);
+    QCOMPARE(shownSnackbar(list),
+        QStringLiteral("Dépôt manquant sur ce devis. Ouvrez le devis pour le renseigner."));
+    QVERIFY(m_navigator->findChildren<QDialog*>().isEmpty());
+    QVERIFY(puts().isEmpty());
+    QCOMPARE(count("DELETE", kBase + "/9"), 0);
+}
+
+void TestQuotationWorkflow::aSavedEditorReloadsTheList()
+{
+    QuotationPage* list = openList();
+    list->openDetail(1);
+    auto* page = qobject_cast<QuotationDetailPage*>(m_navigator->currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->isLoading());
+    QTRY_VERIFY(page->headerCard()->client());
+    const int searches = count("POST", kBase + "/search");
+    page->save();
+    QTRY_COMPARE(m_navigator->currentPage(), list);
+    QTRY_VERIFY(count("POST", kBase + "/search") >= searches + 2); // the controller's and the list's
+    QTRY_VERIFY(!list->list()->isLoading());
+}
+
+// "Ventes → Devis": "Accepté", a delivery note straight from one needing no manufacturing; then
+// the newest draft along its whole chain, and its PDF.
+void TestQuotationWorkflow::pathFromTheMenuThroughTheChain()
+{
+    QuotationPage* list = openList();
+    auto* filters = list->findChild<DesktopQuotationFilters*>();
+    filters->dropDown()->setCurrentIndex(filters->dropDown()->findText("Accepté"));
+    emit filters->dropDown()->activated(filters->dropDown()->currentIndex());
+    QTRY_VERIFY(list->status() && !list->list()->isLoading());
+    QTRY_VERIFY(!rows(list).isEmpty());
+    const auto direct = std::find_if(rows(list).cbegin(), rows(list).cend(),
+        [](const Quotation& q) { return q.canCreateDeliveryNoteDirect() && q.warehouseId; });
+    QVERIFY(direct != rows(list).cend());
+    const qint64 directId = *direct->id;
+    list->onAction(*direct, "createBl");
+    answer("quotationListDeliveryDialog", true);
+    QTRY_COMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.last().route, QStringLiteral("sellingDetail"));
+    QCOMPARE(m_opened.last().arguments.value("quotationId").toLongLong(), directId);
+    m_navigator->pop();
+    QTRY_COMPARE(m_navigator->currentPage(), list);
+
+    list->setStatus(std::nullopt);
+    QTRY_VERIFY(!list->list()->isLoading());
+    QTRY_VERIFY(!rows(list).isEmpty());
+    QCOMPARE(rows(list).first().id, std::optional<qint64>(31));
+    list->openDetail(31);
+    auto* page = qobject_cast<QuotationDetailPage*>(m_navigator->currentPage());
+    QTRY_VERIFY(!page->isLoading());
+    QTest::mouseClick(button(page, "Envoyer"), Qt::LeftButton);
+    answer("quotationSendDialog", true);
+    QTRY_VERIFY(button(page, "Accepter"));
+    QTest::mouseClick(button(page, "Accepter"), Qt::LeftButton);
+    answer("quotationAcceptDialog", true);
+    QTRY_VERIFY(button(page, "Préparer fabrication"));
+    QTest::mouseClick(button(page, "Préparer fabrication"), Qt::LeftButton);
+    answer("quotationPrepareDialog", true);
+    QTRY_VERIFY(button(page, "Créer BL") && button(page, "Créer BL")->isEnabled());
+    QTest::mouseClick(button(page, "Créer BL"), Qt::LeftButton);
+    answer("quotationDeliveryDialog", true);
+    QuotationDeliveryClientDialog* clients = nullptr;
+    QTRY_VERIFY((clients = m_navigator->findChild<QuotationDeliveryClientDialog*>()));
+    QTRY_VERIFY(clients->picker()->selected());
+    QTest::mouseClick(clients->createButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.last().arguments.value("quotationId").toLongLong(), 31);
+    m_navigator->pop();
+    QTRY_VERIFY(button(page, "Voir BL"));
+
+    QVERIFY(page->printActions());
+    QTest::mouseClick(page->printActions()->button(PrintAction::preview), Qt::LeftButton);
+    QTRY_COMPARE(count("GET", "/api/print/quotations/31/pdf"), 1);
+}
+
+void TestQuotationWorkflow::screenshots_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "fr";
+    QTest::newRow("Arabic") << QLocale(QLocale::Arabic) << "ar";
+}
+
+void TestQuotationWorkflow::screenshots()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, suffix);
+    applyUiLocale(locale);
+    QuotationPage* list = openList();
+    QTRY_VERIFY(!rows(list).isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath("quotation_list_" + suffix + ".png")));
+    QuotationDetailPage* page = open(17);
+    QTRY_VERIFY(page->headerCard()->client());
+    QCoreApplication::processEvents();
+    QVERIFY(
+        m_navigator->grab().save(QDir(testOutputDir()).filePath("quotation_workflow_" + suffix + ".png")));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestQuotationWorkflow)
+#include "test_quotation_workflow.moc"
