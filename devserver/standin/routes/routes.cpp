@@ -6,6 +6,7 @@ namespace zantiro::standin {
 
 void registerAllRoutes(StandinServer& server)
 {
+    registerAnalyticsRoutes(server);
     registerAppVersionRoutes(server);
     registerArticleRoutes(server);
     registerAttachmentRoutes(server);

@@ -5,6 +5,7 @@ namespace zantiro::standin {
 class StandinServer;
 
 // One function per feature, each in its own file of this folder.
+void registerAnalyticsRoutes(StandinServer& server);
 void registerAppVersionRoutes(StandinServer& server);
 void registerArticleRoutes(StandinServer& server);
 void registerAttachmentRoutes(StandinServer& server);

@@ -12,6 +12,7 @@ namespace zantiro {
 
 class ProviderBase;
 class ProviderContainer;
+class KeepAliveLink;
 class ProviderSubscription;
 class Ref;
 
@@ -39,6 +40,11 @@ using ListenerFn = std::function<void(const void* previous, const void* next)>;
 struct Listener {
     ElementBase* element = nullptr; // null once closed or disposed
     ListenerFn onChange;
+};
+
+// What a KeepAliveLink holds on its instance.
+struct KeepAliveHold {
+    ElementBase* element = nullptr; // null once released, rebuilt or disposed
 };
 
 // A Family as the container sees it: told when an instance of one of its members comes and goes,
@@ -110,6 +116,29 @@ private:
     std::weak_ptr<detail::Listener> m_listener;
 };
 
+// Keeps an auto-disposed instance alive without listening to it (Ref::keepAlive): while it is
+// held the instance is not disposed for want of watchers. It belongs to the build that took it and
+// is released with that build (rebuild or disposal), by close(), or when the handle goes.
+class KeepAliveLink {
+public:
+    KeepAliveLink() = default;
+    KeepAliveLink(KeepAliveLink&& other) noexcept = default;
+    KeepAliveLink& operator=(KeepAliveLink&& other) noexcept;
+    ~KeepAliveLink();
+
+    void close();
+    bool isActive() const;
+
+private:
+    friend class Ref;
+    explicit KeepAliveLink(std::weak_ptr<detail::KeepAliveHold> hold)
+        : m_hold(std::move(hold))
+    {
+    }
+
+    std::weak_ptr<detail::KeepAliveHold> m_hold;
+};
+
 namespace detail {
 
 // A typed callback, either fn(previous, next) or fn(next), called through pointers to the states.
@@ -151,12 +180,14 @@ private:
     friend class zantiro::ProviderContainer;
     friend class zantiro::Ref;
     friend class zantiro::ProviderSubscription;
+    friend class zantiro::KeepAliveLink;
 
     ProviderContainer& m_container;
     const ProviderBase& m_provider;
     std::shared_ptr<Ref> m_ref; // the current build
     std::unordered_map<ElementBase*, bool> m_dependents; // value: watches only the future
     std::vector<std::shared_ptr<Listener>> m_listeners;
+    std::vector<std::shared_ptr<KeepAliveHold>> m_keepAlives; // taken by the current build
     std::uint64_t m_generation = 0;
     std::uint64_t m_order = 0;
     bool m_dirty = false;

@@ -98,6 +98,35 @@ bool ProviderSubscription::isActive() const
     return listener && listener->element;
 }
 
+// ---- KeepAliveLink
+
+KeepAliveLink& KeepAliveLink::operator=(KeepAliveLink&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_hold = std::move(other.m_hold);
+    }
+    return *this;
+}
+
+KeepAliveLink::~KeepAliveLink() { close(); }
+
+void KeepAliveLink::close()
+{
+    const std::shared_ptr<detail::KeepAliveHold> hold = std::exchange(m_hold, {}).lock();
+    if (!hold || !hold->element)
+        return;
+    detail::ElementBase* e = std::exchange(hold->element, nullptr);
+    std::erase(e->m_keepAlives, hold);
+    e->m_container.scheduleDisposeCheck(*e);
+}
+
+bool KeepAliveLink::isActive() const
+{
+    const auto hold = m_hold.lock();
+    return hold && hold->element;
+}
+
 // ---- Ref
 
 Ref::Ref(ProviderContainer& container, detail::ElementBase& element)
@@ -174,6 +203,15 @@ void Ref::onDispose(std::function<void()> callback)
 {
     self();
     m_onDispose.push_back(std::move(callback));
+}
+
+KeepAliveLink Ref::keepAlive()
+{
+    detail::ElementBase& e = self();
+    auto hold = std::make_shared<detail::KeepAliveHold>();
+    hold->element = &e;
+    e.m_keepAlives.push_back(hold);
+    return KeepAliveLink(hold);
 }
 
 // ---- ProviderContainer
@@ -326,6 +364,12 @@ void ProviderContainer::detachBuild(detail::ElementBase& e)
         scheduleDisposeCheck(*dependency);
     }
     ref->m_subscriptions.clear();
+    // The links belong to the build that took them; a new build takes its own.
+    if (!e.m_keepAlives.empty()) {
+        for (const auto& hold : std::exchange(e.m_keepAlives, {}))
+            hold->element = nullptr;
+        scheduleDisposeCheck(e);
+    }
     for (const auto& callback : std::exchange(ref->m_onDispose, {})) {
         try {
             callback();
@@ -362,9 +406,14 @@ bool ProviderContainer::isObserved(const detail::ElementBase& e) const
     return !e.m_dependents.empty() || !e.m_listeners.empty() || e.isBusy();
 }
 
+bool ProviderContainer::isHeld(const detail::ElementBase& e) const
+{
+    return isObserved(e) || !e.m_keepAlives.empty();
+}
+
 void ProviderContainer::scheduleDisposeCheck(detail::ElementBase& e)
 {
-    if (m_destroying || !e.m_provider.isAutoDispose() || isObserved(e))
+    if (m_destroying || !e.m_provider.isAutoDispose() || isHeld(e))
         return;
     m_disposeCandidates.insert(&e);
     if (!m_disposeTimer.isActive())
@@ -377,7 +426,7 @@ void ProviderContainer::disposeUnobserved()
     while (!m_disposeCandidates.empty()) {
         detail::ElementBase* e = *m_disposeCandidates.begin();
         m_disposeCandidates.erase(m_disposeCandidates.begin());
-        if (!isObserved(*e))
+        if (!isHeld(*e))
             disposeElement(*e);
     }
 }

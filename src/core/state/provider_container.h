@@ -112,6 +112,7 @@ private:
     friend class detail::ElementBase;
     friend class Ref;
     friend class ProviderSubscription;
+    friend class KeepAliveLink;
     using OverrideFn
         = std::function<std::unique_ptr<detail::ElementBase>(ProviderContainer&, const ProviderBase&)>;
 
@@ -131,6 +132,8 @@ private:
     void detachBuild(detail::ElementBase& e);
     void flush();
     bool isObserved(const detail::ElementBase& e) const;
+    // Observed, or kept alive by a link: not to be disposed.
+    bool isHeld(const detail::ElementBase& e) const;
     void scheduleDisposeCheck(detail::ElementBase& e);
     void disposeUnobserved();
     void disposeElement(detail::ElementBase& e);

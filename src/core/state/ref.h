@@ -59,6 +59,9 @@ public:
     template <class P, class Arg> void invalidate(const Family<P, Arg>& family) { invalidateFamily(&family); }
     void invalidateSelf();
     void onDispose(std::function<void()> callback);
+    // Keeps this auto-disposed instance alive, with or without watchers, until the link is closed
+    // or this build ends (a rebuild or the instance's disposal releases it).
+    [[nodiscard]] KeepAliveLink keepAlive();
 
     // False once this build was superseded or its instance disposed. A run need not check it after
     // an await: a detached run is not resumed.

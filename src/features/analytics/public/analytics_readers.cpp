@@ -1,0 +1,146 @@
+#include "features/analytics/public/analytics_readers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+namespace zantiro::analytics {
+
+namespace {
+
+bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+
+QString textOf(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (number == std::trunc(number) && std::abs(number) <= 9007199254740992.0)
+            return QString::number(static_cast<qint64>(number));
+        return QString::number(number, 'g', 16);
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+std::optional<double> parseDouble(const QString& raw)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^[+-]?(?:(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|NaN|Infinity)$)"));
+    const QString text = raw.trimmed();
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (text.endsWith(QLatin1String("NaN")))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text.endsWith(QLatin1String("Infinity")))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (ok)
+        return number;
+    // Past the range of a double: as far as it goes, with its sign.
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+std::optional<qint64> parseInt(const QString& raw)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^([+-]?)(?:0[xX]([0-9a-fA-F]+)|(\d+))$)"));
+    const QRegularExpressionMatch match = form.match(raw.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const bool hex = match.capturedLength(2) > 0;
+    const QString digits = hex ? match.captured(2) : match.captured(3);
+    const bool negative = match.captured(1) == QLatin1String("-");
+    const qint64 number = (negative ? QStringLiteral("-") + digits : digits).toLongLong(&ok, hex ? 16 : 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// The integer part of a number, held within 64 bits.
+qint64 truncated(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    constexpr double limit = 9.2233720368547748e18; // 2^63
+    if (number >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (number <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(number);
+}
+
+} // namespace
+
+double toDouble(const QJsonValue& value)
+{
+    if (isAbsent(value))
+        return 0;
+    if (value.isDouble())
+        return value.toDouble();
+    return parseDouble(textOf(value)).value_or(0);
+}
+
+qint64 toInt(const QJsonValue& value)
+{
+    if (isAbsent(value))
+        return 0;
+    if (value.isDouble())
+        return truncated(value.toDouble());
+    return parseInt(textOf(value)).value_or(0);
+}
+
+std::optional<QDateTime> toDateTime(const QJsonValue& value)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    // Date, then an optional time (minutes, seconds and fraction optional) and zone.
+    static const QRegularExpression form(
+        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+                       R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                       R"(( ?[zZ]|([+-])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const QRegularExpressionMatch m = form.match(textOf(value));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    int msec = 0;
+    if (m.capturedLength(7) > 0)
+        msec = QString(m.captured(7) + QStringLiteral("00")).left(3).toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), msec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    if (m.capturedLength(8) == 0)
+        return QDateTime(date, time, Qt::LocalTime);
+    int offsetSeconds = 0;
+    if (m.capturedLength(9) > 0) {
+        offsetSeconds = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * 60;
+        if (m.captured(9) == QLatin1String("-"))
+            offsetSeconds = -offsetSeconds;
+    }
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+}
+
+QString toStr(const QJsonValue& value)
+{
+    if (isAbsent(value))
+        return {};
+    return textOf(value);
+}
+
+} // namespace zantiro::analytics

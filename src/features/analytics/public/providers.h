@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/state/providers.h"
+#include "features/analytics/public/analytics_stock_models.h"
+#include "features/analytics/public/analytics_tab_data.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace zantiro {
+
+class AnalyticsRemoteDatasource;
+class AnalyticsRepository;
+
+// Built once, on first read, and kept while the application runs.
+extern const Provider<std::shared_ptr<AnalyticsRemoteDatasource>> analyticsRemoteDatasourceProvider;
+extern const Provider<std::shared_ptr<AnalyticsRepository>> analyticsRepositoryProvider;
+
+// The figures of the tabs, for the published filter (analytics_filter_notifier.h): every new
+// filter reloads them. Those marked kept hold their figures for a minute from the start of their
+// request, watched or not, so coming back to the section within the minute asks nothing.
+extern const FutureProvider<CustomersData> analyticsCustomersProvider; // kept
+extern const FutureProvider<SuppliersData> analyticsSuppliersProvider; // kept
+extern const FutureProvider<FinanceFlows> analyticsFinanceProvider; // kept
+extern const FutureProvider<ManufacturingSummary> analyticsManufacturingProvider; // kept
+extern const FutureProvider<ProductsAbc> analyticsAbcProvider; // kept
+extern const FutureProvider<QList<WarehouseOverviewRow>> warehouseOverviewProvider; // kept
+extern const FutureProvider<QList<NeverSoldRow>> neverSoldProvider;
+// Keyed by the kind: "recommendations" or "anomalies".
+extern const FutureProviderFamily<QList<AiInsight>, QString> aiInsightsProvider;
+
+} // namespace zantiro
