@@ -239,7 +239,8 @@ void TestB2BRepositories::idsStayOneSegment_data()
     QTest::addColumn<QString>("rawPath");
     QTest::newRow("slash") << "a/b" << "/parameters/api/v1/b2b/orders/a%2Fb";
     QTest::newRow("question mark") << "x?y=1" << "/parameters/api/v1/b2b/orders/x%3Fy%3D1";
-    QTest::newRow("dot dot") << ".." << "/parameters/api/v1/b2b/orders/%2E%2E";
+    QTest::newRow("dot dot is not sent") << ".." << "";
+    QTest::newRow("dot is not sent") << "." << "";
     QTest::newRow("climbing") << "../me" << "/parameters/api/v1/b2b/orders/..%2Fme";
     QTest::newRow("plain") << "CMD-2026.7" << "/parameters/api/v1/b2b/orders/CMD-2026.7";
 }
@@ -249,13 +250,19 @@ void TestB2BRepositories::idsStayOneSegment()
     QFETCH(QString, id);
     QFETCH(QString, rawPath);
     OrderRepository orders(m_f->client);
+    std::optional<ApiException> failure;
     try {
         awaitTask(orders.detail(id));
-    } catch (const ApiException&) {
-        // No such order on the stand-in: only where the request went matters.
+    } catch (const ApiException& error) {
+        failure = error; // no such order on the stand-in: where the request went is what matters
     }
+    if (rawPath.isEmpty()) {
+        QVERIFY(m_f->server.requests().isEmpty());
+        QCOMPARE(failure->message(), QStringLiteral("Requête invalide."));
+        return;
+    }
+    QCOMPARE(m_f->server.requests().size(), 1);
     QCOMPARE(m_f->server.lastRequest().rawPath, rawPath);
-    QCOMPARE(m_f->server.requestsTo(kPrefix + QStringLiteral("/me")).size(), 0);
 }
 
 void TestB2BRepositories::logoutBody()

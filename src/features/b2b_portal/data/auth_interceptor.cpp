@@ -32,8 +32,13 @@ QCoro::Task<InterceptorResult> AuthInterceptor::onRequest(RequestOptions& option
             options.headers.set(QByteArrayLiteral("Authorization"), bearer(*token));
     }
     const std::optional<QString>& tenant = hostHooks().tenantId;
-    if (tenant && !options.headers.contains("X-TenantID"))
-        options.headers.set(QByteArrayLiteral("X-TenantID"), tenant->toUtf8());
+    if (tenant && !options.headers.contains("X-TenantID")) {
+        // An empty tenant is sent too: a null value would drop the header.
+        QByteArray value = tenant->toUtf8();
+        if (value.isNull())
+            value = QByteArray("");
+        options.headers.set(QByteArrayLiteral("X-TenantID"), value);
+    }
     co_return InterceptorResult::next();
 }
 

@@ -17,14 +17,10 @@ inline QString dashboard() { return prefix() + QStringLiteral("/dashboard"); }
 inline QString orders() { return prefix() + QStringLiteral("/orders"); }
 inline QString supplierDirectory() { return prefix() + QStringLiteral("/suppliers/directory"); }
 
-// An id as exactly one path segment: "a/b", "x?y" or ".." can never point the request elsewhere.
-inline QString segment(const QString& id)
-{
-    QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(id));
-    if (encoded == QLatin1String(".") || encoded == QLatin1String(".."))
-        encoded.replace(QLatin1Char('.'), QLatin1String("%2E"));
-    return encoded;
-}
+// An id as exactly one path segment: "a/b" or "x?y" can never point the request elsewhere. An id
+// that is "." or ".." fails with an ApiException before anything is sent: the URL layer reads
+// those as steps up the path, even percent-encoded.
+QString segment(const QString& id);
 
 inline QString supplier(const QString& tenant) { return prefix() + QStringLiteral("/suppliers/") + segment(tenant); }
 inline QString order(const QString& id) { return orders() + QLatin1Char('/') + segment(id); }
