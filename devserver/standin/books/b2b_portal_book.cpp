@@ -48,8 +48,8 @@ void B2BPortalBook::seedDemo(const QString& demoPassword)
     demo.displayName = QStringLiteral("Boutique Démo — achats");
     demo.password = demoPassword;
     demo.memberships = {
-        { QStringLiteral("laiterie-cap-bon"), QStringLiteral("Laiterie du Cap Bon"), QStringLiteral("CLI-0042"),
-            QStringLiteral("ACTIVE") },
+        { QStringLiteral("laiterie-cap-bon"), QStringLiteral("Laiterie du Cap Bon"),
+            QStringLiteral("CLI-0042"), QStringLiteral("ACTIVE") },
         { QStringLiteral("moulins-sfax"), QStringLiteral("Moulins de Sfax"), QStringLiteral("C-1187"),
             QStringLiteral("ACTIVE") },
         { QStringLiteral("grossiste-sousse"), QStringLiteral("Grossiste du Sahel"), QString(),
@@ -62,7 +62,8 @@ std::optional<B2BAccountRecord> B2BPortalBook::findAccount(const QString& login)
 {
     const QString wanted = login.trimmed();
     for (const B2BAccountRecord& account : m_accounts) {
-        if (account.email.compare(wanted, Qt::CaseInsensitive) == 0 || (!account.phone.isEmpty() && account.phone == wanted))
+        if (account.email.compare(wanted, Qt::CaseInsensitive) == 0
+            || (!account.phone.isEmpty() && account.phone == wanted))
             return account;
     }
     return std::nullopt;
@@ -126,7 +127,8 @@ QStringList B2BPortalBook::bannerLines() const
         QStringList suppliers;
         for (const B2BMembershipRecord& membership : account.memberships)
             suppliers << membership.supplierName + QStringLiteral(" ") + membership.linkStatus;
-        lines << account.email + QStringLiteral("  (") + suppliers.join(QStringLiteral(", ")) + QLatin1Char(')');
+        lines << account.email + QStringLiteral("  (") + suppliers.join(QStringLiteral(", "))
+                + QLatin1Char(')');
     }
     return lines;
 }

@@ -100,10 +100,12 @@ Answer registerAccount(B2BPortalBook& book, const HttpRequest& request)
 Answer me(B2BPortalBook& book, const HttpRequest& request)
 {
     const QByteArray authorization = request.header("Authorization");
-    const QString token = authorization.startsWith("Bearer ") ? QString::fromUtf8(authorization.mid(7)) : QString();
+    const QString token
+        = authorization.startsWith("Bearer ") ? QString::fromUtf8(authorization.mid(7)) : QString();
     const std::optional<B2BAccountRecord> account = book.accountForAccessToken(token);
     if (!account)
-        return failure(request, 401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Session expirée, reconnectez-vous."));
+        return failure(request, 401, QStringLiteral("UNAUTHORIZED"),
+            QStringLiteral("Session expirée, reconnectez-vous."));
     return Answer::json(200,
         QJsonObject {
             { QStringLiteral("account"), account->toJson() },
@@ -121,19 +123,26 @@ void registerB2BPortalRoutes(StandinServer& server)
     B2BPortalBook& book = server.book<B2BPortalBook>();
     book.seedDemo(server.settings().demoPassword);
     const auto open = StandinServer::Access::Public; // the portal checks its own tokens
-    server.route("POST", kPrefix + QStringLiteral("/auth/login"),
+    server.route(
+        "POST", kPrefix + QStringLiteral("/auth/login"),
         [&book](const HttpRequest& request) { return signIn(book, request); }, open);
-    server.route("POST", kPrefix + QStringLiteral("/auth/refresh"),
+    server.route(
+        "POST", kPrefix + QStringLiteral("/auth/refresh"),
         [&book](const HttpRequest& request) { return renew(book, request); }, open);
-    server.route("POST", kPrefix + QStringLiteral("/auth/logout"),
+    server.route(
+        "POST", kPrefix + QStringLiteral("/auth/logout"),
         [&book](const HttpRequest& request) { return signOut(book, request); }, open);
-    server.route("POST", kPrefix + QStringLiteral("/accounts"),
+    server.route(
+        "POST", kPrefix + QStringLiteral("/accounts"),
         [&book](const HttpRequest& request) { return registerAccount(book, request); }, open);
-    server.route("GET", kPrefix + QStringLiteral("/me"),
+    server.route(
+        "GET", kPrefix + QStringLiteral("/me"),
         [&book](const HttpRequest& request) { return me(book, request); }, open);
-    server.route("POST", QStringLiteral("/dev/b2b/expire-access-tokens"),
+    server.route(
+        "POST", QStringLiteral("/dev/b2b/expire-access-tokens"),
         [&book](const HttpRequest&) {
-            return Answer::json(200, QJsonObject { { QStringLiteral("expired"), book.expireAccessTokens() } });
+            return Answer::json(
+                200, QJsonObject { { QStringLiteral("expired"), book.expireAccessTokens() } });
         },
         open);
 }

@@ -42,8 +42,8 @@ struct B2BFixture {
     b2b::Session signInDemo()
     {
         b2b::AuthRepository auth(client);
-        b2b::Session session = awaitTask(
-            auth.login(QString::fromLatin1(standin::B2BPortalBook::kDemoEmail), server.settings().demoPassword));
+        b2b::Session session = awaitTask(auth.login(
+            QString::fromLatin1(standin::B2BPortalBook::kDemoEmail), server.settings().demoPassword));
         awaitTask(storage.save(session.accessToken, session.refreshToken));
         return session;
     }

@@ -38,7 +38,8 @@ void scriptOrders(B2BFixture& f)
         [&f](const standin::HttpRequest& request) {
             const QByteArray authorization = bearerOf(request);
             if (!f.book().accountForAccessToken(QString::fromUtf8(authorization.mid(7))))
-                return standin::Answer::json(401, QJsonObject { { QStringLiteral("error"), QStringLiteral("EXPIRED") } });
+                return standin::Answer::json(
+                    401, QJsonObject { { QStringLiteral("error"), QStringLiteral("EXPIRED") } });
             return standin::Answer::json(201,
                 QJsonObject { { QStringLiteral("orderId"), QStringLiteral("o-1") },
                     { QStringLiteral("orderNumber"), QStringLiteral("CMD-0001") },
@@ -100,27 +101,37 @@ void TestB2BClient::convertsFailures_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("message");
     const int bad = int(TransportErrorKind::badResponse);
-    QTest::newRow("receive time-out") << int(TransportErrorKind::receiveTimeout) << 0 << QByteArray() << 0
-                                      << "NETWORK_ERROR" << "Le serveur met trop de temps à répondre.";
-    QTest::newRow("connect time-out") << int(TransportErrorKind::connectionTimeout) << 0 << QByteArray() << 0
-                                      << "NETWORK_ERROR" << "Le serveur met trop de temps à répondre.";
-    QTest::newRow("refused connection") << int(TransportErrorKind::connectionError) << 0 << QByteArray() << 0
-                                        << "NETWORK_ERROR" << "Connexion impossible. Vérifiez votre réseau.";
-    QTest::newRow("409 without message") << bad << 409 << QByteArray(R"({"status":409,"error":"X"})") << 409 << "X"
-                                         << "Conflit : opération impossible en l'état.";
+    QTest::newRow("receive time-out")
+        << int(TransportErrorKind::receiveTimeout) << 0 << QByteArray() << 0 << "NETWORK_ERROR"
+        << "Le serveur met trop de temps à répondre.";
+    QTest::newRow("connect time-out")
+        << int(TransportErrorKind::connectionTimeout) << 0 << QByteArray() << 0 << "NETWORK_ERROR"
+        << "Le serveur met trop de temps à répondre.";
+    QTest::newRow("refused connection")
+        << int(TransportErrorKind::connectionError) << 0 << QByteArray() << 0 << "NETWORK_ERROR"
+        << "Connexion impossible. Vérifiez votre réseau.";
+    QTest::newRow("409 without message")
+        << bad << 409 << QByteArray(R"({"status":409,"error":"X"})") << 409 << "X"
+        << "Conflit : opération impossible en l'état.";
     QTest::newRow("body's own status and message")
-        << bad << 400 << QByteArray(R"({"status":422,"error":"STATE","message":"Commande déjà livrée."})") << 422
-        << "STATE" << "Commande déjà livrée.";
+        << bad << 400 << QByteArray(R"({"status":422,"error":"STATE","message":"Commande déjà livrée."})")
+        << 422 << "STATE"
+        << "Commande déjà livrée.";
     QTest::newRow("message by the HTTP status, not the body's")
-        << bad << 404 << QByteArray(R"({"status":409})") << 409 << "INTERNAL_ERROR" << "Ressource introuvable.";
+        << bad << 404 << QByteArray(R"({"status":409})") << 409 << "INTERNAL_ERROR"
+        << "Ressource introuvable.";
     QTest::newRow("plain-text 500") << bad << 500 << QByteArray("text:Internal Server Error") << 500
-                                    << "INTERNAL_ERROR" << "Une erreur est survenue. Réessayez.";
+                                    << "INTERNAL_ERROR"
+                                    << "Une erreur est survenue. Réessayez.";
     QTest::newRow("401 without body") << bad << 401 << QByteArray() << 401 << "INTERNAL_ERROR"
                                       << "Session expirée, reconnectez-vous.";
-    QTest::newRow("403 array body") << bad << 403 << QByteArray("[1]") << 403 << "INTERNAL_ERROR" << "Accès refusé.";
+    QTest::newRow("403 array body") << bad << 403 << QByteArray("[1]") << 403 << "INTERNAL_ERROR"
+                                    << "Accès refusé.";
     QTest::newRow("extras accepted") << bad << 400
-                                     << QByteArray(R"({"path":"/x","details":[{"field":"q","message":"court"}]})")
-                                     << 400 << "INTERNAL_ERROR" << "Requête invalide.";
+                                     << QByteArray(
+                                            R"({"path":"/x","details":[{"field":"q","message":"court"}]})")
+                                     << 400 << "INTERNAL_ERROR"
+                                     << "Requête invalide.";
 }
 
 void TestB2BClient::convertsFailures()
@@ -153,7 +164,8 @@ void TestB2BClient::aWronglyTypedProblemBodyIsATypeError()
 {
     for (const char* body : { R"({"error": 7})", R"({"status": "409"})", R"({"message": false})",
              R"({"details": [{"field": 1}]})" }) {
-        const Response response = answer(409, ResponseBody(QJsonValue(QJsonDocument::fromJson(body).object())));
+        const Response response
+            = answer(409, ResponseBody(QJsonValue(QJsonDocument::fromJson(body).object())));
         const TransportError failure(TransportErrorKind::badResponse, QStringLiteral("x"), {}, response);
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, ApiException::fromDio(failure));
     }
@@ -188,7 +200,8 @@ void TestB2BClient::demoAccountSignsIn()
         active += membership.linkStatus == LinkStatus::active ? 1 : 0;
     QCOMPARE(active, 2);
     // The sign-in itself carries no bearer, its password goes only in the body.
-    QVERIFY(!f.server.requestsTo(QStringLiteral("/api/v1/b2b/auth/login")).first().hasHeader("Authorization"));
+    QVERIFY(
+        !f.server.requestsTo(QStringLiteral("/api/v1/b2b/auth/login")).first().hasHeader("Authorization"));
 
     AuthRepository auth(f.client);
     const Me me = awaitTask(auth.me());
@@ -207,10 +220,10 @@ void TestB2BClient::headersOfEachRequest_data()
     using Sent = std::optional<QByteArray>;
     const QString exchange = QStringLiteral("/api/v1/b2b/auth/exchange");
     const QString dashboard = QStringLiteral("/api/v1/b2b/dashboard");
-    QTest::newRow("exchange: tenant, no bearer") << exchange << Tenant(QStringLiteral("T1")) << QByteArray() << false
-                                                 << Sent("T1");
-    QTest::newRow("normal path: both") << dashboard << Tenant(QStringLiteral("T1")) << QByteArray() << true
-                                       << Sent("T1");
+    QTest::newRow("exchange: tenant, no bearer")
+        << exchange << Tenant(QStringLiteral("T1")) << QByteArray() << false << Sent("T1");
+    QTest::newRow("normal path: both")
+        << dashboard << Tenant(QStringLiteral("T1")) << QByteArray() << true << Sent("T1");
     QTest::newRow("empty hook is sent") << dashboard << Tenant(QString()) << QByteArray() << true << Sent("");
     QTest::newRow("no hook, no tenant") << dashboard << Tenant() << QByteArray() << true << Sent();
     QTest::newRow("own tenant kept") << dashboard << Tenant(QStringLiteral("T1")) << QByteArray("OWN") << true
@@ -248,8 +261,8 @@ void TestB2BClient::a401IsRefreshedAndRetriedOnce()
     f.book().expireAccessTokens();
 
     OrderRepository orders(f.client);
-    const OrderCreated created
-        = awaitTask(orders.place(QStringLiteral("laiterie-cap-bon"), { { QStringLiteral("p1"), 2 } }, {}, {}));
+    const OrderCreated created = awaitTask(
+        orders.place(QStringLiteral("laiterie-cap-bon"), { { QStringLiteral("p1"), 2 } }, {}, {}));
     QCOMPARE(created.orderNumber, QStringLiteral("CMD-0001"));
 
     const QList<standin::HttpRequest> sent = f.server.requestsTo(kOrdersPath);
@@ -276,7 +289,8 @@ void TestB2BClient::aFailedRetryEndsTheSessionWithTheFirst401()
             ++calls;
             return standin::Answer::json(401,
                 QJsonObject { { QStringLiteral("error"), QStringLiteral("EXPIRED") },
-                    { QStringLiteral("message"), calls == 1 ? QStringLiteral("premier refus") : QStringLiteral("second refus") } });
+                    { QStringLiteral("message"),
+                        calls == 1 ? QStringLiteral("premier refus") : QStringLiteral("second refus") } });
         },
         standin::StandinServer::Access::Public);
     AuthRepository auth(f.client);
@@ -307,8 +321,8 @@ void TestB2BClient::aWrongPasswordIsNoExpiry()
     B2BFixture f;
     f.signInDemo();
     AuthRepository auth(f.client);
-    const std::optional<ApiException> error
-        = portalErrorOf(auth.login(QString::fromLatin1(standin::B2BPortalBook::kDemoEmail), QStringLiteral("faux")));
+    const std::optional<ApiException> error = portalErrorOf(
+        auth.login(QString::fromLatin1(standin::B2BPortalBook::kDemoEmail), QStringLiteral("faux")));
     QVERIFY(error);
     QCOMPARE(error->status(), 401);
     QCOMPARE(error->error(), QStringLiteral("BAD_CREDENTIALS"));
@@ -350,8 +364,8 @@ void TestB2BClient::concurrent401sRefreshInTurn()
     QStringList order;
     for (const standin::HttpRequest& request : f.server.requests())
         order << (request.path == kRefreshPath ? QStringLiteral("refresh") : QString::number(request.status));
-    QCOMPARE(order,
-        QStringList({ "401", "401", "401", "refresh", "200", "refresh", "200", "refresh", "200" }));
+    QCOMPARE(
+        order, QStringList({ "401", "401", "401", "refresh", "200", "refresh", "200", "refresh", "200" }));
     QCOMPARE(f.sessionExpiredCalls, 0);
 }
 
@@ -364,8 +378,8 @@ void TestB2BClient::acceptsTwoHundredsOnly_data()
     QTest::newRow("201") << 201 << QByteArray() << true;
     QTest::newRow("302 without a place to go") << 302 << QByteArray() << false;
     QTest::newRow("304") << 304 << QByteArray() << false;
-    QTest::newRow("302 followed to a 200") << 302 << QByteArray("/parameters/api/v1/b2b/suppliers/elsewhere/attachment")
-                                           << true;
+    QTest::newRow("302 followed to a 200")
+        << 302 << QByteArray("/parameters/api/v1/b2b/suppliers/elsewhere/attachment") << true;
 }
 
 void TestB2BClient::acceptsTwoHundredsOnly()
@@ -378,9 +392,11 @@ void TestB2BClient::acceptsTwoHundredsOnly()
     const QString path = QStringLiteral("/api/v1/b2b/suppliers/moulins-sfax/attachment");
     f.server.answerWith("POST", path,
         location.isEmpty() ? standin::Answer::empty(status) : standin::Answer::redirect(status, location));
-    f.server.answerWith("GET", QStringLiteral("/api/v1/b2b/suppliers/elsewhere/attachment"), standin::Answer::empty(200));
+    f.server.answerWith(
+        "GET", QStringLiteral("/api/v1/b2b/suppliers/elsewhere/attachment"), standin::Answer::empty(200));
     SupplierRepository suppliers(f.client);
-    const std::optional<ApiException> error = portalErrorOf(suppliers.requestAttachment(QStringLiteral("moulins-sfax")));
+    const std::optional<ApiException> error
+        = portalErrorOf(suppliers.requestAttachment(QStringLiteral("moulins-sfax")));
     QCOMPARE(!error, succeeds);
     if (error) {
         QCOMPARE(error->status(), status);
@@ -398,20 +414,26 @@ void TestB2BClient::refreshKeepsOrReplacesTokens_data()
     QTest::addColumn<QString>("refreshAfter");
     QTest::addColumn<int>("requests");
     using Text = std::optional<QString>;
-    QTest::newRow("both renewed") << Text("R1") << 200 << QByteArray(R"({"accessToken":"A2","refreshToken":"R2"})")
-                                  << Text("A2") << "A2" << "R2" << 1;
+    QTest::newRow("both renewed") << Text("R1") << 200
+                                  << QByteArray(R"({"accessToken":"A2","refreshToken":"R2"})") << Text("A2")
+                                  << "A2"
+                                  << "R2" << 1;
     QTest::newRow("no refreshToken keeps the old one")
-        << Text("R1") << 200 << QByteArray(R"({"accessToken":"A2"})") << Text("A2") << "A2" << "R1" << 1;
+        << Text("R1") << 200 << QByteArray(R"({"accessToken":"A2"})") << Text("A2") << "A2"
+        << "R1" << 1;
     QTest::newRow("no accessToken changes nothing")
-        << Text("R1") << 200 << QByteArray(R"({"accessToken":null,"refreshToken":"R2"})") << Text() << "A1" << "R1"
-        << 1;
-    QTest::newRow("empty answer") << Text("R1") << 200 << QByteArray() << Text() << "A1" << "R1" << 1;
-    QTest::newRow("refused") << Text("R1") << 401 << QByteArray(R"({"error":"INVALID"})") << Text() << "A1" << "R1"
-                             << 1;
-    QTest::newRow("none stored: no request") << Text() << 200 << QByteArray(R"({"accessToken":"A2"})") << Text() << "A1"
-                                             << "" << 0;
-    QTest::newRow("empty stored: no request") << Text("") << 200 << QByteArray(R"({"accessToken":"A2"})") << Text()
-                                              << "A1" << "" << 0;
+        << Text("R1") << 200 << QByteArray(R"({"accessToken":null,"refreshToken":"R2"})") << Text() << "A1"
+        << "R1" << 1;
+    QTest::newRow("empty answer") << Text("R1") << 200 << QByteArray() << Text() << "A1"
+                                  << "R1" << 1;
+    QTest::newRow("refused") << Text("R1") << 401 << QByteArray(R"({"error":"INVALID"})") << Text() << "A1"
+                             << "R1" << 1;
+    QTest::newRow("none stored: no request")
+        << Text() << 200 << QByteArray(R"({"accessToken":"A2"})") << Text() << "A1"
+        << "" << 0;
+    QTest::newRow("empty stored: no request")
+        << Text("") << 200 << QByteArray(R"({"accessToken":"A2"})") << Text() << "A1"
+        << "" << 0;
 }
 
 void TestB2BClient::refreshKeepsOrReplacesTokens()

@@ -85,9 +85,10 @@ void TestB2BRecords::productPrices_data()
     QTest::addColumn<double>("priceHt");
     QTest::addColumn<double>("priceTtc");
     QTest::newRow("unitPrice fills both") << QByteArray(R"({"unitPrice": 12.5})") << 12.5 << 12.5;
-    QTest::newRow("own keys win") << QByteArray(R"({"priceHt": 10, "priceTtc": 11.9, "unitPrice": 99})") << 10.0
-                                  << 11.9;
-    QTest::newRow("null falls to unitPrice") << QByteArray(R"({"priceHt": null, "unitPrice": 3})") << 3.0 << 3.0;
+    QTest::newRow("own keys win") << QByteArray(R"({"priceHt": 10, "priceTtc": 11.9, "unitPrice": 99})")
+                                  << 10.0 << 11.9;
+    QTest::newRow("null falls to unitPrice")
+        << QByteArray(R"({"priceHt": null, "unitPrice": 3})") << 3.0 << 3.0;
     QTest::newRow("text with a point") << QByteArray(R"({"priceHt": "12.500"})") << 12.5 << 0.0;
     QTest::newRow("decimal comma is no price") << QByteArray(R"({"priceHt": "12,5"})") << 0.0 << 0.0;
 }
@@ -108,14 +109,17 @@ void TestB2BRecords::productStock_data()
     QTest::addColumn<StockStatus>("expected");
     QTest::newRow("status") << QByteArray(R"({"stockStatus": "LOW_STOCK"})") << StockStatus::lowStock;
     QTest::newRow("status wins over quantity")
-        << QByteArray(R"({"stockStatus": "OUT_OF_STOCK", "availableQuantity": 4})") << StockStatus::outOfStock;
-    QTest::newRow("lower case status") << QByteArray(R"({"stockStatus": "available"})") << StockStatus::unknown;
+        << QByteArray(R"({"stockStatus": "OUT_OF_STOCK", "availableQuantity": 4})")
+        << StockStatus::outOfStock;
+    QTest::newRow("lower case status")
+        << QByteArray(R"({"stockStatus": "available"})") << StockStatus::unknown;
     QTest::newRow("quantity 3") << QByteArray(R"({"availableQuantity": 3})") << StockStatus::available;
     QTest::newRow("quantity 0") << QByteArray(R"({"availableQuantity": 0})") << StockStatus::outOfStock;
-    QTest::newRow("quantity text 0") << QByteArray(R"({"availableQuantity": "0"})") << StockStatus::outOfStock;
+    QTest::newRow("quantity text 0") << QByteArray(R"({"availableQuantity": "0"})")
+                                     << StockStatus::outOfStock;
     QTest::newRow("negative") << QByteArray(R"({"availableQuantity": -2})") << StockStatus::outOfStock;
-    QTest::newRow("unreadable quantity") << QByteArray(R"({"availableQuantity": "beaucoup"})")
-                                         << StockStatus::outOfStock;
+    QTest::newRow("unreadable quantity")
+        << QByteArray(R"({"availableQuantity": "beaucoup"})") << StockStatus::outOfStock;
     QTest::newRow("neither") << QByteArray(R"({})") << StockStatus::unknown;
 }
 
@@ -132,12 +136,17 @@ void TestB2BRecords::orderSummaryIdsAndLineCount_data()
     QTest::addColumn<QString>("orderId");
     QTest::addColumn<QString>("orderNumber");
     QTest::addColumn<qint64>("linesCount");
-    QTest::newRow("id only") << QByteArray(R"({"id": "o-7"})") << "o-7" << "o-7" << qint64(0);
-    QTest::newRow("own keys") << QByteArray(R"({"orderId": "o-7", "orderNumber": "CMD-7", "id": "x"})") << "o-7"
+    QTest::newRow("id only") << QByteArray(R"({"id": "o-7"})") << "o-7"
+                             << "o-7" << qint64(0);
+    QTest::newRow("own keys") << QByteArray(R"({"orderId": "o-7", "orderNumber": "CMD-7", "id": "x"})")
+                              << "o-7"
                               << "CMD-7" << qint64(0);
-    QTest::newRow("three lines") << QByteArray(R"({"lines": [{}, {}, {}]})") << "" << "" << qint64(3);
-    QTest::newRow("count wins") << QByteArray(R"({"linesCount": 5, "lines": [{}]})") << "" << "" << qint64(5);
-    QTest::newRow("fraction cut") << QByteArray(R"({"linesCount": 2.9})") << "" << "" << qint64(2);
+    QTest::newRow("three lines") << QByteArray(R"({"lines": [{}, {}, {}]})") << ""
+                                 << "" << qint64(3);
+    QTest::newRow("count wins") << QByteArray(R"({"linesCount": 5, "lines": [{}]})") << ""
+                                << "" << qint64(5);
+    QTest::newRow("fraction cut") << QByteArray(R"({"linesCount": 2.9})") << ""
+                                  << "" << qint64(2);
 }
 
 void TestB2BRecords::orderSummaryIdsAndLineCount()
@@ -159,14 +168,15 @@ void TestB2BRecords::pages_data()
     QTest::addColumn<qint64>("page");
     QTest::addColumn<qint64>("totalPages");
     QTest::newRow("counted from elements and size")
-        << QByteArray(R"({"content": [{}, {}], "totalElements": 45, "size": 20})") << 2 << qint64(0) << qint64(3);
+        << QByteArray(R"({"content": [{}, {}], "totalElements": 45, "size": 20})") << 2 << qint64(0)
+        << qint64(3);
     QTest::newRow("empty items") << QByteArray(R"({"items": []})") << 0 << qint64(0) << qint64(1);
-    QTest::newRow("zero pages given") << QByteArray(R"({"content": [{}], "totalPages": 0})") << 1 << qint64(0)
-                                      << qint64(1);
-    QTest::newRow("given pages and number") << QByteArray(R"({"content": [{}], "totalPages": 4, "number": 2})") << 1
-                                            << qint64(2) << qint64(4);
-    QTest::newRow("size 0") << QByteArray(R"({"content": [{}], "size": 0, "totalElements": 9})") << 1 << qint64(0)
-                            << qint64(1);
+    QTest::newRow("zero pages given")
+        << QByteArray(R"({"content": [{}], "totalPages": 0})") << 1 << qint64(0) << qint64(1);
+    QTest::newRow("given pages and number")
+        << QByteArray(R"({"content": [{}], "totalPages": 4, "number": 2})") << 1 << qint64(2) << qint64(4);
+    QTest::newRow("size 0") << QByteArray(R"({"content": [{}], "size": 0, "totalElements": 9})") << 1
+                            << qint64(0) << qint64(1);
     QTest::newRow("this page alone") << QByteArray(R"({"items": [{}, {}, {}], "page": 1})") << 3 << qint64(1)
                                      << qint64(1);
 }
@@ -237,7 +247,8 @@ void TestB2BRecords::defaultsOfAnEmptyObject()
     const Account named = Account::fromJson(parse(R"({"email": "a@b.tn", "displayName": ""})"));
     QCOMPARE(named.title(), QStringLiteral("a@b.tn"));
     QVERIFY(!Fmt::tryDate(QStringLiteral("hier")));
-    QCOMPARE(OrderDetail::fromJson(parse(R"({"deliveredAt": "2026-03-04"})")).deliveredAt->date(), QDate(2026, 3, 4));
+    QCOMPARE(OrderDetail::fromJson(parse(R"({"deliveredAt": "2026-03-04"})")).deliveredAt->date(),
+        QDate(2026, 3, 4));
 }
 
 void TestB2BRecords::statusesParseExactly_data()
@@ -245,12 +256,18 @@ void TestB2BRecords::statusesParseExactly_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("label");
     QTest::addColumn<StatusColour>("colour");
-    QTest::newRow("pending") << "PENDING" << "En attente" << StatusColour::orange;
-    QTest::newRow("closed") << "CLOSED" << "Clôturée" << StatusColour::green;
-    QTest::newRow("cancelled") << "CANCELLED" << "Annulée" << StatusColour::red;
-    QTest::newRow("lower case") << "pending" << "—" << StatusColour::grey;
-    QTest::newRow("unknown code") << "LOST" << "—" << StatusColour::grey;
-    QTest::newRow("empty") << "" << "—" << StatusColour::grey;
+    QTest::newRow("pending") << "PENDING"
+                             << "En attente" << StatusColour::orange;
+    QTest::newRow("closed") << "CLOSED"
+                            << "Clôturée" << StatusColour::green;
+    QTest::newRow("cancelled") << "CANCELLED"
+                               << "Annulée" << StatusColour::red;
+    QTest::newRow("lower case") << "pending"
+                                << "—" << StatusColour::grey;
+    QTest::newRow("unknown code") << "LOST"
+                                  << "—" << StatusColour::grey;
+    QTest::newRow("empty") << ""
+                           << "—" << StatusColour::grey;
 }
 
 void TestB2BRecords::statusesParseExactly()

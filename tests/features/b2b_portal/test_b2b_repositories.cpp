@@ -73,9 +73,11 @@ void TestB2BRepositories::catalogQuery_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("query");
     QTest::newRow("bare") << "" << false << false << 0 << "page=0&size=20";
-    QTest::newRow("all") << "lait" << true << true << 0 << "q=lait&onlyAvailable=true&onlyPromotions=true&page=0&size=20";
+    QTest::newRow("all") << "lait" << true << true << 0
+                         << "q=lait&onlyAvailable=true&onlyPromotions=true&page=0&size=20";
     QTest::newRow("promotions only") << "" << false << true << 3 << "onlyPromotions=true&page=3&size=20";
-    QTest::newRow("text encoded") << "lait & miel" << false << false << 1 << "q=lait%20%26%20miel&page=1&size=20";
+    QTest::newRow("text encoded") << "lait & miel" << false << false << 1
+                                  << "q=lait%20%26%20miel&page=1&size=20";
 }
 
 void TestB2BRepositories::catalogQuery()
@@ -86,9 +88,11 @@ void TestB2BRepositories::catalogQuery()
     QFETCH(int, page);
     QFETCH(QString, query);
     m_f->server.answerWith("GET", kPrefix + QStringLiteral("/suppliers/laiterie-cap-bon/catalog"),
-        jsonAnswer(R"({"content": [{"productId": "p1", "name": "Lait demi-écrémé"}], "totalPages": 2, "page": 0})"));
+        jsonAnswer(
+            R"({"content": [{"productId": "p1", "name": "Lait demi-écrémé"}], "totalPages": 2, "page": 0})"));
     CatalogRepository catalog(m_f->client);
-    const Paged<Product> products = awaitTask(catalog.catalog(kTenant, onlyAvailable, onlyPromotions, page, q));
+    const Paged<Product> products
+        = awaitTask(catalog.catalog(kTenant, onlyAvailable, onlyPromotions, page, q));
     QCOMPARE(products.items.size(), 1);
     QCOMPARE(products.totalPages, 2);
     QCOMPARE(m_f->server.lastRequest().rawQuery, query);
@@ -108,8 +112,8 @@ void TestB2BRepositories::invoiceStatusFilter()
 {
     QFETCH(std::optional<InvoiceStatus>, status);
     QFETCH(QString, query);
-    m_f->server.answerWith(
-        "GET", kPrefix + QStringLiteral("/suppliers/laiterie-cap-bon/invoices"), jsonAnswer(R"({"items": []})"));
+    m_f->server.answerWith("GET", kPrefix + QStringLiteral("/suppliers/laiterie-cap-bon/invoices"),
+        jsonAnswer(R"({"items": []})"));
     InvoiceRepository invoices(m_f->client);
     QCOMPARE(awaitTask(invoices.list(kTenant, 0, status)).totalPages, 1);
     QCOMPARE(m_f->server.lastRequest().rawQuery, query);
@@ -121,9 +125,13 @@ void TestB2BRepositories::placeBody_data()
     QTest::addColumn<std::optional<QString>>("date");
     QTest::addColumn<QByteArray>("body");
     using Date = std::optional<QString>;
-    QTest::newRow("lines only") << "" << Date() << QByteArray(R"({"lines":[{"productId":"p1","quantity":2.5},{"productId":"p0","quantity":1}]})");
-    QTest::newRow("in order") << " à livrer le matin " << Date("2026-12-20")
-                              << QByteArray(R"({"requestedDeliveryDate":"2026-12-20","note":" à livrer le matin ","lines":[{"productId":"p1","quantity":2.5},{"productId":"p0","quantity":1}]})");
+    QTest::newRow("lines only")
+        << "" << Date()
+        << QByteArray(R"({"lines":[{"productId":"p1","quantity":2.5},{"productId":"p0","quantity":1}]})");
+    QTest::newRow("in order")
+        << " à livrer le matin " << Date("2026-12-20")
+        << QByteArray(
+               R"({"requestedDeliveryDate":"2026-12-20","note":" à livrer le matin ","lines":[{"productId":"p1","quantity":2.5},{"productId":"p0","quantity":1}]})");
 }
 
 void TestB2BRepositories::placeBody()
@@ -134,8 +142,8 @@ void TestB2BRepositories::placeBody()
     m_f->server.answerWith("POST", kPrefix + QStringLiteral("/suppliers/laiterie-cap-bon/orders"),
         jsonAnswer(R"({"id": "o-9", "status": "PENDING", "totalAmount": 12.5})"));
     OrderRepository orders(m_f->client);
-    const OrderCreated created = awaitTask(orders.place(
-        kTenant, { { QStringLiteral("p1"), 2.5 }, { QStringLiteral("p0"), 1 } }, note, date));
+    const OrderCreated created = awaitTask(
+        orders.place(kTenant, { { QStringLiteral("p1"), 2.5 }, { QStringLiteral("p0"), 1 } }, note, date));
     QCOMPARE(created.orderId, QStringLiteral("o-9"));
     QCOMPARE(created.orderNumber, QStringLiteral("o-9"));
     QCOMPARE(created.status, OrderStatus::pending);
@@ -151,7 +159,8 @@ void TestB2BRepositories::eachPlacementHasItsOwnKey()
     awaitTask(orders.place(kTenant, { { QStringLiteral("p1"), 1 } }, {}, {}));
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(path);
     QCOMPARE(sent.size(), 2);
-    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     for (const standin::HttpRequest& request : sent)
         QVERIFY2(uuid.match(QString::fromLatin1(request.header("Idempotency-Key"))).hasMatch(),
             request.header("Idempotency-Key").constData());
@@ -162,19 +171,23 @@ void TestB2BRepositories::orderListShapes()
 {
     const QString path = kPrefix + QStringLiteral("/orders");
     OrderRepository orders(m_f->client);
-    m_f->server.answerWith("GET", path, jsonAnswer(R"([{"id": "o-1"}, {"id": "o-2", "status": "DELIVERED"}, 3])"));
+    m_f->server.answerWith(
+        "GET", path, jsonAnswer(R"([{"id": "o-1"}, {"id": "o-2", "status": "DELIVERED"}, 3])"));
     const Paged<OrderSummary> bare = awaitTask(orders.list(kTenant, 2, OrderStatus::delivered));
     QCOMPARE(bare.items.size(), 2);
     QCOMPARE(bare.page, 0);
     QCOMPARE(bare.totalPages, 1);
-    QCOMPARE(m_f->server.lastRequest().rawQuery, QStringLiteral("supplierId=laiterie-cap-bon&status=DELIVERED&page=2&size=20"));
+    QCOMPARE(m_f->server.lastRequest().rawQuery,
+        QStringLiteral("supplierId=laiterie-cap-bon&status=DELIVERED&page=2&size=20"));
 
-    m_f->server.answerWith("GET", path, jsonAnswer(R"({"content": [{"id": "o-3"}], "totalElements": 41, "size": 20, "number": 1})"));
+    m_f->server.answerWith("GET", path,
+        jsonAnswer(R"({"content": [{"id": "o-3"}], "totalElements": 41, "size": 20, "number": 1})"));
     const Paged<OrderSummary> paged = awaitTask(orders.list(kTenant, 1, OrderStatus::unknown));
     QCOMPARE(paged.items.size(), 1);
     QCOMPARE(paged.page, 1);
     QCOMPARE(paged.totalPages, 3);
-    QCOMPARE(m_f->server.lastRequest().rawQuery, QStringLiteral("supplierId=laiterie-cap-bon&page=1&size=20"));
+    QCOMPARE(
+        m_f->server.lastRequest().rawQuery, QStringLiteral("supplierId=laiterie-cap-bon&page=1&size=20"));
 }
 
 void TestB2BRepositories::recordAnswers_data()
@@ -185,11 +198,14 @@ void TestB2BRepositories::recordAnswers_data()
     QTest::newRow("empty 200 reads as defaults") << 200 << QByteArray() << "defaults";
     QTest::newRow("204 reads as defaults") << 204 << QByteArray() << "defaults";
     QTest::newRow("JSON null reads as defaults") << 200 << QByteArray("null") << "defaults";
-    QTest::newRow("the order after cancelling") << 200 << QByteArray(R"({"id": "o-1", "status": "CANCELLED", "supplierName": "Laiterie"})") << "Annulée";
+    QTest::newRow("the order after cancelling")
+        << 200 << QByteArray(R"({"id": "o-1", "status": "CANCELLED", "supplierName": "Laiterie"})")
+        << "Annulée";
     QTest::newRow("an array is a type error") << 200 << QByteArray("[]") << "type error";
     QTest::newRow("a numeric id is a type error") << 200 << QByteArray(R"({"id": 17})") << "type error";
     QTest::newRow("an empty 302 is no cancelled order") << 302 << QByteArray() << "api error";
-    QTest::newRow("a conflict") << 409 << QByteArray(R"({"status": 409, "error": "NOT_CANCELLABLE"})") << "api error";
+    QTest::newRow("a conflict") << 409 << QByteArray(R"({"status": 409, "error": "NOT_CANCELLABLE"})")
+                                << "api error";
 }
 
 void TestB2BRepositories::recordAnswers()
@@ -237,12 +253,18 @@ void TestB2BRepositories::idsStayOneSegment_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("rawPath");
-    QTest::newRow("slash") << "a/b" << "/parameters/api/v1/b2b/orders/a%2Fb";
-    QTest::newRow("question mark") << "x?y=1" << "/parameters/api/v1/b2b/orders/x%3Fy%3D1";
-    QTest::newRow("dot dot is not sent") << ".." << "";
-    QTest::newRow("dot is not sent") << "." << "";
-    QTest::newRow("climbing") << "../me" << "/parameters/api/v1/b2b/orders/..%2Fme";
-    QTest::newRow("plain") << "CMD-2026.7" << "/parameters/api/v1/b2b/orders/CMD-2026.7";
+    QTest::newRow("slash") << "a/b"
+                           << "/parameters/api/v1/b2b/orders/a%2Fb";
+    QTest::newRow("question mark") << "x?y=1"
+                                   << "/parameters/api/v1/b2b/orders/x%3Fy%3D1";
+    QTest::newRow("dot dot is not sent") << ".."
+                                         << "";
+    QTest::newRow("dot is not sent") << "."
+                                     << "";
+    QTest::newRow("climbing") << "../me"
+                              << "/parameters/api/v1/b2b/orders/..%2Fme";
+    QTest::newRow("plain") << "CMD-2026.7"
+                           << "/parameters/api/v1/b2b/orders/CMD-2026.7";
 }
 
 void TestB2BRepositories::idsStayOneSegment()
@@ -280,7 +302,8 @@ void TestB2BRepositories::logoutBody()
 void TestB2BRepositories::pdfUrlSendsNothing()
 {
     InvoiceRepository invoices(m_f->client);
-    QCOMPARE(invoices.pdfUrl(QStringLiteral("inv-9")), m_f->baseUrl() + QStringLiteral("/api/v1/b2b/invoices/inv-9/pdf"));
+    QCOMPARE(invoices.pdfUrl(QStringLiteral("inv-9")),
+        m_f->baseUrl() + QStringLiteral("/api/v1/b2b/invoices/inv-9/pdf"));
     QVERIFY(m_f->server.requests().isEmpty());
 }
 

@@ -55,8 +55,9 @@ ApiException ApiException::fromDio(const TransportError& error)
 {
     const std::optional<Response>& response = error.response();
     if (!response || response->statusCode <= 0) {
-        const QString message = isTimeout(error.kind()) ? QStringLiteral("Le serveur met trop de temps à répondre.")
-                                                        : QStringLiteral("Connexion impossible. Vérifiez votre réseau.");
+        const QString message = isTimeout(error.kind())
+            ? QStringLiteral("Le serveur met trop de temps à répondre.")
+            : QStringLiteral("Connexion impossible. Vérifiez votre réseau.");
         return ApiException(0, QStringLiteral("NETWORK_ERROR"), message);
     }
     const int httpStatus = response->statusCode;

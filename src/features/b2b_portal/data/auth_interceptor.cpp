@@ -11,7 +11,8 @@ QByteArray bearer(const QString& token) { return QByteArrayLiteral("Bearer ") + 
 
 } // namespace
 
-AuthInterceptor::AuthInterceptor(std::shared_ptr<B2BTokenProvider> tokenProvider, std::shared_ptr<Transport> transport)
+AuthInterceptor::AuthInterceptor(
+    std::shared_ptr<B2BTokenProvider> tokenProvider, std::shared_ptr<Transport> transport)
     : m_tokenProvider(std::move(tokenProvider))
     , m_retryClient(BaseOptions {}, std::move(transport))
 {

@@ -22,7 +22,10 @@ inline QString supplierDirectory() { return prefix() + QStringLiteral("/supplier
 // those as steps up the path, even percent-encoded.
 QString segment(const QString& id);
 
-inline QString supplier(const QString& tenant) { return prefix() + QStringLiteral("/suppliers/") + segment(tenant); }
+inline QString supplier(const QString& tenant)
+{
+    return prefix() + QStringLiteral("/suppliers/") + segment(tenant);
+}
 inline QString order(const QString& id) { return orders() + QLatin1Char('/') + segment(id); }
 inline QString invoice(const QString& id) { return prefix() + QStringLiteral("/invoices/") + segment(id); }
 

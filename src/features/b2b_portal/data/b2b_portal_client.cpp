@@ -25,7 +25,8 @@ std::shared_ptr<HttpPipeline> buildPortalClient(const std::optional<QString>& ba
     options.baseUrl = baseUrl.value_or(defaultPortalBaseUrl());
     options.connectTimeout = kPortalConnectTimeout;
     options.receiveTimeout = kPortalReceiveTimeout;
-    options.headers = HttpHeaders { { "Content-Type", "application/json" }, { "Accept", "application/json" } };
+    options.headers
+        = HttpHeaders { { "Content-Type", "application/json" }, { "Accept", "application/json" } };
     // 2xx only: a redirect the transport did not follow is no answer to read as data.
     options.validateStatus = [](int status) { return status >= 200 && status <= 299; };
     auto client = std::make_shared<HttpPipeline>(std::move(options), transport);

@@ -26,7 +26,8 @@ QString text(const QJsonObject& json, const QString& key, const QString& fallbac
 }
 
 // Either key, read as a text field: the chosen value must be a text.
-QString textEither(const QJsonObject& json, const QString& first, const QString& second, const QString& fallback = {})
+QString textEither(
+    const QJsonObject& json, const QString& first, const QString& second, const QString& fallback = {})
 {
     const QJsonObject chosen { { first, either(json, first, second) } };
     return json::optText(chosen, first).value_or(fallback);
@@ -42,7 +43,10 @@ bool flag(const QJsonObject& json, const QString& key, bool fallback = false)
     return json::optBool(json, key).value_or(fallback);
 }
 
-std::optional<double> decimal(const QJsonObject& json, const QString& key) { return asDouble(json.value(key)); }
+std::optional<double> decimal(const QJsonObject& json, const QString& key)
+{
+    return asDouble(json.value(key));
+}
 double decimalOr(const QJsonObject& json, const QString& key, double fallback = 0)
 {
     return asDoubleOr(json.value(key), fallback);
@@ -109,10 +113,7 @@ std::optional<double> asDouble(const QJsonValue& value)
 
 double asDoubleOr(const QJsonValue& value, double fallback) { return asDouble(value).value_or(fallback); }
 
-QString Account::title() const
-{
-    return displayName && !displayName->isEmpty() ? *displayName : email;
-}
+QString Account::title() const { return displayName && !displayName->isEmpty() ? *displayName : email; }
 
 Account Account::fromJson(const QJsonObject& json)
 {
@@ -143,7 +144,8 @@ Session Session::fromJson(const QJsonObject& json)
         .accessToken = text(json, QStringLiteral("accessToken")),
         .refreshToken = text(json, QStringLiteral("refreshToken")),
         .account = Account::fromJson(accountObject(json)),
-        .memberships = readObjects<Membership>(json.value(QStringLiteral("memberships")), Membership::fromJson),
+        .memberships
+        = readObjects<Membership>(json.value(QStringLiteral("memberships")), Membership::fromJson),
     };
 }
 
@@ -151,7 +153,8 @@ Me Me::fromJson(const QJsonObject& json)
 {
     return Me {
         .account = Account::fromJson(accountObject(json)),
-        .memberships = readObjects<Membership>(json.value(QStringLiteral("memberships")), Membership::fromJson),
+        .memberships
+        = readObjects<Membership>(json.value(QStringLiteral("memberships")), Membership::fromJson),
     };
 }
 
@@ -206,7 +209,8 @@ Promotion Promotion::fromJson(const QJsonObject& json)
         .description = json::optText(json, QStringLiteral("description")),
         .startDate = json::optText(json, QStringLiteral("startDate")),
         .endDate = json::optText(json, QStringLiteral("endDate")),
-        .products = readObjects<PromotionProduct>(json.value(QStringLiteral("products")), PromotionProduct::fromJson),
+        .products
+        = readObjects<PromotionProduct>(json.value(QStringLiteral("products")), PromotionProduct::fromJson),
     };
 }
 
@@ -276,7 +280,8 @@ OrderDetail OrderDetail::fromJson(const QJsonObject& json)
         .totals = totals.isObject() ? std::optional<OrderTotals>(OrderTotals::fromJson(totals.toObject()))
                                     : std::nullopt,
         .lines = readObjects<OrderLine>(json.value(QStringLiteral("lines")), OrderLine::fromJson),
-        .timeline = readObjects<TimelineEvent>(json.value(QStringLiteral("timeline")), TimelineEvent::fromJson),
+        .timeline
+        = readObjects<TimelineEvent>(json.value(QStringLiteral("timeline")), TimelineEvent::fromJson),
     };
 }
 
@@ -332,8 +337,10 @@ Dashboard Dashboard::fromJson(const QJsonObject& json)
         .currentBalanceTotal = decimalOr(json, QStringLiteral("currentBalanceTotal")),
         .overdueAmountTotal = decimalOr(json, QStringLiteral("overdueAmountTotal")),
         .currency = text(json, QStringLiteral("currency"), kCurrencyFallback),
-        .latestOrders = readObjects<OrderSummary>(json.value(QStringLiteral("latestOrders")), OrderSummary::fromJson),
-        .activePromotions = readObjects<Promotion>(json.value(QStringLiteral("activePromotions")), Promotion::fromJson),
+        .latestOrders
+        = readObjects<OrderSummary>(json.value(QStringLiteral("latestOrders")), OrderSummary::fromJson),
+        .activePromotions
+        = readObjects<Promotion>(json.value(QStringLiteral("activePromotions")), Promotion::fromJson),
     };
 }
 
@@ -345,20 +352,29 @@ QJsonValue pageItems(const QJsonObject& json)
 PageNumbers pageNumbers(const QJsonObject& json, qsizetype itemCount)
 {
     PageNumbers numbers;
-    const QJsonObject page { { QStringLiteral("page"), either(json, QStringLiteral("page"), QStringLiteral("number")) } };
+    const QJsonObject page { { QStringLiteral("page"),
+        either(json, QStringLiteral("page"), QStringLiteral("number")) } };
     numbers.page = whole(page, QStringLiteral("page"));
     std::optional<qint64> total = json::optIntegerPart(json, QStringLiteral("totalPages"));
     if (!total) {
-        const qint64 size = json::optIntegerPart(json, QStringLiteral("size")).value_or(itemCount > 0 ? itemCount : 20);
-        const qint64 elements = json::optIntegerPart(json, QStringLiteral("totalElements")).value_or(itemCount);
+        const qint64 size
+            = json::optIntegerPart(json, QStringLiteral("size")).value_or(itemCount > 0 ? itemCount : 20);
+        const qint64 elements
+            = json::optIntegerPart(json, QStringLiteral("totalElements")).value_or(itemCount);
         total = size >= 1 ? (elements + size - 1) / size : 1;
     }
     numbers.totalPages = *total <= 0 ? 1 : *total;
     return numbers;
 }
 
-Paged<Product> productPageFromJson(const QJsonObject& json) { return Paged<Product>::fromJson(json, Product::fromJson); }
-Paged<Invoice> invoicePageFromJson(const QJsonObject& json) { return Paged<Invoice>::fromJson(json, Invoice::fromJson); }
+Paged<Product> productPageFromJson(const QJsonObject& json)
+{
+    return Paged<Product>::fromJson(json, Product::fromJson);
+}
+Paged<Invoice> invoicePageFromJson(const QJsonObject& json)
+{
+    return Paged<Invoice>::fromJson(json, Invoice::fromJson);
+}
 Paged<OrderSummary> orderSummaryPageFromJson(const QJsonObject& json)
 {
     return Paged<OrderSummary>::fromJson(json, OrderSummary::fromJson);

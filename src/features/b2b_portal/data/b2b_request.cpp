@@ -5,8 +5,8 @@
 
 namespace zantiro::b2b {
 
-QCoro::Task<Response> send(
-    HttpPipeline& client, QByteArray method, QString path, QueryParameters query, RequestData data, HttpOptions options)
+QCoro::Task<Response> send(HttpPipeline& client, QByteArray method, QString path, QueryParameters query,
+    RequestData data, HttpOptions options)
 {
     RequestOptions request
         = client.prepare(std::move(method), std::move(path), std::move(query), std::move(data), options);

@@ -17,8 +17,8 @@ QCoro::Task<Paged<Product>> CatalogRepository::catalog(
         query.append({ QStringLiteral("onlyPromotions"), true });
     query.append({ QStringLiteral("page"), page });
     query.append({ QStringLiteral("size"), kPageSize });
-    const Response response
-        = co_await send(*m_client, "GET", endpoints::supplier(supplierTenantId) + QStringLiteral("/catalog"), query);
+    const Response response = co_await send(
+        *m_client, "GET", endpoints::supplier(supplierTenantId) + QStringLiteral("/catalog"), query);
     co_return productPageFromJson(recordBody(response));
 }
 
@@ -32,8 +32,8 @@ QCoro::Task<Product> CatalogRepository::product(QString supplierTenantId, QStrin
 
 QCoro::Task<QList<Promotion>> CatalogRepository::promotions(QString supplierTenantId)
 {
-    const Response response
-        = co_await send(*m_client, "GET", endpoints::supplier(supplierTenantId) + QStringLiteral("/promotions"));
+    const Response response = co_await send(
+        *m_client, "GET", endpoints::supplier(supplierTenantId) + QStringLiteral("/promotions"));
     co_return readObjects<Promotion>(listBody(response), Promotion::fromJson);
 }
 

@@ -15,8 +15,8 @@ QCoro::Task<Paged<Invoice>> InvoiceRepository::list(
     }
     query.append({ QStringLiteral("page"), page });
     query.append({ QStringLiteral("size"), kPageSize });
-    const Response response
-        = co_await send(*m_client, "GET", endpoints::supplier(supplierTenantId) + QStringLiteral("/invoices"), query);
+    const Response response = co_await send(
+        *m_client, "GET", endpoints::supplier(supplierTenantId) + QStringLiteral("/invoices"), query);
     co_return invoicePageFromJson(recordBody(response));
 }
 

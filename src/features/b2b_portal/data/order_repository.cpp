@@ -16,8 +16,8 @@ OrderRepository::OrderRepository(std::shared_ptr<HttpPipeline> client, std::func
         m_newKey = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
 }
 
-QCoro::Task<OrderCreated> OrderRepository::place(
-    QString supplierTenantId, QList<OrderLineInput> lines, QString note, std::optional<QString> requestedDeliveryDate)
+QCoro::Task<OrderCreated> OrderRepository::place(QString supplierTenantId, QList<OrderLineInput> lines,
+    QString note, std::optional<QString> requestedDeliveryDate)
 {
     OrderedJsonObject body;
     if (requestedDeliveryDate)
@@ -26,8 +26,8 @@ QCoro::Task<OrderCreated> OrderRepository::place(
         body.add(QStringLiteral("note"), note);
     QJsonArray items;
     for (const OrderLineInput& line : lines)
-        items.append(QJsonObject { { QStringLiteral("productId"), line.productId },
-            { QStringLiteral("quantity"), line.quantity } });
+        items.append(QJsonObject {
+            { QStringLiteral("productId"), line.productId }, { QStringLiteral("quantity"), line.quantity } });
     body.add(QStringLiteral("lines"), items);
 
     HttpOptions options;
@@ -37,7 +37,8 @@ QCoro::Task<OrderCreated> OrderRepository::place(
     co_return OrderCreated::fromJson(recordBody(response));
 }
 
-QCoro::Task<Paged<OrderSummary>> OrderRepository::list(QString supplierId, int page, std::optional<OrderStatus> status)
+QCoro::Task<Paged<OrderSummary>> OrderRepository::list(
+    QString supplierId, int page, std::optional<OrderStatus> status)
 {
     QueryParameters query { { QStringLiteral("supplierId"), supplierId } };
     if (status) {

@@ -28,13 +28,15 @@ QString Fmt::money(std::optional<double> amount, const QString& currency)
 
 QString Fmt::date(const std::optional<QDateTime>& dateTime)
 {
-    return dateTime && dateTime->isValid() ? dateTime->toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) : kNone;
+    return dateTime && dateTime->isValid() ? dateTime->toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))
+                                           : kNone;
 }
 
 QString Fmt::dateTime(const std::optional<QDateTime>& dateTime)
 {
-    return dateTime && dateTime->isValid() ? dateTime->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-                                           : kNone;
+    return dateTime && dateTime->isValid()
+        ? dateTime->toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+        : kNone;
 }
 
 std::optional<QDateTime> Fmt::tryDate(const std::optional<QString>& text)

@@ -66,7 +66,8 @@ template <class Enum, std::size_t N> const Row<Enum>* rowOf(const std::array<Row
     return nullptr;
 }
 
-template <class Enum, std::size_t N> std::optional<QString> wireIn(const std::array<Row<Enum>, N>& rows, Enum member)
+template <class Enum, std::size_t N>
+std::optional<QString> wireIn(const std::array<Row<Enum>, N>& rows, Enum member)
 {
     const Row<Enum>* row = rowOf(rows, member);
     return row ? std::optional<QString>(QString::fromLatin1(row->code)) : std::nullopt;

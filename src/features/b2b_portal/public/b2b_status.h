@@ -13,7 +13,18 @@ QString statusColourHex(StatusColour colour);
 
 // Every parse is exact and case-sensitive; anything else (null, absent, "pending") is unknown,
 // shown as "—" in grey, never a failure.
-enum class OrderStatus { pending, confirmed, preparing, ready, delivered, invoiced, closed, rejected, cancelled, unknown };
+enum class OrderStatus {
+    pending,
+    confirmed,
+    preparing,
+    ready,
+    delivered,
+    invoiced,
+    closed,
+    rejected,
+    cancelled,
+    unknown
+};
 enum class InvoiceStatus { unpaid, partiallyPaid, paid, overdue, cancelled, unknown };
 enum class LinkStatus { pending, active, suspended, revoked, unknown };
 enum class StockStatus { available, lowStock, outOfStock, unknown };
