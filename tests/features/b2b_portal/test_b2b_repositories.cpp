@@ -58,6 +58,8 @@ private slots:
     void listAnswersOtherThanArraysAreEmpty();
     void idsStayOneSegment_data();
     void idsStayOneSegment();
+    void registration_data();
+    void registration();
     void logoutBody();
     void pdfUrlSendsNothing();
 
@@ -285,6 +287,40 @@ void TestB2BRepositories::idsStayOneSegment()
     }
     QCOMPARE(m_f->server.requests().size(), 1);
     QCOMPARE(m_f->server.lastRequest().rawPath, rawPath);
+}
+
+void TestB2BRepositories::registration_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("status"); // 0: registered
+    QTest::addColumn<QString>("message");
+    QTest::newRow("new account") << "compta@epicerie.example"
+                                 << "motdepasse1" << 0 << "";
+    QTest::newRow("taken") << QString::fromLatin1(standin::B2BPortalBook::kDemoEmail) << "motdepasse1" << 409
+                           << "Un compte existe déjà avec cette adresse e-mail.";
+    QTest::newRow("short password")
+        << "x@y.example"
+        << "court" << 400 << "Adresse e-mail valide et mot de passe d'au moins 8 caractères requis.";
+}
+
+void TestB2BRepositories::registration()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    AuthRepository auth(m_f->client);
+    try {
+        awaitTask(auth.registerAccount(email, password));
+        QCOMPARE(status, 0);
+        QCOMPARE(awaitTask(auth.login(email, password)).account.email, email);
+    } catch (const ApiException& error) {
+        QCOMPARE(error.status(), status);
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(m_f->server.requestsTo(kPrefix + QStringLiteral("/accounts")).first().body,
+        R"({"email":")" + email.toUtf8() + R"(","password":")" + password.toUtf8() + R"("})");
 }
 
 void TestB2BRepositories::logoutBody()
