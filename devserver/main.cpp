@@ -1,5 +1,6 @@
 // The stand-in REST server with its demo data, for trying the app without the real server.
 
+#include "standin/books/b2b_portal_book.h"
 #include "standin/books/cash_register_book.h"
 #include "standin/books/till_credit_book.h"
 #include "standin/demo_data.h"
@@ -161,6 +162,11 @@ void printBanner(StandinServer& server, QTextStream& out)
             out << "  User:          " << user.username << "  (" << user.roles.join(QStringLiteral(", "))
                 << ")" << Qt::endl;
     }
+    // The supplier portal signs in apart, with the same demo password.
+    for (const QString& line : server.book<B2BPortalBook>().bannerLines())
+        out << "  Portal login:  " << line << Qt::endl;
+    out << "  Portal tokens: POST " << server.url(QStringLiteral("/dev/b2b/expire-access-tokens")).toString()
+        << "  (expires the portal's access tokens)" << Qt::endl;
     out << "  Password:      " << server.settings().demoPassword << "  (set with --demo-password or "
         << StandinSettings::demoPasswordVariable << ")" << Qt::endl
         << "Press Ctrl+C to stop." << Qt::endl;

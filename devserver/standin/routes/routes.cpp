@@ -11,6 +11,7 @@ void registerAllRoutes(StandinServer& server)
     registerArticleRoutes(server);
     registerAttachmentRoutes(server);
     registerAuthRoutes(server);
+    registerB2BPortalRoutes(server);
     registerCashRegisterRoutes(server);
     registerClientRoutes(server);
     registerCompanyRoutes(server);

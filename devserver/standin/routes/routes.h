@@ -10,6 +10,7 @@ void registerAppVersionRoutes(StandinServer& server);
 void registerArticleRoutes(StandinServer& server);
 void registerAttachmentRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
+void registerB2BPortalRoutes(StandinServer& server);
 void registerCashRegisterRoutes(StandinServer& server);
 void registerClientRoutes(StandinServer& server);
 void registerCompanyRoutes(StandinServer& server);
