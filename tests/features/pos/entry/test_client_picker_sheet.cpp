@@ -131,6 +131,7 @@ private slots:
     void choosingACustomerOrTheCounter();
     void closingWithoutAChoiceGivesNothing();
     void aFailedPageKeepsTheListAndRetries();
+    void theSheetGrowsWithItsRows();
 
 private:
     Fixture& make(int count)
@@ -309,4 +310,29 @@ void TestClientPickerSheet::aFailedPageKeepsTheListAndRetries()
 }
 
 QTEST_MAIN(TestClientPickerSheet)
+
+// Opened before its rows come, the sheet must not stay one row high once they are there.
+void TestClientPickerSheet::theSheetGrowsWithItsRows()
+{
+    Fixture& f = make(20);
+    f.open();
+    QTRY_COMPARE(f.rowCount(), 20);
+    QTRY_COMPARE(f.sheet->height(), f.sheet->maxSheetHeight());
+    auto* list = f.sheet->findChild<QScrollArea*>(QStringLiteral("pos-client-picker-list"));
+    int inView = 0;
+    for (qint64 id = 2; id <= 21; ++id) {
+        QWidget* row = f.row(id);
+        const QRect shown(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+        inView += list->viewport()->rect().contains(shown) ? 1 : 0;
+    }
+    QVERIFY2(inView >= 6, qPrintable(QString::number(inView)));
+
+    m_f.reset();
+    Fixture& few = make(2);
+    few.open();
+    QTRY_COMPARE(few.rowCount(), 2);
+    QTRY_VERIFY(few.row(3)->isVisible());
+    QVERIFY(few.sheet->height() < few.sheet->maxSheetHeight() / 2);
+}
+
 #include "test_client_picker_sheet.moc"

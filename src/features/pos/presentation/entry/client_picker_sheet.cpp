@@ -52,13 +52,37 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
+// Asks for the height of its rows, so the sheet grows with them up to its bound instead of
+// opening on one row. New rows count once shown, which happens a turn later: their layout's
+// request is passed on then.
+class RowsScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollArea::sizeHint();
+        if (const QWidget* rows = widget())
+            hint.setHeight(rows->sizeHint().height() + 2 * frameWidth());
+        return hint;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host)
     : PosBottomSheet(host, kHeightFactor)
     , m_controller(controller)
     , m_search(new QLineEdit(this))
-    , m_scroll(new QScrollArea(this))
+    , m_scroll(new RowsScrollArea(this))
     , m_rows(nullptr)
     , m_more(new QPushButton(QStringLiteral("Charger plus"), this))
 {
