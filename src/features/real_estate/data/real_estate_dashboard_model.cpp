@@ -105,9 +105,8 @@ RealEstateCaByProject RealEstateCaByProjectModel::fromJson(const QJsonObject& js
 RealEstateActivity RealEstateActivityModel::fromJson(const QJsonObject& json, const Clock& clock)
 {
     using namespace rejson;
-    const QString date = QStringLiteral("date");
     return RealEstateActivity {
-        .date = json::isAbsent(json, date) ? clock.now() : strictDate(json, date),
+        .date = strictDateOrNow(json, QStringLiteral("date"), clock),
         .type = text(json, QStringLiteral("type")),
         .description = text(json, QStringLiteral("description")),
         .user = optionalText(json, QStringLiteral("user")),

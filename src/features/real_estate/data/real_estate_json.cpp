@@ -1,5 +1,7 @@
 #include "features/real_estate/data/real_estate_json.h"
 
+#include "core/platform/clock.h"
+
 #include <QDate>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -112,7 +114,30 @@ std::optional<QString> optionalText(const QJsonObject& obj, const QString& key)
     return json::optText(obj, key);
 }
 
-bool flag(const QJsonObject& obj, const QString& key) { return json::optBool(obj, key).value_or(false); }
+QString optionalTextOr(const QJsonObject& obj, const QString& key, const QString& defaultText)
+{
+    return json::optText(obj, key).value_or(defaultText);
+}
+
+bool flag(const QJsonObject& obj, const QString& key) { return flagOr(obj, key, false); }
+
+bool flagOr(const QJsonObject& obj, const QString& key, bool defaultValue)
+{
+    return json::optBool(obj, key).value_or(defaultValue);
+}
+
+std::optional<double> strictNumber(const QJsonObject& obj, const QString& key)
+{
+    return json::optNumber(obj, key);
+}
+
+QStringList textList(const QJsonObject& obj, const QString& key)
+{
+    QStringList texts;
+    for (const QJsonValue& item : optionalArray(obj, key).value_or(QJsonArray()))
+        texts.append(textOf(item).value_or(QString()));
+    return texts;
+}
 
 std::optional<QDateTime> date(const QJsonObject& obj, const QString& key)
 {
@@ -129,6 +154,18 @@ QDateTime strictDate(const QJsonObject& obj, const QString& key)
     if (!value)
         throw JsonTypeError(QStringLiteral("\"%1\": \"%2\" is no ISO-8601 date").arg(key, written));
     return *value;
+}
+
+std::optional<QDateTime> optionalStrictDate(const QJsonObject& obj, const QString& key)
+{
+    if (json::isAbsent(obj, key))
+        return std::nullopt;
+    return strictDate(obj, key);
+}
+
+QDateTime strictDateOrNow(const QJsonObject& obj, const QString& key, const Clock& clock)
+{
+    return optionalStrictDate(obj, key).value_or(clock.now());
 }
 
 std::optional<QDateTime> readIsoDateTime(const QString& text)

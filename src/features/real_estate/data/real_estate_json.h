@@ -8,9 +8,14 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <type_traits>
+
+namespace zantiro {
+class Clock;
+}
 
 // The reading rules of every real-estate record. The real-estate API is loose about types: amounts
 // come as numbers or texts with a decimal comma, dates in several ISO-8601 forms, members go
@@ -44,14 +49,28 @@ std::optional<qint64> id(const QJsonObject& obj, const QString& key);
 QString text(const QJsonObject& obj, const QString& key, const QString& defaultText = QString());
 // A text; missing or null gives absent; any other type refuses.
 std::optional<QString> optionalText(const QJsonObject& obj, const QString& key);
+// A text; missing or null gives defaultText; any other type refuses.
+QString optionalTextOr(const QJsonObject& obj, const QString& key, const QString& defaultText);
 // A boolean; missing or null gives false; any other type refuses.
 bool flag(const QJsonObject& obj, const QString& key);
+// As flag(), missing or null giving defaultValue.
+bool flagOr(const QJsonObject& obj, const QString& key, bool defaultValue);
+// A number; missing or null gives absent; a text or any other type refuses (a quantity sent as
+// "3" is refused, not read).
+std::optional<double> strictNumber(const QJsonObject& obj, const QString& key);
+// The items of a list as texts (the number 3 gives "3", null the empty text); missing or null gives
+// the empty list; a member that is no list refuses.
+QStringList textList(const QJsonObject& obj, const QString& key);
 // Missing or null: absent. Anything else: its text read by readIsoDateTime(); absent when it does
 // not read.
 std::optional<QDateTime> date(const QJsonObject& obj, const QString& key);
 // A text read by readIsoDateTime(); missing, null, another type or a text that does not read
 // refuses.
 QDateTime strictDate(const QJsonObject& obj, const QString& key);
+// Missing or null gives absent; anything else as strictDate().
+std::optional<QDateTime> optionalStrictDate(const QJsonObject& obj, const QString& key);
+// Missing or null gives the clock's now (local time); anything else as strictDate().
+QDateTime strictDateOrNow(const QJsonObject& obj, const QString& key, const Clock& clock);
 
 // An ISO-8601 date, YYYY-MM-DD (hyphens optional, a year of 4 to 6 digits with an optional sign),
 // optionally followed by "T" or a blank and a time hh, hh:mm or hh:mm:ss (colons optional, a
