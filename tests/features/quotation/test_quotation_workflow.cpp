@@ -389,17 +389,19 @@ void TestQuotationWorkflow::deliveryNoteOpensTheSaleEditorThenShowsItself()
     QuotationDeliveryClientDialog* clients = nullptr;
     QTRY_VERIFY((clients = m_navigator->findChild<QuotationDeliveryClientDialog*>()));
     QCOMPARE(clients->picker()->selected()->id, std::optional<qint64>(5));
+    const int readsBefore = count("GET", kBase + "/15");
     QTest::mouseClick(clients->createButton(), Qt::LeftButton);
     QTRY_COMPARE(m_opened.size(), 1);
+    // Read again at once, then once more when the sale editor closes.
+    QTRY_COMPARE(count("GET", kBase + "/15"), readsBefore + 1);
     const standin::HttpRequest created = m_f->server.requestsTo(kBase + "/15/delivery-note").last();
     QCOMPARE(created.json().object().value("clientId").toInteger(), 5);
     const qint64 saleId = stored(15).value("deliveryNoteId").toInteger();
     QCOMPARE(m_opened.last().route, QStringLiteral("sellingDetail"));
     QCOMPARE(m_opened.last().arguments.value("saleId").toLongLong(), saleId);
     QCOMPARE(m_opened.last().arguments.value("quotationId").toLongLong(), 15);
-    const int reads = count("GET", kBase + "/15");
     m_navigator->pop();
-    QTRY_COMPARE(count("GET", kBase + "/15"), reads + 1);
+    QTRY_COMPARE(count("GET", kBase + "/15"), readsBefore + 2);
     const QString number = stored(15).value("deliveryNoteNumber").toString();
     QTRY_COMPARE(buttonTexts(page), (QStringList { "BL émis · " + number, "Voir BL" }));
     QTest::mouseClick(button(page, "Voir BL"), Qt::LeftButton);
