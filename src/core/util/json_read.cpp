@@ -235,7 +235,10 @@ std::optional<QString> dateOnly(const QDate& date)
     QString text = QString::number(std::abs(year)).rightJustified(4, QLatin1Char('0'));
     if (year < 0)
         text.prepend(QLatin1Char('-'));
-    return text + QStringLiteral("-%1-%2").arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.day(), 2, 10, QLatin1Char('0'));
+    return text
+        + QStringLiteral("-%1-%2")
+              .arg(date.month(), 2, 10, QLatin1Char('0'))
+              .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
 std::optional<QString> dateOnly(const QDateTime& dateTime)
