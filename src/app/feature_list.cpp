@@ -11,6 +11,7 @@
 #include "features/home/presentation/public/home_feature.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
+#include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/printing/presentation/public/printing_feature.h"
@@ -60,6 +61,7 @@ void registerFeatures(FeatureContext& context)
     registerSellingFeature(context);
     registerQuotationFeature(context);
     registerPurchaseFeature(context);
+    registerPayrollFeature(context);
 }
 
 } // namespace zantiro
