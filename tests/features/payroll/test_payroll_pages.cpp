@@ -55,6 +55,8 @@ void signInWith(AppFixture& f, const QString& username, const QStringList& permi
 
 QString plainSpaces(QString text)
 {
+    text.remove(QChar(0x2066));
+    text.remove(QChar(0x2069));
     text.replace(QChar(0x202F), QLatin1Char(' '));
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
@@ -441,18 +443,18 @@ void TestPayrollPages::dashboardShowsTotalsAndRuns()
     const QJsonObject summary = m_f->server.book<standin::PayrollBook>().summary(kTenant);
     QCOMPARE(page.findChild<QLabel*>("payroll_card_count_value")->text(), QStringLiteral("12"));
     QCOMPARE(page.findChild<QFrame*>("payroll_card_count")->width(), 200);
-    QCOMPARE(page.findChild<QLabel*>("payroll_card_net_value")->text(),
-        PayrollDashboardPage::money(summary.value("totalNet").toDouble()));
+    QCOMPARE(plainSpaces(page.findChild<QLabel*>("payroll_card_net_value")->text()),
+        plainSpaces(PayrollDashboardPage::money(summary.value("totalNet").toDouble())));
     QTableWidget* table = page.runsTable();
     QCOMPARE(table->rowCount(), 12);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Amira Ben Salah"));
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("01/01/2026 – 31/01/2026"));
+    QCOMPARE(plainSpaces(table->item(0, 1)->text()), QStringLiteral("01/01/2026 – 31/01/2026"));
     QCOMPARE(plainSpaces(table->item(0, 2)->text()), QStringLiteral("1 850,000 TND"));
     // Paid in January, on green with its date; still a draft in March, on amber without one.
     QCOMPARE(table->cellWidget(0, 5)->findChild<QLabel*>()->text(), QStringLiteral("Payée"));
     QCOMPARE(table->cellWidget(0, 5)->findChild<QLabel*>()->property("chipColor").toString(),
         QStringLiteral("#2e7d32"));
-    QCOMPARE(table->item(0, 6)->text(), QStringLiteral("03/02/2026"));
+    QCOMPARE(plainSpaces(table->item(0, 6)->text()), QStringLiteral("03/02/2026"));
     QCOMPARE(table->cellWidget(11, 5)->findChild<QLabel*>()->text(), QStringLiteral("Brouillon"));
     QCOMPARE(table->cellWidget(11, 5)->findChild<QLabel*>()->property("chipColor").toString(),
         QStringLiteral("#f9a825"));
@@ -497,7 +499,11 @@ void TestPayrollPages::savesScreenshots()
     QTRY_VERIFY(open.ready());
     QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
     const auto save = [&open](const char* name) {
-        QCoreApplication::processEvents();
+        // The layouts a resize or a new page asked for, then their paint.
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         return open.window.navigator.grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
     };
     QVERIFY(save("employees_list_fr.png"));

@@ -30,6 +30,9 @@ const QColor kDraft(0xFFF9A825);
 
 QString shortDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
+// Amounts and dates read left to right in a right-to-left window too.
+QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 QWidget* summaryCard(const QString& label, const QString& value, const QString& name, QWidget* parent)
 {
     const AppColors& c = AppTheme::colors();
@@ -237,16 +240,24 @@ void PayrollDashboardPage::showRuns(const QList<PayrollRun>& runs)
         const PayrollRun& run = runs.at(row);
         m_table->setItem(row, 0, cell(run.employeeNameSnapshot, false));
         m_table->setItem(row, 1,
-            cell(shortDate(run.periodStart) + QStringLiteral(" – ") + shortDate(run.periodEnd), false));
-        m_table->setItem(row, 2, cell(money(run.grossAmount), true));
-        m_table->setItem(row, 3, cell(money(run.deductionAmount), true));
-        m_table->setItem(row, 4, cell(money(run.netAmount), true));
-        m_table->setItem(row, 5, cell(run.statusLabel(), false));
+            cell(leftToRight(shortDate(run.periodStart) + QStringLiteral(" – ") + shortDate(run.periodEnd)),
+                false));
+        m_table->setItem(row, 2, cell(leftToRight(money(run.grossAmount)), true));
+        m_table->setItem(row, 3, cell(leftToRight(money(run.deductionAmount)), true));
+        m_table->setItem(row, 4, cell(leftToRight(money(run.netAmount)), true));
+        // The chip shows the status; the item under it only names it (no text to show through).
+        QTableWidgetItem* status = cell(QString(), false);
+        status->setData(Qt::AccessibleTextRole, run.statusLabel());
+        status->setToolTip(run.statusLabel());
+        m_table->setItem(row, 5, status);
         m_table->setCellWidget(row, 5, statusChip(run, m_table));
-        m_table->setItem(
-            row, 6, cell(run.paymentDate ? shortDate(*run.paymentDate) : QStringLiteral("-"), false));
+        m_table->setItem(row, 6,
+            cell(run.paymentDate ? leftToRight(shortDate(*run.paymentDate)) : QStringLiteral("-"), false));
     }
     m_table->resizeColumnsToContents();
+    // Room around the texts, and the status chips whole.
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        m_table->setColumnWidth(column, m_table->columnWidth(column) + (column == 5 ? 24 : 16));
     m_table->setUpdatesEnabled(true);
     m_runsStack->setCurrentWidget(m_table);
 }
