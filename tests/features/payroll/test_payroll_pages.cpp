@@ -451,13 +451,12 @@ void TestPayrollPages::dashboardShowsTotalsAndRuns()
     QCOMPARE(plainSpaces(table->item(0, 1)->text()), QStringLiteral("01/01/2026 – 31/01/2026"));
     QCOMPARE(plainSpaces(table->item(0, 2)->text()), QStringLiteral("1 850,000 TND"));
     // Paid in January, on green with its date; still a draft in March, on amber without one.
-    QCOMPARE(table->cellWidget(0, 5)->findChild<QLabel*>()->text(), QStringLiteral("Payée"));
-    QCOMPARE(table->cellWidget(0, 5)->findChild<QLabel*>()->property("chipColor").toString(),
-        QStringLiteral("#2e7d32"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("Payée"));
+    QCOMPARE(table->item(0, 5)->data(PayrollDashboardPage::kChipColorRole).value<QColor>(), QColor(0x2E7D32));
     QCOMPARE(plainSpaces(table->item(0, 6)->text()), QStringLiteral("03/02/2026"));
-    QCOMPARE(table->cellWidget(11, 5)->findChild<QLabel*>()->text(), QStringLiteral("Brouillon"));
-    QCOMPARE(table->cellWidget(11, 5)->findChild<QLabel*>()->property("chipColor").toString(),
-        QStringLiteral("#f9a825"));
+    QCOMPARE(table->item(11, 5)->text(), QStringLiteral("Brouillon"));
+    QCOMPARE(
+        table->item(11, 5)->data(PayrollDashboardPage::kChipColorRole).value<QColor>(), QColor(0xF9A825));
     QCOMPARE(table->item(11, 6)->text(), QStringLiteral("-"));
 }
 

@@ -16,8 +16,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -58,20 +60,43 @@ QWidget* summaryCard(const QString& label, const QString& value, const QString& 
     return card;
 }
 
-QWidget* statusChip(const PayrollRun& run, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(4, 2, 4, 2);
-    auto* chip = new QLabel(run.statusLabel(), box);
-    chip->setObjectName(QStringLiteral("payroll_run_status"));
-    chip->setProperty("chipColor", (run.isPaid() ? kPaid : kDraft).name());
-    chip->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 1px 8px;")
-                            .arg((run.isPaid() ? kPaid : kDraft).name()));
-    row->addWidget(chip);
-    row->addStretch(1);
-    return box;
-}
+// The status as a compact chip, white on its colour, drawn in the cell (a widget per row would
+// cost thousands of widgets on a long payroll).
+class StatusChipDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem base = option;
+        initStyleOption(&base, index);
+        base.text.clear();
+        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &base, painter, option.widget);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QColor color = index.data(PayrollDashboardPage::kChipColorRole).value<QColor>();
+        const QFontMetrics metrics(option.font);
+        const QSize chip(metrics.horizontalAdvance(text) + 16, metrics.height() + 4);
+        QRect box(QPoint(0, 0), chip);
+        box.moveCenter(option.rect.center());
+        box.moveLeft(option.direction == Qt::RightToLeft ? option.rect.right() - chip.width() - 4
+                                                         : option.rect.left() + 4);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        painter->drawRoundedRect(box, 8, 8);
+        painter->setPen(Qt::white);
+        painter->drawText(box, Qt::AlignCenter, text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QFontMetrics metrics(option.font);
+        return QSize(
+            metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 24, metrics.height() + 10);
+    }
+};
 
 QLabel* greyMessage(QWidget* parent, const QString& name)
 {
@@ -142,6 +167,7 @@ PayrollDashboardPage::PayrollDashboardPage(ProviderContainer& container, QWidget
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setMinimumHeight(320);
+    m_table->setItemDelegateForColumn(5, new StatusChipDelegate(m_table));
     m_runsMessage = greyMessage(content, QStringLiteral("payroll_runs_message"));
     m_runsStack->addWidget(m_runsProgress);
     m_runsStack->addWidget(m_table);
@@ -245,12 +271,9 @@ void PayrollDashboardPage::showRuns(const QList<PayrollRun>& runs)
         m_table->setItem(row, 2, cell(leftToRight(money(run.grossAmount)), true));
         m_table->setItem(row, 3, cell(leftToRight(money(run.deductionAmount)), true));
         m_table->setItem(row, 4, cell(leftToRight(money(run.netAmount)), true));
-        // The chip shows the status; the item under it only names it (no text to show through).
-        QTableWidgetItem* status = cell(QString(), false);
-        status->setData(Qt::AccessibleTextRole, run.statusLabel());
-        status->setToolTip(run.statusLabel());
+        QTableWidgetItem* status = cell(run.statusLabel(), false);
+        status->setData(kChipColorRole, run.isPaid() ? kPaid : kDraft);
         m_table->setItem(row, 5, status);
-        m_table->setCellWidget(row, 5, statusChip(run, m_table));
         m_table->setItem(row, 6,
             cell(run.paymentDate ? leftToRight(shortDate(*run.paymentDate)) : QStringLiteral("-"), false));
     }

@@ -33,6 +33,9 @@ public:
     QString totalsMessage() const;
     QString runsMessage() const;
 
+    // The colour of a run's status chip, in the status column's items.
+    static constexpr int kChipColorRole = Qt::UserRole + 1;
+
     // "1 234,500 TND": the fr_FR currency form with three decimals.
     static QString money(double amount);
 
