@@ -30,6 +30,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -153,6 +154,7 @@ private slots:
     void payAsTyped();
     void theTypeShowsTheRateAndKeepsIt();
     void anEditSendsBackWhatTheFormDoesNotShow();
+    void theListEndsWithTheSession();
     void dashboardShowsTotalsAndRuns();
     void dashboardOfNothing();
     void dashboardFailuresAreShownAndRetried();
@@ -432,6 +434,20 @@ void TestPayrollPages::anEditSendsBackWhatTheFormDoesNotShow()
     QCOMPARE(body.value("salary"), QJsonValue(1600.0));
     QTRY_VERIFY(
         open.ready() && open.cells("Karim Trabelsi").value(1) == QStringLiteral("Conducteur de travaux"));
+}
+
+// What one user loaded is never shown to the next: the controller goes with the session.
+void TestPayrollPages::theListEndsWithTheSession()
+{
+    QPointer<EmployeeController> first = m_f->container->notifier(employeeControllerProvider);
+    QTRY_VERIFY(first->state().hasValue());
+    QCOMPARE(first->state().value()->content.size(), 5);
+    m_f->container->endUserScope();
+    EmployeeController* next = m_f->container->notifier(employeeControllerProvider);
+    QVERIFY(next != first.data());
+    QVERIFY(next->state().isLoading());
+    QTRY_VERIFY(next->state().hasValue());
+    QCOMPARE(searches().size(), 2);
 }
 
 void TestPayrollPages::dashboardShowsTotalsAndRuns()
