@@ -175,8 +175,10 @@ void TestJsonRead::dateOnly_data()
 {
     QTest::addColumn<QDateTime>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("late evening") << QDateTime(QDate(2026, 3, 5), QTime(23, 30)) << QStringLiteral("2026-03-05");
-    QTest::newRow("just after midnight") << QDateTime(QDate(2026, 1, 9), QTime(0, 5)) << QStringLiteral("2026-01-09");
+    QTest::newRow("late evening") << QDateTime(QDate(2026, 3, 5), QTime(23, 30))
+                                  << QStringLiteral("2026-03-05");
+    QTest::newRow("just after midnight")
+        << QDateTime(QDate(2026, 1, 9), QTime(0, 5)) << QStringLiteral("2026-01-09");
     QTest::newRow("year 987") << QDateTime(QDate(987, 12, 31), QTime(12, 0)) << QStringLiteral("0987-12-31");
     QTest::newRow("utc date") << QDateTime(QDate(2026, 3, 5), QTime(23, 30), QTimeZone::utc())
                               << QStringLiteral("2026-03-05");
