@@ -176,16 +176,17 @@ void seedDemoData(Store& store, const QString& demoPassword)
     // A purchasing clerk writes and validates receipt orders but neither cancels them nor pays
     // suppliers.
     store.setRoleProfile(QStringLiteral("PURCHASING"),
-        RoleProfile { { QStringLiteral("PRODUCT_VIEW"), QStringLiteral("PURCHASE_CREATE"),
-                          QStringLiteral("PURCHASE_RECEIPT_CORRECT_VALIDATED"),
-                          QStringLiteral("PURCHASE_VALIDATE"), QStringLiteral("PURCHASE_VIEW"),
-                          QStringLiteral("STOCK_VIEW"), QStringLiteral("SUPPLIER_PAYMENT_VIEW"),
-                          QStringLiteral("SUPPLIER_VIEW") },
+        RoleProfile {
+            { QStringLiteral("PRODUCT_VIEW"), QStringLiteral("PURCHASE_CREATE"),
+                QStringLiteral("PURCHASE_RECEIPT_CORRECT_VALIDATED"), QStringLiteral("PURCHASE_VALIDATE"),
+                QStringLiteral("PURCHASE_VIEW"), QStringLiteral("STOCK_VIEW"),
+                QStringLiteral("SUPPLIER_PAYMENT_VIEW"), QStringLiteral("SUPPLIER_VIEW") },
             { QStringLiteral("dashboard"), QStringLiteral("supplier"), QStringLiteral("orders"),
                 QStringLiteral("purchases"), QStringLiteral("returnOrders"), QStringLiteral("articles"),
                 QStringLiteral("helpNotes") } });
-    store.addUser(User { 4, tenant, demo::purchasingUser.toString(),
-        QStringLiteral("achats@boutique-demo.example"), demoPassword, { QStringLiteral("ROLE_PURCHASING") } });
+    store.addUser(
+        User { 4, tenant, demo::purchasingUser.toString(), QStringLiteral("achats@boutique-demo.example"),
+            demoPassword, { QStringLiteral("ROLE_PURCHASING") } });
 
     store.setMenu(menuCatalogue());
     seedTillDemoCompanies(store, demoPassword);
