@@ -462,14 +462,14 @@ void TestReceiptOrderPage::cancellingSendsTheTrimmedReason()
     QFETCH(QJsonObject, body);
     OpenList open(*m_f);
     QTRY_VERIFY(open.settled());
-    const QString number = QStringLiteral("BE-2025-0040"); // validated, unpaid (i = 39)
+    const QString number = QStringLiteral("BE-2025-0039"); // validated, nothing paid
     Achat order = *open.order(number);
     const qsizetype before = open.searches().size();
     open.page->cancelReceiptOrder(order);
     ReceiptOrderCancelDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialogOf<ReceiptOrderCancelDialog>()));
     QCOMPARE(dialog->findChild<QLabel*>("receipt_order_cancel_question")->text(),
-        QStringLiteral("Voulez-vous vraiment annuler le bon <b>BE-2025-0040</b> ?"));
+        QStringLiteral("Voulez-vous vraiment annuler le bon <b>BE-2025-0039</b> ?"));
     QCOMPARE(dialog->focusWidget(), dialog->reasonField());
     dialog->reasonField()->setPlainText(typed);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);

@@ -149,7 +149,9 @@ ReceiptOrderDateField* compactDateField(const QString& label, std::optional<QDat
     std::function<QDate()> today, std::function<void(std::optional<QDate>)> onChange, QWidget* parent)
 {
     auto* field = new ReceiptOrderDateField(label, date, true, parent);
-    field->setFixedWidth(125);
+    // 125 px at least; a whole date with its cross never cut.
+    field->setMinimumWidth(125);
+    field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     field->onTap = [field, today, onChange] {
         pickReceiptOrderDate(field, field->date(), today(), [onChange](QDate day) { onChange(day); });
     };

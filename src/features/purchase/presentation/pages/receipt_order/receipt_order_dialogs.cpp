@@ -20,6 +20,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -96,6 +97,7 @@ ReceiptOrderCancelDialog::ReceiptOrderCancelDialog(const Achat& order, QWidget* 
     const AppColors& c = AppTheme::colors();
     setObjectName(QStringLiteral("receipt_order_cancel_dialog"));
     setWindowTitle(QStringLiteral("Annuler le bon d’entrée"));
+    setMinimumWidth(420);
     setMaximumWidth(480);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
@@ -216,6 +218,7 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
         product->setFont(semi);
         lines->addWidget(product);
         auto* row = new QHBoxLayout;
+        row->setSpacing(16);
         auto* quantity = new QLabel(QStringLiteral("Qté : ") + plainQuantity(line.quantity), block);
         auto* old = new QLabel(
             QStringLiteral("Ancien PU HT : ") + ReceiptOrderListFormat::amount(line.unitCostHt), block);
@@ -273,6 +276,8 @@ CorrectPricesDialog::CorrectPricesDialog(const Achat& order, AchatController* co
     column->addStretch(1);
     scroll->setWidget(content);
     scroll->setMinimumWidth(560 + 16);
+    // Whole on a 768 px high screen; longer orders scroll.
+    scroll->setMinimumHeight(std::min(content->sizeHint().height() + 32, 480));
     outer->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;

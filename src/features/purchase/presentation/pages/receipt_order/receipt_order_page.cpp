@@ -39,9 +39,12 @@ QWidget* pill(const QString& text, const QColor& color, const QString& name, QWi
     fill.setAlphaF(0.12);
     QColor border = color;
     border.setAlphaF(0.45);
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 10px;"
-                                        " color: %3; font-size: 12px; font-weight: bold; padding: 2px 8px; }")
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 8px;"
+                                        " color: %3; font-size: 11px; font-weight: bold; padding: 1px 5px; }")
                              .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb), color.name()));
+    // A long label ("Partiellement réglé") goes on two lines in a narrow column rather than cut.
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
     row->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addStretch(1);
     return box;
