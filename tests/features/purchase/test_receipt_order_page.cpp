@@ -166,6 +166,8 @@ private slots:
     void theRowsShowTheirAmountsAndStatuses();
     void theBarsFiltersGoIntoTheBody();
     void resetHidesTheCancelledAgain();
+    void everyResetHidesTheCancelled_data();
+    void everyResetHidesTheCancelled();
     void deletingAChipKeepsTheSearchText();
     void theSheetAppliesOnlyOnAppliquer();
     void theSheetRefusesAStartAfterTheEnd();
@@ -265,6 +267,28 @@ void TestReceiptOrderPage::resetHidesTheCancelledAgain()
     QVERIFY(open.searchedAgain(before));
     QCOMPARE(open.lastBody(), QJsonObject({ { "excludeCanceled", true } }));
     QCOMPARE(open.page->filters(), ReceiptOrderFilters {});
+}
+
+void TestReceiptOrderPage::everyResetHidesTheCancelled_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("the bar's button") << "receipt_order_filters_reset";
+    QTest::newRow("the chip") << "receipt_order_reset_chip";
+}
+
+void TestReceiptOrderPage::everyResetHidesTheCancelled()
+{
+    QFETCH(QString, control);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    open.page->setFilters({ QStringLiteral("DRAFT"), QDate(2025, 1, 1), QDate(2025, 2, 1), false });
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    QTRY_VERIFY(open.shown<QAbstractButton>(control.toLatin1().constData()));
+    const qsizetype before = open.searches().size();
+    QTest::mouseClick(open.shown<QAbstractButton>(control.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody(), QJsonObject({ { "excludeCanceled", true } }));
+    QTRY_COMPARE(open.chipTexts(), QStringList { "Reset" });
 }
 
 void TestReceiptOrderPage::deletingAChipKeepsTheSearchText()
