@@ -206,9 +206,11 @@ GenericListPage<Achat>::Params ReceiptOrderPage::params()
     p.columns = { QStringLiteral("Date"), QStringLiteral("N° BE"), QStringLiteral("Net à payer"),
         QStringLiteral("Réglé"), QStringLiteral("Reste"), QStringLiteral("Fournisseur"),
         QStringLiteral("Statut"), QStringLiteral("Paiement") };
-    p.columnPriorities = { GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
+    // The medium list keeps the number, the net, the supplier and both statuses; the cards drop the
+    // payment status too.
+    p.columnPriorities = { GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential,
         GenericListColumnPriority::essential, GenericListColumnPriority::expandedOnly,
-        GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
+        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential,
         GenericListColumnPriority::essential, GenericListColumnPriority::secondary };
     p.rowCells = &rowCells;
     if (allowed.create)
