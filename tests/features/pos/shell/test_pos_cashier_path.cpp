@@ -4,7 +4,7 @@
 #include "pos_shell_fixture.h"
 
 #include "core/theme/app_theme.h"
-#include "features/pos/domain/entities/ticket_printer.h"
+#include "features/pos/public/ticket_printer.h"
 #include "features/pos/presentation/entry/pos_quick_pick.h"
 #include "features/pos/presentation/history/sales_history_sheet.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
