@@ -17,6 +17,7 @@
 #include "features/purchase/presentation/public/purchase_feature.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
+#include "features/stock/presentation/public/stock_feature.h"
 
 namespace zantiro {
 
@@ -60,6 +61,7 @@ void registerFeatures(FeatureContext& context)
     registerSellingFeature(context);
     registerQuotationFeature(context);
     registerPurchaseFeature(context);
+    registerStockFeature(context);
 }
 
 } // namespace zantiro
