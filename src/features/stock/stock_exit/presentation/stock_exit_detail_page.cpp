@@ -191,7 +191,7 @@ void StockExitDetailPage::buildForm()
     m_total->setAlignment(Qt::AlignCenter);
     QFont bold = m_total->font();
     bold.setBold(true);
-    bold.setPointSizeF(14.5 * 0.75);
+    bold.setPixelSize(15);
     m_total->setFont(bold);
     m_autosaveNote = new QLabel(footer);
     m_autosaveNote->setObjectName(QStringLiteral("stockExitAutosaveNote"));

@@ -100,7 +100,7 @@ StockExitHeaderCard::StockExitHeaderCard(ProviderContainer& container, Scheduler
     title->setObjectName(QStringLiteral("stockExitHeaderTitle"));
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    bold.setPixelSize(16);
     title->setFont(bold);
     column->addWidget(title);
     m_grid = new QGridLayout;

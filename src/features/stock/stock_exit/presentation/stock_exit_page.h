@@ -26,10 +26,11 @@ public:
     void openDetail(std::optional<qint64> id, bool readonly);
     void cancelStockExit(const StockExit& exit);
     void printStockExitTicket(const StockExit& exit);
+    // The four buttons of one row.
+    QWidget* rowActions(QWidget* parent, const StockExit& exit);
 
 private:
     GenericListPage<StockExit>::Params params();
-    QWidget* rowActions(QWidget* parent, const StockExit& exit);
     void showUser(const CurrentUser& user);
     void bumpReload();
     QCoro::Task<> printNow(qint64 id);
