@@ -152,6 +152,9 @@ private:
     }
     void screenshot(QWidget* widget, const QString& name)
     {
+        // A direction change lays the page out again through posted requests.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         widget->grab().save(QDir(testOutputDir()).filePath(name));
     }
 
@@ -223,6 +226,10 @@ void TestStockExitEditor::aScanAQuantityAndEnterMakeALineSavedAt1500()
     QTRY_VERIFY(page->autosaveLabel()->isVisible());
     QVERIFY(page->autosaveLabel()->text().startsWith(QStringLiteral("Brouillon enregistré ")));
     screenshot(page, QStringLiteral("stock_exit_editor_fr.png"));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QTRY_COMPARE(page->layoutDirection(), Qt::RightToLeft);
+    screenshot(page, QStringLiteral("stock_exit_editor_ar.png"));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 
     m_f->scheduler.advance(200ms);
     QVERIFY(scanAndAdd(page, 7, QStringLiteral("2")));
@@ -469,6 +476,13 @@ void TestStockExitEditor::listButtonsFollowStatusAndPermission()
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(row->findChild<QToolButton*>(names.at(i))->isEnabled(), enabled.at(i));
     auto* add = list->findChild<QPushButton*>(QStringLiteral("generic_list_add"));
+    if (QTest::currentDataTag() == QLatin1StringView("draft")) {
+        QTRY_VERIFY(list->list()->visibleRecordCount() > 0);
+        screenshot(list, QStringLiteral("stock_exit_list_fr.png"));
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        QTRY_COMPARE(list->layoutDirection(), Qt::RightToLeft);
+        screenshot(list, QStringLiteral("stock_exit_list_ar.png"));
+    }
     QCOMPARE(add && !add->isHidden(), adjust);
 }
 

@@ -28,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -366,7 +365,7 @@ void StockExitDetailPage::redrawFooter()
     m_autosaveNote->setVisible(m_lastAutosave.has_value());
     if (m_lastAutosave)
         m_autosaveNote->setText(QStringLiteral("Brouillon enregistré ")
-            + QLocale().toString(m_lastAutosave->time(), QLocale::ShortFormat));
+            + m_lastAutosave->time().toString(QStringLiteral("HH:mm")));
 }
 
 StockExitForm StockExitDetailPage::form() const
