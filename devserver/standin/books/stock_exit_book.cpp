@@ -42,7 +42,8 @@ QList<DemoExit> demoExits()
         { "DRAFT", 1, "2026-02-14T08:05:00", "Consommation interne", "Atelier", { { 52, 4 } } },
         { nullptr, 4, "2026-02-21T16:30:00", "Périmés", nullptr, { { 9, 5 } } },
         { "canceled", 2, "2026-03-03T09:00:00", nullptr, nullptr, { { 11, 1 } } },
-        { "DRAFT", 1, "2026-03-09T13:15:00", "Don", "Association du quartier", { { 2, 3 }, { 60, 1 }, { 2, 5 } } },
+        { "DRAFT", 1, "2026-03-09T13:15:00", "Don", "Association du quartier",
+            { { 2, 3 }, { 60, 1 }, { 2, 5 } } },
         { "VALIDATED", 5, "2026-03-18T17:45:00", "Casse", nullptr, { { 16, 2 } } },
         { "DRAFT", 3, "2026-04-01T10:00:00", nullptr, nullptr, { { 4, 1 }, { 24, 2 } } },
         { "VALIDATED", 1, "2026-04-07T12:30:00", "Démonstration", "Client Ben Salah", { { 57, 1 } } },
@@ -68,13 +69,16 @@ void StockExitBook::seedDemo(const QString& tenant)
         QJsonArray lines;
         for (const DemoLine& line : demo.lines) {
             const std::optional<ExitProduct> product = m_readers.product(tenant, line.productId);
-            const double cost = product ? product->json.value(QLatin1StringView("defaultPurchasePriceHt")).toDouble() : 0;
+            const double cost
+                = product ? product->json.value(QLatin1StringView("defaultPurchasePriceHt")).toDouble() : 0;
             lines.append(QJsonObject { { QStringLiteral("id"), QJsonValue() },
-                { QStringLiteral("productId"), line.productId }, { QStringLiteral("quantity"), line.quantity },
-                { QStringLiteral("numberPiece"), 1 }, { QStringLiteral("unitCostHt"), cost } });
+                { QStringLiteral("productId"), line.productId },
+                { QStringLiteral("quantity"), line.quantity }, { QStringLiteral("numberPiece"), 1 },
+                { QStringLiteral("unitCostHt"), cost } });
         }
         const QJsonObject body { { QStringLiteral("orderDate"), QString::fromLatin1(demo.date) },
-            { QStringLiteral("reason"), demo.reason ? QJsonValue(QString::fromUtf8(demo.reason)) : QJsonValue() },
+            { QStringLiteral("reason"),
+                demo.reason ? QJsonValue(QString::fromUtf8(demo.reason)) : QJsonValue() },
             { QStringLiteral("destination"),
                 demo.destination ? QJsonValue(QString::fromUtf8(demo.destination)) : QJsonValue() },
             { QStringLiteral("warehouseId"), demo.warehouseId }, { QStringLiteral("orderDetails"), lines } };
@@ -114,7 +118,8 @@ QJsonObject* StockExitBook::stored(const QString& tenant, qint64 id)
     return nullptr;
 }
 
-QJsonObject StockExitBook::filled(const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body)
+QJsonObject StockExitBook::filled(
+    const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body)
 {
     const qint64 warehouseId = body.value(QLatin1StringView("warehouseId")).toInteger();
     record.insert(QStringLiteral("warehouseId"), warehouseId);
@@ -136,11 +141,12 @@ QJsonObject StockExitBook::filled(const QString& tenant, Company& company, QJson
         const double costHt = sent.value(QLatin1StringView("unitCostHt")).toDouble();
         const std::optional<ExitProduct> product = m_readers.product(tenant, productId);
         const double costTtc = product ? costHt * (1 + product->fodec) * (1 + product->tva) : costHt;
-        QJsonObject line { { QStringLiteral("id"), company.nextLineId++ }, { QStringLiteral("productId"), productId },
-            { QStringLiteral("quantity"), quantity },
+        QJsonObject line { { QStringLiteral("id"), company.nextLineId++ },
+            { QStringLiteral("productId"), productId }, { QStringLiteral("quantity"), quantity },
             { QStringLiteral("numberPiece"), sent.value(QLatin1StringView("numberPiece")).toInteger(1) },
             { QStringLiteral("unitCostHt"), costHt }, { QStringLiteral("unitCostTtc"), costTtc },
-            { QStringLiteral("lineTotalHt"), costHt * quantity }, { QStringLiteral("lineTotalTtc"), costTtc * quantity } };
+            { QStringLiteral("lineTotalHt"), costHt * quantity },
+            { QStringLiteral("lineTotalTtc"), costTtc * quantity } };
         if (product)
             line.insert(QStringLiteral("product"), product->json);
         total += costTtc * quantity;
@@ -154,12 +160,14 @@ QJsonObject StockExitBook::filled(const QString& tenant, Company& company, QJson
 QJsonObject StockExitBook::create(const QString& tenant, const QJsonObject& body, QDate today)
 {
     Company& company = m_companies[tenant];
-    QJsonObject record { { QStringLiteral("id"), company.nextId++ }, { QStringLiteral("status"), QStringLiteral("DRAFT") },
+    QJsonObject record { { QStringLiteral("id"), company.nextId++ },
+        { QStringLiteral("status"), QStringLiteral("DRAFT") },
         { QStringLiteral("orderDate"), today.startOfDay().toString(Qt::ISODate) } };
     const QString typed = body.value(QLatin1StringView("numberBS")).toString().trimmed();
     record.insert(QStringLiteral("numberBS"),
-        typed.isEmpty() ? QStringLiteral("BS-%1-%2").arg(today.year()).arg(++company.lastNumber, 4, 10, QLatin1Char('0'))
-                        : typed);
+        typed.isEmpty()
+            ? QStringLiteral("BS-%1-%2").arg(today.year()).arg(++company.lastNumber, 4, 10, QLatin1Char('0'))
+            : typed);
     record = filled(tenant, company, record, body);
     company.exits.append(record);
     return record;
@@ -195,7 +203,8 @@ StockExitBook::Result StockExitBook::post(const QString& tenant, qint64 id)
         const std::optional<ExitProduct> product
             = m_readers.product(tenant, line.value(QLatin1StringView("productId")).toInteger());
         if (product && line.value(QLatin1StringView("quantity")).toDouble() > product->onHand)
-            return { Outcome::refused, {}, QStringLiteral("Stock insuffisant pour « %1 ».").arg(product->name) };
+            return { Outcome::refused, {},
+                QStringLiteral("Stock insuffisant pour « %1 ».").arg(product->name) };
     }
     for (const QJsonValue& value : lines) {
         const QJsonObject line = value.toObject();

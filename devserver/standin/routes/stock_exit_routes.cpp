@@ -34,8 +34,8 @@ Answer answerOf(const StockExitBook::Result& result, const HttpRequest& request)
     case StockExitBook::Outcome::done:
         return Answer::json(200, result.exit);
     case StockExitBook::Outcome::refused:
-        return Answer::problem(409, QStringLiteral("Conflict"), result.reason, QStringLiteral("STOCK_EXIT_STATE"),
-            request.rawPath);
+        return Answer::problem(409, QStringLiteral("Conflict"), result.reason,
+            QStringLiteral("STOCK_EXIT_STATE"), request.rawPath);
     case StockExitBook::Outcome::notFound:
         break;
     }

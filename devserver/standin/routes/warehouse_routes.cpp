@@ -93,7 +93,8 @@ Answer search(const HttpRequest& request)
     if (!query)
         return badPageQuery(request);
     // Only the demo company and the jeweller have warehouses.
-    const std::span<const Warehouse> warehouses = warehousesOf(request.session ? request.session->tenant : QString());
+    const std::span<const Warehouse> warehouses
+        = warehousesOf(request.session ? request.session->tenant : QString());
     return pageAnswer(
         *query, qsizetype(warehouses.size()), [warehouses](qsizetype i) { return toJson(warehouses[i]); });
 }

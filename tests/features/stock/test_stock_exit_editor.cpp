@@ -133,7 +133,8 @@ private:
         QTest::keyClicks(page->body(), reference(productId));
         QTest::keyClick(page->body(), Qt::Key_Return);
         QLineEdit* qty = page->quickAdd()->quantityField();
-        if (!QTest::qWaitFor([&] { return qty->hasFocus() && page->quickAdd()->articlePicker()->selected(); }))
+        if (!QTest::qWaitFor(
+                [&] { return qty->hasFocus() && page->quickAdd()->articlePicker()->selected(); }))
             return false;
         const qsizetype before = page->lines().size();
         QTest::keyClicks(qty, quantity);
@@ -142,7 +143,10 @@ private:
             && !page->quickAdd()->isBusy();
     }
     qsizetype posts() const { return m_f->server.requestsTo(kBase, "POST").size(); }
-    qsizetype puts(qint64 id) const { return m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT").size(); }
+    qsizetype puts(qint64 id) const
+    {
+        return m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT").size();
+    }
     qint64 demoExit(const char* status)
     {
         for (const QJsonObject& exit : m_f->server.book<standin::StockExitBook>().exits(kTenant))
@@ -167,16 +171,18 @@ void TestStockExitEditor::scanBuffer_data()
     QTest::addColumn<QList<int>>("gaps"); // ms before each key
     QTest::addColumn<QString>("keys"); // '\b' Backspace, '\n' Enter, '\x01' a non-printable key
     QTest::addColumn<QString>("code");
-    QTest::newRow("a burst and Enter") << QList<int> { 0, 5, 5, 5, 5 } << QStringLiteral("1234\n")
-                                       << QStringLiteral("1234");
-    QTest::newRow("121 ms starts again") << QList<int> { 0, 5, 121, 5, 5 } << QStringLiteral("1234\n")
-                                         << QStringLiteral("34");
-    QTest::newRow("120 ms keeps") << QList<int> { 0, 120, 120, 5 } << QStringLiteral("123\n") << QStringLiteral("123");
-    QTest::newRow("Backspace") << QList<int> { 0, 5, 5, 5, 5 } << QStringLiteral("12\b3\n") << QStringLiteral("13");
-    QTest::newRow("non-printable ignored")
-        << QList<int> { 0, 5, 5, 5 } << QStringLiteral("1\x01"
-                                                       "2\n")
-        << QStringLiteral("12");
+    QTest::newRow("a burst and Enter")
+        << QList<int> { 0, 5, 5, 5, 5 } << QStringLiteral("1234\n") << QStringLiteral("1234");
+    QTest::newRow("121 ms starts again")
+        << QList<int> { 0, 5, 121, 5, 5 } << QStringLiteral("1234\n") << QStringLiteral("34");
+    QTest::newRow("120 ms keeps") << QList<int> { 0, 120, 120, 5 } << QStringLiteral("123\n")
+                                  << QStringLiteral("123");
+    QTest::newRow("Backspace") << QList<int> { 0, 5, 5, 5, 5 } << QStringLiteral("12\b3\n")
+                               << QStringLiteral("13");
+    QTest::newRow("non-printable ignored") << QList<int> { 0, 5, 5, 5 }
+                                           << QStringLiteral("1\x01"
+                                                             "2\n")
+                                           << QStringLiteral("12");
     QTest::newRow("Enter alone hands nothing") << QList<int> { 0 } << QStringLiteral("\n") << QString();
 }
 
@@ -262,14 +268,15 @@ void TestStockExitEditor::ctrlSDuringAHeldCreationPutsAfterIt()
     QTRY_VERIFY(page->body()->hasFocus());
     pickDepot(page);
     QVERIFY(scanAndAdd(page, 5, QStringLiteral("2")));
-    m_f->server.faults().add(standin::Fault { .method = "POST", .path = kBase, .kind = standin::FaultKind::hold,
-        .seconds = 1 });
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = kBase, .kind = standin::FaultKind::hold, .seconds = 1 });
     m_f->scheduler.advance(1500ms);
     QTRY_COMPARE(posts(), 1); // held by the server
     QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(saved, 8000);
     QCOMPARE(posts(), 1);
-    const qint64 id = m_f->server.book<standin::StockExitBook>().exits(kTenant).first().value("id").toInteger();
+    const qint64 id
+        = m_f->server.book<standin::StockExitBook>().exits(kTenant).first().value("id").toInteger();
     QCOMPARE(puts(id), 1);
 }
 
@@ -339,7 +346,8 @@ void TestStockExitEditor::aLoadedDateIsSentBackAtMidnight()
 {
     standin::StockExitBook& book = m_f->server.book<standin::StockExitBook>();
     QJsonObject body { { "orderDate", "2024-05-03T10:15:00" }, { "warehouseId", 1 },
-        { "orderDetails", QJsonArray { QJsonObject { { "productId", 5 }, { "quantity", 1 }, { "unitCostHt", 2 } } } } };
+        { "orderDetails",
+            QJsonArray { QJsonObject { { "productId", 5 }, { "quantity", 1 }, { "unitCostHt", 2 } } } } };
     const qint64 id = book.create(kTenant, body, QDate(2024, 5, 3)).value("id").toInteger();
     bool saved = false;
     StockExitDetailPage* page = open({ .id = id, .onSaved = [&saved] { saved = true; } });
@@ -349,7 +357,8 @@ void TestStockExitEditor::aLoadedDateIsSentBackAtMidnight()
     page->body()->setFocus();
     QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(saved);
-    const QJsonObject sent = m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT").first().jsonObject();
+    const QJsonObject sent
+        = m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT").first().jsonObject();
     QCOMPARE(sent.value("orderDate").toString(), QStringLiteral("2024-05-03T00:00:00.000"));
 }
 
@@ -362,10 +371,13 @@ void TestStockExitEditor::enterInTheQuantityStartsNoLookup()
     qty->setFocus();
     qty->selectAll();
     QTest::keyClicks(qty, QStringLiteral("12"));
-    const qsizetype lookups = m_f->server.requestsTo("/api/products/**").size() + m_f->server.requestsTo("/api/**", "GET").size();
+    const qsizetype lookups
+        = m_f->server.requestsTo("/api/products/**").size() + m_f->server.requestsTo("/api/**", "GET").size();
     QTest::keyClick(qty, Qt::Key_Return);
     QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("Renseigne le produit")));
-    QCOMPARE(m_f->server.requestsTo("/api/products/**").size() + m_f->server.requestsTo("/api/**", "GET").size(), lookups);
+    QCOMPARE(
+        m_f->server.requestsTo("/api/products/**").size() + m_f->server.requestsTo("/api/**", "GET").size(),
+        lookups);
     QCOMPARE(page->quickAdd()->articleText(), QString());
 }
 
@@ -419,8 +431,8 @@ void TestStockExitEditor::aLoadedRepeatCountsOnce()
 
 void TestStockExitEditor::aFailedLoadOffersARetry()
 {
-    m_f->server.faults().add(standin::Fault { .method = "GET", .path = kBase + "/*", .kind = standin::FaultKind::status,
-        .status = 500 });
+    m_f->server.faults().add(standin::Fault {
+        .method = "GET", .path = kBase + "/*", .kind = standin::FaultKind::status, .status = 500 });
     StockExitDetailPage* page = open({ .id = demoExit("DRAFT") });
     QTRY_VERIFY(page->loadError()->isVisible());
     QCOMPARE(page->loadError()->retryButton()->text(), QStringLiteral("Réessayer"));
@@ -430,8 +442,8 @@ void TestStockExitEditor::aFailedLoadOffersARetry()
 
 void TestStockExitEditor::aCompanyWithOneWarehouseLocksIt()
 {
-    m_f->storeToken(m_f->server.issueToken(standin::demo::jewelryCompanyCode.toString(),
-        standin::demo::jewelryCashierUser.toString()));
+    m_f->storeToken(m_f->server.issueToken(
+        standin::demo::jewelryCompanyCode.toString(), standin::demo::jewelryCashierUser.toString()));
     StockExitDetailPage* page = open();
     QTRY_VERIFY(page->headerCard()->depot().has_value());
     QVERIFY(!page->headerCard()->depotPicker()->isEnabled());
@@ -447,10 +459,13 @@ void TestStockExitEditor::listButtonsFollowStatusAndPermission_data()
     QTest::addColumn<bool>("adjust");
     QTest::addColumn<QList<bool>>("enabled"); // view, edit, print, cancel
     QTest::newRow("draft") << QByteArray("DRAFT") << true << QList<bool> { true, true, false, true };
-    QTest::newRow("draft without the right") << QByteArray("DRAFT") << false << QList<bool> { true, false, false, false };
+    QTest::newRow("draft without the right")
+        << QByteArray("DRAFT") << false << QList<bool> { true, false, false, false };
     QTest::newRow("validated") << QByteArray("VALIDATED") << true << QList<bool> { true, false, true, true };
-    QTest::newRow("validated in lower case") << QByteArray("validated") << true << QList<bool> { true, false, true, true };
-    QTest::newRow("validated without the right") << QByteArray("VALIDATED") << false << QList<bool> { true, false, true, false };
+    QTest::newRow("validated in lower case")
+        << QByteArray("validated") << true << QList<bool> { true, false, true, true };
+    QTest::newRow("validated without the right")
+        << QByteArray("VALIDATED") << false << QList<bool> { true, false, true, false };
     QTest::newRow("cancelled") << QByteArray("CANCELED") << true << QList<bool> { true, false, false, false };
     QTest::newRow("no status: a draft") << QByteArray("") << true << QList<bool> { true, true, false, true };
 }
@@ -460,8 +475,8 @@ void TestStockExitEditor::listButtonsFollowStatusAndPermission()
     QFETCH(QByteArray, status);
     QFETCH(bool, adjust);
     QFETCH(QList<bool>, enabled);
-    m_f->container->overrideWithValue(
-        currentUserProvider, userWith(adjust ? QStringList { "STOCK_ADJUST" } : QStringList { "STOCK_VIEW" }));
+    m_f->container->overrideWithValue(currentUserProvider,
+        userWith(adjust ? QStringList { "STOCK_ADJUST" } : QStringList { "STOCK_VIEW" }));
     StockExit exit;
     exit.id = 3;
     if (!status.isEmpty())
@@ -497,8 +512,11 @@ void TestStockExitEditor::aTicketPrintsWithTheDefaultConfigurationWhenItsOwnFail
     prefs.mode = PrinterMode::linuxDevice;
     prefs.linuxDevice = device;
     PrinterPrefs::save(m_f->preferences, prefs);
-    m_f->server.faults().add(standin::Fault { .method = "*", .path = "/api/receipt-print/**",
-        .kind = standin::FaultKind::status, .status = 500, .times = 0 });
+    m_f->server.faults().add(standin::Fault { .method = "*",
+        .path = "/api/receipt-print/**",
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 0 });
     auto page = std::make_unique<StockExitPage>(*m_f->container);
     StockExitPage* list = page.get();
     m_navigator->push(std::move(page));

@@ -66,7 +66,8 @@ StockExit example()
     return exit;
 }
 
-TicketConfig config(bool is80mm, std::optional<int> override, std::optional<QString> footer = QStringLiteral("Merci"))
+TicketConfig config(
+    bool is80mm, std::optional<int> override, std::optional<QString> footer = QStringLiteral("Merci"))
 {
     TicketConfig c = defaultStockExitTicketConfig();
     c.is80mm = is80mm;
@@ -112,13 +113,13 @@ void TestStockExitRecords::readsExit_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<double>("total");
 
-    QTest::newRow("both warehouse keys: the object's id")
-        << QByteArray(R"({"orderDate":"2025-01-01T00:00:00","warehouse":{"id":4,"name":"D"},"warehouseId":9,"totalAmount":3})")
-        << qint64(4) << true << 0 << 3.0;
+    QTest::newRow("both warehouse keys: the object's id") << QByteArray(
+        R"({"orderDate":"2025-01-01T00:00:00","warehouse":{"id":4,"name":"D"},"warehouseId":9,"totalAmount":3})")
+                                                          << qint64(4) << true << 0 << 3.0;
     QTest::newRow("only the id") << QByteArray(R"({"orderDate":"x","warehouseId":9,"totalAmount":null})")
                                  << qint64(9) << false << 0 << 0.0;
-    QTest::newRow("neither") << QByteArray(R"({"orderDate":"x","orderDetails":[{"quantity":2}]})") << qint64(0)
-                             << false << 1 << 0.0;
+    QTest::newRow("neither") << QByteArray(R"({"orderDate":"x","orderDetails":[{"quantity":2}]})")
+                             << qint64(0) << false << 1 << 0.0;
 }
 
 void TestStockExitRecords::readsExit()
@@ -161,10 +162,10 @@ void TestStockExitRecords::writesOnlyWhatTheServerTakes()
     QCOMPARE(read.productId, 12); // from the product object
     QCOMPARE(read.lineTotalTtc, 4.0);
     const QJsonObject written = StockExitLineModel::fromEntity(read).toJson();
-    QCOMPARE(written,
-        parse(R"({"id":3,"productId":12,"quantity":2,"numberPiece":1,"unitCostHt":1.5})"));
+    QCOMPARE(written, parse(R"({"id":3,"productId":12,"quantity":2,"numberPiece":1,"unitCostHt":1.5})"));
 
-    StockExit exit = StockExitModel::fromJson(parse(R"({"orderDate":"x","warehouse":{"id":4,"name":"D"}})")).toEntity();
+    StockExit exit
+        = StockExitModel::fromJson(parse(R"({"orderDate":"x","warehouse":{"id":4,"name":"D"}})")).toEntity();
     const QJsonObject body = StockExitModel::fromEntity(exit).toJson();
     QVERIFY(!body.contains(QLatin1StringView("warehouse")));
     QCOMPARE(body.value(QLatin1StringView("warehouseId")).toInteger(), 4);
@@ -200,9 +201,14 @@ void TestStockExitRecords::formBody()
     QCOMPARE(body.value(QLatin1StringView("reason")), sentReason);
     QCOMPARE(body.value(QLatin1StringView("destination")), QJsonValue(QJsonValue::Null));
     QCOMPARE(body.value(QLatin1StringView("id")), QJsonValue(QJsonValue::Null));
-    QCOMPARE(body.value(QLatin1StringView("orderDetails")).toArray().at(0).toObject().value(QLatin1StringView("id")),
+    QCOMPARE(body.value(QLatin1StringView("orderDetails"))
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value(QLatin1StringView("id")),
         QJsonValue(QJsonValue::Null));
-    QCOMPARE(body.value(QLatin1StringView("orderDate")).toString(), QStringLiteral("2024-05-03T00:00:00.000"));
+    QCOMPARE(
+        body.value(QLatin1StringView("orderDate")).toString(), QStringLiteral("2024-05-03T00:00:00.000"));
     QCOMPARE(body.value(QLatin1StringView("status")).toString(), QStringLiteral("DRAFT"));
     QCOMPARE(body.value(QLatin1StringView("calcWithWeight")).toBool(), false);
     QCOMPARE(body.value(QLatin1StringView("totalAmount")).toDouble(), 3.0);
@@ -212,8 +218,8 @@ void TestStockExitRecords::normalisesRepeatedProducts()
 {
     StockExitLine byObject = line(0, 1, 1);
     byObject.product = article(9, QStringLiteral("R"), QStringLiteral("N"));
-    const QList<StockExitLine> lines { line(5, 1, 2, 1), line(0, 1, 1), line(7, 1, 3), line(5, 4, 2), byObject,
-        line(9, 2, 1) };
+    const QList<StockExitLine> lines { line(5, 1, 2, 1), line(0, 1, 1), line(7, 1, 3), line(5, 4, 2),
+        byObject, line(9, 2, 1) };
     const QList<StockExitLine> normal = normalizeLinesReplace(lines);
     QCOMPARE(normal.size(), 4);
     QCOMPARE(normal.at(0).productId, 5);
@@ -230,8 +236,10 @@ void TestStockExitRecords::formChecksInOrder_data()
     QTest::addColumn<bool>("hasDepot");
     QTest::addColumn<QList<qint64>>("products");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no warehouse first") << false << QList<qint64> {} << QStringLiteral("Le dépôt est obligatoire");
-    QTest::newRow("no line") << true << QList<qint64> {} << QStringLiteral("Veuillez ajouter au moins un article");
+    QTest::newRow("no warehouse first")
+        << false << QList<qint64> {} << QStringLiteral("Le dépôt est obligatoire");
+    QTest::newRow("no line") << true << QList<qint64> {}
+                             << QStringLiteral("Veuillez ajouter au moins un article");
     QTest::newRow("a line without article")
         << true << QList<qint64> { 4, 0 } << QStringLiteral("Sélectionnez un article pour chaque ligne.");
     QTest::newRow("fine") << true << QList<qint64> { 4 } << QString();
@@ -253,13 +261,13 @@ void TestStockExitRecords::formChecksInOrder()
 void TestStockExitRecords::ticketWorkedExample()
 {
     const QStringList lines = stockExitTicketLines(example(), defaultStockExitTicketConfig(), kNow);
-    const QStringList expected { QStringLiteral("BON DE SORTIE"), QString(), QStringLiteral("Zantiro"), QString(),
-        QStringLiteral("N° : BS-2025-0007"), QStringLiteral("Date : 05/03/2025 14:30"),
-        QStringLiteral("Depot : Dépôt central"), QStringLiteral("Motif : Casse"), QString(), QStringLiteral("LIGNES"),
-        dashes(42), QStringLiteral("[VIS440] Vis 4x40"),
+    const QStringList expected { QStringLiteral("BON DE SORTIE"), QString(), QStringLiteral("Zantiro"),
+        QString(), QStringLiteral("N° : BS-2025-0007"), QStringLiteral("Date : 05/03/2025 14:30"),
+        QStringLiteral("Depot : Dépôt central"), QStringLiteral("Motif : Casse"), QString(),
+        QStringLiteral("LIGNES"), dashes(42), QStringLiteral("[VIS440] Vis 4x40"),
         QStringLiteral("10,000 x 0,250") + QString(23, QLatin1Char(' ')) + QStringLiteral("2,500"), QString(),
-        dashes(42), QStringLiteral("TOTAL TTC") + QString(28, QLatin1Char(' ')) + QStringLiteral("2,500"), QString(),
-        QStringLiteral("Merci") };
+        dashes(42), QStringLiteral("TOTAL TTC") + QString(28, QLatin1Char(' ')) + QStringLiteral("2,500"),
+        QString(), QStringLiteral("Merci") };
     QCOMPARE(lines, expected);
 }
 
@@ -297,9 +305,11 @@ void TestStockExitRecords::ticketLineCases_data()
     QTest::addColumn<bool>("is80mm");
     QTest::addColumn<QString>("printed");
     QTest::newRow("unit 0, quantity 4: total / quantity")
-        << 4.0 << 0.0 << 10.0 << true << QStringLiteral("4,000 x 2,500") + QString(23, QLatin1Char(' ')) + "10,000";
-    QTest::newRow("unit 0, quantity 0") << 0.0 << 0.0 << 10.0 << true
-                                        << QStringLiteral("0,000 x 0,000") + QString(23, QLatin1Char(' ')) + "10,000";
+        << 4.0 << 0.0 << 10.0 << true
+        << QStringLiteral("4,000 x 2,500") + QString(23, QLatin1Char(' ')) + "10,000";
+    QTest::newRow("unit 0, quantity 0")
+        << 0.0 << 0.0 << 10.0 << true
+        << QStringLiteral("0,000 x 0,000") + QString(23, QLatin1Char(' ')) + "10,000";
     QTest::newRow("too long for 32: left part alone, clipped")
         << 123456789.5 << 98765432.25 << 12193263111263526.0 << false
         << QStringLiteral("123456789,500 x 98765432,250").left(32);

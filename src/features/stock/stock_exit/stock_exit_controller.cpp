@@ -36,7 +36,10 @@ QCoro::Task<StockExit> StockExitController::reloadAfter(QCoro::Task<StockExit> c
     co_return answer;
 }
 
-QCoro::Task<StockExit> StockExitController::validate(qint64 id) { return reloadAfter(m_useCase->validate(id)); }
+QCoro::Task<StockExit> StockExitController::validate(qint64 id)
+{
+    return reloadAfter(m_useCase->validate(id));
+}
 
 QCoro::Task<StockExit> StockExitController::cancel(qint64 id) { return reloadAfter(m_useCase->cancel(id)); }
 

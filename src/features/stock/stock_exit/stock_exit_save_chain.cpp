@@ -32,7 +32,10 @@ std::optional<qint64> StockExitSaveChain::id() const { return m_state->id; }
 
 bool StockExitSaveChain::isSaving() const { return m_state->busy; }
 
-QCoro::Task<std::optional<StockExit>> StockExitSaveChain::save(Body body) { return run(m_state, std::move(body)); }
+QCoro::Task<std::optional<StockExit>> StockExitSaveChain::save(Body body)
+{
+    return run(m_state, std::move(body));
+}
 
 QCoro::Task<std::optional<StockExit>> StockExitSaveChain::run(std::shared_ptr<State> state, Body body)
 {

@@ -57,8 +57,8 @@ QCoro::Task<StockExitModel> StockExitRemoteDatasource::validate(qint64 id)
 
 QCoro::Task<StockExitModel> StockExitRemoteDatasource::cancel(qint64 id)
 {
-    return read(m_client.postJson<QJsonObject>(
-        exitUrl(id, u"/cancel"), {}, QueryParameters { { QStringLiteral("force"), QStringLiteral("false") } }));
+    return read(m_client.postJson<QJsonObject>(exitUrl(id, u"/cancel"), {},
+        QueryParameters { { QStringLiteral("force"), QStringLiteral("false") } }));
 }
 
 } // namespace zantiro

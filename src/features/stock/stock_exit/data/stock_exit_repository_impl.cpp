@@ -23,7 +23,10 @@ QCoro::Task<PaginatedResponse<StockExit>> StockExitRepositoryImpl::getStockExits
     co_return answer.map([](const StockExitModel& model) { return model.toEntity(); });
 }
 
-QCoro::Task<StockExit> StockExitRepositoryImpl::findById(qint64 id) { return entity(m_datasource->findById(id)); }
+QCoro::Task<StockExit> StockExitRepositoryImpl::findById(qint64 id)
+{
+    return entity(m_datasource->findById(id));
+}
 
 QCoro::Task<StockExit> StockExitRepositoryImpl::add(StockExit exit)
 {
@@ -35,7 +38,10 @@ QCoro::Task<StockExit> StockExitRepositoryImpl::update(qint64 id, StockExit exit
     return entity(m_datasource->update(id, StockExitModel::fromEntity(exit)));
 }
 
-QCoro::Task<StockExit> StockExitRepositoryImpl::validate(qint64 id) { return entity(m_datasource->validate(id)); }
+QCoro::Task<StockExit> StockExitRepositoryImpl::validate(qint64 id)
+{
+    return entity(m_datasource->validate(id));
+}
 
 QCoro::Task<StockExit> StockExitRepositoryImpl::cancel(qint64 id) { return entity(m_datasource->cancel(id)); }
 

@@ -2,8 +2,8 @@
 
 namespace zantiro {
 
-StockExitLine StockExitLine::copyWith(
-    double newQuantity, double newUnitCostHt, double newUnitCostTtc, double newLineTotalHt, double newLineTotalTtc) const
+StockExitLine StockExitLine::copyWith(double newQuantity, double newUnitCostHt, double newUnitCostTtc,
+    double newLineTotalHt, double newLineTotalTtc) const
 {
     StockExitLine line = *this;
     line.quantity = newQuantity;

@@ -23,8 +23,8 @@ struct StockExitLine {
     double lineTotalTtc = 0;
 
     // New figures; the line's identity (id, product, pieces) stays.
-    StockExitLine copyWith(
-        double quantity, double unitCostHt, double unitCostTtc, double lineTotalHt, double lineTotalTtc) const;
+    StockExitLine copyWith(double quantity, double unitCostHt, double unitCostTtc, double lineTotalHt,
+        double lineTotalTtc) const;
     // The product the line is about: its id, else its product object's, else none.
     std::optional<qint64> key() const;
 };

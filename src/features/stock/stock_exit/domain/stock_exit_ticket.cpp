@@ -99,8 +99,8 @@ QStringList stockExitTicketLines(const StockExit& exit, const TicketConfig& conf
     lines << QString() << QStringLiteral("LIGNES") << rule;
     for (const StockExitLine& line : exit.orderDetails) {
         lines.append(clip(lineLabel(line), width));
-        lines.append(kvLine(
-            amount(line.quantity) + QStringLiteral(" x ") + amount(unitPrice(line)), amount(line.lineTotalTtc), width));
+        lines.append(kvLine(amount(line.quantity) + QStringLiteral(" x ") + amount(unitPrice(line)),
+            amount(line.lineTotalTtc), width));
         lines.append(QString());
     }
     lines << rule << kvLine(QStringLiteral("TOTAL TTC"), amount(exit.totalAmount), width) << QString()

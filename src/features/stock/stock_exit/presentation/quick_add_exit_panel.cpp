@@ -28,9 +28,13 @@ constexpr double kMinQuantity = 0.001;
 constexpr double kMaxQuantity = 999999;
 constexpr double kMaxCost = 999999999;
 
-QString articleLabel(const Article& article) { return article.reference + QStringLiteral(" - ") + article.name; }
+QString articleLabel(const Article& article)
+{
+    return article.reference + QStringLiteral(" - ") + article.name;
+}
 
-QLineEdit* numberField(const QString& name, const QString& text, int width, QWidget* parent, bool editable = true)
+QLineEdit* numberField(
+    const QString& name, const QString& text, int width, QWidget* parent, bool editable = true)
 {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
@@ -279,7 +283,8 @@ void QuickAddExitPanel::quickAdd()
         return;
     m_busy = true;
     m_lastAdd = now;
-    startTask(this, quickAddNow(), [this] { m_busy = false; },
+    startTask(
+        this, quickAddNow(), [this] { m_busy = false; },
         [this](const std::exception_ptr& error) {
             SnackbarUtil::showError(
                 this, QStringLiteral("Erreur ajout rapide : ") + SnackbarUtil::extractMessage(error));

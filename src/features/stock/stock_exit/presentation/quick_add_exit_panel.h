@@ -26,7 +26,8 @@ class QuickAddExitPanel final : public QFrame {
     Q_OBJECT
 
 public:
-    using OnAdd = std::function<void(const Article& article, double quantity, double unitCostHt, double unitCostTtc)>;
+    using OnAdd
+        = std::function<void(const Article& article, double quantity, double unitCostHt, double unitCostTtc)>;
     static constexpr qint64 kAddThrottleMs = 200;
 
     QuickAddExitPanel(ArticleController& articles, const Clock& clock, Scheduler& scheduler, OnAdd onAdd,

@@ -86,7 +86,8 @@ StockExitDetailPage::StockExitDetailPage(
     m_chip->setStyleSheet(QStringLiteral("QLabel { background: #607D8B; color: white; border-radius: 10px;"
                                          " padding: 2px 10px; }"));
     m_chip->hide();
-    auto* bar = new PageAppBar(QStringLiteral("Bon de sortie"), { m_chip }, true, this, PageAppBar::Look::filled);
+    auto* bar
+        = new PageAppBar(QStringLiteral("Bon de sortie"), { m_chip }, true, this, PageAppBar::Look::filled);
     connect(bar->backButton(), &QToolButton::clicked, this, &StockExitDetailPage::closePage);
     column->addWidget(bar);
 
@@ -96,7 +97,8 @@ StockExitDetailPage::StockExitDetailPage(
     loading->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(loading);
     buildForm();
-    m_error = new AppErrorState(QStringLiteral("Chargement impossible"), QString(), [this] { load(); }, m_stack);
+    m_error = new AppErrorState(
+        QStringLiteral("Chargement impossible"), QString(), [this] { load(); }, m_stack);
     m_error->setObjectName(QStringLiteral("stockExitLoadError"));
     m_stack->addWidget(m_error);
 
@@ -108,7 +110,8 @@ StockExitDetailPage::StockExitDetailPage(
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &StockExitDetailPage::saveDraft);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &StockExitDetailPage::validateExit);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), &StockExitDetailPage::validateExit);
-    shortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)), &StockExitDetailPage::validateExit);
+    shortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)),
+        &StockExitDetailPage::validateExit);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &StockExitDetailPage::addEmptyLine);
 
     qApp->installEventFilter(this);
@@ -155,7 +158,8 @@ void StockExitDetailPage::buildForm()
     column->addWidget(m_header);
 
     ArticleController& articles = *m_container.notifier(articleControllerProvider);
-    m_quickAdd = new QuickAddExitPanel(articles, m_clock, m_scheduler,
+    m_quickAdd = new QuickAddExitPanel(
+        articles, m_clock, m_scheduler,
         [this](const Article& article, double quantity, double ht, double ttc) {
             addOrReplaceLine(article, quantity, ht, ttc);
         },
@@ -219,7 +223,8 @@ void StockExitDetailPage::load()
 {
     m_loading = true;
     m_stack->setCurrentIndex(0);
-    startTask(this, m_controller.findById(*m_params.id), [this](const StockExit& exit) { show(exit); },
+    startTask(
+        this, m_controller.findById(*m_params.id), [this](const StockExit& exit) { show(exit); },
         [this](const std::exception_ptr& error) { showLoadFailure(error); });
 }
 
@@ -249,7 +254,8 @@ void StockExitDetailPage::show(const StockExit& exit)
 void StockExitDetailPage::showLoadFailure(const std::exception_ptr& error)
 {
     m_loading = false;
-    m_error->setMessage(SnackbarUtil::extractMessage(error) + QStringLiteral("\nVérifiez la connexion puis réessayez."));
+    m_error->setMessage(
+        SnackbarUtil::extractMessage(error) + QStringLiteral("\nVérifiez la connexion puis réessayez."));
     m_stack->setCurrentIndex(2);
 }
 
@@ -265,7 +271,7 @@ void StockExitDetailPage::pickSingleWarehouse()
             m_depotLocked = true;
             applyReadonly();
         },
-        [](const std::exception_ptr&) { });
+        [](const std::exception_ptr&) {});
 }
 
 void StockExitDetailPage::applyReadonly()
@@ -301,8 +307,8 @@ void StockExitDetailPage::addOrReplaceLine(const Article& article, double quanti
         line.lineTotalTtc = totalTtc;
         m_lines.append(line);
     }
-    SnackbarUtil::showSuccess(this, article.reference + QStringLiteral(" ajouté"),
-        std::chrono::milliseconds(kAddedMessageMs));
+    SnackbarUtil::showSuccess(
+        this, article.reference + QStringLiteral(" ajouté"), std::chrono::milliseconds(kAddedMessageMs));
     m_highlighted.insert(productId);
     m_scheduler.schedule(std::chrono::milliseconds(kHighlightMs), this, [this, productId] {
         m_highlighted.remove(productId);
@@ -361,7 +367,8 @@ void StockExitDetailPage::redrawLines()
 
 void StockExitDetailPage::redrawFooter()
 {
-    m_total->setText(QStringLiteral("Total TTC : ") + fixedDecimals(footerTotalTtc(m_lines), 3) + QStringLiteral(" TND"));
+    m_total->setText(
+        QStringLiteral("Total TTC : ") + fixedDecimals(footerTotalTtc(m_lines), 3) + QStringLiteral(" TND"));
     m_autosaveNote->setVisible(m_lastAutosave.has_value());
     if (m_lastAutosave)
         m_autosaveNote->setText(QStringLiteral("Brouillon enregistré ")
@@ -395,7 +402,8 @@ void StockExitDetailPage::scheduleAutosave()
     if (isReadonly() || m_validating)
         return;
     cancelAutosave();
-    m_autosave = m_scheduler.schedule(std::chrono::milliseconds(kAutosaveMs), this, [this] { autosaveNow(); });
+    m_autosave
+        = m_scheduler.schedule(std::chrono::milliseconds(kAutosaveMs), this, [this] { autosaveNow(); });
 }
 
 void StockExitDetailPage::cancelAutosave()
@@ -423,7 +431,7 @@ void StockExitDetailPage::autosaveNow()
             applyReadonly();
             redrawFooter();
         },
-        [](const std::exception_ptr&) { }); // the next change tries again
+        [](const std::exception_ptr&) {}); // the next change tries again
 }
 
 bool StockExitDetailPage::checkForm()
@@ -466,7 +474,8 @@ void StockExitDetailPage::validateExit()
         return;
     m_validating = true;
     cancelAutosave();
-    startTask(this, validateNow(), [this] { m_validating = false; },
+    startTask(
+        this, validateNow(), [this] { m_validating = false; },
         [this](const std::exception_ptr& error) {
             m_validating = false;
             QString message = QStringLiteral("Erreur inattendue lors de la validation");

@@ -51,7 +51,8 @@ public:
     static constexpr int kHighlightMs = 1200;
     static constexpr int kAddedMessageMs = 900;
 
-    StockExitDetailPage(ProviderContainer& container, StockExitDetailPageParams params, QWidget* parent = nullptr);
+    StockExitDetailPage(
+        ProviderContainer& container, StockExitDetailPageParams params, QWidget* parent = nullptr);
     ~StockExitDetailPage() override;
 
     bool isLoading() const { return m_loading; }

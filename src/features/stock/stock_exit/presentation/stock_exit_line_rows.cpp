@@ -75,7 +75,8 @@ StockExitLineReadonlyRow::StockExitLineReadonlyRow(
     QLabel* total = cell(fixedDecimals(line.lineTotalTtc, 3), kTotalWidth, this);
     total->setObjectName(QStringLiteral("stockExitLineTotal"));
     row->addWidget(total);
-    m_delete = iconToolButton(AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("stockExitLineDelete"), this);
+    m_delete = iconToolButton(
+        AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("stockExitLineDelete"), this);
     m_delete->setFixedSize(kDeleteWidth, 32);
     m_delete->setEnabled(bool(onDelete));
     if (onDelete)
@@ -88,7 +89,8 @@ void StockExitLineReadonlyRow::setHighlighted(bool on)
     if (m_highlighted == on)
         return;
     m_highlighted = on;
-    setStyleSheet(on ? QStringLiteral("#stockExitLineRow { background: rgba(46, 125, 50, 20); }") : QString());
+    setStyleSheet(
+        on ? QStringLiteral("#stockExitLineRow { background: rgba(46, 125, 50, 20); }") : QString());
 }
 
 void StockExitLineReadonlyRow::mouseDoubleClickEvent(QMouseEvent* event)
@@ -103,7 +105,8 @@ ExitLinesHeader::ExitLinesHeader(QWidget* parent)
     setObjectName(QStringLiteral("stockExitLinesHeader"));
     setFixedHeight(36);
     setMinimumWidth(kMinRowWidth);
-    setStyleSheet(QStringLiteral("#stockExitLinesHeader { background: #F5F5F5; } QLabel { font-weight: bold; }"));
+    setStyleSheet(
+        QStringLiteral("#stockExitLinesHeader { background: #F5F5F5; } QLabel { font-weight: bold; }"));
     auto* row = new QHBoxLayout(this);
     rowLayout(row);
     QLabel* article = cell(QStringLiteral("Article"), 0, this, Qt::AlignLeft);

@@ -16,7 +16,8 @@ class StockExitLineReadonlyRow final : public QFrame {
     Q_OBJECT
 
 public:
-    StockExitLineReadonlyRow(const StockExitLine& line, std::function<void()> onDelete, QWidget* parent = nullptr);
+    StockExitLineReadonlyRow(
+        const StockExitLine& line, std::function<void()> onDelete, QWidget* parent = nullptr);
 
     QToolButton* deleteButton() const { return m_delete; }
     void setHighlighted(bool on);

@@ -82,8 +82,8 @@ StockExitPage::StockExitPage(ProviderContainer& container, QWidget* parent)
     m_userSubscription = m_container.listen(
         currentUserProvider,
         [this](const AsyncValue<CurrentUser>& user) { showUser(user.valueOr(CurrentUser::empty())); }, true);
-    m_reloadSubscription
-        = m_container.listen(stockExitReloadTriggerProvider, [this](int next) { m_list->setReloadKey(next); });
+    m_reloadSubscription = m_container.listen(
+        stockExitReloadTriggerProvider, [this](int next) { m_list->setReloadKey(next); });
 }
 
 StockExitPage::~StockExitPage() = default;
@@ -107,8 +107,8 @@ GenericListPage<StockExit>::Params StockExitPage::params()
             throw std::logic_error("the stock-exit controller is gone");
         return controller->fetchPage(page, size);
     };
-    p.columns = { QStringLiteral("Date"), QStringLiteral("N° BS"), QStringLiteral("Total"), QStringLiteral("Dépôt"),
-        QStringLiteral("Motif"), QStringLiteral("Statut") };
+    p.columns = { QStringLiteral("Date"), QStringLiteral("N° BS"), QStringLiteral("Total"),
+        QStringLiteral("Dépôt"), QStringLiteral("Motif"), QStringLiteral("Statut") };
     p.rowCells = &rowCells;
     p.searchTextOf = [](const StockExit& exit) {
         return QStringList { exit.numberBS.value_or(QString()), exit.reason.value_or(QString()),
@@ -158,7 +158,8 @@ QWidget* StockExitPage::rowActions(QWidget* parent, const StockExit& exit)
 
 void StockExitPage::bumpReload()
 {
-    m_container.setState(stockExitReloadTriggerProvider, m_container.read(stockExitReloadTriggerProvider) + 1);
+    m_container.setState(
+        stockExitReloadTriggerProvider, m_container.read(stockExitReloadTriggerProvider) + 1);
 }
 
 void StockExitPage::openDetail(std::optional<qint64> id, bool readonly)
@@ -221,7 +222,8 @@ void StockExitPage::printStockExitTicket(const StockExit& exit)
         return;
     QPointer<StockExitPage> self = this;
     startTask(
-        this, printNow(*exit.id), [self] { SnackbarUtil::showSuccess(self, QStringLiteral("Ticket BS imprimé.")); },
+        this, printNow(*exit.id),
+        [self] { SnackbarUtil::showSuccess(self, QStringLiteral("Ticket BS imprimé.")); },
         [self](const std::exception_ptr& error) {
             SnackbarUtil::showError(self, QStringLiteral("Erreur impression: ") + printFailureText(error));
         });
