@@ -341,24 +341,34 @@ void StockExitDetailPage::removeLine(int index)
 
 void StockExitDetailPage::redrawLines()
 {
-    for (StockExitLineReadonlyRow* row : std::as_const(m_rows))
-        row->deleteLater();
-    m_rows.clear();
+    // Rows are kept and shown another line when they can, so a scan on a long exit touches little.
     const bool readonly = isReadonly();
+    if (readonly != m_rowsReadonly) {
+        for (StockExitLineReadonlyRow* row : std::as_const(m_rows))
+            row->deleteLater();
+        m_rows.clear();
+        m_rowsReadonly = readonly;
+    }
+    while (m_rows.size() > m_lines.size())
+        m_rows.takeLast()->deleteLater();
     for (int i = 0; i < m_lines.size(); ++i) {
         const StockExitLine& line = m_lines.at(i);
-        std::function<void()> onDelete;
-        if (!readonly)
-            onDelete = [this, i] { removeLine(i); };
-        auto* row = new StockExitLineReadonlyRow(line, std::move(onDelete), m_body);
+        if (i < m_rows.size()) {
+            m_rows.at(i)->setLine(line);
+        } else {
+            std::function<void()> onDelete;
+            if (!readonly)
+                onDelete = [this, i] { removeLine(i); };
+            auto* row = new StockExitLineReadonlyRow(line, std::move(onDelete), m_body);
+            connect(row, &StockExitLineReadonlyRow::doubleClicked, this, [this, i] {
+                if (i < m_lines.size())
+                    m_quickAdd->prefillFromLine(m_lines.at(i));
+            });
+            m_rowsColumn->addWidget(row);
+            m_rows.append(row);
+        }
         const std::optional<qint64> key = line.key();
-        row->setHighlighted(key && m_highlighted.contains(*key));
-        connect(row, &StockExitLineReadonlyRow::doubleClicked, this, [this, i] {
-            if (i < m_lines.size())
-                m_quickAdd->prefillFromLine(m_lines.at(i));
-        });
-        m_rowsColumn->addWidget(row);
-        m_rows.append(row);
+        m_rows.at(i)->setHighlighted(key && m_highlighted.contains(*key));
     }
     m_linesHeader->setVisible(!m_lines.isEmpty());
     m_validate->setEnabled(!readonly && !m_lines.isEmpty());

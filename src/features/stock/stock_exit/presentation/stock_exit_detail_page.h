@@ -114,6 +114,7 @@ private:
     bool m_validating = false;
     bool m_depotLocked = false;
     bool m_closing = false;
+    bool m_rowsReadonly = false;
     std::shared_ptr<ScheduledCall> m_autosave;
     std::optional<QDateTime> m_lastAutosave;
 

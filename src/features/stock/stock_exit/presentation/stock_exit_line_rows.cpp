@@ -62,19 +62,20 @@ StockExitLineReadonlyRow::StockExitLineReadonlyRow(
     setMinimumWidth(kMinRowWidth);
     auto* row = new QHBoxLayout(this);
     rowLayout(row);
-    const QString article = articleText(line);
-    QLabel* articleCell = cell(article, 0, this, Qt::AlignLeft);
-    articleCell->setObjectName(QStringLiteral("stockExitLineArticle"));
-    articleCell->setToolTip(article);
-    articleCell->setMinimumWidth(180);
-    articleCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(articleCell, 1);
-    row->addWidget(cell(quantityText(line.quantity), kQuantityWidth, this));
-    row->addWidget(cell(fixedDecimals(line.unitCostHt, 3), kCostHtWidth, this));
-    row->addWidget(cell(fixedDecimals(line.unitCostTtc, 3), kCostTtcWidth, this));
-    QLabel* total = cell(fixedDecimals(line.lineTotalTtc, 3), kTotalWidth, this);
-    total->setObjectName(QStringLiteral("stockExitLineTotal"));
-    row->addWidget(total);
+    m_article = cell(QString(), 0, this, Qt::AlignLeft);
+    m_article->setObjectName(QStringLiteral("stockExitLineArticle"));
+    m_article->setMinimumWidth(180);
+    m_article->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_article, 1);
+    m_quantity = cell(QString(), kQuantityWidth, this);
+    row->addWidget(m_quantity);
+    m_costHt = cell(QString(), kCostHtWidth, this);
+    row->addWidget(m_costHt);
+    m_costTtc = cell(QString(), kCostTtcWidth, this);
+    row->addWidget(m_costTtc);
+    m_total = cell(QString(), kTotalWidth, this);
+    m_total->setObjectName(QStringLiteral("stockExitLineTotal"));
+    row->addWidget(m_total);
     m_delete = iconToolButton(
         AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("stockExitLineDelete"), this);
     m_delete->setFixedSize(kDeleteWidth, 32);
@@ -82,6 +83,18 @@ StockExitLineReadonlyRow::StockExitLineReadonlyRow(
     if (onDelete)
         connect(m_delete, &QToolButton::clicked, this, std::move(onDelete));
     row->addWidget(m_delete);
+    setLine(line);
+}
+
+void StockExitLineReadonlyRow::setLine(const StockExitLine& line)
+{
+    const QString article = articleText(line);
+    m_article->setText(article);
+    m_article->setToolTip(article);
+    m_quantity->setText(quantityText(line.quantity));
+    m_costHt->setText(fixedDecimals(line.unitCostHt, 3));
+    m_costTtc->setText(fixedDecimals(line.unitCostTtc, 3));
+    m_total->setText(fixedDecimals(line.lineTotalTtc, 3));
 }
 
 void StockExitLineReadonlyRow::setHighlighted(bool on)

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLabel;
 class QToolButton;
 
 namespace zantiro {
@@ -20,6 +21,8 @@ public:
         const StockExitLine& line, std::function<void()> onDelete, QWidget* parent = nullptr);
 
     QToolButton* deleteButton() const { return m_delete; }
+    // Shows another line in the same row; unchanged texts are not laid out again.
+    void setLine(const StockExitLine& line);
     void setHighlighted(bool on);
     bool isHighlighted() const { return m_highlighted; }
     // 3 -> "3", 2.5 -> "2.5", 2.333 -> "2.33", 1.999 -> "2".
@@ -33,6 +36,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    QLabel* m_article = nullptr;
+    QLabel* m_quantity = nullptr;
+    QLabel* m_costHt = nullptr;
+    QLabel* m_costTtc = nullptr;
+    QLabel* m_total = nullptr;
     QToolButton* m_delete = nullptr;
     bool m_highlighted = false;
 };
