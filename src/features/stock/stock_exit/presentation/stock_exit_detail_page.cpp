@@ -224,11 +224,11 @@ void StockExitDetailPage::load()
     m_loading = true;
     m_stack->setCurrentIndex(0);
     startTask(
-        this, m_controller.findById(*m_params.id), [this](const StockExit& exit) { show(exit); },
+        this, m_controller.findById(*m_params.id), [this](const StockExit& exit) { showExit(exit); },
         [this](const std::exception_ptr& error) { showLoadFailure(error); });
 }
 
-void StockExitDetailPage::show(const StockExit& exit)
+void StockExitDetailPage::showExit(const StockExit& exit)
 {
     m_loaded = exit;
     m_header->dateField()->setText(exit.orderDate.left(10));

@@ -82,7 +82,7 @@ protected:
 private:
     void buildForm();
     void load();
-    void show(const StockExit& exit);
+    void showExit(const StockExit& exit);
     void showLoadFailure(const std::exception_ptr& error);
     void pickSingleWarehouse();
     void addOrReplaceLine(const Article& article, double quantity, double unitCostHt, double unitCostTtc);
