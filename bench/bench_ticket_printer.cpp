@@ -1,7 +1,7 @@
 // The receipt builder's cost: a receipt of 10 and of 100 lines with a payment breakdown, in
 // microseconds per ticket, and how the longer one compares (the layout should grow linearly).
-#include "features/pos/domain/entities/ticket_printer.h"
 #include "features/pos/public/pos_line.h"
+#include "features/pos/public/ticket_printer.h"
 
 #include <benchmark/benchmark.h>
 

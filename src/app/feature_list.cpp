@@ -18,6 +18,7 @@
 #include "features/purchase/presentation/public/purchase_feature.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
+#include "features/stock/presentation/public/stock_feature.h"
 
 namespace zantiro {
 
@@ -58,6 +59,7 @@ void registerFeatures(FeatureContext& context)
     registerQuotationFeature(context);
     registerPurchaseFeature(context);
     registerPayrollFeature(context);
+    registerStockFeature(context);
 }
 
 } // namespace zantiro

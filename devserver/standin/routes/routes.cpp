@@ -35,6 +35,7 @@ void registerAllRoutes(StandinServer& server)
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
     registerPayrollRoutes(server);
+    registerStockExitRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }

@@ -33,6 +33,7 @@ void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
+void registerStockExitRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 // Last: the client file's demo over the sales and debts above, and debt payments paying their sales.
 void registerClientFileRoutes(StandinServer& server);

@@ -4,8 +4,11 @@
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
 #include "standin/standin_server.h"
+#include "standin/till_demo_data.h"
 
 #include <QJsonObject>
+
+#include <span>
 
 namespace zantiro::standin {
 
@@ -59,6 +62,11 @@ constexpr Warehouse kDemoWarehouses[] = {
     { 36, "ENT-036", "Entrepôt Sousse Kalâa", true, false },
 };
 
+// The jeweller has one workshop only: its documents need no warehouse choice.
+constexpr Warehouse kJewelryWarehouses[] = {
+    { 1, "ATL-001", "Atelier Bijouterie", true, true },
+};
+
 QJsonObject toJson(const Warehouse& w)
 {
     return QJsonObject {
@@ -70,24 +78,32 @@ QJsonObject toJson(const Warehouse& w)
     };
 }
 
+std::span<const Warehouse> warehousesOf(const QString& tenant)
+{
+    if (tenant == demo::companyCode)
+        return kDemoWarehouses;
+    if (tenant == demo::jewelryCompanyCode)
+        return kJewelryWarehouses;
+    return {};
+}
+
 Answer search(const HttpRequest& request)
 {
     const std::optional<PageQuery> query = pageQueryOf(request);
     if (!query)
         return badPageQuery(request);
-    // Only the demo company has warehouses.
-    const bool demo = request.session && request.session->tenant == demo::companyCode;
-    const qsizetype total = demo ? qsizetype(std::size(kDemoWarehouses)) : 0;
-    return pageAnswer(*query, total, [](qsizetype i) { return toJson(kDemoWarehouses[i]); });
+    // Only the demo company and the jeweller have warehouses.
+    const std::span<const Warehouse> warehouses
+        = warehousesOf(request.session ? request.session->tenant : QString());
+    return pageAnswer(
+        *query, qsizetype(warehouses.size()), [warehouses](qsizetype i) { return toJson(warehouses[i]); });
 }
 
 } // namespace
 
 QString warehouseName(const QString& tenant, qint64 id)
 {
-    if (tenant != demo::companyCode)
-        return {};
-    for (const Warehouse& w : kDemoWarehouses)
+    for (const Warehouse& w : warehousesOf(tenant))
         if (w.id == id)
             return QString::fromUtf8(w.name);
     return {};

@@ -51,18 +51,26 @@ std::optional<QString> jsonMember(const QString& text)
 
 } // namespace
 
-void SnackbarUtil::show(QWidget* context, SnackbarKind kind, const QString& message)
+void SnackbarUtil::show(
+    QWidget* context, SnackbarKind kind, const QString& message, std::chrono::milliseconds duration)
 {
     const AppColors& colors = AppTheme::colors();
     const QColor background = kind == SnackbarKind::success ? colors.success
         : kind == SnackbarKind::info                        ? colors.snackbar
                                                             : colors.error;
-    showOptions(context, SnackbarOptions { kind, message, background });
+    SnackbarOptions options { kind, message, background };
+    options.duration = duration;
+    showOptions(context, std::move(options));
 }
 
 void SnackbarUtil::showSuccess(QWidget* context, const QString& message)
 {
     show(context, SnackbarKind::success, message);
+}
+
+void SnackbarUtil::showSuccess(QWidget* context, const QString& message, std::chrono::milliseconds duration)
+{
+    show(context, SnackbarKind::success, message, duration);
 }
 
 void SnackbarUtil::showError(QWidget* context, const QString& message)

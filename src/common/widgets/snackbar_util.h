@@ -21,6 +21,8 @@ public:
     static constexpr std::chrono::milliseconds actionDuration { 6000 };
 
     static void showSuccess(QWidget* context, const QString& message);
+    // A short-lived confirmation, as a scan's "… ajouté".
+    static void showSuccess(QWidget* context, const QString& message, std::chrono::milliseconds duration);
     static void showError(QWidget* context, const QString& message);
     static void showInfo(QWidget* context, const QString& message);
     static void showApiError(QWidget* context, const ApiError& error);
@@ -49,7 +51,8 @@ public:
 
 private:
     // The common step of the success, error and neutral messages.
-    static void show(QWidget* context, SnackbarKind kind, const QString& message);
+    static void show(QWidget* context, SnackbarKind kind, const QString& message,
+        std::chrono::milliseconds duration = defaultDuration);
 };
 
 } // namespace zantiro

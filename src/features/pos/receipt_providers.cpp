@@ -1,11 +1,11 @@
-#include "features/pos/receipt_providers.h"
+#include "features/pos/public/receipt_providers.h"
 
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"
-#include "features/pos/controllers/receipt_controller.h"
 #include "features/pos/data/datasources/receipt_print_remote_datasource.h"
 #include "features/pos/data/repositories/receipt_repository_impl.h"
 #include "features/pos/domain/usecases/receipt_use_case.h"
+#include "features/pos/public/receipt_controller.h"
 
 namespace zantiro {
 

@@ -1,8 +1,8 @@
 #include "state/pos_fixture.h"
 
-#include "features/pos/domain/entities/ticket_printer.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
+#include "features/pos/public/ticket_printer.h"
 #include "standin/books/till_credit_book.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"

@@ -1,10 +1,10 @@
 #include "core/network/api_error.h"
 #include "core/platform/preferences.h"
 #include "core/util/json_read.h"
-#include "features/pos/controllers/receipt_controller.h"
 #include "features/pos/data/models/ticket_config_json.h"
 #include "features/pos/public/pos_prefs.h"
-#include "features/pos/receipt_providers.h"
+#include "features/pos/public/receipt_controller.h"
+#include "features/pos/public/receipt_providers.h"
 #include "support/app_fixture.h"
 
 #include <QJsonDocument>

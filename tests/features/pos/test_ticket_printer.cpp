@@ -1,5 +1,5 @@
-#include "features/pos/domain/entities/ticket_printer.h"
 #include "features/pos/public/pos_line.h"
+#include "features/pos/public/ticket_printer.h"
 #include "features/printing/hex_fixture.h"
 
 #include <QTest>

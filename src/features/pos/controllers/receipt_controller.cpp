@@ -1,4 +1,4 @@
-#include "features/pos/controllers/receipt_controller.h"
+#include "features/pos/public/receipt_controller.h"
 
 #include "core/platform/clock.h"
 #include "features/pos/domain/usecases/receipt_use_case.h"

@@ -6,10 +6,10 @@
 #include "features/cash/public/cash_controller.h"
 #include "features/pos/cash/closing_ticket.h"
 #include "features/pos/cash/money3.h"
-#include "features/pos/controllers/receipt_controller.h"
 #include "features/pos/data/pos_device_local_datasource.h"
-#include "features/pos/domain/entities/ticket_printer.h"
-#include "features/pos/receipt_providers.h"
+#include "features/pos/public/receipt_controller.h"
+#include "features/pos/public/receipt_providers.h"
+#include "features/pos/public/ticket_printer.h"
 #include "features/printing/public/printer_service.h"
 #include "features/printing/public/printing_providers.h"
 

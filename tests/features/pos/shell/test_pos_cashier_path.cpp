@@ -4,7 +4,6 @@
 #include "pos_shell_fixture.h"
 
 #include "core/theme/app_theme.h"
-#include "features/pos/domain/entities/ticket_printer.h"
 #include "features/pos/presentation/entry/pos_quick_pick.h"
 #include "features/pos/presentation/history/sales_history_sheet.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
@@ -12,6 +11,7 @@
 #include "features/pos/presentation/shell/cash_menu_button.h"
 #include "features/pos/presentation/shell/cash_required_overlay.h"
 #include "features/pos/presentation/shell/pos_shell_controls.h"
+#include "features/pos/public/ticket_printer.h"
 #include "support/test_output.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/pos/domain/entities/ticket_config.h"
+#include "features/pos/public/ticket_config.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "features/pos/domain/entities/ticket_printer.h"
+#include "features/pos/public/ticket_printer.h"
 
 #include "common/money/receipt_math.h"
 #include "features/pos/public/pos_line.h"

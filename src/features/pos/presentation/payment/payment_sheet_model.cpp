@@ -2,7 +2,7 @@
 
 #include "common/money/parse_amount.h"
 #include "common/money/receipt_math.h"
-#include "features/pos/domain/entities/ticket_printer.h"
+#include "features/pos/public/ticket_printer.h"
 
 #include <algorithm>
 

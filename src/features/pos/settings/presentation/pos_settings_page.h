@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/provider_container.h"
-#include "features/pos/domain/entities/ticket_config.h"
+#include "features/pos/public/ticket_config.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/pos/domain/entities/ticket_config.h"
 #include "features/pos/public/payment_models.h"
+#include "features/pos/public/ticket_config.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,15 @@
+#include "features/stock/presentation/public/stock_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/stock/stock_exit/presentation/stock_exit_page.h"
+
+namespace zantiro {
+
+void registerStockFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("stockExits"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<StockExitPage>(container); });
+}
+
+} // namespace zantiro

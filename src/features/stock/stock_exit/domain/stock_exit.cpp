@@ -1,0 +1,46 @@
+#include "features/stock/stock_exit/domain/stock_exit.h"
+
+namespace zantiro {
+
+StockExitLine StockExitLine::copyWith(double newQuantity, double newUnitCostHt, double newUnitCostTtc,
+    double newLineTotalHt, double newLineTotalTtc) const
+{
+    StockExitLine line = *this;
+    line.quantity = newQuantity;
+    line.unitCostHt = newUnitCostHt;
+    line.unitCostTtc = newUnitCostTtc;
+    line.lineTotalHt = newLineTotalHt;
+    line.lineTotalTtc = newLineTotalTtc;
+    return line;
+}
+
+std::optional<qint64> StockExitLine::key() const
+{
+    if (productId != 0)
+        return productId;
+    if (product && product->id)
+        return product->id;
+    return std::nullopt;
+}
+
+namespace {
+
+bool hasStatus(const std::optional<QString>& status, QLatin1StringView wanted)
+{
+    return status && status->toUpper() == wanted;
+}
+
+} // namespace
+
+bool StockExit::isValidated() const { return hasStatus(status, QLatin1StringView("VALIDATED")); }
+
+bool StockExit::isCancelled() const { return hasStatus(status, QLatin1StringView("CANCELED")); }
+
+QString StockExit::warehouseLabel() const
+{
+    if (warehouse && !warehouse->name.isEmpty())
+        return warehouse->name;
+    return QString::number(warehouseId);
+}
+
+} // namespace zantiro

@@ -1,0 +1,561 @@
+#include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
+
+#include "common/money/fixed_decimals.h"
+#include "common/widgets/app_state_views.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_error.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "features/articles/public/article_controller.h"
+#include "features/articles/public/providers.h"
+#include "features/depots/public/depot_controller.h"
+#include "features/depots/public/providers.h"
+#include "features/stock/stock_exit/presentation/quick_add_exit_panel.h"
+#include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
+#include "features/stock/stock_exit/presentation/stock_exit_line_rows.h"
+#include "features/stock/stock_exit/providers.h"
+#include "features/stock/stock_exit/scan_buffer.h"
+#include "features/stock/stock_exit/stock_exit_controller.h"
+#include "features/stock/stock_exit/stock_exit_save_chain.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kDepotPageSize = 50;
+
+// Keys typed into a field that takes text are the field's, never a scan's.
+bool takesText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+QPushButton* footerButton(const QString& text, const char* name, const char* variant, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("variant", QString::fromLatin1(variant));
+    return button;
+}
+
+} // namespace
+
+StockExitDetailPage::StockExitDetailPage(
+    ProviderContainer& container, StockExitDetailPageParams params, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_params(std::move(params))
+    , m_controller(*container.notifier(stockExitControllerProvider))
+    , m_scheduler(*container.read(schedulerProvider))
+    , m_clock(*container.read(clockProvider))
+    , m_chain(std::make_unique<StockExitSaveChain>(m_controller, m_params.id))
+    , m_scan(std::make_unique<ScanBuffer>(m_clock))
+{
+    setObjectName(QStringLiteral("stockExitDetailPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_chip = new QLabel(this);
+    m_chip->setObjectName(QStringLiteral("stockExitStatusChip"));
+    m_chip->setStyleSheet(QStringLiteral("QLabel { background: #607D8B; color: white; border-radius: 10px;"
+                                         " padding: 2px 10px; }"));
+    m_chip->hide();
+    auto* bar
+        = new PageAppBar(QStringLiteral("Bon de sortie"), { m_chip }, true, this, PageAppBar::Look::filled);
+    connect(bar->backButton(), &QToolButton::clicked, this, &StockExitDetailPage::closePage);
+    column->addWidget(bar);
+
+    m_stack = new QStackedWidget(this);
+    column->addWidget(m_stack, 1);
+    auto* loading = new QLabel(QStringLiteral("Chargement…"), m_stack);
+    loading->setAlignment(Qt::AlignCenter);
+    m_stack->addWidget(loading);
+    buildForm();
+    m_error = new AppErrorState(
+        QStringLiteral("Chargement impossible"), QString(), [this] { load(); }, m_stack);
+    m_error->setObjectName(QStringLiteral("stockExitLoadError"));
+    m_stack->addWidget(m_error);
+
+    const auto shortcut = [this](QKeySequence keys, void (StockExitDetailPage::*action)()) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &StockExitDetailPage::saveDraft);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), &StockExitDetailPage::validateExit);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), &StockExitDetailPage::validateExit);
+    shortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)),
+        &StockExitDetailPage::validateExit);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &StockExitDetailPage::addEmptyLine);
+
+    qApp->installEventFilter(this);
+    if (m_params.id) {
+        load();
+    } else {
+        m_stack->setCurrentIndex(1);
+        pickSingleWarehouse();
+    }
+    applyReadonly();
+    redrawFooter();
+    // Once shown, the body has the focus so a scanner works at once.
+    QTimer::singleShot(0, this, [this] {
+        if (m_stack->currentIndex() == 1)
+            m_body->setFocus(Qt::OtherFocusReason);
+        if (Navigator* navigator = Navigator::of(this))
+            connect(navigator, &Navigator::routePopped, this, [this](QWidget* page) {
+                if (page == this && m_params.onClosed)
+                    std::exchange(m_params.onClosed, {})();
+            });
+    });
+}
+
+StockExitDetailPage::~StockExitDetailPage() { cancelAutosave(); }
+
+void StockExitDetailPage::buildForm()
+{
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setObjectName(QStringLiteral("stockExitScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_body = new QWidget(scroll);
+    m_body->setObjectName(QStringLiteral("stockExitBody"));
+    m_body->setFocusPolicy(Qt::StrongFocus);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    m_header = new StockExitHeaderCard(m_container, m_scheduler, m_body);
+    m_header->dateField()->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    connect(m_header, &StockExitHeaderCard::depotPicked, this, [this] { scheduleAutosave(); });
+    connect(m_header, &StockExitHeaderCard::focusArticleRequested, this,
+        [this] { m_quickAdd->focusArticleField(); });
+    column->addWidget(m_header);
+
+    ArticleController& articles = *m_container.notifier(articleControllerProvider);
+    m_quickAdd = new QuickAddExitPanel(
+        articles, m_clock, m_scheduler,
+        [this](const Article& article, double quantity, double ht, double ttc) {
+            addOrReplaceLine(article, quantity, ht, ttc);
+        },
+        m_body);
+    column->addWidget(m_quickAdd);
+    auto* divider = new QFrame(m_body);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    m_linesHeader = new ExitLinesHeader(m_body);
+    column->addWidget(m_linesHeader);
+    m_rowsColumn = new QVBoxLayout;
+    m_rowsColumn->setSpacing(1);
+    column->addLayout(m_rowsColumn);
+    column->addSpacing(60);
+    column->addStretch(1);
+    scroll->setWidget(m_body);
+
+    auto* form = new QWidget(m_stack);
+    auto* formColumn = new QVBoxLayout(form);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(0);
+    formColumn->addWidget(scroll, 1);
+
+    auto* footer = new QFrame(form);
+    footer->setObjectName(QStringLiteral("stockExitFooter"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(12, 8, 12, 8);
+    m_addLine = footerButton(QStringLiteral("Ajouter une ligne"), "stockExitAddLine", "outlined", footer);
+    connect(m_addLine, &QPushButton::clicked, this, &StockExitDetailPage::addEmptyLine);
+    m_total = new QLabel(footer);
+    m_total->setObjectName(QStringLiteral("stockExitTotal"));
+    m_total->setAlignment(Qt::AlignCenter);
+    QFont bold = m_total->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    m_total->setFont(bold);
+    m_autosaveNote = new QLabel(footer);
+    m_autosaveNote->setObjectName(QStringLiteral("stockExitAutosaveNote"));
+    m_autosaveNote->setStyleSheet(QStringLiteral("QLabel { color: grey; }"));
+    m_save = footerButton(QStringLiteral("Enregistrer  Ctrl+S"), "stockExitSave", "outlined", footer);
+    connect(m_save, &QPushButton::clicked, this, &StockExitDetailPage::saveDraft);
+    m_validate = footerButton(QStringLiteral("Valider  Ctrl+Entrée"), "stockExitValidate", "filled", footer);
+    connect(m_validate, &QPushButton::clicked, this, &StockExitDetailPage::validateExit);
+    row->addWidget(m_addLine);
+    row->addWidget(m_total, 1);
+    row->addWidget(m_autosaveNote);
+    row->addWidget(m_save);
+    row->addWidget(m_validate);
+    formColumn->addWidget(footer);
+    m_stack->addWidget(form);
+}
+
+bool StockExitDetailPage::isReadonly() const
+{
+    return m_params.readonly || (m_loaded && (m_loaded->isValidated() || m_loaded->isCancelled()));
+}
+
+std::optional<qint64> StockExitDetailPage::currentId() const { return m_chain->id(); }
+
+void StockExitDetailPage::load()
+{
+    m_loading = true;
+    m_stack->setCurrentIndex(0);
+    startTask(
+        this, m_controller.findById(*m_params.id), [this](const StockExit& exit) { showExit(exit); },
+        [this](const std::exception_ptr& error) { showLoadFailure(error); });
+}
+
+void StockExitDetailPage::showExit(const StockExit& exit)
+{
+    m_loaded = exit;
+    m_header->dateField()->setText(exit.orderDate.left(10));
+    m_header->numberField()->setText(exit.numberBS.value_or(QString()));
+    m_header->reasonField()->setText(exit.reason.value_or(QString()));
+    m_header->destinationField()->setText(exit.destination.value_or(QString()));
+    // A product listed twice counts once: its last values, in its first place.
+    m_lines = normalizeLinesReplace(exit.orderDetails);
+    if (exit.warehouse) {
+        m_header->setDepot(*exit.warehouse);
+        m_depotLocked = true;
+    }
+    const QString status = exit.status.value_or(QString());
+    m_chip->setText(status.isEmpty() ? QStringLiteral("-") : status);
+    m_chip->show();
+    m_loading = false;
+    m_stack->setCurrentIndex(1);
+    applyReadonly();
+    redrawLines();
+    m_body->setFocus(Qt::OtherFocusReason);
+}
+
+void StockExitDetailPage::showLoadFailure(const std::exception_ptr& error)
+{
+    m_loading = false;
+    m_error->setMessage(
+        SnackbarUtil::extractMessage(error) + QStringLiteral("\nVérifiez la connexion puis réessayez."));
+    m_stack->setCurrentIndex(2);
+}
+
+void StockExitDetailPage::pickSingleWarehouse()
+{
+    DepotController* depots = m_container.notifier(depotControllerProvider);
+    startTask(
+        this, depots->fetchPage(0, kDepotPageSize),
+        [this](const PaginatedResponse<Depot>& page) {
+            if (page.content.size() != 1 || m_header->depot())
+                return;
+            m_header->setDepot(page.content.first());
+            m_depotLocked = true;
+            applyReadonly();
+        },
+        [](const std::exception_ptr&) {});
+}
+
+void StockExitDetailPage::applyReadonly()
+{
+    const bool readonly = isReadonly();
+    m_header->setState(m_params.id.has_value(), readonly, m_depotLocked);
+    m_quickAdd->setReadonly(readonly);
+    m_addLine->setEnabled(!readonly);
+    m_save->setEnabled(!readonly);
+    m_validate->setEnabled(!readonly && !m_lines.isEmpty());
+    if (readonly)
+        cancelAutosave();
+}
+
+void StockExitDetailPage::addOrReplaceLine(const Article& article, double quantity, double ht, double ttc)
+{
+    const qint64 productId = article.id.value_or(0);
+    const double totalHt = ht * quantity;
+    const double totalTtc = ttc * quantity;
+    auto found = std::find_if(m_lines.begin(), m_lines.end(),
+        [productId](const StockExitLine& line) { return line.key() == productId; });
+    if (found != m_lines.end()) {
+        *found = found->copyWith(quantity, ht, ttc, totalHt, totalTtc);
+    } else {
+        StockExitLine line;
+        line.productId = productId;
+        line.product = article;
+        line.quantity = quantity;
+        line.numberPiece = 1;
+        line.unitCostHt = ht;
+        line.unitCostTtc = ttc;
+        line.lineTotalHt = totalHt;
+        line.lineTotalTtc = totalTtc;
+        m_lines.append(line);
+    }
+    SnackbarUtil::showSuccess(
+        this, article.reference + QStringLiteral(" ajouté"), std::chrono::milliseconds(kAddedMessageMs));
+    m_highlighted.insert(productId);
+    m_scheduler.schedule(std::chrono::milliseconds(kHighlightMs), this, [this, productId] {
+        m_highlighted.remove(productId);
+        redrawLines();
+    });
+    redrawLines();
+    scheduleAutosave();
+}
+
+void StockExitDetailPage::addEmptyLine()
+{
+    if (isReadonly() || m_loading)
+        return;
+    StockExitLine line;
+    line.quantity = 1;
+    line.numberPiece = 1;
+    m_lines.append(line);
+    redrawLines();
+    scheduleAutosave();
+}
+
+void StockExitDetailPage::removeLine(int index)
+{
+    if (isReadonly() || index < 0 || index >= m_lines.size())
+        return;
+    m_lines.removeAt(index);
+    redrawLines();
+    scheduleAutosave();
+}
+
+void StockExitDetailPage::redrawLines()
+{
+    // Rows are kept and shown another line when they can, so a scan on a long exit touches little.
+    const bool readonly = isReadonly();
+    if (readonly != m_rowsReadonly) {
+        for (StockExitLineReadonlyRow* row : std::as_const(m_rows))
+            row->deleteLater();
+        m_rows.clear();
+        m_rowsReadonly = readonly;
+    }
+    while (m_rows.size() > m_lines.size())
+        m_rows.takeLast()->deleteLater();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const StockExitLine& line = m_lines.at(i);
+        if (i < m_rows.size()) {
+            m_rows.at(i)->setLine(line);
+        } else {
+            std::function<void()> onDelete;
+            if (!readonly)
+                onDelete = [this, i] { removeLine(i); };
+            auto* row = new StockExitLineReadonlyRow(line, std::move(onDelete), m_body);
+            connect(row, &StockExitLineReadonlyRow::doubleClicked, this, [this, i] {
+                if (i < m_lines.size())
+                    m_quickAdd->prefillFromLine(m_lines.at(i));
+            });
+            m_rowsColumn->addWidget(row);
+            m_rows.append(row);
+        }
+        const std::optional<qint64> key = line.key();
+        m_rows.at(i)->setHighlighted(key && m_highlighted.contains(*key));
+    }
+    m_linesHeader->setVisible(!m_lines.isEmpty());
+    m_validate->setEnabled(!readonly && !m_lines.isEmpty());
+    redrawFooter();
+}
+
+void StockExitDetailPage::redrawFooter()
+{
+    m_total->setText(
+        QStringLiteral("Total TTC : ") + fixedDecimals(footerTotalTtc(m_lines), 3) + QStringLiteral(" TND"));
+    m_autosaveNote->setVisible(m_lastAutosave.has_value());
+    if (m_lastAutosave)
+        m_autosaveNote->setText(QStringLiteral("Brouillon enregistré ")
+            + m_lastAutosave->time().toString(QStringLiteral("HH:mm")));
+}
+
+StockExitForm StockExitDetailPage::form() const
+{
+    StockExitForm form;
+    form.id = m_chain->id();
+    form.number = m_header->numberField()->text();
+    form.date = m_header->dateField()->text();
+    form.reason = m_header->reasonField()->text();
+    form.destination = m_header->destinationField()->text();
+    form.depot = m_header->depot();
+    form.lines = m_lines;
+    return form;
+}
+
+std::optional<StockExit> StockExitDetailPage::silentBody(std::optional<qint64> id) const
+{
+    StockExitForm now = form();
+    if (isReadonly() || !now.depot || now.lines.isEmpty())
+        return std::nullopt;
+    now.id = id;
+    return stockExitFromForm(now);
+}
+
+void StockExitDetailPage::scheduleAutosave()
+{
+    if (isReadonly() || m_validating)
+        return;
+    cancelAutosave();
+    m_autosave
+        = m_scheduler.schedule(std::chrono::milliseconds(kAutosaveMs), this, [this] { autosaveNow(); });
+}
+
+void StockExitDetailPage::cancelAutosave()
+{
+    if (m_autosave)
+        m_autosave->cancel();
+    m_autosave.reset();
+}
+
+void StockExitDetailPage::autosaveNow()
+{
+    m_autosave.reset();
+    if (isReadonly() || m_validating)
+        return;
+    QPointer<StockExitDetailPage> self = this;
+    startTask(
+        this, m_chain->save([self](std::optional<qint64> id) {
+            return self ? self->silentBody(id) : std::nullopt;
+        }),
+        [this](const std::optional<StockExit>& saved) {
+            if (!saved)
+                return;
+            m_loaded = *saved;
+            m_lastAutosave = m_clock.now();
+            applyReadonly();
+            redrawFooter();
+        },
+        [](const std::exception_ptr&) {}); // the next change tries again
+}
+
+bool StockExitDetailPage::checkForm()
+{
+    if (const std::optional<QString> failure = formCheckFailure(form())) {
+        SnackbarUtil::showError(this, *failure);
+        return false;
+    }
+    return true;
+}
+
+void StockExitDetailPage::saveDraft()
+{
+    if (isReadonly() || m_loading || m_closing || !checkForm())
+        return;
+    cancelAutosave();
+    QPointer<StockExitDetailPage> self = this;
+    startTask(
+        this, m_chain->save([self](std::optional<qint64> id) {
+            return self ? self->silentBody(id) : std::nullopt;
+        }),
+        [this](const std::optional<StockExit>& saved) {
+            if (!saved)
+                return;
+            m_loaded = *saved;
+            SnackbarUtil::showSuccess(this, QStringLiteral("Brouillon enregistré."));
+            if (m_params.onSaved)
+                m_params.onSaved();
+            closePage();
+        },
+        [this](const std::exception_ptr& error) {
+            SnackbarUtil::showError(
+                this, QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+        });
+}
+
+void StockExitDetailPage::validateExit()
+{
+    if (isReadonly() || m_loading || m_closing || m_validating || m_lines.isEmpty() || !checkForm())
+        return;
+    m_validating = true;
+    cancelAutosave();
+    startTask(
+        this, validateNow(), [this] { m_validating = false; },
+        [this](const std::exception_ptr& error) {
+            m_validating = false;
+            QString message = QStringLiteral("Erreur inattendue lors de la validation");
+            try {
+                std::rethrow_exception(error);
+            } catch (const ApiError& api) {
+                message = api.detail().value_or(QString()).trimmed();
+                if (message.isEmpty())
+                    message = QStringLiteral("Erreur fonctionnelle");
+            } catch (...) {
+            }
+            SnackbarUtil::showError(this, message);
+        });
+}
+
+QCoro::Task<> StockExitDetailPage::validateNow()
+{
+    QPointer<StockExitDetailPage> self = this;
+    const StockExit body = stockExitFromForm(form());
+    QCoro::Task<std::optional<StockExit>> saving = m_chain->save([body](std::optional<qint64> id) {
+        StockExit exit = body;
+        exit.id = id;
+        return std::optional<StockExit>(exit);
+    });
+    const std::optional<StockExit> saved = co_await saving;
+    if (!self || !saved || !m_chain->id())
+        co_return;
+    StockExitController& controller = m_controller;
+    QCoro::Task<StockExit> posting = controller.validate(*m_chain->id());
+    const StockExit posted = co_await posting;
+    if (!self)
+        co_return;
+    m_loaded = posted;
+    m_validating = false;
+    SnackbarUtil::showSuccess(this, QStringLiteral("Bon de sortie validé. Stock mis à jour."));
+    if (m_params.onSaved)
+        m_params.onSaved();
+    closePage();
+}
+
+void StockExitDetailPage::closePage()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    cancelAutosave();
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+bool StockExitDetailPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && watched == focus && (focus == m_body || m_body->isAncestorOf(focus)) && !takesText(focus)
+            && m_stack->currentIndex() == 1)
+            return scanKey(static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool StockExitDetailPage::scanKey(QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const std::optional<QString> code = m_scan->press(key->key(), key->modifiers(), key->text());
+    if (!code)
+        return false;
+    m_quickAdd->primeFromScan(*code);
+    return true;
+}
+
+} // namespace zantiro

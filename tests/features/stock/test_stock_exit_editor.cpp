@@ -1,0 +1,537 @@
+// The stock-exit editor as the operator drives it, by keys and a scanner, on the stand-in and a
+// manual clock: the scan buffer, the quick-add panel, the autosave and the one save chain, the
+// checks, the read-only exits, a failed load, and the list's row buttons and exit ticket.
+#include "common/widgets/app_state_views.h"
+#include "common/widgets/picker/searchable_picker.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/app_context/public/current_user.h"
+#include "features/app_context/public/providers.h"
+#include "features/printing/public/printer_prefs.h"
+#include "features/stock/stock_exit/presentation/quick_add_exit_panel.h"
+#include "features/stock/stock_exit/presentation/stock_exit_detail_page.h"
+#include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
+#include "features/stock/stock_exit/presentation/stock_exit_line_rows.h"
+#include "features/stock/stock_exit/presentation/stock_exit_page.h"
+#include "features/stock/stock_exit/scan_buffer.h"
+#include "standin/books/article_book.h"
+#include "standin/books/stock_exit_book.h"
+#include "standin/demo_data.h"
+#include "standin/faults.h"
+#include "standin/till_demo_data.h"
+#include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTenant = standin::demo::companyCode.toString();
+const QString kBase = QStringLiteral("/api/stock-exit-orders");
+
+Depot centralDepot()
+{
+    Depot d;
+    d.id = 1;
+    d.name = QStringLiteral("Dépôt central Tunis");
+    return d;
+}
+
+CurrentUser userWith(const QStringList& permissions)
+{
+    CurrentUser user;
+    user.username = QStringLiteral("admin");
+    user.permissions = QSet<QString>(permissions.cbegin(), permissions.cend());
+    return user;
+}
+
+} // namespace
+
+class TestStockExitEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::apply(*qApp); }
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        m_f->storeDemoAdminToken();
+        m_navigator = std::make_unique<Navigator>();
+        m_f->navigation.setNavigator(m_navigator.get());
+        m_navigator->push(std::make_unique<QWidget>());
+        m_navigator->resize(1366, 768);
+        m_navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_navigator.get()));
+    }
+    void cleanup()
+    {
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        m_f->navigation.setNavigator(nullptr);
+        m_navigator.reset();
+        m_f.reset();
+    }
+
+    void scanBuffer_data();
+    void scanBuffer();
+    void aScanAQuantityAndEnterMakeALineSavedAt1500();
+    void theReasonAloneSavesNothing();
+    void ctrlSDuringAHeldCreationPutsAfterIt();
+    void aRefusedValidationShowsItsDetailAndARetryPuts();
+    void readonlyExitsTakeNoShortcut_data();
+    void readonlyExitsTakeNoShortcut();
+    void aLoadedDateIsSentBackAtMidnight();
+    void enterInTheQuantityStartsNoLookup();
+    void quickAddClampsAndThrottles_data();
+    void quickAddClampsAndThrottles();
+    void aLoadedRepeatCountsOnce();
+    void aFailedLoadOffersARetry();
+    void aCompanyWithOneWarehouseLocksIt();
+    void listButtonsFollowStatusAndPermission_data();
+    void listButtonsFollowStatusAndPermission();
+    void aTicketPrintsWithTheDefaultConfigurationWhenItsOwnFails();
+
+private:
+    StockExitDetailPage* open(StockExitDetailPageParams params = {})
+    {
+        auto page = std::make_unique<StockExitDetailPage>(*m_f->container, std::move(params));
+        StockExitDetailPage* shown = page.get();
+        m_navigator->push(std::move(page), QStringLiteral("stockExitDetail"));
+        return shown;
+    }
+    QString reference(qint64 productId)
+    {
+        return m_f->server.book<standin::ArticleBook>().catalogue(kTenant).product(productId)->reference;
+    }
+    void pickDepot(StockExitDetailPage* page)
+    {
+        page->headerCard()->setDepot(centralDepot());
+        emit page->headerCard()->depotPicker()->picked();
+    }
+    // A scanner's burst on the body, then the quantity, Enter.
+    bool scanAndAdd(StockExitDetailPage* page, qint64 productId, const QString& quantity)
+    {
+        page->body()->setFocus();
+        if (!QTest::qWaitFor([&] { return page->body()->hasFocus(); }))
+            return false;
+        QTest::keyClicks(page->body(), reference(productId));
+        QTest::keyClick(page->body(), Qt::Key_Return);
+        QLineEdit* qty = page->quickAdd()->quantityField();
+        if (!QTest::qWaitFor(
+                [&] { return qty->hasFocus() && page->quickAdd()->articlePicker()->selected(); }))
+            return false;
+        const qsizetype before = page->lines().size();
+        QTest::keyClicks(qty, quantity);
+        QTest::keyClick(qty, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return page->lines().size() != before || !page->quickAdd()->isBusy(); })
+            && !page->quickAdd()->isBusy();
+    }
+    qsizetype posts() const { return m_f->server.requestsTo(kBase, "POST").size(); }
+    qsizetype puts(qint64 id) const
+    {
+        return m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT").size();
+    }
+    qint64 demoExit(const char* status)
+    {
+        for (const QJsonObject& exit : m_f->server.book<standin::StockExitBook>().exits(kTenant))
+            if (exit.value("status").toString() == QLatin1StringView(status))
+                return exit.value("id").toInteger();
+        return 0;
+    }
+    void screenshot(QWidget* widget, const QString& name)
+    {
+        // A direction change lays the page out again through posted requests.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        widget->grab().save(QDir(testOutputDir()).filePath(name));
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<Navigator> m_navigator;
+};
+
+void TestStockExitEditor::scanBuffer_data()
+{
+    QTest::addColumn<QList<int>>("gaps"); // ms before each key
+    QTest::addColumn<QString>("keys"); // '\b' Backspace, '\n' Enter, '\x01' a non-printable key
+    QTest::addColumn<QString>("code");
+    QTest::newRow("a burst and Enter")
+        << QList<int> { 0, 5, 5, 5, 5 } << QStringLiteral("1234\n") << QStringLiteral("1234");
+    QTest::newRow("121 ms starts again")
+        << QList<int> { 0, 5, 121, 5, 5 } << QStringLiteral("1234\n") << QStringLiteral("34");
+    QTest::newRow("120 ms keeps") << QList<int> { 0, 120, 120, 5 } << QStringLiteral("123\n")
+                                  << QStringLiteral("123");
+    QTest::newRow("Backspace") << QList<int> { 0, 5, 5, 5, 5 } << QStringLiteral("12\b3\n")
+                               << QStringLiteral("13");
+    QTest::newRow("non-printable ignored") << QList<int> { 0, 5, 5, 5 }
+                                           << QStringLiteral("1\x01"
+                                                             "2\n")
+                                           << QStringLiteral("12");
+    QTest::newRow("Enter alone hands nothing") << QList<int> { 0 } << QStringLiteral("\n") << QString();
+}
+
+void TestStockExitEditor::scanBuffer()
+{
+    QFETCH(QList<int>, gaps);
+    QFETCH(QString, keys);
+    QFETCH(QString, code);
+    ManualScheduler clock;
+    ScanBuffer buffer(clock);
+    std::optional<QString> handed;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        clock.advance(std::chrono::milliseconds(gaps.value(i)));
+        const QChar c = keys.at(i);
+        if (c == QLatin1Char('\n'))
+            handed = buffer.press(Qt::Key_Return, Qt::NoModifier, QString());
+        else if (c == QLatin1Char('\b'))
+            buffer.press(Qt::Key_Backspace, Qt::NoModifier, QString());
+        else
+            buffer.press(Qt::Key_A, Qt::NoModifier, QString(c));
+    }
+    QCOMPARE(handed.value_or(QString()), code);
+}
+
+void TestStockExitEditor::aScanAQuantityAndEnterMakeALineSavedAt1500()
+{
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QVERIFY(scanAndAdd(page, 5, QStringLiteral("3")));
+    QCOMPARE(page->lines().size(), 1);
+    QCOMPARE(page->lines().first().productId, 5);
+    QCOMPARE(page->lines().first().quantity, 3.0);
+    QVERIFY(shownSnackbar(page).endsWith(QStringLiteral(" ajouté")));
+    QVERIFY(page->isHighlighted(5));
+    QTRY_VERIFY(page->quickAdd()->articlePicker()->hasFocus());
+    m_f->scheduler.advance(1199ms);
+    QVERIFY(page->isHighlighted(5));
+    QCOMPARE(posts(), 0);
+    m_f->scheduler.advance(1ms);
+    QVERIFY(!page->isHighlighted(5));
+    m_f->scheduler.advance(299ms);
+    QCOMPARE(posts(), 0);
+    m_f->scheduler.advance(1ms);
+    QTRY_COMPARE(posts(), 1);
+    QTRY_VERIFY(page->currentId());
+    QTRY_VERIFY(page->autosaveLabel()->isVisible());
+    QVERIFY(page->autosaveLabel()->text().startsWith(QStringLiteral("Brouillon enregistré ")));
+    screenshot(page, QStringLiteral("stock_exit_editor_fr.png"));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QTRY_COMPARE(page->layoutDirection(), Qt::RightToLeft);
+    screenshot(page, QStringLiteral("stock_exit_editor_ar.png"));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+
+    m_f->scheduler.advance(200ms);
+    QVERIFY(scanAndAdd(page, 7, QStringLiteral("2")));
+    m_f->scheduler.advance(1500ms);
+    QTRY_COMPARE(puts(*page->currentId()), 1);
+    QCOMPARE(posts(), 1);
+    const QJsonArray sent = m_f->server.requestsTo(kBase + "/" + QString::number(*page->currentId()), "PUT")
+                                .first()
+                                .jsonObject()
+                                .value("orderDetails")
+                                .toArray();
+    QCOMPARE(sent.size(), 2);
+}
+
+void TestStockExitEditor::theReasonAloneSavesNothing()
+{
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->body()->hasFocus());
+    page->headerCard()->setDepot(centralDepot());
+    QTest::keyClicks(page->headerCard()->reasonField(), QStringLiteral("Casse"));
+    m_f->scheduler.advance(5000ms);
+    QTest::qWait(20);
+    QCOMPARE(posts(), 0);
+}
+
+void TestStockExitEditor::ctrlSDuringAHeldCreationPutsAfterIt()
+{
+    bool saved = false;
+    StockExitDetailPage* page = open({ .onSaved = [&saved] { saved = true; } });
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QVERIFY(scanAndAdd(page, 5, QStringLiteral("2")));
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = kBase, .kind = standin::FaultKind::hold, .seconds = 1 });
+    m_f->scheduler.advance(1500ms);
+    QTRY_COMPARE(posts(), 1); // held by the server
+    QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(saved, 8000);
+    QCOMPARE(posts(), 1);
+    const qint64 id
+        = m_f->server.book<standin::StockExitBook>().exits(kTenant).first().value("id").toInteger();
+    QCOMPARE(puts(id), 1);
+}
+
+void TestStockExitEditor::aRefusedValidationShowsItsDetailAndARetryPuts()
+{
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QVERIFY(scanAndAdd(page, 5, QStringLiteral("100000")));
+    page->body()->setFocus();
+    QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(shownSnackbar(page).startsWith(QStringLiteral("Stock insuffisant")));
+    QVERIFY(page->currentId());
+    const qint64 id = *page->currentId();
+    QCOMPARE(posts(), 1);
+    QVERIFY(m_navigator->currentPage() == page);
+
+    m_f->scheduler.advance(200ms);
+    QVERIFY(scanAndAdd(page, 5, QStringLiteral("1")));
+    QCOMPARE(page->lines().size(), 1);
+    page->body()->setFocus();
+    QTest::keyClick(page->body(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QTRY_COMPARE(m_f->server.book<standin::StockExitBook>().find(kTenant, id)->value("status").toString(),
+        QStringLiteral("VALIDATED"));
+    QCOMPARE(posts(), 1);
+    QCOMPARE(puts(id), 1);
+}
+
+void TestStockExitEditor::readonlyExitsTakeNoShortcut_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<bool>("readonly");
+    QTest::addColumn<QString>("chip");
+    QTest::newRow("validated") << QByteArray("VALIDATED") << false << QStringLiteral("VALIDATED");
+    QTest::newRow("a draft opened to look") << QByteArray("DRAFT") << true << QStringLiteral("DRAFT");
+}
+
+void TestStockExitEditor::readonlyExitsTakeNoShortcut()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(bool, readonly);
+    QFETCH(QString, chip);
+    const qint64 id = demoExit(status.constData());
+    StockExitDetailPage* page = open({ .id = id, .readonly = readonly });
+    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(page->isReadonly());
+    QCOMPARE(page->statusChip()->text(), chip);
+    QVERIFY(!page->saveButton()->isEnabled());
+    QVERIFY(!page->validateButton()->isEnabled());
+    QVERIFY(!page->addLineButton()->isEnabled());
+    QVERIFY(!page->rows().isEmpty());
+    QVERIFY(!page->rows().first()->deleteButton()->isEnabled());
+    const qsizetype lines = page->lines().size();
+    page->body()->setFocus();
+    QTest::keyClick(page->body(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(page->body(), Qt::Key_Return, Qt::ControlModifier);
+    m_f->scheduler.advance(3000ms);
+    QTest::qWait(20);
+    QCOMPARE(page->lines().size(), lines);
+    QCOMPARE(puts(id), 0);
+    QCOMPARE(m_f->server.requestsTo(kBase + "/" + QString::number(id) + "/post", "POST").size(), 0);
+    QVERIFY(m_navigator->currentPage() == page);
+}
+
+void TestStockExitEditor::aLoadedDateIsSentBackAtMidnight()
+{
+    standin::StockExitBook& book = m_f->server.book<standin::StockExitBook>();
+    QJsonObject body { { "orderDate", "2024-05-03T10:15:00" }, { "warehouseId", 1 },
+        { "orderDetails",
+            QJsonArray { QJsonObject { { "productId", 5 }, { "quantity", 1 }, { "unitCostHt", 2 } } } } };
+    const qint64 id = book.create(kTenant, body, QDate(2024, 5, 3)).value("id").toInteger();
+    bool saved = false;
+    StockExitDetailPage* page = open({ .id = id, .onSaved = [&saved] { saved = true; } });
+    QTRY_VERIFY(!page->isLoading());
+    QCOMPARE(page->headerCard()->dateField()->text(), QStringLiteral("2024-05-03"));
+    QVERIFY(!page->headerCard()->numberField()->isEnabled());
+    page->body()->setFocus();
+    QTest::keyClick(page->body(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(saved);
+    const QJsonObject sent
+        = m_f->server.requestsTo(kBase + "/" + QString::number(id), "PUT").first().jsonObject();
+    QCOMPARE(sent.value("orderDate").toString(), QStringLiteral("2024-05-03T00:00:00.000"));
+}
+
+void TestStockExitEditor::enterInTheQuantityStartsNoLookup()
+{
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QLineEdit* qty = page->quickAdd()->quantityField();
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("12"));
+    const qsizetype lookups
+        = m_f->server.requestsTo("/api/products/**").size() + m_f->server.requestsTo("/api/**", "GET").size();
+    QTest::keyClick(qty, Qt::Key_Return);
+    QTRY_VERIFY(shownSnackbar(page).contains(QStringLiteral("Renseigne le produit")));
+    QCOMPARE(
+        m_f->server.requestsTo("/api/products/**").size() + m_f->server.requestsTo("/api/**", "GET").size(),
+        lookups);
+    QCOMPARE(page->quickAdd()->articleText(), QString());
+}
+
+void TestStockExitEditor::quickAddClampsAndThrottles_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("quantity");
+    QTest::newRow("letters are refused: the 1 stays") << QStringLiteral("abc") << 1.0;
+    QTest::newRow("emptied reads 0.001") << QStringLiteral("\b") << 0.001;
+    QTest::newRow("1,5,2 reads 0: 0.001") << QStringLiteral("1,5,2") << 0.001;
+    QTest::newRow("1,5") << QStringLiteral("1,5") << 1.5;
+    QTest::newRow("ten million: 999999") << QStringLiteral("10000000") << 999999.0;
+}
+
+void TestStockExitEditor::quickAddClampsAndThrottles()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, quantity);
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->body()->hasFocus());
+    pickDepot(page);
+    QVERIFY(scanAndAdd(page, 5, typed));
+    QCOMPARE(page->lines().size(), 1);
+    QCOMPARE(page->lines().first().quantity, quantity);
+
+    // Enter twice within 200 ms: one line.
+    m_f->scheduler.advance(100ms);
+    QLineEdit* qty = page->quickAdd()->quantityField();
+    page->quickAdd()->primeFromScan(reference(7));
+    QTRY_VERIFY(page->quickAdd()->articlePicker()->selected());
+    QTest::keyClick(qty, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(page->lines().size(), 1);
+    m_f->scheduler.advance(100ms);
+    QTest::keyClick(qty, Qt::Key_Return);
+    QTRY_COMPARE(page->lines().size(), 2);
+}
+
+void TestStockExitEditor::aLoadedRepeatCountsOnce()
+{
+    qint64 repeated = 0;
+    for (const QJsonObject& exit : m_f->server.book<standin::StockExitBook>().exits(kTenant))
+        if (exit.value("orderDetails").toArray().size() == 3 && exit.value("status").toString() == "DRAFT")
+            repeated = exit.value("id").toInteger();
+    QVERIFY(repeated);
+    StockExitDetailPage* page = open({ .id = repeated });
+    QTRY_VERIFY(!page->isLoading());
+    QCOMPARE(page->lines().size(), 2);
+    QCOMPARE(page->rows().size(), 2);
+}
+
+void TestStockExitEditor::aFailedLoadOffersARetry()
+{
+    m_f->server.faults().add(standin::Fault {
+        .method = "GET", .path = kBase + "/*", .kind = standin::FaultKind::status, .status = 500 });
+    StockExitDetailPage* page = open({ .id = demoExit("DRAFT") });
+    QTRY_VERIFY(page->loadError()->isVisible());
+    QCOMPARE(page->loadError()->retryButton()->text(), QStringLiteral("Réessayer"));
+    QTest::mouseClick(page->loadError()->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->isLoading() && page->body()->isVisible());
+}
+
+void TestStockExitEditor::aCompanyWithOneWarehouseLocksIt()
+{
+    m_f->storeToken(m_f->server.issueToken(
+        standin::demo::jewelryCompanyCode.toString(), standin::demo::jewelryCashierUser.toString()));
+    StockExitDetailPage* page = open();
+    QTRY_VERIFY(page->headerCard()->depot().has_value());
+    QVERIFY(!page->headerCard()->depotPicker()->isEnabled());
+    QVERIFY(page->headerCard()->numberField()->isEnabled());
+    m_f->scheduler.advance(3000ms);
+    QTest::qWait(20);
+    QCOMPARE(posts(), 0); // a warehouse chosen for the user schedules nothing
+}
+
+void TestStockExitEditor::listButtonsFollowStatusAndPermission_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<bool>("adjust");
+    QTest::addColumn<QList<bool>>("enabled"); // view, edit, print, cancel
+    QTest::newRow("draft") << QByteArray("DRAFT") << true << QList<bool> { true, true, false, true };
+    QTest::newRow("draft without the right")
+        << QByteArray("DRAFT") << false << QList<bool> { true, false, false, false };
+    QTest::newRow("validated") << QByteArray("VALIDATED") << true << QList<bool> { true, false, true, true };
+    QTest::newRow("validated in lower case")
+        << QByteArray("validated") << true << QList<bool> { true, false, true, true };
+    QTest::newRow("validated without the right")
+        << QByteArray("VALIDATED") << false << QList<bool> { true, false, true, false };
+    QTest::newRow("cancelled") << QByteArray("CANCELED") << true << QList<bool> { true, false, false, false };
+    QTest::newRow("no status: a draft") << QByteArray("") << true << QList<bool> { true, true, false, true };
+}
+
+void TestStockExitEditor::listButtonsFollowStatusAndPermission()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(bool, adjust);
+    QFETCH(QList<bool>, enabled);
+    m_f->container->overrideWithValue(currentUserProvider,
+        userWith(adjust ? QStringList { "STOCK_ADJUST" } : QStringList { "STOCK_VIEW" }));
+    StockExit exit;
+    exit.id = 3;
+    if (!status.isEmpty())
+        exit.status = QString::fromLatin1(status);
+    auto page = std::make_unique<StockExitPage>(*m_f->container);
+    StockExitPage* list = page.get();
+    m_navigator->push(std::move(page));
+    QTRY_VERIFY(!list->list()->isLoading());
+    QWidget host;
+    QWidget* row = list->rowActions(&host, exit);
+    const QStringList names { "stockExitView", "stockExitEdit", "stockExitPrint", "stockExitCancel" };
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(row->findChild<QToolButton*>(names.at(i))->isEnabled(), enabled.at(i));
+    auto* add = list->findChild<QPushButton*>(QStringLiteral("generic_list_add"));
+    if (QTest::currentDataTag() == QLatin1StringView("draft")) {
+        QTRY_VERIFY(list->list()->visibleRecordCount() > 0);
+        screenshot(list, QStringLiteral("stock_exit_list_fr.png"));
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        QTRY_COMPARE(list->layoutDirection(), Qt::RightToLeft);
+        screenshot(list, QStringLiteral("stock_exit_list_ar.png"));
+    }
+    QCOMPARE(add && !add->isHidden(), adjust);
+}
+
+void TestStockExitEditor::aTicketPrintsWithTheDefaultConfigurationWhenItsOwnFails()
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("receipt.bin"));
+    QFile touch(device);
+    QVERIFY(touch.open(QIODevice::WriteOnly));
+    touch.close();
+    PrinterPrefs prefs;
+    prefs.mode = PrinterMode::linuxDevice;
+    prefs.linuxDevice = device;
+    PrinterPrefs::save(m_f->preferences, prefs);
+    m_f->server.faults().add(standin::Fault { .method = "*",
+        .path = "/api/receipt-print/**",
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 0 });
+    auto page = std::make_unique<StockExitPage>(*m_f->container);
+    StockExitPage* list = page.get();
+    m_navigator->push(std::move(page));
+    StockExit exit;
+    exit.id = demoExit("VALIDATED");
+    exit.status = QStringLiteral("VALIDATED");
+    list->printStockExitTicket(exit);
+    QTRY_COMPARE(shownSnackbar(list), QStringLiteral("Ticket BS imprimé."));
+    QFile printed(device);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = printed.readAll();
+    QVERIFY(bytes.contains("BON DE SORTIE"));
+    QVERIFY(bytes.contains("Zantiro"));
+    QVERIFY(bytes.contains("Merci"));
+}
+
+QTEST_MAIN(TestStockExitEditor)
+#include "test_stock_exit_editor.moc"
