@@ -34,6 +34,7 @@ void registerAllRoutes(StandinServer& server)
     registerWarehouseRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
+    registerRealEstateRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }

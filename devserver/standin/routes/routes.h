@@ -28,6 +28,7 @@ void registerNotificationRoutes(StandinServer& server);
 void registerQuotationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
 void registerReceiptOrderRoutes(StandinServer& server);
+void registerRealEstateRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);

@@ -4,6 +4,7 @@
 #include "core/network/multipart_form.h"
 #include "core/util/json_read.h"
 #include "features/real_estate/data/real_estate_endpoints.h"
+#include "features/real_estate/data/real_estate_json.h"
 
 #include <exception>
 
@@ -242,12 +243,13 @@ QCoro::Task<> RealEstateRemoteDatasource::deleteUnit(qint64 unitId)
 QCoro::Task<QJsonObject> RealEstateRemoteDatasource::updateUnitPosition(
     qint64 unitId, double x, double y, double width, double height)
 {
-    const QJsonObject body {
+    // In this order: the server reads the members as they come.
+    const QByteArray body = rejson::orderedObjectText({
         { QStringLiteral("positionX"), x },
         { QStringLiteral("positionY"), y },
         { QStringLiteral("positionWidth"), width },
         { QStringLiteral("positionHeight"), height },
-    };
+    });
     return m_client.putJson<QJsonObject>(unitUrl(unitId) + QStringLiteral("/position"), body);
 }
 

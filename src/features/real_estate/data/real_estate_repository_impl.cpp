@@ -14,9 +14,6 @@
 #include "features/real_estate/data/real_estate_site_cost_models.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <type_traits>
 #include <utility>
 
@@ -40,14 +37,6 @@ template <class Read> QCoro::Task<ReadResult<Read>> readObject(QCoro::Task<QJson
     co_return read(json);
 }
 
-// One member's JSON text: the value written alone, as an array's only item.
-QByteArray memberText(const QString& key, const QJsonValue& value)
-{
-    const QByteArray item = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-    const QByteArray name = QJsonDocument(QJsonArray { key }).toJson(QJsonDocument::Compact);
-    return name.mid(1, name.size() - 2) + ':' + item.mid(1, item.size() - 2);
-}
-
 } // namespace
 
 RealEstateRepositoryImpl::RealEstateRepositoryImpl(
@@ -61,15 +50,13 @@ QByteArray RealEstateRepositoryImpl::paymentBody(double amount, const QDateTime&
     const std::optional<QString>& attachmentReference, const std::optional<QString>& paymentReference,
     const std::optional<QString>& paymentBank)
 {
-    // QJsonObject sorts its keys: the members are written one by one to keep their order.
-    const QList<QByteArray> members {
-        memberText(QStringLiteral("amount"), amount),
-        memberText(QStringLiteral("paidDate"), RealEstateRemoteDatasource::isoDay(paidDate)),
-        memberText(QStringLiteral("attachmentReference"), rejson::writtenValue(attachmentReference)),
-        memberText(QStringLiteral("paymentReference"), rejson::writtenValue(paymentReference)),
-        memberText(QStringLiteral("paymentBank"), rejson::writtenValue(paymentBank)),
-    };
-    return '{' + members.join(',') + '}';
+    return rejson::orderedObjectText({
+        { QStringLiteral("amount"), amount },
+        { QStringLiteral("paidDate"), RealEstateRemoteDatasource::isoDay(paidDate) },
+        { QStringLiteral("attachmentReference"), rejson::writtenValue(attachmentReference) },
+        { QStringLiteral("paymentReference"), rejson::writtenValue(paymentReference) },
+        { QStringLiteral("paymentBank"), rejson::writtenValue(paymentBank) },
+    });
 }
 
 // Projects and their read-outs.
