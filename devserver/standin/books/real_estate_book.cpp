@@ -297,7 +297,8 @@ void RealEstateBook::seedDemo()
         email.replace(QLatin1Char(' '), QLatin1Char('.'));
         const bool villa = i == 7;
         const qint64 project = villa ? kCarthage : kJasmins;
-        const QString projectName = villa ? QStringLiteral("Villa Carthage") : QStringLiteral("Résidence Les Jasmins");
+        const QString projectName
+            = villa ? QStringLiteral("Villa Carthage") : QStringLiteral("Résidence Les Jasmins");
         QJsonObject prospect {
             { key("fullName"), name },
             { key("phone"),

@@ -240,9 +240,10 @@ QJsonArray recentActivity(
     const QString name = text(project, "name");
     QList<QJsonObject> lines;
     const auto add = [&](const QJsonValue& date, const char* type, const QString& description) {
-        lines.append(QJsonObject { { key("date"), QString(date.toString().left(10) + QStringLiteral("T09:00:00")) },
-            { key("type"), QString::fromLatin1(type) }, { key("description"), description },
-            { key("user"), QStringLiteral("admin") }, { key("projectName"), name } });
+        lines.append(
+            QJsonObject { { key("date"), QString(date.toString().left(10) + QStringLiteral("T09:00:00")) },
+                { key("type"), QString::fromLatin1(type) }, { key("description"), description },
+                { key("user"), QStringLiteral("admin") }, { key("projectName"), name } });
     };
     for (const QJsonObject& c : book.where(tenant, Kind::contract, key("projectId"), id))
         add(c.value(key("contractDate")), "CONTRAT",
