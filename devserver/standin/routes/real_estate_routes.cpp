@@ -117,6 +117,7 @@ QJsonObject overviewOf(const RealEstateBook& book, const QString& tenant, const 
     const QList<QJsonObject> units = book.where(tenant, Kind::unit, key("projectId"), id);
     int sold = 0, reserved = 0, available = 0;
     double surface = 0;
+    double offered = 0; // the price list of every unit not sold yet
     QMap<QString, int> byType;
     for (const QJsonObject& unit : units) {
         const QString status = text(unit, "status");
@@ -124,6 +125,8 @@ QJsonObject overviewOf(const RealEstateBook& book, const QString& tenant, const 
         reserved += status == u"RESERVED";
         available += status == u"AVAILABLE";
         surface += number(unit, "totalSurfaceArea");
+        if (status != u"SOLD" && status != u"DELIVERED" && status != u"CANCELED")
+            offered += number(unit, "salePrice");
         ++byType[text(unit, "unitType")];
     }
     QJsonArray breakdown;
@@ -157,9 +160,13 @@ QJsonObject overviewOf(const RealEstateBook& book, const QString& tenant, const 
     overview.insert(key("salesTotal"), sales);
     overview.insert(key("collectedAmount"), collected);
     overview.insert(key("remainingToCollect"), std::max(0.0, sales - collected));
-    overview.insert(key("estimatedMargin"), sales - cost);
-    if (sales > 0)
-        overview.insert(key("marginPercent"), std::round(1000 * (sales - cost) / sales) / 10);
+    // The margin expected once every unit is sold: sales made and the price list of the rest,
+    // less the budget (or what was spent, when more).
+    const double revenue = sales + offered;
+    const double margin = revenue - std::max(budget, cost);
+    overview.insert(key("estimatedMargin"), margin);
+    if (revenue > 0)
+        overview.insert(key("marginPercent"), std::round(1000 * margin / revenue) / 10);
     overview.insert(key("budgetOverrun"), std::max(0.0, cost - budget));
     overview.insert(key("materialCost"), material);
     overview.insert(key("serviceCost"), service);
