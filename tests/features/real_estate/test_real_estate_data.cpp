@@ -47,13 +47,14 @@ template <class T> QCoro::Task<int> sizeOf(QCoro::Task<QList<T>> task)
 constexpr int kPassed = 0;
 constexpr int kTypeError = -1;
 constexpr int kTransportError = -2;
+constexpr int kApiErrorWithoutStatus = -3; // a failure before any answer (no connection)
 
 int outcomeOf(QCoro::Task<>&& task)
 {
     try {
         awaitTask(std::move(task));
     } catch (const ApiError& error) {
-        return error.status().value_or(-100);
+        return error.status().value_or(0) > 0 ? *error.status() : kApiErrorWithoutStatus;
     } catch (const JsonTypeError&) {
         return kTypeError;
     } catch (const TransportError&) {
@@ -97,6 +98,7 @@ private slots:
     void downloadsExportsAsBytes();
     void requirementAndLeasingMayBeNone_data();
     void requirementAndLeasingMayBeNone();
+    void callsDoNotWaitForOneAnother();
 
     void theDemoReadsWhole_data();
     void theDemoReadsWhole();
@@ -517,8 +519,37 @@ void TestRealEstateData::requirementAndLeasingMayBeNone()
     };
     const int ended = outcomeOf(run());
     ApiConstants::loadEnvText(QStringLiteral("API_BASE_URL=") + m_f->server.baseUrl().toString());
+    if (status == 0)
+        QVERIFY(m_f->server.requests().isEmpty()); // the request never reached a server
     QCOMPARE(ended, outcome);
     QCOMPARE(found, present);
+}
+
+void TestRealEstateData::callsDoNotWaitForOneAnother()
+{
+    // The sheet starts its reads together: one held answer keeps back no other.
+    m_f->server.holdAnswers("GET", kApi + QStringLiteral("/projects/1/overview"));
+    std::optional<int> units;
+    std::optional<int> late;
+    const auto readOverview = [&]() -> QCoro::Task<> {
+        QCoro::Task<RealEstateProjectOverview> request = m_repository->getProjectOverview(1);
+        units = (co_await request).totalUnits;
+    };
+    const auto readAlerts = [&]() -> QCoro::Task<> {
+        QCoro::Task<RealEstateProjectAlerts> request = m_repository->getProjectAlerts(1);
+        late = (co_await request).lateScheduleCount;
+    };
+    QCoro::Task<> overview = readOverview();
+    QCoro::Task<> alerts = readAlerts();
+    QTRY_COMPARE(late, std::optional<int>(1));
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(!units);
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(200,
+                 QJsonObject { { QStringLiteral("projectId"), 1 }, { QStringLiteral("totalUnits"), 24 } })),
+        1);
+    QTRY_COMPARE(units, std::optional<int>(24));
+    awaitTask(std::move(overview));
+    awaitTask(std::move(alerts));
 }
 
 void TestRealEstateData::theDemoReadsWhole_data()
