@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <tuple>
-#include <variant>
 
 namespace zantiro::standin {
 
@@ -304,23 +303,13 @@ private:
     StandinServer& m_server;
 };
 
-// A project of the company, or the 404 to answer.
-std::variant<QJsonObject, Answer> projectOf(
-    RealEstateBook& book, const HttpRequest& request, const char* param)
+// A project of the company named by the path parameter.
+std::optional<QJsonObject> projectOf(
+    const RealEstateBook& book, const HttpRequest& request, const char* param)
 {
     const std::optional<qint64> id = pathId(request, param);
-    const std::optional<QJsonObject> project
-        = id ? book.find(tenantOf(request), Kind::project, *id) : std::nullopt;
-    if (!project)
-        return notFound(request, QStringLiteral("Projet"));
-    return *project;
+    return id ? book.find(tenantOf(request), Kind::project, *id) : std::nullopt;
 }
-
-#define Z_PROJECT_OR_ANSWER(var, param)                                                                      \
-    const std::variant<QJsonObject, Answer> var##Found = projectOf(book, request, param);                    \
-    if (std::holds_alternative<Answer>(var##Found))                                                          \
-        return std::get<Answer>(var##Found);                                                                 \
-    const QJsonObject& var = std::get<QJsonObject>(var##Found)
 
 void registerProjects(Api& api)
 {
@@ -332,7 +321,10 @@ void registerProjects(Api& api)
         return Answer::json(200, items);
     });
     api.get(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         return Answer::json(200, projectOut(book, tenantOf(request), project));
     });
     api.post(QStringLiteral("/projects"), [&book](const HttpRequest& request) {
@@ -346,7 +338,10 @@ void registerProjects(Api& api)
             201, projectOut(book, tenantOf(request), book.create(tenantOf(request), Kind::project, body)));
     });
     api.put(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         QJsonObject body = request.jsonObject();
         body.remove(key("totalRealCost"));
         const std::optional<QJsonObject> saved
@@ -354,7 +349,10 @@ void registerProjects(Api& api)
         return Answer::json(200, projectOut(book, tenantOf(request), *saved));
     });
     api.del(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         const qint64 id = project.value(key("id")).toInteger();
         if (!book.where(tenantOf(request), Kind::contract, key("projectId"), id).isEmpty())
             return conflict(
@@ -367,23 +365,38 @@ void registerProjects(Api& api)
         return Answer::empty(204);
     });
     api.get(QStringLiteral("/projects/{id}/overview"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         return Answer::json(200, overviewOf(book, tenantOf(request), project));
     });
     api.get(QStringLiteral("/projects/{id}/alerts"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         return Answer::json(200, alertsOf(book, tenantOf(request), project.value(key("id")).toInteger()));
     });
     api.get(QStringLiteral("/projects/{id}/financial-evolution"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         return Answer::json(200, evolution(book, tenantOf(request), project, false));
     });
     api.get(QStringLiteral("/projects/{id}/sales-evolution"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         return Answer::json(200, evolution(book, tenantOf(request), project, true));
     });
     api.get(QStringLiteral("/projects/{id}/recent-activity"), [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "id");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         bool ok = false;
         const int limit = request.queryValue(QStringLiteral("limit")).toInt(&ok);
         return Answer::json(200, recentActivity(book, tenantOf(request), project, ok ? limit : 15));
@@ -397,13 +410,19 @@ void registerBudgetLines(Api& api)
     RealEstateBook& book = api.book();
     const QString lines = QStringLiteral("/projects/{projectId}/budget-lines");
     api.get(lines, [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "projectId");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         return Answer::json(200,
             arrayOf(book.where(tenantOf(request), Kind::budgetLine, key("projectId"),
                 project.value(key("id")).toInteger())));
     });
     api.post(lines, [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "projectId");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         QJsonObject body = request.jsonObject();
         if (text(body, "label").trimmed().isEmpty())
             return badRequest(request, QStringLiteral("Le libellé de la ligne est obligatoire."));
@@ -494,7 +513,10 @@ void registerPhases(Api& api)
     RealEstateBook& book = api.book();
     const QString phases = QStringLiteral("/projects/{projectId}/phases");
     api.get(phases, [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "projectId");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         QList<QJsonObject> records = book.where(
             tenantOf(request), Kind::phase, key("projectId"), project.value(key("id")).toInteger());
         std::stable_sort(records.begin(), records.end(), [](const QJsonObject& a, const QJsonObject& b) {
@@ -506,7 +528,10 @@ void registerPhases(Api& api)
         return Answer::json(200, items);
     });
     api.post(phases, [&book](const HttpRequest& request) {
-        Z_PROJECT_OR_ANSWER(project, "projectId");
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
         QJsonObject body = request.jsonObject();
         if (text(body, "label").trimmed().isEmpty())
             return badRequest(request, QStringLiteral("Le libellé de la phase est obligatoire."));
