@@ -36,6 +36,7 @@ void registerAllRoutes(StandinServer& server)
     registerReceiptOrderRoutes(server);
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
+    registerRealEstateRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }

@@ -29,6 +29,7 @@ void registerPayrollRoutes(StandinServer& server);
 void registerQuotationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
 void registerReceiptOrderRoutes(StandinServer& server);
+void registerRealEstateRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);

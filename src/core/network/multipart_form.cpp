@@ -33,10 +33,11 @@ void MultipartForm::addField(const QString& name, const QString& value)
 void MultipartForm::addFile(
     const QString& name, const QString& fileName, const QByteArray& bytes, const QByteArray& contentType)
 {
-    m_parts.append({ QByteArrayLiteral("Content-Disposition: form-data; name=\"") + escaped(name)
-            + QByteArrayLiteral("\"; filename=\"") + escaped(fileName)
-            + QByteArrayLiteral("\"\r\nContent-Type: ") + contentType,
-        bytes });
+    QByteArray headers = QByteArrayLiteral("Content-Disposition: form-data; name=\"") + escaped(name)
+        + QByteArrayLiteral("\"; filename=\"") + escaped(fileName) + '"';
+    if (!contentType.isEmpty())
+        headers += QByteArrayLiteral("\r\nContent-Type: ") + contentType;
+    m_parts.append({ headers, bytes });
 }
 
 QByteArray MultipartForm::contentType() const

@@ -15,6 +15,7 @@ public:
     explicit MultipartForm(QByteArray boundary = {});
 
     void addField(const QString& name, const QString& value);
+    // An empty content type sends the part without one.
     void addFile(const QString& name, const QString& fileName, const QByteArray& bytes,
         const QByteArray& contentType = QByteArrayLiteral("application/octet-stream"));
 

@@ -219,6 +219,20 @@ QJsonValue writtenValue(const std::optional<qint64>& value)
     return value ? QJsonValue(*value) : QJsonValue::Null;
 }
 
+QByteArray orderedObjectText(const QList<std::pair<QString, QJsonValue>>& members)
+{
+    // Each name and value written alone as an array's only item, the brackets taken off.
+    const auto bare = [](const QJsonValue& value) {
+        const QByteArray text = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
+        return text.mid(1, text.size() - 2);
+    };
+    QByteArrayList parts;
+    parts.reserve(members.size());
+    for (const auto& [name, value] : members)
+        parts.append(bare(name) + ':' + bare(value));
+    return '{' + parts.join(',') + '}';
+}
+
 QJsonObject itemObject(const QJsonArray& items, qsizetype index)
 {
     const QJsonValue item = items.at(index);

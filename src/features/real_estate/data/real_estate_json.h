@@ -2,6 +2,7 @@
 
 #include "core/util/json_read.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace zantiro {
 class Clock;
@@ -86,6 +88,9 @@ QJsonValue writtenValue(const std::optional<QString>& value);
 QJsonValue writtenValue(const std::optional<double>& value);
 QJsonValue writtenValue(const std::optional<int>& value);
 QJsonValue writtenValue(const std::optional<qint64>& value);
+// A JSON object's compact text with its members in the given order (QJsonObject sorts them), for
+// the bodies whose order the server relies on.
+QByteArray orderedObjectText(const QList<std::pair<QString, QJsonValue>>& members);
 
 // The item at index as an object; an item of another type refuses.
 QJsonObject itemObject(const QJsonArray& items, qsizetype index);

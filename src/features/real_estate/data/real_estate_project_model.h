@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/real_estate/domain/real_estate_project.h"
+#include "features/real_estate/public/real_estate_project.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "features/real_estate/domain/real_estate_project.h"
+#include "features/real_estate/public/real_estate_project.h"
 
 #include "features/real_estate/domain/real_estate_labels.h"
 

@@ -1,0 +1,511 @@
+#include "standin/books/real_estate_book.h"
+
+#include "standin/demo_data.h"
+
+#include <QJsonArray>
+
+namespace zantiro::standin {
+
+namespace {
+
+QString key(const char* text) { return QString::fromLatin1(text); }
+
+struct Line {
+    const char* category;
+    const char* label;
+    double planned;
+    double actual;
+    double committed;
+    const char* lifecycle;
+    int parent; // index in the table + 1, 0 for none
+};
+
+// Five categories, every lifecycle; "Gros œuvre" has sub-lines planned at 85 % of it, one of them
+// spent past its budget.
+const Line kJasminsLines[] = {
+    { "LAND", "Acquisition du terrain", 1'200'000, 1'200'000, 1'200'000, "LOCKED", 0 },
+    { "CONSTRUCTION", "Gros œuvre", 2'000'000, 1'550'000, 1'800'000, "ACTIVE", 0 },
+    { "CONSTRUCTION", "Fondations", 600'000, 600'000, 600'000, "LOCKED", 2 },
+    { "CONSTRUCTION", "Structure béton", 900'000, 950'000, 950'000, "ACTIVE", 2 },
+    { "CONSTRUCTION", "Maçonnerie", 200'000, 0, 50'000, "DRAFT", 2 },
+    { "PROFESSIONAL_FEES", "Honoraires de l'architecte", 180'000, 120'000, 180'000, "ACTIVE", 0 },
+    { "MARKETING", "Campagne de lancement", 60'000, 15'000, 20'000, "DRAFT", 0 },
+    { "FINANCIAL", "Intérêts intercalaires", 90'000, 40'000, 40'000, "ARCHIVED", 0 },
+    { "ADMINISTRATIVE", "Permis et frais de notaire", 45'000, 47'500, 47'500, "ACTIVE", 0 },
+};
+
+struct Phase {
+    const char* label;
+    const char* status;
+    int startMonths; // from today
+    int endDays; // from today
+};
+
+// The works under way ended ten days ago: the late phase.
+const Phase kJasminsPhases[] = {
+    { "Études et permis", "DONE", -13, -300 },
+    { "Terrassement", "DONE", -9, -200 },
+    { "Gros œuvre", "IN_PROGRESS", -6, -10 },
+    { "Second œuvre", "TODO", 1, 150 },
+    { "Finitions", "TODO", 5, 280 },
+    { "Remise des clés", "TODO", 10, 420 },
+};
+
+const char* const kProspectNames[] = { "Mehdi Trabelsi", "Sana Ben Salah", "Karim Jaziri", "Leila Mansouri",
+    "Youssef Gharbi", "Amira Chaabane", "Hichem Bouazizi", "Rim Hammami" };
+const char* const kProspectStatuses[]
+    = { "NEW", "CONTACTED", "VISIT_SCHEDULED", "NEGOTIATION", "WON", "WON", "LOST", "NEW" };
+const char* const kProspectSources[] = { "SITE_WEB", "FACEBOOK", "BOUCHE_A_OREILLE", "SALON", "APPEL_ENTRANT",
+    "SITE_WEB", "PANNEAU_CHANTIER", "FACEBOOK" };
+
+} // namespace
+
+RealEstateBook::RealEstateBook(QDate today)
+    : m_today(today)
+{
+    seedDemo();
+}
+
+QList<QJsonObject> RealEstateBook::all(const QString& tenant, Kind kind) const
+{
+    return m_companies.value(tenant).value(int(kind)).items;
+}
+
+QList<QJsonObject> RealEstateBook::where(
+    const QString& tenant, Kind kind, const QString& member, qint64 id) const
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject& record : all(tenant, kind))
+        if (record.value(member).toInteger(-1) == id)
+            found.append(record);
+    return found;
+}
+
+std::optional<QJsonObject> RealEstateBook::find(const QString& tenant, Kind kind, qint64 id) const
+{
+    for (const QJsonObject& record : all(tenant, kind))
+        if (record.value(key("id")).toInteger() == id)
+            return record;
+    return std::nullopt;
+}
+
+QJsonObject RealEstateBook::create(const QString& tenant, Kind kind, QJsonObject record)
+{
+    Records& records = m_companies[tenant][int(kind)];
+    record.insert(key("id"), ++records.lastId);
+    records.items.append(record);
+    return record;
+}
+
+std::optional<QJsonObject> RealEstateBook::replace(
+    const QString& tenant, Kind kind, qint64 id, QJsonObject record)
+{
+    for (QJsonObject& stored : m_companies[tenant][int(kind)].items) {
+        if (stored.value(key("id")).toInteger() != id)
+            continue;
+        record.insert(key("id"), id);
+        stored = record;
+        return stored;
+    }
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> RealEstateBook::merge(
+    const QString& tenant, Kind kind, qint64 id, const QJsonObject& members)
+{
+    for (QJsonObject& stored : m_companies[tenant][int(kind)].items) {
+        if (stored.value(key("id")).toInteger() != id)
+            continue;
+        for (auto it = members.begin(); it != members.end(); ++it)
+            stored.insert(it.key(), it.value());
+        return stored;
+    }
+    return std::nullopt;
+}
+
+bool RealEstateBook::remove(const QString& tenant, Kind kind, qint64 id)
+{
+    QList<QJsonObject>& items = m_companies[tenant][int(kind)].items;
+    return items.removeIf([&](const QJsonObject& record) {
+        return record.value(key("id")).toInteger() == id;
+    }) > 0;
+}
+
+void RealEstateBook::removeWhere(
+    const QString& tenant, Kind kind, const std::function<bool(const QJsonObject&)>& test)
+{
+    m_companies[tenant][int(kind)].items.removeIf(test);
+}
+
+void RealEstateBook::seedDemo()
+{
+    const QString tenant = demo::companyCode.toString();
+    const QDate t = m_today;
+
+    // Projects.
+    create(tenant, Kind::project,
+        QJsonObject {
+            { key("name"), QStringLiteral("Résidence Les Jasmins") },
+            { key("internalReference"), QStringLiteral("PRJ-2024-001") },
+            { key("status"), QStringLiteral("IN_PROGRESS") },
+            { key("projectType"), QStringLiteral("RESIDENTIAL") },
+            { key("address"), QStringLiteral("Rue des Jasmins, Les Berges du Lac 2") },
+            { key("city"), QStringLiteral("Tunis") },
+            { key("delegation"), QStringLiteral("La Marsa") },
+            { key("latitude"), 36.8431 },
+            { key("longitude"), 10.2726 },
+            { key("startDate"), day(t.addMonths(-13)) },
+            { key("plannedEndDate"), day(t.addMonths(14)) },
+            { key("estimatedBudget"), 4'200'000 },
+            { key("constructionProgressPercent"), 40 },
+            { key("currency"), QStringLiteral("TND") },
+            { key("vatRate"), 19 },
+            { key("manager"), QStringLiteral("Nabil Ferchichi") },
+            { key("commercialAgent"), QStringLiteral("Ines Karoui") },
+            { key("ownerName"), QStringLiteral("Boutique Démo Promotion") },
+            { key("architect"), QStringLiteral("Atelier Medina") },
+            { key("studyOffice"), QStringLiteral("BET Structures Sud") },
+            { key("generalContractor"), QStringLiteral("Entreprise Bâtir Plus") },
+            { key("currentPhase"), QStringLiteral("GROS_OEUVRE") },
+            { key("blockCount"), 2 },
+            { key("maxFloors"), 3 },
+            { key("plannedUnitsCount"), 24 },
+            { key("landArea"), 3'200 },
+            { key("buildableArea"), 2'600 },
+            { key("description"),
+                QStringLiteral("Deux blocs de standing autour d'un jardin, commerces au rez-de-chaussée.") },
+        });
+    create(tenant, Kind::project,
+        QJsonObject {
+            { key("name"), QStringLiteral("Villa Carthage") },
+            { key("internalReference"), QStringLiteral("PRJ-2025-002") },
+            { key("status"), QStringLiteral("PLANNED") },
+            { key("projectType"), QStringLiteral("VILLA") },
+            { key("address"), QStringLiteral("Avenue Hannibal, Carthage") },
+            { key("city"), QStringLiteral("Tunis") },
+            { key("startDate"), day(t.addMonths(3)) },
+            { key("plannedEndDate"), day(t.addMonths(21)) },
+            { key("estimatedBudget"), 1'100'000 },
+            { key("constructionProgressPercent"), 0 },
+            { key("currency"), QStringLiteral("TND") },
+        });
+    create(tenant, Kind::project,
+        QJsonObject {
+            { key("name"), QStringLiteral("Les Oliviers de Sousse") },
+            { key("internalReference"), QStringLiteral("PRJ-2021-007") },
+            { key("status"), QStringLiteral("CLOSED") },
+            { key("projectType"), QStringLiteral("RESIDENTIAL") },
+            { key("address"), QStringLiteral("Route de la Corniche, Sousse") },
+            { key("city"), QStringLiteral("Sousse") },
+            { key("startDate"), day(t.addYears(-5)) },
+            { key("plannedEndDate"), day(t.addYears(-2)) },
+            { key("estimatedBudget"), 2'500'000 },
+            { key("constructionProgressPercent"), 100 },
+            { key("currency"), QStringLiteral("TND") },
+        });
+
+    // Budget lines.
+    QList<qint64> lineIds;
+    for (const Line& line : kJasminsLines) {
+        QJsonObject record {
+            { key("projectId"), kJasmins },
+            { key("category"), QString::fromLatin1(line.category) },
+            { key("label"), QString::fromUtf8(line.label) },
+            { key("plannedAmount"), line.planned },
+            { key("actualAmount"), line.actual },
+            { key("committedAmount"), line.committed },
+            { key("lifecycleStatus"), QString::fromLatin1(line.lifecycle) },
+            { key("responsible"), QStringLiteral("Nabil Ferchichi") },
+            { key("startDate"), day(t.addMonths(-12)) },
+        };
+        if (line.parent > 0)
+            record.insert(key("parentLineId"), lineIds.at(line.parent - 1));
+        lineIds.append(create(tenant, Kind::budgetLine, record).value(key("id")).toInteger());
+    }
+
+    // Phases.
+    int position = 0;
+    for (const Phase& phase : kJasminsPhases)
+        create(tenant, Kind::phase,
+            QJsonObject {
+                { key("projectId"), kJasmins },
+                { key("label"), QString::fromUtf8(phase.label) },
+                { key("status"), QString::fromLatin1(phase.status) },
+                { key("responsible"), QStringLiteral("Nabil Ferchichi") },
+                { key("startDate"), day(t.addMonths(phase.startMonths)) },
+                { key("endDate"), day(t.addDays(phase.endDays)) },
+                { key("position"), position++ },
+            });
+
+    // Units: blocks A and B, floors 0 to 2, four a floor. The ground floors hold the shops, the
+    // parkings and the cellars; the floor plan places all but the second floor of block B and
+    // the parkings and cellars.
+    QHash<QString, qint64> units;
+    for (const char block : { 'A', 'B' }) {
+        for (int floor = 0; floor <= 2; ++floor) {
+            for (int n = 1; n <= 4; ++n) {
+                const QString number = QStringLiteral("%1-%2%3").arg(QLatin1Char(block)).arg(floor).arg(n);
+                QString type = QStringLiteral("APARTMENT");
+                if (floor == 0 && block == 'A' && n <= 2)
+                    type = QStringLiteral("COMMERCIAL_LOCAL");
+                else if (floor == 0 && block == 'B')
+                    type = n <= 2 ? QStringLiteral("PARKING") : QStringLiteral("CELLAR");
+                const bool small = type == u"PARKING" || type == u"CELLAR";
+                const double surface
+                    = small ? (type == u"PARKING" ? 12.5 : 8) : (type == u"APARTMENT" ? 95 + 10 * n : 120);
+                QJsonObject unit {
+                    { key("projectId"), kJasmins },
+                    { key("unitType"), type },
+                    { key("block"), QString(QLatin1Char(block)) },
+                    { key("floor"), floor },
+                    { key("unitNumber"), number },
+                    { key("surfaceArea"), surface },
+                    { key("totalSurfaceArea"), small ? surface : surface + 12 },
+                    { key("salePrice"), small ? (type == u"PARKING" ? 25'000 : 15'000) : surface * 2'400 },
+                    { key("orientation"), n % 2 ? QStringLiteral("SUD") : QStringLiteral("NORD") },
+                    { key("status"), QStringLiteral("AVAILABLE") },
+                };
+                if (type == u"APARTMENT")
+                    unit.insert(key("roomCount"), 2 + n % 3);
+                if (!small && !(block == 'B' && floor == 2)) {
+                    unit.insert(key("positionX"), 5 + (n - 1) * 23.5);
+                    unit.insert(key("positionY"), 10);
+                    unit.insert(key("positionWidth"), 21);
+                    unit.insert(key("positionHeight"), 35);
+                }
+                units.insert(number, create(tenant, Kind::unit, unit).value(key("id")).toInteger());
+            }
+        }
+    }
+    const auto setUnit = [&](const char* number, const QJsonObject& members) {
+        merge(tenant, Kind::unit, units.value(QString::fromLatin1(number)), members);
+    };
+    setUnit("A-11", { { key("status"), QStringLiteral("RESERVED") } });
+    setUnit("B-12", { { key("status"), QStringLiteral("RESERVED") } });
+    setUnit("A-12", { { key("status"), QStringLiteral("RESERVED") } });
+    setUnit("A-21", { { key("status"), QStringLiteral("SOLD") }, { key("saleDate"), day(t.addMonths(-4)) } });
+    setUnit("A-22",
+        { { key("status"), QStringLiteral("DELIVERED") }, { key("saleDate"), day(t.addMonths(-10)) },
+            { key("deliveryDate"), day(t.addMonths(-1)) } });
+    setUnit("B-14", { { key("status"), QStringLiteral("CANCELED") } });
+
+    // Prospects.
+    QList<qint64> prospects;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QString::fromUtf8(kProspectNames[i]);
+        QString email = name.toLower();
+        email.replace(QLatin1Char(' '), QLatin1Char('.'));
+        const bool villa = i == 7;
+        const qint64 project = villa ? kCarthage : kJasmins;
+        const QString projectName
+            = villa ? QStringLiteral("Villa Carthage") : QStringLiteral("Résidence Les Jasmins");
+        QJsonObject prospect {
+            { key("fullName"), name },
+            { key("phone"),
+                QStringLiteral("+216 2%1 %2%3%4 %5%6%7")
+                    .arg(i)
+                    .arg(i + 1)
+                    .arg(4)
+                    .arg(7 - i)
+                    .arg(3)
+                    .arg(i)
+                    .arg(9) },
+            { key("email"), QString(email + QStringLiteral("@exemple.tn")) },
+            { key("source"), QString::fromLatin1(kProspectSources[i]) },
+            { key("interestedProjectId"), project },
+            { key("interestedProjectName"), projectName },
+            { key("status"), QString::fromLatin1(kProspectStatuses[i]) },
+            { key("assignedTo"), QStringLiteral("Ines Karoui") },
+            { key("nextFollowUpDate"), day(t.addDays(i - 2)) },
+            { key("createdAt"), t.addMonths(-6 + i / 2).startOfDay().toString(Qt::ISODate) },
+            { key("active"), true },
+        };
+        prospects.append(create(tenant, Kind::prospect, prospect).value(key("id")).toInteger());
+    }
+
+    // Reservations: one expiring in two days, one on a cheque deposit, one confirmed (the signed
+    // sale), one cancelled.
+    const auto reservation = [&](const char* unit, int prospect, qint64 clientId, const char* client,
+                                 const char* status, QJsonObject extra) {
+        QJsonObject record {
+            { key("unitId"), units.value(QString::fromLatin1(unit)) },
+            { key("unitLabel"), QString::fromLatin1(unit) },
+            { key("unitType"), QStringLiteral("APARTMENT") },
+            { key("projectId"), kJasmins },
+            { key("projectName"), QStringLiteral("Résidence Les Jasmins") },
+            { key("prospectId"), prospects.at(prospect) },
+            { key("prospectName"), QString::fromUtf8(kProspectNames[prospect]) },
+            { key("clientId"), clientId },
+            { key("clientName"), QString::fromUtf8(client) },
+            { key("status"), QString::fromLatin1(status) },
+        };
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            record.insert(it.key(), it.value());
+        return create(tenant, Kind::reservation, record).value(key("id")).toInteger();
+    };
+    const qint64 expiring = reservation("A-11", 2, 3, "Karim Jaziri", "ACTIVE",
+        { { key("depositAmount"), 5'000 }, { key("depositPaymentMode"), QStringLiteral("CASH") },
+            { key("reservationDate"), day(t.addDays(-12)) }, { key("expirationDate"), day(t.addDays(2)) } });
+    const qint64 cheque = reservation("B-12", 3, 4, "Leila Mansouri", "ACTIVE",
+        { { key("depositAmount"), 10'000 }, { key("depositPaymentMode"), QStringLiteral("CHECK") },
+            { key("depositReference"), QStringLiteral("CHQ-458721") },
+            { key("depositBank"), QStringLiteral("BIAT") }, { key("depositDueDate"), day(t.addDays(5)) },
+            { key("reservationDate"), day(t.addDays(-3)) }, { key("expirationDate"), day(t.addDays(27)) } });
+    reservation("A-21", 4, 5, "Youssef Gharbi", "CONFIRMED",
+        { { key("depositAmount"), 15'000 }, { key("depositPaymentMode"), QStringLiteral("BANK_TRANSFER") },
+            { key("reservationDate"), day(t.addMonths(-5)) },
+            { key("expirationDate"), day(t.addMonths(-4)) } });
+    reservation("B-13", 6, 7, "Hichem Bouazizi", "CANCELED",
+        { { key("depositAmount"), 3'000 }, { key("depositPaymentMode"), QStringLiteral("CASH") },
+            { key("reservationDate"), day(t.addMonths(-2)) }, { key("expirationDate"), day(t.addMonths(-1)) },
+            { key("notes"), QStringLiteral("Le client a renoncé.") } });
+    merge(tenant, Kind::unit, units.value(QStringLiteral("A-11")),
+        { { key("activeReservationId"), expiring } });
+    merge(
+        tenant, Kind::unit, units.value(QStringLiteral("B-12")), { { key("activeReservationId"), cheque } });
+
+    // Contracts: a draft, a signed sale with paid, late and planned instalments, a completed one.
+    const auto contract = [&](const char* number, const char* unit, qint64 clientId, const char* client,
+                              const char* status, double price, double downPayment, const QDate& date) {
+        QJsonObject record {
+            { key("contractNumber"), QString::fromLatin1(number) },
+            { key("contractDate"), day(date) },
+            { key("clientId"), clientId },
+            { key("clientName"), QString::fromUtf8(client) },
+            { key("projectId"), kJasmins },
+            { key("projectName"), QStringLiteral("Résidence Les Jasmins") },
+            { key("discountAmount"), 0 },
+            { key("totalAmount"), price },
+            { key("downPayment"), downPayment },
+            { key("remainingAmount"), price - downPayment },
+            { key("paymentMode"), QStringLiteral("MIXED") },
+            { key("paymentFrequency"), QStringLiteral("QUARTERLY") },
+            { key("status"), QString::fromLatin1(status) },
+            { key("currency"), QStringLiteral("TND") },
+            { key("salesAgent"), QStringLiteral("Ines Karoui") },
+            { key("units"),
+                QJsonArray { QJsonObject { { key("unitId"), units.value(QString::fromLatin1(unit)) },
+                    { key("agreedPrice"), price } } } },
+        };
+        if (QByteArrayView(status) != "DRAFT")
+            record.insert(key("signedDate"), day(date));
+        return create(tenant, Kind::contract, record).value(key("id")).toInteger();
+    };
+    contract("CV-2025-003", "A-12", 8, "Rim Hammami", "DRAFT", 300'000, 60'000, t.addDays(-1));
+    const qint64 signedSale
+        = contract("CV-2025-002", "A-21", 5, "Youssef Gharbi", "SIGNED", 252'000, 52'000, t.addMonths(-4));
+    const qint64 completed = contract(
+        "CV-2024-001", "A-22", 6, "Amira Chaabane", "COMPLETED", 276'000, 76'000, t.addMonths(-10));
+    merge(
+        tenant, Kind::unit, units.value(QStringLiteral("A-21")), { { key("activeContractId"), signedSale } });
+
+    const auto instalment = [&](qint64 contractId, int number, const QDate& due, double amount, double paid,
+                                const char* status) {
+        QJsonObject record {
+            { key("contractId"), contractId },
+            { key("projectId"), kJasmins },
+            { key("installmentNumber"), number },
+            { key("dueDate"), day(due) },
+            { key("plannedAmount"), amount },
+            { key("plannedMode"), QStringLiteral("CHECK") },
+            { key("paidAmount"), paid },
+            { key("status"), QString::fromLatin1(status) },
+            { key("late"), QByteArrayView(status) == "LATE" },
+        };
+        if (paid > 0) {
+            record.insert(key("paidDate"), day(due));
+            record.insert(key("paymentReference"), QStringLiteral("CHQ-%1%2").arg(contractId).arg(number));
+            record.insert(key("paymentBank"), QStringLiteral("Attijari Bank"));
+        }
+        create(tenant, Kind::instalment, record);
+    };
+    // The signed sale: 200 000 in five quarters from its signature.
+    instalment(signedSale, 1, t.addMonths(-3), 40'000, 40'000, "PAID");
+    instalment(signedSale, 2, t.addDays(-20), 40'000, 0, "LATE");
+    instalment(signedSale, 3, t.addDays(1), 40'000, 0, "PLANNED");
+    instalment(signedSale, 4, t.addMonths(3), 40'000, 0, "PLANNED");
+    instalment(signedSale, 5, t.addMonths(6), 40'000, 0, "PLANNED");
+    for (int n = 1; n <= 4; ++n)
+        instalment(completed, n, t.addMonths(-10 + 2 * n), 50'000, 50'000, "PAID");
+
+    // Service expenses, each coverage, and the payments that cover them.
+    const auto expense
+        = [&](const char* description, const char* type, qint64 supplierId, const char* supplier,
+              double amount, double paid, const char* status, const char* coverage, int daysAgo) {
+              return create(tenant, Kind::serviceExpense,
+                  QJsonObject {
+                      { key("projectId"), kJasmins },
+                      { key("supplierId"), supplierId },
+                      { key("supplierName"), QString::fromUtf8(supplier) },
+                      { key("description"), QString::fromUtf8(description) },
+                      { key("serviceType"), QString::fromLatin1(type) },
+                      { key("amount"), amount },
+                      { key("expenseDate"), day(t.addDays(-daysAgo)) },
+                      { key("status"), QString::fromLatin1(status) },
+                      { key("paidAmount"), paid },
+                      { key("validatedPaidAmount"), paid },
+                      { key("remainingAmount"), amount - paid },
+                      { key("paymentStatus"), QString::fromLatin1(coverage) },
+                      { key("version"), 0 },
+                  })
+                  .value(key("id"))
+                  .toInteger();
+          };
+    const qint64 study = expense("Plans d'exécution", "ETUDE_ARCHITECTURE", 1, "Atelier Medina", 36'000,
+        36'000, "REALISEE", "PAYE", 120);
+    const qint64 crane = expense("Location de la grue, trois mois", "LOCATION_MATERIEL", 2,
+        "Loca-Engins Tunisie", 27'000, 12'000, "REALISEE", "PARTIELLEMENT_PAYE", 45);
+    expense("Contrôle des fondations", "CONTROLE_TECHNIQUE", 3, "Bureau Véritas Tunisie", 8'500, 0,
+        "PLANIFIEE", "NON_PAYE", 5);
+    expense("Étanchéité des terrasses", "TRAVAUX_SPECIALISES", 4, "Étanche Pro", 14'000, 0, "ANNULEE",
+        "NON_PAYE", 30);
+    const auto payment = [&](qint64 expenseId, const char* code, const char* status, double amount,
+                             const char* type, int daysAgo) {
+        create(tenant, Kind::expensePayment,
+            QJsonObject {
+                { key("serviceExpenseId"), expenseId },
+                { key("supplierPaymentCode"), QString::fromLatin1(code) },
+                { key("supplierPaymentStatus"), QString::fromLatin1(status) },
+                { key("paymentDate"),
+                    t.addDays(-daysAgo).startOfDay().addSecs(10 * 3600).toString(Qt::ISODate) },
+                { key("paymentType"), QString::fromLatin1(type) },
+                { key("allocatedAmount"), amount },
+            });
+    };
+    payment(study, "RF-2025-0041", "VALIDATED", 20'000, "BANK_TRANSFER", 110);
+    payment(study, "RF-2025-0057", "VALIDATED", 16'000, "CHECK", 80);
+    payment(crane, "RF-2025-0102", "VALIDATED", 12'000, "CHECK", 30);
+    payment(crane, "RF-2025-0115", "DRAFT", 5'000, "CASH", 2);
+
+    // Materials sent from the warehouses to the site.
+    const auto allocation = [&](qint64 warehouse, const char* name, int daysAgo, QJsonArray lines) {
+        create(tenant, Kind::stockAllocation,
+            QJsonObject {
+                { key("projectId"), kJasmins },
+                { key("sourceWarehouseId"), warehouse },
+                { key("sourceWarehouseName"), QString::fromUtf8(name) },
+                { key("allocationDate"), day(t.addDays(-daysAgo)) },
+                { key("responsible"), QStringLiteral("Nabil Ferchichi") },
+                { key("lines"), lines },
+            });
+    };
+    const auto material = [&](qint64 product, const char* productName, const char* reference,
+                              const char* unit, double quantity, double unitCost) {
+        return QJsonObject {
+            { key("productId"), product },
+            { key("productName"), QString::fromUtf8(productName) },
+            { key("productReference"), QString::fromLatin1(reference) },
+            { key("productUnit"), QString::fromUtf8(unit) },
+            { key("quantity"), quantity },
+            { key("unitCostHt"), unitCost },
+            { key("totalCostHt"), quantity * unitCost },
+        };
+    };
+    allocation(1, "Dépôt central Tunis", 60,
+        { material(101, "Ciment CPJ 45", "CIM-45", "sac", 400, 14.5),
+            material(102, "Fer à béton Ø12", "FER-12", "barre", 250, 38) });
+    allocation(
+        3, "Entrepôt Ben Arous", 12, { material(103, "Brique 12 trous", "BRQ-12", "palette", 18, 420) });
+}
+
+} // namespace zantiro::standin

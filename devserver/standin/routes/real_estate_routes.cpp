@@ -1,0 +1,1057 @@
+#include "standin/routes/routes.h"
+#include "standin/routes/warehouse_names.h"
+
+#include "standin/books/real_estate_book.h"
+#include "standin/standin_server.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+namespace zantiro::standin {
+
+namespace {
+
+using Kind = RealEstateBook::Kind;
+
+const QString kRoot = QStringLiteral("/api/real-estate");
+
+QString key(const char* text) { return QString::fromLatin1(text); }
+QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
+
+std::optional<qint64> idOf(const QString& text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+std::optional<qint64> pathId(const HttpRequest& request, const char* name)
+{
+    return idOf(request.pathParams.value(QString::fromLatin1(name)));
+}
+std::optional<qint64> queryId(const HttpRequest& request, const char* name)
+{
+    return idOf(request.queryValue(QString::fromLatin1(name)));
+}
+
+Answer problem(const HttpRequest& request, int status, const QString& detail, const char* code)
+{
+    static const QHash<int, QString> titles { { 400, QStringLiteral("Bad Request") },
+        { 403, QStringLiteral("Forbidden") }, { 404, QStringLiteral("Not Found") },
+        { 409, QStringLiteral("Conflict") } };
+    return Answer::problem(status, titles.value(status), detail, QString::fromLatin1(code), request.rawPath);
+}
+Answer notFound(const HttpRequest& request, const QString& what)
+{
+    return problem(request, 404, what + QStringLiteral(" introuvable."), "NOT_FOUND");
+}
+Answer conflict(const HttpRequest& request, const QString& detail)
+{
+    return problem(request, 409, detail, "CONFLICT");
+}
+Answer badRequest(const HttpRequest& request, const QString& detail)
+{
+    return problem(request, 400, detail, "VALIDATION_ERROR");
+}
+
+QJsonArray arrayOf(const QList<QJsonObject>& records)
+{
+    QJsonArray items;
+    for (const QJsonObject& record : records)
+        items.append(record);
+    return items;
+}
+
+QDate dateOf(const QJsonValue& value) { return QDate::fromString(value.toString().left(10), Qt::ISODate); }
+double number(const QJsonObject& record, const char* name) { return record.value(key(name)).toDouble(); }
+QString text(const QJsonObject& record, const char* name) { return record.value(key(name)).toString(); }
+
+bool isAdministrator(StandinServer& server, const HttpRequest& request)
+{
+    if (!request.session)
+        return false;
+    const std::optional<User> user = server.store().user(request.session->tenant, request.session->username);
+    return user && user->roles.contains(QStringLiteral("ROLE_ADMIN"));
+}
+
+// --- Read-outs summed from the book -------------------------------------------------------------
+
+double realCost(const RealEstateBook& book, const QString& tenant, qint64 projectId)
+{
+    double total = 0;
+    for (const QJsonObject& line : book.where(tenant, Kind::budgetLine, key("projectId"), projectId))
+        if (!line.contains(key("parentLineId")) && text(line, "lifecycleStatus") != u"ARCHIVED")
+            total += number(line, "actualAmount");
+    return total;
+}
+
+QJsonObject projectOut(const RealEstateBook& book, const QString& tenant, QJsonObject project)
+{
+    project.insert(key("totalRealCost"), realCost(book, tenant, project.value(key("id")).toInteger()));
+    return project;
+}
+
+bool unpaid(const QJsonObject& instalment)
+{
+    const QString status = text(instalment, "status");
+    return status != u"PAID" && status != u"CANCELED"
+        && number(instalment, "paidAmount") < number(instalment, "plannedAmount");
+}
+
+QJsonObject overviewOf(const RealEstateBook& book, const QString& tenant, const QJsonObject& project)
+{
+    const qint64 id = project.value(key("id")).toInteger();
+    QJsonObject overview = projectOut(book, tenant, project);
+    overview.remove(key("id"));
+    overview.insert(key("projectId"), id);
+    overview.insert(key("projectName"), text(project, "name"));
+    overview.insert(key("projectCode"), text(project, "internalReference"));
+
+    const QList<QJsonObject> units = book.where(tenant, Kind::unit, key("projectId"), id);
+    int sold = 0, reserved = 0, available = 0;
+    double surface = 0;
+    double offered = 0; // the price list of every unit not sold yet
+    QMap<QString, int> byType;
+    for (const QJsonObject& unit : units) {
+        const QString status = text(unit, "status");
+        sold += status == u"SOLD" || status == u"DELIVERED";
+        reserved += status == u"RESERVED";
+        available += status == u"AVAILABLE";
+        surface += number(unit, "totalSurfaceArea");
+        if (status != u"SOLD" && status != u"DELIVERED" && status != u"CANCELED")
+            offered += number(unit, "salePrice");
+        ++byType[text(unit, "unitType")];
+    }
+    QJsonArray breakdown;
+    for (auto it = byType.begin(); it != byType.end(); ++it)
+        breakdown.append(QJsonObject { { key("unitType"), it.key() }, { key("count"), it.value() },
+            { key("percent"), units.isEmpty() ? 0.0 : 100.0 * it.value() / units.size() } });
+
+    double sales = 0;
+    for (const QJsonObject& contract : book.where(tenant, Kind::contract, key("projectId"), id))
+        if (text(contract, "status") == u"SIGNED" || text(contract, "status") == u"COMPLETED")
+            sales += number(contract, "totalAmount");
+    double collected = 0;
+    std::optional<QJsonObject> next;
+    for (const QJsonObject& instalment : book.where(tenant, Kind::instalment, key("projectId"), id)) {
+        collected += number(instalment, "paidAmount");
+        if (unpaid(instalment)
+            && (!next || dateOf(instalment.value(key("dueDate"))) < dateOf(next->value(key("dueDate")))))
+            next = instalment;
+    }
+    double material = 0;
+    for (const QJsonObject& allocation : book.where(tenant, Kind::stockAllocation, key("projectId"), id))
+        for (const QJsonValue& line : allocation.value(key("lines")).toArray())
+            material += number(line.toObject(), "totalCostHt");
+    double service = 0;
+    for (const QJsonObject& expense : book.where(tenant, Kind::serviceExpense, key("projectId"), id))
+        if (text(expense, "status") != u"ANNULEE")
+            service += number(expense, "amount");
+
+    const double cost = realCost(book, tenant, id);
+    const double budget = number(project, "estimatedBudget");
+    overview.insert(key("salesTotal"), sales);
+    overview.insert(key("collectedAmount"), collected);
+    overview.insert(key("remainingToCollect"), std::max(0.0, sales - collected));
+    // The margin expected once every unit is sold: sales made and the price list of the rest,
+    // less the budget (or what was spent, when more).
+    const double revenue = sales + offered;
+    const double margin = revenue - std::max(budget, cost);
+    overview.insert(key("estimatedMargin"), margin);
+    if (revenue > 0)
+        overview.insert(key("marginPercent"), std::round(1000 * margin / revenue) / 10);
+    overview.insert(key("budgetOverrun"), std::max(0.0, cost - budget));
+    overview.insert(key("materialCost"), material);
+    overview.insert(key("serviceCost"), service);
+    overview.insert(key("laborCost"), 0);
+    overview.insert(key("unitsSold"), sold);
+    overview.insert(key("unitsReserved"), reserved);
+    overview.insert(key("unitsAvailable"), available);
+    overview.insert(key("totalUnits"), int(units.size()));
+    overview.insert(key("totalSurfaceArea"), surface);
+    if (!units.isEmpty())
+        overview.insert(key("salesRatePercent"), std::round(1000.0 * sold / units.size()) / 10);
+    overview.insert(key("unitTypeBreakdown"), breakdown);
+    if (next) {
+        overview.insert(key("nextDueDate"), next->value(key("dueDate")));
+        overview.insert(key("nextDueAmount"), number(*next, "plannedAmount") - number(*next, "paidAmount"));
+    }
+    return overview;
+}
+
+QJsonObject alertsOf(const RealEstateBook& book, const QString& tenant, qint64 id)
+{
+    int late = 0, tomorrow = 0;
+    double lateAmount = 0;
+    for (const QJsonObject& instalment : book.where(tenant, Kind::instalment, key("projectId"), id)) {
+        if (!unpaid(instalment))
+            continue;
+        const QDate due = dateOf(instalment.value(key("dueDate")));
+        if (due < book.today()) {
+            ++late;
+            lateAmount += number(instalment, "plannedAmount") - number(instalment, "paidAmount");
+        } else if (due == book.today().addDays(1)) {
+            ++tomorrow;
+        }
+    }
+    return QJsonObject { { key("lateScheduleCount"), late }, { key("lateScheduleAmount"), lateAmount },
+        { key("dueTomorrowCount"), tomorrow }, { key("lowStockWarehouse"), false } };
+}
+
+// Thirteen months up to this one; the figures grow evenly to today's.
+QJsonArray evolution(
+    const RealEstateBook& book, const QString& tenant, const QJsonObject& project, bool sales)
+{
+    const qint64 id = project.value(key("id")).toInteger();
+    const QList<QJsonObject> units = book.where(tenant, Kind::unit, key("projectId"), id);
+    int sold = 0, reserved = 0;
+    for (const QJsonObject& unit : units) {
+        sold += text(unit, "status") == u"SOLD" || text(unit, "status") == u"DELIVERED";
+        reserved += text(unit, "status") == u"RESERVED";
+    }
+    const double cost = realCost(book, tenant, id);
+    QJsonArray points;
+    if (units.isEmpty() && cost == 0)
+        return points;
+    constexpr int kMonths = 13;
+    for (int i = 0; i < kMonths; ++i) {
+        const QDate month = book.today().addMonths(i - kMonths + 1);
+        const double share = double(i + 1) / kMonths;
+        QJsonObject point { { key("year"), month.year() }, { key("month"), month.month() } };
+        if (sales) {
+            const int s = int(std::round(sold * share));
+            const int r = i == kMonths - 1 ? reserved : int(std::round(reserved * share));
+            point.insert(key("sold"), s);
+            point.insert(key("reserved"), r);
+            point.insert(key("available"), int(units.size()) - s - r);
+        } else {
+            point.insert(key("cumulativeRealCost"), std::round(cost * share));
+            point.insert(key("estimatedBudget"), project.value(key("estimatedBudget")));
+        }
+        points.append(point);
+    }
+    return points;
+}
+
+QJsonArray recentActivity(
+    const RealEstateBook& book, const QString& tenant, const QJsonObject& project, int limit)
+{
+    const qint64 id = project.value(key("id")).toInteger();
+    const QString name = text(project, "name");
+    QList<QJsonObject> lines;
+    const auto add = [&](const QJsonValue& date, const char* type, const QString& description) {
+        lines.append(
+            QJsonObject { { key("date"), QString(date.toString().left(10) + QStringLiteral("T09:00:00")) },
+                { key("type"), QString::fromLatin1(type) }, { key("description"), description },
+                { key("user"), QStringLiteral("admin") }, { key("projectName"), name } });
+    };
+    for (const QJsonObject& c : book.where(tenant, Kind::contract, key("projectId"), id))
+        add(c.value(key("contractDate")), "CONTRAT",
+            QStringLiteral("Contrat %1 : %2").arg(text(c, "contractNumber"), text(c, "clientName")));
+    for (const QJsonObject& r : book.where(tenant, Kind::reservation, key("projectId"), id))
+        if (r.contains(key("reservationDate")))
+            add(r.value(key("reservationDate")), "UNITE",
+                QStringLiteral("Réservation de %1 par %2").arg(text(r, "unitLabel"), text(r, "clientName")));
+    for (const QJsonObject& s : book.where(tenant, Kind::instalment, key("projectId"), id))
+        if (s.contains(key("paidDate")))
+            add(s.value(key("paidDate")), "PAIEMENT",
+                QStringLiteral("Échéance n° %1 encaissée").arg(s.value(key("installmentNumber")).toInt()));
+    for (const QJsonObject& e : book.where(tenant, Kind::serviceExpense, key("projectId"), id))
+        add(e.value(key("expenseDate")), "COUT", text(e, "description"));
+    std::stable_sort(lines.begin(), lines.end(),
+        [](const QJsonObject& a, const QJsonObject& b) { return text(a, "date") > text(b, "date"); });
+    return arrayOf(lines.mid(0, std::max(0, limit)));
+}
+
+// --- Routes -------------------------------------------------------------------------------------
+
+class Api {
+public:
+    explicit Api(StandinServer& server)
+        : m_server(server)
+    {
+    }
+
+    RealEstateBook& book() { return m_server.book<RealEstateBook>(); }
+
+    void get(const QString& path, std::function<Answer(const HttpRequest&)> handler)
+    {
+        m_server.route("GET", kRoot + path, std::move(handler));
+    }
+    void post(const QString& path, std::function<Answer(const HttpRequest&)> handler)
+    {
+        m_server.route("POST", kRoot + path, std::move(handler));
+    }
+    void put(const QString& path, std::function<Answer(const HttpRequest&)> handler)
+    {
+        m_server.route("PUT", kRoot + path, std::move(handler));
+    }
+    void del(const QString& path, std::function<Answer(const HttpRequest&)> handler)
+    {
+        m_server.route("DELETE", kRoot + path, std::move(handler));
+    }
+
+    StandinServer& server() { return m_server; }
+
+private:
+    StandinServer& m_server;
+};
+
+// A project of the company named by the path parameter.
+std::optional<QJsonObject> projectOf(
+    const RealEstateBook& book, const HttpRequest& request, const char* param)
+{
+    const std::optional<qint64> id = pathId(request, param);
+    return id ? book.find(tenantOf(request), Kind::project, *id) : std::nullopt;
+}
+
+void registerProjects(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/projects"), [&book](const HttpRequest& request) {
+        QJsonArray items;
+        for (const QJsonObject& project : book.all(tenantOf(request), Kind::project))
+            items.append(projectOut(book, tenantOf(request), project));
+        return Answer::json(200, items);
+    });
+    api.get(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        return Answer::json(200, projectOut(book, tenantOf(request), project));
+    });
+    api.post(QStringLiteral("/projects"), [&book](const HttpRequest& request) {
+        QJsonObject body = request.jsonObject();
+        if (text(body, "name").trimmed().isEmpty())
+            return badRequest(request, QStringLiteral("Le nom du projet est obligatoire."));
+        body.remove(key("totalRealCost"));
+        if (!body.contains(key("status")) || body.value(key("status")).isNull())
+            body.insert(key("status"), QStringLiteral("PLANNED"));
+        return Answer::json(
+            201, projectOut(book, tenantOf(request), book.create(tenantOf(request), Kind::project, body)));
+    });
+    api.put(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        QJsonObject body = request.jsonObject();
+        body.remove(key("totalRealCost"));
+        const std::optional<QJsonObject> saved
+            = book.replace(tenantOf(request), Kind::project, project.value(key("id")).toInteger(), body);
+        return Answer::json(200, projectOut(book, tenantOf(request), *saved));
+    });
+    api.del(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        const qint64 id = project.value(key("id")).toInteger();
+        if (!book.where(tenantOf(request), Kind::contract, key("projectId"), id).isEmpty())
+            return conflict(
+                request, QStringLiteral("Ce projet a des contrats : il ne peut pas être supprimé."));
+        book.remove(tenantOf(request), Kind::project, id);
+        for (const Kind kind : { Kind::budgetLine, Kind::phase, Kind::unit, Kind::reservation,
+                 Kind::serviceExpense, Kind::stockAllocation })
+            book.removeWhere(tenantOf(request), kind,
+                [id](const QJsonObject& record) { return record.value(key("projectId")).toInteger() == id; });
+        return Answer::empty(204);
+    });
+    api.get(QStringLiteral("/projects/{id}/overview"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        return Answer::json(200, overviewOf(book, tenantOf(request), project));
+    });
+    api.get(QStringLiteral("/projects/{id}/alerts"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        return Answer::json(200, alertsOf(book, tenantOf(request), project.value(key("id")).toInteger()));
+    });
+    api.get(QStringLiteral("/projects/{id}/financial-evolution"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        return Answer::json(200, evolution(book, tenantOf(request), project, false));
+    });
+    api.get(QStringLiteral("/projects/{id}/sales-evolution"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        return Answer::json(200, evolution(book, tenantOf(request), project, true));
+    });
+    api.get(QStringLiteral("/projects/{id}/recent-activity"), [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        bool ok = false;
+        const int limit = request.queryValue(QStringLiteral("limit")).toInt(&ok);
+        return Answer::json(200, recentActivity(book, tenantOf(request), project, ok ? limit : 15));
+    });
+}
+
+// A budget line moves DRAFT → ACTIVE → LOCKED, back to ACTIVE by an administrator, and to ARCHIVED
+// from any state. Locked and archived lines are not edited nor deleted.
+void registerBudgetLines(Api& api)
+{
+    RealEstateBook& book = api.book();
+    const QString lines = QStringLiteral("/projects/{projectId}/budget-lines");
+    api.get(lines, [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        return Answer::json(200,
+            arrayOf(book.where(tenantOf(request), Kind::budgetLine, key("projectId"),
+                project.value(key("id")).toInteger())));
+    });
+    api.post(lines, [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        QJsonObject body = request.jsonObject();
+        if (text(body, "label").trimmed().isEmpty())
+            return badRequest(request, QStringLiteral("Le libellé de la ligne est obligatoire."));
+        body.insert(key("projectId"), project.value(key("id")));
+        body.insert(key("lifecycleStatus"), QStringLiteral("DRAFT"));
+        return Answer::json(201, book.create(tenantOf(request), Kind::budgetLine, body));
+    });
+    const auto lineOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> projectId = pathId(request, "projectId");
+        const std::optional<qint64> lineId = pathId(request, "lineId");
+        if (!projectId || !lineId)
+            return std::nullopt;
+        const std::optional<QJsonObject> line = book.find(tenantOf(request), Kind::budgetLine, *lineId);
+        if (!line || line->value(key("projectId")).toInteger() != *projectId)
+            return std::nullopt;
+        return line;
+    };
+    const QString line = lines + QStringLiteral("/{lineId}");
+    api.put(line, [&book, lineOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = lineOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Ligne budgétaire"));
+        const QString lifecycle = text(*stored, "lifecycleStatus");
+        if (lifecycle == u"LOCKED" || lifecycle == u"ARCHIVED")
+            return conflict(request,
+                QStringLiteral("Cette ligne est verrouillée ou archivée : elle ne peut plus être modifiée."));
+        QJsonObject body = request.jsonObject();
+        body.insert(key("projectId"), stored->value(key("projectId")));
+        body.insert(key("lifecycleStatus"), lifecycle);
+        return Answer::json(200,
+            *book.replace(tenantOf(request), Kind::budgetLine, stored->value(key("id")).toInteger(), body));
+    });
+    api.del(line, [&book, lineOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = lineOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Ligne budgétaire"));
+        if (text(*stored, "lifecycleStatus") == u"LOCKED")
+            return conflict(request, QStringLiteral("Une ligne verrouillée ne peut pas être supprimée."));
+        const qint64 id = stored->value(key("id")).toInteger();
+        book.remove(tenantOf(request), Kind::budgetLine, id);
+        book.removeWhere(tenantOf(request), Kind::budgetLine,
+            [id](const QJsonObject& record) { return record.value(key("parentLineId")).toInteger() == id; });
+        return Answer::empty(204);
+    });
+    struct Step {
+        const char* path;
+        QStringList from;
+        const char* to;
+        bool administrator;
+    };
+    const QList<Step> steps {
+        { "/activate", { QStringLiteral("DRAFT") }, "ACTIVE", false },
+        { "/lock", { QStringLiteral("ACTIVE") }, "LOCKED", false },
+        { "/unlock", { QStringLiteral("LOCKED") }, "ACTIVE", true },
+        { "/archive", { QStringLiteral("DRAFT"), QStringLiteral("ACTIVE"), QStringLiteral("LOCKED") },
+            "ARCHIVED", false },
+    };
+    StandinServer& server = api.server();
+    for (const Step& step : steps) {
+        api.post(line + QString::fromLatin1(step.path),
+            [&book, &server, lineOf, step](const HttpRequest& request) {
+                const std::optional<QJsonObject> stored = lineOf(request);
+                if (!stored)
+                    return notFound(request, QStringLiteral("Ligne budgétaire"));
+                if (step.administrator && !isAdministrator(server, request))
+                    return problem(request, 403,
+                        QStringLiteral("Seul un administrateur peut déverrouiller une ligne budgétaire."),
+                        "FORBIDDEN");
+                if (!step.from.contains(text(*stored, "lifecycleStatus")))
+                    return conflict(request,
+                        QStringLiteral("Cette action n'est pas possible dans l'état actuel de la ligne."));
+                return Answer::json(200,
+                    *book.merge(tenantOf(request), Kind::budgetLine, stored->value(key("id")).toInteger(),
+                        { { key("lifecycleStatus"), QString::fromLatin1(step.to) } }));
+            });
+    }
+}
+
+QJsonObject phaseOut(const RealEstateBook& book, QJsonObject phase)
+{
+    const QDate end = dateOf(phase.value(key("endDate")));
+    phase.insert(key("late"), end.isValid() && end < book.today() && text(phase, "status") != u"DONE");
+    return phase;
+}
+
+void registerPhases(Api& api)
+{
+    RealEstateBook& book = api.book();
+    const QString phases = QStringLiteral("/projects/{projectId}/phases");
+    api.get(phases, [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        QList<QJsonObject> records = book.where(
+            tenantOf(request), Kind::phase, key("projectId"), project.value(key("id")).toInteger());
+        std::stable_sort(records.begin(), records.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(key("position")).toInt() < b.value(key("position")).toInt();
+        });
+        QJsonArray items;
+        for (const QJsonObject& phase : records)
+            items.append(phaseOut(book, phase));
+        return Answer::json(200, items);
+    });
+    api.post(phases, [&book](const HttpRequest& request) {
+        const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
+        if (!projectFound)
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonObject& project = *projectFound;
+        QJsonObject body = request.jsonObject();
+        if (text(body, "label").trimmed().isEmpty())
+            return badRequest(request, QStringLiteral("Le libellé de la phase est obligatoire."));
+        body.insert(key("projectId"), project.value(key("id")));
+        body.remove(key("late"));
+        return Answer::json(201, phaseOut(book, book.create(tenantOf(request), Kind::phase, body)));
+    });
+    const auto phaseOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> projectId = pathId(request, "projectId");
+        const std::optional<qint64> phaseId = pathId(request, "phaseId");
+        const std::optional<QJsonObject> phase
+            = phaseId ? book.find(tenantOf(request), Kind::phase, *phaseId) : std::nullopt;
+        if (!phase || !projectId || phase->value(key("projectId")).toInteger() != *projectId)
+            return std::nullopt;
+        return phase;
+    };
+    api.put(phases + QStringLiteral("/{phaseId}"), [&book, phaseOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = phaseOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Phase"));
+        QJsonObject body = request.jsonObject();
+        body.insert(key("projectId"), stored->value(key("projectId")));
+        body.remove(key("late"));
+        return Answer::json(200,
+            phaseOut(book,
+                *book.replace(tenantOf(request), Kind::phase, stored->value(key("id")).toInteger(), body)));
+    });
+    api.del(phases + QStringLiteral("/{phaseId}"), [&book, phaseOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = phaseOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Phase"));
+        book.remove(tenantOf(request), Kind::phase, stored->value(key("id")).toInteger());
+        return Answer::empty(204);
+    });
+}
+
+void registerUnits(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/units"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> projectId = queryId(request, "projectId");
+        if (!projectId)
+            return badRequest(request, QStringLiteral("Le paramètre projectId est obligatoire."));
+        return Answer::json(
+            200, arrayOf(book.where(tenantOf(request), Kind::unit, key("projectId"), *projectId)));
+    });
+    api.get(QStringLiteral("/units/browse"), [&book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        const std::optional<qint64> projectId = queryId(request, "projectId");
+        const QString search = request.queryValue(QStringLiteral("search")).trimmed();
+        QJsonArray items;
+        for (QJsonObject unit : book.all(tenant, Kind::unit)) {
+            if (projectId && unit.value(key("projectId")).toInteger() != *projectId)
+                continue;
+            if (request.hasQueryItem(QStringLiteral("block"))
+                && text(unit, "block") != request.queryValue(QStringLiteral("block")))
+                continue;
+            if (request.hasQueryItem(QStringLiteral("floor"))
+                && unit.value(key("floor")).toInt() != request.queryValue(QStringLiteral("floor")).toInt())
+                continue;
+            if (request.hasQueryItem(QStringLiteral("unitType"))
+                && text(unit, "unitType") != request.queryValue(QStringLiteral("unitType")))
+                continue;
+            if (request.hasQueryItem(QStringLiteral("status"))
+                && text(unit, "status") != request.queryValue(QStringLiteral("status")))
+                continue;
+            if (!search.isEmpty() && !text(unit, "unitNumber").contains(search, Qt::CaseInsensitive))
+                continue;
+            const std::optional<QJsonObject> project
+                = book.find(tenant, Kind::project, unit.value(key("projectId")).toInteger());
+            unit.insert(key("projectName"), project ? text(*project, "name") : QString());
+            unit.insert(key("salePriceTtc"), number(unit, "salePrice") * 1.19);
+            items.append(unit);
+        }
+        return Answer::json(200, items);
+    });
+    const auto unitOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> id = pathId(request, "id");
+        return id ? book.find(tenantOf(request), Kind::unit, *id) : std::nullopt;
+    };
+    api.get(QStringLiteral("/units/{id}"), [unitOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> unit = unitOf(request);
+        return unit ? Answer::json(200, *unit) : notFound(request, QStringLiteral("Unité"));
+    });
+    api.post(QStringLiteral("/units"), [&book](const HttpRequest& request) {
+        QJsonObject body = request.jsonObject();
+        const qint64 projectId = body.value(key("projectId")).toInteger();
+        if (!book.find(tenantOf(request), Kind::project, projectId))
+            return notFound(request, QStringLiteral("Projet"));
+        if (text(body, "unitNumber").trimmed().isEmpty())
+            return badRequest(request, QStringLiteral("Le numéro de l'unité est obligatoire."));
+        if (!body.contains(key("status")) || body.value(key("status")).isNull())
+            body.insert(key("status"), QStringLiteral("AVAILABLE"));
+        return Answer::json(201, book.create(tenantOf(request), Kind::unit, body));
+    });
+    api.put(QStringLiteral("/units/{id}"), [&book, unitOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = unitOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Unité"));
+        QJsonObject body = request.jsonObject();
+        body.insert(key("projectId"), stored->value(key("projectId")));
+        for (const char* kept : { "saleDate", "deliveryDate", "activeReservationId", "activeContractId" })
+            if (stored->contains(key(kept)))
+                body.insert(key(kept), stored->value(key(kept)));
+        return Answer::json(
+            200, *book.replace(tenantOf(request), Kind::unit, stored->value(key("id")).toInteger(), body));
+    });
+    api.del(QStringLiteral("/units/{id}"), [&book, unitOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = unitOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Unité"));
+        if (text(*stored, "status") != u"AVAILABLE")
+            return conflict(request, QStringLiteral("Seule une unité disponible peut être supprimée."));
+        book.remove(tenantOf(request), Kind::unit, stored->value(key("id")).toInteger());
+        return Answer::empty(204);
+    });
+    api.put(QStringLiteral("/units/{id}/position"), [&book, unitOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = unitOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Unité"));
+        const QJsonObject body = request.jsonObject();
+        QJsonObject position;
+        for (const char* member : { "positionX", "positionY", "positionWidth", "positionHeight" }) {
+            const QJsonValue value = body.value(key(member));
+            if (!value.isDouble() || value.toDouble() < 0 || value.toDouble() > 100)
+                return badRequest(request,
+                    QStringLiteral("La position doit être donnée en pourcentage du plan (0 à 100)."));
+            position.insert(key(member), value);
+        }
+        return Answer::json(
+            200, *book.merge(tenantOf(request), Kind::unit, stored->value(key("id")).toInteger(), position));
+    });
+    api.post(QStringLiteral("/units/{id}/deliver"), [&book, unitOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = unitOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Unité"));
+        const QDate date = QDate::fromString(request.queryValue(QStringLiteral("deliveryDate")), Qt::ISODate);
+        if (!date.isValid())
+            return badRequest(
+                request, QStringLiteral("La date de remise des clés est obligatoire (AAAA-MM-JJ)."));
+        if (text(*stored, "status") != u"SOLD")
+            return conflict(request, QStringLiteral("Seule une unité vendue peut être livrée."));
+        return Answer::json(200,
+            *book.merge(tenantOf(request), Kind::unit, stored->value(key("id")).toInteger(),
+                { { key("status"), QStringLiteral("DELIVERED") },
+                    { key("deliveryDate"), RealEstateBook::day(date) } }));
+    });
+}
+
+void setUnitStatus(
+    RealEstateBook& book, const QString& tenant, qint64 unitId, const QString& status, QJsonObject more = {})
+{
+    more.insert(key("status"), status);
+    book.merge(tenant, Kind::unit, unitId, more);
+}
+
+void registerReservations(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/reservations"), [&book](const HttpRequest& request) {
+        if (const std::optional<qint64> project = queryId(request, "projectId"))
+            return Answer::json(
+                200, arrayOf(book.where(tenantOf(request), Kind::reservation, key("projectId"), *project)));
+        if (const std::optional<qint64> prospect = queryId(request, "prospectId"))
+            return Answer::json(
+                200, arrayOf(book.where(tenantOf(request), Kind::reservation, key("prospectId"), *prospect)));
+        return badRequest(request, QStringLiteral("Indiquez le projet ou le prospect."));
+    });
+    const auto reservationOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> id = pathId(request, "id");
+        return id ? book.find(tenantOf(request), Kind::reservation, *id) : std::nullopt;
+    };
+    api.get(QStringLiteral("/reservations/{id}"), [reservationOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = reservationOf(request);
+        return found ? Answer::json(200, *found) : notFound(request, QStringLiteral("Réservation"));
+    });
+    api.post(QStringLiteral("/reservations"), [&book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        QJsonObject body = request.jsonObject();
+        const std::optional<QJsonObject> unit
+            = book.find(tenant, Kind::unit, body.value(key("unitId")).toInteger());
+        if (!unit)
+            return notFound(request, QStringLiteral("Unité"));
+        if (text(*unit, "status") != u"AVAILABLE")
+            return conflict(request, QStringLiteral("Cette unité n'est plus disponible."));
+        const qint64 projectId = unit->value(key("projectId")).toInteger();
+        const std::optional<QJsonObject> project = book.find(tenant, Kind::project, projectId);
+        body.insert(key("projectId"), projectId);
+        body.insert(key("projectName"), project ? text(*project, "name") : QString());
+        body.insert(key("unitLabel"), text(*unit, "unitNumber"));
+        body.insert(key("unitType"), text(*unit, "unitType"));
+        body.insert(key("status"), QStringLiteral("ACTIVE"));
+        if (!body.contains(key("reservationDate")) || body.value(key("reservationDate")).isNull())
+            body.insert(key("reservationDate"), RealEstateBook::day(book.today()));
+        const QJsonObject saved = book.create(tenant, Kind::reservation, body);
+        setUnitStatus(book, tenant, unit->value(key("id")).toInteger(), QStringLiteral("RESERVED"),
+            { { key("activeReservationId"), saved.value(key("id")) } });
+        return Answer::json(201, saved);
+    });
+    for (const auto& [path, target, unitStatus] : { std::tuple { "/confirm", "CONFIRMED", "SOLD" },
+             std::tuple { "/cancel", "CANCELED", "AVAILABLE" } }) {
+        api.post(QStringLiteral("/reservations/{id}") + QString::fromLatin1(path),
+            [&book, reservationOf, target, unitStatus](const HttpRequest& request) {
+                const std::optional<QJsonObject> stored = reservationOf(request);
+                if (!stored)
+                    return notFound(request, QStringLiteral("Réservation"));
+                if (text(*stored, "status") != u"ACTIVE")
+                    return conflict(request,
+                        QStringLiteral("Seule une réservation active peut être confirmée ou annulée."));
+                const QString tenant = tenantOf(request);
+                const qint64 unitId = stored->value(key("unitId")).toInteger();
+                QJsonObject unitMembers;
+                if (QByteArrayView(unitStatus) == "SOLD")
+                    unitMembers.insert(key("saleDate"), RealEstateBook::day(book.today()));
+                setUnitStatus(book, tenant, unitId, QString::fromLatin1(unitStatus), unitMembers);
+                QJsonObject unit = *book.find(tenant, Kind::unit, unitId);
+                unit.remove(key("activeReservationId"));
+                book.replace(tenant, Kind::unit, unitId, unit);
+                return Answer::json(200,
+                    *book.merge(tenant, Kind::reservation, stored->value(key("id")).toInteger(),
+                        { { key("status"), QString::fromLatin1(target) } }));
+            });
+    }
+}
+
+void registerContracts(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/contracts"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> project = queryId(request, "projectId");
+        if (!project)
+            return badRequest(request, QStringLiteral("Le paramètre projectId est obligatoire."));
+        return Answer::json(
+            200, arrayOf(book.where(tenantOf(request), Kind::contract, key("projectId"), *project)));
+    });
+    const auto contractOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> id = pathId(request, "id");
+        return id ? book.find(tenantOf(request), Kind::contract, *id) : std::nullopt;
+    };
+    api.get(QStringLiteral("/contracts/{id}"), [contractOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = contractOf(request);
+        return found ? Answer::json(200, *found) : notFound(request, QStringLiteral("Contrat"));
+    });
+    api.post(QStringLiteral("/contracts"), [&book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        QJsonObject body = request.jsonObject();
+        if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
+            return notFound(request, QStringLiteral("Projet"));
+        const QJsonArray units = body.value(key("units")).toArray();
+        if (units.isEmpty())
+            return badRequest(request, QStringLiteral("Un contrat porte sur au moins une unité."));
+        double total = 0;
+        for (const QJsonValue& unit : units)
+            total += number(unit.toObject(), "agreedPrice");
+        total -= number(body, "discountAmount");
+        body.insert(key("totalAmount"), total);
+        body.insert(key("remainingAmount"), total - number(body, "downPayment"));
+        body.insert(key("status"), QStringLiteral("DRAFT"));
+        const int count = int(book.all(tenant, Kind::contract).size()) + 1;
+        body.insert(key("contractNumber"),
+            QStringLiteral("CV-%1-%2").arg(book.today().year()).arg(count, 3, 10, QLatin1Char('0')));
+        return Answer::json(201, book.create(tenant, Kind::contract, body));
+    });
+    api.post(QStringLiteral("/contracts/{id}/sign"), [&book, contractOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = contractOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Contrat"));
+        if (text(*stored, "status") != u"DRAFT")
+            return conflict(request, QStringLiteral("Seul un contrat en brouillon peut être signé."));
+        bool ok = false;
+        const int count = request.queryValue(QStringLiteral("installmentCount")).toInt(&ok);
+        if (!ok || count < 1 || count > 120)
+            return badRequest(
+                request, QStringLiteral("Le nombre d'échéances doit être compris entre 1 et 120."));
+        const QString tenant = tenantOf(request);
+        const qint64 id = stored->value(key("id")).toInteger();
+        const double remaining = number(*stored, "remainingAmount");
+        const int stepMonths = text(*stored, "paymentFrequency") == u"QUARTERLY" ? 3
+            : text(*stored, "paymentFrequency") == u"SEMIANNUAL"                 ? 6
+            : text(*stored, "paymentFrequency") == u"ANNUAL"                     ? 12
+                                                                                 : 1;
+        for (int n = 1; n <= count; ++n)
+            book.create(tenant, Kind::instalment,
+                QJsonObject { { key("contractId"), id },
+                    { key("projectId"), stored->value(key("projectId")) }, { key("installmentNumber"), n },
+                    { key("dueDate"), RealEstateBook::day(book.today().addMonths(n * stepMonths)) },
+                    { key("plannedAmount"), std::round(remaining / count * 1000) / 1000 },
+                    { key("plannedMode"), QStringLiteral("CHECK") }, { key("paidAmount"), 0 },
+                    { key("status"), QStringLiteral("PLANNED") }, { key("late"), false } });
+        for (const QJsonValue& unit : stored->value(key("units")).toArray())
+            setUnitStatus(book, tenant, unit.toObject().value(key("unitId")).toInteger(),
+                QStringLiteral("SOLD"),
+                { { key("saleDate"), RealEstateBook::day(book.today()) }, { key("activeContractId"), id } });
+        return Answer::json(200,
+            *book.merge(tenant, Kind::contract, id,
+                { { key("status"), QStringLiteral("SIGNED") },
+                    { key("signedDate"), RealEstateBook::day(book.today()) } }));
+    });
+    api.post(QStringLiteral("/contracts/{id}/cancel"), [&book, contractOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = contractOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Contrat"));
+        const QString status = text(*stored, "status");
+        if (status == u"CANCELED" || status == u"COMPLETED")
+            return conflict(request, QStringLiteral("Ce contrat ne peut plus être annulé."));
+        const QString tenant = tenantOf(request);
+        const qint64 id = stored->value(key("id")).toInteger();
+        for (const QJsonObject& instalment : book.where(tenant, Kind::instalment, key("contractId"), id))
+            if (unpaid(instalment))
+                book.merge(tenant, Kind::instalment, instalment.value(key("id")).toInteger(),
+                    { { key("status"), QStringLiteral("CANCELED") } });
+        for (const QJsonValue& unit : stored->value(key("units")).toArray()) {
+            const qint64 unitId = unit.toObject().value(key("unitId")).toInteger();
+            std::optional<QJsonObject> record = book.find(tenant, Kind::unit, unitId);
+            if (!record)
+                continue;
+            record->insert(key("status"), QStringLiteral("AVAILABLE"));
+            record->remove(key("activeContractId"));
+            record->remove(key("saleDate"));
+            book.replace(tenant, Kind::unit, unitId, *record);
+        }
+        return Answer::json(
+            200, *book.merge(tenant, Kind::contract, id, { { key("status"), QStringLiteral("CANCELED") } }));
+    });
+}
+
+QJsonObject instalmentOut(const RealEstateBook& book, QJsonObject instalment)
+{
+    const bool late = unpaid(instalment) && dateOf(instalment.value(key("dueDate"))) < book.today();
+    instalment.insert(key("late"), late);
+    if (late && text(instalment, "status") == u"PLANNED")
+        instalment.insert(key("status"), QStringLiteral("LATE"));
+    return instalment;
+}
+
+void registerInstalments(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/payment-schedules"), [&book](const HttpRequest& request) {
+        QList<QJsonObject> records;
+        if (const std::optional<qint64> contract = queryId(request, "contractId"))
+            records = book.where(tenantOf(request), Kind::instalment, key("contractId"), *contract);
+        else if (const std::optional<qint64> project = queryId(request, "projectId"))
+            records = book.where(tenantOf(request), Kind::instalment, key("projectId"), *project);
+        else
+            return badRequest(request, QStringLiteral("Indiquez le contrat ou le projet."));
+        QJsonArray items;
+        for (const QJsonObject& record : records)
+            items.append(instalmentOut(book, record));
+        return Answer::json(200, items);
+    });
+    api.post(QStringLiteral("/payment-schedules/{id}/payments"), [&book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<QJsonObject> stored
+            = id ? book.find(tenant, Kind::instalment, *id) : std::nullopt;
+        if (!stored)
+            return notFound(request, QStringLiteral("Échéance"));
+        const QJsonObject body = request.jsonObject();
+        const double amount = body.value(key("amount")).toDouble();
+        const QDate paidDate = dateOf(body.value(key("paidDate")));
+        if (!(amount > 0) || !paidDate.isValid())
+            return badRequest(request, QStringLiteral("Indiquez un montant positif et la date du paiement."));
+        if (!unpaid(*stored))
+            return conflict(request, QStringLiteral("Cette échéance est déjà réglée ou annulée."));
+        const double paid = number(*stored, "paidAmount") + amount;
+        const double planned = number(*stored, "plannedAmount");
+        if (paid > planned + 0.001)
+            return conflict(request, QStringLiteral("Le montant dépasse le reste à payer de l'échéance."));
+        QJsonObject members { { key("paidAmount"), paid }, { key("paidDate"), RealEstateBook::day(paidDate) },
+            { key("status"), paid + 0.001 >= planned ? QStringLiteral("PAID") : QStringLiteral("PARTIAL") } };
+        for (const char* reference : { "attachmentReference", "paymentReference", "paymentBank" })
+            members.insert(key(reference), body.value(key(reference)));
+        return Answer::json(200, instalmentOut(book, *book.merge(tenant, Kind::instalment, *id, members)));
+    });
+}
+
+QString coverageOf(double amount, double paid)
+{
+    if (paid <= 0.001)
+        return QStringLiteral("NON_PAYE");
+    return paid + 0.001 >= amount ? QStringLiteral("PAYE") : QStringLiteral("PARTIELLEMENT_PAYE");
+}
+
+void registerServiceExpenses(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/service-expenses"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> project = queryId(request, "projectId");
+        if (!project)
+            return badRequest(request, QStringLiteral("Le paramètre projectId est obligatoire."));
+        return Answer::json(
+            200, arrayOf(book.where(tenantOf(request), Kind::serviceExpense, key("projectId"), *project)));
+    });
+    api.post(QStringLiteral("/service-expenses"), [&book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        QJsonObject body = request.jsonObject();
+        if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
+            return notFound(request, QStringLiteral("Projet"));
+        const double amount = body.value(key("amount")).toDouble();
+        if (!(amount > 0))
+            return badRequest(request, QStringLiteral("Le montant de la dépense doit être positif."));
+        if (!body.contains(key("status")) || body.value(key("status")).isNull())
+            body.insert(key("status"), QStringLiteral("PLANIFIEE"));
+        body.insert(key("paidAmount"), 0);
+        body.insert(key("validatedPaidAmount"), 0);
+        body.insert(key("remainingAmount"), amount);
+        body.insert(key("paymentStatus"), coverageOf(amount, 0));
+        body.insert(key("version"), 0);
+        return Answer::json(201, book.create(tenant, Kind::serviceExpense, body));
+    });
+    const auto expenseOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> project = queryId(request, "projectId");
+        const std::optional<QJsonObject> found
+            = id ? book.find(tenantOf(request), Kind::serviceExpense, *id) : std::nullopt;
+        if (!found || !project || found->value(key("projectId")).toInteger() != *project)
+            return std::nullopt;
+        return found;
+    };
+    api.post(QStringLiteral("/service-expenses/{id}/status"), [&book, expenseOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = expenseOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Dépense"));
+        const QString target = request.queryValue(QStringLiteral("target"));
+        static const QStringList targets { QStringLiteral("PLANIFIEE"), QStringLiteral("REALISEE"),
+            QStringLiteral("ANNULEE") };
+        if (!targets.contains(target))
+            return badRequest(request, QStringLiteral("Statut inconnu : %1").arg(target));
+        if (text(*stored, "status") == u"ANNULEE")
+            return conflict(request, QStringLiteral("Une dépense annulée ne change plus de statut."));
+        if (target == u"ANNULEE" && number(*stored, "paidAmount") > 0)
+            return conflict(
+                request, QStringLiteral("Une dépense déjà payée en partie ne peut pas être annulée."));
+        const qint64 id = stored->value(key("id")).toInteger();
+        return Answer::json(200,
+            *book.merge(tenantOf(request), Kind::serviceExpense, id,
+                { { key("status"), target },
+                    { key("version"), stored->value(key("version")).toInt() + 1 } }));
+    });
+    api.get(
+        QStringLiteral("/service-expenses/{id}/payments"), [&book, expenseOf](const HttpRequest& request) {
+            const std::optional<QJsonObject> stored = expenseOf(request);
+            if (!stored)
+                return notFound(request, QStringLiteral("Dépense"));
+            return Answer::json(200,
+                arrayOf(book.where(tenantOf(request), Kind::expensePayment, key("serviceExpenseId"),
+                    stored->value(key("id")).toInteger())));
+        });
+}
+
+void registerStockAllocations(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/stock-allocations"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> project = queryId(request, "projectId");
+        if (!project)
+            return badRequest(request, QStringLiteral("Le paramètre projectId est obligatoire."));
+        return Answer::json(
+            200, arrayOf(book.where(tenantOf(request), Kind::stockAllocation, key("projectId"), *project)));
+    });
+    api.post(QStringLiteral("/stock-allocations"), [&book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        QJsonObject body = request.jsonObject();
+        if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
+            return notFound(request, QStringLiteral("Projet"));
+        const QString warehouse = warehouseName(tenant, body.value(key("sourceWarehouseId")).toInteger());
+        if (warehouse.isEmpty())
+            return notFound(request, QStringLiteral("Dépôt"));
+        const QJsonArray lines = body.value(key("lines")).toArray();
+        if (lines.isEmpty())
+            return badRequest(request, QStringLiteral("Ajoutez au moins un article."));
+        for (const QJsonValue& line : lines)
+            if (!(line.toObject().value(key("quantity")).toDouble() > 0))
+                return badRequest(request, QStringLiteral("Chaque quantité doit être positive."));
+        body.insert(key("sourceWarehouseName"), warehouse);
+        body.insert(key("allocationDate"), RealEstateBook::day(book.today()));
+        return Answer::json(201, book.create(tenant, Kind::stockAllocation, body));
+    });
+}
+
+void registerProspects(Api& api)
+{
+    RealEstateBook& book = api.book();
+    api.get(QStringLiteral("/prospects"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> project = queryId(request, "projectId");
+        const bool archived = request.queryValue(QStringLiteral("includeArchived")) == u"true";
+        QJsonArray items;
+        for (const QJsonObject& prospect : book.all(tenantOf(request), Kind::prospect)) {
+            if (project && prospect.value(key("interestedProjectId")).toInteger() != *project)
+                continue;
+            if (!archived && !prospect.value(key("active")).toBool(true))
+                continue;
+            items.append(prospect);
+        }
+        return Answer::json(200, items);
+    });
+    api.get(QStringLiteral("/prospects/{id}"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<QJsonObject> found
+            = id ? book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
+        return found ? Answer::json(200, *found) : notFound(request, QStringLiteral("Prospect"));
+    });
+}
+
+} // namespace
+
+void registerRealEstateRoutes(StandinServer& server)
+{
+    Api api(server);
+    registerProjects(api);
+    registerBudgetLines(api);
+    registerPhases(api);
+    registerUnits(api);
+    registerReservations(api);
+    registerContracts(api);
+    registerInstalments(api);
+    registerServiceExpenses(api);
+    registerStockAllocations(api);
+    registerProspects(api);
+}
+
+} // namespace zantiro::standin
