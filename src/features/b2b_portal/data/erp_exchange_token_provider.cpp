@@ -59,7 +59,12 @@ QCoro::Task<Session> ErpExchangeTokenProvider::exchange()
     co_return session;
 }
 
-QCoro::Task<std::optional<QString>> ErpExchangeTokenProvider::accessToken() { co_return m_cached; }
+QCoro::Task<std::optional<QString>> ErpExchangeTokenProvider::accessToken()
+{
+    // A copy: QCoro's promise moves from a non-const lvalue given to co_return.
+    std::optional<QString> token = m_cached;
+    co_return token;
+}
 
 QCoro::Task<std::optional<QString>> ErpExchangeTokenProvider::refresh()
 {
