@@ -67,7 +67,8 @@ std::optional<B2BAccountRecord> B2BPortalBook::accountForCompany(const QString& 
     return findAccount(QString::fromLatin1(kDemoEmail));
 }
 
-bool B2BPortalBook::setLinkStatus(const QString& login, const QString& supplierTenantId, const QString& status)
+bool B2BPortalBook::setLinkStatus(
+    const QString& login, const QString& supplierTenantId, const QString& status)
 {
     const std::optional<B2BAccountRecord> found = findAccount(login);
     if (!found)

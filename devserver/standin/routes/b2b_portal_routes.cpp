@@ -134,8 +134,9 @@ Answer me(B2BPortalBook& book, const HttpRequest& request)
 } // namespace
 
 // The supplier portal's own sign-in and tokens, apart from the main sessions; the portal's other
-// routes come with its screens. The exchange takes the main session's bearer instead. POST "/dev/b2b/expire-access-tokens" ends every portal access
-// token, so the next request meets a 401 and renews its token.
+// routes come with its screens. The exchange takes the main session's bearer instead. POST
+// "/dev/b2b/expire-access-tokens" ends every portal access token, so the next request meets a 401 and renews
+// its token.
 void registerB2BPortalRoutes(StandinServer& server)
 {
     B2BPortalBook& book = server.book<B2BPortalBook>();

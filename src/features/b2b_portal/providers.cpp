@@ -1,8 +1,8 @@
 #include "features/b2b_portal/public/providers.h"
 
-#include "core/state/provider_container.h"
 #include "core/network/http_pipeline.h"
 #include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
 #include "features/b2b_portal/data/auth_repository.h"
 #include "features/b2b_portal/data/catalog_repository.h"
 #include "features/b2b_portal/data/dashboard_repository.h"
@@ -39,8 +39,8 @@ const FutureProvider<QList<Membership>> meProvider(
 
 const Provider<std::shared_ptr<PortalRouter>> routerProvider(userScoped, [](Ref& ref) {
     ProviderContainer& container = ref.container();
-    auto router = std::make_shared<PortalRouter>(
-        [&container] { return container.read(b2bSessionProvider).status; });
+    auto router
+        = std::make_shared<PortalRouter>([&container] { return container.read(b2bSessionProvider).status; });
     const std::weak_ptr<PortalRouter> weak = router;
     // Only a change of status moves the portal: a second exchange or a reload of the account
     // leaves the user where they are.
@@ -71,7 +71,8 @@ const Provider<std::shared_ptr<B2BTokenProvider>> b2bTokenProviderProvider(
         ProviderContainer& container = ref.container();
         // Tokens that cannot be renewed: signed out, and the storage cleared for the next sign-in.
         // The callback holds the storage the provider refers to.
-        auto expired = [storage, &container] { container.notifier(authControllerProvider)->onSessionExpired(); };
+        auto expired
+            = [storage, &container] { container.notifier(authControllerProvider)->onSessionExpired(); };
         return std::make_shared<StorageTokenProvider>(expired, *storage, ref.watch(b2bBaseUrlProvider));
     });
 

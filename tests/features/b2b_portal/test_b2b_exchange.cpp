@@ -89,7 +89,8 @@ void TestB2BExchange::opensTheDemoPortalSession()
     QCOMPARE(session.status, B2BAuthStatus::authenticated);
     QCOMPARE(session.account->email, QString::fromLatin1(standin::B2BPortalBook::kDemoEmail));
     QCOMPARE(session.activeMemberships().size(), 2);
-    QCOMPARE(f.container->read(selectedSupplierProvider)->supplierName, QStringLiteral("Laiterie du Cap Bon"));
+    QCOMPARE(
+        f.container->read(selectedSupplierProvider)->supplierName, QStringLiteral("Laiterie du Cap Bon"));
     QCOMPARE(hostHooks().companyName, std::optional<QString>(QStringLiteral("Boutique Démo")));
 
     const QList<standin::HttpRequest> sent = f.sent(kExchangePath);
@@ -173,7 +174,8 @@ void TestB2BExchange::anAnswerWithoutATokenExchangesAgainOn401()
             QJsonObject body { { QStringLiteral("account"), account.toJson() },
                 { QStringLiteral("memberships"), QJsonArray {} } };
             if (++exchanges > 1)
-                body.insert(QStringLiteral("accessToken"), f.book().issueTokens(account.accountId).accessToken);
+                body.insert(
+                    QStringLiteral("accessToken"), f.book().issueTokens(account.accountId).accessToken);
             return standin::Answer::json(200, body);
         },
         standin::StandinServer::Access::SignedIn);
@@ -232,8 +234,10 @@ void TestB2BExchange::failuresThePageShows()
         f.preferences.setString(SessionService::kTenantId, tenant);
     }
     if (faultStatus) {
-        f.server.faults().add(standin::Fault {
-            .method = "POST", .path = kExchangePath, .kind = standin::FaultKind::status, .status = faultStatus });
+        f.server.faults().add(standin::Fault { .method = "POST",
+            .path = kExchangePath,
+            .kind = standin::FaultKind::status,
+            .status = faultStatus });
     }
     f.install();
     f.secureStore.setFailing(keyStoreFails);
@@ -256,8 +260,8 @@ void TestB2BExchange::aStalledExchangeEnds()
 void TestB2BExchange::theTokenNeverReachesTheLog()
 {
     ExchangeFixture f;
-    f.server.faults().add(
-        standin::Fault { .method = "POST", .path = kExchangePath, .kind = standin::FaultKind::status, .status = 403 });
+    f.server.faults().add(standin::Fault {
+        .method = "POST", .path = kExchangePath, .kind = standin::FaultKind::status, .status = 403 });
     f.install();
     QString logged;
     static QString* sink = nullptr;

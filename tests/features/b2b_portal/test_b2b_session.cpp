@@ -50,7 +50,10 @@ struct PortalFixture : AppFixture {
 
     B2BSessionController* session() { return container->notifier(b2bSessionProvider); }
     AuthController* auth() { return container->notifier(authControllerProvider); }
-    std::optional<QString> stored(const char* key) { return awaitTask(secureStore.read(QString::fromLatin1(key))); }
+    std::optional<QString> stored(const char* key)
+    {
+        return awaitTask(secureStore.read(QString::fromLatin1(key)));
+    }
     int requestCount(const QString& path) { return int(server.requestsTo(path).size()); }
 };
 
@@ -91,15 +94,38 @@ void TestB2BSession::routesAndParameters_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("home") << "/" << "/" << "" << "";
-    QTest::newRow("orders") << "/orders" << "/orders" << "" << "";
-    QTest::newRow("an order") << "/orders/7" << "/orders/:orderId" << "orderId" << "7";
-    QTest::newRow("a product") << "/product/p-12" << "/product/:productId" << "productId" << "p-12";
-    QTest::newRow("an invoice, with a query") << "/invoices/3?from=list" << "/invoices/:invoiceId"
-                                              << "invoiceId" << "3";
-    QTest::newRow("too deep") << "/orders/7/lines" << "" << "" << "";
-    QTest::newRow("unknown") << "/nowhere" << "" << "" << "";
-    QTest::newRow("not a path") << "orders" << "" << "" << "";
+    QTest::newRow("home") << "/"
+                          << "/"
+                          << ""
+                          << "";
+    QTest::newRow("orders") << "/orders"
+                            << "/orders"
+                            << ""
+                            << "";
+    QTest::newRow("an order") << "/orders/7"
+                              << "/orders/:orderId"
+                              << "orderId"
+                              << "7";
+    QTest::newRow("a product") << "/product/p-12"
+                               << "/product/:productId"
+                               << "productId"
+                               << "p-12";
+    QTest::newRow("an invoice, with a query") << "/invoices/3?from=list"
+                                              << "/invoices/:invoiceId"
+                                              << "invoiceId"
+                                              << "3";
+    QTest::newRow("too deep") << "/orders/7/lines"
+                              << ""
+                              << ""
+                              << "";
+    QTest::newRow("unknown") << "/nowhere"
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("not a path") << "orders"
+                                << ""
+                                << ""
+                                << "";
 }
 
 void TestB2BSession::routesAndParameters()
@@ -131,7 +157,8 @@ void TestB2BSession::redirects_data()
         { B2BAuthStatus::authenticated, { "/", "/", "/", "/", "/orders/7", "/invoices/3" } },
     };
     const QHash<B2BAuthStatus, const char*> names { { B2BAuthStatus::unknown, "unknown" },
-        { B2BAuthStatus::unauthenticated, "unauthenticated" }, { B2BAuthStatus::authenticated, "authenticated" } };
+        { B2BAuthStatus::unauthenticated, "unauthenticated" },
+        { B2BAuthStatus::authenticated, "authenticated" } };
     for (B2BAuthStatus status :
         { B2BAuthStatus::unknown, B2BAuthStatus::unauthenticated, B2BAuthStatus::authenticated }) {
         for (qsizetype i = 0; i < locations.size(); ++i) {
@@ -241,7 +268,8 @@ void TestB2BSession::signInStoresTokensAndOpensTheSession()
 void TestB2BSession::aFailedSignInWritesNothing()
 {
     PortalFixture f;
-    const std::optional<ApiException> error = portalErrorOf(f.auth()->login(kDemoEmail, QStringLiteral("faux-mot")));
+    const std::optional<ApiException> error
+        = portalErrorOf(f.auth()->login(kDemoEmail, QStringLiteral("faux-mot")));
     QVERIFY(error);
     QCOMPARE(error->message(), QStringLiteral("Identifiant ou mot de passe incorrect."));
     QCOMPARE(f.container->read(authControllerProvider), false);

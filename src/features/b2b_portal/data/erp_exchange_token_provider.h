@@ -23,7 +23,8 @@ namespace zantiro::b2b {
 // No main session to exchange: the user has to sign in to the application first.
 class NoErpTokenError : public std::runtime_error {
 public:
-    static inline const QString kMessage = QStringLiteral("Aucun token ERP : connectez-vous à l'ERP d'abord.");
+    static inline const QString kMessage
+        = QStringLiteral("Aucun token ERP : connectez-vous à l'ERP d'abord.");
     NoErpTokenError()
         : std::runtime_error(kMessage.toStdString())
     {

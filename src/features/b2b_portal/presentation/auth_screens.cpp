@@ -74,7 +74,8 @@ void addMaskToggle(QLineEdit* owner, QList<QLineEdit*> fields)
         for (QLineEdit* field : fields)
             field->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
         eye->setIcon(eyeIcon(!masked));
-        eye->setToolTip(masked ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe"));
+        eye->setToolTip(
+            masked ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe"));
     });
 }
 
@@ -122,7 +123,8 @@ QLineEdit* AuthForm::addField(QVBoxLayout* form, const QString& label, const QSt
     field->setObjectName(objectName);
     field->setPlaceholderText(label);
     field->setAccessibleName(label);
-    field->addAction(MaterialIcons::icon(iconName, PortalColors::onSurfaceVariant), QLineEdit::LeadingPosition);
+    field->addAction(
+        MaterialIcons::icon(iconName, PortalColors::onSurfaceVariant), QLineEdit::LeadingPosition);
     form->addWidget(field);
     *error = new QLabel(this);
     (*error)->setObjectName(QStringLiteral("portalFieldError"));
@@ -152,7 +154,8 @@ void AuthForm::run(std::function<QCoro::Task<>()> submit)
         });
 }
 
-LoginScreen::LoginScreen(ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent)
+LoginScreen::LoginScreen(
+    ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent)
     : AuthForm(container, parent)
 {
     setObjectName(QStringLiteral("portalLoginScreen"));
@@ -195,7 +198,8 @@ LoginScreen::LoginScreen(ProviderContainer& container, std::function<void(const 
     connect(m_login, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::submit);
     connect(m_submit, &BusyButton::clicked, this, &LoginScreen::submit);
-    connect(m_register, &QPushButton::clicked, this, [push = std::move(push)] { push(QStringLiteral("/register")); });
+    connect(m_register, &QPushButton::clicked, this,
+        [push = std::move(push)] { push(QStringLiteral("/register")); });
     setFocusProxy(m_login);
 }
 
@@ -235,8 +239,8 @@ RegisterScreen::RegisterScreen(ProviderContainer& container, std::function<void(
     column->setSpacing(0);
     column->addWidget(formIcon(QStringLiteral("account_circle"), form));
     column->addSpacing(24);
-    m_email = addField(
-        column, QStringLiteral("Email"), QStringLiteral("person_outline"), QStringLiteral("portalEmail"), &m_emailError);
+    m_email = addField(column, QStringLiteral("Email"), QStringLiteral("person_outline"),
+        QStringLiteral("portalEmail"), &m_emailError);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     column->addSpacing(16);
     m_password = addField(column, QStringLiteral("Mot de passe"), QStringLiteral("lock"),
@@ -270,7 +274,7 @@ void RegisterScreen::submit()
         return;
     const QString email = m_email->text().trimmed();
     const bool emailOk = check(m_emailError,
-        email.isEmpty()                     ? kRequired
+        email.isEmpty()                         ? kRequired
             : !email.contains(QLatin1Char('@')) ? QStringLiteral("Email invalide")
                                                 : QString());
     const bool passwordOk

@@ -71,7 +71,8 @@ class LoginScreen : public AuthForm {
     Q_OBJECT
 public:
     // push opens a location of the portal above this screen.
-    LoginScreen(ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent = nullptr);
+    LoginScreen(
+        ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent = nullptr);
 
     QLineEdit* loginField() const { return m_login; }
     QLineEdit* passwordField() const { return m_password; }

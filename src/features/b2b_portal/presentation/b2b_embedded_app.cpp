@@ -72,8 +72,8 @@ QWidget* B2BEmbeddedApp::viewFor(const QString& pattern)
 void B2BEmbeddedApp::showLocation()
 {
     const RouteMatch match = m_router->current();
-    const bool signedIn = match.pattern != QLatin1String("/splash") && match.pattern != QLatin1String("/login")
-        && match.pattern != QLatin1String("/register");
+    const bool signedIn = match.pattern != QLatin1String("/splash")
+        && match.pattern != QLatin1String("/login") && match.pattern != QLatin1String("/register");
     if (!signedIn && m_home) {
         // The shell showed the account that just left.
         m_stack->removeWidget(m_home);
@@ -86,7 +86,8 @@ void B2BEmbeddedApp::showLocation()
     if (match.pattern == QLatin1String("/")) {
         if (!m_home) {
             PortalRouter* router = m_router.get();
-            m_home = new HomeShell(m_container, [router](const QString& location) { router->push(location); });
+            m_home
+                = new HomeShell(m_container, [router](const QString& location) { router->push(location); });
             m_stack->addWidget(m_home);
         }
         m_stack->setCurrentWidget(m_home);

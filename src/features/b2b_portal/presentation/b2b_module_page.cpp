@@ -63,7 +63,8 @@ void B2BModulePage::showFailure(const std::exception_ptr& error)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new PortalAppBar(QStringLiteral("Espace fournisseurs"), {}, page));
-    auto* view = new ErrorView(kFailure + QLatin1Char('\n') + bootstrapFailureText(error), [this] { startBootstrap(); }, page);
+    auto* view = new ErrorView(
+        kFailure + QLatin1Char('\n') + bootstrapFailureText(error), [this] { startBootstrap(); }, page);
     m_error = view;
     column->addWidget(view, 1);
     m_failurePage = page;

@@ -26,7 +26,8 @@ namespace {
 QIcon destinationIcon(const QString& name)
 {
     QIcon icon;
-    icon.addPixmap(MaterialIcons::icon(name, PortalColors::onSurfaceVariant).pixmap(24, 24), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(
+        MaterialIcons::icon(name, PortalColors::onSurfaceVariant).pixmap(24, 24), QIcon::Normal, QIcon::Off);
     icon.addPixmap(MaterialIcons::icon(name, PortalColors::primary).pixmap(24, 24), QIcon::Normal, QIcon::On);
     return icon;
 }
@@ -53,9 +54,10 @@ HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QStr
     m_cart->setCursor(Qt::PointingHandCursor);
     // The cart's line count; the cart comes with its screen, empty until then.
     m_badge->setObjectName(QStringLiteral("portalCartBadge"));
-    m_badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
-                                          "padding: 0 4px; min-width: 8px;")
-                               .arg(PortalColors::error.name()));
+    m_badge->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
+                       "padding: 0 4px; min-width: 8px;")
+            .arg(PortalColors::error.name()));
     m_badge->move(24, 4);
     m_badge->hide();
     connect(m_cart, &QToolButton::clicked, this, [push] { push(QStringLiteral("/cart")); });
@@ -106,8 +108,8 @@ QWidget* HomeShell::supplierTab(const QString& name)
     column->addWidget(new SupplierSelector(m_container, tab));
     column->addWidget(new RequireSupplier(m_container,
                           [name](const Membership& supplier) -> QWidget* {
-                              return new EmptyView(name + QStringLiteral(" — ") + supplier.supplierName,
-                                  AppIcon::store);
+                              return new EmptyView(
+                                  name + QStringLiteral(" — ") + supplier.supplierName, AppIcon::store);
                           }),
         1);
     return tab;
@@ -135,7 +137,8 @@ QWidget* HomeShell::accountTab()
     signOut->setCursor(Qt::PointingHandCursor);
     connect(signOut, &QPushButton::clicked, this, [this, signOut] {
         signOut->setEnabled(false);
-        startTask(this, m_container.notifier(authControllerProvider)->logout(), [signOut] { signOut->setEnabled(true); });
+        startTask(this, m_container.notifier(authControllerProvider)->logout(),
+            [signOut] { signOut->setEnabled(true); });
     });
     column->addWidget(signOut, 0, Qt::AlignLeft);
     column->addStretch(1);

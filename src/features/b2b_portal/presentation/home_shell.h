@@ -27,7 +27,8 @@ public:
         QStringLiteral("Commandes"), QStringLiteral("Compte") };
 
     // push opens a location above the shell.
-    HomeShell(ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent = nullptr);
+    HomeShell(
+        ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent = nullptr);
 
     int currentTab() const;
     void setCurrentTab(int index);

@@ -22,7 +22,8 @@ void applyPortalTheme(QWidget* root)
     root->setAutoFillBackground(true);
 
     const QString scope = QLatin1Char('#') + root->objectName();
-    const QString sheet = QStringLiteral(R"(
+    const QString sheet
+        = QStringLiteral(R"(
 %1 { background: %2; }
 %1 QWidget#portalAppBar { background: %3; border-bottom: 1px solid %7; }
 %1 QLabel#portalAppBarTitle { color: %4; font-size: 18px; font-weight: 600; }
@@ -48,11 +49,11 @@ void applyPortalTheme(QWidget* root)
 %1 QToolButton#portalDestination:checked { font-weight: 700; color: %5; }
 %1 QToolButton#portalDestination:focus { border: 2px solid %5; }
 )")
-                              .arg(scope, PortalColors::background.name(), PortalColors::surface.name(),
-                                  PortalColors::onSurface.name(), PortalColors::primary.name(),
-                                  PortalColors::onPrimary.name(), PortalColors::outlineVariant.name(),
-                                  QStringLiteral("rgba(25,28,26,0.12)"), QStringLiteral("rgba(25,28,26,0.38)"))
-                              .arg(PortalColors::outline.name(), PortalColors::error.name());
+              .arg(scope, PortalColors::background.name(), PortalColors::surface.name(),
+                  PortalColors::onSurface.name(), PortalColors::primary.name(),
+                  PortalColors::onPrimary.name(), PortalColors::outlineVariant.name(),
+                  QStringLiteral("rgba(25,28,26,0.12)"), QStringLiteral("rgba(25,28,26,0.38)"))
+              .arg(PortalColors::outline.name(), PortalColors::error.name());
     root->setStyleSheet(sheet);
 }
 

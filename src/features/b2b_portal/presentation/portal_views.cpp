@@ -102,8 +102,8 @@ ErrorView::ErrorView(const QString& message, std::function<void()> retry, QWidge
     m_message->setObjectName(QStringLiteral("portalErrorMessage"));
     column->addWidget(m_message);
     column->addSpacing(16);
-    m_retry = new QPushButton(AppIcons::icon(AppIcon::refresh, PortalColors::primary),
-        QStringLiteral("Réessayer"), this);
+    m_retry = new QPushButton(
+        AppIcons::icon(AppIcon::refresh, PortalColors::primary), QStringLiteral("Réessayer"), this);
     m_retry->setObjectName(QStringLiteral("portalOutlinedButton"));
     m_retry->setCursor(Qt::PointingHandCursor);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
@@ -137,9 +137,10 @@ PortalStatusBadge::PortalStatusBadge(const QString& label, const QColor& color, 
     fill.setAlphaF(0.12);
     QColor border = color;
     border.setAlphaF(0.40);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px; "
-                                 "padding: 4px 10px; font-size: 12pt; font-weight: 600; }")
-                      .arg(color.name(), fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px; "
+                       "padding: 4px 10px; font-size: 12pt; font-weight: 600; }")
+            .arg(color.name(), fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 

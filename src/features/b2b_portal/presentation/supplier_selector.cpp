@@ -24,7 +24,8 @@ SupplierSelector::SupplierSelector(ProviderContainer& container, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_session = container.listen(b2bSessionProvider, [this](const B2BSession&) { rebuild(); });
-    m_selected = container.listen(selectedSupplierProvider, [this](const std::optional<Membership>&) { rebuild(); });
+    m_selected
+        = container.listen(selectedSupplierProvider, [this](const std::optional<Membership>&) { rebuild(); });
     rebuild();
 }
 
@@ -43,12 +44,15 @@ void SupplierSelector::rebuild()
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
     if (active.size() == 1) {
-        row->addWidget(portalMaterialIcon(QStringLiteral("store_mall_directory"), 18, PortalColors::onSurfaceVariant, m_content));
+        row->addWidget(portalMaterialIcon(
+            QStringLiteral("store_mall_directory"), 18, PortalColors::onSurfaceVariant, m_content));
         auto* name = new QLabel(active.first().supplierName, m_content);
         name->setObjectName(QStringLiteral("portalSupplierName"));
         name->setStyleSheet(QStringLiteral("font-weight: 600;"));
         row->addWidget(name, 1);
     } else {
+        row->addWidget(portalMaterialIcon(
+            QStringLiteral("store_mall_directory"), 18, PortalColors::onSurfaceVariant, m_content));
         auto* label = new QLabel(QStringLiteral("Fournisseur"), m_content);
         label->setObjectName(QStringLiteral("portalMuted"));
         row->addWidget(label);
@@ -57,9 +61,10 @@ void SupplierSelector::rebuild()
         m_choice->setAccessibleName(QStringLiteral("Fournisseur"));
         m_choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_choice->setMinimumContentsLength(12);
-        const QIcon store = MaterialIcons::icon(QStringLiteral("store_mall_directory"), PortalColors::onSurfaceVariant);
+        // Its label is drawn in the application's direction unless told: the portal reads left to right.
+        m_choice->setLayoutDirection(Qt::LeftToRight);
         for (const Membership& membership : active) {
-            m_choice->addItem(store, membership.supplierName, membership.supplierTenantId);
+            m_choice->addItem(membership.supplierName, membership.supplierTenantId);
             m_choice->setItemData(m_choice->count() - 1, membership.supplierName, Qt::ToolTipRole);
             if (selected && selected->supplierTenantId == membership.supplierTenantId)
                 m_choice->setCurrentIndex(m_choice->count() - 1);
@@ -68,11 +73,13 @@ void SupplierSelector::rebuild()
         connect(m_choice, &QComboBox::activated, this, [this](int index) {
             const QString tenant = m_choice->itemData(index).toString();
             // The choice replaces this widget's content: leave the signal first.
-            QMetaObject::invokeMethod(this, [this, tenant] {
-                m_container.notifier(selectedSupplierProvider)->select(tenant);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, tenant] { m_container.notifier(selectedSupplierProvider)->select(tenant); },
+                Qt::QueuedConnection);
         });
+        m_choice->setMaximumWidth(480);
         row->addWidget(m_choice, 1);
+        row->addStretch(0);
     }
     layout()->addWidget(m_content);
 }
@@ -85,7 +92,8 @@ RequireSupplier::RequireSupplier(ProviderContainer& container, Builder build, QW
 {
     setObjectName(QStringLiteral("portalRequireSupplier"));
     m_selected = container.listen(selectedSupplierProvider, [this](const std::optional<Membership>&) {
-        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { update(); }, Qt::QueuedConnection);
     });
     update();
 }
@@ -116,7 +124,8 @@ void RequireSupplier::update()
     m_builtFor.reset();
     if (!m_me.isActive()) {
         m_me = m_container.listen(meProvider, [this](const AsyncValue<QList<Membership>>&) {
-            QMetaObject::invokeMethod(this, [this] { showState(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { showState(); }, Qt::QueuedConnection);
         });
     }
     showState();
@@ -147,17 +156,20 @@ void RequireSupplier::showState()
     auto* outer = new QVBoxLayout(view);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addStretch(1);
-    outer->addWidget(portalMaterialIcon(QStringLiteral("store_mall_directory"), 40, PortalColors::outline, view));
+    outer->addWidget(
+        portalMaterialIcon(QStringLiteral("store_mall_directory"), 40, PortalColors::outline, view));
     outer->addSpacing(12);
-    auto* text = new QLabel(QStringLiteral("Aucun fournisseur actif rattaché à votre compte.\nDemandez un "
-                                           "rattachement (onglet Compte) puis faites-le valider par le fournisseur."),
+    auto* text = new QLabel(
+        QStringLiteral("Aucun fournisseur actif rattaché à votre compte.\nDemandez un "
+                       "rattachement (onglet Compte) puis faites-le valider par le fournisseur."),
         view);
     text->setObjectName(QStringLiteral("portalNoSupplierText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     outer->addWidget(text);
     outer->addSpacing(16);
-    auto* refresh = new QPushButton(AppIcons::icon(AppIcon::refresh, PortalColors::primary), QStringLiteral("Rafraîchir"), view);
+    auto* refresh = new QPushButton(
+        AppIcons::icon(AppIcon::refresh, PortalColors::primary), QStringLiteral("Rafraîchir"), view);
     refresh->setObjectName(QStringLiteral("portalOutlinedButton"));
     refresh->setCursor(Qt::PointingHandCursor);
     connect(refresh, &QPushButton::clicked, this, reload);
