@@ -12,6 +12,7 @@
 #include "features/home/presentation/public/home_feature.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
+#include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/printing/presentation/public/printing_feature.h"
@@ -29,10 +30,6 @@ void registerPendingPages(FeatureContext& context)
 {
     context.addRoute(QStringLiteral("finance"),
         [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true); });
-    // The documents behind a stock movement: a receipt order (or a new one), a sale's ticket.
-    context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Bon d'entrée"), true);
-    });
     // The manufacturing orders a quotation's preparation made: one order, or a quotation's orders.
     context.addRoute(QString::fromLatin1(kManufacturingOrderDetailRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Ordre de fabrication"), true);
@@ -62,6 +59,7 @@ void registerFeatures(FeatureContext& context)
     registerQuotationFeature(context);
     registerPurchaseFeature(context);
     registerB2BPortalFeature(context);
+    registerPayrollFeature(context);
 }
 
 } // namespace zantiro

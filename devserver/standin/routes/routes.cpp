@@ -34,6 +34,7 @@ void registerAllRoutes(StandinServer& server)
     registerWarehouseRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
+    registerPayrollRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
 }

@@ -25,6 +25,7 @@ void registerDebtRoutes(StandinServer& server);
 void registerDocumentPdfRoutes(StandinServer& server);
 void registerFaultRoutes(StandinServer& server);
 void registerNotificationRoutes(StandinServer& server);
+void registerPayrollRoutes(StandinServer& server);
 void registerQuotationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
 void registerReceiptOrderRoutes(StandinServer& server);

@@ -1,9 +1,12 @@
 #include "core/util/json_read.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace zantiro {
 
@@ -170,19 +173,79 @@ qint64 reqIntegerPart(const QJsonObject& obj, const QString& key)
     return required<qint64>(obj, key, optIntegerPart);
 }
 
+namespace {
+
+// The decimal text of a record: a sign, digits with an optional fraction and exponent, or the
+// words "NaN" and "Infinity"; blanks around are ignored. Nothing when it does not read.
+std::optional<double> decimalText(QString text)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^[+-]?(?:(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|NaN|Infinity)$)"));
+    text = text.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    if (text.endsWith(QLatin1String("NaN")))
+        return std::numeric_limits<double>::quiet_NaN();
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (text.endsWith(QLatin1String("Infinity")))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    // Past the range of a double.
+    if (!ok)
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return d;
+}
+
+} // namespace
+
 std::optional<double> lenientNumber(const QJsonValue& value)
 {
     if (value.isDouble())
         return value.toDouble();
     if (!value.isString())
         return std::nullopt;
-    QString text = value.toString().trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    const std::optional<double> d = decimalText(value.toString());
+    if (!d || !std::isfinite(*d))
         return std::nullopt;
     return d;
+}
+
+double toDouble(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    // Booleans, arrays and objects have no decimal text form: 0, as an unreadable text.
+    return lenientNumber(value).value_or(0.0);
+}
+
+std::optional<double> toDoubleOrNull(const QJsonValue& value)
+{
+    if (value.isNull() || value.isUndefined())
+        return std::nullopt;
+    return toDouble(value);
+}
+
+std::optional<QString> dateOnly(const QDate& date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    const int year = date.year();
+    QString text = QString::number(std::abs(year)).rightJustified(4, QLatin1Char('0'));
+    if (year < 0)
+        text.prepend(QLatin1Char('-'));
+    return text
+        + QStringLiteral("-%1-%2")
+              .arg(date.month(), 2, 10, QLatin1Char('0'))
+              .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> dateOnly(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return std::nullopt;
+    return dateOnly(dateTime.date());
 }
 
 std::optional<qint64> lenientInt(const QJsonValue& value)

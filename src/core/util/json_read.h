@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -58,7 +60,21 @@ template <std::integral Int> Int narrowed(qint64 value, const QString& key)
 }
 
 // Lenient readers: a number or a numeric text (decimal comma accepted); nothing otherwise.
+// A text reads as toDouble reads it.
 std::optional<double> lenientNumber(const QJsonValue& value);
+
+// The lenient decimal of the record readers (amounts, rates): null or absent gives 0, a number its
+// value, any other value its text form with every "," read as "." (blanks around ignored, a sign,
+// an exponent; "NaN" and "Infinity" spelt so are numbers). What does not read, and what is not
+// finite, gives 0: an amount is never NaN or infinite.
+double toDouble(const QJsonValue& value);
+// Nothing for null or absent, else toDouble (so an unreadable text gives 0, not nothing).
+std::optional<double> toDoubleOrNull(const QJsonValue& value);
+
+// A date as "yyyy-MM-dd" from its own calendar fields (no zone conversion), the year padded to
+// four digits; nothing for an invalid date.
+std::optional<QString> dateOnly(const QDate& date);
+std::optional<QString> dateOnly(const QDateTime& dateTime);
 // An integer, a number cut toward zero, or an integer text; nothing otherwise, and nothing
 // beyond the 64-bit range.
 std::optional<qint64> lenientInt(const QJsonValue& value);

@@ -1,7 +1,9 @@
 #include "core/util/json_read.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimeZone>
 #include <QVariant>
 
 using namespace zantiro;
@@ -34,6 +36,12 @@ private Q_SLOTS:
     void integerReaders();
     void narrowing_data();
     void narrowing();
+    void lenientDecimal_data();
+    void lenientDecimal();
+    void lenientDecimalOrNothing_data();
+    void lenientDecimalOrNothing();
+    void dateOnly_data();
+    void dateOnly();
 };
 
 void TestJsonRead::integerReaders_data()
@@ -102,6 +110,87 @@ void TestJsonRead::narrowing()
         QCOMPARE(json::narrowed<int>(value, QStringLiteral("status")), int(value));
     else
         QVERIFY_THROWS_EXCEPTION(JsonTypeError, json::narrowed<int>(value, QStringLiteral("status")));
+}
+
+// The record readers' decimals: what the server writes with a comma or as a text reads, anything
+// else is 0, never a NaN or an infinity that would poison a total.
+void TestJsonRead::lenientDecimal_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0;
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 0.0;
+    QTest::newRow("number 12") << QJsonValue(12) << 12.0;
+    QTest::newRow("number 7.9") << QJsonValue(7.9) << 7.9;
+    QTest::newRow("comma") << QJsonValue(QStringLiteral("12,5")) << 12.5;
+    QTest::newRow("blanks around") << QJsonValue(QStringLiteral(" 7.25 ")) << 7.25;
+    QTest::newRow("negative") << QJsonValue(QStringLiteral("-3,5")) << -3.5;
+    QTest::newRow("blank inside") << QJsonValue(QStringLiteral("1 234,5")) << 0.0;
+    QTest::newRow("two points") << QJsonValue(QStringLiteral("1.234,5")) << 0.0;
+    QTest::newRow("empty") << QJsonValue(QString()) << 0.0;
+    QTest::newRow("letters") << QJsonValue(QStringLiteral("abc")) << 0.0;
+    QTest::newRow("true") << QJsonValue(true) << 0.0;
+    QTest::newRow("array") << QJsonValue(QJsonArray { 1 }) << 0.0;
+    QTest::newRow("exponent") << QJsonValue(QStringLiteral("1e3")) << 1000.0;
+    QTest::newRow("NaN") << QJsonValue(QStringLiteral("NaN")) << 0.0;
+    QTest::newRow("Infinity") << QJsonValue(QStringLiteral("Infinity")) << 0.0;
+    QTest::newRow("-Infinity") << QJsonValue(QStringLiteral("-Infinity")) << 0.0;
+    QTest::newRow("inf") << QJsonValue(QStringLiteral("inf")) << 0.0;
+    QTest::newRow("past a double") << QJsonValue(QStringLiteral("1e999")) << 0.0;
+    QTest::newRow("hexadecimal") << QJsonValue(QStringLiteral("0x10")) << 0.0;
+}
+
+void TestJsonRead::lenientDecimal()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(double, expected);
+    QCOMPARE(json::toDouble(value), expected);
+    // The optional reader of the same text agrees, where the text reads.
+    if (value.isString() && expected != 0.0)
+        QCOMPARE(json::lenientNumber(value), std::optional<double>(expected));
+}
+
+void TestJsonRead::lenientDecimalOrNothing_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QVariant>("expected"); // invalid: nothing
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QVariant();
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QVariant();
+    QTest::newRow("letters") << QJsonValue(QStringLiteral("abc")) << QVariant(0.0);
+    QTest::newRow("zero") << QJsonValue(0) << QVariant(0.0);
+    QTest::newRow("comma") << QJsonValue(QStringLiteral("2,5")) << QVariant(2.5);
+}
+
+void TestJsonRead::lenientDecimalOrNothing()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(QVariant, expected);
+    const std::optional<double> read = json::toDoubleOrNull(value);
+    QCOMPARE(read.has_value(), expected.isValid());
+    if (read)
+        QCOMPARE(*read, expected.toDouble());
+}
+
+void TestJsonRead::dateOnly_data()
+{
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("late evening") << QDateTime(QDate(2026, 3, 5), QTime(23, 30))
+                                  << QStringLiteral("2026-03-05");
+    QTest::newRow("just after midnight")
+        << QDateTime(QDate(2026, 1, 9), QTime(0, 5)) << QStringLiteral("2026-01-09");
+    QTest::newRow("year 987") << QDateTime(QDate(987, 12, 31), QTime(12, 0)) << QStringLiteral("0987-12-31");
+    QTest::newRow("utc date") << QDateTime(QDate(2026, 3, 5), QTime(23, 30), QTimeZone::utc())
+                              << QStringLiteral("2026-03-05");
+}
+
+void TestJsonRead::dateOnly()
+{
+    QFETCH(QDateTime, value);
+    QFETCH(QString, expected);
+    QCOMPARE(json::dateOnly(value), std::optional<QString>(expected));
+    QCOMPARE(json::dateOnly(value.date()), std::optional<QString>(expected));
+    QCOMPARE(json::dateOnly(QDateTime()), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestJsonRead)

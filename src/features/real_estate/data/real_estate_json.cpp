@@ -71,9 +71,7 @@ double decimal(const QJsonObject& obj, const QString& key) { return optionalDeci
 
 std::optional<double> optionalDecimal(const QJsonObject& obj, const QString& key)
 {
-    if (json::isAbsent(obj, key))
-        return std::nullopt;
-    return json::lenientNumber(obj.value(key)).value_or(0);
+    return json::toDoubleOrNull(obj.value(key));
 }
 
 std::optional<double> optionalDecimalIfReadable(const QJsonObject& obj, const QString& key)

@@ -82,8 +82,7 @@ FournisseurModel FournisseurModel::fromJson(const QJsonObject& json)
         "withholdingTaxLabel", &json::optText);
     m.withholdingTaxCode = strict(
         withholdingValue(json, nested, "withholdingTaxCode", "code"), "withholdingTaxCode", &json::optText);
-    m.withholdingTaxRate
-        = json::lenientNumber(withholdingValue(json, nested, "withholdingTaxRate", "rate")).value_or(0.0);
+    m.withholdingTaxRate = json::toDouble(withholdingValue(json, nested, "withholdingTaxRate", "rate"));
     return m;
 }
 

@@ -18,10 +18,7 @@ namespace {
 QString key(const char* name) { return QString::fromLatin1(name); }
 
 // Absent, null and unreadable values give 0.
-double decimal(const QJsonObject& json, const char* name)
-{
-    return json::lenientNumber(json.value(key(name))).value_or(0.0);
-}
+double decimal(const QJsonObject& json, const char* name) { return json::toDouble(json.value(key(name))); }
 
 std::optional<QString> textOf(const QJsonObject& json, const char* name)
 {

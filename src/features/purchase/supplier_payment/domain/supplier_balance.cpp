@@ -8,7 +8,7 @@ namespace {
 
 double amount(const QJsonObject& json, const char* key)
 {
-    return json::lenientNumber(json.value(QString::fromLatin1(key))).value_or(0.0);
+    return json::toDouble(json.value(QString::fromLatin1(key)));
 }
 
 } // namespace

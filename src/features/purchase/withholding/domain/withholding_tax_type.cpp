@@ -18,7 +18,7 @@ WithholdingTaxType WithholdingTaxType::fromJson(const QJsonObject& json)
     type.id = json::lenientInt(json.value(QStringLiteral("id"))).value_or(0);
     type.code = json::lenientText(json.value(QStringLiteral("code"))).value_or(QString());
     type.label = json::lenientText(json.value(QStringLiteral("label"))).value_or(QString());
-    type.rate = json::lenientNumber(json.value(QStringLiteral("rate"))).value_or(0.0);
+    type.rate = json::toDouble(json.value(QStringLiteral("rate")));
     const QJsonValue active = json.value(QStringLiteral("active"));
     type.active = active.isBool() ? active.toBool() : true;
     return type;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace zantiro::standin {
+
+// The payroll of each company: employees, their contracts and advances, and the runs the server
+// computed. The demo company starts with its demo staff; other companies start empty.
+class PayrollBook {
+public:
+    QList<QJsonObject> employees(const QString& tenant);
+    std::optional<QJsonObject> employee(const QString& tenant, qint64 id);
+    QJsonObject createEmployee(const QString& tenant, QJsonObject record);
+    std::optional<QJsonObject> updateEmployee(const QString& tenant, qint64 id, QJsonObject record);
+    bool removeEmployee(const QString& tenant, qint64 id);
+
+    QList<QJsonObject> contractsOf(const QString& tenant, qint64 employeeId);
+    QList<QJsonObject> advancesOf(const QString& tenant, qint64 employeeId);
+    QJsonObject addAdvance(const QString& tenant, qint64 employeeId, double amount, const QJsonValue& reason);
+
+    QList<QJsonObject> runs(const QString& tenant);
+    std::optional<QJsonObject> markPaid(const QString& tenant, qint64 runId, const QJsonValue& reference);
+    // count, totalGross, totalDeduction, totalNet over every run.
+    QJsonObject summary(const QString& tenant);
+
+private:
+    struct Payroll {
+        QList<QJsonObject> employees;
+        QList<QJsonObject> contracts;
+        QList<QJsonObject> advances;
+        QList<QJsonObject> runs;
+        qint64 nextId = 1000;
+    };
+    Payroll& of(const QString& tenant);
+
+    QHash<QString, Payroll> m_payrolls;
+};
+
+} // namespace zantiro::standin

@@ -1,0 +1,55 @@
+#include "features/payroll/data/datasources/contract_remote_datasource.h"
+
+#include "core/network/dio_client.h"
+#include "core/platform/clock.h"
+#include "core/util/json_read.h"
+#include "features/payroll/data/models/contract_model.h"
+#include "features/payroll/data/models/json_write.h"
+#include "features/payroll/data/payroll_endpoints.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace zantiro {
+
+ContractRemoteDatasource::ContractRemoteDatasource(DioClient& client, const Clock& clock)
+    : m_client(client)
+    , m_clock(clock)
+{
+}
+
+QCoro::Task<QList<Contract>> ContractRemoteDatasource::findByEmployee(qint64 employeeId)
+{
+    QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(
+        PayrollEndpoints::contractsUrl() + QStringLiteral("/by-employee/") + QString::number(employeeId));
+    const QJsonArray answer = co_await pending;
+    const QDateTime now = m_clock.now();
+    QList<Contract> contracts;
+    for (const QJsonValue& value : answer) {
+        if (!value.isObject())
+            throw JsonTypeError(QStringLiteral("contracts: expected objects"));
+        contracts.append(ContractModel::fromJson(value.toObject(), now));
+    }
+    co_return contracts;
+}
+
+QCoro::Task<Contract> ContractRemoteDatasource::create(qint64 employeeId, QString contractType,
+    QDateTime startDate, double baseSalary, std::optional<double> dailyRate)
+{
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(PayrollEndpoints::contractsUrl(),
+        RequestData(ContractModel::toCreateJson(employeeId, contractType, startDate, baseSalary, dailyRate)));
+    const QJsonObject answer = co_await pending;
+    co_return ContractModel::fromJson(answer, m_clock.now());
+}
+
+QCoro::Task<Contract> ContractRemoteDatasource::terminate(qint64 contractId, QDateTime endDate)
+{
+    const QJsonObject body { { QStringLiteral("endDate"), payroll::dateOrNull(endDate) } };
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(PayrollEndpoints::contractsUrl()
+            + QLatin1Char('/') + QString::number(contractId) + QStringLiteral("/terminate"),
+        RequestData(body));
+    const QJsonObject answer = co_await pending;
+    co_return ContractModel::fromJson(answer, m_clock.now());
+}
+
+} // namespace zantiro

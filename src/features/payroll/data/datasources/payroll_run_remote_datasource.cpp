@@ -1,0 +1,89 @@
+#include "features/payroll/data/datasources/payroll_run_remote_datasource.h"
+
+#include "core/network/api_error.h"
+#include "core/network/dio_client.h"
+#include "core/network/pdf_answer.h"
+#include "core/platform/clock.h"
+#include "core/util/json_read.h"
+#include "features/payroll/data/payroll_endpoints.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace zantiro {
+
+PayrollRunRemoteDatasource::PayrollRunRemoteDatasource(DioClient& client, const Clock& clock)
+    : m_client(client)
+    , m_clock(clock)
+{
+}
+
+QString PayrollRunRemoteDatasource::runUrl(qint64 runId) const
+{
+    return PayrollEndpoints::payrollRunsUrl() + QLatin1Char('/') + QString::number(runId);
+}
+
+QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::runsAt(QString path)
+{
+    QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(std::move(path));
+    const QJsonArray answer = co_await pending;
+    const QDateTime now = m_clock.now();
+    QList<PayrollRun> runs;
+    runs.reserve(answer.size());
+    for (const QJsonValue& value : answer) {
+        if (!value.isObject())
+            throw JsonTypeError(QStringLiteral("payroll runs: expected objects"));
+        runs.append(PayrollRunModel::fromJson(value.toObject(), now));
+    }
+    co_return runs;
+}
+
+QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findAll()
+{
+    return runsAt(PayrollEndpoints::payrollRunsUrl());
+}
+
+QCoro::Task<QList<PayrollRun>> PayrollRunRemoteDatasource::findByEmployee(qint64 employeeId)
+{
+    return runsAt(
+        PayrollEndpoints::payrollRunsUrl() + QStringLiteral("/by-employee/") + QString::number(employeeId));
+}
+
+QCoro::Task<PayrollRun> PayrollRunRemoteDatasource::generate(PayrollRunGeneration generation)
+{
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(PayrollEndpoints::payrollRunsUrl() + QStringLiteral("/generate"),
+            RequestData(PayrollRunModel::toGenerateJson(generation)));
+    const QJsonObject answer = co_await pending;
+    co_return PayrollRunModel::fromJson(answer, m_clock.now());
+}
+
+QCoro::Task<PayrollRun> PayrollRunRemoteDatasource::markPaid(qint64 runId)
+{
+    const QJsonObject body { { QStringLiteral("paymentReference"), QJsonValue(QJsonValue::Null) } };
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(runUrl(runId) + QStringLiteral("/pay"), RequestData(body));
+    const QJsonObject answer = co_await pending;
+    co_return PayrollRunModel::fromJson(answer, m_clock.now());
+}
+
+QCoro::Task<QByteArray> PayrollRunRemoteDatasource::fetchPayslipPdfBytes(qint64 runId)
+{
+    QCoro::Task<QByteArray> pending = fetchPdfBytes(m_client, runUrl(runId) + QStringLiteral("/payslip.pdf"));
+    QByteArray bytes = co_await pending;
+    // Never saved, printed or shown: a JSON answer, an error page.
+    if (!isPdf(bytes))
+        throw ApiError(std::nullopt, std::nullopt, 200, QStringLiteral("Réponse PDF invalide"),
+            QStringLiteral("NOT_A_PDF"), std::nullopt);
+    co_return bytes;
+}
+
+QCoro::Task<PayrollRunSummary> PayrollRunRemoteDatasource::summary()
+{
+    QCoro::Task<QJsonObject> pending
+        = m_client.getJson<QJsonObject>(PayrollEndpoints::payrollRunsUrl() + QStringLiteral("/summary"));
+    const QJsonObject answer = co_await pending;
+    co_return PayrollRunSummaryModel::fromJson(answer);
+}
+
+} // namespace zantiro
