@@ -4,6 +4,7 @@
 #include "core/navigation/feature_context.h"
 #include "features/articles/presentation/public/articles_feature.h"
 #include "features/auth/presentation/public/auth_feature.h"
+#include "features/b2b_portal/presentation/public/b2b_portal_feature.h"
 #include "features/clients/presentation/public/clients_feature.h"
 #include "features/dashboard/presentation/public/dashboard_feature.h"
 #include "features/debts/presentation/public/debts_feature.h"
@@ -58,6 +59,7 @@ void registerFeatures(FeatureContext& context)
     registerSellingFeature(context);
     registerQuotationFeature(context);
     registerPurchaseFeature(context);
+    registerB2BPortalFeature(context);
     registerPayrollFeature(context);
     registerStockFeature(context);
 }

@@ -1,5 +1,7 @@
 #include "standin/books/b2b_portal_book.h"
 
+#include "standin/demo_data.h"
+
 #include <QJsonArray>
 #include <QUuid>
 
@@ -56,6 +58,32 @@ void B2BPortalBook::seedDemo(const QString& demoPassword)
             QStringLiteral("PENDING") },
     };
     m_accounts.append(demo);
+}
+
+std::optional<B2BAccountRecord> B2BPortalBook::accountForCompany(const QString& tenant) const
+{
+    if (tenant != demo::companyCode)
+        return std::nullopt;
+    return findAccount(QString::fromLatin1(kDemoEmail));
+}
+
+bool B2BPortalBook::setLinkStatus(
+    const QString& login, const QString& supplierTenantId, const QString& status)
+{
+    const std::optional<B2BAccountRecord> found = findAccount(login);
+    if (!found)
+        return false;
+    for (B2BAccountRecord& account : m_accounts) {
+        if (account.accountId != found->accountId)
+            continue;
+        for (B2BMembershipRecord& membership : account.memberships) {
+            if (membership.supplierTenantId == supplierTenantId) {
+                membership.linkStatus = status;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::optional<B2BAccountRecord> B2BPortalBook::findAccount(const QString& login) const

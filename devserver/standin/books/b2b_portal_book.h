@@ -43,6 +43,12 @@ public:
     // The demo customer with two active suppliers and a pending one; once per run.
     void seedDemo(const QString& demoPassword);
 
+    // The portal account a company of the main server works as a customer with: the demo
+    // company's is the demo customer.
+    std::optional<B2BAccountRecord> accountForCompany(const QString& tenant) const;
+    // A link's status changed by its supplier; false when the account has no such link.
+    bool setLinkStatus(const QString& login, const QString& supplierTenantId, const QString& status);
+
     // By e-mail or telephone number.
     std::optional<B2BAccountRecord> findAccount(const QString& login) const;
     // False when the e-mail is taken.

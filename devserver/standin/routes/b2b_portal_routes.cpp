@@ -60,6 +60,24 @@ Answer signIn(B2BPortalBook& book, const HttpRequest& request)
         });
 }
 
+// The main session's bearer (checked by the server) for a portal session of the company's account.
+Answer exchange(B2BPortalBook& book, const HttpRequest& request)
+{
+    const std::optional<B2BAccountRecord> account = book.accountForCompany(request.session->tenant);
+    if (!account)
+        return failure(request, 403, QStringLiteral("NO_B2B_ACCOUNT"),
+            QStringLiteral("Aucun compte du portail n'est rattaché à cette société."));
+    const B2BPortalBook::Tokens tokens = book.issueTokens(account->accountId);
+    return Answer::json(200,
+        QJsonObject {
+            { QStringLiteral("accessToken"), tokens.accessToken },
+            { QStringLiteral("refreshToken"), tokens.refreshToken },
+            { QStringLiteral("expiresIn"), B2BPortalBook::kAccessTokenSeconds },
+            { QStringLiteral("account"), account->toJson() },
+            { QStringLiteral("memberships"), membershipsJson(*account) },
+        });
+}
+
 Answer renew(B2BPortalBook& book, const HttpRequest& request)
 {
     const std::optional<B2BPortalBook::Tokens> tokens
@@ -116,8 +134,9 @@ Answer me(B2BPortalBook& book, const HttpRequest& request)
 } // namespace
 
 // The supplier portal's own sign-in and tokens, apart from the main sessions; the portal's other
-// routes come with its screens. POST "/dev/b2b/expire-access-tokens" ends every portal access
-// token, so the next request meets a 401 and renews its token.
+// routes come with its screens. The exchange takes the main session's bearer instead. POST
+// "/dev/b2b/expire-access-tokens" ends every portal access token, so the next request meets a 401 and renews
+// its token.
 void registerB2BPortalRoutes(StandinServer& server)
 {
     B2BPortalBook& book = server.book<B2BPortalBook>();
@@ -129,6 +148,10 @@ void registerB2BPortalRoutes(StandinServer& server)
     server.route(
         "POST", kPrefix + QStringLiteral("/auth/refresh"),
         [&book](const HttpRequest& request) { return renew(book, request); }, open);
+    server.route(
+        "POST", kPrefix + QStringLiteral("/auth/exchange"),
+        [&book](const HttpRequest& request) { return exchange(book, request); },
+        StandinServer::Access::SignedIn);
     server.route(
         "POST", kPrefix + QStringLiteral("/auth/logout"),
         [&book](const HttpRequest& request) { return signOut(book, request); }, open);

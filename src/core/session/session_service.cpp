@@ -36,10 +36,13 @@ QCoro::Task<> SessionService::clear()
     // Every key is tried even when one fails, so as little as possible of the session stays; the
     // first failure then reaches the caller.
     std::exception_ptr failure;
-    try {
-        co_await m_secureStore.remove(kAccessToken);
-    } catch (const std::exception&) {
-        failure = std::current_exception();
+    for (const QString& key : QStringList { kAccessToken } + userSecretKeys()) {
+        try {
+            co_await m_secureStore.remove(key);
+        } catch (const std::exception&) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
     for (const QString& key :
         { kAccessToken, kTokenType, kCompanyId, kCompanyName, kUsername, kSectorType, kRoles, kUser }) {
@@ -53,6 +56,24 @@ QCoro::Task<> SessionService::clear()
     if (failure)
         std::rethrow_exception(failure);
 }
+
+namespace {
+
+QStringList& registeredSecretKeys()
+{
+    static QStringList keys;
+    return keys;
+}
+
+} // namespace
+
+void SessionService::addUserSecretKey(const QString& key)
+{
+    if (!registeredSecretKeys().contains(key))
+        registeredSecretKeys().append(key);
+}
+
+QStringList SessionService::userSecretKeys() { return registeredSecretKeys(); }
 
 void SessionService::clearTenant() { m_preferences.remove(kTenantId); }
 

@@ -48,6 +48,12 @@ public:
     QCoro::Task<> clear();
     void clearTenant();
 
+    // A key of the protected store that belongs to the signed-in user besides the access token (a
+    // feature's own tokens): clear() removes it too, so the next user never finds it. Registered
+    // once at start-up; adding a key twice keeps one.
+    static void addUserSecretKey(const QString& key);
+    static QStringList userSecretKeys();
+
 private:
     Preferences& m_preferences;
     SecureStore& m_secureStore;

@@ -1,11 +1,12 @@
 #include "features/b2b_portal/public/providers.h"
 
-#include "core/async/fire_and_forget.h"
 #include "core/network/http_pipeline.h"
 #include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
 #include "features/b2b_portal/data/auth_repository.h"
 #include "features/b2b_portal/data/catalog_repository.h"
 #include "features/b2b_portal/data/dashboard_repository.h"
+#include "features/b2b_portal/data/erp_exchange_token_provider.h"
 #include "features/b2b_portal/data/invoice_repository.h"
 #include "features/b2b_portal/data/order_repository.h"
 #include "features/b2b_portal/data/storage_token_provider.h"
@@ -13,8 +14,44 @@
 #include "features/b2b_portal/data/token_storage.h"
 #include "features/b2b_portal/public/b2b_host_hooks.h"
 #include "features/b2b_portal/public/b2b_portal_client.h"
+#include "features/b2b_portal/public/b2b_session.h"
+#include "features/b2b_portal/session/portal_router.h"
 
 namespace zantiro::b2b {
+
+const StateNotifierProvider<B2BSessionController> b2bSessionProvider(
+    userScoped, [](Ref&) { return std::make_unique<B2BSessionController>(); });
+
+const StateNotifierProvider<SelectedSupplier> selectedSupplierProvider(
+    userScoped, [](Ref& ref) { return std::make_unique<SelectedSupplier>(ref.watch(b2bSessionProvider)); });
+
+const StateNotifierProvider<AuthController> authControllerProvider(
+    userScoped, [](Ref& ref) { return std::make_unique<AuthController>(ref.container()); });
+
+const FutureProvider<QList<Membership>> meProvider(
+    autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<QList<Membership>> {
+        const std::shared_ptr<AuthRepository> repository = ref.watch(authRepositoryProvider);
+        B2BSessionController* session = ref.notifier(b2bSessionProvider);
+        Me me = co_await repository->me();
+        session->setAuthenticated(me.account, me.memberships);
+        co_return me.memberships;
+    });
+
+const Provider<std::shared_ptr<PortalRouter>> routerProvider(userScoped, [](Ref& ref) {
+    ProviderContainer& container = ref.container();
+    auto router
+        = std::make_shared<PortalRouter>([&container] { return container.read(b2bSessionProvider).status; });
+    const std::weak_ptr<PortalRouter> weak = router;
+    // Only a change of status moves the portal: a second exchange or a reload of the account
+    // leaves the user where they are.
+    ref.listen(b2bSessionProvider, [weak](const B2BSession& previous, const B2BSession& next) {
+        if (previous.status == next.status)
+            return;
+        if (const std::shared_ptr<PortalRouter> router = weak.lock())
+            router->refresh();
+    });
+    return router;
+});
 
 const Provider<QString> b2bBaseUrlProvider(
     [](Ref&) { return hostHooks().baseUrl.value_or(defaultPortalBaseUrl()); });
@@ -23,17 +60,28 @@ const Provider<std::shared_ptr<TokenStorage>> tokenStorageProvider(
     [](Ref& ref) { return std::make_shared<TokenStorage>(*ref.watch(secureStoreProvider)); });
 
 const Provider<std::shared_ptr<B2BTokenProvider>> b2bTokenProviderProvider(
-    [](Ref& ref) -> std::shared_ptr<B2BTokenProvider> {
-        if (hostHooks().tokenProvider)
-            return hostHooks().tokenProvider;
+    userScoped, [](Ref& ref) -> std::shared_ptr<B2BTokenProvider> {
+        if (const std::shared_ptr<B2BTokenProvider> host = hostHooks().tokenProvider) {
+            // The host's provider stays for the process; the portal token it holds is this user's.
+            if (auto exchange = std::dynamic_pointer_cast<ErpExchangeTokenProvider>(host))
+                ref.onDispose([exchange] { exchange->onSessionExpired(); });
+            return host;
+        }
         std::shared_ptr<TokenStorage> storage = ref.watch(tokenStorageProvider);
-        // Tokens that cannot be renewed are of no use to the next sign-in.
-        auto expired = [storage] { fireAndForget(storage->clear()); };
+        ProviderContainer& container = ref.container();
+        // Tokens that cannot be renewed: signed out, and the storage cleared for the next sign-in.
+        // The callback holds the storage the provider refers to.
+        auto expired
+            = [storage, &container] { container.notifier(authControllerProvider)->onSessionExpired(); };
         return std::make_shared<StorageTokenProvider>(expired, *storage, ref.watch(b2bBaseUrlProvider));
     });
 
-const Provider<std::shared_ptr<HttpPipeline>> b2bClientProvider([](Ref& ref) {
-    return buildPortalClient(ref.watch(b2bBaseUrlProvider), ref.watch(b2bTokenProviderProvider));
+const Provider<std::shared_ptr<HttpPipeline>> b2bClientProvider(userScoped, [](Ref& ref) {
+    std::shared_ptr<HttpPipeline> client
+        = buildPortalClient(ref.watch(b2bBaseUrlProvider), ref.watch(b2bTokenProviderProvider));
+    // What the user's session still had in flight (a retry included) ends with it.
+    ref.onDispose([client] { closePortalClient(*client); });
+    return client;
 });
 
 const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider(

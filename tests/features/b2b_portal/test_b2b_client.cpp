@@ -90,6 +90,8 @@ private slots:
     void refreshKeepsOrReplacesTokens_data();
     void refreshKeepsOrReplacesTokens();
     void aStalledRefreshDoesNotHoldTheQueue();
+    void aKeyStoreFailureIsNoNetworkError();
+    void closingTheClientCancelsARetryInFlight();
 };
 
 void TestB2BClient::convertsFailures_data()
@@ -475,6 +477,53 @@ void TestB2BClient::aStalledRefreshDoesNotHoldTheQueue()
     QVERIFY(error);
     QCOMPARE(error->status(), 401);
     QCOMPARE(f.sessionExpiredCalls, 1);
+    f.server.releaseHeld(standin::Answer::empty(204));
+}
+
+void TestB2BClient::aKeyStoreFailureIsNoNetworkError()
+{
+    B2BFixture f;
+    f.signInDemo();
+    f.secureStore.setFailing(true);
+    AuthRepository auth(f.client);
+    const std::optional<ApiException> error = portalErrorOf(auth.me());
+    QVERIFY(error);
+    QCOMPARE(error->error(), QStringLiteral("KEY_STORE_ERROR"));
+    QCOMPARE(error->message(), ApiException::keyStoreMessage());
+    QCOMPARE(f.requestCount(kMePath), 0);
+    QCOMPARE(f.sessionExpiredCalls, 0);
+}
+
+void TestB2BClient::closingTheClientCancelsARetryInFlight()
+{
+    B2BFixture f;
+    f.signInDemo();
+    // The first read meets a 401; its retry, after the refresh, is left unanswered.
+    f.server.faults().add(standin::Fault {
+        .method = "GET", .path = kMePath, .kind = standin::FaultKind::status, .status = 401 });
+    f.server.holdAnswers("GET", kMePath);
+    AuthRepository auth(f.client);
+    std::optional<ApiException> error;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        try {
+            co_await auth.me();
+        } catch (const ApiException& failure) {
+            error = failure;
+        }
+        done = true;
+    };
+    QCoro::Task<> reading = run();
+    QTRY_COMPARE(f.server.heldCount(), 1);
+    QCOMPARE(f.requestCount(kRefreshPath), 1);
+
+    closePortalClient(*f.client);
+    QTRY_VERIFY(done);
+    QVERIFY(error);
+    QCOMPARE(error->status(), 0);
+    // A client closed is no expired session: the user stays signed in, the tokens stored.
+    QCOMPARE(f.sessionExpiredCalls, 0);
+    QVERIFY(f.storedAccess());
     f.server.releaseHeld(standin::Answer::empty(204));
 }
 

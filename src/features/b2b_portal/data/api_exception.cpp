@@ -54,6 +54,8 @@ ApiException::ApiException(int status, QString error, QString message)
 ApiException ApiException::fromDio(const TransportError& error)
 {
     const std::optional<Response>& response = error.response();
+    if (!response && error.cause() && error.cause()->code() == QLatin1String("KEY_STORE_ERROR"))
+        return ApiException(0, QStringLiteral("KEY_STORE_ERROR"), keyStoreMessage());
     if (!response || response->statusCode <= 0) {
         const QString message = isTimeout(error.kind())
             ? QStringLiteral("Le serveur met trop de temps à répondre.")
@@ -70,6 +72,13 @@ ApiException ApiException::fromDio(const TransportError& error)
     acceptProblemExtras(*body);
     return ApiException(status ? json::narrowed<int>(*status, QStringLiteral("status")) : httpStatus,
         code.value_or(QStringLiteral("INTERNAL_ERROR")), message.value_or(defaultMessage(httpStatus)));
+}
+
+QString ApiException::keyStoreMessage()
+{
+    return QStringLiteral("Le coffre sécurisé de cet ordinateur est inaccessible : la session du portail ne "
+                          "peut pas être lue. Ouvrez une session de bureau avec un trousseau de clés, puis "
+                          "réessayez.");
 }
 
 QString ApiException::defaultMessage(int status)

@@ -34,4 +34,13 @@ std::shared_ptr<HttpPipeline> buildPortalClient(const std::optional<QString>& ba
     return client;
 }
 
+void closePortalClient(HttpPipeline& client)
+{
+    for (const std::shared_ptr<Interceptor>& interceptor : client.interceptors()) {
+        if (auto* auth = dynamic_cast<AuthInterceptor*>(interceptor.get()))
+            auth->close();
+    }
+    client.close();
+}
+
 } // namespace zantiro::b2b

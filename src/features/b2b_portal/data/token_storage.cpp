@@ -1,6 +1,7 @@
 #include "features/b2b_portal/data/token_storage.h"
 
 #include "core/platform/secure_store.h"
+#include "core/session/session_service.h"
 
 namespace zantiro::b2b {
 
@@ -8,6 +9,12 @@ namespace {
 const QString kAccess = QString::fromLatin1(TokenStorage::kAccessTokenKey);
 const QString kRefresh = QString::fromLatin1(TokenStorage::kRefreshTokenKey);
 } // namespace
+
+void TokenStorage::endWithUserSession()
+{
+    SessionService::addUserSecretKey(kAccess);
+    SessionService::addUserSecretKey(kRefresh);
+}
 
 QCoro::Task<> TokenStorage::save(QString accessToken, QString refreshToken)
 {

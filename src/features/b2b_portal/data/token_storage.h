@@ -18,6 +18,9 @@ public:
     static constexpr char kAccessTokenKey[] = "b2b_access_token";
     static constexpr char kRefreshTokenKey[] = "b2b_refresh_token";
 
+    // The portal's tokens are the signed-in user's: the main logout removes them with its own.
+    static void endWithUserSession();
+
     explicit TokenStorage(SecureStore& store)
         : m_store(store)
     {

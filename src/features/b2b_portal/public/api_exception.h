@@ -22,6 +22,8 @@ public:
     static ApiException fromDio(const TransportError& error);
     // The sentence shown for an HTTP status when the body gives none.
     static QString defaultMessage(int status);
+    // The key store holding the portal's tokens could not be read: not a network failure.
+    static QString keyStoreMessage();
 
     int status() const { return m_status; }
     const QString& error() const { return m_error; }

@@ -27,4 +27,8 @@ QString defaultPortalBaseUrl();
 std::shared_ptr<HttpPipeline> buildPortalClient(const std::optional<QString>& baseUrl,
     std::shared_ptr<B2BTokenProvider> tokenProvider, std::shared_ptr<Transport> transport = nullptr);
 
+// Closes a client made by buildPortalClient: its requests in flight end as cancelled, a refresh's
+// retry included, and none of them signs the user out.
+void closePortalClient(HttpPipeline& client);
+
 } // namespace zantiro::b2b

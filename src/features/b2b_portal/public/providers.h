@@ -2,6 +2,7 @@
 
 #include "core/state/providers.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -12,7 +13,12 @@ class HttpPipeline;
 
 namespace zantiro::b2b {
 
+class AuthController;
 class AuthRepository;
+class B2BSessionController;
+class PortalRouter;
+class SelectedSupplier;
+struct Membership;
 class B2BTokenProvider;
 class CatalogRepository;
 class DashboardRepository;
@@ -20,6 +26,16 @@ class InvoiceRepository;
 class OrderRepository;
 class SupplierRepository;
 class TokenStorage;
+
+// The portal's state ends with the main user's session (a logout ends the user scope); until
+// then it persists between visits of the portal page.
+extern const StateNotifierProvider<B2BSessionController> b2bSessionProvider;
+// Recomputed with every session: the first active link, until the user picks another.
+extern const StateNotifierProvider<SelectedSupplier> selectedSupplierProvider;
+extern const StateNotifierProvider<AuthController> authControllerProvider;
+// The account's links reloaded from the server; the session is refreshed with them.
+extern const FutureProvider<QList<Membership>> meProvider;
+extern const Provider<std::shared_ptr<PortalRouter>> routerProvider;
 
 // The host's base URL when it set one, else the portal's default. The hooks are read on first use.
 extern const Provider<QString> b2bBaseUrlProvider;

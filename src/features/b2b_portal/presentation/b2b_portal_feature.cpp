@@ -1,0 +1,17 @@
+#include "features/b2b_portal/presentation/public/b2b_portal_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/b2b_portal/data/token_storage.h"
+#include "features/b2b_portal/presentation/b2b_module_page.h"
+
+namespace zantiro {
+
+void registerB2BPortalFeature(FeatureContext& context)
+{
+    b2b::TokenStorage::endWithUserSession();
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("b2bSpace"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<b2b::B2BModulePage>(container); });
+}
+
+} // namespace zantiro

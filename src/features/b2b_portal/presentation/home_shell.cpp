@@ -1,0 +1,168 @@
+#include "features/b2b_portal/presentation/home_shell.h"
+
+#include "core/async/widget_task.h"
+#include "core/state/provider_container.h"
+#include "core/theme/material_icons.h"
+#include "features/b2b_portal/presentation/portal_theme.h"
+#include "features/b2b_portal/presentation/portal_views.h"
+#include "features/b2b_portal/presentation/supplier_selector.h"
+#include "features/b2b_portal/public/b2b_host_hooks.h"
+#include "features/b2b_portal/public/b2b_session.h"
+#include "features/b2b_portal/public/providers.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zantiro::b2b {
+
+namespace {
+
+// Outlined at rest, the same glyph in the primary colour when selected.
+QIcon destinationIcon(const QString& name)
+{
+    QIcon icon;
+    icon.addPixmap(
+        MaterialIcons::icon(name, PortalColors::onSurfaceVariant).pixmap(24, 24), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(MaterialIcons::icon(name, PortalColors::primary).pixmap(24, 24), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
+} // namespace
+
+HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_bar(new PortalAppBar(kTabs.first(), {}, this))
+    , m_cart(new QToolButton(this))
+    , m_badge(new QLabel(m_cart))
+    , m_tabs(new QStackedWidget(this))
+    , m_destinations(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("portalHomeShell"));
+    m_cart->setObjectName(QStringLiteral("portalCart"));
+    m_cart->setIcon(MaterialIcons::icon(QStringLiteral("shopping_cart"), PortalColors::onSurface));
+    m_cart->setIconSize(QSize(24, 24));
+    m_cart->setAutoRaise(true);
+    m_cart->setToolTip(QStringLiteral("Panier"));
+    m_cart->setAccessibleName(QStringLiteral("Panier"));
+    m_cart->setFixedSize(44, 44);
+    m_cart->setCursor(Qt::PointingHandCursor);
+    // The cart's line count; the cart comes with its screen, empty until then.
+    m_badge->setObjectName(QStringLiteral("portalCartBadge"));
+    m_badge->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
+                       "padding: 0 4px; min-width: 8px;")
+            .arg(PortalColors::error.name()));
+    m_badge->move(24, 4);
+    m_badge->hide();
+    connect(m_cart, &QToolButton::clicked, this, [push] { push(QStringLiteral("/cart")); });
+    m_bar->addAction(m_cart);
+
+    m_tabs->addWidget(supplierTab(kTabs[0]));
+    m_tabs->addWidget(supplierTab(kTabs[1]));
+    m_tabs->addWidget(new EmptyView(QStringLiteral("Vos commandes s'afficheront ici."), AppIcon::receipt));
+    m_tabs->addWidget(accountTab());
+
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("portalBottomBar"));
+    bottom->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(bottom);
+    row->setContentsMargins(8, 4, 8, 4);
+    const QStringList icons { QStringLiteral("dashboard"), QStringLiteral("inventory_2"),
+        QStringLiteral("receipt_long"), QStringLiteral("person_outline") };
+    for (int i = 0; i < kTabs.size(); ++i) {
+        auto* button = new QToolButton(bottom);
+        button->setObjectName(QStringLiteral("portalDestination"));
+        button->setText(kTabs[i]);
+        button->setIcon(destinationIcon(icons[i]));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_destinations->addButton(button, i);
+        row->addWidget(button);
+    }
+    m_destinations->button(0)->setChecked(true);
+    connect(m_destinations, &QButtonGroup::idClicked, this, &HomeShell::setCurrentTab);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(bottom);
+}
+
+QWidget* HomeShell::supplierTab(const QString& name)
+{
+    auto* tab = new QWidget;
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SupplierSelector(m_container, tab));
+    column->addWidget(new RequireSupplier(m_container,
+                          [name](const Membership& supplier) -> QWidget* {
+                              return new EmptyView(
+                                  name + QStringLiteral(" — ") + supplier.supplierName, AppIcon::store);
+                          }),
+        1);
+    return tab;
+}
+
+QWidget* HomeShell::accountTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("portalAccountTab"));
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(8);
+    const B2BSession session = m_container.read(b2bSessionProvider);
+    auto* who = new QLabel(session.account ? session.account->title() : QString(), tab);
+    who->setObjectName(QStringLiteral("portalAccountTitle"));
+    who->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
+    who->setWordWrap(true);
+    column->addWidget(who);
+    auto* company = new QLabel(hostHooks().companyName.value_or(QString()), tab);
+    company->setObjectName(QStringLiteral("portalMuted"));
+    column->addWidget(company);
+    column->addSpacing(16);
+    auto* signOut = new QPushButton(QStringLiteral("Se déconnecter"), tab);
+    signOut->setObjectName(QStringLiteral("portalOutlinedButton"));
+    signOut->setCursor(Qt::PointingHandCursor);
+    connect(signOut, &QPushButton::clicked, this, [this, signOut] {
+        signOut->setEnabled(false);
+        startTask(this, m_container.notifier(authControllerProvider)->logout(),
+            [signOut] { signOut->setEnabled(true); });
+    });
+    column->addWidget(signOut, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return tab;
+}
+
+int HomeShell::currentTab() const { return m_tabs->currentIndex(); }
+
+void HomeShell::setCurrentTab(int index)
+{
+    if (index < 0 || index >= kTabs.size())
+        return;
+    m_tabs->setCurrentIndex(index);
+    m_destinations->button(index)->setChecked(true);
+    m_bar->setTitle(kTabs[index]);
+}
+
+QString HomeShell::title() const { return m_bar->title(); }
+
+QWidget* HomeShell::tab(int index) const { return m_tabs->widget(index); }
+
+QToolButton* HomeShell::destination(int index) const
+{
+    return qobject_cast<QToolButton*>(m_destinations->button(index));
+}
+
+} // namespace zantiro::b2b

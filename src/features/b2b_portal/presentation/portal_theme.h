@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace zantiro::b2b {
+
+// The portal's own light theme, a green scheme from its seed colour. It is set on the portal's
+// root widget only: the application around it keeps its theme.
+struct PortalColors {
+    static inline const QColor seed { 0x0F, 0x7A, 0x4F };
+    static inline const QColor primary { 0x00, 0x6C, 0x45 };
+    static inline const QColor onPrimary { 0xFF, 0xFF, 0xFF };
+    static inline const QColor primaryContainer { 0x9E, 0xF2, 0xC4 };
+    static inline const QColor background { 0xF6, 0xF7, 0xF9 };
+    static inline const QColor surface { 0xFB, 0xFD, 0xF8 };
+    static inline const QColor onSurface { 0x19, 0x1C, 0x1A };
+    static inline const QColor onSurfaceVariant { 0x40, 0x49, 0x43 };
+    static inline const QColor outline { 0x70, 0x79, 0x73 };
+    static inline const QColor outlineVariant { 0xC0, 0xC9, 0xC1 };
+    static inline const QColor error { 0xBA, 0x1A, 0x1A };
+};
+
+// Palette and style sheet on root, its rules scoped to root's object name.
+void applyPortalTheme(QWidget* root);
+
+} // namespace zantiro::b2b

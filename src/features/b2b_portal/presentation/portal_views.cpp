@@ -1,0 +1,204 @@
+#include "features/b2b_portal/presentation/portal_views.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/theme/material_icons.h"
+#include "features/b2b_portal/presentation/portal_theme.h"
+#include "features/b2b_portal/public/api_exception.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zantiro::b2b {
+
+QString portalErrorMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException& failure) {
+        return failure.message();
+    } catch (const std::exception&) {
+    }
+    return kGeneralError;
+}
+
+void showError(QWidget* context, const std::exception_ptr& error)
+{
+    SnackbarUtil::showError(context, portalErrorMessage(error));
+}
+
+void showSuccess(QWidget* context, const QString& text) { SnackbarUtil::showSuccess(context, text); }
+
+QLabel* portalIcon(AppIcon glyph, int size, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(AppIcons::icon(glyph, color).pixmap(size, size));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLabel* portalMaterialIcon(const QString& name, int size, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(MaterialIcons::icon(name, color).pixmap(size, size));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+namespace {
+
+// The padded, centred column of the state views.
+QVBoxLayout* centredColumn(QWidget* view)
+{
+    auto* outer = new QVBoxLayout(view);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    outer->addLayout(column);
+    outer->addStretch(1);
+    return column;
+}
+
+QLabel* centredText(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+LoadingView::LoadingView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("portalLoadingView"));
+    auto* layout = new QVBoxLayout(this);
+    auto* spinner = new CircularProgressIndicator(this);
+    spinner->setColor(PortalColors::primary);
+    layout->addStretch(1);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+}
+
+ErrorView::ErrorView(const std::exception_ptr& error, std::function<void()> retry, QWidget* parent)
+    : ErrorView(portalErrorMessage(error), std::move(retry), parent)
+{
+}
+
+ErrorView::ErrorView(const QString& message, std::function<void()> retry, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("portalErrorView"));
+    QVBoxLayout* column = centredColumn(this);
+    column->addWidget(portalIcon(AppIcon::error, 48, PortalColors::error, this));
+    column->addSpacing(12);
+    m_message = centredText(message, this);
+    m_message->setObjectName(QStringLiteral("portalErrorMessage"));
+    column->addWidget(m_message);
+    column->addSpacing(16);
+    m_retry = new QPushButton(
+        AppIcons::icon(AppIcon::refresh, PortalColors::primary), QStringLiteral("Réessayer"), this);
+    m_retry->setObjectName(QStringLiteral("portalOutlinedButton"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {
+        if (retry)
+            retry();
+    });
+    setFocusProxy(m_retry);
+}
+
+QString ErrorView::message() const { return m_message->text(); }
+
+EmptyView::EmptyView(const QString& message, AppIcon icon, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("portalEmptyView"));
+    QVBoxLayout* column = centredColumn(this);
+    column->addWidget(portalIcon(icon, 48, PortalColors::outline, this));
+    column->addSpacing(12);
+    QLabel* text = centredText(message, this);
+    text->setObjectName(QStringLiteral("portalMuted"));
+    column->addWidget(text);
+}
+
+PortalStatusBadge::PortalStatusBadge(const QString& label, const QColor& color, QWidget* parent)
+    : QLabel(label, parent)
+    , m_color(color)
+{
+    setObjectName(QStringLiteral("portalStatusBadge"));
+    QColor fill = color;
+    fill.setAlphaF(0.12);
+    QColor border = color;
+    border.setAlphaF(0.40);
+    setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px; "
+                       "padding: 4px 10px; font-size: 12pt; font-weight: 600; }")
+            .arg(color.name(), fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+PortalAppBar::PortalAppBar(const QString& title, std::function<void()> back, QWidget* parent)
+    : QWidget(parent)
+    , m_title(new QLabel(title, this))
+{
+    setObjectName(QStringLiteral("portalAppBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(8);
+    if (back) {
+        m_back = new QToolButton(this);
+        m_back->setObjectName(QStringLiteral("portalBack"));
+        m_back->setIcon(AppIcons::icon(AppIcon::back, PortalColors::onSurface));
+        m_back->setIconSize(QSize(24, 24));
+        m_back->setToolTip(QStringLiteral("Retour"));
+        m_back->setAccessibleName(QStringLiteral("Retour"));
+        m_back->setAutoRaise(true);
+        m_back->setCursor(Qt::PointingHandCursor);
+        connect(m_back, &QToolButton::clicked, this, [back = std::move(back)] { back(); });
+        row->addWidget(m_back);
+    } else {
+        row->addSpacing(8);
+    }
+    m_title->setObjectName(QStringLiteral("portalAppBarTitle"));
+    m_title->setMinimumHeight(40);
+    row->addWidget(m_title, 1);
+}
+
+void PortalAppBar::setTitle(const QString& title) { m_title->setText(title); }
+
+QString PortalAppBar::title() const { return m_title->text(); }
+
+void PortalAppBar::addAction(QWidget* action) { layout()->addWidget(action); }
+
+QWidget* centredForm(QWidget* form, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->addStretch(1);
+    form->setMaximumWidth(420);
+    form->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout;
+    column->addStretch(1);
+    column->addWidget(form);
+    column->addStretch(1);
+    row->addLayout(column, 100);
+    row->addStretch(1);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+} // namespace zantiro::b2b

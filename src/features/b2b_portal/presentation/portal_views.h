@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/theme/app_icons.h"
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+class QPushButton;
+class QToolButton;
+
+namespace zantiro::b2b {
+
+// The sentence the portal shows for a failure: an ApiException's message, else the general one.
+QString portalErrorMessage(const std::exception_ptr& error);
+inline const QString kGeneralError = QStringLiteral("Une erreur est survenue.");
+
+// Replace the message on screen, never queue behind it.
+void showError(QWidget* context, const std::exception_ptr& error);
+void showSuccess(QWidget* context, const QString& text);
+
+// A glyph of the portal at a size, tinted.
+QLabel* portalIcon(AppIcon glyph, int size, const QColor& color, QWidget* parent = nullptr);
+QLabel* portalMaterialIcon(const QString& name, int size, const QColor& color, QWidget* parent = nullptr);
+
+// A progress indicator in the centre.
+class LoadingView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoadingView(QWidget* parent = nullptr);
+};
+
+// The failure's message in the centre and "Réessayer", which runs retry.
+class ErrorView : public QWidget {
+    Q_OBJECT
+public:
+    ErrorView(const std::exception_ptr& error, std::function<void()> retry, QWidget* parent = nullptr);
+    // A message of its own (the portal page's), under the same frame.
+    ErrorView(const QString& message, std::function<void()> retry, QWidget* parent = nullptr);
+    QString message() const;
+    QPushButton* retryButton() const { return m_retry; }
+
+private:
+    QLabel* m_message = nullptr;
+    QPushButton* m_retry = nullptr;
+};
+
+// A muted message in the centre under an icon (the inbox when none is given).
+class EmptyView : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmptyView(const QString& message, AppIcon icon = AppIcon::inbox, QWidget* parent = nullptr);
+};
+
+// A pill: the label in its colour on a 12 % tint, with a 40 % border.
+class PortalStatusBadge : public QLabel {
+    Q_OBJECT
+public:
+    PortalStatusBadge(const QString& label, const QColor& color, QWidget* parent = nullptr);
+    QColor color() const { return m_color; }
+
+private:
+    QColor m_color;
+};
+
+// The portal's bar at the top of a screen: a way back when given one, the title, actions after it.
+class PortalAppBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit PortalAppBar(const QString& title, std::function<void()> back = {}, QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    QString title() const;
+    void addAction(QWidget* action);
+    QToolButton* backButton() const { return m_back; }
+
+private:
+    QLabel* m_title;
+    QToolButton* m_back = nullptr;
+};
+
+// A centred column of at most 420 wide with 24 of padding, scrolling when the area is short.
+QWidget* centredForm(QWidget* form, QWidget* parent = nullptr);
+
+} // namespace zantiro::b2b

@@ -1,0 +1,113 @@
+#include "features/b2b_portal/public/b2b_session.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/state/provider_container.h"
+#include "features/b2b_portal/data/auth_repository.h"
+#include "features/b2b_portal/data/token_storage.h"
+#include "features/b2b_portal/public/providers.h"
+
+#include <QDebug>
+
+namespace zantiro::b2b {
+
+QList<Membership> B2BSession::activeMemberships() const
+{
+    QList<Membership> active;
+    for (const Membership& membership : memberships) {
+        if (membership.linkStatus == LinkStatus::active)
+            active.append(membership);
+    }
+    return active;
+}
+
+void B2BSessionController::setAuthenticated(Account account, QList<Membership> memberships)
+{
+    setState(B2BSession { B2BAuthStatus::authenticated, std::move(account), std::move(memberships) });
+}
+
+void B2BSessionController::signOut() { setState(B2BSession { B2BAuthStatus::unauthenticated, {}, {} }); }
+
+namespace {
+
+std::optional<Membership> firstOf(const QList<Membership>& list)
+{
+    return list.isEmpty() ? std::nullopt : std::optional<Membership>(list.first());
+}
+
+} // namespace
+
+SelectedSupplier::SelectedSupplier(const B2BSession& session)
+    : StateNotifier<std::optional<Membership>>(firstOf(session.activeMemberships()))
+    , m_active(session.activeMemberships())
+{
+}
+
+void SelectedSupplier::select(const QString& supplierTenantId)
+{
+    for (const Membership& membership : m_active) {
+        if (membership.supplierTenantId == supplierTenantId) {
+            setState(membership);
+            return;
+        }
+    }
+    setState(firstOf(m_active));
+}
+
+QCoro::Task<> AuthController::login(QString login, QString password)
+{
+    setState(true);
+    const std::shared_ptr<AuthRepository> repository = m_container.read(authRepositoryProvider);
+    const std::shared_ptr<TokenStorage> storage = m_container.read(tokenStorageProvider);
+    Session session;
+    try {
+        session = co_await repository->login(std::move(login), std::move(password));
+        co_await storage->save(session.accessToken, session.refreshToken);
+    } catch (...) {
+        setState(false);
+        throw;
+    }
+    m_container.notifier(b2bSessionProvider)
+        ->setAuthenticated(std::move(session.account), std::move(session.memberships));
+    setState(false);
+}
+
+QCoro::Task<> AuthController::registerAccount(QString email, QString password)
+{
+    setState(true);
+    const std::shared_ptr<AuthRepository> repository = m_container.read(authRepositoryProvider);
+    try {
+        co_await repository->registerAccount(email, password);
+    } catch (...) {
+        setState(false);
+        throw;
+    }
+    setState(false);
+    co_await login(std::move(email), std::move(password));
+}
+
+QCoro::Task<> AuthController::logout()
+{
+    const std::shared_ptr<AuthRepository> repository = m_container.read(authRepositoryProvider);
+    const std::shared_ptr<TokenStorage> storage = m_container.read(tokenStorageProvider);
+    try {
+        const std::optional<QString> refreshToken = co_await storage->refreshToken();
+        co_await repository->logout(refreshToken);
+    } catch (const std::exception& error) {
+        // The local sign-out happens whatever the server or the store said.
+        qWarning() << "portal: sign-out not confirmed by the server:" << error.what();
+    }
+    try {
+        co_await storage->clear();
+    } catch (const std::exception& error) {
+        qWarning() << "portal: stored tokens not cleared:" << error.what();
+    }
+    m_container.notifier(b2bSessionProvider)->signOut();
+}
+
+void AuthController::onSessionExpired()
+{
+    fireAndForget(m_container.read(tokenStorageProvider)->clear());
+    m_container.notifier(b2bSessionProvider)->signOut();
+}
+
+} // namespace zantiro::b2b
