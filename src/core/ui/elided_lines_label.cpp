@@ -26,7 +26,7 @@ void ElidedLinesLabel::setFullText(const QString& text)
     if (bounded == m_fullText && !text.isEmpty())
         return;
     m_fullText = bounded;
-    m_laidOutWidth = -1;
+    forgetLayouts();
     updateGeometry();
     refresh();
 }
@@ -36,13 +36,21 @@ bool ElidedLinesLabel::isElided() const
     return text().endsWith(QChar(0x2026)) && !m_fullText.endsWith(QChar(0x2026));
 }
 
+void ElidedLinesLabel::forgetLayouts() const
+{
+    for (LaidOut& laidOut : m_laidOut)
+        laidOut = {};
+}
+
 QStringList ElidedLinesLabel::linesFor(int width) const
 {
-    if (width == m_laidOutWidth)
-        return m_laidOutLines;
+    for (const LaidOut& laidOut : m_laidOut)
+        if (laidOut.width == width)
+            return laidOut.lines;
+    LaidOut& kept = m_laidOut[m_nextLaidOut];
+    m_nextLaidOut = (m_nextLaidOut + 1) % kLaidOutKept;
+    kept = { width, {} };
     QStringList lines;
-    m_laidOutWidth = width;
-    m_laidOutLines.clear();
     if (m_fullText.isEmpty() || width <= 0)
         return lines;
     const QFontMetrics metrics(font());
@@ -62,7 +70,7 @@ QStringList ElidedLinesLabel::linesFor(int width) const
         lines.append(m_fullText.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
-    m_laidOutLines = lines;
+    kept.lines = lines;
     return lines;
 }
 
@@ -93,7 +101,7 @@ void ElidedLinesLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_laidOutWidth = -1;
+        forgetLayouts();
         updateGeometry();
         refresh();
     }

@@ -35,9 +35,17 @@ private:
 
     int m_maxLines;
     QString m_fullText;
-    // The last width laid out and its lines: layouts ask the same width many times over.
-    mutable int m_laidOutWidth = -1;
-    mutable QStringList m_laidOutLines;
+    void forgetLayouts() const;
+
+    // The widths last laid out and their lines: a layout asks its width and the size hint's width
+    // over and over, and a list of rows asks it of every row on each pass.
+    struct LaidOut {
+        int width = -1;
+        QStringList lines;
+    };
+    static constexpr int kLaidOutKept = 3;
+    mutable LaidOut m_laidOut[kLaidOutKept];
+    mutable int m_nextLaidOut = 0;
 };
 
 } // namespace zantiro

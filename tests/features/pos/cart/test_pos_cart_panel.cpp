@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -164,7 +166,8 @@ QList<PosLine> twoLines()
 
 bool styledWith(const QWidget* widget, const QColor& color)
 {
-    return widget->styleSheet().contains(cart_style::css(color));
+    return widget->styleSheet().contains(cart_style::css(color))
+        || widget->palette().color(QPalette::WindowText) == color;
 }
 
 } // namespace
@@ -190,6 +193,8 @@ private slots:
     void discountsInJewelryOnly();
     void scanSelectsAndHighlights();
     void rowsSurviveRedraws();
+    void rowsStandOneUnderTheOther_data() { addModes(); }
+    void rowsStandOneUnderTheOther();
     void stateAsEachLayoutShowsIt();
     void aNewModeRebuildsRowsAndFooter();
     void summaryBar();
@@ -485,6 +490,55 @@ void TestPosCartPanel::rowsSurviveRedraws()
         till.show(twoLines());
         QCOMPARE(till.rowProducts(), (QList<qint64> { 22, 11 }));
     }
+}
+
+// Rows one under the other, none over another, as high as they ask; a row that grows pushes the
+// ones under it; a line scanned on top moves the others down; a short cart leaves nothing to
+// scroll.
+void TestPosCartPanel::rowsStandOneUnderTheOther()
+{
+    QFETCH(PosLayoutSpec, spec);
+    Till till(spec);
+    QList<PosLine> lines;
+    for (int i = 1; i <= 30; ++i)
+        lines.append(saleLine(i, 1, 2, QStringLiteral("Article %1").arg(i)));
+    till.show(lines);
+    const auto checkStacked = [&till]() -> bool {
+        const QList<PosCartLineRow*> rows = till.panel->rows();
+        for (int i = 0; i < rows.size(); ++i) {
+            const QRect here = rows[i]->geometry();
+            const int asked = rows[i]->hasHeightForWidth() ? rows[i]->heightForWidth(here.width())
+                                                           : rows[i]->sizeHint().height();
+            if (here.height() < asked || !rows[i]->isVisibleTo(&till.window))
+                return false;
+            if (i > 0 && here.top() <= rows[i - 1]->geometry().bottom())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(checkStacked());
+    auto* list = till.find<QScrollArea>(QStringLiteral("pos-cart-list"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+
+    // The oldest line (the last row) takes a long name: the rows under it follow its height.
+    PosCartLineRow* oldest = till.panel->rows().last();
+    const int before = oldest->height();
+    lines[0].name = QStringLiteral("Un article au nom très long ").repeated(8);
+    till.show(lines);
+    QTRY_VERIFY(oldest->height() > before || spec.mode == PosLayoutMode::compact);
+    QTRY_VERIFY(checkStacked());
+
+    // A scan on top: the others keep their order under it.
+    lines.append(saleLine(99, 1, 5, QStringLiteral("Nouveau")));
+    till.show(lines);
+    QCOMPARE(till.panel->rows().first()->productId(), 99);
+    QTRY_VERIFY(checkStacked());
+    QCOMPARE(till.panel->rows().at(1)->productId(), 30);
+
+    till.show(lines.mid(0, 2));
+    QTRY_VERIFY(checkStacked());
+    QTRY_COMPARE(list->verticalScrollBar()->maximum(), 0);
 }
 
 void TestPosCartPanel::stateAsEachLayoutShowsIt()

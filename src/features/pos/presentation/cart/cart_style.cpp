@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -39,14 +40,20 @@ QToolButton* iconButton(const QString& name, const QString& icon, const QColor& 
 
 void setText(QLabel* label, int pixelSize, int weight, const QColor& color)
 {
-    // Rows are refilled on every scan: a sheet set again would restyle the label for nothing.
-    const QString sheet
-        = QStringLiteral("font-size: %1px; font-weight: %2; color: %3; background: transparent;")
-              .arg(pixelSize)
-              .arg(weight)
-              .arg(css(color));
-    if (label->styleSheet() != sheet)
-        label->setStyleSheet(sheet);
+    // A font and a colour, not a style sheet: a sheet of its own makes Qt parse and polish the
+    // label apart, and a cart row holds several labels made on each scan.
+    QFont font = label->font();
+    if (font.pixelSize() != pixelSize || font.weight() != QFont::Weight(weight)) {
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::Weight(weight));
+        label->setFont(font);
+    }
+    if (label->palette().color(QPalette::WindowText) != color) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        palette.setColor(QPalette::Text, color);
+        label->setPalette(palette);
+    }
 }
 
 QMenu* popupMenu(const QString& name, QWidget* anchor)

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cart/cart_line_texts.h"
+#include "features/pos/presentation/cart/cart_row_stack.h"
 #include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/cart/pos_cart_footer.h"
 #include "features/pos/presentation/cart/pos_cart_row.h"
@@ -35,10 +36,11 @@ QLabel* heading(const QString& text, Qt::Alignment alignment, int width, QWidget
 }
 
 // Rows are matched to lines by product and kind, the n-th such line to the n-th such row.
-QString rowKey(const PosLine& line, QHash<QString, int>& seen)
+PosCartPanel::RowKey rowKey(const PosLine& line, QHash<PosCartPanel::RowKey, int>& seen)
 {
-    const QString base = QStringLiteral("%1:%2").arg(line.productId).arg(wireName(line.lineType));
-    return base + QLatin1Char('#') + QString::number(seen[base]++);
+    PosCartPanel::RowKey key { line.productId, int(line.lineType), 0 };
+    key.ordinal = seen[key]++;
+    return key;
 }
 
 } // namespace
@@ -75,7 +77,6 @@ PosCartPanel::PosCartPanel(
     , m_body(new QStackedWidget(this))
     , m_empty(new QLabel(QStringLiteral("Aucun article"), m_body))
     , m_list(new QScrollArea(m_body))
-    , m_rowsLayout(nullptr)
     , m_layout(new QVBoxLayout(this))
 {
     const AppColors& c = AppTheme::colors();
@@ -131,11 +132,8 @@ PosCartPanel::PosCartPanel(
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(m_list);
-    m_rowsLayout = new QVBoxLayout(content);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->addStretch(1);
-    m_list->setWidget(content);
+    m_rowStack = new CartRowStack(m_list);
+    m_list->setWidget(m_rowStack);
     m_body->addWidget(m_empty);
     m_body->addWidget(m_list);
 
@@ -242,44 +240,56 @@ void PosCartPanel::buildFooter()
         m_footer = new PosCartFooter(m_spec, actions, this);
         m_layout->addWidget(m_footer);
     }
-    m_rowsLayout->setSpacing(m_spec.mode == PosLayoutMode::compact ? 0 : kRowGap);
+    m_rowStack->setSpacing(m_spec.mode == PosLayoutMode::compact ? 0 : kRowGap);
 }
 
 void PosCartPanel::showLines()
 {
     // Rows still standing for lines of the cart, by key; whatever is left over goes.
-    QHash<QString, PosCartLineRow*> standing;
+    QHash<RowKey, PosCartLineRow*> standing;
     for (const Row& row : m_rows)
         standing.insert(row.key, row.widget);
-    QHash<QString, int> seen;
+    // A row's texts depend on its line and on these; a line left as it was keeps its texts.
+    const TextsFor textsFor { m_values.config.qtyDecimals, m_values.canEditCartDiscount,
+        m_values.isReturnMode };
+    const bool sameTexts = textsFor == m_textsFor;
+    m_textsFor = textsFor;
+    QHash<RowKey, int> seen;
     QList<Row> rows;
+    rows.reserve(m_values.lines.size());
     for (auto line = m_values.lines.crbegin(); line != m_values.lines.crend(); ++line) {
-        const QString key = rowKey(*line, seen);
+        const RowKey key = rowKey(*line, seen);
         PosCartLineRow* widget = standing.take(key);
+        const bool isSelected = m_values.selectedProductId == line->productId;
+        if (widget && sameTexts && widget->data().line == *line) {
+            if (widget->data().isSelected != isSelected) {
+                PosCartRowData data = widget->data();
+                data.isSelected = isSelected;
+                widget->setData(data);
+            }
+            rows.append({ key, widget });
+            continue;
+        }
         if (!widget)
             widget = makeRow(line->productId);
         widget->setData(PosCartRowData { .line = *line,
             .texts = cart_texts::lineTexts(
-                *line, m_values.config.qtyDecimals, m_values.canEditCartDiscount, m_values.isReturnMode),
-            .isReturnMode = m_values.isReturnMode,
-            .isSelected = m_values.selectedProductId == line->productId });
+                *line, textsFor.qtyDecimals, textsFor.showsDiscounts, textsFor.isReturnMode),
+            .isReturnMode = textsFor.isReturnMode,
+            .isSelected = isSelected });
         rows.append({ key, widget });
     }
     for (PosCartLineRow* gone : std::as_const(standing)) {
-        m_rowsLayout->removeWidget(gone);
         gone->hide();
         // Later: the row may be the one whose button is calling back right now.
         gone->deleteLater();
     }
-    for (int i = 0; i < rows.size(); ++i) {
-        QWidget* widget = rows[i].widget;
-        if (m_rowsLayout->itemAt(i)->widget() == widget)
-            continue;
-        m_rowsLayout->removeWidget(widget);
-        m_rowsLayout->insertWidget(i, widget);
-        widget->show();
-    }
     m_rows = rows;
+    QList<QWidget*> widgets;
+    widgets.reserve(rows.size());
+    for (const Row& row : std::as_const(m_rows))
+        widgets.append(row.widget);
+    m_rowStack->setRows(widgets);
 }
 
 PosCartLineRow* PosCartPanel::makeRow(qint64 productId)
@@ -290,7 +300,7 @@ PosCartLineRow* PosCartPanel::makeRow(qint64 productId)
         .onIncrement = m_actions.onIncrement,
         .onEdit = m_actions.onEditLine,
         .onDelete = m_actions.onDeleteLine };
-    QWidget* content = m_list->widget();
+    QWidget* content = m_rowStack;
     if (m_spec.mode == PosLayoutMode::compact)
         return new PosCompactCartRow(productId, std::move(actions), content);
     return new PosCartRow(m_spec, productId, std::move(actions), m_namesAbove, content);
@@ -299,11 +309,11 @@ PosCartLineRow* PosCartPanel::makeRow(qint64 productId)
 void PosCartPanel::clearRows()
 {
     for (const Row& row : std::as_const(m_rows)) {
-        m_rowsLayout->removeWidget(row.widget);
         row.widget->hide();
         row.widget->deleteLater();
     }
     m_rows.clear();
+    m_rowStack->setRows({});
 }
 
 PosCartFooterValues PosCartPanel::footerValues() const

@@ -22,6 +22,7 @@ QT_END_NAMESPACE
 
 namespace zantiro {
 
+class CartRowStack;
 class PosCartFooter;
 class PosCartLineRow;
 class PosCompactCartFooter;
@@ -95,9 +96,29 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+public:
+    // A row stands for the n-th line of a product and kind.
+    struct RowKey {
+        qint64 productId = 0;
+        int lineType = 0;
+        int ordinal = 0;
+        friend bool operator==(const RowKey&, const RowKey&) = default;
+        friend size_t qHash(const RowKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.productId, key.lineType, key.ordinal);
+        }
+    };
+
+private:
     struct Row {
-        QString key;
+        RowKey key;
         PosCartLineRow* widget;
+    };
+    struct TextsFor {
+        int qtyDecimals = -1;
+        bool showsDiscounts = false;
+        bool isReturnMode = false;
+        friend bool operator==(const TextsFor&, const TextsFor&) = default;
     };
 
     // Whether the rows now put the name above the figures; true when that changed.
@@ -124,8 +145,9 @@ private:
     QStackedWidget* m_body;
     QLabel* m_empty;
     QScrollArea* m_list;
-    QVBoxLayout* m_rowsLayout;
+    CartRowStack* m_rowStack;
     QList<Row> m_rows; // top to bottom
+    TextsFor m_textsFor; // what the rows' texts were made with
     QVBoxLayout* m_layout;
     PosCartFooter* m_footer = nullptr;
     PosCompactCartFooter* m_compactFooter = nullptr;
