@@ -2,6 +2,7 @@
 
 #include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
+#include "features/analytics/presentation/public/analytics_feature.h"
 #include "features/articles/presentation/public/articles_feature.h"
 #include "features/auth/presentation/public/auth_feature.h"
 #include "features/clients/presentation/public/clients_feature.h"
@@ -60,6 +61,7 @@ void registerFeatures(FeatureContext& context)
     registerSellingFeature(context);
     registerQuotationFeature(context);
     registerPurchaseFeature(context);
+    registerAnalyticsFeature(context);
 }
 
 } // namespace zantiro

@@ -1,0 +1,73 @@
+#include "features/analytics/presentation/widgets/analytics_kpi_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zantiro {
+
+AnalyticsKpiGrid::Columns AnalyticsKpiGrid::columnsFor(int width, qsizetype items, double minTileWidth)
+{
+    const int most = int(std::max<qsizetype>(1, items));
+    const int count = std::clamp(int(std::floor(width / minTileWidth)), 1, most);
+    return { count, (width - (count - 1) * double(kGap)) / count };
+}
+
+AnalyticsKpiGrid::AnalyticsKpiGrid(QList<QWidget*> items, double minTileWidth, QWidget* parent)
+    : QWidget(parent)
+    , m_items(std::move(items))
+    , m_minTileWidth(minTileWidth)
+{
+    setObjectName(QStringLiteral("analytics_kpi_grid"));
+    for (QWidget* item : m_items)
+        item->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int AnalyticsKpiGrid::arrange(int width, bool apply) const
+{
+    const Columns shape = columnsFor(width, m_items.size(), m_minTileWidth);
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    int y = 0;
+    int height = 0;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const int column = int(i % shape.count);
+        if (column == 0 && i > 0) {
+            y += height + kGap;
+            height = 0;
+        }
+        QWidget* item = m_items.at(i);
+        const int tileHeight = item->sizeHint().height();
+        height = std::max(height, tileHeight);
+        if (!apply)
+            continue;
+        const int left = int(std::round(column * (shape.tileWidth + kGap)));
+        const int right = int(std::round(column * (shape.tileWidth + kGap) + shape.tileWidth));
+        QRect tile(left, y, right - left, tileHeight);
+        if (rightToLeft)
+            tile.moveLeft(width - tile.right() - 1);
+        item->setGeometry(tile);
+    }
+    return m_items.isEmpty() ? 0 : y + height;
+}
+
+int AnalyticsKpiGrid::heightForWidth(int width) const { return arrange(width, false); }
+
+QSize AnalyticsKpiGrid::sizeHint() const
+{
+    const int width = int(std::max<qsizetype>(1, m_items.size()) * (m_minTileWidth + kGap) - kGap);
+    return { width, arrange(width, false) };
+}
+
+QSize AnalyticsKpiGrid::minimumSizeHint() const { return { 0, minimumHeight() }; }
+
+void AnalyticsKpiGrid::resizeEvent(QResizeEvent*)
+{
+    // The rows' height follows the width: the layout above gives it at the next pass.
+    const int rows = arrange(width(), true);
+    if (minimumHeight() != rows)
+        setMinimumHeight(rows);
+}
+
+} // namespace zantiro
