@@ -111,7 +111,7 @@ void DimensionChip::showLabel()
     m_clear->setVisible(active);
     const QColor background = active ? AppTheme::colors().primary : QColor(0xF1, 0xF5, 0xF9);
     setStyleSheet(
-        QStringLiteral("#%1 { background: %2; border-radius: 16px; border: 1px solid %3; }"
+        QStringLiteral("#%1 { background: %2; border-radius: 14px; border: 1px solid %3; }"
                        "#%1 QPushButton { color: %4; font-weight: %5; border: none; padding: 5px 6px;"
                        " background: transparent; text-align: left; }"
                        "#%1 QToolButton { border: none; background: transparent; }")

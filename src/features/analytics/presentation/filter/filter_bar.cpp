@@ -45,8 +45,10 @@ FilterBar::FilterBar(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("analytics_filter_bar"));
     setStyleSheet(QStringLiteral(
         "#analytics_filter_bar { background: white; border: 1px solid %1; border-radius: 14px; }"
-        "#analytics_period { color: %2; background: %3; border: none; border-radius: 16px;"
+        "#analytics_period { color: %2; background: %3; border: none; border-radius: 14px;"
         " padding: 5px 22px 5px 10px; font-weight: 600; }"
+        "#analytics_period::menu-indicator { subcontrol-origin: padding;"
+        " subcontrol-position: right center; right: 6px; }"
         "#analytics_filter_reset { border: none; background: transparent; color: %2;"
         " font-weight: 600; padding: 5px 8px; }")
                       .arg(analytics::kBorder.name(), AppTheme::colors().primary.name(),

@@ -35,7 +35,8 @@ QWidget* comingSoon(QWidget* parent)
     auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("analytics_ai_coming_soon"));
     auto* column = new QVBoxLayout(panel);
-    column->setAlignment(Qt::AlignCenter);
+    // Centred up and down; the texts take the width and wrap only when it runs out.
+    column->setAlignment(Qt::AlignVCenter);
     column->setSpacing(10);
     auto* icon = new QLabel(panel);
     icon->setFixedSize(72, 72);

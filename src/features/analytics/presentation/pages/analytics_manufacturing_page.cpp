@@ -34,7 +34,9 @@ QWidget* costRow(const QString& label, double amount, const QColor& color, bool 
     value->setObjectName(QStringLiteral("analytics_cost_amount"));
     value->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(analytics::kInk.name(), weight));
     layout->addWidget(dot);
-    layout->addWidget(name, 1);
+    // The free space between name and amount, so the name stays by its dot in either direction.
+    layout->addWidget(name);
+    layout->addStretch(1);
     layout->addWidget(value);
     return row;
 }

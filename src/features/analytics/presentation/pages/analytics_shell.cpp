@@ -38,10 +38,15 @@ AnalyticsShell::AnalyticsShell(ProviderContainer& container, QWidget* parent)
     QList<AdaptiveSectionDestination> destinations;
     for (const auto& [label, icon] : kTabs)
         destinations.append({ QString::fromUtf8(label), QString::fromLatin1(icon) });
+    // The switcher names itself by its layout; the holder keeps the section's own name.
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("analytics_section_navigation"));
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     m_navigation = new AdaptiveSectionNavigation(
         destinations, 0, [this](int index) { select(index); }, AppLayoutSpec::modeForWidth(width()),
-        QStringLiteral("Section Analytics"), this);
-    m_navigation->setObjectName(QStringLiteral("analytics_section_navigation"));
+        QStringLiteral("Section Analytics"), holder);
+    holderLayout->addWidget(m_navigation);
 
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         m_pages.append(nullptr);
@@ -50,7 +55,7 @@ AnalyticsShell::AnalyticsShell(ProviderContainer& container, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(4);
-    column->addWidget(m_navigation);
+    column->addWidget(holder);
     column->addWidget(m_stack, 1);
     select(0);
 }

@@ -30,26 +30,23 @@ int AnalyticsKpiGrid::arrange(int width, bool apply) const
     const Columns shape = columnsFor(width, m_items.size(), m_minTileWidth);
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     int y = 0;
-    int height = 0;
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const int column = int(i % shape.count);
-        if (column == 0 && i > 0) {
-            y += height + kGap;
-            height = 0;
+    for (qsizetype rowStart = 0; rowStart < m_items.size(); rowStart += shape.count) {
+        const qsizetype rowEnd = std::min<qsizetype>(m_items.size(), rowStart + shape.count);
+        // The tiles of a row share the tallest one's height, so their edges line up.
+        int height = 0;
+        for (qsizetype i = rowStart; i < rowEnd; ++i)
+            height = std::max(height, m_items.at(i)->sizeHint().height());
+        for (qsizetype i = rowStart; apply && i < rowEnd; ++i) {
+            const double start = double(i - rowStart) * (shape.tileWidth + kGap);
+            const int left = int(std::round(start));
+            QRect tile(left, y, int(std::round(start + shape.tileWidth)) - left, height);
+            if (rightToLeft)
+                tile.moveLeft(width - tile.right() - 1);
+            m_items.at(i)->setGeometry(tile);
         }
-        QWidget* item = m_items.at(i);
-        const int tileHeight = item->sizeHint().height();
-        height = std::max(height, tileHeight);
-        if (!apply)
-            continue;
-        const int left = int(std::round(column * (shape.tileWidth + kGap)));
-        const int right = int(std::round(column * (shape.tileWidth + kGap) + shape.tileWidth));
-        QRect tile(left, y, right - left, tileHeight);
-        if (rightToLeft)
-            tile.moveLeft(width - tile.right() - 1);
-        item->setGeometry(tile);
+        y += height + kGap;
     }
-    return m_items.isEmpty() ? 0 : y + height;
+    return m_items.isEmpty() ? 0 : y - kGap;
 }
 
 int AnalyticsKpiGrid::heightForWidth(int width) const { return arrange(width, false); }

@@ -72,6 +72,7 @@ KpiCard::KpiCard(const Content& content, QWidget* parent)
         m_caption = line(*content.caption, 11, QFont::Normal, analytics::kMuted, "kpi_card_caption", this);
         column->addWidget(m_caption);
     }
+    column->addStretch(1); // a tile beside a taller one keeps its lines at the top
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
