@@ -111,8 +111,11 @@ template <class T> T* openDialog(QWidget* window)
 {
     T* dialog = nullptr;
     const bool shown = QTest::qWaitFor([&] {
-        dialog = window->findChild<T*>();
-        return dialog && dialog->isVisible();
+        // One closed before may still wait for its deletion.
+        for (T* each : window->findChildren<T*>())
+            if (each->isVisible())
+                dialog = each;
+        return dialog != nullptr;
     });
     return shown ? dialog : nullptr;
 }
@@ -284,6 +287,17 @@ void TstAnalyticsPages::warehousePickerSetsAndClearsItsDimension()
     QCOMPARE(f.filter().filter().id(AnalyticsDimension::warehouse), std::nullopt);
     QCOMPARE(f.filter().filter().id(AnalyticsDimension::brand), std::make_optional<qint64>(2));
     QCOMPARE(f.filter().filter().period(), AnalyticsPeriod::yesterday);
+
+    // By keys: the search, Arrow Down to the first entry shown, Enter chooses it.
+    sheet = openPicker(&w.window, chip);
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->searchField()->hasFocus());
+    QTest::keyClicks(sheet->searchField(), QStringLiteral("sfax"));
+    QTest::keyClick(sheet->searchField(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(chip->text(), QStringLiteral("DEP-004 · Dépôt Sfax Nord"));
+    QTRY_VERIFY(!w.window.findChild<DimensionPickerSheet*>());
+    f.filter().setDimension(AnalyticsDimension::warehouse, std::nullopt);
 
     // A sheet closed without a choice changes nothing.
     sheet = openPicker(&w.window, chip);
@@ -676,6 +690,13 @@ void TstAnalyticsPages::screenshots()
     QTRY_COMPARE(ai->shown(), AnalyticsAiPage::Shown::comingSoon);
     QCoreApplication::processEvents();
     QVERIFY(w.window.grab().save(QDir(testOutputDir()).filePath(name + "_ai_coming_soon.png")));
+
+    DimensionPickerSheet* sheet
+        = openPicker(&w.window, ai->findChild<FilterBar*>()->chip(AnalyticsDimension::brand));
+    QVERIFY(sheet);
+    QTRY_COMPARE(sheet->shownLabels().size(), 6);
+    QVERIFY(sheet->grab().save(QDir(testOutputDir()).filePath(name + "_picker.png")));
+    sheet->reject();
 }
 
 QTEST_MAIN(TstAnalyticsPages)

@@ -5,11 +5,14 @@
 #include "core/theme/app_icons.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace zantiro {
@@ -17,6 +20,45 @@ namespace zantiro {
 namespace {
 
 enum Page { loading, placeholder, rows };
+
+constexpr int kSubtitleRole = Qt::UserRole + 1;
+
+// A dense row: the label, and under it the code in smaller grey when there is one.
+class EntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int lines = index.data(kSubtitleRole).toString().isEmpty() ? 1 : 2;
+        return { option.rect.width(), 12 + lines * option.fontMetrics.height() };
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+        const QRect area = option.rect.adjusted(12, 6, -12, -6);
+        const Qt::Alignment side = Qt::AlignLeading | Qt::AlignTop;
+        const int line = option.fontMetrics.height();
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(area, int(side),
+            option.fontMetrics.elidedText(
+                index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width()));
+        const QString subtitle = index.data(kSubtitleRole).toString();
+        if (!subtitle.isEmpty()) {
+            QFont small = option.font;
+            small.setPointSizeF(small.pointSizeF() * 0.9);
+            painter->setFont(small);
+            painter->setPen(QColor(0x64, 0x74, 0x8B));
+            painter->drawText(area.adjusted(0, line, 0, 0), int(side), subtitle);
+        }
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -47,6 +89,8 @@ DimensionPickerSheet::DimensionPickerSheet(ProviderContainer& container, const Q
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setWordWrap(true);
     m_list->setObjectName(QStringLiteral("analytics_picker_list"));
+    m_list->setItemDelegate(new EntryDelegate(m_list));
+    m_list->setUniformItemSizes(false);
     m_area->addWidget(progressBox);
     m_area->addWidget(m_placeholder);
     m_area->addWidget(m_list);
@@ -73,7 +117,23 @@ DimensionPickerSheet::DimensionPickerSheet(ProviderContainer& container, const Q
         [this](QListWidgetItem* item) { choose(m_list->row(item)); });
     m_subscription = container.listen(
         provider, [this](const AsyncValue<QList<RefItem>>& state) { render(state); }, true);
+    m_search->installEventFilter(this);
     m_search->setFocus();
+}
+
+bool DimensionPickerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // From the search box, Arrow Down and Enter move on to the first entry shown.
+    if (watched != m_search || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Down && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (m_area->currentIndex() == rows) {
+        m_list->setFocus();
+        m_list->setCurrentRow(0);
+    }
+    return true;
 }
 
 DimensionPickerSheet::~DimensionPickerSheet() = default;
@@ -105,7 +165,8 @@ void DimensionPickerSheet::showRows()
             m_shown.append(item);
     m_list->clear();
     for (const RefItem& item : m_shown) {
-        auto* row = new QListWidgetItem(item.code ? item.label + QLatin1Char('\n') + *item.code : item.label);
+        auto* row = new QListWidgetItem(item.label);
+        row->setData(kSubtitleRole, item.code.value_or(QString()));
         row->setToolTip(item.label);
         m_list->addItem(row);
     }

@@ -36,6 +36,9 @@ public:
     // Chooses the shown row at this index.
     void choose(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void render(const AsyncValue<QList<RefItem>>& state);
     void showRows();
