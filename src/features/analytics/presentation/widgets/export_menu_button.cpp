@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QPixmap>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -119,9 +120,12 @@ void ExportMenuButton::setBusy(bool busy)
 {
     m_busy = busy;
     setEnabled(!busy);
-    // The indicator stands where the icon was.
-    setIcon(busy ? QIcon() : AppIcons::icon(AppIcon::download, analytics::kSlate));
-    m_progress->move(10, (height() - m_progress->height()) / 2);
+    // The indicator stands where the icon was; a blank icon keeps the text in place.
+    QPixmap blank(iconSize());
+    blank.fill(Qt::transparent);
+    setIcon(busy ? QIcon(blank) : AppIcons::icon(AppIcon::download, analytics::kSlate));
+    const int x = layoutDirection() == Qt::RightToLeft ? width() - 10 - m_progress->width() : 10;
+    m_progress->move(x, (height() - m_progress->height()) / 2);
     m_progress->setVisible(busy);
 }
 
