@@ -124,6 +124,7 @@ QStringList administratorPermissions()
         QStringLiteral("PROFIT_DISTRIBUTION_VIEW"),
         QStringLiteral("PURCHASE_CANCEL"),
         QStringLiteral("PURCHASE_CREATE"),
+        QStringLiteral("PURCHASE_RECEIPT_CORRECT_VALIDATED"),
         QStringLiteral("PURCHASE_VALIDATE"),
         QStringLiteral("PURCHASE_VIEW"),
         QStringLiteral("SALE_CANCEL"),
@@ -166,6 +167,26 @@ void seedDemoData(Store& store, const QString& demoPassword)
         demoPassword, { QStringLiteral("ROLE_ADMIN") } });
     store.addUser(User { 2, tenant, demo::cashierUser.toString(),
         QStringLiteral("caissier@boutique-demo.example"), demoPassword, { QStringLiteral("ROLE_CASHIER") } });
+
+    // The super-administrator: the administrator's rights, and what only root may do.
+    store.setRoleProfile(
+        QStringLiteral("ROOT"), RoleProfile { administratorPermissions(), { QStringLiteral("*") } });
+    store.addUser(User { 3, tenant, demo::rootUser.toString(), QStringLiteral("root@boutique-demo.example"),
+        demoPassword, { QStringLiteral("ROLE_ROOT") } });
+    // A purchasing clerk writes and validates receipt orders but neither cancels them nor pays
+    // suppliers.
+    store.setRoleProfile(QStringLiteral("PURCHASING"),
+        RoleProfile {
+            { QStringLiteral("PRODUCT_VIEW"), QStringLiteral("PURCHASE_CREATE"),
+                QStringLiteral("PURCHASE_RECEIPT_CORRECT_VALIDATED"), QStringLiteral("PURCHASE_VALIDATE"),
+                QStringLiteral("PURCHASE_VIEW"), QStringLiteral("STOCK_VIEW"),
+                QStringLiteral("SUPPLIER_PAYMENT_VIEW"), QStringLiteral("SUPPLIER_VIEW") },
+            { QStringLiteral("dashboard"), QStringLiteral("supplier"), QStringLiteral("orders"),
+                QStringLiteral("purchases"), QStringLiteral("returnOrders"), QStringLiteral("articles"),
+                QStringLiteral("helpNotes") } });
+    store.addUser(
+        User { 4, tenant, demo::purchasingUser.toString(), QStringLiteral("achats@boutique-demo.example"),
+            demoPassword, { QStringLiteral("ROLE_PURCHASING") } });
 
     store.setMenu(menuCatalogue());
     seedTillDemoCompanies(store, demoPassword);

@@ -13,11 +13,13 @@ inline constexpr QStringView companyName = u"Boutique Démo";
 inline constexpr QStringView sectorType = u"RETAIL";
 inline constexpr QStringView adminUser = u"admin";
 inline constexpr QStringView cashierUser = u"caissier";
+inline constexpr QStringView rootUser = u"root"; // role ROOT
+inline constexpr QStringView purchasingUser = u"achats"; // purchasing clerk
 // The customer whose file holds 25 purchases of every payment status, their debts and payments.
 inline constexpr qint64 clientFileCustomer = 11;
 } // namespace demo
 
-// Fills the store with the demo company, its two users (both with the given password),
+// Fills the store with the demo company, its users (all with the given password),
 // the roles they hold and the menu catalogue of every page.
 void seedDemoData(Store& store, const QString& demoPassword);
 

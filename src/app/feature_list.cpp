@@ -29,10 +29,6 @@ void registerPendingPages(FeatureContext& context)
 {
     context.addRoute(QStringLiteral("finance"),
         [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true); });
-    // The documents behind a stock movement: a receipt order (or a new one), a sale's ticket.
-    context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Bon d'entrée"), true);
-    });
     // The manufacturing orders a quotation's preparation made: one order, or a quotation's orders.
     context.addRoute(QString::fromLatin1(kManufacturingOrderDetailRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Ordre de fabrication"), true);

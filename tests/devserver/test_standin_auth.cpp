@@ -166,7 +166,11 @@ void StandinAuthTest::signIn_data()
     QTest::newRow("password is not trimmed")
         << QByteArray("demo") << signInBody(QStringLiteral("admin"), kPassword + QLatin1Char(' ')) << 401
         << QStringLiteral("BAD_CREDENTIALS");
-    QTest::newRow("unknown user") << QByteArray("demo") << signInBody(QStringLiteral("root"), kPassword)
+    QTest::newRow("super-administrator")
+        << QByteArray("demo") << signInBody(QStringLiteral("root"), kPassword) << 200 << QString();
+    QTest::newRow("purchasing clerk")
+        << QByteArray("demo") << signInBody(QStringLiteral("achats"), kPassword) << 200 << QString();
+    QTest::newRow("unknown user") << QByteArray("demo") << signInBody(QStringLiteral("inconnu"), kPassword)
                                   << 401 << QStringLiteral("BAD_CREDENTIALS");
     QTest::newRow("user name in capitals")
         << QByteArray("demo") << signInBody(QStringLiteral("ADMIN"), kPassword) << 401

@@ -2,6 +2,10 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/purchase/presentation/pages/fournisseur/fournisseur_page.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
+
+#include <QVariantMap>
 
 namespace zantiro {
 
@@ -10,6 +14,16 @@ void registerPurchaseFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("supplier"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<FournisseurPage>(container); });
+    context.addShellPage(QStringLiteral("purchases"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<ReceiptOrderPage>(container); });
+    // Opened from other features with "receiptOrderId", or without it for a new receipt order.
+    context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap& arguments) {
+        ReceiptOrderDetailPageParams params;
+        const QVariant id = arguments.value(QStringLiteral("receiptOrderId"));
+        if (id.isValid() && !id.isNull())
+            params.id = id.toLongLong();
+        return std::make_unique<ReceiptOrderDetailPage>(std::move(params));
+    });
 }
 
 } // namespace zantiro

@@ -20,6 +20,8 @@ const Provider<std::shared_ptr<GetAchatsUseCase>> getAchatsUseCaseProvider(
 const StateNotifierProvider<AchatController> achatControllerProvider(userScoped,
     [](Ref& ref) { return std::make_unique<AchatController>(ref.read(getAchatsUseCaseProvider)); });
 
+const StateProvider<int> achatReloadTriggerProvider([](Ref&) { return 0; });
+
 const Provider<std::shared_ptr<HistoricalRegularizationRemoteDatasource>>
     historicalRegularizationRemoteDatasourceProvider([](Ref& ref) {
         return std::make_shared<HistoricalRegularizationRemoteDatasource>(*ref.read(dioClientProvider));

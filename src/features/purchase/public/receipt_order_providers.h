@@ -17,6 +17,9 @@ extern const Provider<std::shared_ptr<AchatRepository>> achatRepositoryProvider;
 extern const Provider<std::shared_ptr<GetAchatsUseCase>> getAchatsUseCaseProvider;
 // The one entry to every receipt-order request; pages call it and never watch its state.
 extern const StateNotifierProvider<AchatController> achatControllerProvider;
+// Increased by one by whatever changed receipt orders, so the receipt-order list reloads its
+// first page.
+extern const StateProvider<int> achatReloadTriggerProvider;
 
 extern const Provider<std::shared_ptr<HistoricalRegularizationRemoteDatasource>>
     historicalRegularizationRemoteDatasourceProvider;

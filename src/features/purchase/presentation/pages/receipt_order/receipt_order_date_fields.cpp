@@ -1,0 +1,162 @@
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
+
+#include "common/widgets/icon_tool_button.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
+
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+
+#include <utility>
+
+namespace zantiro {
+
+ReceiptOrderDatePicker::ReceiptOrderDatePicker(
+    std::optional<QDate> current, const QDate& today, QWidget* parent)
+    : QDialog(parent)
+    , m_calendar(new QCalendarWidget(this))
+{
+    setObjectName(QStringLiteral("receipt_order_date_picker"));
+    setWindowTitle(QStringLiteral("Choisir une date"));
+    const auto [first, last] = ReceiptOrderListFormat::pickerBounds(today);
+    m_calendar->setObjectName(QStringLiteral("receipt_order_date_calendar"));
+    m_calendar->setDateRange(first, last);
+    m_calendar->setSelectedDate(current.value_or(today));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_calendar);
+    const auto pick = [this](QDate day) {
+        m_picked = day;
+        accept();
+    };
+    connect(m_calendar, &QCalendarWidget::activated, this, pick);
+    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
+}
+
+void pickReceiptOrderDate(
+    QWidget* parent, std::optional<QDate> current, const QDate& today, std::function<void(QDate)> onPicked)
+{
+    auto* picker = new ReceiptOrderDatePicker(current, today, parent);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setWindowModality(Qt::WindowModal);
+    QPointer<QWidget> owner = parent;
+    QObject::connect(picker, &QDialog::finished, picker, [picker, owner, onPicked = std::move(onPicked)] {
+        if (owner && picker->picked())
+            onPicked(*picker->picked());
+    });
+    picker->open();
+    picker->calendar()->setFocus();
+}
+
+ReceiptOrderDateField::ReceiptOrderDateField(
+    const QString& label, std::optional<QDate> date, bool compact, QWidget* parent)
+    : QFrame(parent)
+    , m_date(date)
+{
+    const AppColors& c = AppTheme::colors();
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(label);
+    setObjectName(QStringLiteral("receipt_order_date_field"));
+    setStyleSheet(
+        QStringLiteral("zantiro--ReceiptOrderDateField { background: %1; border: 1px solid %2;"
+                       " border-radius: 10px; }"
+                       "zantiro--ReceiptOrderDateField:focus { border: 2px solid %3; }")
+            .arg(compact ? c.chip.name() : c.surface.name(), c.outline.name(), c.primaryDark.name()));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(compact ? 10 : 12, compact ? 4 : 6, 4, compact ? 4 : 6);
+    row->setSpacing(6);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("calendar_today"), c.textSecondary).pixmap(QSize(16, 16)));
+    row->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* caption = new QLabel(label, this);
+    caption->setObjectName(QStringLiteral("receipt_order_date_label"));
+    QFont small = caption->font();
+    small.setPixelSize(11);
+    caption->setFont(small);
+    caption->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;")
+                               .arg(c.textSecondary.name(QColor::HexArgb)));
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("receipt_order_date_value"));
+    QFont value = m_value->font();
+    value.setPixelSize(13);
+    m_value->setFont(value);
+    m_value->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    texts->addWidget(caption);
+    texts->addWidget(m_value);
+    row->addLayout(texts, 1);
+    m_clear = iconToolButton(
+        AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("receipt_order_date_clear"), this, 14);
+    connect(m_clear, &QToolButton::clicked, this, [this] {
+        if (onClear)
+            onClear();
+    });
+    row->addWidget(m_clear);
+    refresh();
+}
+
+void ReceiptOrderDateField::setDate(std::optional<QDate> date)
+{
+    m_date = date;
+    refresh();
+}
+
+QString ReceiptOrderDateField::text() const
+{
+    return m_date ? ReceiptOrderListFormat::dateOnly(*m_date) : QStringLiteral("Toutes");
+}
+
+QToolButton* ReceiptOrderDateField::clearButton() const
+{
+    return m_clear->isVisibleTo(this) ? m_clear : nullptr;
+}
+
+void ReceiptOrderDateField::refresh()
+{
+    m_value->setText(text());
+    // Set once the owner gave a clear action; the owners give it only while a date is held.
+    m_clear->setVisible(m_date.has_value());
+}
+
+void ReceiptOrderDateField::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
+        onTap();
+    QFrame::mouseReleaseEvent(event);
+}
+
+void ReceiptOrderDateField::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && onTap) {
+        onTap();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+ReceiptOrderDateField* compactDateField(const QString& label, std::optional<QDate> date,
+    std::function<QDate()> today, std::function<void(std::optional<QDate>)> onChange, QWidget* parent)
+{
+    auto* field = new ReceiptOrderDateField(label, date, true, parent);
+    // 125 px at least; a whole date with its cross never cut.
+    field->setMinimumWidth(125);
+    field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    field->onTap = [field, today, onChange] {
+        pickReceiptOrderDate(field, field->date(), today(), [onChange](QDate day) { onChange(day); });
+    };
+    field->onClear = [onChange] { onChange(std::nullopt); };
+    return field;
+}
+
+} // namespace zantiro

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QFrame>
+
+#include <functional>
+#include <optional>
+
+class QCalendarWidget;
+class QLabel;
+class QToolButton;
+
+namespace zantiro {
+
+// One day between 1 January ten years back and 1 January five years ahead of today, starting on
+// the current date (or today). A click or Enter picks the day; Esc or closing picks nothing.
+class ReceiptOrderDatePicker : public QDialog {
+    Q_OBJECT
+
+public:
+    ReceiptOrderDatePicker(std::optional<QDate> current, const QDate& today, QWidget* parent = nullptr);
+
+    QCalendarWidget* calendar() const { return m_calendar; }
+    std::optional<QDate> picked() const { return m_picked; }
+
+private:
+    QCalendarWidget* m_calendar = nullptr;
+    std::optional<QDate> m_picked;
+};
+
+// Opens the picker over `parent`; onPicked runs only for a picked day, while `parent` exists.
+void pickReceiptOrderDate(
+    QWidget* parent, std::optional<QDate> current, const QDate& today, std::function<void(QDate)> onPicked);
+
+// An input-like box holding a date filter: the label, a calendar icon, the date ("Toutes" when
+// none) and, when the box can clear, a small cross. A click, Space or Enter runs the tap action.
+// Compact, it is filled and tighter, for the wide list's filter bar.
+class ReceiptOrderDateField : public QFrame {
+    Q_OBJECT
+
+public:
+    ReceiptOrderDateField(
+        const QString& label, std::optional<QDate> date, bool compact, QWidget* parent = nullptr);
+
+    std::optional<QDate> date() const { return m_date; }
+    void setDate(std::optional<QDate> date);
+    QString text() const;
+    // Null while there is nothing to clear.
+    QToolButton* clearButton() const;
+
+    std::function<void()> onTap;
+    // None: no clear button.
+    std::function<void()> onClear;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refresh();
+
+    std::optional<QDate> m_date;
+    QLabel* m_value = nullptr;
+    QToolButton* m_clear = nullptr;
+};
+
+// The compact field of the filter bar: a tap picks a day from its date and hands it to onChange,
+// the cross hands none.
+ReceiptOrderDateField* compactDateField(const QString& label, std::optional<QDate> date,
+    std::function<QDate()> today, std::function<void(std::optional<QDate>)> onChange, QWidget* parent);
+
+} // namespace zantiro

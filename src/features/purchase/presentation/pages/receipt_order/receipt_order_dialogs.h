@@ -1,0 +1,81 @@
+#pragma once
+
+#include "features/purchase/domain/receipt_order/price_correction_draft.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zantiro {
+
+class AchatController;
+
+// Asks before a receipt order is cancelled, with an optional reason. Accepted by "Annuler le BE"
+// only; the reason is handed on as typed.
+class ReceiptOrderCancelDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ReceiptOrderCancelDialog(const Achat& order, QWidget* parent = nullptr);
+
+    QPlainTextEdit* reasonField() const { return m_reason; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* backButton() const { return m_back; }
+    QString reason() const;
+
+private:
+    QPlainTextEdit* m_reason = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QPushButton* m_back = nullptr;
+};
+
+// New purchase unit prices for the lines of a validated receipt order, with the totals they would
+// give; it sends the correction itself and closes accepted once the server took it. A refusal
+// stays in the dialog with the entries as typed.
+class CorrectPricesDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    CorrectPricesDialog(const Achat& order, AchatController* controller, QWidget* parent = nullptr);
+
+    const PriceCorrectionDraft& draft() const { return m_draft; }
+    QLineEdit* priceField(qint64 lineId) const { return m_fields.value(lineId); }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // The five totals as shown, top to bottom.
+    QStringList totals() const;
+    QString errorText() const;
+    bool isSubmitting() const { return m_submitting; }
+
+    void submit();
+
+protected:
+    void reject() override;
+
+private:
+    void refresh();
+
+    PriceCorrectionDraft m_draft;
+    QPointer<AchatController> m_controller;
+    QHash<qint64, QLineEdit*> m_fields;
+    QList<QLabel*> m_totals;
+    QLabel* m_error = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_submitting = false;
+};
+
+// "Information": the receipt order is already cancelled.
+void showReceiptOrderInfoDialog(QWidget* parent);
+// A historical payment waits for this receipt order: paying it anew is blocked; "Régulariser"
+// runs onRegularize.
+void showHistoricalRegularizationBlockedDialog(QWidget* parent, std::function<void()> onRegularize);
+
+} // namespace zantiro

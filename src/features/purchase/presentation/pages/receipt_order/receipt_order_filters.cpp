@@ -1,0 +1,325 @@
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
+
+#include "common/widgets/choice_chip.h"
+#include "common/widgets/icon_tool_button.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+constexpr const char* kStatuses[] = { "DRAFT", "VALIDATED", "CANCELED" };
+
+QIcon verifiedIcon(const QColor& color)
+{
+    return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color);
+}
+QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
+
+QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(icon.pixmap(QSize(size, size)));
+    return label;
+}
+
+// A rounded chip in the theme's chip colours, holding its controls.
+QFrame* chipFrame(const QString& name, QWidget* parent)
+{
+    const AppColors& c = AppTheme::colors();
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(name);
+    chip->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
+                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
+            .arg(name, c.chip.name(), c.divider.name())
+            .arg(AppTheme::sizes().chipRadius)
+            .arg(c.onChip.name()));
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 2, 4, 2);
+    row->setSpacing(6);
+    return chip;
+}
+
+QFrame* deletableChip(const QString& name, const QString& iconName, const QString& text,
+    std::function<void()> onDelete, QWidget* parent)
+{
+    QFrame* chip = chipFrame(name, parent);
+    chip->layout()->addWidget(iconLabel(MaterialIcons::icon(iconName, AppTheme::colors().primary), 16, chip));
+    auto* label = new QLabel(text, chip);
+    label->setObjectName(QStringLiteral("receipt_order_chip_text"));
+    chip->layout()->addWidget(label);
+    QToolButton* remove = iconToolButton(
+        AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("receipt_order_chip_delete"), chip, 14);
+    QObject::connect(remove, &QToolButton::clicked, chip, std::move(onDelete));
+    chip->layout()->addWidget(remove);
+    return chip;
+}
+
+} // namespace
+
+QComboBox* receiptOrderStatusDropDown(
+    const std::optional<QString>& current, const QString& allLabel, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("receipt_order_status"));
+    box->setAccessibleName(QStringLiteral("Statut"));
+    box->addItem(verifiedIcon(AppTheme::colors().textSecondary), allLabel, QString());
+    for (const char* status : kStatuses) {
+        const QString code = QString::fromLatin1(status);
+        box->addItem(ReceiptOrderListFormat::statusLabel(code).value_or(code), code);
+    }
+    const int index = current ? box->findData(current->toUpper()) : 0;
+    box->setCurrentIndex(index < 0 ? 0 : index);
+    return box;
+}
+
+std::optional<QString> receiptOrderStatusOf(const QComboBox* dropDown)
+{
+    const QString code = dropDown->currentData().toString();
+    return code.isEmpty() ? std::nullopt : std::optional<QString>(code);
+}
+
+DesktopReceiptOrderFilters::DesktopReceiptOrderFilters(const ReceiptOrderFilters& current,
+    std::function<QDate()> today, std::function<void(ReceiptOrderFilters)> onChange, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("receipt_order_desktop_filters"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_status = receiptOrderStatusDropDown(current.status, QStringLiteral("Tous"), this);
+    m_status->setFixedWidth(150);
+    QFont small = m_status->font();
+    small.setPixelSize(13);
+    m_status->setFont(small);
+    m_status->setToolTip(QStringLiteral("Statut"));
+    connect(m_status, &QComboBox::activated, this, [this, current, onChange] {
+        ReceiptOrderFilters next = current;
+        next.status = receiptOrderStatusOf(m_status);
+        onChange(next);
+    });
+    m_from = compactDateField(
+        QStringLiteral("Du"), current.dateFrom, today,
+        [current, onChange](std::optional<QDate> day) {
+            ReceiptOrderFilters next = current;
+            next.dateFrom = day;
+            onChange(next);
+        },
+        this);
+    m_from->setObjectName(QStringLiteral("receipt_order_filter_from"));
+    m_to = compactDateField(
+        QStringLiteral("Au"), current.dateTo, today,
+        [current, onChange](std::optional<QDate> day) {
+            ReceiptOrderFilters next = current;
+            next.dateTo = day;
+            onChange(next);
+        },
+        this);
+    m_to->setObjectName(QStringLiteral("receipt_order_filter_to"));
+    m_hideCanceled = new ChoiceChip(QStringLiteral("Masquer annulés"), this);
+    m_hideCanceled->setObjectName(QStringLiteral("receipt_order_hide_canceled"));
+    m_hideCanceled->setChecked(current.excludeCanceled);
+    connect(m_hideCanceled, &QPushButton::toggled, this, [current, onChange](bool hide) {
+        ReceiptOrderFilters next = current;
+        next.excludeCanceled = hide;
+        onChange(next);
+    });
+    m_reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
+    m_reset->setObjectName(QStringLiteral("receipt_order_filters_reset"));
+    m_reset->setProperty("variant", QStringLiteral("outlined"));
+    m_reset->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(m_reset, &QPushButton::clicked, this, [onChange] { onChange(ReceiptOrderFilters::reset()); });
+    row->addWidget(m_status);
+    row->addWidget(m_from);
+    row->addWidget(m_to);
+    row->addWidget(m_hideCanceled);
+    row->addWidget(m_reset);
+    row->addStretch(1);
+}
+
+QList<QWidget*> receiptOrderFilterChips(
+    const ReceiptOrderFilters& current, std::function<void(ReceiptOrderFilters)> onChange, QWidget* parent)
+{
+    QList<QWidget*> chips;
+    if (current.status)
+        chips << deletableChip(
+            QStringLiteral("receipt_order_status_chip"), QStringLiteral("check_circle_outline"),
+            ReceiptOrderListFormat::statusLabel(current.status).value_or(*current.status),
+            [current, onChange] {
+                ReceiptOrderFilters next = current;
+                next.status.reset();
+                onChange(next);
+            },
+            parent);
+    if (current.dateFrom)
+        chips << deletableChip(
+            QStringLiteral("receipt_order_from_chip"), QStringLiteral("calendar_today"),
+            QStringLiteral("Du ") + ReceiptOrderListFormat::dateOnly(*current.dateFrom),
+            [current, onChange] {
+                ReceiptOrderFilters next = current;
+                next.dateFrom.reset();
+                onChange(next);
+            },
+            parent);
+    if (current.dateTo)
+        chips << deletableChip(
+            QStringLiteral("receipt_order_to_chip"), QStringLiteral("date_range"),
+            QStringLiteral("Au ") + ReceiptOrderListFormat::dateOnly(*current.dateTo),
+            [current, onChange] {
+                ReceiptOrderFilters next = current;
+                next.dateTo.reset();
+                onChange(next);
+            },
+            parent);
+    if (current.isActive()) {
+        QFrame* frame = chipFrame(QStringLiteral("receipt_order_reset_chip_frame"), parent);
+        auto* reset = new QToolButton(frame);
+        reset->setObjectName(QStringLiteral("receipt_order_reset_chip"));
+        reset->setAutoRaise(true);
+        reset->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        reset->setIcon(resetIcon());
+        reset->setText(QStringLiteral("Reset"));
+        QObject::connect(
+            reset, &QToolButton::clicked, reset, [onChange] { onChange(ReceiptOrderFilters::reset()); });
+        frame->layout()->addWidget(reset);
+        chips << frame;
+    }
+    return chips;
+}
+
+ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
+    const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent)
+    : QDialog(parent)
+    , m_today(std::move(today))
+    , m_dateFrom(current.dateFrom)
+    , m_dateTo(current.dateTo)
+{
+    const AppColors& c = AppTheme::colors();
+    setObjectName(QStringLiteral("receipt_order_filters_sheet"));
+    setWindowTitle(QStringLiteral("Filtres avancés"));
+    setMaximumWidth(620);
+    setMinimumWidth(420);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    auto* badge = new QLabel(this);
+    badge->setFixedSize(38, 38);
+    badge->setAlignment(Qt::AlignCenter);
+    QColor tint = c.primary;
+    tint.setAlphaF(0.12);
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+    badge->setPixmap(MaterialIcons::icon(QStringLiteral("tune"), c.primary).pixmap(QSize(20, 20)));
+    auto* title = new QLabel(QStringLiteral("Filtres avancés"), this);
+    title->setObjectName(QStringLiteral("receipt_order_filters_title"));
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    QFont heavy = title->font();
+    heavy.setWeight(QFont::ExtraBold);
+    title->setFont(heavy);
+    m_reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
+    m_reset->setObjectName(QStringLiteral("receipt_order_sheet_reset"));
+    m_reset->setProperty("variant", QStringLiteral("text"));
+    header->addWidget(badge);
+    header->addWidget(title, 1);
+    header->addWidget(m_reset);
+    column->addLayout(header);
+
+    auto* statusCaption = new QLabel(QStringLiteral("Statut"), this);
+    statusCaption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    column->addWidget(statusCaption);
+    m_status = receiptOrderStatusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
+    statusCaption->setBuddy(m_status);
+    column->addWidget(m_status);
+
+    auto* dates = new QHBoxLayout;
+    dates->setSpacing(10);
+    m_from = new ReceiptOrderDateField(QStringLiteral("Date début"), m_dateFrom, false, this);
+    m_from->setObjectName(QStringLiteral("receipt_order_sheet_from"));
+    m_to = new ReceiptOrderDateField(QStringLiteral("Date fin"), m_dateTo, false, this);
+    m_to->setObjectName(QStringLiteral("receipt_order_sheet_to"));
+    m_from->onTap = [this] {
+        pickReceiptOrderDate(this, m_dateFrom, m_today(), [this](QDate day) { setDates(day, m_dateTo); });
+    };
+    m_from->onClear = [this] { setDates(std::nullopt, m_dateTo); };
+    m_to->onTap = [this] {
+        pickReceiptOrderDate(this, m_dateTo, m_today(), [this](QDate day) { setDates(m_dateFrom, day); });
+    };
+    m_to->onClear = [this] { setDates(m_dateFrom, std::nullopt); };
+    dates->addWidget(m_from, 1);
+    dates->addWidget(m_to, 1);
+    column->addLayout(dates);
+
+    m_warningRow = new QWidget(this);
+    auto* warningRow = new QHBoxLayout(m_warningRow);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    warningRow->addWidget(
+        iconLabel(MaterialIcons::icon(QStringLiteral("warning_amber"), c.error), 18, m_warningRow));
+    m_warning = new QLabel(QStringLiteral("La date début doit être avant la date fin."), m_warningRow);
+    m_warning->setObjectName(QStringLiteral("receipt_order_sheet_warning"));
+    m_warning->setWordWrap(true);
+    m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
+    warningRow->addWidget(m_warning, 1);
+    column->addWidget(m_warningRow);
+
+    auto* buttons = new QHBoxLayout;
+    m_close = new QPushButton(QStringLiteral("Fermer"), this);
+    m_close->setObjectName(QStringLiteral("receipt_order_sheet_close"));
+    m_close->setProperty("variant", QStringLiteral("outlined"));
+    m_apply = new QPushButton(AppIcons::icon(AppIcon::check, Qt::white), QStringLiteral("Appliquer"), this);
+    m_apply->setObjectName(QStringLiteral("receipt_order_sheet_apply"));
+    m_apply->setDefault(true);
+    buttons->addWidget(m_close, 1);
+    buttons->addWidget(m_apply, 1);
+    column->addLayout(buttons);
+
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        m_status->setCurrentIndex(0);
+        setDates(std::nullopt, std::nullopt);
+    });
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        if (!canApply())
+            return;
+        m_result = Result { receiptOrderStatusOf(m_status), m_dateFrom, m_dateTo };
+        accept();
+    });
+    refresh();
+}
+
+bool ReceiptOrderFiltersSheet::canApply() const
+{
+    return !m_dateFrom || !m_dateTo || *m_dateFrom <= *m_dateTo;
+}
+
+void ReceiptOrderFiltersSheet::setDates(std::optional<QDate> from, std::optional<QDate> to)
+{
+    m_dateFrom = from;
+    m_dateTo = to;
+    refresh();
+}
+
+void ReceiptOrderFiltersSheet::refresh()
+{
+    m_from->setDate(m_dateFrom);
+    m_to->setDate(m_dateTo);
+    m_warningRow->setVisible(!canApply());
+    m_apply->setEnabled(canApply());
+}
+
+} // namespace zantiro

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace zantiro {
+
+class ReceiptOrderDateField;
+
+// The list's filters; a fresh list hides the cancelled orders and nothing else.
+struct ReceiptOrderFilters {
+    std::optional<QString> status; // "DRAFT", "VALIDATED", "CANCELED"
+    std::optional<QDate> dateFrom;
+    std::optional<QDate> dateTo;
+    bool excludeCanceled = true;
+
+    // Anything narrows the list, hiding the cancelled orders included.
+    bool isActive() const { return status || dateFrom || dateTo || excludeCanceled; }
+    // Back to what a fresh list shows.
+    static ReceiptOrderFilters reset() { return {}; }
+
+    friend bool operator==(const ReceiptOrderFilters&, const ReceiptOrderFilters&) = default;
+};
+
+// A status drop-down whose first entry (none) is labelled `allLabel`.
+QComboBox* receiptOrderStatusDropDown(
+    const std::optional<QString>& current, const QString& allLabel, QWidget* parent);
+std::optional<QString> receiptOrderStatusOf(const QComboBox* dropDown);
+
+// Beside the search field of the wide list: "Statut", "Du", "Au", "Masquer annulés" and "Reset".
+// Every change hands the new filters on; the bar does not judge the dates.
+class DesktopReceiptOrderFilters : public QWidget {
+    Q_OBJECT
+
+public:
+    DesktopReceiptOrderFilters(const ReceiptOrderFilters& current, std::function<QDate()> today,
+        std::function<void(ReceiptOrderFilters)> onChange, QWidget* parent = nullptr);
+
+    QComboBox* statusDropDown() const { return m_status; }
+    ReceiptOrderDateField* fromField() const { return m_from; }
+    ReceiptOrderDateField* toField() const { return m_to; }
+    QPushButton* hideCanceledChip() const { return m_hideCanceled; }
+    QPushButton* resetButton() const { return m_reset; }
+
+private:
+    QComboBox* m_status = nullptr;
+    ReceiptOrderDateField* m_from = nullptr;
+    ReceiptOrderDateField* m_to = nullptr;
+    QPushButton* m_hideCanceled = nullptr;
+    QPushButton* m_reset = nullptr;
+};
+
+// Under the search row in every layout: the status, "Du …" and "Au …" as deletable chips, then
+// "Reset" while anything filters.
+QList<QWidget*> receiptOrderFilterChips(
+    const ReceiptOrderFilters& current, std::function<void(ReceiptOrderFilters)> onChange, QWidget* parent);
+
+// The narrow layouts' "Filtres avancés": status and both dates, its own copies until "Appliquer".
+// "Reset" clears the sheet only; "Fermer" and every other close give nothing.
+class ReceiptOrderFiltersSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Result {
+        std::optional<QString> status;
+        std::optional<QDate> dateFrom;
+        std::optional<QDate> dateTo;
+    };
+
+    ReceiptOrderFiltersSheet(
+        const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent = nullptr);
+
+    QComboBox* statusDropDown() const { return m_status; }
+    ReceiptOrderDateField* fromField() const { return m_from; }
+    ReceiptOrderDateField* toField() const { return m_to; }
+    QPushButton* resetButton() const { return m_reset; }
+    QPushButton* closeButton() const { return m_close; }
+    QPushButton* applyButton() const { return m_apply; }
+    QLabel* warning() const { return m_warning; }
+    // A missing date, or a start not after the end.
+    bool canApply() const;
+    void setDates(std::optional<QDate> from, std::optional<QDate> to);
+    const std::optional<Result>& result() const { return m_result; }
+
+private:
+    void refresh();
+
+    std::function<QDate()> m_today;
+    std::optional<QDate> m_dateFrom;
+    std::optional<QDate> m_dateTo;
+    QComboBox* m_status = nullptr;
+    ReceiptOrderDateField* m_from = nullptr;
+    ReceiptOrderDateField* m_to = nullptr;
+    QWidget* m_warningRow = nullptr;
+    QLabel* m_warning = nullptr;
+    QPushButton* m_reset = nullptr;
+    QPushButton* m_close = nullptr;
+    QPushButton* m_apply = nullptr;
+    std::optional<Result> m_result;
+};
+
+} // namespace zantiro

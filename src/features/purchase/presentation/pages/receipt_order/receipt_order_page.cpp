@@ -1,0 +1,449 @@
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
+
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "features/app_context/public/providers.h"
+#include "features/purchase/controllers/achat_controller.h"
+#include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
+#include "features/purchase/public/receipt_order_providers.h"
+#include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+// A small pill: the colour at 12 % behind, at 45 % around, the label bold in the colour.
+QWidget* pill(const QString& text, const QColor& color, const QString& name, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(text, box);
+    label->setObjectName(name);
+    QColor fill = color;
+    fill.setAlphaF(0.12);
+    QColor border = color;
+    border.setAlphaF(0.45);
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 8px;"
+                                        " color: %3; font-size: 11px; font-weight: bold; padding: 1px 5px; }")
+                             .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb), color.name()));
+    // A long label ("Partiellement réglé") goes on two lines in a narrow column rather than cut.
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    row->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addStretch(1);
+    return box;
+}
+
+GenericListCell statusCell(const Achat& order)
+{
+    const std::optional<QString> label = ReceiptOrderListFormat::statusLabel(order.status);
+    if (!label)
+        return QStringLiteral("-");
+    const QString code = order.status->toUpper();
+    const QColor color = code == u"DRAFT" ? QColor(0x75, 0x75, 0x75)
+        : code == u"VALIDATED"            ? QColor(0x38, 0x8E, 0x3C)
+                                          : QColor(0xD3, 0x2F, 0x2F);
+    const QString text = *label;
+    return GenericListCell::control([text, color](QWidget* parent) {
+        return pill(text, color, QStringLiteral("receipt_order_status_pill"), parent);
+    });
+}
+
+GenericListCell paymentCell(const Achat& order)
+{
+    const QString code = order.paymentStatus.value_or(QString()).toUpper();
+    const QColor color = code == u"PAID" ? QColor(0x38, 0x8E, 0x3C)
+        : code == u"PARTIALLY_PAID"      ? QColor(0xEF, 0x6C, 0x00)
+        : code == u"UNPAID"              ? QColor(0xD3, 0x2F, 0x2F)
+                                         : QColor(0x75, 0x75, 0x75);
+    const QString text = ReceiptOrderListFormat::paymentLabel(order.paymentStatus);
+    return GenericListCell::control([text, color](QWidget* parent) {
+        return pill(text, color, QStringLiteral("receipt_order_payment_pill"), parent);
+    });
+}
+
+QString supplierOf(const Achat& order)
+{
+    if (order.supplier && !order.supplier->raisonSociale.trimmed().isEmpty())
+        return order.supplier->raisonSociale;
+    return QString::number(order.supplierId);
+}
+
+QList<GenericListCell> rowCells(const Achat& order)
+{
+    using ReceiptOrderListFormat::amount;
+    return {
+        order.orderDate,
+        order.numberBE.value_or(QStringLiteral("-")),
+        amount(netToPayOf(order)),
+        amount(order.paidAmount.value_or(0)),
+        amount(remainingOf(order)),
+        supplierOf(order),
+        statusCell(order),
+        paymentCell(order),
+    };
+}
+
+void pushPage(QWidget* from, std::unique_ptr<QWidget> page)
+{
+    if (Navigator* navigator = Navigator::of(from))
+        navigator->push(std::move(page));
+}
+
+// The controller's own page, then the list's reload. Both outlive the page that asked.
+QCoro::Task<> reloadOrders(QPointer<AchatController> controller, ProviderContainer* container)
+{
+    if (controller) {
+        QCoro::Task<> loading = controller->loadPage();
+        co_await loading;
+    }
+    container->setState(achatReloadTriggerProvider, container->read(achatReloadTriggerProvider) + 1);
+}
+
+} // namespace
+
+ReceiptOrderPage::ReceiptOrderPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(container.notifier(achatControllerProvider))
+{
+    setObjectName(QStringLiteral("receiptOrderPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    // Until the user is loaded, every right is off.
+    m_user = m_container.read(currentUserProvider).valueOr(CurrentUser::empty());
+    m_list = new GenericListPage<Achat>(params(), this);
+    m_list->setObjectName(QStringLiteral("receiptOrderList"));
+    column->addWidget(m_list);
+    m_userSubscription = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>& user) {
+        m_user = user.valueOr(CurrentUser::empty());
+        rebuildParams();
+    });
+    m_triggerSubscription = m_container.listen(achatReloadTriggerProvider, [this](int) { rebuildParams(); });
+}
+
+ReceiptOrderPage::~ReceiptOrderPage() = default;
+
+ReceiptOrderRights ReceiptOrderPage::rights() const
+{
+    ReceiptOrderRights r;
+    r.root = m_user.isRoot();
+    r.create = m_user.hasPermission(QStringLiteral("PURCHASE_CREATE"));
+    r.cancel = m_user.hasPermission(QStringLiteral("PURCHASE_CANCEL"));
+    r.correctValidated = m_user.hasPermission(QStringLiteral("PURCHASE_RECEIPT_CORRECT_VALIDATED"));
+    r.pay = m_user.hasPermission(QStringLiteral("SUPPLIER_PAYMENT_CREATE"));
+    return r;
+}
+
+AchatFilterRequest ReceiptOrderPage::buildFilter(const QString& keyword) const
+{
+    AchatFilterRequest filter;
+    filter.keyword = keyword;
+    filter.status = m_filters.status;
+    if (m_filters.dateFrom)
+        filter.dateFrom = ReceiptOrderListFormat::startOfDayIso(*m_filters.dateFrom);
+    if (m_filters.dateTo)
+        filter.dateTo = ReceiptOrderListFormat::endOfDayIso(*m_filters.dateTo);
+    filter.excludeCanceled = m_filters.excludeCanceled;
+    return filter;
+}
+
+int ReceiptOrderPage::reloadKey() { return m_filterVersion + m_container.read(achatReloadTriggerProvider); }
+
+QDate ReceiptOrderPage::today() const { return m_container.read(clockProvider)->now().date(); }
+
+void ReceiptOrderPage::rebuildParams()
+{
+    if (m_list)
+        m_list->setParams(params());
+}
+
+GenericListPage<Achat>::Params ReceiptOrderPage::params()
+{
+    QPointer<AchatController> controller = m_controller;
+    const ReceiptOrderRights allowed = rights();
+    QPointer<ReceiptOrderPage> self = this;
+    const auto change = [self](ReceiptOrderFilters next) {
+        if (self)
+            self->setFilters(std::move(next));
+    };
+    const auto todayOf = [self] { return self ? self->today() : QDate::currentDate(); };
+
+    GenericListPage<Achat>::Params p;
+    p.title = QStringLiteral("Achats");
+    p.subtitle = QStringLiteral("Recherche, consultation et suivi des bons d’entrée");
+    p.hasActiveFilters = m_filters.isActive();
+    p.onOpenFilters = [self] {
+        if (self)
+            self->openFilters();
+    };
+    p.inlineFilters = new DesktopReceiptOrderFilters(m_filters, todayOf, change, this);
+    p.filterChips = receiptOrderFilterChips(m_filters, change, this);
+    // The list is the page's child: the page is there whenever the list loads.
+    const ReceiptOrderPage* page = this;
+    p.searchPage
+        = [controller, page](int number, int size, QString query) -> QCoro::Task<PaginatedResponse<Achat>> {
+        if (!controller)
+            throw std::runtime_error("Le service des bons d’entrée n’est plus disponible.");
+        return controller->searchAchats(page->buildFilter(query), number, size);
+    };
+    p.columns = { QStringLiteral("Date"), QStringLiteral("N° BE"), QStringLiteral("Net à payer"),
+        QStringLiteral("Réglé"), QStringLiteral("Reste"), QStringLiteral("Fournisseur"),
+        QStringLiteral("Statut"), QStringLiteral("Paiement") };
+    // The medium list keeps the number, the net, the supplier and both statuses; the cards drop the
+    // payment status too.
+    p.columnPriorities = { GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential,
+        GenericListColumnPriority::essential, GenericListColumnPriority::expandedOnly,
+        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential,
+        GenericListColumnPriority::essential, GenericListColumnPriority::secondary };
+    p.rowCells = &rowCells;
+    if (allowed.create)
+        p.onAdd = [self] {
+            if (self)
+                self->openDetail(std::nullopt);
+        };
+    p.reloadKey = reloadKey();
+    p.rowActionsBuilder = [self](QWidget* parent, const Achat& order) {
+        return self ? self->rowActions(parent, order) : new QWidget(parent);
+    };
+    p.scheduler = m_container.read(schedulerProvider);
+    p.clock = m_container.read(clockProvider);
+    return p;
+}
+
+QWidget* ReceiptOrderPage::rowActions(QWidget* parent, const Achat& order)
+{
+    QPointer<ReceiptOrderPage> self = this;
+    const std::optional<qint64> id = order.id;
+    return new ReceiptOrderRowActions(
+        order, rights(),
+        [self, id] {
+            if (self)
+                self->openDetail(id);
+        },
+        [self, order](ReceiptOrderAction action) {
+            if (self)
+                self->runAction(order, action);
+        },
+        parent);
+}
+
+void ReceiptOrderPage::setFilters(ReceiptOrderFilters filters)
+{
+    m_filters = std::move(filters);
+    ++m_filterVersion;
+    rebuildParams();
+}
+
+void ReceiptOrderPage::openFilters()
+{
+    QPointer<ReceiptOrderPage> self = this;
+    auto* sheet = new ReceiptOrderFiltersSheet(
+        m_filters, [self] { return self ? self->today() : QDate::currentDate(); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (!sheet->result())
+            return;
+        ReceiptOrderFilters next = m_filters;
+        next.status = sheet->result()->status;
+        next.dateFrom = sheet->result()->dateFrom;
+        next.dateTo = sheet->result()->dateTo;
+        setFilters(next);
+    });
+    sheet->open();
+    sheet->statusDropDown()->setFocus();
+}
+
+void ReceiptOrderPage::reload() { fireAndForget(reloadOrders(m_controller, &m_container)); }
+
+void ReceiptOrderPage::openDetail(std::optional<qint64> id, bool correctionFromValidated)
+{
+    QPointer<ReceiptOrderPage> self = this;
+    ReceiptOrderDetailPageParams params;
+    params.id = id;
+    params.correctionFromValidated = correctionFromValidated;
+    params.onSaved = [self] {
+        if (self)
+            self->reload();
+    };
+    pushPage(this, std::make_unique<ReceiptOrderDetailPage>(std::move(params)));
+}
+
+void ReceiptOrderPage::runAction(const Achat& order, ReceiptOrderAction action)
+{
+    switch (action) {
+    case ReceiptOrderAction::pay:
+        openPaymentForReceiptOrder(order);
+        break;
+    case ReceiptOrderAction::edit:
+        editReceiptOrder(order);
+        break;
+    case ReceiptOrderAction::correct:
+        correctValidatedReceiptOrder(order);
+        break;
+    case ReceiptOrderAction::correctPrices:
+        correctReceiptOrderPrices(order);
+        break;
+    case ReceiptOrderAction::cancel:
+        cancelReceiptOrder(order);
+        break;
+    }
+}
+
+void ReceiptOrderPage::editReceiptOrder(const Achat& order)
+{
+    if (order.isCanceled() || order.isValidated()) {
+        SnackbarUtil::showInfo(this, QStringLiteral("Ce bon ne peut pas être modifié."));
+        return;
+    }
+    openDetail(order.id);
+}
+
+void ReceiptOrderPage::correctValidatedReceiptOrder(const Achat& order)
+{
+    if (!order.id || !order.isValidated()) {
+        SnackbarUtil::showInfo(this, QStringLiteral("Seul un bon validé peut être corrigé."));
+        return;
+    }
+    openDetail(order.id, true);
+}
+
+void ReceiptOrderPage::cancelReceiptOrder(const Achat& order)
+{
+    if (!order.id)
+        return;
+    if (order.isCanceled()) {
+        showReceiptOrderInfoDialog(this);
+        return;
+    }
+    auto* dialog = new ReceiptOrderCancelDialog(order, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    const qint64 id = *order.id;
+    connect(dialog, &QDialog::accepted, this, [this, dialog, id] {
+        const QString reason = dialog->reason().trimmed();
+        startTask(
+            this, cancelNow(id, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason)), [] {},
+            [this](const std::exception_ptr& error) {
+                SnackbarUtil::showError(
+                    this, QStringLiteral("Échec de l’annulation : ") + SnackbarUtil::extractMessage(error));
+            });
+    });
+    dialog->open();
+    dialog->reasonField()->setFocus();
+}
+
+QCoro::Task<> ReceiptOrderPage::cancelNow(qint64 id, std::optional<QString> reason)
+{
+    QPointer<ReceiptOrderPage> self = this;
+    QPointer<AchatController> controller = m_controller;
+    if (!controller)
+        throw std::runtime_error("Le service des bons d’entrée n’est plus disponible.");
+    QCoro::Task<> cancelling = controller->cancel(id, std::move(reason));
+    co_await cancelling;
+    if (!self)
+        co_return;
+    SnackbarUtil::showSuccess(this, QStringLiteral("Bon d’entrée annulé avec succès."));
+    reload();
+}
+
+void ReceiptOrderPage::correctReceiptOrderPrices(const Achat& order)
+{
+    if (!order.id || !order.isValidated()) {
+        SnackbarUtil::showInfo(
+            this, QStringLiteral("Seul un bon validé peut faire l'objet d'une correction de prix."));
+        return;
+    }
+    startTask(
+        this, openPricesNow(*order.id), [] {},
+        [this](const std::exception_ptr& error) {
+            SnackbarUtil::showError(this,
+                QStringLiteral("Impossible de charger le détail du bon : ")
+                    + SnackbarUtil::extractMessage(error));
+        });
+}
+
+QCoro::Task<> ReceiptOrderPage::openPricesNow(qint64 id)
+{
+    QPointer<ReceiptOrderPage> self = this;
+    QPointer<AchatController> controller = m_controller;
+    if (!controller)
+        throw std::runtime_error("Le service des bons d’entrée n’est plus disponible.");
+    QCoro::Task<Achat> loading = controller->findById(id);
+    const Achat full = co_await loading;
+    if (!self)
+        co_return;
+    auto* dialog = new CorrectPricesDialog(full, controller, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        SnackbarUtil::showSuccess(this, QStringLiteral("Prix d'achat corrigés avec succès."));
+        reload();
+    });
+    dialog->open();
+}
+
+void ReceiptOrderPage::openPaymentForReceiptOrder(const Achat& order)
+{
+    if (!order.id)
+        return;
+    startTask(this, payNow(order, m_user.isRoot()), [] {});
+}
+
+QCoro::Task<> ReceiptOrderPage::payNow(Achat order, bool checkEligibility)
+{
+    QPointer<ReceiptOrderPage> self = this;
+    const qint64 id = *order.id;
+    if (checkEligibility) {
+        bool eligible = false;
+        try {
+            QCoro::Task<HistoricalRegularizationEligibilityModel> reading
+                = m_container.future(historicalRegularizationEligibilityProvider(id));
+            eligible = (co_await reading).eligible;
+        } catch (const std::exception&) {
+            // An unknown eligibility never blocks a payment.
+        }
+        if (!self)
+            co_return;
+        if (eligible) {
+            showHistoricalRegularizationBlockedDialog(this, [self, id] {
+                if (self)
+                    self->openDetail(id);
+            });
+            co_return;
+        }
+    }
+    SupplierPaymentDetailPageParams params;
+    params.readOnly = false;
+    params.supplierId = order.supplierId;
+    if (order.supplier)
+        params.supplierName = order.supplier->raisonSociale;
+    params.receiptOrderId = id;
+    params.prefillAmount = remainingOf(order);
+    params.targetsReceiptOrder = true;
+    params.receiptOrderNumber = order.numberBE;
+    params.onClosed = [self](bool saved) {
+        if (saved && self)
+            self->reload();
+    };
+    pushPage(this, std::make_unique<SupplierPaymentDetailPage>(std::move(params)));
+}
+
+} // namespace zantiro

@@ -1,0 +1,739 @@
+// The receipt-order list against the stand-in: the search bodies its filters send, the chips, the
+// filter sheet, the row menu by user, cancelling, the price correction and the payment with its
+// historical-regularisation check; screenshots in French and Arabic.
+#include "purchase_fixture.h"
+
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
+#include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
+#include "standin/routes/routes.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kSearch = QStringLiteral("/api/receipt-orders/search");
+
+struct OpenList {
+    PurchaseFixture& f;
+    ReceiptOrderPage* page;
+    NavigatorWindow window;
+
+    explicit OpenList(PurchaseFixture& fixture, int width = 1280)
+        : f(fixture)
+        , page(new ReceiptOrderPage(*fixture.container))
+        , window(std::unique_ptr<QWidget>(page), width)
+    {
+    }
+    bool ready() const { return !page->list()->isLoading() && probe().rowCount() > 0; }
+    // Loaded, with the signed-in user's rights known.
+    bool settled() const
+    {
+        return ready() && f.server.requestsTo("/api/me/context").size() >= 1
+            && f.server.requestsTo("/api/me/context").last().status != 0
+            && (page->rights().create || !expectRights);
+    }
+    bool expectRights = true;
+    ListProbe probe() const { return ListProbe { *page->list() }; }
+    int row(const QString& number) const
+    {
+        for (int i = 0; i < probe().rowCount(); ++i)
+            if (probe().cells(i).value(1) == number)
+                return i;
+        return -1;
+    }
+    QStringList numbers() const
+    {
+        QStringList out;
+        for (int i = 0; i < probe().rowCount(); ++i)
+            out << probe().cells(i).value(1);
+        return out;
+    }
+    const Achat* order(const QString& number) const
+    {
+        for (const Achat& a : page->list()->items())
+            if (a.numberBE == number)
+                return &a;
+        return nullptr;
+    }
+    QList<standin::HttpRequest> searches() const { return f.server.requestsTo(kSearch, "POST"); }
+    QJsonObject lastBody() const { return QJsonDocument::fromJson(searches().last().body).object(); }
+    template <class W> W* shown(const char* name) const
+    {
+        for (W* w : page->findChildren<W*>(QLatin1StringView(name)))
+            if (w->isVisibleTo(page))
+                return w;
+        return nullptr;
+    }
+    QStringList chipTexts() const
+    {
+        QStringList out;
+        for (QLabel* label : page->findChildren<QLabel*>("receipt_order_chip_text"))
+            if (label->isVisibleTo(page))
+                out << label->text();
+        if (shown<QToolButton>("receipt_order_reset_chip"))
+            out << QStringLiteral("Reset");
+        return out;
+    }
+    DesktopReceiptOrderFilters* bar() const
+    {
+        return shown<DesktopReceiptOrderFilters>("receipt_order_desktop_filters");
+    }
+    // Waits for one more search than `before` and for its rows.
+    bool searchedAgain(qsizetype before) const
+    {
+        return QTest::qWaitFor([&] {
+            return searches().size() == before + 1 && searches().last().status != 0;
+        }) && QTest::qWaitFor([&] { return !page->list()->isLoading(); });
+    }
+};
+
+QDialog* openDialog(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->objectName() == QLatin1StringView(name) && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+template <class D> D* openDialogOf()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<D*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Picks a day in the picker a date field opened.
+void pickDay(ReceiptOrderDateField* field, const QDate& day)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    ReceiptOrderDatePicker* picker = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (picker = openDialogOf<ReceiptOrderDatePicker>()) != nullptr; }));
+    picker->calendar()->setSelectedDate(day);
+    emit picker->calendar()->activated(day);
+}
+
+} // namespace
+
+class TestReceiptOrderPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Africa/Tunis");
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_f = std::make_unique<PurchaseFixture>(); }
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+    void aFreshListHidesTheCancelledOnly();
+    void theRowsShowTheirAmountsAndStatuses();
+    void theBarsFiltersGoIntoTheBody();
+    void resetHidesTheCancelledAgain();
+    void everyResetHidesTheCancelled_data();
+    void everyResetHidesTheCancelled();
+    void deletingAChipKeepsTheSearchText();
+    void theSheetAppliesOnlyOnAppliquer();
+    void theSheetRefusesAStartAfterTheEnd();
+    void thePickerOffersFifteenYears();
+    void theMenuFollowsTheUser_data();
+    void theMenuFollowsTheUser();
+    void aCancelledOrderIsNotCancelledAgain();
+    void cancellingSendsTheTrimmedReason_data();
+    void cancellingSendsTheTrimmedReason();
+    void aRefusedCancellationChangesNothing();
+    void thePricesAreCorrectedOnTheFullOrder();
+    void aRefusedCorrectionStaysInTheDialog();
+    void payingChecksTheHistoricalPaymentForRoot_data();
+    void payingChecksTheHistoricalPaymentForRoot();
+    void aSavedPaymentReloadsTheList();
+    void savesScreenshots();
+
+private:
+    std::unique_ptr<PurchaseFixture> m_f;
+};
+
+void TestReceiptOrderPage::aFreshListHidesTheCancelledOnly()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    QCOMPARE(open.searches().size(), 1);
+    QCOMPARE(open.lastBody(), QJsonObject({ { "excludeCanceled", true } }));
+    QCOMPARE(open.searches().first().rawQuery, QStringLiteral("page=0&size=20"));
+    QVERIFY(!open.numbers().contains(QStringLiteral("BE-2025-0003"))); // cancelled
+    // Hiding the cancelled orders counts as a filter: "Reset" is offered at once.
+    QCOMPARE(open.chipTexts(), QStringList { "Reset" });
+    QVERIFY(open.bar()->hideCanceledChip()->isChecked());
+}
+
+void TestReceiptOrderPage::theRowsShowTheirAmountsAndStatuses()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const QString number = QStringLiteral("BE-2025-0040");
+    QVERIFY(open.row(number) >= 0);
+    const Achat& order = *open.order(number);
+    const QStringList cells = open.probe().cells(open.row(number));
+    QCOMPARE(cells.value(0), order.orderDate);
+    const double net = order.totalNetToPay.value_or(0) > 0 ? *order.totalNetToPay : order.totalAmount;
+    QCOMPARE(cells.value(2), QString::number(net, 'f', 3));
+    QCOMPARE(cells.value(3), QString::number(order.paidAmount.value_or(0), 'f', 3));
+    QCOMPARE(cells.value(5), order.supplier->raisonSociale);
+    QWidget* row = open.probe().row(open.row(number));
+    QCOMPARE(row->findChild<QLabel*>("receipt_order_status_pill")->text(), QStringLiteral("Validé"));
+    QVERIFY(!row->findChild<QLabel*>("receipt_order_payment_pill")->text().isEmpty());
+}
+
+void TestReceiptOrderPage::theBarsFiltersGoIntoTheBody()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    qsizetype before = open.searches().size();
+    QComboBox* status = open.bar()->statusDropDown();
+    QCOMPARE(status->width(), 150);
+    status->setCurrentIndex(3); // "Annulé"
+    emit status->activated(3);
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody(), QJsonObject({ { "status", "CANCELED" }, { "excludeCanceled", true } }));
+
+    before = open.searches().size();
+    pickDay(open.bar()->fromField(), QDate(2025, 3, 5));
+    QVERIFY(open.searchedAgain(before));
+    before = open.searches().size();
+    pickDay(open.bar()->toField(), QDate(2025, 3, 5));
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody(),
+        QJsonObject({ { "status", "CANCELED" }, { "dateFrom", "2025-03-05T00:00:00.000" },
+            { "dateTo", "2025-03-05T23:59:59.000" }, { "excludeCanceled", true } }));
+    QCOMPARE(open.chipTexts(), (QStringList { "Annulé", "Du 05/03/2025", "Au 05/03/2025", "Reset" }));
+    QCOMPARE(open.bar()->fromField()->text(), QStringLiteral("05/03/2025"));
+
+    // Showing the cancelled ones is the bar's chip alone.
+    before = open.searches().size();
+    open.bar()->hideCanceledChip()->click();
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody().value("excludeCanceled"), QJsonValue(false));
+    QCOMPARE(open.page->filters().status, std::optional<QString>(QStringLiteral("CANCELED")));
+}
+
+void TestReceiptOrderPage::resetHidesTheCancelledAgain()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    qsizetype before = open.searches().size();
+    open.bar()->hideCanceledChip()->click();
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody(), QJsonObject({ { "excludeCanceled", false } }));
+    QTRY_VERIFY(open.row(QStringLiteral("BE-2025-0033")) >= 0); // cancelled, now shown
+    QVERIFY(open.chipTexts().isEmpty());
+    before = open.searches().size();
+    open.bar()->resetButton()->click();
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody(), QJsonObject({ { "excludeCanceled", true } }));
+    QCOMPARE(open.page->filters(), ReceiptOrderFilters {});
+}
+
+void TestReceiptOrderPage::everyResetHidesTheCancelled_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("the bar's button") << "receipt_order_filters_reset";
+    QTest::newRow("the chip") << "receipt_order_reset_chip";
+}
+
+void TestReceiptOrderPage::everyResetHidesTheCancelled()
+{
+    QFETCH(QString, control);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    open.page->setFilters({ QStringLiteral("DRAFT"), QDate(2025, 1, 1), QDate(2025, 2, 1), false });
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    QTRY_VERIFY(open.shown<QAbstractButton>(control.toLatin1().constData()));
+    const qsizetype before = open.searches().size();
+    QTest::mouseClick(open.shown<QAbstractButton>(control.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody(), QJsonObject({ { "excludeCanceled", true } }));
+    QTRY_COMPARE(open.chipTexts(), QStringList { "Reset" });
+}
+
+void TestReceiptOrderPage::deletingAChipKeepsTheSearchText()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    open.page->setFilters({ QStringLiteral("VALIDATED"), QDate(2025, 1, 1), std::nullopt, true });
+    QTRY_COMPARE(open.chipTexts(), (QStringList { "Validé", "Du 01/01/2025", "Reset" }));
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    qsizetype before = open.searches().size();
+    auto* search = open.page->list()->findChild<QLineEdit*>("generic_search_field");
+    search->setText(QStringLiteral("BE-2025-001"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody().value("keyword"), QJsonValue("BE-2025-001"));
+
+    // Deleting the status chip: page 0 again, the same text, the date kept.
+    before = open.searches().size();
+    QFrame* chip = open.shown<QFrame>("receipt_order_status_chip");
+    QTest::mouseClick(chip->findChild<QToolButton*>("receipt_order_chip_delete"), Qt::LeftButton);
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.searches().last().rawQuery, QStringLiteral("page=0&size=20"));
+    QCOMPARE(open.lastBody(),
+        QJsonObject({ { "keyword", "BE-2025-001" }, { "dateFrom", "2025-01-01T00:00:00.000" },
+            { "excludeCanceled", true } }));
+    QCOMPARE(search->text(), QStringLiteral("BE-2025-001"));
+}
+
+void TestReceiptOrderPage::theSheetAppliesOnlyOnAppliquer()
+{
+    OpenList open(*m_f, 900);
+    QTRY_VERIFY(open.settled());
+    open.page->setFilters({ QStringLiteral("DRAFT"), QDate(2025, 2, 1), QDate(2025, 2, 28), false });
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    const qsizetype before = open.searches().size();
+    QVERIFY(!open.bar()); // the medium list has no inline bar
+    open.page->openFilters();
+    auto* sheet = openDialogOf<ReceiptOrderFiltersSheet>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->statusDropDown()->currentText(), QStringLiteral("Brouillon"));
+    QCOMPARE(sheet->fromField()->text(), QStringLiteral("01/02/2025"));
+    QTest::mouseClick(sheet->resetButton(), Qt::LeftButton);
+    QCOMPARE(sheet->statusDropDown()->currentText(), QStringLiteral("Tous les statuts"));
+    QCOMPARE(sheet->fromField()->text(), QStringLiteral("Toutes"));
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!openDialogOf<ReceiptOrderFiltersSheet>());
+    QCoreApplication::processEvents();
+    QCOMPARE(open.searches().size(), before); // nothing sent, nothing changed
+    QCOMPARE(open.page->filters().status, std::optional<QString>(QStringLiteral("DRAFT")));
+
+    // Equal dates apply; the hiding of the cancelled orders stays as it was.
+    open.page->openFilters();
+    sheet = openDialogOf<ReceiptOrderFiltersSheet>();
+    sheet->statusDropDown()->setCurrentIndex(2);
+    sheet->setDates(QDate(2025, 3, 5), QDate(2025, 3, 5));
+    QVERIFY(sheet->applyButton()->isEnabled());
+    QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+    QVERIFY(open.searchedAgain(before));
+    QCOMPARE(open.lastBody(),
+        QJsonObject({ { "status", "VALIDATED" }, { "dateFrom", "2025-03-05T00:00:00.000" },
+            { "dateTo", "2025-03-05T23:59:59.000" }, { "excludeCanceled", false } }));
+}
+
+void TestReceiptOrderPage::theSheetRefusesAStartAfterTheEnd()
+{
+    OpenList open(*m_f, 900);
+    QTRY_VERIFY(open.settled());
+    open.page->openFilters();
+    auto* sheet = openDialogOf<ReceiptOrderFiltersSheet>();
+    QVERIFY(sheet);
+    QVERIFY(!sheet->warning()->isVisibleTo(sheet));
+    pickDay(sheet->toField(), QDate(2025, 3, 4));
+    QTRY_COMPARE(sheet->toField()->text(), QStringLiteral("04/03/2025"));
+    pickDay(sheet->fromField(), QDate(2025, 3, 5));
+    QTRY_COMPARE(sheet->fromField()->text(), QStringLiteral("05/03/2025"));
+    QVERIFY(sheet->warning()->isVisibleTo(sheet));
+    QCOMPARE(sheet->warning()->text(), QStringLiteral("La date début doit être avant la date fin."));
+    QVERIFY(!sheet->applyButton()->isEnabled());
+    // Clearing the end date lifts it.
+    QTest::mouseClick(sheet->toField()->clearButton(), Qt::LeftButton);
+    QVERIFY(!sheet->warning()->isVisibleTo(sheet));
+    QVERIFY(sheet->applyButton()->isEnabled());
+}
+
+void TestReceiptOrderPage::thePickerOffersFifteenYears()
+{
+    ReceiptOrderDatePicker in2025(std::nullopt, QDate(2025, 6, 14));
+    QCOMPARE(in2025.calendar()->minimumDate(), QDate(2015, 1, 1));
+    QCOMPARE(in2025.calendar()->maximumDate(), QDate(2030, 1, 1));
+    in2025.calendar()->setSelectedDate(QDate(2030, 1, 2));
+    QCOMPARE(in2025.calendar()->selectedDate(), QDate(2030, 1, 1));
+    in2025.calendar()->setSelectedDate(QDate(2029, 12, 31));
+    QCOMPARE(in2025.calendar()->selectedDate(), QDate(2029, 12, 31));
+
+    // The list's fields start from today by the app's clock (the fixture's 1 January 2026).
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    QTest::mouseClick(open.bar()->fromField(), Qt::LeftButton);
+    ReceiptOrderDatePicker* picker = nullptr;
+    QTRY_VERIFY((picker = openDialogOf<ReceiptOrderDatePicker>()));
+    QCOMPARE(picker->calendar()->selectedDate(), m_f->scheduler.now().date());
+    QCOMPARE(picker->calendar()->minimumDate(), QDate(m_f->scheduler.now().date().year() - 10, 1, 1));
+    picker->reject();
+    QTRY_VERIFY(!openDialogOf<ReceiptOrderDatePicker>());
+    QCOMPARE(open.page->filters().dateFrom, std::optional<QDate>());
+}
+
+void TestReceiptOrderPage::theMenuFollowsTheUser_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("items");
+    // BE-2025-0006: validated, nothing paid, something left.
+    QTest::newRow("administrator") << "admin"
+                                   << "BE-2025-0006"
+                                   << QStringList { "Régler", "Éditer", "Corriger ce bon validé",
+                                          "Annuler le BE" };
+    QTest::newRow("root") << "root"
+                          << "BE-2025-0006"
+                          << QStringList { "Régler", "Éditer", "Corriger ce bon validé",
+                                 "Corriger les prix d'achat", "Annuler le BE" };
+    QTest::newRow("purchasing clerk")
+        << "achats"
+        << "BE-2025-0006" << QStringList { "Éditer", "Corriger ce bon validé", "Annuler le BE" };
+}
+
+void TestReceiptOrderPage::theMenuFollowsTheUser()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, number);
+    QFETCH(QStringList, items);
+    m_f->signInAs(user,
+        { user == u"root"           ? "ROLE_ROOT"
+                : user == u"achats" ? "ROLE_PURCHASING"
+                                    : "ROLE_ADMIN" });
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    auto* search = open.page->list()->findChild<QLineEdit*>("generic_search_field");
+    search->setText(number);
+    QTest::keyClick(search, Qt::Key_Return);
+    QTRY_VERIFY(open.numbers() == QStringList { number });
+    auto* actions = open.probe().row(0)->findChild<ReceiptOrderRowActions*>();
+    QVERIFY(actions);
+    QCOMPARE(actions->viewButton()->text(), QStringLiteral("Voir"));
+    QMenu* menu = actions->openMenu();
+    QStringList shown;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            shown << a->text();
+    QCOMPARE(shown, items);
+    QCOMPARE(menu->findChild<QAction*>("receipt_order_action_cancel") != nullptr, true);
+    const bool canCancel = user != u"achats";
+    for (QAction* a : menu->actions())
+        if (a->objectName() == u"receipt_order_action_cancel")
+            QCOMPARE(a->isEnabled(), canCancel);
+    menu->close();
+
+    // "Voir" opens the editor's page for the order.
+    QTest::mouseClick(actions->viewButton(), Qt::LeftButton);
+    auto* detail = qobject_cast<ReceiptOrderDetailPage*>(open.window.navigator.currentPage());
+    QVERIFY(detail);
+    QCOMPARE(detail->params().id, open.order(number)->id);
+    QVERIFY(!detail->params().correctionFromValidated);
+}
+
+void TestReceiptOrderPage::aCancelledOrderIsNotCancelledAgain()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    Achat cancelled;
+    cancelled.id = 3;
+    cancelled.status = QStringLiteral("canceled");
+    open.page->cancelReceiptOrder(cancelled);
+    QDialog* info = nullptr;
+    QTRY_VERIFY((info = openDialog("receipt_order_info_dialog")));
+    QCOMPARE(info->findChild<QLabel*>("receipt_order_dialog_text")->text(),
+        QStringLiteral("Ce bon d’entrée est déjà annulé."));
+    QTest::mouseClick(info->findChild<QPushButton*>("receipt_order_info_ok"), Qt::LeftButton);
+    QTRY_VERIFY(!openDialog("receipt_order_info_dialog"));
+    QVERIFY(m_f->server.requestsTo("/api/receipt-orders/3/cancel").isEmpty());
+}
+
+void TestReceiptOrderPage::cancellingSendsTheTrimmedReason_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::newRow("blank: none") << "   " << QJsonObject({ { "force", false } });
+    QTest::newRow("trimmed") << "  doublon \n"
+                             << QJsonObject({ { "reason", "doublon" }, { "force", false } });
+}
+
+void TestReceiptOrderPage::cancellingSendsTheTrimmedReason()
+{
+    QFETCH(QString, typed);
+    QFETCH(QJsonObject, body);
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const QString number = QStringLiteral("BE-2025-0039"); // validated, nothing paid
+    Achat order = *open.order(number);
+    const qsizetype before = open.searches().size();
+    open.page->cancelReceiptOrder(order);
+    ReceiptOrderCancelDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReceiptOrderCancelDialog>()));
+    QCOMPARE(dialog->findChild<QLabel*>("receipt_order_cancel_question")->text(),
+        QStringLiteral("Voulez-vous vraiment annuler le bon <b>BE-2025-0039</b> ?"));
+    QCOMPARE(dialog->focusWidget(), dialog->reasonField());
+    dialog->reasonField()->setPlainText(typed);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    const QString path = QStringLiteral("/api/receipt-orders/%1/cancel").arg(*order.id);
+    QTRY_COMPARE(m_f->server.requestsTo(path, "POST").size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(m_f->server.requestsTo(path).first().body).object(), body);
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Bon d’entrée annulé avec succès."));
+    QVERIFY(open.searchedAgain(before));
+    QTRY_VERIFY(open.row(number) < 0); // now hidden with the cancelled ones
+}
+
+void TestReceiptOrderPage::aRefusedCancellationChangesNothing()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const QString number = QStringLiteral("BE-2025-0040");
+    Achat order = *open.order(number);
+    const QString path = QStringLiteral("/api/receipt-orders/%1/cancel").arg(*order.id);
+    m_f->server.answerWith("POST", path,
+        standin::Answer::problem(
+            409, "Conflict", QStringLiteral("Un retour fournisseur existe pour ce bon.")));
+    const qsizetype before = open.searches().size();
+    open.page->cancelReceiptOrder(order);
+    ReceiptOrderCancelDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<ReceiptOrderCancelDialog>()));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.page),
+        QStringLiteral("Échec de l’annulation : Un retour fournisseur existe pour ce bon."));
+    QCoreApplication::processEvents();
+    QCOMPARE(open.searches().size(), before);
+    QVERIFY(open.row(number) >= 0);
+}
+
+void TestReceiptOrderPage::thePricesAreCorrectedOnTheFullOrder()
+{
+    m_f->signInAs(QStringLiteral("root"), { QStringLiteral("ROLE_ROOT") });
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    QTRY_VERIFY(open.page->rights().root);
+    const Achat order = *open.order(QStringLiteral("BE-2025-0040"));
+    const QString byId = QStringLiteral("/api/receipt-orders/%1").arg(*order.id);
+
+    // A draft is refused before any request.
+    Achat draft;
+    draft.id = 1;
+    draft.status = QStringLiteral("DRAFT");
+    open.page->correctReceiptOrderPrices(draft);
+    QTRY_COMPARE(shownSnackbar(open.page),
+        QStringLiteral("Seul un bon validé peut faire l'objet d'une correction de prix."));
+    QVERIFY(m_f->server.requestsTo(QStringLiteral("/api/receipt-orders/1"), "GET").isEmpty());
+
+    const qsizetype before = open.searches().size();
+    open.page->correctReceiptOrderPrices(order);
+    CorrectPricesDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<CorrectPricesDialog>()));
+    QCOMPARE(m_f->server.requestsTo(byId, "GET").size(), 1); // the full order, with its lines
+    const QList<qint64> ids = dialog->draft().lineIds();
+    QVERIFY(!ids.isEmpty());
+    QVERIFY(!dialog->confirmButton()->isEnabled()); // nothing changed yet
+    QLineEdit* field = dialog->priceField(ids.first());
+    const double old = dialog->draft().order().orderDetails.first().unitCostHt;
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(old + 1, 'f', 3).replace('.', ','));
+    QVERIFY(dialog->confirmButton()->isEnabled());
+    field->clear();
+    QVERIFY(!dialog->confirmButton()->isEnabled()); // an emptied field
+    QTest::keyClicks(field, QString::number(old + 1, 'f', 3).replace('.', ','));
+    const double quantity = dialog->draft().order().orderDetails.first().quantity;
+    QCOMPARE(dialog->totals().value(2), QString::number(quantity, 'f', 3));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    const QString post = byId + QStringLiteral("/correct-prices");
+    QTRY_COMPARE(m_f->server.requestsTo(post, "POST").size(), 1);
+    const QJsonArray sent = QJsonDocument::fromJson(m_f->server.requestsTo(post).first().body)
+                                .object()
+                                .value("lines")
+                                .toArray();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().toObject().value("lineId").toInteger(), ids.first());
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Prix d'achat corrigés avec succès."));
+    QTRY_VERIFY(!openDialogOf<CorrectPricesDialog>());
+    QVERIFY(open.searchedAgain(before));
+    QCoreApplication::processEvents();
+    QCOMPARE(open.searches().size(), before + 1); // one reload
+}
+
+void TestReceiptOrderPage::aRefusedCorrectionStaysInTheDialog()
+{
+    m_f->signInAs(QStringLiteral("root"), { QStringLiteral("ROLE_ROOT") });
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    const Achat order = *open.order(QStringLiteral("BE-2025-0040"));
+    const QString post = QStringLiteral("/api/receipt-orders/%1/correct-prices").arg(*order.id);
+    m_f->server.answerWith("POST", post,
+        standin::Answer::problem(400, "Bad Request", QStringLiteral("Période comptable clôturée.")));
+    const qsizetype before = open.searches().size();
+    open.page->correctReceiptOrderPrices(order);
+    CorrectPricesDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<CorrectPricesDialog>()));
+    QLineEdit* field = dialog->priceField(dialog->draft().lineIds().first());
+    field->setText(QStringLiteral("12,5"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(dialog->errorText(), QStringLiteral("Correction refusée : Période comptable clôturée."));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(field->text(), QStringLiteral("12,5"));
+    QVERIFY(dialog->confirmButton()->isEnabled()); // may be sent again
+    QCoreApplication::processEvents();
+    QCOMPARE(open.searches().size(), before);
+}
+
+void TestReceiptOrderPage::payingChecksTheHistoricalPaymentForRoot_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("failEligibility");
+    QTest::addColumn<int>("eligibilityReads");
+    QTest::addColumn<bool>("blocked");
+    // BE-2025-0008 carries a historical payment waiting for regularisation.
+    QTest::newRow("root, eligible") << "root"
+                                    << "BE-2025-0008" << false << 1 << true;
+    QTest::newRow("root, the check fails") << "root"
+                                           << "BE-2025-0008" << true << 1 << false;
+    QTest::newRow("root, not eligible") << "root"
+                                        << "BE-2025-0006" << false << 1 << false;
+    QTest::newRow("administrator: no check") << "admin"
+                                             << "BE-2025-0008" << false << 0 << false;
+}
+
+void TestReceiptOrderPage::payingChecksTheHistoricalPaymentForRoot()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, number);
+    QFETCH(bool, failEligibility);
+    QFETCH(int, eligibilityReads);
+    QFETCH(bool, blocked);
+    m_f->signInAs(user, { user == u"root" ? "ROLE_ROOT" : "ROLE_ADMIN" });
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    QTRY_COMPARE(open.page->rights().root, user == u"root");
+    Achat order;
+    order.id = number.right(4).toLongLong();
+    order.numberBE = number;
+    order.status = QStringLiteral("VALIDATED");
+    order.supplierId = 8;
+    order.remainingAmount = 123.4567;
+    const QString eligibility
+        = QStringLiteral("/api/admin/finance/historical-regularization/receipt-order/%1/eligibility")
+              .arg(*order.id);
+    if (failEligibility)
+        m_f->server.answerWith(
+            "GET", eligibility, standin::Answer::problem(500, "Internal Server Error", "Panne"));
+    open.page->openPaymentForReceiptOrder(order);
+    if (blocked) {
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog("receipt_order_blocked_dialog")));
+        QCOMPARE(open.window.navigator.currentPage(), open.page);
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>("receipt_order_blocked_regularize"), Qt::LeftButton);
+        auto* editor = qobject_cast<ReceiptOrderDetailPage*>(open.window.navigator.currentPage());
+        QVERIFY(editor);
+        QCOMPARE(editor->params().id, order.id);
+    } else {
+        SupplierPaymentDetailPage* payment = nullptr;
+        QTRY_VERIFY(
+            (payment = qobject_cast<SupplierPaymentDetailPage*>(open.window.navigator.currentPage())));
+        QCOMPARE(payment->title(), QStringLiteral("Ajouter un règlement au ") + number);
+        QCOMPARE(payment->params().receiptOrderId, order.id);
+        QCOMPARE(payment->params().prefillAmount, 123.4567);
+        QVERIFY(payment->params().targetsReceiptOrder);
+        QCOMPARE(payment->supplierLabel(), QStringLiteral("Fournisseur #8"));
+        QCOMPARE(payment->findChild<QLabel*>("supplierPaymentAmount")->text(),
+            QStringLiteral("Espèces : 123.457 DT"));
+        QVERIFY(!openDialog("receipt_order_blocked_dialog"));
+    }
+    QCOMPARE(m_f->server.requestsTo(eligibility, "GET").size(), eligibilityReads);
+}
+
+void TestReceiptOrderPage::aSavedPaymentReloadsTheList()
+{
+    OpenList open(*m_f);
+    QTRY_VERIFY(open.settled());
+    Achat order = *open.order(QStringLiteral("BE-2025-0040"));
+    qsizetype before = open.searches().size();
+    open.page->openPaymentForReceiptOrder(order);
+    SupplierPaymentDetailPage* payment = nullptr;
+    QTRY_VERIFY((payment = qobject_cast<SupplierPaymentDetailPage*>(open.window.navigator.currentPage())));
+    payment->finish(false);
+    QTRY_COMPARE(open.window.navigator.currentPage(), open.page);
+    QCoreApplication::processEvents();
+    QCOMPARE(open.searches().size(), before); // closed without saving: no reload
+    open.page->openPaymentForReceiptOrder(order);
+    QTRY_VERIFY((payment = qobject_cast<SupplierPaymentDetailPage*>(open.window.navigator.currentPage())));
+    payment->finish(true);
+    QVERIFY(open.searchedAgain(before));
+}
+
+void TestReceiptOrderPage::savesScreenshots()
+{
+    m_f->signInAs(QStringLiteral("root"), { QStringLiteral("ROLE_ROOT") });
+    OpenList open(*m_f, 1366);
+    open.window.navigator.resize(1366, 768);
+    QTRY_VERIFY(open.settled());
+    open.page->setFilters({ QStringLiteral("VALIDATED"), QDate(2025, 3, 1), QDate(2025, 9, 30), true });
+    QTRY_VERIFY(!open.page->list()->isLoading());
+    QTRY_VERIFY(open.ready());
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    QCoreApplication::processEvents();
+    const QDir out(testOutputDir());
+    QVERIFY(open.window.navigator.grab().save(out.filePath("receipt_orders_list_fr.png")));
+
+    const Achat order = *open.order(open.numbers().first());
+    open.page->correctReceiptOrderPrices(order);
+    CorrectPricesDialog* prices = nullptr;
+    QTRY_VERIFY((prices = openDialogOf<CorrectPricesDialog>()));
+    prices->priceField(prices->draft().lineIds().first())->setText(QString());
+    QCoreApplication::processEvents();
+    QVERIFY(prices->grab().save(out.filePath("receipt_orders_prices_fr.png")));
+    prices->cancelButton()->click();
+    open.page->cancelReceiptOrder(order);
+    ReceiptOrderCancelDialog* cancel = nullptr;
+    QTRY_VERIFY((cancel = openDialogOf<ReceiptOrderCancelDialog>()));
+    QCoreApplication::processEvents();
+    QVERIFY(cancel->grab().save(out.filePath("receipt_orders_cancel_fr.png")));
+    cancel->reject();
+
+    applyUiLocale(QLocale(QLocale::Arabic));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    QVERIFY(open.window.navigator.grab().save(out.filePath("receipt_orders_list_ar.png")));
+    open.window.navigator.resize(900, 700);
+    QTRY_COMPARE(open.page->list()->layoutMode(), GenericListLayoutMode::medium);
+    open.page->openFilters();
+    ReceiptOrderFiltersSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = openDialogOf<ReceiptOrderFiltersSheet>()));
+    sheet->setDates(QDate(2025, 3, 5), QDate(2025, 3, 1));
+    QCoreApplication::processEvents();
+    QVERIFY(sheet->grab().save(out.filePath("receipt_orders_sheet_ar.png")));
+    QVERIFY(open.window.navigator.grab().save(out.filePath("receipt_orders_list_ar_medium.png")));
+    sheet->reject();
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestReceiptOrderPage)
+#include "test_receipt_order_page.moc"
