@@ -2,6 +2,7 @@
 
 #include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
+#include "features/analytics/presentation/public/analytics_feature.h"
 #include "features/articles/presentation/public/articles_feature.h"
 #include "features/auth/presentation/public/auth_feature.h"
 #include "features/b2b_portal/presentation/public/b2b_portal_feature.h"
@@ -62,6 +63,7 @@ void registerFeatures(FeatureContext& context)
     registerB2BPortalFeature(context);
     registerPayrollFeature(context);
     registerStockFeature(context);
+    registerAnalyticsFeature(context);
 }
 
 } // namespace zantiro

@@ -32,6 +32,7 @@ void registerAllRoutes(StandinServer& server)
     registerSalesRoutes(server);
     registerSupplierRoutes(server);
     registerWarehouseRoutes(server);
+    registerAnalyticsReferenceRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
     registerPayrollRoutes(server);

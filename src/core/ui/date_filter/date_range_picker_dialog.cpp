@@ -82,6 +82,14 @@ std::optional<std::pair<QDate, QDate>> DateRangePickerDialog::range() const
     return std::make_pair(*m_start, m_end.value_or(*m_start));
 }
 
+void DateRangePickerDialog::preselect(QDate start, QDate end)
+{
+    m_start = start;
+    m_end = end;
+    m_calendar->setCurrentPage(start.year(), start.month());
+    showRange();
+}
+
 void DateRangePickerDialog::pick(QDate date)
 {
     if (!m_start || m_end || date < *m_start) {

@@ -26,6 +26,8 @@ public:
 
     // Start and end once a start was picked.
     std::optional<std::pair<QDate, QDate>> range() const;
+    // Opens on a range already chosen (start <= end), shown on the start's month.
+    void preselect(QDate start, QDate end);
     QCalendarWidget* calendar() const { return m_calendar; }
 
 private:

@@ -1,0 +1,15 @@
+#include "features/analytics/presentation/public/analytics_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/analytics/presentation/public/analytics_shell.h"
+
+namespace zantiro {
+
+void registerAnalyticsFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("analytics"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<AnalyticsShell>(container); });
+}
+
+} // namespace zantiro

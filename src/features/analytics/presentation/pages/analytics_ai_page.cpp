@@ -1,0 +1,251 @@
+#include "features/analytics/presentation/pages/analytics_ai_page.h"
+
+#include "common/widgets/choice_chip.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/icon_tool_button.h"
+#include "core/theme/material_icons.h"
+#include "features/analytics/presentation/public/filter_bar.h"
+#include "features/analytics/presentation/widgets/analytics_error_view.h"
+#include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/analytics_section_card.h"
+#include "features/analytics/public/analytics_filter_notifier.h"
+#include "features/analytics/public/analytics_format.h"
+#include "features/analytics/public/providers.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+constexpr std::array kKinds { std::pair { "recommendations", "Recommandations" },
+    std::pair { "anomalies", "Anomalies" } };
+
+QWidget* comingSoon(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("analytics_ai_coming_soon"));
+    auto* column = new QVBoxLayout(panel);
+    // Centred up and down; the texts take the width and wrap only when it runs out.
+    column->setAlignment(Qt::AlignVCenter);
+    column->setSpacing(10);
+    auto* icon = new QLabel(panel);
+    icon->setFixedSize(72, 72);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(MaterialIcons::icon(QStringLiteral("insights"), analytics::kViolet).pixmap(36, 36));
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;")
+                            .arg(analytics::css(analytics::tint(analytics::kViolet, 0.12))));
+    auto* title = new QLabel(QStringLiteral("IA bientôt disponible"), panel);
+    title->setObjectName(QStringLiteral("analytics_ai_coming_soon_title"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(
+        QStringLiteral("font-weight: 700; font-size: 17px; color: %1;").arg(analytics::kInk.name()));
+    auto* text
+        = new QLabel(QStringLiteral("Les modèles d'analyse ne sont pas encore entraînés.\nCette section "
+                                    "affichera recommandations et anomalies dès activation."),
+            panel);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(analytics::kSlate.name()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(title);
+    column->addWidget(text);
+    return panel;
+}
+
+QWidget* insightCard(const AiInsight& insight)
+{
+    QLabel* trailing = nullptr;
+    if (insight.confidence > 0) {
+        trailing = new QLabel(AnalyticsFormat::percent(insight.confidence * 100) + QStringLiteral(" sûr"));
+        trailing->setObjectName(QStringLiteral("analytics_insight_confidence"));
+        trailing->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(analytics::kSlate.name()));
+    }
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (!insight.message.isEmpty()) {
+        auto* message = new QLabel(insight.message, body);
+        message->setObjectName(QStringLiteral("analytics_insight_message"));
+        message->setWordWrap(true);
+        column->addWidget(message);
+    }
+    if (insight.value != 0) {
+        auto* value = new QLabel(AnalyticsFormat::money(insight.value), body);
+        value->setObjectName(QStringLiteral("analytics_insight_value"));
+        value->setStyleSheet(
+            QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(analytics::kInk.name()));
+        column->addWidget(value);
+    }
+    auto* card = new AnalyticsSectionCard(
+        insight.subject.isEmpty() ? insight.type : insight.subject, body, trailing);
+    card->setProperty("insightCard", true);
+    return card;
+}
+
+} // namespace
+
+AnalyticsAiPage::AnalyticsAiPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_refresh(
+          iconToolButton(AppIcon::refresh, QStringLiteral("Rafraîchir"), QStringLiteral("analytics_refresh")))
+    , m_filterBar(new FilterBar(container, this))
+    , m_kinds(new QButtonGroup(this))
+    , m_body(new QStackedWidget(this))
+    , m_loading(new QWidget(m_body))
+    , m_comingSoon(comingSoon(m_body))
+{
+    setObjectName(QStringLiteral("analytics_ai_page"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 0);
+    column->setSpacing(12);
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Intelligence artificielle"), this);
+    title->setObjectName(QStringLiteral("analytics_title"));
+    title->setStyleSheet(
+        QStringLiteral("font-size: 22px; font-weight: 800; color: %1;").arg(analytics::kInk.name()));
+    head->addWidget(title, 1);
+    m_refresh->setParent(this);
+    head->addWidget(m_refresh);
+    column->addLayout(head);
+    column->addWidget(m_filterBar);
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    m_kinds->setExclusive(true);
+    for (const auto& [kind, text] : kKinds) {
+        auto* chip = new ChoiceChip(QString::fromUtf8(text), this);
+        chip->setObjectName(QStringLiteral("analytics_ai_kind_") + QLatin1String(kind));
+        chip->setChecked(m_kind == QLatin1String(kind));
+        m_kinds->addButton(chip);
+        connect(chip, &QPushButton::clicked, this, [this, kind] { chooseKind(QString::fromLatin1(kind)); });
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    column->addLayout(chips);
+
+    auto* loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_body->addWidget(m_loading);
+    m_body->addWidget(m_comingSoon);
+    column->addWidget(m_body, 1);
+
+    connect(m_refresh, &QToolButton::clicked, this, [this] {
+        m_held = m_shown != Shown::loading;
+        m_container.invalidate(aiInsightsProvider(m_kind));
+    });
+    m_filterChanges = m_container.listen(analyticsFilterProvider, [this](const PublishedAnalyticsFilter&) {
+        m_held = false;
+        if (m_container.read(aiInsightsProvider(m_kind)).isLoading())
+            showPage(Shown::loading, m_loading);
+    });
+    watchKind();
+}
+
+AnalyticsAiPage::~AnalyticsAiPage() = default;
+
+void AnalyticsAiPage::chooseKind(const QString& kind)
+{
+    if (ChoiceChip* chip = kindChip(kind))
+        chip->setChecked(true);
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    m_held = false;
+    watchKind();
+}
+
+ChoiceChip* AnalyticsAiPage::kindChip(const QString& kind) const
+{
+    return findChild<ChoiceChip*>(QStringLiteral("analytics_ai_kind_") + kind);
+}
+
+void AnalyticsAiPage::watchKind()
+{
+    // The kind left is released with its subscription: coming back to it asks again.
+    m_subscription = m_container.listen(
+        aiInsightsProvider(m_kind), [this](const AsyncValue<QList<AiInsight>>& state) { render(state); },
+        true);
+}
+
+QList<AiInsight> AnalyticsAiPage::trainedOf(const QList<AiInsight>& insights)
+{
+    QList<AiInsight> trained;
+    for (const AiInsight& insight : insights)
+        if (!insight.isNotTrained())
+            trained.append(insight);
+    return trained;
+}
+
+void AnalyticsAiPage::render(const AsyncValue<QList<AiInsight>>& state)
+{
+    if (state.isLoading()) {
+        if (!m_held)
+            showPage(Shown::loading, m_loading);
+        return;
+    }
+    m_held = false;
+    if (state.hasError()) {
+        auto* error = new AnalyticsErrorView(
+            state.error(), [this] { m_container.invalidate(aiInsightsProvider(m_kind)); },
+            QStringLiteral("IA indisponible."), m_body);
+        showPage(Shown::error, error);
+        return;
+    }
+    const QList<AiInsight> trained = trainedOf(*state.value());
+    if (trained.isEmpty()) {
+        showPage(Shown::comingSoon, m_comingSoon);
+        return;
+    }
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setObjectName(QStringLiteral("analytics_ai_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(12);
+    for (const AiInsight& insight : trained)
+        column->addWidget(insightCard(insight));
+    column->addStretch(1);
+    scroll->setWidget(list);
+    showPage(Shown::insights, scroll);
+}
+
+void AnalyticsAiPage::showPage(Shown shown, QWidget* page)
+{
+    m_shown = shown;
+    if (page != m_loading && page != m_comingSoon && m_body->indexOf(page) < 0)
+        m_body->addWidget(page);
+    m_body->setCurrentWidget(page);
+    if (m_current && m_current != page) {
+        m_body->removeWidget(m_current);
+        m_current->deleteLater();
+        m_current = nullptr;
+    }
+    if (page != m_loading && page != m_comingSoon)
+        m_current = page;
+}
+
+QStringList AnalyticsAiPage::shownTitles() const
+{
+    QStringList titles;
+    if (m_shown != Shown::insights || !m_current)
+        return titles;
+    for (const AnalyticsSectionCard* card : m_current->findChildren<AnalyticsSectionCard*>())
+        titles.append(card->title());
+    return titles;
+}
+
+} // namespace zantiro

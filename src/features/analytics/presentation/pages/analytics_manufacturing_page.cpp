@@ -1,0 +1,103 @@
+#include "features/analytics/presentation/pages/analytics_manufacturing_page.h"
+
+#include "features/analytics/presentation/public/kpi_card.h"
+#include "features/analytics/presentation/widgets/analytics_kpi_grid.h"
+#include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
+#include "features/analytics/presentation/widgets/analytics_section_card.h"
+#include "features/analytics/public/analytics_format.h"
+#include "features/analytics/public/providers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+QWidget* costRow(const QString& label, double amount, const QColor& color, bool emphasised, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("analytics_cost_row"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(10);
+    auto* dot = new QLabel(row);
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(color.name()));
+    const QString weight = emphasised ? QStringLiteral("800") : QStringLiteral("500");
+    auto* name = new QLabel(label, row);
+    name->setObjectName(QStringLiteral("analytics_cost_label"));
+    name->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(analytics::kInk.name(), weight));
+    auto* value = new QLabel(AnalyticsFormat::money(amount), row);
+    value->setObjectName(QStringLiteral("analytics_cost_amount"));
+    value->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;").arg(analytics::kInk.name(), weight));
+    layout->addWidget(dot);
+    // The free space between name and amount, so the name stays by its dot in either direction.
+    layout->addWidget(name);
+    layout->addStretch(1);
+    layout->addWidget(value);
+    return row;
+}
+
+} // namespace
+
+AnalyticsManufacturingPage::AnalyticsManufacturingPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_scaffold(new AnalyticsScreenScaffold<ManufacturingSummary>(container, analyticsManufacturingProvider,
+          QStringLiteral("Production"), QStringLiteral("Impossible de charger la production."), &build,
+          nullptr, this))
+{
+    setObjectName(QStringLiteral("analytics_manufacturing_page"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+}
+
+QWidget* AnalyticsManufacturingPage::build(const ManufacturingSummary& s)
+{
+    using F = AnalyticsFormat;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 4, 0, 16);
+    column->setSpacing(16);
+    const QList<KpiCard::Content> tiles {
+        { QStringLiteral("Ordres de fabrication"), F::integer(s.numberOfOrders),
+            QStringLiteral("precision_manufacturing"), analytics::kBlue, std::nullopt,
+            F::integer(s.numberOfDoneOrders) + QStringLiteral(" terminés") },
+        { QStringLiteral("Rendement"), F::percent(s.yieldPct), QStringLiteral("speed"), analytics::kGreen,
+            std::nullopt, F::qty(s.quantityProduced) + QStringLiteral(" / ") + F::qty(s.quantityToProduce) },
+        { QStringLiteral("Déchets"), F::qty(s.wasteQty), QStringLiteral("delete_outline"), analytics::kRed,
+            std::nullopt, std::nullopt },
+        { QStringLiteral("Coût total production"), F::money(s.totalProductionCost),
+            QStringLiteral("payments"), analytics::kViolet, std::nullopt, std::nullopt },
+        { QStringLiteral("Coût unitaire moyen"), F::money(s.averageUnitCost), QStringLiteral("request_quote"),
+            analytics::kAmber, std::nullopt, std::nullopt },
+    };
+    QList<QWidget*> cards;
+    for (const KpiCard::Content& tile : tiles)
+        cards.append(new KpiCard(tile));
+    column->addWidget(new AnalyticsKpiGrid(cards, 200, body));
+
+    auto* costs = new QWidget;
+    auto* rows = new QVBoxLayout(costs);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    rows->addWidget(costRow(QStringLiteral("Matière"), s.materialCost, analytics::kBlue, false, costs));
+    rows->addWidget(costRow(QStringLiteral("Main d'œuvre"), s.laborCost, analytics::kGreen, false, costs));
+    rows->addWidget(
+        costRow(QStringLiteral("Frais généraux"), s.overheadCost, analytics::kAmber, false, costs));
+    auto* divider = new QFrame(costs);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(analytics::kBorder.name()));
+    rows->addWidget(divider);
+    // The server's total: the three lines are not added up here.
+    rows->addWidget(costRow(QStringLiteral("Total"), s.totalProductionCost, analytics::kInk, true, costs));
+    column->addWidget(
+        new AnalyticsSectionCard(QStringLiteral("Décomposition des coûts"), costs, nullptr, body));
+    column->addStretch(1);
+    return body;
+}
+
+} // namespace zantiro

@@ -1,0 +1,110 @@
+#include "features/analytics/presentation/public/analytics_shell.h"
+
+#include "common/widgets/kit/adaptive_section_navigation.h"
+#include "common/widgets/plain_title_page.h"
+#include "core/layout/app_layout_mode.h"
+#include "features/analytics/presentation/pages/analytics_ai_page.h"
+#include "features/analytics/presentation/pages/analytics_manufacturing_page.h"
+
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+constexpr std::array kTabs { std::pair { "Tableau de bord", "dashboard" },
+    std::pair { "Ventes", "shopping_cart_checkout" }, std::pair { "Achats", "local_shipping" },
+    std::pair { "Stock", "inventory_2" }, std::pair { "Dépôts", "home_work" },
+    std::pair { "Clients", "groups" }, std::pair { "Fournisseurs", "local_shipping" },
+    std::pair { "Finance", "account_balance_wallet" }, std::pair { "Produits ABC", "pie_chart_outline" },
+    std::pair { "Production", "precision_manufacturing" }, std::pair { "IA", "insights" } };
+
+constexpr int kManufacturingTab = 9;
+constexpr int kAiTab = 10;
+
+} // namespace
+
+AnalyticsShell::AnalyticsShell(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_stack(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("analytics_shell"));
+    QList<AdaptiveSectionDestination> destinations;
+    for (const auto& [label, icon] : kTabs)
+        destinations.append({ QString::fromUtf8(label), QString::fromLatin1(icon) });
+    // The switcher names itself by its layout; the holder keeps the section's own name.
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("analytics_section_navigation"));
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    m_navigation = new AdaptiveSectionNavigation(
+        destinations, 0, [this](int index) { select(index); }, AppLayoutSpec::modeForWidth(width()),
+        QStringLiteral("Section Analytics"), holder);
+    holderLayout->addWidget(m_navigation);
+
+    for (std::size_t i = 0; i < kTabs.size(); ++i) {
+        m_pages.append(nullptr);
+        m_stack->addWidget(new QWidget(m_stack)); // an empty box until the tab is chosen
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(holder);
+    column->addWidget(m_stack, 1);
+    select(0);
+}
+
+AnalyticsShell::~AnalyticsShell() = default;
+
+QStringList AnalyticsShell::tabLabels()
+{
+    QStringList labels;
+    for (const auto& tab : kTabs)
+        labels.append(QString::fromUtf8(tab.first));
+    return labels;
+}
+
+void AnalyticsShell::select(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return;
+    m_selected = index;
+    if (!m_pages.at(index)) {
+        QWidget* box = m_stack->widget(index);
+        m_pages[index] = buildPage(index);
+        m_stack->insertWidget(index, m_pages.at(index));
+        m_stack->removeWidget(box);
+        box->deleteLater();
+    }
+    m_stack->setCurrentIndex(index);
+    m_navigation->setSelectedIndex(index);
+}
+
+QWidget* AnalyticsShell::page(int index) const { return m_pages.value(index); }
+
+QWidget* AnalyticsShell::buildPage(int index)
+{
+    switch (index) {
+    case kManufacturingTab:
+        return new AnalyticsManufacturingPage(m_container, m_stack);
+    case kAiTab:
+        return new AnalyticsAiPage(m_container, m_stack);
+    default:
+        // Their figures come with the next tabs built.
+        return new PlainTitlePage(QString::fromUtf8(kTabs.at(std::size_t(index)).first), false, m_stack);
+    }
+}
+
+void AnalyticsShell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_navigation->setLayoutMode(AppLayoutSpec::modeForWidth(event->size().width()));
+}
+
+} // namespace zantiro

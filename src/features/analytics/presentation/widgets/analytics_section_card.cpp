@@ -1,0 +1,43 @@
+#include "features/analytics/presentation/widgets/analytics_section_card.h"
+
+#include "features/analytics/presentation/widgets/analytics_palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+AnalyticsSectionCard::AnalyticsSectionCard(
+    const QString& title, QWidget* child, QWidget* trailing, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("analytics_section_card"));
+    setStyleSheet(QStringLiteral(
+        "#analytics_section_card { background: white; border: 1px solid %1; border-radius: 14px; }")
+                      .arg(analytics::kBorder.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("analytics_section_title"));
+    m_title->setWordWrap(true);
+    m_title->setStyleSheet(
+        QStringLiteral("font-weight: 700; font-size: 15px; color: %1;").arg(analytics::kInk.name()));
+    head->addWidget(m_title, 1);
+    if (trailing) {
+        trailing->setParent(this);
+        head->addWidget(trailing, 0, Qt::AlignTop);
+    }
+    column->addLayout(head);
+    if (child) {
+        child->setParent(this);
+        column->addWidget(child);
+    }
+}
+
+QString AnalyticsSectionCard::title() const { return m_title->text(); }
+
+} // namespace zantiro

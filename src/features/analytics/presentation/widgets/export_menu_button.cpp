@@ -1,0 +1,132 @@
+#include "features/analytics/presentation/widgets/export_menu_button.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/platform/known_folders.h"
+#include "core/platform/platform_providers.h"
+#include "core/platform/share_service.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/material_icons.h"
+#include "core/ui/platform/desktop_platform_providers.h"
+#include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/public/analytics_filter_notifier.h"
+#include "features/analytics/public/analytics_repository.h"
+#include "features/analytics/public/providers.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace zantiro {
+
+namespace {
+
+// Written whole or not at all, replacing an earlier export of the same report.
+QString writeExport(const QString& folder, const QString& fileName, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("Impossible de créer le dossier des exports.");
+    const QString path = QDir(folder).filePath(fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Impossible d'écrire le fichier %1.").arg(fileName).toStdString());
+    return path;
+}
+
+struct ExportJob {
+    std::shared_ptr<AnalyticsRepository> repository;
+    AnalyticsFilter filter;
+    KnownFolders* folders;
+    ShareService* share;
+    QString reportKey;
+    QString format;
+    QString subject;
+};
+
+QCoro::Task<> runExport(ExportJob job)
+{
+    QCoro::Task<QByteArray> download = job.repository->downloadReport(job.reportKey, job.format, job.filter);
+    const QByteArray bytes = co_await download;
+    const QString fileName = job.reportKey + QLatin1Char('.') + job.format;
+    const QString path
+        = writeExport(ExportMenuButton::exportFolder(job.folders->temporary()), fileName, bytes);
+    const QString mime
+        = job.format == QLatin1String("pdf") ? QStringLiteral("application/pdf") : QStringLiteral("text/csv");
+    QCoro::Task<> shared = job.share->shareFile(path, mime, job.subject);
+    co_await shared;
+}
+
+} // namespace
+
+ExportMenuButton::ExportMenuButton(
+    ProviderContainer& container, QString reportKey, QString subject, QWidget* parent)
+    : QPushButton(AppIcons::icon(AppIcon::download, analytics::kSlate), QStringLiteral("Exporter"), parent)
+    , m_container(container)
+    , m_reportKey(std::move(reportKey))
+    , m_subject(std::move(subject))
+    , m_menu(new QMenu(this))
+    , m_progress(new CircularProgressIndicator(this))
+{
+    setObjectName(QStringLiteral("analytics_export"));
+    setToolTip(QStringLiteral("Exporter"));
+    setStyleSheet(
+        QStringLiteral("#analytics_export { background: #f1f5f9; border: 1px solid %1; border-radius: 10px;"
+                       " padding: 6px 10px; font-weight: 600; color: %2; }")
+            .arg(analytics::kBorder.name(), analytics::kInk.name()));
+    m_menu->setObjectName(QStringLiteral("analytics_export_menu"));
+    QAction* csv = m_menu->addAction(MaterialIcons::icon(QStringLiteral("summarize"), analytics::kGreen),
+        QStringLiteral("Exporter en CSV (Excel)"));
+    csv->setData(QStringLiteral("csv"));
+    QAction* pdf = m_menu->addAction(MaterialIcons::icon(QStringLiteral("picture_as_pdf"), analytics::kRed),
+        QStringLiteral("Exporter en PDF"));
+    pdf->setData(QStringLiteral("pdf"));
+    connect(
+        m_menu, &QMenu::triggered, this, [this](QAction* action) { exportAs(action->data().toString()); });
+    setMenu(m_menu);
+    m_progress->setFixedSize(16, 16);
+    m_progress->hide();
+}
+
+QString ExportMenuButton::exportFolder(const QString& temporary)
+{
+    return QDir(temporary).filePath(QStringLiteral("analytics-exports"));
+}
+
+void ExportMenuButton::exportAs(const QString& format)
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    ExportJob job { m_container.read(analyticsRepositoryProvider),
+        m_container.read(analyticsFilterProvider).filter, m_container.read(knownFoldersProvider),
+        m_container.read(shareServiceProvider), m_reportKey, format, m_subject };
+    startTask(
+        this, runExport(std::move(job)), [this] { setBusy(false); },
+        [this](const std::exception_ptr& error) {
+            // The failure in words: the server's message, never the error's dump.
+            SnackbarUtil::showError(
+                this, QStringLiteral("Échec de l'export : ") + SnackbarUtil::extractMessage(error));
+            setBusy(false);
+        });
+}
+
+void ExportMenuButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    setEnabled(!busy);
+    // The indicator stands where the icon was; a blank icon keeps the text in place.
+    QPixmap blank(iconSize());
+    blank.fill(Qt::transparent);
+    setIcon(busy ? QIcon(blank) : AppIcons::icon(AppIcon::download, analytics::kSlate));
+    const int x = layoutDirection() == Qt::RightToLeft ? width() - 10 - m_progress->width() : 10;
+    m_progress->move(x, (height() - m_progress->height()) / 2);
+    m_progress->setVisible(busy);
+}
+
+} // namespace zantiro

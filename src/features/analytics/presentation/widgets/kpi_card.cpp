@@ -1,0 +1,79 @@
+#include "features/analytics/presentation/public/kpi_card.h"
+
+#include "common/widgets/generic_list/elided_label.h"
+#include "core/theme/material_icons.h"
+#include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/trend_badge.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+ElidedLabel* line(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
+    const char* name, QWidget* parent)
+{
+    auto* label = new ElidedLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextStyle(pixelSize, weight);
+    label->setColor(color);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return label;
+}
+
+} // namespace
+
+KpiCard::KpiCard(const Content& content, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("kpi_card"));
+    setStyleSheet(
+        QStringLiteral("#kpi_card { background: white; border: 1px solid %1; border-radius: 16px; }")
+            .arg(analytics::kBorder.name()));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 10));
+    setGraphicsEffect(shadow);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("kpi_card_icon"));
+    icon->setFixedSize(38, 38);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(MaterialIcons::icon(content.icon, content.color).pixmap(20, 20));
+    icon->setStyleSheet(QStringLiteral("#kpi_card_icon { background: %1; border-radius: 10px; }")
+                            .arg(analytics::css(analytics::tint(content.color, 0.12))));
+    top->addWidget(icon);
+    top->addStretch(1);
+    if (content.trend) {
+        m_badge = new TrendBadge(*content.trend, this);
+        top->addWidget(m_badge, 0, Qt::AlignTop);
+    }
+    column->addLayout(top);
+    column->addSpacing(12);
+
+    m_value = line(content.value, 20, QFont::ExtraBold, analytics::kInk, "kpi_card_value", this);
+    column->addWidget(m_value);
+    column->addSpacing(2);
+    m_label = line(content.label, 13, QFont::Medium, analytics::kSlate, "kpi_card_label", this);
+    column->addWidget(m_label);
+    if (content.caption) {
+        column->addSpacing(2);
+        m_caption = line(*content.caption, 11, QFont::Normal, analytics::kMuted, "kpi_card_caption", this);
+        column->addWidget(m_caption);
+    }
+    column->addStretch(1); // a tile beside a taller one keeps its lines at the top
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+} // namespace zantiro
