@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace zantiro {
 
@@ -175,26 +174,20 @@ qint64 reqIntegerPart(const QJsonObject& obj, const QString& key)
 
 namespace {
 
-// The decimal text of a record: a sign, digits with an optional fraction and exponent, or the
-// words "NaN" and "Infinity"; blanks around are ignored. Nothing when it does not read.
+// The decimal text of a record: a sign, digits with an optional fraction and exponent; blanks
+// around are ignored. Nothing when it does not read or is not finite ("NaN", "Infinity", past the
+// range of a double).
 std::optional<double> decimalText(QString text)
 {
-    static const QRegularExpression form(
-        QStringLiteral(R"(^[+-]?(?:(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?|NaN|Infinity)$)"));
+    static const QRegularExpression form(QStringLiteral(R"(^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$)"));
     text = text.trimmed();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     if (!form.match(text).hasMatch())
         return std::nullopt;
-    if (text.endsWith(QLatin1String("NaN")))
-        return std::numeric_limits<double>::quiet_NaN();
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (text.endsWith(QLatin1String("Infinity")))
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     bool ok = false;
     const double d = text.toDouble(&ok);
-    // Past the range of a double.
-    if (!ok)
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
     return d;
 }
 
@@ -206,10 +199,7 @@ std::optional<double> lenientNumber(const QJsonValue& value)
         return value.toDouble();
     if (!value.isString())
         return std::nullopt;
-    const std::optional<double> d = decimalText(value.toString());
-    if (!d || !std::isfinite(*d))
-        return std::nullopt;
-    return d;
+    return decimalText(value.toString());
 }
 
 double toDouble(const QJsonValue& value)
