@@ -154,9 +154,14 @@ void TestCompanyFiscalSettingsPage::typedAmountsAreReadByTheSharedRule()
     QCOMPARE(sent.value("purchaseStampEnabled"), QJsonValue(true));
     QCOMPARE(sent.value("purchaseStampAmount").toDouble(), 0.0); // empty counts 0
     QCOMPARE(sent.value("forfaitRate").toDouble(), 0.5);
-    // The sale editor reads what was saved.
+    // The sale editor reads what was saved, and the page opened again shows it.
     QTRY_COMPARE(
         m_f->container->read(companyFiscalSettingsControllerProvider).value()->salesStampAmount, 0.6);
+    OpenPage again(*m_f);
+    QTRY_VERIFY(again.ready());
+    QVERIFY(again.check("fiscal_purchase_switch")->isChecked());
+    QCOMPARE(again.field("fiscal_sales_amount")->text(), QStringLiteral("0.6"));
+    QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/company-fiscal-settings/1"), "GET").size(), 1);
 }
 
 void TestCompanyFiscalSettingsPage::aNumberThatDoesNotReadStopsTheSave()
