@@ -5,6 +5,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
 #include "features/company/presentation/company_fiscal_settings_page.h"
 #include "features/company/public/providers.h"
 #include "standin/books/fiscal_settings_book.h"
@@ -35,16 +36,22 @@ namespace {
 const QString kPut = QStringLiteral("/api/company-fiscal-settings/1/fiscal-settings");
 
 struct OpenPage {
+    AppFixture& f;
     CompanyFiscalSettingsPage* page;
     NavigatorWindow window;
 
-    explicit OpenPage(AppFixture& f)
-        : page(new CompanyFiscalSettingsPage(*f.container))
+    explicit OpenPage(AppFixture& fixture)
+        : f(fixture)
+        , page(new CompanyFiscalSettingsPage(*f.container))
         , window(std::unique_ptr<QWidget>(page), 1366)
     {
         window.navigator.resize(1366, 768);
     }
-    bool ready() const { return page->form()->isVisible(); }
+    // The form shown and the signed-in user known (the right to edit follows).
+    bool ready() const
+    {
+        return page->form()->isVisible() && f.container->read(currentUserProvider).hasValue();
+    }
     QCheckBox* check(const char* name) const { return page->findChild<QCheckBox*>(QLatin1StringView(name)); }
     CustomFormTextFieldForm* field(const char* name) const
     {

@@ -5,6 +5,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
 #include "features/purchase/withholding/presentation/withholding_tax_type_form_dialog.h"
 #include "features/purchase/withholding/presentation/withholding_tax_type_page.h"
 #include "standin/books/supplier_book.h"
@@ -125,12 +126,13 @@ void TestWithholdingPage::cardsShowRateAndStatusAndReloadAtEachOpening()
     {
         OpenPage open(*m_f);
         QTRY_COMPARE(open.page->cards().size(), 5);
+        QTRY_VERIFY(open.page->canEdit());
         QCOMPARE(open.text(4, "withholding_title"), QStringLiteral("Retenue 1.5%"));
         QCOMPARE(open.text(4, "withholding_subtitle"), QStringLiteral("RS_1_5 • Taux: 1.50%"));
         QCOMPARE(open.text(4, "withholding_badge"), QStringLiteral("1.50%"));
         QCOMPARE(open.text(4, "withholding_status"), QStringLiteral("Actif"));
         QCOMPARE(open.text(5, "withholding_status"), QStringLiteral("Inactif"));
-        QVERIFY(open.action(4, "withholding_edit"));
+        QTRY_VERIFY(open.action(4, "withholding_edit")); // once the user is known
         QVERIFY(open.page->addButton()->isVisible());
     }
     OpenPage again(*m_f);
@@ -174,6 +176,7 @@ void TestWithholdingPage::theFormReadsTheRateInPercent()
     QFETCH(QString, rateError);
     OpenPage open(*m_f);
     QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
     QTest::mouseClick(open.page->addButton(), Qt::LeftButton);
     QTRY_VERIFY(open.dialog() && open.dialog()->isVisible());
     QCOMPARE(open.dialog()->windowTitle(), QStringLiteral("Ajouter une retenue"));
@@ -205,6 +208,7 @@ void TestWithholdingPage::aRefusedCreateKeepsTheDialogAndWhatWasTyped()
 {
     OpenPage open(*m_f);
     QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
     open.page->openForm();
     QTRY_VERIFY(open.dialog());
     open.fill(QStringLiteral("RS_1_5"), QStringLiteral("Doublon"), QStringLiteral("1,5"));
@@ -223,6 +227,7 @@ void TestWithholdingPage::editingPutsTheEditedIdAndKeepsAnUntouchedRate()
         QJsonObject { { "code", "RS-MAR" }, { "label", "Marchés" }, { "rate", 0.07 }, { "active", true } });
     OpenPage open(*m_f);
     QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
     QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
     QTRY_VERIFY(open.dialog());
     QCOMPARE(open.dialog()->windowTitle(), QStringLiteral("Modifier la retenue"));
@@ -256,6 +261,7 @@ void TestWithholdingPage::deletingAsksFirst()
 {
     OpenPage open(*m_f);
     QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
     QTest::mouseClick(open.action(3, "withholding_delete"), Qt::LeftButton);
     QTRY_VERIFY(open.confirmation());
     QVERIFY(open.confirmation()->findChild<QLabel*>() != nullptr);
@@ -283,6 +289,7 @@ void TestWithholdingPage::aWriteUnderWayHoldsTheOtherActions()
 {
     OpenPage open(*m_f);
     QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
     m_f->server.holdAnswers("POST", kTypes);
     open.page->openForm();
     QTRY_VERIFY(open.dialog());
@@ -310,6 +317,7 @@ void TestWithholdingPage::withoutTheRightThereIsNoAddEditOrDelete()
     m_f->signInAs(standin::demo::cashierUser.toString(), { QStringLiteral("ROLE_CASHIER") });
     OpenPage open(*m_f);
     QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(m_f->container->read(currentUserProvider).hasValue());
     QCoreApplication::processEvents();
     QVERIFY(!open.page->canEdit());
     QVERIFY(!open.page->addButton()->isVisible());
@@ -325,7 +333,7 @@ void TestWithholdingPage::anUnreadableAnswerShowsInPlaceOfTheList()
     m_f->server.answerWith("GET", kTypes,
         standin::Answer::json(200, QJsonArray { QJsonObject { { "id", 1 }, { "active", "oui" } } }));
     OpenPage open(*m_f);
-    QTRY_VERIFY(!open.page->messageText().isEmpty());
+    QTRY_COMPARE(open.page->messageText(), QStringLiteral("La réponse du serveur est illisible."));
     QVERIFY(open.page->cards().isEmpty());
     m_f->server.answerWith("GET", kTypes, standin::Answer::json(200, QJsonArray {}));
     QTest::mouseClick(open.page->findChild<QToolButton*>("withholding_reload"), Qt::LeftButton);
@@ -336,6 +344,7 @@ void TestWithholdingPage::savesScreenshots()
 {
     OpenPage open(*m_f);
     QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
     QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
     const auto settle = [] {
         for (int pass = 0; pass < 3; ++pass) {
