@@ -1,12 +1,14 @@
 #include "standin/routes/routes.h"
 #include "standin/routes/warehouse_names.h"
 
+#include "standin/books/attachment_book.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <QDateTime>
 #include <QMap>
 
 #include <algorithm>
@@ -1035,6 +1037,77 @@ void registerProspects(Api& api)
             = id ? book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
         return found ? Answer::json(200, *found) : notFound(request, QStringLiteral("Prospect"));
     });
+    // The reads of the prospect sheet: the requirement and the activities the prospect's own record
+    // holds (none in the demo), and a history of its creation only.
+    const auto prospectOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> id = pathId(request, "id");
+        return id ? book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
+    };
+    api.get(QStringLiteral("/prospects/{id}/requirement"), [prospectOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = prospectOf(request);
+        if (!found)
+            return notFound(request, QStringLiteral("Prospect"));
+        if (!found->value(key("requirement")).isObject())
+            return notFound(request, QStringLiteral("Besoin"));
+        QJsonObject requirement = found->value(key("requirement")).toObject();
+        requirement.insert(key("prospectId"), found->value(key("id")));
+        return Answer::json(200, requirement);
+    });
+    api.get(QStringLiteral("/prospects/{id}/activities"), [prospectOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = prospectOf(request);
+        if (!found)
+            return notFound(request, QStringLiteral("Prospect"));
+        return Answer::json(200, found->value(key("activities")).toArray());
+    });
+    api.get(QStringLiteral("/prospects/{id}/status-history"), [prospectOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = prospectOf(request);
+        if (!found)
+            return notFound(request, QStringLiteral("Prospect"));
+        const QJsonArray history { QJsonObject {
+            { key("id"), found->value(key("id")).toInteger() * 100 },
+            { key("previousStatus"), QJsonValue::Null },
+            { key("newStatus"), found->value(key("status")) },
+            { key("changedAt"), found->value(key("createdAt")) },
+            { key("changedBy"), found->value(key("assignedTo")) },
+        } };
+        return Answer::json(200, history);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The demo project's documents, in the shared attachment book: a permit, a site plan and a budget.
+void seedProjectDocuments(StandinServer& server)
+{
+    AttachmentBook& attachments = server.book<AttachmentBook>();
+    const QDate today = server.book<RealEstateBook>().today();
+    struct Seed {
+        const char* fileName;
+        QByteArray contentType;
+        const char* category;
+        int daysAgo;
+    };
+    const Seed seeds[] = {
+        { "Permis de bâtir.pdf", QByteArrayLiteral("application/pdf"), "ADMINISTRATIVE", 120 },
+        { "Plan de masse.pdf", QByteArrayLiteral("application/pdf"), "TECHNICAL", 90 },
+        { "Budget prévisionnel.xlsx",
+            QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"), "FINANCIAL",
+            30 },
+    };
+    for (const Seed& seed : seeds) {
+        AttachmentBook::Version version;
+        version.entityType = QStringLiteral("REAL_ESTATE_PROJECT");
+        version.entityId = RealEstateBook::kJasmins;
+        version.fileName = QString::fromUtf8(seed.fileName);
+        version.contentType = seed.contentType;
+        version.bytes = QByteArrayLiteral("Document de démonstration : ") + QByteArray(seed.fileName);
+        version.category = QString::fromLatin1(seed.category);
+        version.addedBy = QStringLiteral("admin");
+        version.addedAt = QDateTime(today.addDays(-seed.daysAgo), QTime(9, 30), Qt::UTC).toString(Qt::ISODate);
+        attachments.add(version);
+    }
 }
 
 } // namespace
@@ -1052,6 +1125,7 @@ void registerRealEstateRoutes(StandinServer& server)
     registerServiceExpenses(api);
     registerStockAllocations(api);
     registerProspects(api);
+    seedProjectDocuments(server);
 }
 
 } // namespace zantiro::standin
