@@ -1093,8 +1093,8 @@ void seedProjectDocuments(StandinServer& server)
         { "Permis de bâtir.pdf", QByteArrayLiteral("application/pdf"), "ADMINISTRATIVE", 120 },
         { "Plan de masse.pdf", QByteArrayLiteral("application/pdf"), "TECHNICAL", 90 },
         { "Budget prévisionnel.xlsx",
-            QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"), "FINANCIAL",
-            30 },
+            QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+            "FINANCIAL", 30 },
     };
     for (const Seed& seed : seeds) {
         AttachmentBook::Version version;
@@ -1105,7 +1105,8 @@ void seedProjectDocuments(StandinServer& server)
         version.bytes = QByteArrayLiteral("Document de démonstration : ") + QByteArray(seed.fileName);
         version.category = QString::fromLatin1(seed.category);
         version.addedBy = QStringLiteral("admin");
-        version.addedAt = QDateTime(today.addDays(-seed.daysAgo), QTime(9, 30), Qt::UTC).toString(Qt::ISODate);
+        version.addedAt
+            = QDateTime(today.addDays(-seed.daysAgo), QTime(9, 30), Qt::UTC).toString(Qt::ISODate);
         attachments.add(version);
     }
 }

@@ -183,7 +183,7 @@ private:
     [[nodiscard]] ProviderSubscription watchSheet(qint64 prospect)
     {
         return c().listen(realEstateProspectDetailControllerProvider(prospect),
-            [](const RealEstateProspectDetailController::State&) { });
+            [](const RealEstateProspectDetailController::State&) {});
     }
     void waitForSheet(qint64 prospect);
 
@@ -232,7 +232,8 @@ QJsonArray TestRealEstateHolders::budgetLinesOf(qint64 projectId) const
 
 qint64 TestRealEstateHolders::contractId(const QString& number) const
 {
-    for (const QJsonObject& contract : m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::contract)) {
+    for (const QJsonObject& contract :
+        m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::contract)) {
         if (contract.value(QStringLiteral("contractNumber")).toString() == number)
             return contract.value(QStringLiteral("id")).toInteger();
     }
@@ -388,7 +389,8 @@ void TestRealEstateHolders::aRefusedWriteReloadsNothing()
     const qsizetype before = lines->state().value()->content.size();
     server().answerWith("POST", kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins), conflict());
 
-    const std::exception_ptr error = failureOf(lines->create(newLine(kJasmins, QStringLiteral("Gros œuvre"))));
+    const std::exception_ptr error
+        = failureOf(lines->create(newLine(kJasmins, QStringLiteral("Gros œuvre"))));
     QCOMPARE(statusOf(error), 409);
     try {
         std::rethrow_exception(error);
@@ -431,7 +433,8 @@ void TestRealEstateHolders::aFailedReloadDoesNotFailTheWrite()
     RealEstateBudgetLineController* lines = c().notifier(realEstateBudgetLineControllerProvider);
     lines->setProject(kJasmins);
     QTRY_VERIFY(!lines->state().isLoading());
-    server().answerWith("GET", kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins), serverError());
+    server().answerWith(
+        "GET", kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins), serverError());
 
     const RealEstateProjectBudgetLine saved
         = awaitTask(lines->create(newLine(kJasmins, QStringLiteral("Menuiserie"))));
@@ -484,7 +487,8 @@ void TestRealEstateHolders::expenseStatusGoesUnderTheGivenProject()
     server().clearLog();
 
     failureOf(expenses->changeStatus(12, 3, QStringLiteral("REALISEE"))); // no such expense here
-    const QList<standin::HttpRequest> sent = server().requestsTo(kApi + QStringLiteral("/service-expenses/12/status"));
+    const QList<standin::HttpRequest> sent
+        = server().requestsTo(kApi + QStringLiteral("/service-expenses/12/status"));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().method, QByteArray("POST"));
     const QList<QPair<QString, QString>> query {
@@ -573,8 +577,8 @@ void TestRealEstateHolders::refreshingTheProspectKeepsTheSections()
     server().answerWith("GET", prospectPath(prospect, QStringLiteral("activities")), serverError());
     ProviderSubscription watch = watchSheet(prospect);
     waitForSheet(prospect);
-    server().book<standin::RealEstateBook>().merge(
-        tenant(), Kind::prospect, prospect, { { QStringLiteral("fullName"), QStringLiteral("Nom corrigé") } });
+    server().book<standin::RealEstateBook>().merge(tenant(), Kind::prospect, prospect,
+        { { QStringLiteral("fullName"), QStringLiteral("Nom corrigé") } });
     server().clearLog();
 
     RealEstateProspectDetailController* controller
@@ -620,8 +624,8 @@ void TestRealEstateHolders::sheetOnlyKeepsTheLatestProspectRead()
     QCoro::Task<> older = controller->refreshProspect();
     QTRY_COMPARE(server().heldCount(), 1);
     QVERIFY(server().removeRoute("GET", prospectPath(prospect)));
-    server().book<standin::RealEstateBook>().merge(
-        tenant(), Kind::prospect, prospect, { { QStringLiteral("fullName"), QStringLiteral("Plus récent") } });
+    server().book<standin::RealEstateBook>().merge(tenant(), Kind::prospect, prospect,
+        { { QStringLiteral("fullName"), QStringLiteral("Plus récent") } });
     awaitTask(controller->refreshProspect());
     QJsonObject stale = *server().book<standin::RealEstateBook>().find(tenant(), Kind::prospect, prospect);
     stale.insert(QStringLiteral("fullName"), QStringLiteral("Plus ancien"));
@@ -674,7 +678,8 @@ void TestRealEstateHolders::instalmentsOfTheLatestContractLand()
 
     // The signed sale's answer held; the draft (no instalments) asked later and answered first.
     std::shared_ptr<standin::Responder> held;
-    server().routeAsync("GET", kApi + QStringLiteral("/payment-schedules"),
+    server().routeAsync(
+        "GET", kApi + QStringLiteral("/payment-schedules"),
         [&held](const standin::HttpRequest& request, standin::Responder responder) {
             Q_UNUSED(request);
             held = std::make_shared<standin::Responder>(responder);
@@ -682,7 +687,8 @@ void TestRealEstateHolders::instalmentsOfTheLatestContractLand()
         standin::StandinServer::Access::Public);
     QCoro::Task<> older = schedule->loadForContract(signedSale);
     QTRY_VERIFY(held);
-    server().answerWith("GET", kApi + QStringLiteral("/payment-schedules"), standin::Answer::json(200, QJsonArray {}));
+    server().answerWith(
+        "GET", kApi + QStringLiteral("/payment-schedules"), standin::Answer::json(200, QJsonArray {}));
     awaitTask(schedule->loadForContract(draft));
     QCOMPARE(schedule->state().value()->size(), 0);
 
@@ -725,8 +731,8 @@ void TestRealEstateHolders::aPaymentReturnsAfterTheInstalmentsAreReadAgain()
 
     std::optional<RealEstatePaymentSchedule> paid;
     auto pay = [&]() -> QCoro::Task<> {
-        paid = co_await schedule->recordPayment(
-            *late.id, 15'000, QDateTime::currentDateTime(), std::nullopt, QStringLiteral("CHQ-77"), std::nullopt);
+        paid = co_await schedule->recordPayment(*late.id, 15'000, QDateTime::currentDateTime(), std::nullopt,
+            QStringLiteral("CHQ-77"), std::nullopt);
     };
     QCoro::Task<> pending = pay();
     QTRY_COMPARE(server().heldCount(), 1);
@@ -745,7 +751,8 @@ void TestRealEstateHolders::aPaymentReturnsAfterTheInstalmentsAreReadAgain()
 
 void TestRealEstateHolders::documentsStartEmptyAndLoadOncePerProject()
 {
-    RealEstateProjectDocumentsController* documents = c().notifier(realEstateProjectDocumentsControllerProvider);
+    RealEstateProjectDocumentsController* documents
+        = c().notifier(realEstateProjectDocumentsControllerProvider);
     QVERIFY(!documents->state().isLoading());
     QCOMPARE(documents->state().value()->size(), 0);
     awaitTask(documents->reload());
@@ -768,7 +775,8 @@ void TestRealEstateHolders::documentsStartEmptyAndLoadOncePerProject()
 
 void TestRealEstateHolders::documentsOfTheLatestProjectLand()
 {
-    RealEstateProjectDocumentsController* documents = c().notifier(realEstateProjectDocumentsControllerProvider);
+    RealEstateProjectDocumentsController* documents
+        = c().notifier(realEstateProjectDocumentsControllerProvider);
     std::shared_ptr<standin::Responder> held;
     standin::AttachmentBook& book = server().book<standin::AttachmentBook>();
     QJsonArray jasminsDocuments;
@@ -776,7 +784,8 @@ void TestRealEstateHolders::documentsOfTheLatestProjectLand()
         book.latestOf(QStringLiteral("REAL_ESTATE_PROJECT"), kJasmins))
         jasminsDocuments.append(book.toJson(version));
     QCOMPARE(jasminsDocuments.size(), 3);
-    server().routeAsync("GET", kAttachments,
+    server().routeAsync(
+        "GET", kAttachments,
         [&held](const standin::HttpRequest& request, standin::Responder responder) {
             if (request.queryValue(QStringLiteral("entityId")).toLongLong() == kJasmins)
                 held = std::make_shared<standin::Responder>(responder);
@@ -797,7 +806,8 @@ void TestRealEstateHolders::documentsOfTheLatestProjectLand()
 
 void TestRealEstateHolders::uploadingNeedsAProjectThenListsAgain()
 {
-    RealEstateProjectDocumentsController* documents = c().notifier(realEstateProjectDocumentsControllerProvider);
+    RealEstateProjectDocumentsController* documents
+        = c().notifier(realEstateProjectDocumentsControllerProvider);
     const PickedFile file { QStringLiteral("Attestation.pdf"), QByteArrayLiteral("%PDF-1.4 attestation") };
     const std::exception_ptr refused = failureOf(documents->upload(file, QStringLiteral("LEGAL")));
     QCOMPARE(exceptionMessage(refused), RealEstateNoProjectError::kMessage);
@@ -828,7 +838,8 @@ void TestRealEstateHolders::uploadingNeedsAProjectThenListsAgain()
 
 void TestRealEstateHolders::documentVersionsLeaveTheList()
 {
-    RealEstateProjectDocumentsController* documents = c().notifier(realEstateProjectDocumentsControllerProvider);
+    RealEstateProjectDocumentsController* documents
+        = c().notifier(realEstateProjectDocumentsControllerProvider);
     documents->setProject(kJasmins);
     QTRY_VERIFY(!documents->state().isLoading());
     const Attachment first = documents->state().value()->first();
@@ -849,7 +860,8 @@ void TestRealEstateHolders::holdersEndWithTheUserSession()
     RealEstateBudgetLineController* lines = c().notifier(realEstateBudgetLineControllerProvider);
     lines->setProject(kJasmins);
     QTRY_VERIFY(!lines->state().isLoading());
-    RealEstateProjectDocumentsController* documents = c().notifier(realEstateProjectDocumentsControllerProvider);
+    RealEstateProjectDocumentsController* documents
+        = c().notifier(realEstateProjectDocumentsControllerProvider);
     documents->setProject(kJasmins);
     QTRY_VERIFY(!documents->state().isLoading());
     QPointer<StateNotifierBase> ended = lines;

@@ -48,17 +48,19 @@ const StateNotifierProvider<RealEstateStockAllocationController> realEstateStock
 
 const StateNotifierProvider<RealEstatePaymentScheduleController> realEstatePaymentScheduleControllerProvider(
     userScoped, [](Ref& ref) { return built<RealEstatePaymentScheduleController>(ref); });
-const StateNotifierProvider<RealEstateProjectDocumentsController> realEstateProjectDocumentsControllerProvider(
-    userScoped, [](Ref& ref) {
-        return std::make_unique<RealEstateProjectDocumentsController>(ref.read(attachmentRemoteDatasourceProvider));
+const StateNotifierProvider<RealEstateProjectDocumentsController>
+    realEstateProjectDocumentsControllerProvider(userScoped, [](Ref& ref) {
+        return std::make_unique<RealEstateProjectDocumentsController>(
+            ref.read(attachmentRemoteDatasourceProvider));
     });
 
 const StateNotifierProviderFamily<RealEstateProspectDetailController, qint64>
-    realEstateProspectDetailControllerProvider(autoDispose, userScoped, [](Ref& ref, const qint64& prospectId) {
-        auto controller
-            = std::make_unique<RealEstateProspectDetailController>(ref.read(realEstateRepositoryProvider), prospectId);
-        fireAndForget(controller->loadAll());
-        return controller;
-    });
+    realEstateProspectDetailControllerProvider(
+        autoDispose, userScoped, [](Ref& ref, const qint64& prospectId) {
+            auto controller = std::make_unique<RealEstateProspectDetailController>(
+                ref.read(realEstateRepositoryProvider), prospectId);
+            fireAndForget(controller->loadAll());
+            return controller;
+        });
 
 } // namespace zantiro

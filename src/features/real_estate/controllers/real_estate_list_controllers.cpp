@@ -16,7 +16,8 @@ QCoro::Task<RealEstateProject> RealEstateProjectController::create(RealEstatePro
     return thenReload(repository()->createProject(std::move(project)));
 }
 
-QCoro::Task<RealEstateProject> RealEstateProjectController::update(qint64 projectId, RealEstateProject project)
+QCoro::Task<RealEstateProject> RealEstateProjectController::update(
+    qint64 projectId, RealEstateProject project)
 {
     return thenReload(repository()->updateProject(projectId, std::move(project)));
 }
@@ -53,7 +54,8 @@ QCoro::Task<QList<RealEstateSalesEvolutionPoint>> RealEstateProjectController::g
     return repository()->getSalesEvolution(projectId);
 }
 
-QCoro::Task<QList<RealEstateActivity>> RealEstateProjectController::getRecentActivity(qint64 projectId, int limit)
+QCoro::Task<QList<RealEstateActivity>> RealEstateProjectController::getRecentActivity(
+    qint64 projectId, int limit)
 {
     return repository()->getRecentActivity(projectId, limit);
 }
@@ -79,7 +81,8 @@ QCoro::Task<RealEstateProspect> RealEstateProspectController::create(RealEstateP
     return thenReload(repository()->createProspect(std::move(prospect)));
 }
 
-QCoro::Task<RealEstateProspect> RealEstateProspectController::update(qint64 prospectId, RealEstateProspect prospect)
+QCoro::Task<RealEstateProspect> RealEstateProspectController::update(
+    qint64 prospectId, RealEstateProspect prospect)
 {
     return thenReload(repository()->updateProspect(prospectId, std::move(prospect)));
 }
@@ -112,7 +115,8 @@ QCoro::Task<QList<RealEstateProjectBudgetLine>> RealEstateBudgetLineController::
     return repository()->getBudgetLines(projectId);
 }
 
-QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::create(RealEstateProjectBudgetLine line)
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::create(
+    RealEstateProjectBudgetLine line)
 {
     return thenReload(repository()->createBudgetLine(std::move(line)));
 }
@@ -137,8 +141,8 @@ QCoro::Task<> RealEstateBudgetLineController::deleteItem(qint64 lineId)
 namespace {
 
 // The request is built only once the project is known: without one, nothing is sent.
-QCoro::Task<RealEstateProjectBudgetLine> lineStep(
-    std::shared_ptr<RealEstateRepository> repository, std::optional<qint64> projectId, LineStep step, qint64 lineId)
+QCoro::Task<RealEstateProjectBudgetLine> lineStep(std::shared_ptr<RealEstateRepository> repository,
+    std::optional<qint64> projectId, LineStep step, qint64 lineId)
 {
     if (!projectId)
         throw RealEstateNoProjectError();
@@ -254,12 +258,14 @@ QCoro::Task<QList<RealEstateClientContract>> RealEstateContractController::fetch
     return repository()->getContractsByProject(projectId);
 }
 
-QCoro::Task<RealEstateClientContract> RealEstateContractController::createDraft(RealEstateClientContract contract)
+QCoro::Task<RealEstateClientContract> RealEstateContractController::createDraft(
+    RealEstateClientContract contract)
 {
     return thenReload(repository()->createContractDraft(std::move(contract)));
 }
 
-QCoro::Task<RealEstateClientContract> RealEstateContractController::sign(qint64 contractId, int installmentCount)
+QCoro::Task<RealEstateClientContract> RealEstateContractController::sign(
+    qint64 contractId, int installmentCount)
 {
     return thenReload(repository()->signContract(contractId, installmentCount));
 }
@@ -271,7 +277,8 @@ QCoro::Task<RealEstateClientContract> RealEstateContractController::cancel(qint6
 
 // Service expenses.
 
-QCoro::Task<QList<RealEstateProjectServiceExpense>> RealEstateServiceExpenseController::fetchFor(qint64 projectId)
+QCoro::Task<QList<RealEstateProjectServiceExpense>> RealEstateServiceExpenseController::fetchFor(
+    qint64 projectId)
 {
     return repository()->getServiceExpensesByProject(projectId);
 }

@@ -56,7 +56,8 @@ private:
 
 // A project's budget lines. The lifecycle actions are written under the held project: without one
 // they fail before any request and reload nothing.
-class RealEstateBudgetLineController final : public RealEstateProjectListController<RealEstateProjectBudgetLine> {
+class RealEstateBudgetLineController final
+    : public RealEstateProjectListController<RealEstateProjectBudgetLine> {
 public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
@@ -75,7 +76,8 @@ protected:
 };
 
 // A project's site phases.
-class RealEstateProjectPhaseController final : public RealEstateProjectListController<RealEstateProjectPhase> {
+class RealEstateProjectPhaseController final
+    : public RealEstateProjectListController<RealEstateProjectPhase> {
 public:
     using RealEstateProjectListController::RealEstateProjectListController;
 
@@ -138,7 +140,8 @@ public:
 
     QCoro::Task<RealEstateProjectServiceExpense> create(RealEstateProjectServiceExpense expense);
     // Under the project given here, not the one held.
-    QCoro::Task<RealEstateProjectServiceExpense> changeStatus(qint64 expenseId, qint64 projectId, QString target);
+    QCoro::Task<RealEstateProjectServiceExpense> changeStatus(
+        qint64 expenseId, qint64 projectId, QString target);
 
 protected:
     QCoro::Task<QList<RealEstateProjectServiceExpense>> fetchFor(qint64 projectId) override;

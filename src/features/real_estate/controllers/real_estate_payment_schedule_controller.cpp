@@ -48,8 +48,9 @@ QCoro::Task<RealEstatePaymentSchedule> RealEstatePaymentScheduleController::reco
 {
     const std::shared_ptr<RealEstateRepository> repository = m_repository;
     QPointer<StateNotifierBase> self = this;
-    QCoro::Task<RealEstatePaymentSchedule> pending = repository->recordPayment(scheduleId, amount,
-        std::move(paidDate), std::move(attachmentReference), std::move(paymentReference), std::move(paymentBank));
+    QCoro::Task<RealEstatePaymentSchedule> pending
+        = repository->recordPayment(scheduleId, amount, std::move(paidDate), std::move(attachmentReference),
+            std::move(paymentReference), std::move(paymentBank));
     RealEstatePaymentSchedule paid = co_await pending;
     if (self) {
         QCoro::Task<> again = reload();

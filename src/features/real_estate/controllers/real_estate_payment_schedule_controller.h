@@ -17,7 +17,8 @@ namespace zantiro {
 
 // The instalments of one sale contract at a time, in the server's order. Loading until the first
 // contract is loaded; overlapping loads are numbered and only the latest one started lands.
-class RealEstatePaymentScheduleController final : public StateNotifier<AsyncValue<QList<RealEstatePaymentSchedule>>> {
+class RealEstatePaymentScheduleController final
+    : public StateNotifier<AsyncValue<QList<RealEstatePaymentSchedule>>> {
 public:
     using State = AsyncValue<QList<RealEstatePaymentSchedule>>;
 

@@ -70,7 +70,8 @@ QCoro::Task<Attachment> RealEstateProjectDocumentsController::upload(
     co_return uploaded;
 }
 
-QCoro::Task<Attachment> RealEstateProjectDocumentsController::uploadNewVersion(qint64 attachmentId, PickedFile file)
+QCoro::Task<Attachment> RealEstateProjectDocumentsController::uploadNewVersion(
+    qint64 attachmentId, PickedFile file)
 {
     return thenReload(m_attachments->uploadNewVersion(attachmentId, std::move(file)));
 }

@@ -89,7 +89,8 @@ QCoro::Task<> RealEstateProspectDetailController::refreshProspect()
 
 template <class V>
 QCoro::Task<> RealEstateProspectDetailController::refreshSection(LatestAnswer& reads,
-    AsyncValue<V> RealEstateProspectDetailState::*section, std::function<QCoro::Task<V>(RealEstateRepository&)> read)
+    AsyncValue<V> RealEstateProspectDetailState::*section,
+    std::function<QCoro::Task<V>(RealEstateRepository&)> read)
 {
     const std::shared_ptr<RealEstateRepository> repository = m_repository;
     const LatestAnswer::Ticket ticket = reads.take();
