@@ -163,6 +163,7 @@ private slots:
     void documentsOfTheLatestProjectLand();
     void uploadingNeedsAProjectThenListsAgain();
     void documentVersionsLeaveTheList();
+    void documentWritesShowInTheList();
 
     void holdersEndWithTheUserSession();
 
@@ -851,6 +852,28 @@ void TestRealEstateHolders::documentVersionsLeaveTheList()
 
     awaitTask(documents->deleteItem(first.id));
     QCOMPARE(documents->state().value()->size(), 2);
+}
+
+void TestRealEstateHolders::documentWritesShowInTheList()
+{
+    RealEstateProjectDocumentsController* documents
+        = c().notifier(realEstateProjectDocumentsControllerProvider);
+    documents->setProject(kJasmins);
+    QTRY_VERIFY(!documents->state().isLoading());
+    const Attachment plan = documents->state().value()->at(1);
+
+    const Attachment renamed = awaitTask(
+        documents->updateMetadata(plan.id, QStringLiteral("LEGAL"), QStringLiteral("Plan masse.pdf")));
+    QCOMPARE(renamed.fileName, QStringLiteral("Plan masse.pdf"));
+    QCOMPARE(documents->state().value()->at(1).fileName, QStringLiteral("Plan masse.pdf"));
+    QCOMPARE(documents->state().value()->at(1).category.value_or(QString()), QStringLiteral("LEGAL"));
+
+    const Attachment second = awaitTask(documents->uploadNewVersion(
+        plan.id, { QStringLiteral("Plan masse v2.pdf"), QByteArrayLiteral("v2") }));
+    QCOMPARE(second.version, 2);
+    QCOMPARE(documents->state().value()->size(), 3); // still one line per document
+    QCOMPARE(documents->state().value()->at(1).id, second.id);
+    QCOMPARE(awaitTask(documents->fetchVersions(second.id)).size(), 2);
 }
 
 // The session.
