@@ -3,6 +3,8 @@
 // not), the prospect sheet's sections, the instalments and a project's documents, and the end of
 // every holder with the user's session.
 #include "common/attachments/attachment.h"
+#include "common/attachments/attachment_providers.h"
+#include "common/attachments/attachment_remote_datasource.h"
 #include "core/network/api_error.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/public/providers.h"
@@ -769,6 +771,10 @@ void TestRealEstateHolders::documentsStartEmptyAndLoadOncePerProject()
     const QList<Attachment> listed = *documents->state().value();
     QCOMPARE(listed.size(), 3);
     QCOMPARE(listed.first().fileName, QStringLiteral("Permis de bâtir.pdf"));
+    const QByteArray content
+        = awaitTask(c().read(attachmentRemoteDatasourceProvider)
+                        ->downloadContent(listed.first().id, listed.first().contentType));
+    QVERIFY(content.startsWith("%PDF-1.4\n") && content.endsWith("%%EOF\n"));
     const standin::HttpRequest asked = server().requestsTo(kAttachments, "GET").first();
     QCOMPARE(asked.queryValue(QStringLiteral("entityType")), QStringLiteral("REAL_ESTATE_PROJECT"));
     QCOMPARE(asked.queryValue(QStringLiteral("entityId")), QString::number(kJasmins));
