@@ -43,7 +43,7 @@ QCoro::Task<> RealEstateProspectDetailController::loadAll()
 {
     const std::shared_ptr<RealEstateRepository> repository = m_repository;
     const LatestAnswer::Ticket sheet = m_sheetLoads.take();
-    m_prospectReads.take(); // an older refreshProspect must not land in the new sheet
+    m_prospectReads.cancel(); // an older refreshProspect must not land in the new sheet
     QPointer<StateNotifierBase> self = this;
     setState(State::loading());
     std::optional<RealEstateProspect> prospect;
