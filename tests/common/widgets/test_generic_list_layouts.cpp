@@ -469,7 +469,8 @@ void TestGenericListLayouts::inlineFiltersWithoutASheetStayReachable()
     QVERIFY(!h.list->findChild<QPushButton*>("generic_list_filters")->isVisible());
     QVERIFY(inlineFilters->isVisible());
     QTRY_VERIFY(status->isVisible());
-    QVERIFY(inlineFilters->mapTo(h.list.get(), QPoint()).y() >= field->mapTo(h.list.get(), QPoint(0, field->height())).y());
+    QVERIFY(inlineFilters->mapTo(h.list.get(), QPoint()).y()
+        >= field->mapTo(h.list.get(), QPoint(0, field->height())).y());
     QVERIFY(inlineFilters->width() > field->width() / 2);
 
     h.list->resize(1280, 800);
