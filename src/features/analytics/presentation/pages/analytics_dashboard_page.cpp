@@ -68,8 +68,12 @@ DashboardBody::DashboardBody(const DashboardData& data, QWidget* parent)
     m_grid = new QGridLayout(grid);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(kGap);
-    for (const KpiCard::Content& tile : tilesOf(data))
-        m_tiles.append(new KpiCard(tile, grid));
+    for (const KpiCard::Content& tile : tilesOf(data)) {
+        auto* card = new KpiCard(tile, grid);
+        // The tiles of a row take the row's height.
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_tiles.append(card);
+    }
     column->addWidget(grid);
 
     QList<TimeSeriesPoint> points = data.salesSeries.series;
