@@ -52,7 +52,7 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
         slice->setBrush(paletteColor(i));
         slice->setPen(QPen(Qt::white, 2));
         slice->setLabelVisible(label.has_value());
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         slice->setLabelColor(Qt::white);
         slice->setLabelFont(bold);
         series->append(slice);
