@@ -54,8 +54,8 @@ QJsonObject sharedAnswer()
             { "revenue", 9000 - i * 1200 }, { "sharePct", 30 - i * 4 }, { "quantityInStock", i },
             { "minQuantityStock", 10 }, { "status", "LOW" } });
     return QJsonObject { { "series", series }, { "content", rows },
-        { "sales", QJsonObject { { "revenue", 126480.5 }, { "margin", 35414.5 } } }, { "stockValuePmp", 152380.6 },
-        { "netCashFlow", 24850 }, { "totalIn", 121300 } };
+        { "sales", QJsonObject { { "revenue", 126480.5 }, { "margin", 35414.5 } } },
+        { "stockValuePmp", 152380.6 }, { "netCashFlow", 24850 }, { "totalIn", 121300 } };
 }
 
 double paintedWithin(QWidget& widget, const std::chrono::steady_clock::time_point& start)
@@ -79,7 +79,8 @@ double dashboardFromAnswers()
         g_fixture->server.answerWith("GET", path, standin::Answer::json(200, sharedAnswer()));
     const auto start = std::chrono::steady_clock::now();
     g_fixture->server.releaseHeld(standin::Answer::json(200, sharedAnswer()));
-    if (!QTest::qWaitFor([&page] { return page.scaffold()->shown() == AnalyticsScreenScaffoldBase::Shown::data; }))
+    if (!QTest::qWaitFor(
+            [&page] { return page.scaffold()->shown() == AnalyticsScreenScaffoldBase::Shown::data; }))
         qFatal("the dashboard did not show");
     return paintedWithin(page, start);
 }

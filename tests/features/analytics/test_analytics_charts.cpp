@@ -91,7 +91,8 @@ void TstAnalyticsCharts::scales()
 
     QCOMPARE(largestOf(QList<TimeSeriesPoint> { point(-3, -1), point(0, 0) }), 0.0);
     QCOMPARE(largestOf(QList<TimeSeriesPoint> { point(120, 400), point(300, 10) }), 400.0);
-    QCOMPARE(largestOf(QList<BarGroup> { { "a", { { Qt::red, -2 } } }, { "b", { { Qt::red, 7 }, { Qt::blue, 9 } } } }),
+    QCOMPARE(largestOf(QList<BarGroup> {
+                 { "a", { { Qt::red, -2 } } }, { "b", { { Qt::red, 7 }, { Qt::blue, 9 } } } }),
         9.0);
 }
 
@@ -116,7 +117,8 @@ void TstAnalyticsCharts::bottomLabelSteps()
 
 void TstAnalyticsCharts::positionLabels()
 {
-    const QList<TimeSeriesPoint> series { point(1, 1, QDateTime(QDate(2025, 3, 9), QTime(14, 0))), point(2, 2) };
+    const QList<TimeSeriesPoint> series { point(1, 1, QDateTime(QDate(2025, 3, 9), QTime(14, 0))),
+        point(2, 2) };
     QCOMPARE(positionLabel(series, 0), std::optional<QString>("09/03"));
     // A bucket missing: an empty label, the spots still drawn.
     QCOMPARE(positionLabel(series, 1.4), std::optional<QString>(""));
@@ -185,9 +187,11 @@ void TstAnalyticsCharts::lineChartLabelsAndTooltips()
     series[1].bucket.reset();
     series[2] = point(400, 12.5, QDateTime(QDate(2025, 3, 3), QTime(0, 0)));
 
-    AnalyticsLineChart money(series, { "CA", Qt::blue, SeriesUnit::money }, { "Marge", Qt::green, SeriesUnit::money });
+    AnalyticsLineChart money(
+        series, { "CA", Qt::blue, SeriesUnit::money }, { "Marge", Qt::green, SeriesUnit::money });
     QCOMPARE(money.leftLabels(),
-        (QStringList { "0" + S + "TND", "100" + S + "TND", "200" + S + "TND", "300" + S + "TND", "400" + S + "TND" }));
+        (QStringList {
+            "0" + S + "TND", "100" + S + "TND", "200" + S + "TND", "300" + S + "TND", "400" + S + "TND" }));
     // Eight points: every second position.
     QCOMPARE(money.bottomLabels(), (QStringList { "01/03", "03/03", "05/03", "07/03" }));
     QVERIFY(money.tooltipLines(2).at(0).contains("400,00" + S + "TND"));
@@ -195,8 +199,8 @@ void TstAnalyticsCharts::lineChartLabelsAndTooltips()
     QVERIFY(money.tooltipLines(8).isEmpty());
 
     // Quantities in and out: their figures and their axis carry no currency.
-    AnalyticsLineChart quantities(series, { "Entrées", Qt::green, SeriesUnit::quantity },
-        { "Sorties", Qt::red, SeriesUnit::quantity });
+    AnalyticsLineChart quantities(
+        series, { "Entrées", Qt::green, SeriesUnit::quantity }, { "Sorties", Qt::red, SeriesUnit::quantity });
     QCOMPARE(quantities.leftLabels(), (QStringList { "0", "100", "200", "300", "400" }));
     const QStringList tip = quantities.tooltipLines(2);
     QVERIFY2(tip.at(0).contains(">400,000<"), qPrintable(tip.at(0)));
@@ -232,7 +236,8 @@ void TstAnalyticsCharts::emptyInputsSayThereIsNothing()
     QVERIFY(withLegend.legendRow());
     // Labels at every interval of 10 / 4 up to the top of 12.
     QCOMPARE(withLegend.leftLabels(),
-        (QStringList { "0" + S + "TND", "2,5" + S + "TND", "5" + S + "TND", "7,5" + S + "TND", "10" + S + "TND" }));
+        (QStringList {
+            "0" + S + "TND", "2,5" + S + "TND", "5" + S + "TND", "7,5" + S + "TND", "10" + S + "TND" }));
 }
 
 void TstAnalyticsCharts::donutLegendAndLayout()
@@ -283,13 +288,14 @@ void TstAnalyticsCharts::topProductsAndRankRows()
 
     AnalyticsRankRow row("Client A", 1500, 12.5, "3 achats", 1.7);
     QCOMPARE(thinBarRatio(bars(&row).first()), 1.0);
-    QCOMPARE(row.findChild<QLabel*>("analytics_rank_caption")->text(), QStringLiteral("3 achats · part 12,50 %"));
+    QCOMPARE(
+        row.findChild<QLabel*>("analytics_rank_caption")->text(), QStringLiteral("3 achats · part 12,50 %"));
 }
 
 void TstAnalyticsCharts::longFigureFitsItsTile()
 {
-    KpiCard card({ "Chiffre d'affaires", "11" + QString(QChar(0x202F)) + "670,00" + S + "TND", "payments", Qt::blue,
-        Trend {}, std::nullopt });
+    KpiCard card({ "Chiffre d'affaires", "11" + QString(QChar(0x202F)) + "670,00" + S + "TND", "payments",
+        Qt::blue, Trend {}, std::nullopt });
     card.resize(160, 140);
     card.show();
     QTRY_VERIFY(card.valuePixelSize() < KpiCard::kValuePx);

@@ -133,8 +133,8 @@ void TstAnalyticsTabs::lowStockCounters_data()
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("the summary's") << std::optional<qint64>() << std::optional<qint64>()
                                    << QStringList { "2 Critique", "3 Rupture", "4 Bas", "5 Négatif" };
-    QTest::newRow("given counts replace them") << std::optional<qint64>(30) << std::optional<qint64>(0)
-                                               << QStringList { "2 Critique", "30 Rupture", "4 Bas", "0 Négatif" };
+    QTest::newRow("given counts replace them") << std::optional<qint64>(
+        30) << std::optional<qint64>(0) << QStringList { "2 Critique", "30 Rupture", "4 Bas", "0 Négatif" };
 }
 
 void TstAnalyticsTabs::lowStockCounters()
@@ -157,7 +157,8 @@ void TstAnalyticsTabs::lowStockTiles()
 {
     LowStockRow nameless = lowRow("", "CRITICAL");
     nameless.code = "P-9";
-    LowStockCard card(StockSummary {}, { lowRow("Café", "low"), lowRow("Thé", "WHATEVER"), nameless, lowRow("Sel", "") });
+    LowStockCard card(
+        StockSummary {}, { lowRow("Café", "low"), lowRow("Thé", "WHATEVER"), nameless, lowRow("Sel", "") });
     QCOMPARE(card.tileNames(), (QStringList { "Café", "Thé", "P-9", "Sel" }));
     const QColor ok = LowStockCard::statusColor(StockStatus::ok);
     QCOMPARE(card.tileColors(),
@@ -176,7 +177,8 @@ void TstAnalyticsTabs::stockRequestsGoTogetherAndARefreshKeepsTheTiles()
     QTRY_COMPARE(f.server.heldCount(), 3);
     QCOMPARE(page->scaffold()->shown(), Shown::loading);
     QCOMPARE(queryValue(f.server.requestsTo(kLowStock).last(), "size"), QStringLiteral("20"));
-    QCOMPARE(queryValue(f.server.requestsTo(kLowStock).last(), "sort"), QStringLiteral("quantityInStock,asc"));
+    QCOMPARE(
+        queryValue(f.server.requestsTo(kLowStock).last(), "sort"), QStringLiteral("quantityInStock,asc"));
     f.server.releaseHeld(standin::Answer::json(200,
         QJsonObject { { "stockValuePmp", 1500 }, { "numberOfArticles", 12 },
             { "series", QJsonArray { QJsonObject { { "value", 40 }, { "secondaryValue", 12 } } } } }));
@@ -199,7 +201,8 @@ void TstAnalyticsTabs::stockRequestsGoTogetherAndARefreshKeepsTheTiles()
     QCOMPARE(page->scaffold()->shown(), Shown::data);
     QVERIFY(page->scaffold()->dataView()->findChild<KpiCard*>());
     f.server.releaseHeld(standin::Answer::json(200, QJsonObject { { "stockValuePmp", 10 } }));
-    QTRY_COMPARE(tileValues(page->scaffold()->dataView()->findChildren<KpiCard*>()).first(), "10,00" + S + "TND");
+    QTRY_COMPARE(
+        tileValues(page->scaffold()->dataView()->findChildren<KpiCard*>()).first(), "10,00" + S + "TND");
     QCOMPARE(f.sent("/api/analytics/stock/by-warehouse"), breakdowns);
 }
 
@@ -243,8 +246,10 @@ void TstAnalyticsTabs::failingBreakdownStaysInItsSection()
 {
     TabsFixture f;
     f.server.answerWith("GET", "/api/analytics/stock/by-warehouse",
-        standin::Answer::problem(500, "Internal Server Error", QStringLiteral("Le calcul de la répartition a échoué.")));
-    f.server.answerWith("GET", "/api/analytics/stock/by-category", standin::Answer::json(200, QJsonObject {}));
+        standin::Answer::problem(
+            500, "Internal Server Error", QStringLiteral("Le calcul de la répartition a échoué.")));
+    f.server.answerWith(
+        "GET", "/api/analytics/stock/by-category", standin::Answer::json(200, QJsonObject {}));
     auto* page = new AnalyticsStockPage(*f.container);
     Window w(page);
     QTRY_VERIFY(page->dimensionTabs());
@@ -256,14 +261,16 @@ void TstAnalyticsTabs::failingBreakdownStaysInItsSection()
 
     page->dimensionTabs()->choose("by-category");
     QTRY_COMPARE(page->dimensionTabs()->shown(), StockDimensionTabs::Shown::empty);
-    QCOMPARE(page->dimensionTabs()->shownTexts(), (QStringList { QStringLiteral("Aucune donnée sur la période") }));
+    QCOMPARE(page->dimensionTabs()->shownTexts(),
+        (QStringList { QStringLiteral("Aucune donnée sur la période") }));
 }
 
 void TstAnalyticsTabs::failingStockShowsTheTabsError()
 {
     TabsFixture f;
     f.server.answerWith("GET", kMovements,
-        standin::Answer::problem(503, "Service Unavailable", QStringLiteral("Le service de stock est indisponible.")));
+        standin::Answer::problem(
+            503, "Service Unavailable", QStringLiteral("Le service de stock est indisponible.")));
     auto* page = new AnalyticsStockPage(*f.container);
     Window w(page);
     QTRY_COMPARE(page->scaffold()->shown(), Shown::error);
@@ -312,7 +319,8 @@ void TstAnalyticsTabs::dashboardWithoutFinanceFlows()
     QCOMPARE(tiles.last()->captionLabel()->text(), QStringLiteral("Indisponible"));
     // The other figures are the server's.
     for (int i = 0; i < 4; ++i)
-        QVERIFY2(tiles.at(i)->valueLabel()->text().endsWith("TND"), qPrintable(tiles.at(i)->valueLabel()->text()));
+        QVERIFY2(
+            tiles.at(i)->valueLabel()->text().endsWith("TND"), qPrintable(tiles.at(i)->valueLabel()->text()));
     QVERIFY(tiles.at(0)->valueLabel()->text() != "0,00" + S + "TND");
     QVERIFY(page->body()->findChild<TopProductsCard*>());
     QVERIFY(page->body()->findChild<LowStockCard*>());
@@ -330,7 +338,8 @@ void TstAnalyticsTabs::dashboardFailsOnAnyOtherRequest()
     QCOMPARE(labelText(page, "stateMessage"), QStringLiteral("Le stock ne répond pas."));
 
     // "Réessayer" asks again and shows the figures.
-    f.server.answerWith("GET", kSummary, standin::Answer::json(200, QJsonObject { { "numberOfArticles", 3 } }));
+    f.server.answerWith(
+        "GET", kSummary, standin::Answer::json(200, QJsonObject { { "numberOfArticles", 3 } }));
     const int asked = f.sent(kSummary);
     page->scaffold()->refresh();
     QTRY_COMPARE(f.sent(kSummary), asked + 1);
@@ -356,8 +365,10 @@ void TstAnalyticsTabs::dashboardLayoutByWidth()
     QFETCH(int, columns);
     QFETCH(bool, sideBySide);
     DashboardData data;
-    data.topCategories.append(DimensionSalesRow::fromJson(QJsonObject { { "label", "" }, { "revenue", 20 } }));
-    data.topCategories.append(DimensionSalesRow::fromJson(QJsonObject { { "label", "Épicerie" }, { "revenue", 80 } }));
+    data.topCategories.append(
+        DimensionSalesRow::fromJson(QJsonObject { { "label", "" }, { "revenue", 20 } }));
+    data.topCategories.append(
+        DimensionSalesRow::fromJson(QJsonObject { { "label", "Épicerie" }, { "revenue", 80 } }));
     DashboardBody body(data);
     body.resize(width, 1400);
     body.show();
@@ -365,7 +376,8 @@ void TstAnalyticsTabs::dashboardLayoutByWidth()
     QCOMPARE(body.sideBySide(), sideBySide);
     // The tiles of the first row share its width, 12 apart.
     const int tileWidth = body.tiles().first()->width();
-    QVERIFY2(qAbs(tileWidth * columns + 12 * (columns - 1) - width) <= columns, qPrintable(QString::number(tileWidth)));
+    QVERIFY2(qAbs(tileWidth * columns + 12 * (columns - 1) - width) <= columns,
+        qPrintable(QString::number(tileWidth)));
     QCOMPARE(body.tiles().at(columns - 1)->y(), body.tiles().first()->y());
     // A category without a label keeps an empty legend text.
     QCOMPARE(body.findChild<AnalyticsDonutChart*>()->legendLabels(), (QStringList { "", "Épicerie" }));
@@ -376,9 +388,10 @@ void TstAnalyticsTabs::warehouseCards()
     TabsFixture f;
     f.server.answerWith("GET", "/api/analytics/warehouse/overview",
         standin::Answer::json(200,
-            QJsonArray { QJsonObject { { "warehouseId", 7 }, { "warehouseName", "" }, { "outOfStockCount", 0 } },
-                QJsonObject { { "warehouseId", 2 }, { "warehouseName", "Dépôt central" }, { "outOfStockCount", 1 },
-                    { "sharePct", 62.5 } } }));
+            QJsonArray {
+                QJsonObject { { "warehouseId", 7 }, { "warehouseName", "" }, { "outOfStockCount", 0 } },
+                QJsonObject { { "warehouseId", 2 }, { "warehouseName", "Dépôt central" },
+                    { "outOfStockCount", 1 }, { "sharePct", 62.5 } } }));
     auto* page = new AnalyticsWarehousesPage(*f.container);
     Window w(page);
     QTRY_COMPARE(page->scaffold()->shown(), Shown::data);
@@ -402,7 +415,8 @@ void TstAnalyticsTabs::warehouseCards()
     QVERIFY(ruptures(cards.at(1))->styleSheet().contains(QColor(0xDC, 0x26, 0x26).name()));
     QCOMPARE(cards.at(1)->findChild<QLabel*>("analytics_warehouse_share")->text(), QStringLiteral("62,50 %"));
 
-    f.server.answerWith("GET", "/api/analytics/warehouse/overview", standin::Answer::json(200, QJsonArray {}));
+    f.server.answerWith(
+        "GET", "/api/analytics/warehouse/overview", standin::Answer::json(200, QJsonArray {}));
     page->scaffold()->refresh();
     QTRY_COMPARE(labelText(page, "analytics_warehouses_empty"), QStringLiteral("Aucun dépôt sur la période"));
 }

@@ -46,10 +46,7 @@ QList<double> gridValues(const Scale& scale)
     return values;
 }
 
-int bottomLabelStep(qsizetype count)
-{
-    return count > 7 ? int((count + 5) / 6) : 1;
-}
+int bottomLabelStep(qsizetype count) { return count > 7 ? int((count + 5) / 6) : 1; }
 
 QString bucketLabel(const std::optional<QDateTime>& bucket)
 {

@@ -81,8 +81,8 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         auto* amount = new QLabel(AnalyticsFormat::money(m_slices.at(i).value), m_legend);
         amount->setObjectName(QStringLiteral("analytics_donut_amount"));
-        amount->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;")
-                                  .arg(analytics::kSlate.name()));
+        amount->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(analytics::kSlate.name()));
         line->addWidget(square);
         line->addWidget(name, 1);
         line->addWidget(amount);

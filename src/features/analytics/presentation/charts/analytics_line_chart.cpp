@@ -122,7 +122,8 @@ AnalyticsLineChart::AnalyticsLineChart(
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(), tooltipLines(qRound(point.x())).join(QStringLiteral("<br>")), m_view);
+        QToolTip::showText(
+            QCursor::pos(), tooltipLines(qRound(point.x())).join(QStringLiteral("<br>")), m_view);
     };
     connect(first, &QLineSeries::hovered, this, showTip);
     connect(second, &QLineSeries::hovered, this, showTip);

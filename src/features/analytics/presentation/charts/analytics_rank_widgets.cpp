@@ -78,7 +78,8 @@ TopProductsCard::TopProductsCard(QList<ProductSalesRow> rows, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (rows.isEmpty()) {
-        column->addWidget(analytics::charts::emptyBox(QStringLiteral("Aucune vente sur la période"), 120, this));
+        column->addWidget(
+            analytics::charts::emptyBox(QStringLiteral("Aucune vente sur la période"), 120, this));
         return;
     }
     double largest = 0;

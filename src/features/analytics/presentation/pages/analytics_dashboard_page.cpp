@@ -33,9 +33,10 @@ QList<KpiCard::Content> tilesOf(const DashboardData& data)
         { QStringLiteral("Marge"), F::money(sales.margin), QStringLiteral("query_stats"), analytics::kGreen,
             sales.marginTrend, QStringLiteral("Taux ") + F::percent(sales.marginRate) },
         { QStringLiteral("Panier moyen"), F::money(sales.averageBasket), QStringLiteral("shopping_bag"),
-            analytics::kViolet, std::nullopt, F::integer(sales.numberOfTickets) + QStringLiteral(" tickets") },
-        { QStringLiteral("Valeur du stock"), F::money(data.dashboard.stockValue), QStringLiteral("inventory_2"),
-            analytics::kAmber, std::nullopt,
+            analytics::kViolet, std::nullopt,
+            F::integer(sales.numberOfTickets) + QStringLiteral(" tickets") },
+        { QStringLiteral("Valeur du stock"), F::money(data.dashboard.stockValue),
+            QStringLiteral("inventory_2"), analytics::kAmber, std::nullopt,
             F::integer(data.stockSummary.numberOfArticles) + QStringLiteral(" articles") },
         { QStringLiteral("Trésorerie"), flows ? F::money(flows->netCashFlow) : QStringLiteral("—"),
             QStringLiteral("account_balance_wallet"), QColor::fromRgba(0xFF0EA5E9), std::nullopt,
@@ -77,20 +78,22 @@ DashboardBody::DashboardBody(const DashboardData& data, QWidget* parent)
     column->addWidget(grid);
 
     QList<TimeSeriesPoint> points = data.salesSeries.series;
-    auto* curve = new AnalyticsLineChart(points, { QStringLiteral("CA"), analytics::kBlue, SeriesUnit::money },
-        { QStringLiteral("Marge"), analytics::kGreen, SeriesUnit::money });
+    auto* curve
+        = new AnalyticsLineChart(points, { QStringLiteral("CA"), analytics::kBlue, SeriesUnit::money },
+            { QStringLiteral("Marge"), analytics::kGreen, SeriesUnit::money });
     QList<DonutSlice> slices;
     for (const DimensionSalesRow& row : data.topCategories)
         slices.append({ row.label, row.revenue, row.sharePct });
     m_charts = pairOf(
         new AnalyticsSectionCard(QStringLiteral("Évolution du chiffre d'affaires"), curve, nullptr, this),
-        new AnalyticsSectionCard(QStringLiteral("CA par catégorie"), new AnalyticsDonutChart(slices), nullptr, this));
+        new AnalyticsSectionCard(
+            QStringLiteral("CA par catégorie"), new AnalyticsDonutChart(slices), nullptr, this));
     column->addLayout(m_charts);
 
-    m_lists = pairOf(
-        new AnalyticsSectionCard(QStringLiteral("Top 5 produits"), new TopProductsCard(data.topProducts), nullptr, this),
-        new AnalyticsSectionCard(
-            QStringLiteral("Alertes stock"), new LowStockCard(data.stockSummary, data.lowStock), nullptr, this));
+    m_lists = pairOf(new AnalyticsSectionCard(QStringLiteral("Top 5 produits"),
+                         new TopProductsCard(data.topProducts), nullptr, this),
+        new AnalyticsSectionCard(QStringLiteral("Alertes stock"),
+            new LowStockCard(data.stockSummary, data.lowStock), nullptr, this));
     column->addLayout(m_lists);
     column->addStretch(1);
     arrange(width());
@@ -143,10 +146,12 @@ void DashboardBody::arrange(int width)
 
 AnalyticsDashboardPage::AnalyticsDashboardPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
-    , m_scaffold(new AnalyticsScreenScaffold<DashboardData>(container, dashboardDataProvider,
-          QStringLiteral("Tableau de bord"), QStringLiteral("Impossible de charger les indicateurs."),
+    , m_scaffold(new AnalyticsScreenScaffold<DashboardData>(
+          container, dashboardDataProvider, QStringLiteral("Tableau de bord"),
+          QStringLiteral("Impossible de charger les indicateurs."),
           [](const DashboardData& data) -> QWidget* { return new DashboardBody(data); },
-          new ExportMenuButton(container, QStringLiteral("sales-by-product"), QStringLiteral("Ventes par produit")),
+          new ExportMenuButton(
+              container, QStringLiteral("sales-by-product"), QStringLiteral("Ventes par produit")),
           this))
 {
     setObjectName(QStringLiteral("analytics_dashboard_page"));

@@ -31,8 +31,9 @@ namespace zantiro {
 
 namespace {
 
-constexpr std::array kSegments { std::pair { "Dépôt", "by-warehouse" }, std::pair { "Catégorie", "by-category" },
-    std::pair { "Marque", "by-brand" }, std::pair { "Fournisseur", "by-supplier" } };
+constexpr std::array kSegments { std::pair { "Dépôt", "by-warehouse" },
+    std::pair { "Catégorie", "by-category" }, std::pair { "Marque", "by-brand" },
+    std::pair { "Fournisseur", "by-supplier" } };
 const QString kFirstSegment = QStringLiteral("by-warehouse");
 
 QWidget* dimensionRow(const StockDimensionRow& row, double ratio, QWidget* parent)
@@ -101,14 +102,16 @@ public:
         const StockSummary& s = data.summary;
         const QList<KpiCard::Content> tiles {
             { QStringLiteral("Valeur stock (PMP)"), F::money(s.stockValuePmp), QStringLiteral("inventory_2"),
-                analytics::kBlue, std::nullopt, F::integer(s.numberOfArticles) + QStringLiteral(" articles") },
+                analytics::kBlue, std::nullopt,
+                F::integer(s.numberOfArticles) + QStringLiteral(" articles") },
             { QStringLiteral("Valeur vente"), F::money(s.stockValueSale), QStringLiteral("storefront"),
                 analytics::kGreen, std::nullopt, std::nullopt },
             { QStringLiteral("Quantité totale"), F::qty(s.totalQuantity), QStringLiteral("inventory"),
                 analytics::kViolet, std::nullopt, std::nullopt },
-            { QStringLiteral("Rotation"), F::qty(s.rotation), QStringLiteral("change_circle"), analytics::kAmber,
-                std::nullopt,
-                QStringLiteral("Entrées ") + F::qty(s.totalIn) + QStringLiteral(" · Sorties ") + F::qty(s.totalOut) },
+            { QStringLiteral("Rotation"), F::qty(s.rotation), QStringLiteral("change_circle"),
+                analytics::kAmber, std::nullopt,
+                QStringLiteral("Entrées ") + F::qty(s.totalIn) + QStringLiteral(" · Sorties ")
+                    + F::qty(s.totalOut) },
         };
         QList<QWidget*> cards;
         for (const KpiCard::Content& tile : tiles)
@@ -118,8 +121,8 @@ public:
         auto* movements = new AnalyticsLineChart(data.movements.series,
             { QStringLiteral("Entrées"), analytics::kGreen, SeriesUnit::quantity },
             { QStringLiteral("Sorties"), QColor::fromRgba(0xFFEA580C), SeriesUnit::quantity });
-        column->addWidget(
-            new AnalyticsSectionCard(QStringLiteral("Mouvements (entrées / sorties)"), movements, nullptr, this));
+        column->addWidget(new AnalyticsSectionCard(
+            QStringLiteral("Mouvements (entrées / sorties)"), movements, nullptr, this));
 
         m_alerts = new QWidget;
         m_alertsLayout = new QVBoxLayout(m_alerts);
@@ -129,7 +132,8 @@ public:
         m_tabs = new StockDimensionTabs(container, *segment);
         QObject::connect(m_tabs, &StockDimensionTabs::segmentChosen, this,
             [segment](const QString& chosen) { *segment = chosen; });
-        column->addWidget(new AnalyticsSectionCard(QStringLiteral("Répartition du stock"), m_tabs, nullptr, this));
+        column->addWidget(
+            new AnalyticsSectionCard(QStringLiteral("Répartition du stock"), m_tabs, nullptr, this));
         column->addStretch(1);
 
         const auto redraw = [this](const auto&) { showAlerts(); };
@@ -144,8 +148,9 @@ public:
 private:
     void showAlerts()
     {
-        auto* card = new LowStockCard(m_data.summary, m_data.lowStock, present(m_container, outOfStockCountProvider),
-            present(m_container, negativeStockCountProvider), m_alerts);
+        auto* card
+            = new LowStockCard(m_data.summary, m_data.lowStock, present(m_container, outOfStockCountProvider),
+                present(m_container, negativeStockCountProvider), m_alerts);
         if (m_card)
             m_card->deleteLater();
         m_alertsLayout->addWidget(card);
@@ -216,7 +221,8 @@ QStringList StockDimensionTabs::shownTexts() const
         return out;
     if (const auto* text = qobject_cast<const QLabel*>(m_content))
         return { text->text() };
-    for (const ElidedLabel* label : m_content->findChildren<ElidedLabel*>(QStringLiteral("analytics_dimension_label")))
+    for (const ElidedLabel* label :
+        m_content->findChildren<ElidedLabel*>(QStringLiteral("analytics_dimension_label")))
         out.append(label->text());
     return out;
 }
@@ -247,7 +253,8 @@ void StockDimensionTabs::render(const AsyncValue<QList<StockDimensionRow>>& stat
     }
     const QList<StockDimensionRow>& rows = *state.value();
     if (rows.isEmpty()) {
-        show(Shown::empty, centredText(QStringLiteral("Aucune donnée sur la période"), "analytics_dimension_empty", this));
+        show(Shown::empty,
+            centredText(QStringLiteral("Aucune donnée sur la période"), "analytics_dimension_empty", this));
         return;
     }
     double largest = 0;
@@ -275,8 +282,9 @@ AnalyticsStockPage::AnalyticsStockPage(ProviderContainer& container, QWidget* pa
     : QWidget(parent)
     , m_container(container)
     , m_segment(std::make_shared<QString>(kFirstSegment))
-    , m_scaffold(new AnalyticsScreenScaffold<AnalyticsStockData>(container, analyticsStockProvider,
-          QStringLiteral("Stock"), QStringLiteral("Impossible de charger le stock."),
+    , m_scaffold(new AnalyticsScreenScaffold<AnalyticsStockData>(
+          container, analyticsStockProvider, QStringLiteral("Stock"),
+          QStringLiteral("Impossible de charger le stock."),
           [this](const AnalyticsStockData& data) { return build(data); },
           new ExportMenuButton(container, QStringLiteral("low-stock"), QStringLiteral("Stock bas")), this))
 {
@@ -285,8 +293,8 @@ AnalyticsStockPage::AnalyticsStockPage(ProviderContainer& container, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
     // New figures for a new filter start again on the first dimension.
-    m_filterChanges
-        = container.listen(analyticsFilterProvider, [this](const PublishedAnalyticsFilter&) { *m_segment = kFirstSegment; });
+    m_filterChanges = container.listen(
+        analyticsFilterProvider, [this](const PublishedAnalyticsFilter&) { *m_segment = kFirstSegment; });
 }
 
 AnalyticsStockPage::~AnalyticsStockPage() = default;

@@ -43,9 +43,9 @@ QWidget* warehouseCard(const WarehouseOverviewRow& row)
     using F = AnalyticsFormat;
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("analytics_warehouse_card"));
-    card->setStyleSheet(
-        QStringLiteral("#analytics_warehouse_card { background: white; border: 1px solid %1; border-radius: 16px; }")
-            .arg(analytics::kBorder.name()));
+    card->setStyleSheet(QStringLiteral(
+        "#analytics_warehouse_card { background: white; border: 1px solid %1; border-radius: 16px; }")
+                            .arg(analytics::kBorder.name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -88,8 +88,9 @@ QWidget* warehouseCard(const WarehouseOverviewRow& row)
 
 AnalyticsWarehousesPage::AnalyticsWarehousesPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
-    , m_scaffold(new AnalyticsScreenScaffold<QList<WarehouseOverviewRow>>(container, warehouseOverviewProvider,
-          QStringLiteral("Dépôts"), QStringLiteral("Impossible de charger les dépôts."), &build, nullptr, this))
+    , m_scaffold(new AnalyticsScreenScaffold<QList<WarehouseOverviewRow>>(container,
+          warehouseOverviewProvider, QStringLiteral("Dépôts"),
+          QStringLiteral("Impossible de charger les dépôts."), &build, nullptr, this))
 {
     setObjectName(QStringLiteral("analytics_warehouses_page"));
     auto* layout = new QVBoxLayout(this);

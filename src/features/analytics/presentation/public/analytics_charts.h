@@ -31,8 +31,8 @@ public:
         SeriesUnit unit = SeriesUnit::money;
     };
 
-    AnalyticsLineChart(QList<TimeSeriesPoint> points, Series primary, Series secondary,
-        QWidget* parent = nullptr);
+    AnalyticsLineChart(
+        QList<TimeSeriesPoint> points, Series primary, Series secondary, QWidget* parent = nullptr);
 
     const QList<TimeSeriesPoint>& points() const { return m_points; }
     // The tooltip's lines for the spots at this position: the value in the first series' colour,

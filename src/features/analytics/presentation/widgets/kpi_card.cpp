@@ -86,7 +86,8 @@ void KpiCard::resizeEvent(QResizeEvent* event)
 void KpiCard::fitValue()
 {
     // A figure is never cut: a long one is written smaller until it fits the tile.
-    const int room = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    const int room
+        = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
     QFont font = m_value->font();
     int px = kValuePx;
     for (; px > kSmallestValuePx; --px) {

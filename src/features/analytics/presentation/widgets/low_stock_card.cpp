@@ -25,7 +25,8 @@ QWidget* counter(const LowStockCard::Counter& c, QWidget* parent)
     pill->setStyleSheet(
         QStringLiteral("#analytics_stock_counter { background: %1; border: 1px solid %2; border-radius: 14px;"
                        " padding: 4px 12px; font-size: 12px; }")
-            .arg(analytics::css(analytics::tint(c.color, 0.10)), analytics::css(analytics::tint(c.color, 0.4))));
+            .arg(analytics::css(analytics::tint(c.color, 0.10)),
+                analytics::css(analytics::tint(c.color, 0.4))));
     return pill;
 }
 
@@ -62,7 +63,8 @@ QWidget* tile(const LowStockRow& row, QWidget* parent)
     auto* quantity = new QLabel(AnalyticsFormat::qty(row.quantityInStock), box);
     quantity->setObjectName(QStringLiteral("analytics_low_stock_quantity"));
     quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    quantity->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 13px;").arg(color.name()));
+    quantity->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 700; font-size: 13px;").arg(color.name()));
     auto* minimum = new QLabel(QStringLiteral("min ") + AnalyticsFormat::qty(row.minQuantityStock), box);
     minimum->setObjectName(QStringLiteral("analytics_low_stock_minimum"));
     minimum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -103,8 +105,8 @@ LowStockCard::LowStockCard(const StockSummary& summary, const QList<LowStockRow>
         column->addWidget(tile(row, this));
 }
 
-QList<LowStockCard::Counter> LowStockCard::countersOf(
-    const StockSummary& summary, std::optional<qint64> outOfStockCount, std::optional<qint64> negativeStockCount)
+QList<LowStockCard::Counter> LowStockCard::countersOf(const StockSummary& summary,
+    std::optional<qint64> outOfStockCount, std::optional<qint64> negativeStockCount)
 {
     return {
         { QStringLiteral("Critique"), summary.criticalStockCount, QColor::fromRgba(0xFFEA580C) },
