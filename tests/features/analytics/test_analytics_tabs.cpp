@@ -17,6 +17,7 @@
 #include "features/analytics/presentation/public/kpi_card.h"
 #include "features/analytics/presentation/public/low_stock_card.h"
 #include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
+#include "features/analytics/public/analytics_filter_notifier.h"
 
 #include <QApplication>
 #include <QDir>
@@ -240,6 +241,16 @@ void TstAnalyticsTabs::stockDimensionsAskTheirSegment()
     // Back to the first one: released when left, so asked again.
     QTest::mouseClick(tabs->chip("by-warehouse"), Qt::LeftButton);
     QTRY_COMPARE(f.sent("/api/analytics/stock/by-warehouse"), 2);
+
+    // New figures for a new filter start again on the first dimension.
+    page->dimensionTabs()->choose("by-supplier");
+    QTRY_COMPARE(f.sent("/api/analytics/stock/by-supplier"), 1);
+    f.container->notifier(analyticsFilterProvider)->setPeriod(AnalyticsPeriod::lastMonth);
+    QTRY_COMPARE(f.sent(kSummary), 3);
+    QTRY_COMPARE(page->scaffold()->shown(), Shown::data);
+    QTRY_VERIFY(page->dimensionTabs());
+    QCOMPARE(page->dimensionTabs()->segment(), QStringLiteral("by-warehouse"));
+    QVERIFY(page->dimensionTabs()->chip("by-warehouse")->isChecked());
 }
 
 void TstAnalyticsTabs::failingBreakdownStaysInItsSection()
@@ -424,25 +435,32 @@ void TstAnalyticsTabs::warehouseCards()
 void TstAnalyticsTabs::screenshots_data()
 {
     QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("width");
     QTest::addColumn<QString>("name");
-    QTest::newRow("French") << Qt::LeftToRight << "analytics_fr";
-    QTest::newRow("Arabic") << Qt::RightToLeft << "analytics_ar";
+    QTest::newRow("French") << Qt::LeftToRight << 1366 << "analytics_fr";
+    // Beside the application's menu: five narrow tiles.
+    QTest::newRow("French beside the menu") << Qt::LeftToRight << 1150 << "analytics_fr_menu";
+    QTest::newRow("Arabic") << Qt::RightToLeft << 1366 << "analytics_ar";
 }
 
 void TstAnalyticsTabs::screenshots()
 {
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, width);
     QFETCH(QString, name);
     QGuiApplication::setLayoutDirection(direction);
     TabsFixture f;
     auto* shell = new AnalyticsShell(*f.container);
-    Window w(shell, 1366, 768);
+    Window w(shell, width, 768);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     auto* dashboard = qobject_cast<AnalyticsDashboardPage*>(shell->page(0));
     QVERIFY(dashboard);
     QTRY_COMPARE(dashboard->scaffold()->shown(), Shown::data);
     QCoreApplication::processEvents();
     QVERIFY(w.window.grab().save(QDir(testOutputDir()).filePath(name + "_dashboard.png")));
+    // Every figure whole, written smaller where a tile is narrow.
+    for (const KpiCard* tile : dashboard->body()->tiles())
+        QVERIFY2(!tile->valueLabel()->isElided(), qPrintable(tile->valueLabel()->text()));
 
     shell->select(3);
     auto* stock = qobject_cast<AnalyticsStockPage*>(shell->page(3));
