@@ -440,6 +440,7 @@ void TstAnalyticsTabs::screenshots_data()
     QTest::newRow("French") << Qt::LeftToRight << 1366 << "analytics_fr";
     // Beside the application's menu: five narrow tiles.
     QTest::newRow("French beside the menu") << Qt::LeftToRight << 1150 << "analytics_fr_menu";
+    QTest::newRow("French narrow") << Qt::LeftToRight << 700 << "analytics_fr_narrow";
     QTest::newRow("Arabic") << Qt::RightToLeft << 1366 << "analytics_ar";
 }
 
