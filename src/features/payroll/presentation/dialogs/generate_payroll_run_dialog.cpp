@@ -157,7 +157,9 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
     connect(m_addDeduction, &QPushButton::clicked, this, [this] { addLine(QStringLiteral("DEDUCTION")); });
 
     if (!m_params.pendingAdvances.isEmpty()) {
-        column->addWidget(boldLabel(QStringLiteral("Avances à déduire"), content));
+        QLabel* advancesTitle = boldLabel(QStringLiteral("Avances à déduire"), content);
+        advancesTitle->setObjectName(QStringLiteral("generate_advances_title"));
+        column->addWidget(advancesTitle);
         for (const AdvancePayment& advance : std::as_const(m_params.pendingAdvances)) {
             auto* box = new QCheckBox(payroll_ui::leftToRight(payroll_ui::money(advance.amount))
                     + QLatin1Char('\n') + advance.reason.value_or(QStringLiteral("-")),
