@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,6 +33,22 @@ struct Method {
 };
 const Method kMethods[]
     = { { "CASH", "Espèces" }, { "BANK_TRANSFER", "Virement bancaire" }, { "CHECK", "Chèque" } };
+
+// A plus or a minus in a circle, in the line's colour.
+QIcon signIcon(bool plus, const QColor& color)
+{
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 3));
+    painter.drawEllipse(QRectF(3, 3, 34, 34));
+    painter.drawLine(QPointF(12, 20), QPointF(28, 20));
+    if (plus)
+        painter.drawLine(QPointF(20, 12), QPointF(20, 28));
+    painter.end();
+    return QIcon(pixmap);
+}
 
 QString shortDate(QDate date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -145,7 +163,7 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
     linesHeader->addWidget(boldLabel(QStringLiteral("Primes / retenues"), content), 1);
     m_addGain = new QPushButton(AppIcons::icon(AppIcon::add), QStringLiteral("Prime"), content);
     m_addGain->setObjectName(QStringLiteral("generate_add_gain"));
-    m_addDeduction = new QPushButton(AppIcons::icon(AppIcon::remove), QStringLiteral("Retenue"), content);
+    m_addDeduction = new QPushButton(signIcon(false, Qt::white), QStringLiteral("Retenue"), content);
     m_addDeduction->setObjectName(QStringLiteral("generate_add_deduction"));
     linesHeader->addWidget(m_addGain);
     linesHeader->addWidget(m_addDeduction);
@@ -216,8 +234,7 @@ void GeneratePayrollRunDialog::addLine(const QString& type)
     layout->setSpacing(6);
     auto* mark = new QLabel(row);
     mark->setObjectName(QStringLiteral("generate_line_mark"));
-    mark->setPixmap(
-        AppIcons::icon(gain ? AppIcon::add : AppIcon::remove, gain ? kGain : kDeduction).pixmap(20, 20));
+    mark->setPixmap(signIcon(gain, gain ? kGain : kDeduction).pixmap(20, 20));
     mark->setToolTip(gain ? QStringLiteral("Prime") : QStringLiteral("Retenue"));
     auto* label = new CustomFormTextFieldForm({ .label = QStringLiteral("Libellé") }, row);
     label->setObjectName(QStringLiteral("generate_line_label"));

@@ -27,6 +27,7 @@
 #include "features/real_estate/public/real_estate_repository.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -61,9 +62,35 @@ QFrame* card(QWidget* parent, const QString& name)
     return frame;
 }
 
+// A label whose French text keeps to the start of the line: the right in a right-to-left window
+// (a Latin text alone would stay on the left).
+class StartLabel final : public QLabel {
+public:
+    StartLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        align();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            align();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void align()
+    {
+        setAlignment(
+            Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    }
+};
+
 QLabel* textLabel(const QString& text, QWidget* parent, bool bold = false, bool grey = false)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = new StartLabel(text, parent);
     label->setWordWrap(true);
     QString style = QStringLiteral("border: none;");
     if (grey)
