@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -169,6 +170,7 @@ private slots:
     void generationOffersOnlyPendingAdvances_data();
     void generationOffersOnlyPendingAdvances();
     void aRefusedGenerationKeepsTheLists();
+    void nothingIsSaidOnceThePageIsClosed();
     void savesScreenshots();
 
 private:
@@ -793,6 +795,29 @@ void TestEmployeeSheet::aRefusedGenerationKeepsTheLists()
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Une paie existe déjà pour cette période."));
     QCOMPARE(reads(), 1);
     QCOMPARE(page->rows(Kind::runs).size(), 3);
+}
+
+void TestEmployeeSheet::nothingIsSaidOnceThePageIsClosed()
+{
+    const QString path = QStringLiteral("/api/employees/2/advances");
+    EmployeeDetailPage* page = openReady(kKarim);
+    m_f->server.holdAnswers("POST", path);
+    QTest::mouseClick(page->actionButton(Kind::advances), Qt::LeftButton);
+    auto* dialog = qobject_cast<AddAdvanceDialog*>(openDialog(page, "payroll_advance_dialog"));
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->amountField()->lineEdit(), "80");
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    const qsizetype readsBefore = m_f->server.requestsTo(path, "GET").size();
+    QPointer<EmployeeDetailPage> closed = page;
+    m_window->navigator.replaceAll(std::make_unique<QWidget>());
+    QTRY_VERIFY(!closed);
+    m_f->server.releaseHeld(standin::Answer::json(
+        201, QJsonObject { { "id", 990 }, { "employeeId", 2 }, { "amount", 80.0 }, { "deducted", false } }));
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    QCoreApplication::processEvents();
+    QVERIFY(shownSnackbar(&m_window->navigator).isEmpty());
+    QCOMPARE(m_f->server.requestsTo(path, "GET").size(), readsBefore);
 }
 
 void TestEmployeeSheet::savesScreenshots()

@@ -383,7 +383,9 @@ void EmployeeDetailPage::loadSection(SectionKind kind)
     if (!m_employee.id || !m_sections[int(kind)])
         return;
     Section& s = section(kind);
-    const int generation = ++s.generation;
+    // Numbered across the page, so an answer to the sections a change of rights replaced is dropped.
+    const int generation = ++m_loads;
+    s.generation = generation;
     s.state = SectionState::loading;
     s.stack->setCurrentWidget(s.progress);
     const qint64 id = *m_employee.id;
