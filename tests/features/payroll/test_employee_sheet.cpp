@@ -12,6 +12,7 @@
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
 #include "features/payroll/presentation/pages/employee_detail_page.h"
+#include "features/payroll/presentation/pages/employee_page.h"
 #include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/printing/documents/presentation/invoice_pdf_viewer_page.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
@@ -245,11 +246,13 @@ void TestEmployeeSheet::theRouteOpensTheSheetOfTheListsEmployee()
 {
     Navigator navigator;
     m_f->navigation.setNavigator(&navigator);
-    m_f->navigation.pushRoute(QStringLiteral("employeeDetail"),
-        { { QStringLiteral("employee"), EmployeeModel::toJson(employee(kKarim)) } });
+    navigator.push(std::make_unique<EmployeePage>(*m_f->container));
+    qobject_cast<EmployeePage*>(navigator.currentPage())->openDetail(employee(kKarim));
     auto* page = qobject_cast<EmployeeDetailPage*>(navigator.currentPage());
     QVERIFY(page);
     QCOMPARE(page->findChild<PageAppBar*>()->title(), QStringLiteral("Karim Trabelsi"));
+    QCOMPARE(plain(page->findChild<QLabel*>("employee_identity_pay")->text()),
+        QStringLiteral("Tarif journalier : 65,000 TND"));
     QTRY_VERIFY(ready(page));
     QCOMPARE(page->rows(Kind::contracts).size(), 2);
     m_f->navigation.setNavigator(nullptr);
