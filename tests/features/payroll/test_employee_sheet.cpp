@@ -172,6 +172,7 @@ private slots:
     void generationOffersOnlyPendingAdvances();
     void aRefusedGenerationKeepsTheLists();
     void nothingIsSaidOnceThePageIsClosed();
+    void theKeyboardFollowsTheSections();
     void savesScreenshots();
 
 private:
@@ -821,6 +822,34 @@ void TestEmployeeSheet::nothingIsSaidOnceThePageIsClosed()
     QCoreApplication::processEvents();
     QVERIFY(shownSnackbar(&m_window->navigator).isEmpty());
     QCOMPARE(m_f->server.requestsTo(path, "GET").size(), readsBefore);
+}
+
+// Rows and lines arrive after their page or dialog was built; Tab still reaches them in order.
+void TestEmployeeSheet::theKeyboardFollowsTheSections()
+{
+    EmployeeDetailPage* page = openReady(kAmira);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    m_window->navigator.activateWindow();
+    page->actionButton(Kind::contracts)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("contract_terminate"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page->actionButton(Kind::runs));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("run_payslip"));
+
+    GeneratePayrollRunDialog* dialog = openGeneration(page);
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->addGainButton(), Qt::LeftButton);
+    const GeneratePayrollRunDialog::LineRow line = dialog->lineRows().last();
+    QTRY_VERIFY(line.remove->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), line.label->lineEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), line.amount->lineEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), line.remove);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->notesEdit());
 }
 
 void TestEmployeeSheet::savesScreenshots()

@@ -248,6 +248,13 @@ void GeneratePayrollRunDialog::addLine(const QString& type)
     layout->addWidget(label, 3);
     layout->addWidget(amount, 2);
     layout->addWidget(remove, 0, Qt::AlignBottom);
+    // The keyboard goes through the new line before the advances and the notes.
+    QWidget* before = m_lines.isEmpty() ? static_cast<QWidget*>(m_addDeduction) : m_lines.last().remove;
+    QWidget* after = m_advanceBoxes.isEmpty() ? static_cast<QWidget*>(m_notes) : m_advanceBoxes.first();
+    QWidget::setTabOrder(before, label->lineEdit());
+    QWidget::setTabOrder(label->lineEdit(), amount->lineEdit());
+    QWidget::setTabOrder(amount->lineEdit(), remove);
+    QWidget::setTabOrder(remove, after);
     m_linesBox->addWidget(row);
     m_lines.append(LineRow { row, label, amount, remove, type });
     connect(remove, &QPushButton::clicked, this, [this, row] { removeLine(row); });

@@ -26,6 +26,7 @@
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -461,6 +462,7 @@ void EmployeeDetailPage::showAdvances(const QList<AdvancePayment>& advances)
     }
     s.state = SectionState::listed;
     s.stack->setCurrentWidget(s.list);
+    chainTabs();
 }
 
 void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
@@ -499,6 +501,7 @@ void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
     }
     s.state = SectionState::listed;
     s.stack->setCurrentWidget(s.list);
+    chainTabs();
 }
 
 void EmployeeDetailPage::showRuns(const QList<PayrollRun>& runs)
@@ -538,6 +541,7 @@ void EmployeeDetailPage::showRuns(const QList<PayrollRun>& runs)
     }
     s.state = SectionState::listed;
     s.stack->setCurrentWidget(s.list);
+    chainTabs();
 }
 
 // A failed read says so in its section, with a retry; the other sections stay as they are.
@@ -553,6 +557,25 @@ void EmployeeDetailPage::showFailure(SectionKind kind, const QString& message)
         m_loadedContracts.reset();
         updateGenerateButton();
     }
+}
+
+// The keyboard goes through the sections in their order, each action before its rows' controls
+// (rows come after the page was built, so they would otherwise come last).
+void EmployeeDetailPage::chainTabs()
+{
+    QList<QWidget*> chain;
+    for (const auto& s : m_sections) {
+        if (!s)
+            return;
+        if (s->action)
+            chain.append(s->action);
+        chain.append(s->retry);
+        for (QAbstractButton* button : s->list->findChildren<QAbstractButton*>())
+            if (!button->parentWidget()->isHidden())
+                chain.append(button);
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 // Only the contracts the server gave tell whether a run can be asked for.

@@ -34,8 +34,6 @@ class EmployeeDetailPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr const char* kRoute = "employeeDetail";
-
     EmployeeDetailPage(ProviderContainer& container, Employee employee, QWidget* parent = nullptr);
     ~EmployeeDetailPage() override;
 
@@ -77,6 +75,7 @@ private:
     void showRuns(const QList<PayrollRun>& runs);
     void showFailure(SectionKind kind, const QString& message);
     void updateGenerateButton();
+    void chainTabs();
     void sendGeneration(const GenerateRunInput& input);
 
     ProviderContainer& m_container;
