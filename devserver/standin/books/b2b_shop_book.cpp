@@ -340,7 +340,10 @@ std::optional<B2BOrderRecord> B2BShopBook::orderForKey(const QString& accountId,
 B2BOrderRecord B2BShopBook::addOrder(B2BOrderRecord order, const QString& key)
 {
     const int number = m_nextOrder++;
-    order.orderId = QStringLiteral("b2b-ord-%1-7c4e9a").arg(number, 4, 10, QLatin1Char('0'));
+    // Ids that differ from their first characters on, as the server's UUIDs do.
+    order.orderId = QStringLiteral("%1-b2b0-4c1e-9f3a-7c4e9a%2")
+                        .arg(0x3a7c1e00u + quint32(number) * 7919u, 8, 16, QLatin1Char('0'))
+                        .arg(number, 6, 10, QLatin1Char('0'));
     order.orderNumber = QStringLiteral("CMD-2026-%1").arg(number, 4, 10, QLatin1Char('0'));
     if (order.timeline.isEmpty())
         order.timeline.append({ order.status, statusLabel(order.status), order.createdAt });

@@ -150,7 +150,10 @@ Answer place(StandinServer& server, const HttpRequest& request)
                 QStringLiteral("« %1 » est en rupture de stock.").arg(product->name));
         const double unit = product->hasPromotion && product->promotionPriceTtc ? *product->promotionPriceTtc
                                                                                 : product->priceTtc;
-        order.lines.append({ product->productId, product->name, quantity, product->priceHt, 0,
+        // The price before taxes follows the price charged, a promotion's included.
+        const double unitHt
+            = product->priceTtc > 0 ? product->priceHt * unit / product->priceTtc : product->priceHt;
+        order.lines.append({ product->productId, product->name, quantity, std::round(unitHt * 1000) / 1000, 0,
             std::round(quantity * unit * 1000) / 1000 });
     }
     const QString date = body.value(QStringLiteral("requestedDeliveryDate")).toString();

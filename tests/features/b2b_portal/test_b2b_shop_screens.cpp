@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/domain/catalog_controller.h"
+#include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/presentation/b2b_embedded_app.h"
 #include "features/b2b_portal/presentation/b2b_module_page.h"
 #include "features/b2b_portal/presentation/cart_screen.h"
@@ -107,7 +108,12 @@ struct ShopFixture : AppFixture {
     // The catalogue's first page on screen.
     CatalogView* loadedCatalog()
     {
-        if (!QTest::qWaitFor([this] { return catalog() && catalog()->cards().size() == 20; }, 10000))
+        if (!QTest::qWaitFor(
+                [this] {
+                    return catalog() && catalog()->cards().size() == 20
+                        && catalog()->cards().first()->height() >= 80;
+                },
+                10000))
             qWarning("the catalogue did not load");
         return catalog();
     }
@@ -116,7 +122,8 @@ struct ShopFixture : AppFixture {
 void saveShot(QWidget& widget, const QString& file)
 {
     widget.resize(1366, 768);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     QVERIFY(widget.grab().save(QDir(testOutputDir()).filePath(file)));
 }
 
@@ -454,8 +461,10 @@ void TestB2BShopScreens::ordersFilterAndCards()
     QVERIFY(!orders->progressRow()->isVisibleTo(orders));
     QCOMPARE(orders->chips().size(), 6);
     QVERIFY(orders->chips().first()->isChecked());
+    const QString newest = f.container->read(ordersControllerProvider).items.first().orderId;
+    QVERIFY(newest.size() > 8);
     QCOMPARE(orders->cards().first()->findChild<QLabel*>(QStringLiteral("portalOrderTitle"))->text(),
-        QStringLiteral("Commande b2b-ord-…"));
+        QStringLiteral("Commande ") + newest.left(8) + QStringLiteral("…"));
     QVERIFY(orders->cards()
                 .first()
                 ->findChild<QLabel*>(QStringLiteral("portalOrderSubtitle"))
