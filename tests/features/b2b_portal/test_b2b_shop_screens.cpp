@@ -367,6 +367,10 @@ void TestB2BShopScreens::stepperAndBadge()
     QVERIFY(!cart->clearButton()->isVisible());
     QVERIFY(!cart->placeButton()->isVisible());
     QVERIFY(f.home()->cartBadge()->isHidden());
+    // An empty cart sends nothing, even when its button is pressed behind the page's back.
+    cart->placeButton()->click();
+    QVERIFY(!cart->isPlacing());
+    QCOMPARE(f.server.requestsTo(kPlacePath, "POST").size(), 0);
 }
 
 void TestB2BShopScreens::placingSendsOnlyWhatWasGivenAndOpensTheOrder()
