@@ -546,6 +546,21 @@ void TestB2BShopScreens::cancellingReadsTheOrderAgainAndRefreshesTheList()
     QTRY_VERIFY(!sheet->cancelDialog());
     QCOMPARE(f.server.requestsTo(orderPath + QStringLiteral("/cancel")).size(), 0);
 
+    // A refused cancellation says why and leaves the sheet as it was.
+    f.server.faults().add(standin::Fault { .method = "POST",
+        .path = orderPath + QStringLiteral("/cancel"),
+        .kind = standin::FaultKind::status,
+        .status = 503 });
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->cancelDialog());
+    QTest::mouseClick(sheet->cancelDialog()->findChild<QPushButton*>(QStringLiteral("portalCancelConfirm")),
+        Qt::LeftButton);
+    QTRY_VERIFY(!shownSnackbar(sheet).isEmpty());
+    QVERIFY(shownSnackbar(sheet) != QStringLiteral("Commande annulée"));
+    QTRY_VERIFY(sheet->cancelButton()->isEnabled());
+    QVERIFY(sheet->cancelButton()->isVisible());
+    QCOMPARE(f.server.requestsTo(orderPath, "GET").size(), 1);
+
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(sheet->cancelDialog());
     QTest::mouseClick(sheet->cancelDialog()->findChild<QPushButton*>(QStringLiteral("portalCancelConfirm")),
@@ -557,8 +572,7 @@ void TestB2BShopScreens::cancellingReadsTheOrderAgainAndRefreshesTheList()
     QVERIFY(!sheet->cancelButton()->isVisible());
     QTRY_COMPARE(f.queries(kOrdersPath).size(), listed + 1);
 
-    // A second cancellation is refused by the server: its message, and the sheet stays.
-    QCOMPARE(f.server.requestsTo(orderPath + QStringLiteral("/cancel"), "POST").size(), 1);
+    QCOMPARE(f.server.requestsTo(orderPath + QStringLiteral("/cancel"), "POST").size(), 2);
 }
 
 void TestB2BShopScreens::screenshotsInArabic()
