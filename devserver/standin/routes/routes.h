@@ -11,6 +11,7 @@ void registerArticleRoutes(StandinServer& server);
 void registerAttachmentRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 void registerB2BPortalRoutes(StandinServer& server);
+void registerB2BShopRoutes(StandinServer& server);
 void registerCashRegisterRoutes(StandinServer& server);
 void registerClientRoutes(StandinServer& server);
 void registerCompanyRoutes(StandinServer& server);

@@ -12,6 +12,9 @@
 #include "features/b2b_portal/data/storage_token_provider.h"
 #include "features/b2b_portal/data/supplier_repository.h"
 #include "features/b2b_portal/data/token_storage.h"
+#include "features/b2b_portal/domain/cart_controller.h"
+#include "features/b2b_portal/domain/catalog_controller.h"
+#include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/public/b2b_host_hooks.h"
 #include "features/b2b_portal/public/b2b_portal_client.h"
 #include "features/b2b_portal/public/b2b_session.h"
@@ -96,5 +99,35 @@ const Provider<std::shared_ptr<OrderRepository>> orderRepositoryProvider(
     [](Ref& ref) { return std::make_shared<OrderRepository>(ref.watch(b2bClientProvider)); });
 const Provider<std::shared_ptr<SupplierRepository>> supplierRepositoryProvider(
     [](Ref& ref) { return std::make_shared<SupplierRepository>(ref.watch(b2bClientProvider)); });
+
+const StateNotifierProviderFamily<CatalogController, QString> catalogControllerProvider(
+    userScoped, [](Ref& ref, const QString& supplierTenantId) {
+        return std::make_unique<CatalogController>(ref.watch(catalogRepositoryProvider), supplierTenantId);
+    });
+
+const FutureProviderFamily<Product, QString> productProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& productId) -> QCoro::Task<Product> {
+        const std::optional<Membership> supplier = ref.watch(selectedSupplierProvider);
+        const std::shared_ptr<CatalogRepository> repository = ref.watch(catalogRepositoryProvider);
+        if (!supplier)
+            throw std::logic_error(kNoSupplierSelected.toStdString());
+        Product product = co_await repository->product(supplier->supplierTenantId, productId);
+        co_return product;
+    });
+
+const StateNotifierProvider<CartController> cartProvider(
+    userScoped, [](Ref&) { return std::make_unique<CartController>(); });
+
+const StateNotifierProvider<OrdersController> ordersControllerProvider(userScoped, [](Ref& ref) {
+    return std::make_unique<OrdersController>(
+        ref.watch(orderRepositoryProvider), ref.watch(selectedSupplierProvider));
+});
+
+const FutureProviderFamily<OrderDetail, QString> orderDetailProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& orderId) -> QCoro::Task<OrderDetail> {
+        const std::shared_ptr<OrderRepository> repository = ref.watch(orderRepositoryProvider);
+        OrderDetail detail = co_await repository->detail(orderId);
+        co_return detail;
+    });
 
 } // namespace zantiro::b2b

@@ -2,9 +2,13 @@
 
 #include "core/state/provider_container.h"
 #include "features/b2b_portal/presentation/auth_screens.h"
+#include "features/b2b_portal/presentation/cart_screen.h"
 #include "features/b2b_portal/presentation/home_shell.h"
+#include "features/b2b_portal/presentation/order_detail_screen.h"
+#include "features/b2b_portal/presentation/orders_screen.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
+#include "features/b2b_portal/presentation/product_detail_screen.h"
 #include "features/b2b_portal/public/providers.h"
 #include "features/b2b_portal/session/portal_router.h"
 
@@ -66,6 +70,23 @@ QWidget* B2BEmbeddedApp::viewFor(const QString& pattern)
         return new LoginScreen(m_container, push);
     if (pattern == QLatin1String("/register"))
         return new RegisterScreen(m_container, back);
+    const RouteMatch match = router->current();
+    if (pattern == QLatin1String("/cart"))
+        return new CartScreen(
+            m_container, back, [router](const QString& location) { router->replace(location); });
+    if (pattern == QLatin1String("/product/:productId"))
+        return new ProductDetailScreen(m_container, match.params.value(QStringLiteral("productId")), back);
+    if (pattern == QLatin1String("/orders/:orderId"))
+        return new OrderDetailScreen(m_container, match.params.value(QStringLiteral("orderId")), back);
+    if (pattern == QLatin1String("/orders")) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(new PortalAppBar(match.title, back, page));
+        column->addWidget(new OrdersScreen(m_container, push, page), 1);
+        return page;
+    }
     return laterScreen(router->current().title, back);
 }
 

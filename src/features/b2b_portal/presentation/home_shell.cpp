@@ -3,6 +3,9 @@
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "features/b2b_portal/domain/cart_controller.h"
+#include "features/b2b_portal/presentation/catalog_view.h"
+#include "features/b2b_portal/presentation/orders_screen.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/presentation/supplier_selector.h"
@@ -37,6 +40,7 @@ QIcon destinationIcon(const QString& name)
 HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
+    , m_push(push)
     , m_bar(new PortalAppBar(kTabs.first(), {}, this))
     , m_cart(new QToolButton(this))
     , m_badge(new QLabel(m_cart))
@@ -52,7 +56,7 @@ HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QStr
     m_cart->setAccessibleName(QStringLiteral("Panier"));
     m_cart->setFixedSize(44, 44);
     m_cart->setCursor(Qt::PointingHandCursor);
-    // The cart's line count; the cart comes with its screen, empty until then.
+    // The cart's line count, hidden while the cart is empty.
     m_badge->setObjectName(QStringLiteral("portalCartBadge"));
     m_badge->setStyleSheet(
         QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
@@ -64,8 +68,8 @@ HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QStr
     m_bar->addAction(m_cart);
 
     m_tabs->addWidget(supplierTab(kTabs[0]));
-    m_tabs->addWidget(supplierTab(kTabs[1]));
-    m_tabs->addWidget(new EmptyView(QStringLiteral("Vos commandes s'afficheront ici."), AppIcon::receipt));
+    m_tabs->addWidget(catalogTab());
+    m_tabs->addWidget(ordersTab());
     m_tabs->addWidget(accountTab());
 
     auto* bottom = new QWidget(this);
@@ -98,6 +102,36 @@ HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QStr
     layout->addWidget(m_bar);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(bottom);
+
+    m_cartState = container.listen(cartProvider, [this](const CartState&) { showCartCount(); });
+    showCartCount();
+}
+
+void HomeShell::showCartCount()
+{
+    const int count = m_container.read(cartProvider).count();
+    m_badge->setText(QString::number(count));
+    m_badge->adjustSize();
+    m_badge->setVisible(count > 0);
+    m_cart->setToolTip(count > 0 ? QStringLiteral("Panier (%1)").arg(count) : QStringLiteral("Panier"));
+}
+
+QWidget* HomeShell::catalogTab()
+{
+    return new RequireSupplier(m_container, [this](const Membership& supplier) -> QWidget* {
+        return new CatalogView(m_container, supplier, m_push);
+    });
+}
+
+QWidget* HomeShell::ordersTab()
+{
+    auto* tab = new QWidget;
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new SupplierSelector(m_container, tab));
+    column->addWidget(new OrdersScreen(m_container, m_push, tab), 1);
+    return tab;
 }
 
 QWidget* HomeShell::supplierTab(const QString& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/provider_base.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ namespace zantiro::b2b {
 class PortalAppBar;
 
 // The portal's home: four tabs built once and kept alive, the current one's label as the title, a
-// cart button above, the destinations below.
+// cart button with the cart's line count above, the destinations below.
 class HomeShell : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +43,13 @@ public:
 private:
     QWidget* accountTab();
     QWidget* supplierTab(const QString& name);
+    QWidget* catalogTab();
+    QWidget* ordersTab();
+    void showCartCount();
 
     ProviderContainer& m_container;
+    std::function<void(const QString&)> m_push;
+    ProviderSubscription m_cartState;
     PortalAppBar* m_bar;
     QToolButton* m_cart;
     QLabel* m_badge;

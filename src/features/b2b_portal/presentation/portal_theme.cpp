@@ -48,12 +48,22 @@ void applyPortalTheme(QWidget* root)
     font-size: 12px; }
 %1 QToolButton#portalDestination:checked { font-weight: 700; color: %5; }
 %1 QToolButton#portalDestination:focus { border: 2px solid %5; }
+%1 QFrame#portalCard { background: %3; border: 1px solid %7; border-radius: 12px; }
+%1 QFrame#portalCard:focus { border: 2px solid %5; }
+%1 QPushButton#portalChip { background: %3; color: %4; border: 1px solid %10; border-radius: 8px;
+    min-height: 32px; padding: 0 12px; }
+%1 QPushButton#portalChip:checked { background: %12; border-color: %12; font-weight: 600; }
+%1 QPushButton#portalChip:focus { border: 2px solid %5; }
+%1 QToolButton#portalTonalButton { background: %12; border: none; border-radius: 20px; }
+%1 QToolButton#portalTonalButton:disabled { background: %8; }
+%1 QToolButton#portalTonalButton:focus { border: 2px solid %5; }
 )")
               .arg(scope, PortalColors::background.name(), PortalColors::surface.name(),
                   PortalColors::onSurface.name(), PortalColors::primary.name(),
                   PortalColors::onPrimary.name(), PortalColors::outlineVariant.name(),
                   QStringLiteral("rgba(25,28,26,0.12)"), QStringLiteral("rgba(25,28,26,0.38)"))
-              .arg(PortalColors::outline.name(), PortalColors::error.name());
+              .arg(PortalColors::outline.name(), PortalColors::error.name(),
+                  PortalColors::primaryContainer.name());
     root->setStyleSheet(sheet);
 }
 

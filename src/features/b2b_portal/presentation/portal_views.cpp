@@ -128,6 +128,20 @@ EmptyView::EmptyView(const QString& message, AppIcon icon, QWidget* parent)
     column->addWidget(text);
 }
 
+EmptyView::EmptyView(const QString& message, const QString& materialIcon, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("portalEmptyView"));
+    QVBoxLayout* column = centredColumn(this);
+    if (!materialIcon.isEmpty()) {
+        column->addWidget(portalMaterialIcon(materialIcon, 48, PortalColors::outline, this));
+        column->addSpacing(12);
+    }
+    QLabel* text = centredText(message, this);
+    text->setObjectName(QStringLiteral("portalMuted"));
+    column->addWidget(text);
+}
+
 PortalStatusBadge::PortalStatusBadge(const QString& label, const QColor& color, QWidget* parent)
     : QLabel(label, parent)
     , m_color(color)

@@ -53,6 +53,8 @@ class EmptyView : public QWidget {
     Q_OBJECT
 public:
     explicit EmptyView(const QString& message, AppIcon icon = AppIcon::inbox, QWidget* parent = nullptr);
+    // Under a material glyph by its name ("shopping_cart"); none for an empty name.
+    EmptyView(const QString& message, const QString& materialIcon, QWidget* parent = nullptr);
 };
 
 // A pill: the label in its colour on a 12 % tint, with a 40 % border.

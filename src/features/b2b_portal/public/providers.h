@@ -26,6 +26,11 @@ class InvoiceRepository;
 class OrderRepository;
 class SupplierRepository;
 class TokenStorage;
+class CatalogController;
+class CartController;
+class OrdersController;
+struct Product;
+struct OrderDetail;
 
 // The portal's state ends with the main user's session (a logout ends the user scope); until
 // then it persists between visits of the portal page.
@@ -50,5 +55,17 @@ extern const Provider<std::shared_ptr<DashboardRepository>> dashboardRepositoryP
 extern const Provider<std::shared_ptr<InvoiceRepository>> invoiceRepositoryProvider;
 extern const Provider<std::shared_ptr<OrderRepository>> orderRepositoryProvider;
 extern const Provider<std::shared_ptr<SupplierRepository>> supplierRepositoryProvider;
+
+// Each supplier's catalogue, by supplier tenant id, kept for the signed-in user (a portal
+// sign-out keeps it, a main logout ends it).
+extern const StateNotifierProviderFamily<CatalogController, QString> catalogControllerProvider;
+// A product of the selected supplier, by product id, read again when the supplier changes.
+extern const FutureProviderFamily<Product, QString> productProvider;
+inline const QString kNoSupplierSelected = QStringLiteral("Aucun fournisseur sélectionné");
+// The cart, kept like the catalogue.
+extern const StateNotifierProvider<CartController> cartProvider;
+// The selected supplier's orders, rebuilt with each supplier.
+extern const StateNotifierProvider<OrdersController> ordersControllerProvider;
+extern const FutureProviderFamily<OrderDetail, QString> orderDetailProvider;
 
 } // namespace zantiro::b2b

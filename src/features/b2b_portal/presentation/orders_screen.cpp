@@ -1,0 +1,247 @@
+#include "features/b2b_portal/presentation/orders_screen.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "core/state/provider_container.h"
+#include "features/b2b_portal/domain/orders_controller.h"
+#include "features/b2b_portal/presentation/portal_theme.h"
+#include "features/b2b_portal/presentation/portal_views.h"
+#include "features/b2b_portal/public/b2b_format.h"
+#include "features/b2b_portal/public/b2b_session.h"
+#include "features/b2b_portal/public/providers.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace zantiro::b2b {
+
+namespace {
+
+// A card that opens something on a click or Enter.
+class OpeningCard : public QFrame {
+public:
+    OpeningCard(std::function<void()> open, QWidget* parent)
+        : QFrame(parent)
+        , m_open(std::move(open))
+    {
+        setObjectName(QStringLiteral("portalCard"));
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_open();
+        QFrame::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space) {
+            m_open();
+            return;
+        }
+        QFrame::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+} // namespace
+
+const QList<std::optional<OrderStatus>>& OrdersScreen::chipStatuses()
+{
+    static const QList<std::optional<OrderStatus>> statuses { std::nullopt, OrderStatus::pending,
+        OrderStatus::confirmed, OrderStatus::delivered, OrderStatus::invoiced, OrderStatus::cancelled };
+    return statuses;
+}
+
+QString OrdersScreen::cardTitle(const QString& orderId)
+{
+    return QStringLiteral("Commande ") + orderId.left(8) + QStringLiteral("…");
+}
+
+OrdersScreen::OrdersScreen(
+    ProviderContainer& container, std::function<void(const QString&)> push, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_push(std::move(push))
+    , m_chips(new QButtonGroup(this))
+    , m_area(new QStackedLayout)
+    , m_list(new QScrollArea(this))
+    , m_rows(nullptr)
+    , m_progress(new QWidget)
+{
+    setObjectName(QStringLiteral("portalOrdersScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* strip = new QScrollArea(this);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setFixedHeight(56);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(true);
+    auto* chipsHolder = new QWidget;
+    chipsHolder->setAutoFillBackground(false);
+    auto* chipRow = new QHBoxLayout(chipsHolder);
+    chipRow->setContentsMargins(16, 8, 16, 8);
+    chipRow->setSpacing(8);
+    m_chips->setExclusive(true);
+    const QList<std::optional<OrderStatus>>& statuses = chipStatuses();
+    for (int i = 0; i < statuses.size(); ++i) {
+        auto* chip
+            = new QPushButton(statuses[i] ? label(*statuses[i]) : QStringLiteral("Toutes"), chipsHolder);
+        chip->setObjectName(QStringLiteral("portalChip"));
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        m_chips->addButton(chip, i);
+        chipRow->addWidget(chip);
+    }
+    chipRow->addStretch(1);
+    strip->setWidget(chipsHolder);
+    // A press on the chip already chosen reloads too.
+    connect(m_chips, &QButtonGroup::idClicked, this,
+        [this](int id) { m_container.notifier(ordersControllerProvider)->setStatus(chipStatuses()[id]); });
+    column->addWidget(strip);
+
+    m_list->setObjectName(QStringLiteral("portalOrdersList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_rows = new QVBoxLayout(content);
+    m_rows->setContentsMargins(16, 4, 16, 16);
+    m_rows->setSpacing(8);
+    m_progress->setObjectName(QStringLiteral("portalProgressRow"));
+    auto* progressRow = new QHBoxLayout(m_progress);
+    auto* spinner = new CircularProgressIndicator(m_progress);
+    spinner->setColor(PortalColors::primary);
+    progressRow->addWidget(spinner, 0, Qt::AlignCenter);
+    m_rows->addWidget(m_progress);
+    m_rows->addStretch(1);
+    m_list->setWidget(content);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value >= m_list->verticalScrollBar()->maximum() - kLoadMoreDistance)
+            m_container.notifier(ordersControllerProvider)->loadMore();
+    });
+    m_area->addWidget(m_list);
+    column->addLayout(m_area, 1);
+
+    m_state = container.listen(ordersControllerProvider, [this](const OrdersState&) {
+        QMetaObject::invokeMethod(
+            this, [this] { render(); }, Qt::QueuedConnection);
+    });
+    render();
+}
+
+QList<QPushButton*> OrdersScreen::chips() const
+{
+    QList<QPushButton*> list;
+    for (QAbstractButton* button : m_chips->buttons())
+        list.append(static_cast<QPushButton*>(button));
+    return list;
+}
+
+QWidget* OrdersScreen::shownState() const { return m_area->currentWidget(); }
+
+QWidget* OrdersScreen::card(const OrderSummary& order)
+{
+    const QString id = order.orderId;
+    auto* card = new OpeningCard([this, id] { m_push(QStringLiteral("/orders/") + id); }, m_list->widget());
+    card->setAccessibleName(order.orderNumber);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    auto* title = new QLabel(cardTitle(order.orderId), card);
+    title->setObjectName(QStringLiteral("portalOrderTitle"));
+    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    text->addWidget(title);
+    QString supplier = order.supplierName;
+    for (const Membership& membership : m_container.read(b2bSessionProvider).memberships) {
+        if (membership.supplierTenantId == order.supplierTenantId) {
+            supplier = membership.supplierName;
+            break;
+        }
+    }
+    auto* subtitle = new QLabel(
+        supplier + QStringLiteral(" · ") + QString::number(order.linesCount) + QStringLiteral(" ligne(s)"),
+        card);
+    subtitle->setObjectName(QStringLiteral("portalOrderSubtitle"));
+    text->addWidget(subtitle);
+    row->addLayout(text, 1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    auto* badge
+        = new PortalStatusBadge(label(order.status), QColor(statusColourHex(colour(order.status))), card);
+    right->addWidget(badge, 0, Qt::AlignRight);
+    auto* total = new QLabel(Fmt::money(order.totalTtc), card);
+    total->setObjectName(QStringLiteral("portalOrderTotal"));
+    total->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    total->setAlignment(Qt::AlignRight);
+    right->addWidget(total);
+    row->addLayout(right);
+    return card;
+}
+
+void OrdersScreen::render()
+{
+    const OrdersState state = m_container.read(ordersControllerProvider);
+    const qsizetype chosen = chipStatuses().indexOf(state.status);
+    if (QAbstractButton* chip = m_chips->button(int(chosen)))
+        chip->setChecked(true);
+    else if (QAbstractButton* checked = m_chips->checkedButton()) {
+        m_chips->setExclusive(false);
+        checked->setChecked(false);
+        m_chips->setExclusive(true);
+    }
+    QWidget* view = nullptr;
+    if (state.loading)
+        view = new LoadingView;
+    else if (state.error && state.items.isEmpty())
+        view = new ErrorView(
+            state.error, [this] { m_container.notifier(ordersControllerProvider)->refresh(); });
+    else if (state.items.isEmpty())
+        view = new EmptyView(QStringLiteral("Aucune commande."), AppIcon::receipt);
+    if (m_stateView) {
+        m_area->removeWidget(m_stateView);
+        m_stateView->deleteLater();
+        m_stateView = nullptr;
+    }
+    if (view) {
+        m_stateView = view;
+        m_area->addWidget(view);
+        m_area->setCurrentWidget(view);
+        return;
+    }
+    // Appended pages keep the cards already shown.
+    if (state.items.size() < m_cards.size()) {
+        for (QWidget* old : std::as_const(m_cards))
+            old->deleteLater();
+        m_cards.clear();
+    }
+    if (!state.loadingMore && state.page == 0 && !m_cards.isEmpty()) {
+        for (QWidget* old : std::as_const(m_cards))
+            old->deleteLater();
+        m_cards.clear();
+    }
+    for (qsizetype i = m_cards.size(); i < state.items.size(); ++i) {
+        QWidget* added = card(state.items[i]);
+        m_rows->insertWidget(m_rows->count() - 2, added);
+        m_cards.append(added);
+    }
+    m_progress->setVisible(!state.isLast);
+    m_area->setCurrentWidget(m_list);
+}
+
+} // namespace zantiro::b2b
