@@ -13,6 +13,7 @@
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
 #include "features/payroll/presentation/pages/employee_detail_page.h"
 #include "features/payroll/presentation/pages/employee_page.h"
+#include "features/payroll/presentation/pay_amount.h"
 #include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/printing/documents/presentation/invoice_pdf_viewer_page.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"

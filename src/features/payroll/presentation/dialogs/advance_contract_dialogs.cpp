@@ -4,6 +4,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "features/payroll/domain/entities/contract.h"
 #include "features/payroll/presentation/pages/date_pick_dialog.h"
+#include "features/payroll/presentation/pay_amount.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -15,19 +16,6 @@ namespace zantiro {
 
 namespace {
 
-const AmountRule kPayRule { .decimals = 3, .allowNegative = false, .kind = AmountKind::amount };
-
-// Empty is no amount; anything else must read, so a typo is never sent as 0.
-std::optional<QString> amountValidator(const QString& value)
-{
-    if (value.trimmed().isEmpty())
-        return std::nullopt;
-    const AmountReading reading = readAmount(value, kPayRule);
-    if (reading.ok())
-        return std::nullopt;
-    return amountProblemMessage(reading.problem, kPayRule);
-}
-
 QString shortDate(QDate date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 const char* const kContractTypes[] = { "CDI", "CDD", "STAGE", "FREELANCE" };
@@ -36,32 +24,19 @@ const char* const kContractTypes[] = { "CDI", "CDD", "STAGE", "FREELANCE" };
 
 namespace payroll_ui {
 
-QString money(double amount)
-{
-    return QLocale(QLocale::French, QLocale::France).toCurrencyString(amount, QStringLiteral("TND"), 3);
-}
-
-QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
-
 CustomFormTextFieldForm* amountField(const QString& label, const QString& name, QWidget* parent)
 {
     auto* field = new CustomFormTextFieldForm({ .label = label,
                                                   .keyboardType = FieldKeyboard::decimal,
-                                                  .validator = amountValidator,
+                                                  .validator = payProblem,
                                                   .textAlign = Qt::AlignRight,
-                                                  .amount = kPayRule },
+                                                  .amount = payRule() },
         parent);
     field->setObjectName(name);
     return field;
 }
 
-std::optional<double> amountOf(const CustomFormTextFieldForm* field)
-{
-    const QString text = field->text();
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return readAmount(text, kPayRule).value;
-}
+std::optional<double> amountOf(const CustomFormTextFieldForm* field) { return payOf(field->text()); }
 
 QPushButton* addDialogButtons(QDialog* dialog, const QString& accept, const QString& name)
 {

@@ -80,10 +80,6 @@ private:
 
 namespace payroll_ui {
 
-// "1 234,500 TND".
-QString money(double amount);
-// Amounts and dates read left to right in a right-to-left window too.
-QString leftToRight(const QString& text);
 // An amount field of the payroll dialogs: the app's amount rule; a text that does not read is
 // refused ("Montant invalide") when the dialog validates, an empty one is no amount.
 CustomFormTextFieldForm* amountField(const QString& label, const QString& name, QWidget* parent);

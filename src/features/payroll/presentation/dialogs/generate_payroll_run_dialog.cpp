@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
+#include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/picker/searchable_picker.h"

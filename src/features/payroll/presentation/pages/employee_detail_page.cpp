@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/pages/employee_detail_page.h"
+#include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"

@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/pages/employee_form_page.h"
+#include "features/payroll/presentation/pay_amount.h"
 
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
@@ -23,31 +24,11 @@ namespace zantiro {
 
 namespace {
 
-const AmountRule kPayRule { .decimals = 3, .allowNegative = false, .kind = AmountKind::amount };
-
 std::optional<QString> requiredValidator(const QString& value)
 {
     if (value.trimmed().isEmpty())
         return QStringLiteral("Champ requis");
     return std::nullopt;
-}
-
-// Empty is no amount (0, or no rate); anything else must read, so a typo never wipes a salary.
-std::optional<QString> payValidator(const QString& value)
-{
-    if (value.trimmed().isEmpty())
-        return std::nullopt;
-    const AmountReading reading = readAmount(value, kPayRule);
-    if (reading.ok())
-        return std::nullopt;
-    return amountProblemMessage(reading.problem, kPayRule);
-}
-
-std::optional<double> payOf(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return readAmount(text, kPayRule).value;
 }
 
 QString trimmedValue(const QVariantMap& values, const QString& key)
@@ -179,9 +160,9 @@ CustomFormTextFieldForm* EmployeeFormPage::addField(const QString& key, const QS
     CustomFormTextFieldForm::Params params { .label = label, .onSaved = write, .onChanged = write };
     if (amount) {
         params.keyboardType = FieldKeyboard::decimal;
-        params.amount = kPayRule;
+        params.amount = payroll_ui::payRule();
         params.textAlign = Qt::AlignRight;
-        params.validator = payValidator;
+        params.validator = payroll_ui::payProblem;
     } else if (key == QLatin1String("firstName") || key == QLatin1String("lastName")) {
         params.validator = requiredValidator;
     }
@@ -244,8 +225,8 @@ Employee EmployeeFormPage::buildRecord(const QVariantMap& values) const
     record.position = trimmedValue(values, QStringLiteral("position"));
     record.department = trimmedValue(values, QStringLiteral("department"));
     record.employeeType = m_type;
-    record.salary = payOf(values.value(QStringLiteral("salary")).toString()).value_or(0.0);
-    record.dailyRate = payOf(values.value(QStringLiteral("dailyRate")).toString());
+    record.salary = payroll_ui::payOf(values.value(QStringLiteral("salary")).toString()).value_or(0.0);
+    record.dailyRate = payroll_ui::payOf(values.value(QStringLiteral("dailyRate")).toString());
     if (m_hireDate)
         record.hireDate = QDateTime(*m_hireDate, QTime(0, 0));
     else

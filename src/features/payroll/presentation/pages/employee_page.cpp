@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/pages/employee_page.h"
+#include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/centred.h"
@@ -34,15 +35,14 @@
 
 namespace zantiro {
 
+using payroll_ui::leftToRight;
+
 namespace {
 
 QString orDash(const std::optional<QString>& text)
 {
     return text && !text->trimmed().isEmpty() ? *text : QStringLiteral("-");
 }
-
-// A phone number reads left to right in a right-to-left window too.
-QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 QString searchText(const Employee& e)
 {

@@ -1,4 +1,5 @@
 #include "features/payroll/presentation/pages/payroll_dashboard_page.h"
+#include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
@@ -25,15 +26,14 @@
 
 namespace zantiro {
 
+using payroll_ui::leftToRight;
+
 namespace {
 
 const QColor kPaid(0xFF2E7D32);
 const QColor kDraft(0xFFF9A825);
 
 QString shortDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
-
-// Amounts and dates read left to right in a right-to-left window too.
-QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
 QWidget* summaryCard(const QString& label, const QString& value, const QString& name, QWidget* parent)
 {
@@ -181,10 +181,7 @@ PayrollDashboardPage::PayrollDashboardPage(ProviderContainer& container, QWidget
 
 PayrollDashboardPage::~PayrollDashboardPage() = default;
 
-QString PayrollDashboardPage::money(double amount)
-{
-    return QLocale(QLocale::French, QLocale::France).toCurrencyString(amount, QStringLiteral("TND"), 3);
-}
+QString PayrollDashboardPage::money(double amount) { return payroll_ui::money(amount); }
 
 QString PayrollDashboardPage::totalsMessage() const
 {
