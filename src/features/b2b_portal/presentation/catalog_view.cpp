@@ -1,6 +1,5 @@
 #include "features/b2b_portal/presentation/catalog_view.h"
 
-#include "common/widgets/circular_progress_indicator.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -84,26 +83,7 @@ CatalogView::CatalogView(ProviderContainer& container, Membership supplier,
     column->addLayout(top);
 
     m_list->setObjectName(QStringLiteral("portalCatalogList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    m_rows = new QVBoxLayout(content);
-    m_rows->setContentsMargins(16, 4, 16, 16);
-    m_rows->setSpacing(8);
-    m_progress->setObjectName(QStringLiteral("portalProgressRow"));
-    auto* progressRow = new QHBoxLayout(m_progress);
-    auto* spinner = new CircularProgressIndicator(m_progress);
-    spinner->setColor(PortalColors::primary);
-    progressRow->addWidget(spinner, 0, Qt::AlignCenter);
-    m_rows->addWidget(m_progress);
-    m_rows->addStretch(1);
-    m_list->setWidget(content);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value >= m_list->verticalScrollBar()->maximum() - kLoadMoreDistance)
-            controller()->loadMore();
-    });
+    m_rows = setUpPagedList(m_list, m_progress, kLoadMoreDistance, [this] { controller()->loadMore(); });
     m_area->addWidget(m_list);
     column->addLayout(m_area, 1);
 

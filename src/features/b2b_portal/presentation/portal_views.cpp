@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -213,6 +214,34 @@ QWidget* centredForm(QWidget* form, QWidget* parent)
     row->addStretch(1);
     scroll->setWidget(holder);
     return scroll;
+}
+
+QVBoxLayout* setUpPagedList(
+    QScrollArea* list, QWidget* progress, int distance, std::function<void()> loadMore)
+{
+    list->setFrameShape(QFrame::NoFrame);
+    list->setWidgetResizable(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(16, 4, 16, 16);
+    rows->setSpacing(8);
+    progress->setObjectName(QStringLiteral("portalProgressRow"));
+    auto* progressRow = new QHBoxLayout(progress);
+    auto* spinner = new CircularProgressIndicator(progress);
+    spinner->setColor(PortalColors::primary);
+    progressRow->addWidget(spinner, 0, Qt::AlignCenter);
+    rows->addWidget(progress);
+    rows->addStretch(1);
+    list->setWidget(content);
+    QScrollBar* bar = list->verticalScrollBar();
+    QObject::connect(
+        bar, &QScrollBar::valueChanged, list, [bar, distance, loadMore = std::move(loadMore)](int value) {
+            if (value >= bar->maximum() - distance)
+                loadMore();
+        });
+    return rows;
 }
 
 } // namespace zantiro::b2b

@@ -9,6 +9,9 @@
 #include <exception>
 #include <functional>
 
+class QScrollArea;
+class QVBoxLayout;
+
 class QPushButton;
 class QToolButton;
 
@@ -85,5 +88,11 @@ private:
 
 // A centred column of at most 420 wide with 24 of padding, scrolling when the area is short.
 QWidget* centredForm(QWidget* form, QWidget* parent = nullptr);
+
+// A list that grows by pages: the rows' column in the scroll area, the progress row kept after
+// the rows (insert a row at count() - 2), and `loadMore` once the view comes within `distance` of
+// the end.
+QVBoxLayout* setUpPagedList(
+    QScrollArea* list, QWidget* progress, int distance, std::function<void()> loadMore);
 
 } // namespace zantiro::b2b
