@@ -35,6 +35,8 @@ void registerAllRoutes(StandinServer& server)
     registerAnalyticsReferenceRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
+    registerPurchaseOrderRoutes(server);
+    registerReturnOrderRoutes(server);
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);
