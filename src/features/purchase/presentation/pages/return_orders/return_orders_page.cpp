@@ -80,10 +80,12 @@ public:
         texts->setSpacing(1);
         auto* title = new ElidedLabel(ReturnOrderRowText::title(order), this);
         title->setObjectName(QStringLiteral("return_order_row_title"));
-        AppTheme::applyTextStyle(title, TextStyle::labelLarge);
+        title->setTextStyle(14, QFont::DemiBold);
+        title->setColor(AppTheme::colors().textPrimary);
         auto* subtitle = new ElidedLabel(ReturnOrderRowText::subtitle(order), this);
         subtitle->setObjectName(QStringLiteral("return_order_row_subtitle"));
-        subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
+        subtitle->setTextStyle(12, QFont::Normal);
+        subtitle->setColor(AppTheme::colors().subtitleText);
         texts->addWidget(title);
         texts->addWidget(subtitle);
         auto* total = new QLabel(ReturnOrderRowText::amount(order), this);
