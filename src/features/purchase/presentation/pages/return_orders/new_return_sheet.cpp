@@ -9,6 +9,27 @@
 
 namespace zantiro {
 
+namespace {
+
+// A button laid out by its own labels: as tall as they are at its width.
+class SheetEntry : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override { return layout() ? layout()->totalSizeHint() : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return layout() ? layout()->totalMinimumSize() : QPushButton::minimumSizeHint();
+    }
+    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->totalHeightForWidth(width) : QPushButton::heightForWidth(width);
+    }
+};
+
+} // namespace
+
 NewReturnSheet::NewReturnSheet(QWidget* parent)
     : QDialog(parent)
 {
@@ -32,6 +53,7 @@ NewReturnSheet::NewReturnSheet(QWidget* parent)
         QStringLiteral("new_return_free"), NewReturnChoice::free);
     column->addWidget(m_fromReceipt);
     column->addWidget(m_free);
+    column->addStretch(1);
     m_fromReceipt->setFocus();
 }
 
@@ -39,7 +61,7 @@ QPushButton* NewReturnSheet::entry(
     const QString& icon, const QString& title, const QString& subtitle, const QString& name, NewReturnChoice choice)
 {
     const AppColors& c = AppTheme::colors();
-    auto* button = new QPushButton(this);
+    auto* button = new SheetEntry(this);
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("text"));
     button->setAccessibleName(title);
@@ -63,8 +85,9 @@ QPushButton* NewReturnSheet::entry(
     texts->addWidget(detail);
     row->addWidget(glyph, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
-    button->setMinimumHeight(row->sizeHint().height());
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    button->setSizePolicy(policy);
     connect(button, &QPushButton::clicked, this, [this, choice] {
         m_choice = choice;
         accept();
