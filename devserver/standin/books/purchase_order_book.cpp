@@ -97,11 +97,12 @@ QJsonObject PurchaseOrderBook::priced(
         const double discount = in.value(key("discount")).toDouble();
         const double lineTotal = r3(quantity * price * (1 - discount / 100.0));
         total += lineTotal;
-        QJsonObject line { { key("id"), in.value(key("id")).isDouble() ? in.value(key("id")).toInteger()
-                                                                       : company.nextLineId++ },
+        QJsonObject line { { key("id"),
+                               in.value(key("id")).isDouble() ? in.value(key("id")).toInteger()
+                                                              : company.nextLineId++ },
             { key("lineIndex"), int(i + 1) }, { key("quantity"), quantity },
-            { key("remainingQuantity"), quantity }, { key("receivedQuantity"), 0 }, { key("unitPrice"), price },
-            { key("discount"), discount }, { key("totalPrice"), lineTotal } };
+            { key("remainingQuantity"), quantity }, { key("receivedQuantity"), 0 },
+            { key("unitPrice"), price }, { key("discount"), discount }, { key("totalPrice"), lineTotal } };
         if (const std::optional<QJsonObject> product
             = m_readers.product ? m_readers.product(tenant, productId) : std::nullopt)
             line.insert(key("product"), *product);
@@ -131,7 +132,8 @@ PurchaseOrderBook::Result PurchaseOrderBook::update(const QString& tenant, qint6
     if (!order)
         return {};
     if (order->value(key("status")).toString() != kDraft)
-        return { Outcome::conflict, {}, QStringLiteral("Seul un bon de commande en brouillon peut être modifié.") };
+        return { Outcome::conflict, {},
+            QStringLiteral("Seul un bon de commande en brouillon peut être modifié.") };
     *order = priced(tenant, m_companies[tenant], *order, body);
     return { Outcome::done, *order, {} };
 }
@@ -142,7 +144,8 @@ PurchaseOrderBook::Result PurchaseOrderBook::confirm(const QString& tenant, qint
     if (!order)
         return {};
     if (order->value(key("status")).toString() != kDraft)
-        return { Outcome::conflict, {}, QStringLiteral("Seul un bon de commande en brouillon peut être confirmé.") };
+        return { Outcome::conflict, {},
+            QStringLiteral("Seul un bon de commande en brouillon peut être confirmé.") };
     order->insert(key("status"), QStringLiteral("CONFIRMED"));
     return { Outcome::done, *order, {} };
 }

@@ -53,7 +53,8 @@ private:
         int lastNumber = 0;
     };
 
-    QJsonObject priced(const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body) const;
+    QJsonObject priced(
+        const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body) const;
     QJsonObject* stored(const QString& tenant, qint64 id);
 
     QHash<QString, Company> m_companies;

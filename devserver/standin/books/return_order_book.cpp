@@ -106,7 +106,8 @@ QJsonObject ReturnOrderBook::priced(
     record.insert(key("supplierName"),
         supplier ? supplier->value(key("raisonSociale")).toString(supplier->value(key("name")).toString())
                  : QString());
-    record.insert(key("warehouseName"), m_readers.warehouse ? m_readers.warehouse(tenant, warehouseId) : QString());
+    record.insert(
+        key("warehouseName"), m_readers.warehouse ? m_readers.warehouse(tenant, warehouseId) : QString());
     for (const char* name : { "returnReason", "receiptOrderId" })
         if (body.contains(key(name)))
             record.insert(key(name), body.value(key(name)));
@@ -160,7 +161,8 @@ ReturnOrderBook::Result ReturnOrderBook::update(const QString& tenant, qint64 id
     if (!order)
         return {};
     if (order->value(key("status")).toString() != kDraft)
-        return { Outcome::conflict, {}, QStringLiteral("Seul un bon de retour en brouillon peut être modifié.") };
+        return { Outcome::conflict, {},
+            QStringLiteral("Seul un bon de retour en brouillon peut être modifié.") };
     const QString refusal = refusalOf(tenant, body);
     if (!refusal.isEmpty())
         return { Outcome::refused, {}, refusal };
@@ -176,11 +178,13 @@ ReturnOrderBook::Result ReturnOrderBook::validate(const QString& tenant, qint64 
     if (!order)
         return {};
     if (order->value(key("status")).toString() != kDraft)
-        return { Outcome::conflict, {}, QStringLiteral("Seul un bon de retour en brouillon peut être validé.") };
+        return { Outcome::conflict, {},
+            QStringLiteral("Seul un bon de retour en brouillon peut être validé.") };
     Company& company = m_companies[tenant];
     order->insert(key("status"), kValidated);
     if (numberOf(*order).isEmpty())
-        order->insert(key("number"), QStringLiteral("RET-2025-%1").arg(++company.lastNumber, 4, 10, QLatin1Char('0')));
+        order->insert(
+            key("number"), QStringLiteral("RET-2025-%1").arg(++company.lastNumber, 4, 10, QLatin1Char('0')));
     return { Outcome::done, *order, {} };
 }
 
@@ -211,7 +215,8 @@ double ReturnOrderBook::alreadyReturned(const QString& tenant, qint64 receiptLin
     return returned;
 }
 
-std::optional<QList<QJsonObject>> ReturnOrderBook::returnables(const QString& tenant, qint64 receiptOrderId) const
+std::optional<QList<QJsonObject>> ReturnOrderBook::returnables(
+    const QString& tenant, qint64 receiptOrderId) const
 {
     const std::optional<QJsonObject> receipt
         = m_readers.receiptOrder ? m_readers.receiptOrder(tenant, receiptOrderId) : std::nullopt;
@@ -224,10 +229,12 @@ std::optional<QList<QJsonObject>> ReturnOrderBook::returnables(const QString& te
         const double received = line.value(key("quantity")).toDouble();
         const double returned = alreadyReturned(tenant, lineId);
         const QJsonObject product = line.value(key("product")).toObject();
-        QJsonObject out { { key("receiptOrderLineId"), lineId }, { key("productId"), line.value(key("productId")) },
+        QJsonObject out { { key("receiptOrderLineId"), lineId },
+            { key("productId"), line.value(key("productId")) },
             { key("productName"), product.value(key("name")) },
             { key("productReference"), product.value(key("reference")) }, { key("receivedQty"), received },
-            { key("alreadyReturnedQty"), returned }, { key("maxReturnableQty"), std::max(0.0, received - returned) },
+            { key("alreadyReturnedQty"), returned },
+            { key("maxReturnableQty"), std::max(0.0, received - returned) },
             { key("unitCostHt"), line.value(key("unitCostHt")) },
             { key("tvaRate"), r3(line.value(key("tvaRate")).toDouble() * 100) },
             { key("fodecRate"), r3(line.value(key("fodecRate")).toDouble() * 100) } };
@@ -247,24 +254,28 @@ ReturnOrderBook::Result ReturnOrderBook::createFromReceipt(const QString& tenant
     if (!receipt)
         return {};
     if (receipt->value(key("status")).toString() != kValidated)
-        return { Outcome::conflict, {}, QStringLiteral("Seul un bon d'entrée validé peut faire l'objet d'un retour.") };
+        return { Outcome::conflict, {},
+            QStringLiteral("Seul un bon d'entrée validé peut faire l'objet d'un retour.") };
     const QList<QJsonObject> open = *returnables(tenant, receiptOrderId);
     QJsonArray lines;
     for (const QJsonValue& value : body.value(key("lines")).toArray()) {
         const QJsonObject asked = value.toObject();
         const qint64 lineId = asked.value(key("receiptOrderLineId")).toInteger();
         const double quantity = asked.value(key("quantity")).toDouble();
-        const auto returnable = std::find_if(open.begin(), open.end(),
-            [lineId](const QJsonObject& line) { return line.value(key("receiptOrderLineId")).toInteger() == lineId; });
+        const auto returnable = std::find_if(open.begin(), open.end(), [lineId](const QJsonObject& line) {
+            return line.value(key("receiptOrderLineId")).toInteger() == lineId;
+        });
         if (returnable == open.end())
-            return { Outcome::refused, {}, QStringLiteral("La ligne %1 n'appartient pas à ce BE.").arg(lineId) };
+            return { Outcome::refused, {},
+                QStringLiteral("La ligne %1 n'appartient pas à ce BE.").arg(lineId) };
         if (quantity <= 0 || quantity > returnable->value(key("maxReturnableQty")).toDouble())
             return { Outcome::refused, {},
                 QStringLiteral("Ligne %1 : la quantité dépasse le reste retournable.").arg(lineId) };
-        QJsonObject line { { key("receiptOrderLineId"), lineId }, { key("productId"), returnable->value(key("productId")) },
-            { key("quantity"), quantity }, { key("unitCostHt"), returnable->value(key("unitCostHt")) },
-            { key("tvaRate"), returnable->value(key("tvaRate")) }, { key("fodecRate"), returnable->value(key("fodecRate")) },
-            { key("discountRate"), 0 } };
+        QJsonObject line { { key("receiptOrderLineId"), lineId },
+            { key("productId"), returnable->value(key("productId")) }, { key("quantity"), quantity },
+            { key("unitCostHt"), returnable->value(key("unitCostHt")) },
+            { key("tvaRate"), returnable->value(key("tvaRate")) },
+            { key("fodecRate"), returnable->value(key("fodecRate")) }, { key("discountRate"), 0 } };
         for (const char* name : { "lotNumber", "expiryDate" })
             if (asked.value(key(name)).isString())
                 line.insert(key(name), asked.value(key(name)));
@@ -278,8 +289,8 @@ ReturnOrderBook::Result ReturnOrderBook::createFromReceipt(const QString& tenant
     if (!reason.isEmpty())
         free.insert(key("returnReason"), reason);
     Company& company = m_companies[tenant];
-    QJsonObject record { { key("id"), company.nextId++ }, { key("number"), QJsonValue() }, { key("status"), kDraft },
-        { key("receiptOrderId"), receiptOrderId } };
+    QJsonObject record { { key("id"), company.nextId++ }, { key("number"), QJsonValue() },
+        { key("status"), kDraft }, { key("receiptOrderId"), receiptOrderId } };
     record = priced(tenant, company, record, free);
     company.orders.append(record);
     return { Outcome::done, record, {} };
@@ -300,7 +311,8 @@ void ReturnOrderBook::seedDemo(const QString& tenant)
                 QJsonObject { { key("receiptOrderId"), receipt.value(key("id")) },
                     { key("lines"),
                         QJsonArray { QJsonObject { { key("receiptOrderLineId"), line.value(key("id")) },
-                            { key("quantity"), std::max(1.0, std::floor(line.value(key("quantity")).toDouble() / 3)) } } } },
+                            { key("quantity"),
+                                std::max(1.0, std::floor(line.value(key("quantity")).toDouble() / 3)) } } } },
                     { key("returnReason"), QStringLiteral("Produit défectueux") } });
         } else {
             QJsonArray lines;
@@ -330,8 +342,9 @@ void ReturnOrderBook::seedDemo(const QString& tenant)
         QJsonObject& shaped = *stored(tenant, id);
         if (i % 7 == 2) { // the older shape: the name only nested, the number as "numberRET"
             const QString name = shaped.take(key("supplierName")).toString();
-            shaped.insert(key("supplier"), QJsonObject { { key("id"), shaped.value(key("supplierId")) },
-                { key("raisonSociale"), name } });
+            shaped.insert(key("supplier"),
+                QJsonObject {
+                    { key("id"), shaped.value(key("supplierId")) }, { key("raisonSociale"), name } });
             if (shaped.value(key("number")).isString())
                 shaped.insert(key("numberRET"), shaped.take(key("number")));
         } else if (i % 7 == 4) {

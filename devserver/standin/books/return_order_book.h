@@ -60,7 +60,8 @@ private:
 
     // The body's refusal, or none.
     QString refusalOf(const QString& tenant, const QJsonObject& body) const;
-    QJsonObject priced(const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body) const;
+    QJsonObject priced(
+        const QString& tenant, Company& company, QJsonObject record, const QJsonObject& body) const;
     QJsonObject* stored(const QString& tenant, qint64 id);
     // Returned so far of one receipt line by the returns that are not cancelled.
     double alreadyReturned(const QString& tenant, qint64 receiptLineId) const;

@@ -27,7 +27,8 @@ std::optional<qint64> idOf(const HttpRequest& request)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-Answer notFound(const HttpRequest& request, const QString& detail = QStringLiteral("Bon de retour introuvable."))
+Answer notFound(
+    const HttpRequest& request, const QString& detail = QStringLiteral("Bon de retour introuvable."))
 {
     return Answer::problem(
         404, QStringLiteral("Not Found"), detail, QStringLiteral("RETURN_ORDER_NOT_FOUND"), request.rawPath);
@@ -54,8 +55,9 @@ std::optional<Answer> notAnObject(const HttpRequest& request)
 {
     if (request.json().isObject())
         return std::nullopt;
-    return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Le corps doit être un objet JSON."),
-        QStringLiteral("VALIDATION_ERROR"), request.rawPath);
+    return Answer::problem(400, QStringLiteral("Bad Request"),
+        QStringLiteral("Le corps doit être un objet JSON."), QStringLiteral("VALIDATION_ERROR"),
+        request.rawPath);
 }
 
 ReturnOrderBook::Readers readers(StandinServer& server)
@@ -76,7 +78,8 @@ ReturnOrderBook::Readers readers(StandinServer& server)
         .receiptOrder = [&receipts](const QString& tenant, qint64 id) { return receipts.find(tenant, id); },
         .validatedReceiptOrders =
             [&receipts](const QString& tenant) {
-                return receipts.search(tenant, QJsonObject { { QStringLiteral("status"), QStringLiteral("VALIDATED") } });
+                return receipts.search(
+                    tenant, QJsonObject { { QStringLiteral("status"), QStringLiteral("VALIDATED") } });
             },
     };
 }
@@ -127,17 +130,18 @@ void registerReturnOrderRoutes(StandinServer& server)
             = reason.isString() ? std::optional<QString>(reason.toString()) : std::nullopt;
         return answerOf(book.cancel(tenantOf(request), *id, text), request);
     });
-    server.route("GET", kBase + QStringLiteral("/receipt/{id}/returnables"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        const std::optional<QList<QJsonObject>> lines
-            = id ? book.returnables(tenantOf(request), *id) : std::nullopt;
-        if (!lines)
-            return notFound(request, QStringLiteral("Bon d'entrée validé introuvable."));
-        QJsonArray answer;
-        for (const QJsonObject& line : *lines)
-            answer.append(line);
-        return Answer::json(200, answer);
-    });
+    server.route(
+        "GET", kBase + QStringLiteral("/receipt/{id}/returnables"), [&book](const HttpRequest& request) {
+            const std::optional<qint64> id = idOf(request);
+            const std::optional<QList<QJsonObject>> lines
+                = id ? book.returnables(tenantOf(request), *id) : std::nullopt;
+            if (!lines)
+                return notFound(request, QStringLiteral("Bon d'entrée validé introuvable."));
+            QJsonArray answer;
+            for (const QJsonObject& line : *lines)
+                answer.append(line);
+            return Answer::json(200, answer);
+        });
     server.route("POST", kBase + QStringLiteral("/from-receipt"), [&book](const HttpRequest& request) {
         if (std::optional<Answer> refused = notAnObject(request))
             return *refused;

@@ -98,9 +98,11 @@ void TestOrderData::searchesOrders_data()
     QTest::addColumn<QString>("prefix");
 
     QTest::newRow("no filter") << std::optional<OrderFilterRequest>() << QByteArray("{}") << QString();
-    QTest::newRow("two blanks") << std::optional<OrderFilterRequest>(OrderFilterRequest { QStringLiteral("  ") })
+    QTest::newRow("two blanks") << std::optional<OrderFilterRequest>(
+        OrderFilterRequest { QStringLiteral("  ") })
                                 << QByteArray("{}") << QString();
-    QTest::newRow("a month") << std::optional<OrderFilterRequest>(OrderFilterRequest { QStringLiteral("2025-03") })
+    QTest::newRow("a month") << std::optional<OrderFilterRequest>(
+        OrderFilterRequest { QStringLiteral("2025-03") })
                              << QByteArray(R"({"orderDate": "2025-03"})") << QStringLiteral("2025-03");
 }
 
@@ -109,12 +111,14 @@ void TestOrderData::searchesOrders()
     QFETCH(std::optional<OrderFilterRequest>, filter);
     QFETCH(QByteArray, body);
     QFETCH(QString, prefix);
-    const PaginatedResponse<Order> page = awaitTask(orders().fetchPageWithFilter(filter.value_or(OrderFilterRequest {}), 1, 20));
+    const PaginatedResponse<Order> page
+        = awaitTask(orders().fetchPageWithFilter(filter.value_or(OrderFilterRequest {}), 1, 20));
     const standin::HttpRequest sent = m_f->server.requestsTo(kOrderSearch, "POST").last();
     QCOMPARE(sent.rawQuery, QStringLiteral("page=1&size=20&sort=orderDate%2Cdesc"));
     QCOMPARE(sent.jsonObject(), parsed(body));
     QCOMPARE(page.number, 1);
-    const PaginatedResponse<Order> first = awaitTask(orders().fetchPageWithFilter(filter.value_or(OrderFilterRequest {}), 0, 50));
+    const PaginatedResponse<Order> first
+        = awaitTask(orders().fetchPageWithFilter(filter.value_or(OrderFilterRequest {}), 0, 50));
     QVERIFY(!first.content.isEmpty());
     QCOMPARE(first.totalElements, prefix.isEmpty() ? qint64(25) : qint64(first.content.size()));
     for (qsizetype i = 0; i < first.content.size(); ++i) {
@@ -132,7 +136,8 @@ void TestOrderData::confirmsADraftOnlyThenRefreshes()
     const qint64 draft = firstWithStatus(QStringLiteral("DRAFT"));
     const qsizetype before = m_f->server.requestsTo(kOrderSearch, "POST").size();
     const Order confirmed = awaitTask(controller.confirm(draft));
-    const standin::HttpRequest sent = m_f->server.requestsTo(QStringLiteral("/api/orders/%1/confirm").arg(draft)).last();
+    const standin::HttpRequest sent
+        = m_f->server.requestsTo(QStringLiteral("/api/orders/%1/confirm").arg(draft)).last();
     QVERIFY(sent.body.isEmpty());
     QCOMPARE(confirmed.status, std::optional<QString>(QStringLiteral("CONFIRMED")));
     const QList<standin::HttpRequest> searches = m_f->server.requestsTo(kOrderSearch, "POST");
@@ -178,7 +183,8 @@ void TestOrderData::searchesReturnsTenAtATime_data()
 
     QTest::newRow("no text") << QString() << QByteArray("{}");
     QTest::newRow("blanks") << QStringLiteral("   ") << QByteArray("{}");
-    QTest::newRow("a number, trimmed") << QStringLiteral(" ret-2025-0001 ") << QByteArray(R"({"keyword": "ret-2025-0001"})");
+    QTest::newRow("a number, trimmed")
+        << QStringLiteral(" ret-2025-0001 ") << QByteArray(R"({"keyword": "ret-2025-0001"})");
 }
 
 void TestOrderData::searchesReturnsTenAtATime()
@@ -216,7 +222,8 @@ void TestOrderData::cancelsAndValidatesReturns()
     QFETCH(std::optional<QString>, reason);
     QFETCH(QByteArray, body);
     ReturnOrdersController& controller = loadedReturns();
-    ReturnOrder draft = ReturnOrder::draft().copyWith({ ReturnOrderLine::empty() }, { .supplierId = 3, .warehouseId = 1 });
+    ReturnOrder draft
+        = ReturnOrder::draft().copyWith({ ReturnOrderLine::empty() }, { .supplierId = 3, .warehouseId = 1 });
     draft.lines.first().productId = 7;
     draft.lines.first().unitCostHt = 10;
     draft.lines.first().tvaRate = 19;
@@ -244,8 +251,10 @@ void TestOrderData::createsAReturnFromAReceiptOrder_data()
     QTest::addColumn<QJsonValue>("sentReason");
 
     QTest::newRow("no reason") << std::optional<QString>() << QJsonValue(QJsonValue::Undefined);
-    QTest::newRow("a blank reason") << std::optional<QString>(QStringLiteral("   ")) << QJsonValue(QJsonValue::Undefined);
-    QTest::newRow("a reason, trimmed") << std::optional<QString>(QStringLiteral(" Cassé ")) << QJsonValue("Cassé");
+    QTest::newRow("a blank reason") << std::optional<QString>(QStringLiteral("   "))
+                                    << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("a reason, trimmed")
+        << std::optional<QString>(QStringLiteral(" Cassé ")) << QJsonValue("Cassé");
 }
 
 void TestOrderData::createsAReturnFromAReceiptOrder()
@@ -259,7 +268,8 @@ void TestOrderData::createsAReturnFromAReceiptOrder()
     QCOMPARE(before.size(), receipt.value("orderDetails").toArray().size());
     const ReturnableLine first = before.first();
     QVERIFY(first.returnableQty > 1);
-    const QJsonArray lines { QJsonObject { { "receiptOrderLineId", first.receiptOrderLineId }, { "quantity", 1 } } };
+    const QJsonArray lines { QJsonObject {
+        { "receiptOrderLineId", first.receiptOrderLineId }, { "quantity", 1 } } };
 
     const ReturnOrder made = awaitTask(controller.createFromReceipt(lines, receiptId, reason));
     const QJsonObject sent = m_f->server.lastRequest().jsonObject();
@@ -276,9 +286,10 @@ void TestOrderData::createsAReturnFromAReceiptOrder()
     QCOMPARE(after.first().returnableQty, first.returnableQty - 1);
 
     // Beyond what is returnable: refused with the server's words.
-    const QJsonArray tooMany { QJsonObject { { "receiptOrderLineId", first.receiptOrderLineId },
-        { "quantity", first.returnableQty } } };
-    const std::optional<ApiError> error = apiErrorOf(controller.createFromReceipt(tooMany, receiptId, reason));
+    const QJsonArray tooMany { QJsonObject {
+        { "receiptOrderLineId", first.receiptOrderLineId }, { "quantity", first.returnableQty } } };
+    const std::optional<ApiError> error
+        = apiErrorOf(controller.createFromReceipt(tooMany, receiptId, reason));
     QVERIFY(error);
     QCOMPARE(error->status(), std::optional<int>(400));
 }
@@ -326,21 +337,24 @@ void TestOrderData::searchGoesBackToTheFirstPage()
     QCOMPARE(controller.query(), QStringLiteral("RET"));
     awaitTask(controller.nextPage());
     QCOMPARE(controller.page(), 1);
-    QCOMPARE(m_f->server.requestsTo(kReturnSearch, "POST").last().jsonObject(), parsed(R"({"keyword": "RET"})"));
+    QCOMPARE(
+        m_f->server.requestsTo(kReturnSearch, "POST").last().jsonObject(), parsed(R"({"keyword": "RET"})"));
     awaitTask(controller.search(QStringLiteral("RET"))); // the same text again
     QCOMPARE(controller.page(), 0);
     QCOMPARE(controller.state().value()->number, 0);
     QCOMPARE(m_f->server.requestsTo(kReturnSearch, "POST").last().rawQuery, QStringLiteral("page=0&size=10"));
     // Every page after keeps the text.
     awaitTask(controller.loadPage());
-    QCOMPARE(m_f->server.requestsTo(kReturnSearch, "POST").last().jsonObject(), parsed(R"({"keyword": "RET"})"));
+    QCOMPARE(
+        m_f->server.requestsTo(kReturnSearch, "POST").last().jsonObject(), parsed(R"({"keyword": "RET"})"));
 }
 
 void TestOrderData::aFailedLoadIsTheErrorState()
 {
     ReturnOrdersController& controller = loadedReturns();
     m_f->server.answerWith("POST", kReturnSearch,
-        standin::Answer::json(200, parsed(R"({"content": [{"supplierId": 1, "warehouseId": 1, "totalAmount": "3"}],
+        standin::Answer::json(
+            200, parsed(R"({"content": [{"supplierId": 1, "warehouseId": 1, "totalAmount": "3"}],
             "totalPages": 1, "totalElements": 1, "number": 0})")));
     awaitTask(controller.loadPage());
     QVERIFY(controller.state().hasError());

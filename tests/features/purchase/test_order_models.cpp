@@ -71,21 +71,21 @@ void TestOrderModels::readsAnOrder_data()
     QTest::addColumn<qint64>("supplierId");
     QTest::addColumn<QString>("failure"); // empty: it reads
 
-    QTest::newRow("flat supplier id") << QByteArray(R"({"supplierId": 7, "supplier": {"id": 4}})") << qint64(7)
-                                      << QString();
+    QTest::newRow("flat supplier id")
+        << QByteArray(R"({"supplierId": 7, "supplier": {"id": 4}})") << qint64(7) << QString();
     QTest::newRow("nested supplier only")
         << QByteArray(R"({"supplier": {"id": 4, "raisonSociale": "STE"}})") << qint64(4) << QString();
     QTest::newRow("neither") << QByteArray(R"({"code": "BC-1"})") << qint64(0) << QString();
-    QTest::newRow("supplier id as text") << QByteArray(R"({"supplierId": "4"})") << qint64(0)
-                                         << QStringLiteral("supplierId");
-    QTest::newRow("supplier id with a fraction") << QByteArray(R"({"supplierId": 4.5})") << qint64(0)
-                                                 << QStringLiteral("supplierId");
-    QTest::newRow("supplier not an object") << QByteArray(R"({"supplier": 4})") << qint64(0)
-                                            << QStringLiteral("supplier");
-    QTest::newRow("lines not a list") << QByteArray(R"({"orderDetails": {}})") << qint64(0)
-                                      << QStringLiteral("orderDetails");
-    QTest::newRow("a line not an object") << QByteArray(R"({"orderDetails": [3]})") << qint64(0)
-                                          << QStringLiteral("orderDetails");
+    QTest::newRow("supplier id as text")
+        << QByteArray(R"({"supplierId": "4"})") << qint64(0) << QStringLiteral("supplierId");
+    QTest::newRow("supplier id with a fraction")
+        << QByteArray(R"({"supplierId": 4.5})") << qint64(0) << QStringLiteral("supplierId");
+    QTest::newRow("supplier not an object")
+        << QByteArray(R"({"supplier": 4})") << qint64(0) << QStringLiteral("supplier");
+    QTest::newRow("lines not a list")
+        << QByteArray(R"({"orderDetails": {}})") << qint64(0) << QStringLiteral("orderDetails");
+    QTest::newRow("a line not an object")
+        << QByteArray(R"({"orderDetails": [3]})") << qint64(0) << QStringLiteral("orderDetails");
 }
 
 void TestOrderModels::readsAnOrder()
@@ -119,7 +119,8 @@ void TestOrderModels::readsAnOrderLine_data()
     QTest::newRow("quantity with a comma") << QByteArray(R"({"quantity": "2,5"})") << qint64(0) << 2.5 << 0.0;
     QTest::newRow("unreadable quantity") << QByteArray(R"({"quantity": "deux"})") << qint64(0) << 0.0 << 0.0;
     QTest::newRow("server-only figures ignored")
-        << QByteArray(R"({"quantity": 3, "receivedQuantity": "x", "totalPrice": "y"})") << qint64(0) << 3.0 << 0.0;
+        << QByteArray(R"({"quantity": 3, "receivedQuantity": "x", "totalPrice": "y"})") << qint64(0) << 3.0
+        << 0.0;
 }
 
 void TestOrderModels::readsAnOrderLine()
@@ -139,10 +140,12 @@ void TestOrderModels::writesThreeKeysAndTheDate_data()
     QTest::addColumn<QString>("held");
     QTest::addColumn<QString>("sent");
 
-    QTest::newRow("a date gets midnight") << QStringLiteral("2025-03-04") << QStringLiteral("2025-03-04T00:00:00");
-    QTest::newRow("a date-time stays") << QStringLiteral("2025-03-04T10:30:00")
-                                       << QStringLiteral("2025-03-04T10:30:00");
-    QTest::newRow("blanks around trimmed") << QStringLiteral(" 2025-03-04 ") << QStringLiteral("2025-03-04T00:00:00");
+    QTest::newRow("a date gets midnight")
+        << QStringLiteral("2025-03-04") << QStringLiteral("2025-03-04T00:00:00");
+    QTest::newRow("a date-time stays")
+        << QStringLiteral("2025-03-04T10:30:00") << QStringLiteral("2025-03-04T10:30:00");
+    QTest::newRow("blanks around trimmed")
+        << QStringLiteral(" 2025-03-04 ") << QStringLiteral("2025-03-04T00:00:00");
     QTest::newRow("empty: now") << QString() << QStringLiteral("2026-02-03T09:15:30.250");
     QTest::newRow("blank: now") << QStringLiteral("   ") << QStringLiteral("2026-02-03T09:15:30.250");
 }
@@ -208,13 +211,15 @@ void TestOrderModels::rowActionsFollowStatusAndRights_data()
     QTest::newRow("draft, every right") << draft << true << true << "Brouillon" << true << true << false;
     QTest::newRow("draft, confirm only") << draft << false << true << "Brouillon" << false << true << false;
     QTest::newRow("draft, no right") << draft << false << false << "Brouillon" << false << false << false;
-    QTest::newRow("confirmed, every right") << confirmed << true << true << "Confirmé" << false << false << true;
-    QTest::newRow("confirmed, confirm only") << confirmed << false << true << "Confirmé" << false << false << false;
+    QTest::newRow("confirmed, every right")
+        << confirmed << true << true << "Confirmé" << false << false << true;
+    QTest::newRow("confirmed, confirm only")
+        << confirmed << false << true << "Confirmé" << false << false << false;
     QTest::newRow("partial, every right") << partial << true << true << "Partiel" << true << true << true;
     QTest::newRow("partial, create only") << partial << true << false << "Partiel" << true << false << true;
     QTest::newRow("received in lower case") << received << true << true << "Reçu" << false << false << false;
-    QTest::newRow("cancelled") << std::optional<QString>(QStringLiteral("CANCELED")) << true << true << "Annulé"
-                               << false << false << false;
+    QTest::newRow("cancelled") << std::optional<QString>(QStringLiteral("CANCELED")) << true << true
+                               << "Annulé" << false << false << false;
     QTest::newRow("another status") << other << true << true << "-" << true << true << false;
     QTest::newRow("no status") << std::optional<QString>() << true << false << "-" << true << false << false;
 }
@@ -245,26 +250,29 @@ void TestOrderModels::readsAReturnOrder_data()
     QTest::addColumn<QString>("returnDate");
 
     const std::optional<QString> none;
-    QTest::newRow("no status: a draft") << QByteArray(R"({"supplierId": 1, "warehouseId": 2})") << "DRAFT" << false
-                                        << qint64(1) << none << none << 0.0 << QString();
+    QTest::newRow("no status: a draft") << QByteArray(R"({"supplierId": 1, "warehouseId": 2})") << "DRAFT"
+                                        << false << qint64(1) << none << none << 0.0 << QString();
     QTest::newRow("validated") << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "status": "VALIDATED"})")
                                << "VALIDATED" << true << qint64(1) << none << none << 0.0 << QString();
     QTest::newRow("cancelled") << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "status": "CANCELED"})")
                                << "CANCELED" << true << qint64(1) << none << none << 0.0 << QString();
-    QTest::newRow("nested supplier")
-        << QByteArray(R"({"supplier": {"id": 4, "raisonSociale": "Ste Nord"}, "warehouse": {"id": 2, "name": "D"}})")
-        << "DRAFT" << false << qint64(4) << std::optional<QString>(QStringLiteral("Ste Nord")) << none << 0.0
-        << QString();
+    QTest::newRow("nested supplier") << QByteArray(
+        R"({"supplier": {"id": 4, "raisonSociale": "Ste Nord"}, "warehouse": {"id": 2, "name": "D"}})")
+                                     << "DRAFT" << false << qint64(4)
+                                     << std::optional<QString>(QStringLiteral("Ste Nord")) << none << 0.0
+                                     << QString();
     QTest::newRow("ttc total, RET number")
         << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "totalAmountTtc": 12.5, "numberRET": "RET-9"})")
         << "DRAFT" << false << qint64(1) << none << std::optional<QString>(QStringLiteral("RET-9")) << 12.5
         << QString();
-    QTest::newRow("own keys first")
-        << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "totalAmount": 3, "totalAmountTtc": 12.5,
+    QTest::newRow("own keys first") << QByteArray(
+        R"({"supplierId": 1, "warehouseId": 2, "totalAmount": 3, "totalAmountTtc": 12.5,
                          "number": "R-1", "numberRET": "RET-9", "supplierName": "A", "supplier": {"id": 8}})")
-        << "DRAFT" << false << qint64(1) << std::optional<QString>(QStringLiteral("A"))
-        << std::optional<QString>(QStringLiteral("R-1")) << 3.0 << QString();
-    QTest::newRow("a date") << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "returnDate": "2025-04-01T08:30:00"})")
+                                    << "DRAFT" << false << qint64(1)
+                                    << std::optional<QString>(QStringLiteral("A"))
+                                    << std::optional<QString>(QStringLiteral("R-1")) << 3.0 << QString();
+    QTest::newRow("a date") << QByteArray(
+        R"({"supplierId": 1, "warehouseId": 2, "returnDate": "2025-04-01T08:30:00"})")
                             << "DRAFT" << false << qint64(1) << none << none << 0.0
                             << QStringLiteral("2025-04-01T08:30:00.000");
 }
@@ -296,13 +304,15 @@ void TestOrderModels::refusesAReturnOrder_data()
 
     QTest::newRow("no supplier") << QByteArray(R"({"warehouseId": 2})") << QStringLiteral("supplierId");
     QTest::newRow("no warehouse") << QByteArray(R"({"supplierId": 2})") << QStringLiteral("warehouseId");
-    QTest::newRow("total as text") << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "totalAmount": "12.5"})")
+    QTest::newRow("total as text") << QByteArray(
+        R"({"supplierId": 1, "warehouseId": 2, "totalAmount": "12.5"})")
                                    << QStringLiteral("totalAmount");
-    QTest::newRow("a bad date") << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "returnDate": "01/04/2025"})")
+    QTest::newRow("a bad date") << QByteArray(
+        R"({"supplierId": 1, "warehouseId": 2, "returnDate": "01/04/2025"})")
                                 << QStringLiteral("returnDate");
-    QTest::newRow("a line's quantity as text")
-        << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "orderDetails": [{"productId": 3, "quantity": "2"}]})")
-        << QStringLiteral("quantity");
+    QTest::newRow("a line's quantity as text") << QByteArray(
+        R"({"supplierId": 1, "warehouseId": 2, "orderDetails": [{"productId": 3, "quantity": "2"}]})")
+                                               << QStringLiteral("quantity");
     QTest::newRow("a line without product")
         << QByteArray(R"({"supplierId": 1, "warehouseId": 2, "orderDetails": [{"quantity": 2}]})")
         << QStringLiteral("productId");
@@ -324,12 +334,13 @@ void TestOrderModels::readsAReturnLine_data()
     QTest::addColumn<double>("unitCost");
     QTest::addColumn<int>("pieces");
 
-    QTest::newRow("gross price stands in") << QByteArray(R"({"productId": 3, "grossPurchasePriceHt": 4.2})")
-                                           << qint64(3) << 4.2 << 1;
-    QTest::newRow("own cost first") << QByteArray(R"({"productId": 3, "unitCostHt": 5, "grossPurchasePriceHt": 4.2})")
+    QTest::newRow("gross price stands in")
+        << QByteArray(R"({"productId": 3, "grossPurchasePriceHt": 4.2})") << qint64(3) << 4.2 << 1;
+    QTest::newRow("own cost first") << QByteArray(
+        R"({"productId": 3, "unitCostHt": 5, "grossPurchasePriceHt": 4.2})")
                                     << qint64(3) << 5.0 << 1;
-    QTest::newRow("nested product, pieces") << QByteArray(R"({"product": {"id": 6}, "numberPiece": 4})") << qint64(6)
-                                            << 0.0 << 4;
+    QTest::newRow("nested product, pieces")
+        << QByteArray(R"({"product": {"id": 6}, "numberPiece": 4})") << qint64(6) << 0.0 << 4;
 }
 
 void TestOrderModels::readsAReturnLine()
@@ -350,17 +361,22 @@ void TestOrderModels::readsAReturnableLine_data()
     QTest::addColumn<double>("returnable");
     QTest::addColumn<QString>("failure");
 
-    QTest::newRow("only the snake max") << QByteArray(R"({"receipt_line_id": 5, "product_id": 2, "max_returnable_qty": 3})")
-                                        << 3.0 << QString();
-    QTest::newRow("camel first") << QByteArray(R"({"receiptOrderLineId": 5, "productId": 2, "returnableQty": 1,
+    QTest::newRow("only the snake max")
+        << QByteArray(R"({"receipt_line_id": 5, "product_id": 2, "max_returnable_qty": 3})") << 3.0
+        << QString();
+    QTest::newRow("camel first") << QByteArray(
+        R"({"receiptOrderLineId": 5, "productId": 2, "returnableQty": 1,
                                                    "max_returnable_qty": 3})")
                                  << 1.0 << QString();
     QTest::newRow("null falls to the next") << QByteArray(R"({"receiptOrderLineId": 5, "productId": 2,
                                                    "returnableQty": null, "maxReturnableQty": 2})")
                                             << 2.0 << QString();
-    QTest::newRow("no line id") << QByteArray(R"({"productId": 2})") << 0.0 << QStringLiteral("receiptOrderLineId");
-    QTest::newRow("no product id") << QByteArray(R"({"receiptOrderLineId": 5})") << 0.0 << QStringLiteral("productId");
-    QTest::newRow("a cost as text") << QByteArray(R"({"receiptOrderLineId": 5, "productId": 2, "unit_cost_ht": "3"})")
+    QTest::newRow("no line id") << QByteArray(R"({"productId": 2})") << 0.0
+                                << QStringLiteral("receiptOrderLineId");
+    QTest::newRow("no product id") << QByteArray(R"({"receiptOrderLineId": 5})") << 0.0
+                                   << QStringLiteral("productId");
+    QTest::newRow("a cost as text") << QByteArray(
+        R"({"receiptOrderLineId": 5, "productId": 2, "unit_cost_ht": "3"})")
                                     << 0.0 << QStringLiteral("unitCostHt");
 }
 
@@ -384,10 +400,11 @@ void TestOrderModels::readsAReturnableLine()
 
 void TestOrderModels::aCopyIsADraftWithoutDate()
 {
-    const ReturnOrder held = ReturnOrderModel::fromJson(parsed(R"({"id": 8, "number": "RET-8", "supplierId": 1,
+    const ReturnOrder held
+        = ReturnOrderModel::fromJson(parsed(R"({"id": 8, "number": "RET-8", "supplierId": 1,
         "warehouseId": 2, "status": "VALIDATED", "totalAmount": 40, "returnDate": "2025-04-01T08:30:00",
         "receiptOrderId": 3, "returnReason": "Abîmé"})"))
-                                 .toDomain();
+              .toDomain();
     const ReturnOrder copy = held.copyWith({ ReturnOrderLine::empty() }, { .supplierId = 6 });
     QCOMPARE(copy.id, std::optional<qint64>(8));
     QCOMPARE(copy.receiptOrderId, std::optional<qint64>(3));

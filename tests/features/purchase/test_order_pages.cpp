@@ -48,10 +48,11 @@ QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json
 // A user of the demo company holding only these rights.
 void signInWith(PurchaseFixture& f, const QStringList& permissions)
 {
-    f.server.store().setRoleProfile(
-        QStringLiteral("TESTER"), { permissions, { QStringLiteral("orders"), QStringLiteral("returnOrders") } });
-    f.server.store().addUser(standin::User { 90, standin::demo::companyCode.toString(), QStringLiteral("testeur"),
-        QStringLiteral("testeur@boutique-demo.example"), QStringLiteral("x"), { QStringLiteral("ROLE_TESTER") } });
+    f.server.store().setRoleProfile(QStringLiteral("TESTER"),
+        { permissions, { QStringLiteral("orders"), QStringLiteral("returnOrders") } });
+    f.server.store().addUser(standin::User { 90, standin::demo::companyCode.toString(),
+        QStringLiteral("testeur"), QStringLiteral("testeur@boutique-demo.example"), QStringLiteral("x"),
+        { QStringLiteral("ROLE_TESTER") } });
     f.signInAs(QStringLiteral("testeur"), { QStringLiteral("ROLE_TESTER") });
 }
 
@@ -68,7 +69,8 @@ struct OpenOrders {
     ListProbe probe() const { return ListProbe { *page->list() }; }
     bool settled() const
     {
-        return !page->list()->isLoading() && probe().rowCount() > 0 && f.server.requestsTo("/api/me/context").size() >= 1
+        return !page->list()->isLoading() && probe().rowCount() > 0
+            && f.server.requestsTo("/api/me/context").size() >= 1
             && f.server.requestsTo("/api/me/context").last().status != 0;
     }
     QList<standin::HttpRequest> searches() const { return f.server.requestsTo(kOrderSearch, "POST"); }
@@ -104,7 +106,10 @@ struct OpenReturns {
         , window(std::unique_ptr<QWidget>(page), width)
     {
     }
-    ReturnOrdersController& controller() const { return *f.container->notifier(returnOrdersControllerProvider); }
+    ReturnOrdersController& controller() const
+    {
+        return *f.container->notifier(returnOrdersControllerProvider);
+    }
     bool loaded() const { return !controller().state().isLoading(); }
     QList<standin::HttpRequest> searches() const { return f.server.requestsTo(kReturnSearch, "POST"); }
     QString shownView() const
@@ -191,7 +196,8 @@ void TestOrderPages::ordersSearchTheServerByDate()
     const standin::HttpRequest first = open.searches().last();
     QCOMPARE(first.rawQuery, QStringLiteral("page=0&size=20&sort=orderDate%2Cdesc"));
     QCOMPARE(first.jsonObject(), QJsonObject());
-    QCOMPARE(open.page->findChild<ElidedLabel*>("generic_list_title")->text(), QStringLiteral("Bons de commande"));
+    QCOMPARE(
+        open.page->findChild<ElidedLabel*>("generic_list_title")->text(), QStringLiteral("Bons de commande"));
 
     auto* search = open.page->list()->findChild<QLineEdit*>("generic_search_field");
     search->setText(QStringLiteral(" 2025-03 "));
@@ -221,12 +227,12 @@ void TestOrderPages::orderActionsFollowTheUser_data()
     const QStringList view { QStringLiteral("PURCHASE_VIEW") };
     QTest::newRow("view only") << view << false << QList<bool> { true, false, false, false }
                                << QList<bool> { true, false, false, false };
-    QTest::newRow("confirm, no create") << (view + QStringList { "PURCHASE_VALIDATE", "PURCHASE_CANCEL" }) << false
-                                        << QList<bool> { true, false, true, false }
-                                        << QList<bool> { true, false, false, false };
-    QTest::newRow("create and confirm") << (view + QStringList { "PURCHASE_CREATE", "PURCHASE_VALIDATE" }) << true
-                                        << QList<bool> { true, true, true, false }
-                                        << QList<bool> { true, false, false, true };
+    QTest::newRow("confirm, no create")
+        << (view + QStringList { "PURCHASE_VALIDATE", "PURCHASE_CANCEL" }) << false
+        << QList<bool> { true, false, true, false } << QList<bool> { true, false, false, false };
+    QTest::newRow("create and confirm")
+        << (view + QStringList { "PURCHASE_CREATE", "PURCHASE_VALIDATE" }) << true
+        << QList<bool> { true, true, true, false } << QList<bool> { true, false, false, true };
 }
 
 void TestOrderPages::orderActionsFollowTheUser()
@@ -244,7 +250,8 @@ void TestOrderPages::orderActionsFollowTheUser()
         add);
     const auto states = [&](const QString& code) {
         QList<bool> out;
-        for (const char* name : { "order_action_view", "order_action_edit", "order_action_confirm", "order_action_receive" }) {
+        for (const char* name :
+            { "order_action_view", "order_action_edit", "order_action_confirm", "order_action_receive" }) {
             QToolButton* button = open.action(code, name);
             out << (button && button->isEnabled());
         }
@@ -279,8 +286,9 @@ void TestOrderPages::aFailedConfirmIsShownAndChangesNothing()
     OpenOrders open(*m_f);
     QTRY_VERIFY(open.settled());
     m_f->server.answerWith("POST", "/api/orders/1/confirm",
-        standin::Answer::problem(409, QStringLiteral("Conflict"), QStringLiteral("Ce bon de commande a déjà été confirmé."),
-            QStringLiteral("PURCHASE_ORDER_STATE"), {}));
+        standin::Answer::problem(409, QStringLiteral("Conflict"),
+            QStringLiteral("Ce bon de commande a déjà été confirmé."), QStringLiteral("PURCHASE_ORDER_STATE"),
+            {}));
     open.page->confirmOrder(1);
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Ce bon de commande a déjà été confirmé."));
     QCOMPARE(m_f->container->read(orderReloadTriggerProvider), 0);
@@ -310,8 +318,8 @@ void TestOrderPages::aFailedReadBeforeReceivingIsShown()
     OpenOrders open(*m_f);
     QTRY_VERIFY(open.settled());
     m_f->server.answerWith("GET", "/api/orders/2",
-        standin::Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Bon de commande introuvable."),
-            QStringLiteral("PURCHASE_ORDER_NOT_FOUND"), {}));
+        standin::Answer::problem(404, QStringLiteral("Not Found"),
+            QStringLiteral("Bon de commande introuvable."), QStringLiteral("PURCHASE_ORDER_NOT_FOUND"), {}));
     open.page->receiveOrder(2);
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Bon de commande introuvable."));
     QCOMPARE(open.window.navigator.currentPage(), open.page);
@@ -379,7 +387,8 @@ void TestOrderPages::returnsSearchAndTheirEmptyViews()
 
     // Cleared, the same empty answer reads as no return at all.
     m_f->server.answerWith("POST", kReturnSearch,
-        standin::Answer::json(200, parsed(R"({"content": [], "totalPages": 0, "totalElements": 0, "number": 0})")));
+        standin::Answer::json(
+            200, parsed(R"({"content": [], "totalPages": 0, "totalElements": 0, "number": 0})")));
     open.page->searchField()->clear();
     QTest::keyClick(open.page->searchField(), Qt::Key_Return);
     QTRY_COMPARE(open.searches().last().jsonObject(), QJsonObject());
@@ -390,7 +399,8 @@ void TestOrderPages::returnsSearchAndTheirEmptyViews()
 void TestOrderPages::noReturnAtAllIsPageOneOfZero()
 {
     m_f->server.answerWith("POST", kReturnSearch,
-        standin::Answer::json(200, parsed(R"({"content": [], "totalPages": 0, "totalElements": 0, "number": 0})")));
+        standin::Answer::json(
+            200, parsed(R"({"content": [], "totalPages": 0, "totalElements": 0, "number": 0})")));
     OpenReturns open(*m_f);
     QTRY_VERIFY(open.loaded());
     QTRY_COMPARE(open.page->pageLabel()->text(), QStringLiteral("Page 1 / 0"));
@@ -450,7 +460,8 @@ void TestOrderPages::newReturnOffersBothWays()
     QTRY_VERIFY((sheet = openSheet()));
     QCOMPARE(sheet->fromReceiptEntry()->findChild<QLabel*>("new_return_entry_title")->text(),
         QStringLiteral("Retour depuis un BE"));
-    QCOMPARE(sheet->freeEntry()->findChild<QLabel*>("new_return_entry_title")->text(), QStringLiteral("Retour libre"));
+    QCOMPARE(sheet->freeEntry()->findChild<QLabel*>("new_return_entry_title")->text(),
+        QStringLiteral("Retour libre"));
     sheet->reject();
     QTRY_VERIFY(!openSheet());
     QCOMPARE(open.window.navigator.currentPage(), open.page);

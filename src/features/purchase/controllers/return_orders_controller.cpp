@@ -64,7 +64,10 @@ QCoro::Task<> ReturnOrdersController::search(QString query) { return load(0, std
 
 QCoro::Task<ReturnOrder> ReturnOrdersController::findById(qint64 id) { return m_useCase->findById(id); }
 
-QCoro::Task<ReturnOrder> ReturnOrdersController::add(ReturnOrder order) { return m_useCase->add(std::move(order)); }
+QCoro::Task<ReturnOrder> ReturnOrdersController::add(ReturnOrder order)
+{
+    return m_useCase->add(std::move(order));
+}
 
 QCoro::Task<ReturnOrder> ReturnOrdersController::update(qint64 id, ReturnOrder order)
 {

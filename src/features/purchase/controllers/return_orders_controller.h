@@ -35,7 +35,8 @@ public:
     // The current page again.
     QCoro::Task<> loadPage();
     // Never fails. When loads overlap, only the last one asked sets the state.
-    QCoro::Task<> load(int page, std::optional<QString> query = std::nullopt, std::optional<int> size = std::nullopt);
+    QCoro::Task<> load(
+        int page, std::optional<QString> query = std::nullopt, std::optional<int> size = std::nullopt);
     // Only from a page that loaded, and only when there is one after or before it.
     QCoro::Task<> nextPage();
     QCoro::Task<> prevPage();

@@ -110,8 +110,8 @@ QJsonObject OrderModel::toJson(const QDateTime& now) const
     QJsonArray lines;
     for (const OrderLine& line : orderDetails)
         lines.append(line.toJson());
-    return QJsonObject { { key("orderDate"), normalisedDate(orderDate, now) }, { key("supplierId"), supplierId },
-        { key("orderDetails"), lines } };
+    return QJsonObject { { key("orderDate"), normalisedDate(orderDate, now) },
+        { key("supplierId"), supplierId }, { key("orderDetails"), lines } };
 }
 
 } // namespace zantiro

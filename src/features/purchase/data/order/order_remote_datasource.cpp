@@ -43,7 +43,8 @@ QCoro::Task<OrderModel> OrderRemoteDatasource::findById(qint64 id)
 QCoro::Task<OrderModel> OrderRemoteDatasource::add(OrderModel model)
 {
     const QJsonObject body = model.toJson(m_clock.now());
-    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(ApiConstants::ordersUrl(), RequestData(body));
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(ApiConstants::ordersUrl(), RequestData(body));
     const QJsonObject answer = co_await pending;
     co_return OrderModel::fromJson(answer);
 }

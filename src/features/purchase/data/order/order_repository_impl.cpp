@@ -13,7 +13,8 @@ QCoro::Task<PaginatedResponse<Order>> OrderRepositoryImpl::searchOrders(
     int page, int size, std::optional<OrderFilterRequest> filter)
 {
     const std::shared_ptr<OrderRemoteDatasource> datasource = m_datasource;
-    QCoro::Task<PaginatedResponse<OrderModel>> pending = datasource->searchOrders(std::move(filter), page, size);
+    QCoro::Task<PaginatedResponse<OrderModel>> pending
+        = datasource->searchOrders(std::move(filter), page, size);
     const PaginatedResponse<OrderModel> models = co_await pending;
     co_return models.map([](const OrderModel& model) { return model.toEntity(); });
 }

@@ -91,14 +91,15 @@ std::optional<QJsonObject> object(const QJsonObject& json, const char* name)
 qint64 requiredId(const QJsonObject& json, const char* flat, const std::optional<QJsonObject>& nested,
     const char* nestedName)
 {
-    if (const std::optional<qint64> id = integer(json.value(QLatin1StringView(flat)), QLatin1StringView(flat)))
+    if (const std::optional<qint64> id
+        = integer(json.value(QLatin1StringView(flat)), QLatin1StringView(flat)))
         return *id;
     if (nested)
-        if (const std::optional<qint64> id = integer(nested->value(QStringLiteral("id")),
-                QLatin1StringView(nestedName) + QStringLiteral(".id")))
+        if (const std::optional<qint64> id = integer(
+                nested->value(QStringLiteral("id")), QLatin1StringView(nestedName) + QStringLiteral(".id")))
             return *id;
-    throw JsonTypeError(
-        QStringLiteral("\"%1\": required (or \"%2\".\"id\")").arg(QLatin1StringView(flat), QLatin1StringView(nestedName)));
+    throw JsonTypeError(QStringLiteral("\"%1\": required (or \"%2\".\"id\")")
+                            .arg(QLatin1StringView(flat), QLatin1StringView(nestedName)));
 }
 
 std::optional<QString> nestedText(const std::optional<QJsonObject>& nested, const char* name)
@@ -151,7 +152,8 @@ ReturnOrderLineModel ReturnOrderLineModel::fromJson(const QJsonObject& json)
     m.quantity = numberOf(json, { QLatin1StringView("quantity") });
     const std::optional<qint64> pieces = integer(json, { QLatin1StringView("numberPiece") });
     m.numberPiece = pieces ? json::narrowed<int>(*pieces, QStringLiteral("numberPiece")) : 1;
-    m.unitCostHt = numberOf(json, { QLatin1StringView("unitCostHt"), QLatin1StringView("grossPurchasePriceHt") });
+    m.unitCostHt
+        = numberOf(json, { QLatin1StringView("unitCostHt"), QLatin1StringView("grossPurchasePriceHt") });
     m.discountRate = numberOf(json, { QLatin1StringView("discountRate") });
     m.tvaRate = numberOf(json, { QLatin1StringView("tvaRate") });
     m.fodecRate = numberOf(json, { QLatin1StringView("fodecRate") });
@@ -288,8 +290,8 @@ ReturnableLineModel ReturnableLineModel::fromJson(const QJsonObject& json)
     m.productReference
         = text(json, { QLatin1StringView("productReference"), QLatin1StringView("product_reference") });
     m.receivedQty = numberOf(json, { QLatin1StringView("receivedQty"), QLatin1StringView("received_qty") });
-    m.alreadyReturnedQty
-        = numberOf(json, { QLatin1StringView("alreadyReturnedQty"), QLatin1StringView("already_returned_qty") });
+    m.alreadyReturnedQty = numberOf(
+        json, { QLatin1StringView("alreadyReturnedQty"), QLatin1StringView("already_returned_qty") });
     m.returnableQty = numberOf(json,
         { QLatin1StringView("returnableQty"), QLatin1StringView("maxReturnableQty"),
             QLatin1StringView("max_returnable_qty") });

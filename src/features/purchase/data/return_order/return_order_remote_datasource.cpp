@@ -27,7 +27,8 @@ QString ReturnOrderRemoteDatasource::base() const
     return ApiConstants::baseUrl() + QStringLiteral("/api/return-orders");
 }
 
-QCoro::Task<PaginatedResponse<ReturnOrderModel>> ReturnOrderRemoteDatasource::search(int page, QString keyword)
+QCoro::Task<PaginatedResponse<ReturnOrderModel>> ReturnOrderRemoteDatasource::search(
+    int page, QString keyword)
 {
     const QueryParameters parameters { { QStringLiteral("page"), page },
         { QStringLiteral("size"), kPageSize } };
@@ -47,7 +48,8 @@ QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::findById(qint64 id)
     co_return ReturnOrderModel::fromJson(answer);
 }
 
-QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::post(QString suffix, std::optional<QJsonObject> body)
+QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::post(
+    QString suffix, std::optional<QJsonObject> body)
 {
     QCoro::Task<QJsonObject> pending
         = m_client.postJson<QJsonObject>(base() + suffix, body ? RequestData(*body) : RequestData());
@@ -100,8 +102,9 @@ QCoro::Task<QList<ReturnableLineModel>> ReturnOrderRemoteDatasource::fetchReturn
 QCoro::Task<ReturnOrderModel> ReturnOrderRemoteDatasource::createFromReceipt(
     QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason)
 {
-    QJsonObject body { { QStringLiteral("receiptOrderId"), receiptOrderId }, { QStringLiteral("supplierId"), 0 },
-        { QStringLiteral("warehouseId"), 0 }, { QStringLiteral("lines"), lines } };
+    QJsonObject body { { QStringLiteral("receiptOrderId"), receiptOrderId },
+        { QStringLiteral("supplierId"), 0 }, { QStringLiteral("warehouseId"), 0 },
+        { QStringLiteral("lines"), lines } };
     if (returnReason && !returnReason->trimmed().isEmpty())
         body.insert(QStringLiteral("returnReason"), returnReason->trimmed());
     return post(QStringLiteral("/from-receipt"), body);

@@ -55,7 +55,8 @@ QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::cancel(qint64 id, std::optio
     return domainOf(m_datasource, m_datasource->cancel(id, std::move(reason)));
 }
 
-QCoro::Task<QList<ReturnableLine>> ReturnOrderRepositoryImpl::fetchReturnablesForReceipt(qint64 receiptOrderId)
+QCoro::Task<QList<ReturnableLine>> ReturnOrderRepositoryImpl::fetchReturnablesForReceipt(
+    qint64 receiptOrderId)
 {
     const std::shared_ptr<ReturnOrderRemoteDatasource> datasource = m_datasource;
     QCoro::Task<QList<ReturnableLineModel>> pending = datasource->fetchReturnablesForReceipt(receiptOrderId);
@@ -69,7 +70,8 @@ QCoro::Task<QList<ReturnableLine>> ReturnOrderRepositoryImpl::fetchReturnablesFo
 QCoro::Task<ReturnOrder> ReturnOrderRepositoryImpl::createFromReceipt(
     QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason)
 {
-    return domainOf(m_datasource, m_datasource->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason)));
+    return domainOf(m_datasource,
+        m_datasource->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason)));
 }
 
 } // namespace zantiro

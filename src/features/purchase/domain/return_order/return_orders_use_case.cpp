@@ -33,7 +33,8 @@ QCoro::Task<ReturnOrder> ReturnOrdersUseCase::cancel(qint64 id, std::optional<QS
     return m_repository->cancel(id, std::move(reason));
 }
 
-QCoro::Task<QList<ReturnableLine>> ReturnOrdersUseCase::fetchReturnablesForReceipt(qint64 receiptOrderId) const
+QCoro::Task<QList<ReturnableLine>> ReturnOrdersUseCase::fetchReturnablesForReceipt(
+    qint64 receiptOrderId) const
 {
     return m_repository->fetchReturnablesForReceipt(receiptOrderId);
 }

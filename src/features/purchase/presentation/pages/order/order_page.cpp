@@ -154,8 +154,8 @@ QWidget* OrderPage::rowActions(QWidget* parent, const Order& order)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     row->addStretch(1);
-    row->addWidget(actionButton(AppIcons::icon(AppIcon::visibility), QString(), QStringLiteral("order_action_view"),
-        allowed.view && id, box, [self, id] {
+    row->addWidget(actionButton(AppIcons::icon(AppIcon::visibility), QString(),
+        QStringLiteral("order_action_view"), allowed.view && id, box, [self, id] {
             if (self)
                 self->openEditor(id);
         }));
@@ -170,7 +170,8 @@ QWidget* OrderPage::rowActions(QWidget* parent, const Order& order)
                 self->confirmOrder(*id);
         }));
     row->addWidget(actionButton(MaterialIcons::icon(QStringLiteral("receipt_long"), c.primary),
-        QStringLiteral("Créer BE"), QStringLiteral("order_action_receive"), allowed.receive && id, box, [self, id] {
+        QStringLiteral("Créer BE"), QStringLiteral("order_action_receive"), allowed.receive && id, box,
+        [self, id] {
             if (self && id)
                 self->receiveOrder(*id);
         }));

@@ -43,7 +43,8 @@ NewReturnSheet::NewReturnSheet(QWidget* parent)
     auto* handle = new QFrame(this);
     handle->setObjectName(QStringLiteral("new_return_sheet_handle"));
     handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().divider.name()));
+    handle->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 2px;").arg(AppTheme::colors().divider.name()));
     column->addWidget(handle, 0, Qt::AlignHCenter);
     m_fromReceipt = entry(QStringLiteral("description"), QStringLiteral("Retour depuis un BE"),
         QStringLiteral("Sélectionner un bon de réception validé, puis les lignes à retourner."),
@@ -57,8 +58,8 @@ NewReturnSheet::NewReturnSheet(QWidget* parent)
     m_fromReceipt->setFocus();
 }
 
-QPushButton* NewReturnSheet::entry(
-    const QString& icon, const QString& title, const QString& subtitle, const QString& name, NewReturnChoice choice)
+QPushButton* NewReturnSheet::entry(const QString& icon, const QString& title, const QString& subtitle,
+    const QString& name, NewReturnChoice choice)
 {
     const AppColors& c = AppTheme::colors();
     auto* button = new SheetEntry(this);

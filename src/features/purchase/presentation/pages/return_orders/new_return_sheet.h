@@ -22,8 +22,8 @@ public:
     const std::optional<NewReturnChoice>& choice() const { return m_choice; }
 
 private:
-    QPushButton* entry(const QString& icon, const QString& title, const QString& subtitle, const QString& name,
-        NewReturnChoice choice);
+    QPushButton* entry(const QString& icon, const QString& title, const QString& subtitle,
+        const QString& name, NewReturnChoice choice);
 
     QPushButton* m_fromReceipt = nullptr;
     QPushButton* m_free = nullptr;

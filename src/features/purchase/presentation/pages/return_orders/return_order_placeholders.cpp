@@ -26,9 +26,10 @@ void ReturnPlaceholderPage::finish(bool saved)
 }
 
 ReturnOrderDetailPage::ReturnOrderDetailPage(ReturnOrderDetailPageParams params, QWidget* parent)
-    : ReturnPlaceholderPage(params.returnOrderId ? QStringLiteral("Bon de retour #%1").arg(*params.returnOrderId)
-                                                 : QStringLiteral("Nouveau bon de retour"),
-          std::move(params.onClosed), parent)
+    : ReturnPlaceholderPage(params.returnOrderId
+            ? QStringLiteral("Bon de retour #%1").arg(*params.returnOrderId)
+            : QStringLiteral("Nouveau bon de retour"),
+        std::move(params.onClosed), parent)
     , m_returnOrderId(params.returnOrderId)
 {
     setObjectName(QStringLiteral("returnOrderDetailPage"));

@@ -46,7 +46,10 @@ QString subtitle(const ReturnOrder& order)
     return supplier + QStringLiteral(" • ") + day + QStringLiteral(" • ") + order.status;
 }
 
-QString amount(const ReturnOrder& order) { return QString::number(order.totalAmount, 'f', 3) + QStringLiteral(" TND"); }
+QString amount(const ReturnOrder& order)
+{
+    return QString::number(order.totalAmount, 'f', 3) + QStringLiteral(" TND");
+}
 
 } // namespace ReturnOrderRowText
 
@@ -57,7 +60,8 @@ QFrame* divider(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
+    line->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(AppTheme::colors().divider.name()));
     return line;
 }
 
@@ -100,7 +104,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space) {
             m_onOpen();
             return;
         }
@@ -130,8 +135,9 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
 
     m_body = new QStackedWidget(this);
     m_loading = new AppLoadingState(QStringLiteral("Chargement des bons de retour…"), m_body);
-    m_error = new AppErrorState(QStringLiteral("Impossible de charger les données."),
-        QStringLiteral("Veuillez réessayer."), [this] { reload(); }, m_body);
+    m_error = new AppErrorState(
+        QStringLiteral("Impossible de charger les données."), QStringLiteral("Veuillez réessayer."),
+        [this] { reload(); }, m_body);
     m_data = new QWidget(m_body);
     auto* data = new QVBoxLayout(m_data);
     data->setContentsMargins(0, 0, 0, 0);
@@ -148,8 +154,9 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     connect(m_search, &QLineEdit::returnPressed, this, [this] { runSearch(); });
     m_searchButton = iconToolButton(AppIcons::icon(AppIcon::search, AppTheme::colors().onPrimary),
         QStringLiteral("Rechercher"), QStringLiteral("return_orders_search_button"), m_data);
-    m_searchButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 8px; padding: 6px; }")
-                                      .arg(AppTheme::colors().primary.name()));
+    m_searchButton->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: 8px; padding: 6px; }")
+            .arg(AppTheme::colors().primary.name()));
     connect(m_searchButton, &QToolButton::clicked, this, [this] { runSearch(); });
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_searchButton);
@@ -181,8 +188,9 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     m_next = iconToolButton(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight),
         QStringLiteral("Page suivante"), QStringLiteral("return_orders_next"), m_data);
     for (QToolButton* button : { m_previous, m_next })
-        button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 4px; }")
-                                  .arg(AppTheme::colors().divider.name()));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; padding: 4px; }")
+                .arg(AppTheme::colors().divider.name()));
     connect(m_previous, &QToolButton::clicked, this, [this] {
         if (m_controller)
             fireAndForget(m_controller->prevPage());
@@ -204,12 +212,13 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     m_body->addWidget(m_data);
     column->addWidget(m_body, 1);
 
-    m_newReturn = new QPushButton(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary),
-        QStringLiteral("Nouveau retour"), this);
+    m_newReturn = new QPushButton(
+        AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Nouveau retour"), this);
     m_newReturn->setObjectName(QStringLiteral("return_orders_new"));
-    m_newReturn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px;"
-                                              " padding: 12px 20px; font-weight: bold; }")
-                                   .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+    m_newReturn->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px;"
+                       " padding: 12px 20px; font-weight: bold; }")
+            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     connect(m_newReturn, &QPushButton::clicked, this, [this] { openNewReturnMenu(); });
 
     // Tab order: the search, its button, the rows, the pager, then the new return.
@@ -217,7 +226,8 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
 
     if (m_controller)
         connect(m_controller, &StateNotifierBase::stateChanged, this, [this] { render(); });
-    m_userSubscription = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { applyUser(); });
+    m_userSubscription
+        = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { applyUser(); });
     applyUser();
     render();
 }
@@ -287,7 +297,8 @@ void ReturnOrdersPage::renderList()
             if (at > 0)
                 m_rowsLayout->insertWidget(at++, divider(m_rowsBox));
             const std::optional<qint64> id = order.id;
-            auto* row = new ReturnOrderRow(order,
+            auto* row = new ReturnOrderRow(
+                order,
                 [self, id] {
                     if (self && id)
                         self->openReturn(*id);
@@ -350,9 +361,11 @@ void ReturnOrdersPage::openNewReturnMenu()
                 self->reload();
         };
         if (*choice == NewReturnChoice::fromReceipt)
-            navigator->push(std::make_unique<ReturnFromReceiptPage>(ReturnFromReceiptPageParams { {}, onClosed }));
+            navigator->push(
+                std::make_unique<ReturnFromReceiptPage>(ReturnFromReceiptPageParams { {}, onClosed }));
         else
-            navigator->push(std::make_unique<ReturnOrderDetailPage>(ReturnOrderDetailPageParams { {}, onClosed }));
+            navigator->push(
+                std::make_unique<ReturnOrderDetailPage>(ReturnOrderDetailPageParams { {}, onClosed }));
     });
     sheet->open();
     sheet->fromReceiptEntry()->setFocus();
