@@ -179,6 +179,7 @@ private slots:
     void aFailedReadBeforeReceivingIsShown();
     void returnsShowTheirRowsAndPages();
     void returnsSearchAndTheirEmptyViews();
+    void refreshShowsLoadingThenTheSamePage();
     void noReturnAtAllIsPageOneOfZero();
     void aFailedLoadOffersARetry();
     void newReturnNeedsTheRight();
@@ -394,6 +395,27 @@ void TestOrderPages::returnsSearchAndTheirEmptyViews()
     QTRY_COMPARE(open.searches().last().jsonObject(), QJsonObject());
     QTRY_VERIFY(open.loaded());
     QTRY_COMPARE(open.emptyTitle(), QStringLiteral("Aucun bon de retour disponible."));
+}
+
+void TestOrderPages::refreshShowsLoadingThenTheSamePage()
+{
+    OpenReturns open(*m_f);
+    QTRY_VERIFY(open.loaded());
+    QTRY_COMPARE(open.page->rows().size(), 10);
+    QTest::mouseClick(open.page->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(open.page->pageLabel()->text(), QStringLiteral("Page 2 / 3"));
+    m_f->server.holdAnswers("POST", kReturnSearch);
+    QCOMPARE(open.page->refreshButton()->toolTip(), QStringLiteral("Rafraîchir"));
+    QTest::mouseClick(open.page->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QCOMPARE(open.shownView(), QStringLiteral("zantiro::AppLoadingState"));
+    QCOMPARE(open.page->findChild<AppLoadingState*>()->message(), QStringLiteral("Chargement des bons de retour…"));
+    m_f->server.releaseHeld(standin::Answer::json(200,
+        parsed(R"({"content": [{"id": 4, "supplierId": 1, "warehouseId": 1}], "totalPages": 3,
+            "totalElements": 21, "number": 1})")));
+    QTRY_COMPARE(open.titles(), QStringList { QStringLiteral("Brouillon") });
+    QCOMPARE(open.searches().last().rawQuery, QStringLiteral("page=1&size=10"));
+    QCOMPARE(open.page->pageLabel()->text(), QStringLiteral("Page 2 / 3"));
 }
 
 void TestOrderPages::noReturnAtAllIsPageOneOfZero()
