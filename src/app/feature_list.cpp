@@ -7,6 +7,7 @@
 #include "features/auth/presentation/public/auth_feature.h"
 #include "features/b2b_portal/presentation/public/b2b_portal_feature.h"
 #include "features/clients/presentation/public/clients_feature.h"
+#include "features/company/presentation/public/company_feature.h"
 #include "features/dashboard/presentation/public/dashboard_feature.h"
 #include "features/debts/presentation/public/debts_feature.h"
 #include "features/depots/presentation/public/depots_feature.h"
@@ -64,6 +65,7 @@ void registerFeatures(FeatureContext& context)
     registerPayrollFeature(context);
     registerStockFeature(context);
     registerAnalyticsFeature(context);
+    registerCompanyFeature(context);
 }
 
 } // namespace zantiro

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zantiro::standin {
@@ -150,6 +151,18 @@ PayrollBook::Payroll& PayrollBook::of(const QString& tenant)
         { QStringLiteral("reason"), QStringLiteral("Avance sur salaire") },
         { QStringLiteral("paymentDate"), QStringLiteral("2026-02-10") },
         { QStringLiteral("deducted"), true } });
+    payroll.contracts.prepend(
+        QJsonObject { { QStringLiteral("id"), 150 }, { QStringLiteral("employeeId"), 2 },
+            { QStringLiteral("employeeName"), QStringLiteral("Karim Trabelsi") },
+            { QStringLiteral("contractType"), QStringLiteral("STAGE") },
+            { QStringLiteral("startDate"), QStringLiteral("2018-01-02") },
+            { QStringLiteral("endDate"), QStringLiteral("2018-06-14") },
+            { QStringLiteral("baseSalary"), 600.0 }, { QStringLiteral("dailyRate"), QJsonValue() },
+            { QStringLiteral("status"), QStringLiteral("TERMINATED") } });
+    payroll.advances.append(QJsonObject { { QStringLiteral("id"), 303 }, { QStringLiteral("employeeId"), 2 },
+        { QStringLiteral("amount"), 250.0 }, { QStringLiteral("reason"), QStringLiteral("Frais médicaux") },
+        { QStringLiteral("paymentDate"), QStringLiteral("2026-03-12") },
+        { QStringLiteral("deducted"), false } });
     payroll.advances.append(QJsonObject { { QStringLiteral("id"), 302 }, { QStringLiteral("employeeId"), 4 },
         { QStringLiteral("amount"), 150.0 }, { QStringLiteral("reason"), QJsonValue() },
         { QStringLiteral("paymentDate"), QStringLiteral("2026-03-05") },
@@ -223,14 +236,147 @@ QJsonObject PayrollBook::addAdvance(
     return advance;
 }
 
+QJsonObject PayrollBook::createContract(const QString& tenant, const QJsonObject& body)
+{
+    Payroll& payroll = of(tenant);
+    const qint64 employeeId = body.value(QStringLiteral("employeeId")).toInteger();
+    const std::optional<QJsonObject> owner = employee(tenant, employeeId);
+    const QJsonObject contract { { QStringLiteral("id"), ++payroll.nextId },
+        { QStringLiteral("employeeId"), employeeId },
+        { QStringLiteral("employeeName"),
+            owner ? QJsonValue(owner->value(QStringLiteral("firstName")).toString() + QLatin1Char(' ')
+                + owner->value(QStringLiteral("lastName")).toString())
+                  : QJsonValue() },
+        { QStringLiteral("contractType"), body.value(QStringLiteral("contractType")) },
+        { QStringLiteral("startDate"), body.value(QStringLiteral("startDate")) },
+        { QStringLiteral("endDate"), QJsonValue() },
+        { QStringLiteral("baseSalary"), body.value(QStringLiteral("baseSalary")).toDouble() },
+        { QStringLiteral("dailyRate"), body.value(QStringLiteral("dailyRate")) },
+        { QStringLiteral("status"), QStringLiteral("ACTIVE") } };
+    payroll.contracts.append(contract);
+    return contract;
+}
+
+std::optional<QJsonObject> PayrollBook::terminateContract(
+    const QString& tenant, qint64 contractId, const QString& endDate)
+{
+    for (QJsonObject& contract : of(tenant).contracts) {
+        if (idOf(contract) != contractId)
+            continue;
+        contract.insert(QStringLiteral("endDate"), endDate);
+        contract.insert(QStringLiteral("status"), QStringLiteral("TERMINATED"));
+        return contract;
+    }
+    return std::nullopt;
+}
+
+PayrollBook::Generated PayrollBook::generateRun(
+    const QString& tenant, const QJsonObject& body, const QJsonValue& projectName)
+{
+    Payroll& payroll = of(tenant);
+    const qint64 employeeId = body.value(QStringLiteral("employeeId")).toInteger();
+    const std::optional<QJsonObject> owner = employee(tenant, employeeId);
+    if (!owner)
+        return { std::nullopt, QStringLiteral("Employé introuvable.") };
+    std::optional<QJsonObject> contract;
+    for (const QJsonObject& c : payroll.contracts)
+        if (c.value(QStringLiteral("employeeId")).toInteger() == employeeId
+            && c.value(QStringLiteral("status")).toString() == QLatin1String("ACTIVE")) {
+            contract = c;
+            break;
+        }
+    if (!contract)
+        return { std::nullopt, QStringLiteral("Aucun contrat actif pour cet employé.") };
+    const double baseSalary = contract->value(QStringLiteral("baseSalary")).toDouble();
+    const double base
+        = rounded(baseSalary > 0 ? baseSalary : owner->value(QStringLiteral("dailyRate")).toDouble() * 26);
+    QJsonArray lines;
+    const auto addLine = [&lines](const QString& code, const QString& label, const QString& type,
+                             double amount, const QJsonValue& sourceType, const QJsonValue& sourceId) {
+        lines.append(QJsonObject { { QStringLiteral("id"), QJsonValue() }, { QStringLiteral("code"), code },
+            { QStringLiteral("label"), label }, { QStringLiteral("type"), type },
+            { QStringLiteral("amount"), amount }, { QStringLiteral("displayOrder"), lines.size() + 1 },
+            { QStringLiteral("sourceType"), sourceType }, { QStringLiteral("sourceId"), sourceId } });
+    };
+    addLine(QStringLiteral("SALAIRE_BASE"), QStringLiteral("Salaire de base"), QStringLiteral("GAIN"), base,
+        QJsonValue(), QJsonValue());
+    double gross = base;
+    double deductions = 0;
+    for (const QJsonValue& value : body.value(QStringLiteral("manualLines")).toArray()) {
+        const QJsonObject line = value.toObject();
+        const double amount = line.value(QStringLiteral("amount")).toDouble();
+        const QString type = line.value(QStringLiteral("type")).toString();
+        if (!(amount > 0) || line.value(QStringLiteral("label")).toString().trimmed().isEmpty())
+            return { std::nullopt,
+                QStringLiteral("Chaque ligne manuelle doit avoir un libellé et un montant positif.") };
+        (type == QLatin1String("DEDUCTION") ? deductions : gross) += amount;
+        addLine(line.value(QStringLiteral("code")).toString(), line.value(QStringLiteral("label")).toString(),
+            type, amount, QStringLiteral("MANUAL"), QJsonValue());
+    }
+    for (const QJsonValue& id : body.value(QStringLiteral("advanceIds")).toArray()) {
+        const auto advance = std::find_if(payroll.advances.cbegin(), payroll.advances.cend(),
+            [&id](const QJsonObject& a) { return idOf(a) == id.toInteger(); });
+        if (advance == payroll.advances.cend()
+            || advance->value(QStringLiteral("employeeId")).toInteger() != employeeId
+            || advance->value(QStringLiteral("deducted")).toBool())
+            return { std::nullopt, QStringLiteral("Cette avance n'est plus à déduire.") };
+        const double amount = advance->value(QStringLiteral("amount")).toDouble();
+        deductions += amount;
+        addLine(QStringLiteral("AVANCE"), QStringLiteral("Avance sur salaire"), QStringLiteral("DEDUCTION"),
+            amount, QStringLiteral("ADVANCE"), idOf(*advance));
+    }
+    const QString name = owner->value(QStringLiteral("firstName")).toString() + QLatin1Char(' ')
+        + owner->value(QStringLiteral("lastName")).toString();
+    const QJsonObject run {
+        { QStringLiteral("id"), ++payroll.nextId },
+        { QStringLiteral("employeeId"), employeeId },
+        { QStringLiteral("contractId"), idOf(*contract) },
+        { QStringLiteral("projectId"), body.value(QStringLiteral("projectId")) },
+        { QStringLiteral("projectName"), projectName },
+        { QStringLiteral("periodStart"), body.value(QStringLiteral("periodStart")) },
+        { QStringLiteral("periodEnd"), body.value(QStringLiteral("periodEnd")) },
+        { QStringLiteral("paymentDate"), QJsonValue() },
+        { QStringLiteral("paymentMethod"), body.value(QStringLiteral("paymentMethod")) },
+        { QStringLiteral("paymentReference"), body.value(QStringLiteral("paymentReference")) },
+        { QStringLiteral("status"), QStringLiteral("DRAFT") },
+        { QStringLiteral("grossAmount"), rounded(gross) },
+        { QStringLiteral("deductionAmount"), rounded(deductions) },
+        { QStringLiteral("netAmount"), rounded(gross - deductions) },
+        { QStringLiteral("notes"), body.value(QStringLiteral("notes")) },
+        { QStringLiteral("employeeNameSnapshot"), name },
+        { QStringLiteral("employeePositionSnapshot"), owner->value(QStringLiteral("position")) },
+        { QStringLiteral("baseSalarySnapshot"), baseSalary },
+        { QStringLiteral("contractTypeSnapshot"), contract->value(QStringLiteral("contractType")) },
+        { QStringLiteral("lines"), lines },
+    };
+    payroll.runs.append(run);
+    return { run, QString() };
+}
+
 QList<QJsonObject> PayrollBook::runs(const QString& tenant) { return of(tenant).runs; }
+
+std::optional<QJsonObject> PayrollBook::run(const QString& tenant, qint64 runId)
+{
+    for (const QJsonObject& run : of(tenant).runs)
+        if (idOf(run) == runId)
+            return run;
+    return std::nullopt;
+}
 
 std::optional<QJsonObject> PayrollBook::markPaid(
     const QString& tenant, qint64 runId, const QJsonValue& reference)
 {
-    for (QJsonObject& run : of(tenant).runs) {
+    Payroll& payroll = of(tenant);
+    for (QJsonObject& run : payroll.runs) {
         if (idOf(run) != runId)
             continue;
+        for (const QJsonValue& line : run.value(QStringLiteral("lines")).toArray()) {
+            if (line[QStringLiteral("sourceType")].toString() != QLatin1String("ADVANCE"))
+                continue;
+            for (QJsonObject& advance : payroll.advances)
+                if (idOf(advance) == line[QStringLiteral("sourceId")].toInteger())
+                    advance.insert(QStringLiteral("deducted"), true);
+        }
         run.insert(QStringLiteral("status"), QStringLiteral("PAID"));
         run.insert(QStringLiteral("paymentDate"), QDate::currentDate().toString(Qt::ISODate));
         run.insert(QStringLiteral("paymentReference"), reference.isString() ? reference : QJsonValue());

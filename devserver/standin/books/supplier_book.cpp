@@ -88,12 +88,15 @@ struct DemoType {
     const char* code;
     const char* label;
     double rate;
+    bool active = true;
 };
 
 constexpr DemoType kDemoTypes[] = {
     { 1, "RS-HON", "Honoraires", 0.015 },
     { 2, "RS-MAR", "Marchés", 0.01 },
     { 3, "RS-LOY", "Loyers", 0.1 },
+    { 4, "RS_1_5", "Retenue 1.5%", 0.015 },
+    { 5, "RS_5", "Retenue 5% (ancien barème)", 0.05, false },
 };
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -104,7 +107,7 @@ QJsonObject typeJson(const DemoType& t)
 {
     return QJsonObject { { QStringLiteral("id"), t.id }, { QStringLiteral("code"), text(t.code) },
         { QStringLiteral("label"), text(t.label) }, { QStringLiteral("rate"), t.rate },
-        { QStringLiteral("active"), true } };
+        { QStringLiteral("active"), t.active } };
 }
 
 QString phoneOf(int id)
@@ -242,6 +245,33 @@ std::optional<QJsonObject> SupplierBook::withholdingTaxType(qint64 id) const
             return type;
     }
     return std::nullopt;
+}
+
+QJsonObject SupplierBook::addWithholdingTaxType(QJsonObject type)
+{
+    qint64 next = 1;
+    for (const QJsonObject& t : m_types)
+        next = std::max(next, idOf(t) + 1);
+    type.insert(QStringLiteral("id"), next);
+    m_types.append(type);
+    return type;
+}
+
+std::optional<QJsonObject> SupplierBook::updateWithholdingTaxType(qint64 id, QJsonObject type)
+{
+    for (QJsonObject& t : m_types) {
+        if (idOf(t) == id) {
+            type.insert(QStringLiteral("id"), id);
+            t = type;
+            return t;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SupplierBook::removeWithholdingTaxType(qint64 id)
+{
+    return m_types.removeIf([id](const QJsonObject& t) { return idOf(t) == id; }) > 0;
 }
 
 QString SupplierBook::nameOf(const QJsonObject& record)

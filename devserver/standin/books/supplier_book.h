@@ -35,6 +35,11 @@ public:
 
     QList<QJsonObject> withholdingTaxTypes() const { return m_types; }
     std::optional<QJsonObject> withholdingTaxType(qint64 id) const;
+    // Gives the type the next free id and returns it as stored.
+    QJsonObject addWithholdingTaxType(QJsonObject type);
+    // The stored type with its id kept; none when there is no such type.
+    std::optional<QJsonObject> updateWithholdingTaxType(qint64 id, QJsonObject type);
+    bool removeWithholdingTaxType(qint64 id);
 
     // The company name whichever key carries it.
     static QString nameOf(const QJsonObject& record);

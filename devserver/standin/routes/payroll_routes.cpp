@@ -1,11 +1,15 @@
 #include "standin/books/payroll_book.h"
 #include "standin/routes/routes.h"
 
+#include "standin/books/real_estate_book.h"
 #include "standin/page_query.h"
+#include "standin/pdf/report_pdf_writer.h"
 #include "standin/standin_server.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <optional>
 
@@ -146,6 +150,92 @@ void registerRunRoutes(StandinServer& server, PayrollBook& book)
     });
 }
 
+QString money(double amount)
+{
+    return QLocale(QLocale::French, QLocale::France).toCurrencyString(amount, QStringLiteral("TND"), 3);
+}
+
+QString shortDay(const QJsonValue& iso)
+{
+    return QDate::fromString(iso.toString().left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// One page: who, the period, each line and the three totals.
+QByteArray payslipPdf(const QJsonObject& run)
+{
+    PrintedReport report;
+    report.title = QStringLiteral("Bulletin de paie — ")
+        + run.value(QStringLiteral("employeeNameSnapshot")).toString();
+    report.period = shortDay(run.value(QStringLiteral("periodStart"))) + QStringLiteral(" – ")
+        + shortDay(run.value(QStringLiteral("periodEnd")));
+    report.headings = { QStringLiteral("Libellé"), QStringLiteral("Gain"), QStringLiteral("Retenue") };
+    for (const QJsonValue& value : run.value(QStringLiteral("lines")).toArray()) {
+        const QJsonObject line = value.toObject();
+        const bool gain = line.value(QStringLiteral("type")).toString() != QLatin1String("DEDUCTION");
+        const QString amount = money(line.value(QStringLiteral("amount")).toDouble());
+        report.rows.append({ line.value(QStringLiteral("label")).toString(), gain ? amount : QString(),
+            gain ? QString() : amount });
+    }
+    report.rows.append(
+        { QStringLiteral("Brut"), money(run.value(QStringLiteral("grossAmount")).toDouble()), {} });
+    report.rows.append(
+        { QStringLiteral("Retenues"), {}, money(run.value(QStringLiteral("deductionAmount")).toDouble()) });
+    report.rows.append(
+        { QStringLiteral("Net à payer"), money(run.value(QStringLiteral("netAmount")).toDouble()), {} });
+    return writeReportPdf(report);
+}
+
+void registerContractRoutes(StandinServer& server, PayrollBook& book)
+{
+    server.route("POST", kContracts, [&book](const HttpRequest& request) {
+        const QJsonObject body = request.jsonObject();
+        if (!book.employee(tenantOf(request), body.value(QStringLiteral("employeeId")).toInteger()))
+            return employeeNotFound(request);
+        if (!QDate::fromString(body.value(QStringLiteral("startDate")).toString(), Qt::ISODate).isValid())
+            return badRequest(request, QStringLiteral("La date de début est obligatoire."));
+        if (body.value(QStringLiteral("baseSalary")).toDouble() < 0)
+            return badRequest(request, QStringLiteral("Le salaire de base ne peut pas être négatif."));
+        return Answer::json(201, book.createContract(tenantOf(request), body));
+    });
+    server.route("POST", kContracts + QStringLiteral("/{id}/terminate"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> id = pathId(request);
+        const QString endDate = request.jsonObject().value(QStringLiteral("endDate")).toString();
+        if (!QDate::fromString(endDate, Qt::ISODate).isValid())
+            return badRequest(request, QStringLiteral("La date de fin est obligatoire."));
+        const std::optional<QJsonObject> contract
+            = id ? book.terminateContract(tenantOf(request), *id, endDate) : std::nullopt;
+        if (!contract)
+            return notFound(request, QStringLiteral("Contrat introuvable."));
+        return Answer::json(200, *contract);
+    });
+}
+
+void registerGenerationRoutes(StandinServer& server, PayrollBook& book, RealEstateBook& projects)
+{
+    server.route("POST", kRuns + QStringLiteral("/generate"), [&book, &projects](const HttpRequest& request) {
+        const QJsonObject body = request.jsonObject();
+        QJsonValue projectName;
+        if (const QJsonValue projectId = body.value(QStringLiteral("projectId")); !projectId.isNull()) {
+            const std::optional<QJsonObject> project
+                = projects.find(tenantOf(request), RealEstateBook::Kind::project, projectId.toInteger());
+            if (!project)
+                return notFound(request, QStringLiteral("Chantier introuvable."));
+            projectName = project->value(QStringLiteral("name"));
+        }
+        const PayrollBook::Generated generated = book.generateRun(tenantOf(request), body, projectName);
+        if (!generated.run)
+            return badRequest(request, generated.refusal);
+        return Answer::json(201, *generated.run);
+    });
+    server.route("GET", kRuns + QStringLiteral("/{id}/payslip.pdf"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> id = pathId(request);
+        const std::optional<QJsonObject> run = id ? book.run(tenantOf(request), *id) : std::nullopt;
+        if (!run)
+            return notFound(request, QStringLiteral("Paie introuvable."));
+        return Answer::raw(200, payslipPdf(*run), "application/pdf");
+    });
+}
+
 } // namespace
 
 void registerPayrollRoutes(StandinServer& server)
@@ -153,6 +243,8 @@ void registerPayrollRoutes(StandinServer& server)
     PayrollBook& book = server.book<PayrollBook>();
     registerEmployeeRoutes(server, book);
     registerRunRoutes(server, book);
+    registerContractRoutes(server, book);
+    registerGenerationRoutes(server, book, server.book<RealEstateBook>());
 }
 
 } // namespace zantiro::standin

@@ -1,12 +1,14 @@
 #include "standin/routes/routes.h"
 #include "standin/routes/warehouse_names.h"
 
+#include "standin/books/attachment_book.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <QDateTime>
 #include <QMap>
 
 #include <algorithm>
@@ -1035,6 +1037,105 @@ void registerProspects(Api& api)
             = id ? book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
         return found ? Answer::json(200, *found) : notFound(request, QStringLiteral("Prospect"));
     });
+    // The reads of the prospect sheet: the requirement and the activities the prospect's own record
+    // holds (none in the demo), and a history of its creation only.
+    const auto prospectOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
+        const std::optional<qint64> id = pathId(request, "id");
+        return id ? book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
+    };
+    api.get(QStringLiteral("/prospects/{id}/requirement"), [prospectOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = prospectOf(request);
+        if (!found)
+            return notFound(request, QStringLiteral("Prospect"));
+        if (!found->value(key("requirement")).isObject())
+            return notFound(request, QStringLiteral("Besoin"));
+        QJsonObject requirement = found->value(key("requirement")).toObject();
+        requirement.insert(key("prospectId"), found->value(key("id")));
+        return Answer::json(200, requirement);
+    });
+    api.get(QStringLiteral("/prospects/{id}/activities"), [prospectOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = prospectOf(request);
+        if (!found)
+            return notFound(request, QStringLiteral("Prospect"));
+        return Answer::json(200, found->value(key("activities")).toArray());
+    });
+    api.get(QStringLiteral("/prospects/{id}/status-history"), [prospectOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> found = prospectOf(request);
+        if (!found)
+            return notFound(request, QStringLiteral("Prospect"));
+        const QJsonArray history { QJsonObject {
+            { key("id"), found->value(key("id")).toInteger() * 100 },
+            { key("previousStatus"), QJsonValue::Null },
+            { key("newStatus"), found->value(key("status")) },
+            { key("changedAt"), found->value(key("createdAt")) },
+            { key("changedBy"), found->value(key("assignedTo")) },
+        } };
+        return Answer::json(200, history);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A one-page PDF showing its title, so that a demo document opens in any reader. Written by hand
+// (no fonts needed, unlike QPdfWriter): the standard Helvetica in the Windows Latin-1 encoding.
+QByteArray demoPdf(const QString& title)
+{
+    QByteArray text = title.toLatin1();
+    text.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    const QByteArray content = "BT /F1 20 Tf 72 760 Td (" + text + ") Tj ET\n";
+    const QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The demo project's documents, in the shared attachment book: a permit, a site plan and a budget.
+void seedProjectDocuments(StandinServer& server)
+{
+    AttachmentBook& attachments = server.book<AttachmentBook>();
+    const QDate today = server.book<RealEstateBook>().today();
+    struct Seed {
+        const char* title;
+        const char* category;
+        int daysAgo;
+    };
+    const Seed seeds[] = {
+        { "Permis de bâtir", "ADMINISTRATIVE", 120 },
+        { "Plan de masse", "TECHNICAL", 90 },
+        { "Budget prévisionnel", "FINANCIAL", 30 },
+    };
+    for (const Seed& seed : seeds) {
+        AttachmentBook::Version version;
+        version.entityType = QStringLiteral("REAL_ESTATE_PROJECT");
+        version.entityId = RealEstateBook::kJasmins;
+        version.fileName = QString::fromUtf8(seed.title) + QStringLiteral(".pdf");
+        version.contentType = QByteArrayLiteral("application/pdf");
+        version.bytes = demoPdf(QString::fromUtf8(seed.title) + QStringLiteral(" - Résidence Les Jasmins"));
+        version.category = QString::fromLatin1(seed.category);
+        version.addedBy = QStringLiteral("admin");
+        version.addedAt
+            = QDateTime(today.addDays(-seed.daysAgo), QTime(9, 30), Qt::UTC).toString(Qt::ISODate);
+        attachments.add(version);
+    }
 }
 
 } // namespace
@@ -1052,6 +1153,7 @@ void registerRealEstateRoutes(StandinServer& server)
     registerServiceExpenses(api);
     registerStockAllocations(api);
     registerProspects(api);
+    seedProjectDocuments(server);
 }
 
 } // namespace zantiro::standin

@@ -19,6 +19,7 @@ void registerAllRoutes(StandinServer& server)
     registerDashboardRoutes(server);
     registerFamilyRoutes(server);
     registerFiscalSettingsRoutes(server);
+    registerWithholdingRoutes(server);
     registerInventoryRoutes(server);
     registerStockHistoryRoutes(server);
     registerLabelRoutes(server);

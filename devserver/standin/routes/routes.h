@@ -39,6 +39,7 @@ void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
 void registerStockExitRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
+void registerWithholdingRoutes(StandinServer& server);
 // The brands, families and sub-families the analytics pickers list.
 void registerAnalyticsReferenceRoutes(StandinServer& server);
 // Last: the client file's demo over the sales and debts above, and debt payments paying their sales.

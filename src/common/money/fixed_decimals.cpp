@@ -1,5 +1,7 @@
 #include "common/money/fixed_decimals.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -45,6 +47,16 @@ QString fixedDecimals(double value, int scale)
         kept.pop_back();
     const bool zero = kept.find_first_not_of("0.") == std::string::npos;
     return QString::fromLatin1((value < 0 && !zero ? "-" : "") + kept);
+}
+
+QString shortestDecimal(double value)
+{
+    if (!std::isfinite(value))
+        return fixedDecimals(value);
+    QString text = QString::number(value == 0 ? 0.0 : value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
 }
 
 } // namespace zantiro

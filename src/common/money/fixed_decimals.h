@@ -9,4 +9,9 @@ namespace zantiro {
 // would give "0.062"). Infinities and NaN give "inf", "-inf" and "nan".
 QString fixedDecimals(double value, int scale = 3);
 
+// The shortest decimal text that reads back as the same number, with a point, at least one decimal
+// and no exponent: 1 gives "1.0", 0.07 * 100 gives "7.000000000000001". For a settings form filled
+// with a stored value as it is.
+QString shortestDecimal(double value);
+
 } // namespace zantiro

@@ -12,6 +12,8 @@ class TestFixedDecimals : public QObject {
 
 private slots:
     void writes_data();
+    void writesTheShortest_data();
+    void writesTheShortest();
     void writes();
 };
 
@@ -40,6 +42,27 @@ void TestFixedDecimals::writes()
     QFETCH(int, scale);
     QFETCH(QString, text);
     QCOMPARE(fixedDecimals(value, scale), text);
+}
+
+void TestFixedDecimals::writesTheShortest_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 1.0 << "1.0";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("negative zero") << -0.0 << "0.0";
+    QTest::newRow("a fraction") << 0.6 << "0.6";
+    QTest::newRow("a rate as a percentage") << 0.015 * 100 << "1.5";
+    QTest::newRow("binary remainder kept") << 0.07 * 100 << "7.000000000000001";
+    QTest::newRow("large, no exponent") << 1e20 << "100000000000000000000.0";
+    QTest::newRow("negative") << -2.5 << "-2.5";
+}
+
+void TestFixedDecimals::writesTheShortest()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(zantiro::shortestDecimal(value), text);
 }
 
 QTEST_APPLESS_MAIN(TestFixedDecimals)

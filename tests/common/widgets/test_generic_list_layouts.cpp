@@ -154,6 +154,7 @@ private slots:
     void openingARecord_data();
     void openingARecord();
     void headerAndSearchCardFollowTheWidth();
+    void inlineFiltersWithoutASheetStayReachable();
     void manyRecordsCostAScreenfulOfWidgets_data();
     void manyRecordsCostAScreenfulOfWidgets();
     void aSettledListDoesNoLayoutWork_data();
@@ -452,6 +453,30 @@ void TestGenericListLayouts::headerAndSearchCardFollowTheWidth()
     QVERIFY(!add->isVisible());
     QVERIFY(!filters->isVisible());
     QVERIFY(!chips->isVisible());
+}
+
+// A page with inline filters and no sheet keeps them reachable in the narrower layouts, under
+// the field, and puts them back beside it when the page widens.
+void TestGenericListLayouts::inlineFiltersWithoutASheetStayReachable()
+{
+    Harness h;
+    ProductList::Params p = h.params();
+    auto* status = new QPushButton(QStringLiteral("État : tous"));
+    p.inlineFilters = status;
+    h.open(std::move(p), 500);
+    auto* inlineFilters = h.list->findChild<QWidget*>("generic_list_inline_filters");
+    auto* field = h.list->findChild<QWidget*>("generic_search_field");
+    QVERIFY(!h.list->findChild<QPushButton*>("generic_list_filters")->isVisible());
+    QVERIFY(inlineFilters->isVisible());
+    QTRY_VERIFY(status->isVisible());
+    QVERIFY(inlineFilters->mapTo(h.list.get(), QPoint()).y()
+        >= field->mapTo(h.list.get(), QPoint(0, field->height())).y());
+    QVERIFY(inlineFilters->width() > field->width() / 2);
+
+    h.list->resize(1280, 800);
+    QTRY_COMPARE(field->width(), 340);
+    QVERIFY(inlineFilters->isVisible());
+    QTRY_COMPARE(inlineFilters->mapTo(h.list.get(), QPoint()).y(), field->mapTo(h.list.get(), QPoint()).y());
 }
 
 void TestGenericListLayouts::manyRecordsCostAScreenfulOfWidgets_data() { addLayoutWidths(); }

@@ -80,6 +80,10 @@ void TstAnalyticsFormat::formats_data()
     row(
         "compact zero", [] { return F::moneyCompact(0); }, "0" + S + "TND");
     row(
+        "compact quantity", [] { return F::compact(1500); }, "1,5" + S + "k");
+    row(
+        "compact quantity small", [] { return F::compact(42.5); }, "42,5");
+    row(
         "integer", [] { return F::integer(12345); }, "12" + G + "345");
     row(
         "integer negative", [] { return F::integer(-1234567); }, "-1" + G + "234" + G + "567");

@@ -93,6 +93,7 @@ private slots:
     void oddShapes();
 
     void figuresAreKeptForAMinute();
+    void tabFiguresKeptTheBreakdownReleased();
     void twoWatchersShareOneComputation();
     void aNewFilterDropsTheAnswerStillComing();
     void eitherRequestFailingFailsTheTab();
@@ -380,6 +381,41 @@ void TstAnalyticsRequests::figuresAreKeptForAMinute()
         QTRY_VERIFY(f.container->read(analyticsFinanceProvider).hasValue());
     }
     QCOMPARE(f.server.requestsTo(path).size(), 2);
+}
+
+void TstAnalyticsRequests::tabFiguresKeptTheBreakdownReleased()
+{
+    AppFixture f({ .manualClock = true });
+    f.storeDemoAdminToken();
+    {
+        const ProviderSubscription dashboard
+            = f.container->listen(dashboardDataProvider, [](const AsyncValue<DashboardData>&) {});
+        const ProviderSubscription stock
+            = f.container->listen(analyticsStockProvider, [](const AsyncValue<AnalyticsStockData>&) {});
+        const ProviderSubscription breakdown
+            = f.container->listen(stockByDimensionProvider(QStringLiteral("by-brand")),
+                [](const AsyncValue<QList<StockDimensionRow>>&) {});
+        QTRY_VERIFY(f.container->read(dashboardDataProvider).hasValue());
+        QTRY_VERIFY(f.container->read(analyticsStockProvider).hasValue());
+        QTRY_VERIFY(f.container->read(stockByDimensionProvider(QStringLiteral("by-brand"))).hasValue());
+        // The sizes asked for: six categories, five products, eight and twenty alerts.
+        const DashboardData data = *f.container->read(dashboardDataProvider).value();
+        QCOMPARE(data.topCategories.size(), 6);
+        QCOMPARE(data.topProducts.size(), 5);
+        QCOMPARE(data.lowStock.size(), 8);
+        QVERIFY(data.financeFlows.has_value());
+        QVERIFY(!data.salesSeries.series.isEmpty());
+        QCOMPARE(f.container->read(analyticsStockProvider).value()->lowStock.size(), 20);
+    }
+    QVERIFY(nextTurn());
+    QVERIFY(f.container->exists(dashboardDataProvider));
+    QVERIFY(f.container->exists(analyticsStockProvider));
+    QVERIFY(!f.container->exists(stockByDimensionProvider(QStringLiteral("by-brand"))));
+
+    f.scheduler.advance(61s);
+    QVERIFY(nextTurn());
+    QVERIFY(!f.container->exists(dashboardDataProvider));
+    QVERIFY(!f.container->exists(analyticsStockProvider));
 }
 
 void TstAnalyticsRequests::twoWatchersShareOneComputation()

@@ -299,12 +299,13 @@ void TestDetailSupplierPage::theWithholdingTypeIsFetchedAtEachOpeningAndFiltered
     QCOMPARE(picker->display()->text(), QStringLiteral("Marchés (1.00%)"));
     QVERIFY(typeRequests().isEmpty());
     picker->openPopup();
-    QTRY_COMPARE(
-        picker->rowLabels(), (QStringList { "Honoraires (1.50%)", "Marchés (1.00%)", "Loyers (10.00%)" }));
+    QTRY_COMPARE(picker->rowLabels(),
+        (QStringList { "Honoraires (1.50%)", "Marchés (1.00%)", "Loyers (10.00%)", "Retenue 1.5% (1.50%)",
+            "Retenue 5% (ancien barème) (5.00%)" }));
     QCOMPARE(typeRequests().size(), 1);
     QTest::keyClicks(picker->searchField(), QStringLiteral("LOY"));
     m_f->scheduler.advance(999ms);
-    QCOMPARE(picker->rowLabels().size(), 3);
+    QCOMPARE(picker->rowLabels().size(), 5);
     m_f->scheduler.advance(1ms);
     // The chosen type stays listed, so it can always be seen.
     QCOMPARE(picker->rowLabels(), (QStringList { "Loyers (10.00%)", "Marchés (1.00%)" }));

@@ -341,9 +341,10 @@ void TestFournisseurData::findsTheWithholdingTypes()
     const std::shared_ptr<WithholdingTaxTypeRepository> types
         = m_f->container->read(withholdingTaxTypeRepositoryProvider);
     const QList<WithholdingTaxType> found = awaitTask(types->findActive());
-    QCOMPARE(found.size(), 3);
+    QCOMPARE(found.size(), 5);
     QCOMPARE(found.at(0).displayLabel(), QStringLiteral("Honoraires (1.50%)"));
     QCOMPARE(found.at(2).displayLabel(), QStringLiteral("Loyers (10.00%)"));
+    QVERIFY(!found.at(4).active); // inactive types are listed too
     m_f->server.answerWith(
         "GET", "/api/purchase/withholding-tax-types", standin::Answer::json(200, QJsonObject {}));
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(types->findActive()));

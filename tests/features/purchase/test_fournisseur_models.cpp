@@ -3,7 +3,7 @@
 #include "core/util/json_read.h"
 #include "features/purchase/data/fournisseur/fournisseur_model.h"
 #include "features/purchase/supplier_payment/domain/supplier_balance.h"
-#include "features/purchase/withholding/domain/withholding_tax_type.h"
+#include "features/purchase/withholding/data/withholding_tax_type_model.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -227,7 +227,7 @@ void TestFournisseurModels::readsWithholdingTypes()
     QFETCH(qint64, id);
     QFETCH(QString, displayLabel);
     QFETCH(bool, active);
-    const WithholdingTaxType type = WithholdingTaxType::fromJson(parsed(json));
+    const WithholdingTaxType type = WithholdingTaxTypeModel::fromJson(parsed(json)).toEntity();
     QCOMPARE(type.id, id);
     QCOMPARE(type.displayLabel(), displayLabel);
     QCOMPARE(type.active, active);

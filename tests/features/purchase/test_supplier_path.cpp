@@ -165,7 +165,7 @@ void TestSupplierPath::searchFilterCreateAndEdit()
     QCOMPARE(form()->field("raisonSociale")->text(), QStringLiteral("Zitouna Emballages"));
     SearchablePicker<WithholdingTaxType>* picker = form()->withholdingPicker();
     QTest::keyClick(picker->display(), Qt::Key_Down);
-    QTRY_COMPARE(picker->rowLabels().size(), 3);
+    QTRY_COMPARE(picker->rowLabels().size(), 5);
     QTest::keyClicks(picker->searchField(), QStringLiteral("hono"));
     m_f->scheduler.advance(1s);
     QCOMPARE(picker->rowLabels(), QStringList { "Honoraires (1.50%)" });

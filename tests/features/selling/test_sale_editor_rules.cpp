@@ -257,7 +257,7 @@ void TestSaleEditorRules::totals()
     saved.totalAmount = savedTotal;
     saved.stampApplied = true;
     saved.stampAmount = 1.0;
-    const CompanyFiscalSettings fiscal { settings == 1, 1.0 };
+    const CompanyFiscalSettings fiscal { .salesStampEnabled = settings == 1, .salesStampAmount = 1.0 };
     const DocumentTotals t = documentTotals(
         100, invoice, savedTotal > 0 ? &saved : nullptr, linesChanged, settings == 0 ? nullptr : &fiscal);
     QCOMPARE(t.total, total);
@@ -344,11 +344,11 @@ void TestSaleEditorRules::correctionBodyMakesQuantitiesPositive()
 
 void TestSaleEditorRules::fiscalSettingsReadLeniently()
 {
-    const CompanyFiscalSettings on = CompanyFiscalSettings::fromJson(
+    const CompanyFiscalSettings on = CompanyFiscalSettingsModel::fromJson(
         QJsonObject { { "salesStampEnabled", true }, { "salesStampAmount", "1,500" } });
     QVERIFY(on.salesStampEnabled);
     QCOMPARE(on.salesStampAmount, 1.5);
-    const CompanyFiscalSettings none = CompanyFiscalSettings::fromJson(QJsonObject {});
+    const CompanyFiscalSettings none = CompanyFiscalSettingsModel::fromJson(QJsonObject {});
     QVERIFY(!none.salesStampEnabled);
     QCOMPARE(none.salesStampAmount, 0.0);
 }

@@ -92,6 +92,9 @@ GenericListSearchCard::GenericListSearchCard(QWidget* parent)
     m_row->addWidget(m_filters);
     m_row->addStretch(0);
     card->addLayout(m_row);
+    m_below = new QHBoxLayout;
+    m_below->setContentsMargins(0, 0, 0, 0);
+    card->addLayout(m_below);
 
     m_chips = new QWidget(this);
     m_chips->setObjectName(QStringLiteral("generic_list_chips"));
@@ -133,7 +136,17 @@ void GenericListSearchCard::setMode(GenericListLayoutMode mode, bool canOpenFilt
         m_search->setMaximumWidth(QWIDGETSIZE_MAX);
         m_row->setStretchFactor(m_search, 1);
     }
-    m_inline->setVisible(expanded && m_hasInline);
+    // A page without a filter sheet keeps its inline filters in the narrower layouts, on a row of
+    // their own under the field: otherwise they could not be reached there at all.
+    const bool below = !expanded && !canOpenFilters && m_hasInline;
+    if (below && m_below->indexOf(m_inline) < 0) {
+        m_row->removeWidget(m_inline);
+        m_below->addWidget(m_inline, 1);
+    } else if (!below && m_row->indexOf(m_inline) < 0) {
+        m_below->removeWidget(m_inline);
+        m_row->insertWidget(1, m_inline, 1);
+    }
+    m_inline->setVisible(m_hasInline && (expanded || below));
     m_filters->setVisible(!expanded && canOpenFilters);
     // Without inline filters the expanded row keeps its free space after the field.
     m_row->setStretch(m_row->count() - 1, expanded && !m_hasInline ? 1 : 0);

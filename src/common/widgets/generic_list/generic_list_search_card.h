@@ -16,7 +16,8 @@ namespace zantiro {
 class FlowLayout;
 
 // The search and filters card: the search field, then the caller's inline filters (expanded
-// layout) or the "Filtres" button (the others), and the caller's chips under them.
+// layout) or the "Filtres" button (the others; a page without a filter sheet shows its inline
+// filters under the field instead), and the caller's chips under them.
 class GenericListSearchCard : public SurfaceCard {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ protected:
 
 private:
     QHBoxLayout* m_row;
+    QHBoxLayout* m_below;
     QLineEdit* m_search;
     QAction* m_clear;
     QScrollArea* m_inline;

@@ -71,6 +71,13 @@ QString AnalyticsFormat::moneyCompact(double x)
 {
     if (!std::isfinite(x))
         return kDash;
+    return compact(x) + kNoBreak + QStringLiteral("TND");
+}
+
+QString AnalyticsFormat::compact(double x)
+{
+    if (!std::isfinite(x))
+        return kDash;
     static const std::array<const char*, 5> units { "", "k", "M", "Md", "Bn" };
     double size = std::fabs(x);
     std::size_t unit = 0;
@@ -90,7 +97,7 @@ QString AnalyticsFormat::moneyCompact(double x)
         text.prepend(QLatin1Char('-'));
     if (unit > 0)
         text += kNoBreak + QLatin1String(units[unit]);
-    return text + kNoBreak + QStringLiteral("TND");
+    return text;
 }
 
 QString AnalyticsFormat::integer(qint64 n)

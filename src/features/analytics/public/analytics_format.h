@@ -14,6 +14,8 @@ public:
     static QString money(double x);
     // Three significant digits: "999 TND", "1,5 k TND", "1,23 M TND" (then "Md", "Bn").
     static QString moneyCompact(double x);
+    // The same without the currency, for quantities: "1,5 k".
+    static QString compact(double x);
     // "12 345".
     static QString integer(qint64 n);
     // "12,500".

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "features/analytics/public/analytics_sales_models.h"
+#include "features/analytics/public/analytics_stock_models.h"
 
 #include <QList>
+
+#include <optional>
 
 namespace zantiro {
 
@@ -15,6 +18,25 @@ struct CustomersData {
 struct SuppliersData {
     SuppliersSummary summary;
     QList<TopSupplierRow> topSuppliers;
+};
+
+// The stock tab: its summary, its movements (quantity in as value, out as secondaryValue) and the
+// first page of its alerts, asked for together.
+struct AnalyticsStockData {
+    StockSummary summary;
+    ChartResponse movements;
+    QList<LowStockRow> lowStock;
+};
+
+// The dashboard tab's seven answers; the finance flows are absent when their request failed.
+struct DashboardData {
+    DashboardModel dashboard;
+    ChartResponse salesSeries;
+    QList<DimensionSalesRow> topCategories; // at most 6
+    QList<ProductSalesRow> topProducts; // at most 5
+    StockSummary stockSummary;
+    QList<LowStockRow> lowStock; // at most 8
+    std::optional<FinanceFlows> financeFlows;
 };
 
 } // namespace zantiro

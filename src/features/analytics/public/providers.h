@@ -28,6 +28,13 @@ extern const FutureProvider<ManufacturingSummary> analyticsManufacturingProvider
 extern const FutureProvider<ProductsAbc> analyticsAbcProvider; // kept
 extern const FutureProvider<QList<WarehouseOverviewRow>> warehouseOverviewProvider; // kept
 extern const FutureProvider<QList<NeverSoldRow>> neverSoldProvider;
+// Seven requests at once; any but the finance flows failing fails it with the first error.
+extern const FutureProvider<DashboardData> dashboardDataProvider; // kept
+// Three requests at once; one failing fails it once all have ended.
+extern const FutureProvider<AnalyticsStockData> analyticsStockProvider; // kept
+// Keyed by the dimension's path segment ("by-warehouse", "by-category", "by-brand",
+// "by-supplier"): the first ten rows by stock value. Released as soon as nobody watches it.
+extern const FutureProviderFamily<QList<StockDimensionRow>, QString> stockByDimensionProvider;
 // Keyed by the kind: "recommendations" or "anomalies".
 extern const FutureProviderFamily<QList<AiInsight>, QString> aiInsightsProvider;
 

@@ -18,4 +18,10 @@ inline QString fiscalSettingsUrl(qint64 companyId)
         + QString::number(companyId);
 }
 
+// Where a company's fiscal settings are stored.
+inline QString fiscalSettingsUpdateUrl(qint64 companyId)
+{
+    return fiscalSettingsUrl(companyId) + QStringLiteral("/fiscal-settings");
+}
+
 } // namespace zantiro::CompanyEndpoints

@@ -5,31 +5,71 @@
 
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QString>
 
 #include <memory>
 
 namespace zantiro {
 
-class DioClient;
+class GetCompanyFiscalSettingsUseCase;
+class UpdateCompanyFiscalSettingsUseCase;
 
-// The company's fiscal settings, as far as sales read them: the fiscal stamp of invoices.
+// The stamp added to a document: none when off.
+struct FiscalStamp {
+    bool enabled = false;
+    double amount = 0; // dinars
+
+    friend bool operator==(const FiscalStamp&, const FiscalStamp&) = default;
+};
+
+// The company's fiscal settings: flat-rate regime, money scale and the fiscal stamps of sales
+// invoices, of receipt orders and the general one beside them.
 struct CompanyFiscalSettings {
+    qint64 companyId = 0;
+    bool forfaitEnabled = false;
+    double forfaitRate = 0; // in the server's unit, never converted here
+    QString forfaitBase = QStringLiteral("TTC"); // "HT" or "TTC"
+    int moneyScale = 3;
+    bool stampEnabled = false;
+    double stampAmount = 0;
+    bool purchaseStampEnabled = false;
+    double purchaseStampAmount = 0;
     bool salesStampEnabled = false;
-    double salesStampAmount = 0; // dinars
+    double salesStampAmount = 0;
 
-    // Lenient: a missing or unreadable flag is off, a missing or unreadable amount 0.
-    static CompanyFiscalSettings fromJson(const QJsonObject& json);
+    // The stamp of a receipt order: the purchase stamp when on, else the general one when on.
+    FiscalStamp purchaseStamp() const;
+
+    // The eleven camelCase keys, in the order above, the values as held.
+    QJsonObject toJson() const;
 
     friend bool operator==(const CompanyFiscalSettings&, const CompanyFiscalSettings&) = default;
 };
 
-// The settings of company 1, loaded once when the holder is made; a failed load stays an error.
+// The record as the server sends it: each value under its camelCase key, or its snake_case one when
+// that is missing or null; what does not read takes its default, nothing fails.
+struct CompanyFiscalSettingsModel : CompanyFiscalSettings {
+    static CompanyFiscalSettingsModel fromJson(const QJsonObject& json);
+    static CompanyFiscalSettingsModel fromEntity(const CompanyFiscalSettings& settings);
+};
+
+// The fiscal settings every editor shares, loaded once when the holder is made.
 class CompanyFiscalSettingsController final : public StateNotifier<AsyncValue<CompanyFiscalSettings>> {
 public:
-    explicit CompanyFiscalSettingsController(DioClient& client);
+    CompanyFiscalSettingsController(std::shared_ptr<GetCompanyFiscalSettingsUseCase> get,
+        std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> update);
+    ~CompanyFiscalSettingsController() override;
+
+    // Loading, then the server's record or the failure; never throws.
+    QCoro::Task<> load();
+    // Stores the record and, once the server answered, shares its answer. The shared value stays as
+    // it was while the request runs and when it fails, so open editors keep their stamp and the
+    // caller's form stays; the failure reaches the caller.
+    QCoro::Task<CompanyFiscalSettings> save(CompanyFiscalSettings settings);
 
 private:
-    QCoro::Task<> load(DioClient& client);
+    std::shared_ptr<GetCompanyFiscalSettingsUseCase> m_get;
+    std::shared_ptr<UpdateCompanyFiscalSettingsUseCase> m_update;
 };
 
 } // namespace zantiro

@@ -1,8 +1,11 @@
 #include "features/payroll/presentation/public/payroll_feature.h"
 
-#include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
+#include "features/payroll/data/models/employee_model.h"
+#include "features/payroll/presentation/pages/employee_detail_page.h"
 #include "features/payroll/presentation/pages/employee_page.h"
+
+#include <QJsonObject>
 
 namespace zantiro {
 
@@ -11,11 +14,13 @@ void registerPayrollFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("employees"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<EmployeePage>(container); });
-    // The employee's sheet (advances, contracts, runs) comes next; its title until then.
-    context.addRoute(QString::fromLatin1(EmployeePage::kDetailRoute), [](const QVariantMap& arguments) {
-        const QString name = arguments.value(QStringLiteral("name")).toString();
-        return std::make_unique<PlainTitlePage>(name.isEmpty() ? QStringLiteral("Employé") : name, true);
-    });
+    // The sheet shows the employee as the list had it ("employee": its JSON form).
+    context.addRoute(
+        QString::fromLatin1(EmployeePage::kDetailRoute), [&container](const QVariantMap& arguments) {
+            const Employee employee
+                = EmployeeModel::fromJson(arguments.value(QStringLiteral("employee")).toJsonObject());
+            return std::make_unique<EmployeeDetailPage>(container, employee);
+        });
 }
 
 } // namespace zantiro

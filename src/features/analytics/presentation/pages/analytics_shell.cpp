@@ -4,7 +4,10 @@
 #include "common/widgets/plain_title_page.h"
 #include "core/layout/app_layout_mode.h"
 #include "features/analytics/presentation/pages/analytics_ai_page.h"
+#include "features/analytics/presentation/pages/analytics_dashboard_page.h"
 #include "features/analytics/presentation/pages/analytics_manufacturing_page.h"
+#include "features/analytics/presentation/pages/analytics_stock_page.h"
+#include "features/analytics/presentation/pages/analytics_warehouses_page.h"
 
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -24,6 +27,9 @@ constexpr std::array kTabs { std::pair { "Tableau de bord", "dashboard" },
     std::pair { "Finance", "account_balance_wallet" }, std::pair { "Produits ABC", "pie_chart_outline" },
     std::pair { "Production", "precision_manufacturing" }, std::pair { "IA", "insights" } };
 
+constexpr int kDashboardTab = 0;
+constexpr int kStockTab = 3;
+constexpr int kWarehousesTab = 4;
 constexpr int kManufacturingTab = 9;
 constexpr int kAiTab = 10;
 
@@ -91,6 +97,12 @@ QWidget* AnalyticsShell::page(int index) const { return m_pages.value(index); }
 QWidget* AnalyticsShell::buildPage(int index)
 {
     switch (index) {
+    case kDashboardTab:
+        return new AnalyticsDashboardPage(m_container, m_stack);
+    case kStockTab:
+        return new AnalyticsStockPage(m_container, m_stack);
+    case kWarehousesTab:
+        return new AnalyticsWarehousesPage(m_container, m_stack);
     case kManufacturingTab:
         return new AnalyticsManufacturingPage(m_container, m_stack);
     case kAiTab:

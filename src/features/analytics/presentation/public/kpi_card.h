@@ -35,12 +35,23 @@ public:
     // Null without a caption, or without a trend.
     ElidedLabel* captionLabel() const { return m_caption; }
     TrendBadge* badge() const { return m_badge; }
+    // The figure's font size: smaller than the usual one where the tile is too narrow for it.
+    int valuePixelSize() const { return m_valuePx; }
+
+    static constexpr int kValuePx = 20;
+    static constexpr int kSmallestValuePx = 12;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitValue();
+
     ElidedLabel* m_value;
     ElidedLabel* m_label;
     ElidedLabel* m_caption = nullptr;
     TrendBadge* m_badge = nullptr;
+    int m_valuePx = kValuePx;
 };
 
 } // namespace zantiro

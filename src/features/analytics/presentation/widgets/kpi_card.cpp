@@ -5,6 +5,7 @@
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/trend_badge.h"
 
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,7 @@ KpiCard::KpiCard(const Content& content, QWidget* parent)
     column->addLayout(top);
     column->addSpacing(12);
 
-    m_value = line(content.value, 20, QFont::ExtraBold, analytics::kInk, "kpi_card_value", this);
+    m_value = line(content.value, kValuePx, QFont::ExtraBold, analytics::kInk, "kpi_card_value", this);
     column->addWidget(m_value);
     column->addSpacing(2);
     m_label = line(content.label, 13, QFont::Medium, analytics::kSlate, "kpi_card_label", this);
@@ -74,6 +75,30 @@ KpiCard::KpiCard(const Content& content, QWidget* parent)
     }
     column->addStretch(1); // a tile beside a taller one keeps its lines at the top
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void KpiCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitValue();
+}
+
+void KpiCard::fitValue()
+{
+    // A figure is never cut: a long one is written smaller until it fits the tile.
+    const int room
+        = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    QFont font = m_value->font();
+    int px = kValuePx;
+    for (; px > kSmallestValuePx; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(m_value->text()) <= room)
+            break;
+    }
+    if (px != m_valuePx) {
+        m_valuePx = px;
+        m_value->setTextStyle(px, QFont::ExtraBold);
+    }
 }
 
 } // namespace zantiro

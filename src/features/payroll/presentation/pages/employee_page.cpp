@@ -17,6 +17,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/app_context/public/providers.h"
+#include "features/payroll/data/models/employee_model.h"
 #include "features/payroll/presentation/controllers/employee_controller.h"
 #include "features/payroll/presentation/pages/employee_form_page.h"
 #include "features/payroll/presentation/pages/payroll_dashboard_page.h"
@@ -308,6 +309,7 @@ void EmployeePage::openDetail(const Employee& employee)
     if (employee.id)
         arguments.insert(QStringLiteral("id"), *employee.id);
     arguments.insert(QStringLiteral("name"), employee.fullName());
+    arguments.insert(QStringLiteral("employee"), EmployeeModel::toJson(employee));
     m_container.read(navServiceProvider)->pushRoute(QString::fromLatin1(kDetailRoute), arguments);
 }
 

@@ -1,29 +1,42 @@
 #include "features/purchase/withholding/data/withholding_tax_type_repository_impl.h"
 
-#include "core/network/dio_client.h"
-#include "core/util/json_read.h"
-#include "features/purchase/data/purchase_endpoints.h"
-
 namespace zantiro {
 
 WithholdingTaxTypeRepositoryImpl::WithholdingTaxTypeRepositoryImpl(DioClient& client)
-    : m_client(client)
+    : m_remote(client)
 {
 }
 
 QCoro::Task<QList<WithholdingTaxType>> WithholdingTaxTypeRepositoryImpl::findActive()
 {
-    QCoro::Task<QJsonArray> pending
-        = m_client.getJson<QJsonArray>(PurchaseEndpoints::withholdingTaxTypesUrl());
-    const QJsonArray answer = co_await pending;
+    QCoro::Task<QList<WithholdingTaxTypeModel>> pending = m_remote.findActive();
+    const QList<WithholdingTaxTypeModel> models = co_await pending;
     QList<WithholdingTaxType> types;
-    types.reserve(answer.size());
-    for (qsizetype i = 0; i < answer.size(); ++i) {
-        if (!answer.at(i).isObject())
-            throw JsonTypeError(QStringLiteral("withholding tax type %1: expected an object").arg(i));
-        types.append(WithholdingTaxType::fromJson(answer.at(i).toObject()));
-    }
+    types.reserve(models.size());
+    for (const WithholdingTaxTypeModel& model : models)
+        types.append(model.toEntity());
     co_return types;
+}
+
+QCoro::Task<WithholdingTaxType> WithholdingTaxTypeRepositoryImpl::create(WithholdingTaxType type)
+{
+    QCoro::Task<WithholdingTaxTypeModel> pending = m_remote.create(WithholdingTaxTypeModel::fromEntity(type));
+    const WithholdingTaxTypeModel created = co_await pending;
+    co_return created.toEntity();
+}
+
+QCoro::Task<WithholdingTaxType> WithholdingTaxTypeRepositoryImpl::update(qint64 id, WithholdingTaxType type)
+{
+    QCoro::Task<WithholdingTaxTypeModel> pending
+        = m_remote.update(id, WithholdingTaxTypeModel::fromEntity(type));
+    const WithholdingTaxTypeModel updated = co_await pending;
+    co_return updated.toEntity();
+}
+
+QCoro::Task<> WithholdingTaxTypeRepositoryImpl::remove(qint64 id)
+{
+    QCoro::Task<> pending = m_remote.remove(id);
+    co_await pending;
 }
 
 } // namespace zantiro

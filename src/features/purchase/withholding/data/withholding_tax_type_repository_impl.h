@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/purchase/withholding/data/withholding_tax_type_remote_datasource.h"
 #include "features/purchase/withholding/domain/withholding_tax_type_repository.h"
 
 namespace zantiro {
@@ -10,11 +11,13 @@ class WithholdingTaxTypeRepositoryImpl final : public WithholdingTaxTypeReposito
 public:
     explicit WithholdingTaxTypeRepositoryImpl(DioClient& client);
 
-    // The answer must be a JSON list of objects (else JsonTypeError).
     QCoro::Task<QList<WithholdingTaxType>> findActive() override;
+    QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type) override;
+    QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type) override;
+    QCoro::Task<> remove(qint64 id) override;
 
 private:
-    DioClient& m_client;
+    WithholdingTaxTypeRemoteDatasource m_remote;
 };
 
 } // namespace zantiro

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
 
 namespace zantiro {
 
-// A withholding tax type a supplier's payments may carry.
+// A withholding tax type: a named rate withheld from what the company pays a supplier.
 struct WithholdingTaxType {
-    qint64 id = 0;
+    qint64 id = 0; // 0 for a type not yet created
     QString code;
     QString label;
     double rate = 0; // a fraction: 0.015 is 1.5 %
@@ -15,9 +14,8 @@ struct WithholdingTaxType {
 
     // The label, then the rate as a percentage with 2 decimals: "Honoraires (1.50%)".
     QString displayLabel() const;
-
-    // Lenient: "id" 0, texts empty, "rate" 0 when absent or unreadable, "active" true when absent.
-    static WithholdingTaxType fromJson(const QJsonObject& json);
+    // The rate as a percentage with 2 decimals: "1.50%".
+    QString rateLabel() const;
 
     // Two types are the same option when their ids are equal.
     bool operator==(const WithholdingTaxType& other) const { return id == other.id; }

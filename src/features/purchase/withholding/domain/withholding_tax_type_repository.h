@@ -7,13 +7,17 @@
 
 namespace zantiro {
 
-// The withholding tax types the server knows.
+// The withholding tax types the server knows. Every failure reaches the caller.
 class WithholdingTaxTypeRepository {
 public:
     virtual ~WithholdingTaxTypeRepository() = default;
 
-    // Every type the server answers, in its order. A failure reaches the caller.
+    // Every type the server answers, in its order.
     virtual QCoro::Task<QList<WithholdingTaxType>> findActive() = 0;
+    // The type as the server created it.
+    virtual QCoro::Task<WithholdingTaxType> create(WithholdingTaxType type) = 0;
+    virtual QCoro::Task<WithholdingTaxType> update(qint64 id, WithholdingTaxType type) = 0;
+    virtual QCoro::Task<> remove(qint64 id) = 0;
 };
 
 } // namespace zantiro

@@ -1,0 +1,113 @@
+#include "common/widgets/generic_list/elided_label.h"
+#include "core/theme/app_theme.h"
+#include "features/analytics/presentation/charts/analytics_chart_math.h"
+#include "features/analytics/presentation/charts/chart_parts.h"
+#include "features/analytics/presentation/public/analytics_charts.h"
+#include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/public/analytics_format.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+ElidedLabel* nameLine(const QString& text, QWidget* parent)
+{
+    auto* label = new ElidedLabel(text, parent);
+    label->setObjectName(QStringLiteral("analytics_rank_label"));
+    label->setTextStyle(13, QFont::DemiBold);
+    label->setColor(analytics::kInk);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return label;
+}
+
+QLabel* small(const QString& text, const char* name, QWidget* parent, bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
+                             .arg((bold ? analytics::kInk : analytics::kSlate).name())
+                             .arg(bold ? 13 : 11)
+                             .arg(bold ? 700 : 400));
+    return label;
+}
+
+// The rank, the name over its bar, the revenue over its share.
+QWidget* productRow(int rank, const ProductSalesRow& row, double ratio, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("analytics_product_row"));
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 6, 0, 6);
+    line->setSpacing(12);
+    auto* badge = new QLabel(QString::number(rank), box);
+    badge->setObjectName(QStringLiteral("analytics_product_rank"));
+    badge->setFixedSize(28, 28);
+    badge->setAlignment(Qt::AlignCenter);
+    const QColor primary = AppTheme::colors().primary;
+    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-weight: 700;")
+                             .arg(analytics::css(analytics::tint(primary, 0.12)), primary.name()));
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(6);
+    middle->addWidget(nameLine(row.name.isEmpty() ? row.code : row.name, box));
+    middle->addWidget(analytics::charts::thinBar(ratio, box));
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    QLabel* amount = small(AnalyticsFormat::money(row.revenue), "analytics_rank_amount", box, true);
+    QLabel* share = small(AnalyticsFormat::percent(row.sharePct), "analytics_rank_share", box);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(amount);
+    right->addWidget(share);
+    line->addWidget(badge);
+    line->addLayout(middle, 1);
+    line->addLayout(right);
+    return box;
+}
+
+} // namespace
+
+TopProductsCard::TopProductsCard(QList<ProductSalesRow> rows, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("analytics_top_products"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (rows.isEmpty()) {
+        column->addWidget(
+            analytics::charts::emptyBox(QStringLiteral("Aucune vente sur la période"), 120, this));
+        return;
+    }
+    double largest = 0;
+    for (const ProductSalesRow& row : rows)
+        largest = std::max(largest, row.revenue);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const double ratio = analytics::charts::ratioOf(rows.at(i).revenue, largest);
+        m_ratios.append(ratio);
+        column->addWidget(productRow(int(i + 1), rows.at(i), ratio, this));
+    }
+}
+
+AnalyticsRankRow::AnalyticsRankRow(
+    const QString& label, double amount, double share, const QString& subtitle, double ratio, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("analytics_rank_row"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 6);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(nameLine(label, this), 1);
+    top->addWidget(small(AnalyticsFormat::money(amount), "analytics_rank_amount", this, true));
+    column->addLayout(top);
+    column->addWidget(analytics::charts::thinBar(ratio, this));
+    column->addWidget(small(subtitle + QStringLiteral(" · part ") + AnalyticsFormat::percent(share),
+        "analytics_rank_caption", this));
+}
+
+} // namespace zantiro

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QChart;
+class QChartView;
+class QWidget;
+
+namespace zantiro::analytics::charts {
+
+// The centred "Aucune donnée sur la période" in a box as high as the chart it stands for.
+QWidget* emptyBox(const QString& text, int height, QWidget* parent);
+// A coloured dot followed by its label.
+QWidget* legendDot(const QColor& color, const QString& label, QWidget* parent);
+// A chart without frame, background or legend of its own, in an antialiased view.
+QChartView* plainChartView(QChart* chart, QWidget* parent);
+// A thin bar in the theme's primary colour filled to the ratio (clamped to 0..1).
+QWidget* thinBar(double ratio, QWidget* parent);
+// The filled part a thin bar shows, 0 to 1.
+double thinBarRatio(const QWidget* bar);
+
+// The category axes refuse a label twice: repeats get invisible marks appended.
+QStringList distinct(const QStringList& labels);
+
+} // namespace zantiro::analytics::charts

@@ -1,0 +1,16 @@
+#include "features/company/presentation/public/company_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/company/presentation/company_fiscal_settings_page.h"
+
+namespace zantiro {
+
+void registerCompanyFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("companyFiscalSettings"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<CompanyFiscalSettingsPage>(container);
+    });
+}
+
+} // namespace zantiro

@@ -1,0 +1,748 @@
+#include "features/payroll/presentation/pages/employee_detail_page.h"
+
+#include "common/widgets/centred.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/network/api_error.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/app_context/public/providers.h"
+#include "features/payroll/domain/repositories/contract_repository.h"
+#include "features/payroll/domain/repositories/payroll_run_repository.h"
+#include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
+#include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
+#include "features/payroll/presentation/pages/date_pick_dialog.h"
+#include "features/payroll/public/employee_repository.h"
+#include "features/payroll/public/payroll_providers.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+const QColor kGreen(0xFF2E7D32);
+const QColor kAmber(0xFFF9A825);
+const QColor kGrey(0xFF64748B);
+
+QString shortDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
+QString ltr(const QString& text) { return payroll_ui::leftToRight(text); }
+QString money(double amount) { return ltr(payroll_ui::money(amount)); }
+
+QFrame* card(QWidget* parent, const QString& name)
+{
+    const AppColors& c = AppTheme::colors();
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+            .arg(name, c.surface.name(), c.divider.name()));
+    return frame;
+}
+
+// A label whose French text keeps to the start of the line: the right in a right-to-left window
+// (a Latin text alone would stay on the left).
+class StartLabel final : public QLabel {
+public:
+    StartLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        align();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutDirectionChange)
+            align();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void align()
+    {
+        setAlignment(
+            Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    }
+};
+
+QLabel* textLabel(const QString& text, QWidget* parent, bool bold = false, bool grey = false)
+{
+    QLabel* label = new StartLabel(text, parent);
+    label->setWordWrap(true);
+    QString style = QStringLiteral("border: none;");
+    if (grey)
+        style += QStringLiteral(" color: %1;").arg(AppTheme::colors().textSecondary.name());
+    label->setStyleSheet(style);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+// A compact chip, white on its colour.
+QLabel* chip(const QString& text, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("payroll_chip"));
+    label->setProperty("chipColor", color);
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px; padding: 2px "
+                       "10px; font-weight: 600; }")
+            .arg(color.name()));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+// A row card: the two lines at the start, the controls at the end.
+struct RowCard {
+    QFrame* frame;
+    QHBoxLayout* end;
+};
+
+RowCard rowCard(QWidget* parent, const QString& name, const QString& first, const QString& second)
+{
+    QFrame* frame = card(parent, name);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(12, 8, 12, 8);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    QLabel* title = textLabel(first, frame, true);
+    title->setObjectName(QStringLiteral("row_title"));
+    QLabel* subtitle = textLabel(second, frame, false, true);
+    subtitle->setObjectName(QStringLiteral("row_subtitle"));
+    lines->addWidget(title);
+    lines->addWidget(subtitle);
+    row->addLayout(lines, 1);
+    auto* end = new QHBoxLayout;
+    end->setSpacing(6);
+    row->addLayout(end);
+    return { frame, end };
+}
+
+QToolButton* iconButton(const QIcon& icon, const QString& tip, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+struct EmployeeDetailPage::Section {
+    QStackedWidget* stack = nullptr;
+    QWidget* progress = nullptr;
+    QWidget* message = nullptr;
+    QLabel* messageText = nullptr;
+    QPushButton* retry = nullptr;
+    QWidget* list = nullptr;
+    QVBoxLayout* listLayout = nullptr;
+    QPushButton* action = nullptr;
+    SectionState state = SectionState::loading;
+    int generation = 0;
+};
+
+EmployeeDetailPage::EmployeeDetailPage(ProviderContainer& container, Employee employee, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_employee(std::move(employee))
+    , m_employees(container.read(employeeRepositoryProvider))
+    , m_contracts(container.read(contractRepositoryProvider))
+    , m_runs(container.read(payrollRunRepositoryProvider))
+    , m_clock(container.read(clockProvider))
+{
+    setObjectName(QStringLiteral("employeeDetailPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new PageAppBar(m_employee.fullName(), {}, true, this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    m_body = new QVBoxLayout(content);
+    m_body->setContentsMargins(16, 8, 16, 16);
+    m_body->setSpacing(12);
+    buildIdentity(m_body);
+    m_body->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    // While the user is not known nothing is granted; the sheet follows the rights once known.
+    m_userSubscription = m_container.listen(
+        currentUserProvider,
+        [this](const AsyncValue<CurrentUser>& user) {
+            m_user = user.valueOr(CurrentUser::empty());
+            if (m_shownViewRight == canViewPayroll() && m_shownManageRight == canManagePayroll())
+                return;
+            buildPayroll();
+            reload();
+        },
+        true);
+}
+
+EmployeeDetailPage::~EmployeeDetailPage() = default;
+
+QDate EmployeeDetailPage::today() const { return m_clock->now().date(); }
+
+void EmployeeDetailPage::buildIdentity(QVBoxLayout* column)
+{
+    QFrame* identity = card(this, QStringLiteral("employee_identity"));
+    auto* lines = new QVBoxLayout(identity);
+    lines->setContentsMargins(16, 12, 16, 12);
+    lines->setSpacing(4);
+    QLabel* type = textLabel(m_employee.typeLabel(), identity, true);
+    type->setObjectName(QStringLiteral("employee_identity_type"));
+    lines->addWidget(type);
+    if (m_employee.position) {
+        QLabel* position = textLabel(QStringLiteral("Poste : ") + *m_employee.position, identity);
+        position->setObjectName(QStringLiteral("employee_identity_position"));
+        lines->addWidget(position);
+    }
+    const bool byTheDay = m_employee.isSiteWorker() && m_employee.dailyRate;
+    QLabel* pay
+        = textLabel(byTheDay ? QStringLiteral("Tarif journalier : ") + money(*m_employee.dailyRate)
+                             : QStringLiteral("Salaire mensuel (historique) : ") + money(m_employee.salary),
+            identity);
+    pay->setObjectName(QStringLiteral("employee_identity_pay"));
+    lines->addWidget(pay);
+    m_identity = identity;
+    column->addWidget(identity);
+}
+
+// The no-access card or the three sections, for the rights of the user now known.
+void EmployeeDetailPage::buildPayroll()
+{
+    m_shownViewRight = canViewPayroll();
+    m_shownManageRight = canManagePayroll();
+    delete m_payroll;
+    m_noAccess = nullptr;
+    for (auto& s : m_sections)
+        s.reset();
+    m_loadedContracts.reset();
+    m_payroll = new QWidget(m_identity->parentWidget());
+    auto* column = new QVBoxLayout(m_payroll);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_body->insertWidget(1, m_payroll);
+    if (!canViewPayroll()) {
+        QFrame* noAccess = card(m_payroll, QStringLiteral("employee_no_access"));
+        auto* line = new QVBoxLayout(noAccess);
+        line->setContentsMargins(16, 12, 16, 12);
+        QLabel* text = textLabel(
+            QStringLiteral("Vous n'avez pas accès aux avances, contrats et paies de cet employé."), noAccess,
+            false, true);
+        text->setObjectName(QStringLiteral("employee_no_access_text"));
+        line->addWidget(text);
+        column->addWidget(noAccess);
+        m_noAccess = noAccess;
+        return;
+    }
+    struct Spec {
+        SectionKind kind;
+        const char* title;
+        const char* action;
+        const char* name;
+    };
+    const Spec specs[] = {
+        { SectionKind::advances, "Avances", "Ajouter", "advances" },
+        { SectionKind::contracts, "Contrats", "Nouveau contrat", "contracts" },
+        { SectionKind::runs, "Paies", "Générer une paie", "runs" },
+    };
+    for (const Spec& spec : specs) {
+        auto s = std::make_unique<Section>();
+        const QString name = QString::fromLatin1(spec.name);
+        auto* header = new QHBoxLayout;
+        QLabel* title = textLabel(QString::fromUtf8(spec.title), m_payroll, true);
+        title->setObjectName(QStringLiteral("section_title_") + name);
+        AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        header->addWidget(title, 1);
+        if (canManagePayroll()) {
+            s->action
+                = new QPushButton(AppIcons::icon(AppIcon::add), QString::fromUtf8(spec.action), m_payroll);
+            s->action->setObjectName(QStringLiteral("section_action_") + name);
+            header->addWidget(s->action);
+        }
+        column->addLayout(header);
+        s->stack = new QStackedWidget(m_payroll);
+        s->stack->setObjectName(QStringLiteral("section_") + name);
+        s->progress = centred(new CircularProgressIndicator);
+        s->message = new QWidget(s->stack);
+        auto* messageRow = new QHBoxLayout(s->message);
+        messageRow->setContentsMargins(0, 0, 0, 0);
+        s->messageText = textLabel(QString(), s->message, false, true);
+        s->messageText->setObjectName(QStringLiteral("section_message_") + name);
+        s->retry = new QPushButton(QStringLiteral("Réessayer"), s->message);
+        s->retry->setObjectName(QStringLiteral("section_retry_") + name);
+        messageRow->addWidget(s->messageText, 1);
+        messageRow->addWidget(s->retry);
+        s->list = new QWidget(s->stack);
+        s->listLayout = new QVBoxLayout(s->list);
+        s->listLayout->setContentsMargins(0, 0, 0, 0);
+        s->listLayout->setSpacing(6);
+        s->stack->addWidget(s->progress);
+        s->stack->addWidget(s->message);
+        s->stack->addWidget(s->list);
+        s->stack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        column->addWidget(s->stack);
+        const SectionKind kind = spec.kind;
+        connect(s->retry, &QPushButton::clicked, this, [this, kind] { loadSection(kind); });
+        m_sections[int(kind)] = std::move(s);
+    }
+    connect(section(SectionKind::advances).action, &QPushButton::clicked, this, [this] { addAdvance(); });
+    connect(section(SectionKind::contracts).action, &QPushButton::clicked, this, [this] { addContract(); });
+    connect(section(SectionKind::runs).action, &QPushButton::clicked, this, [this] { generatePayrollRun(); });
+    updateGenerateButton();
+}
+
+EmployeeDetailPage::Section& EmployeeDetailPage::section(SectionKind kind) const
+{
+    return *m_sections[int(kind)];
+}
+
+EmployeeDetailPage::SectionState EmployeeDetailPage::sectionState(SectionKind kind) const
+{
+    return m_sections[int(kind)] ? section(kind).state : SectionState::empty;
+}
+
+QString EmployeeDetailPage::sectionMessage(SectionKind kind) const
+{
+    if (!m_sections[int(kind)])
+        return {};
+    const SectionState state = section(kind).state;
+    return state == SectionState::empty || state == SectionState::failed ? section(kind).messageText->text()
+                                                                         : QString();
+}
+
+QPushButton* EmployeeDetailPage::retryButton(SectionKind kind) const
+{
+    return m_sections[int(kind)] ? section(kind).retry : nullptr;
+}
+
+QList<QWidget*> EmployeeDetailPage::rows(SectionKind kind) const
+{
+    QList<QWidget*> out;
+    if (!m_sections[int(kind)] || section(kind).state != SectionState::listed)
+        return out;
+    for (QWidget* row : section(kind).list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!row->isHidden())
+            out.append(row);
+    return out;
+}
+
+QPushButton* EmployeeDetailPage::actionButton(SectionKind kind) const
+{
+    return m_sections[int(kind)] ? section(kind).action : nullptr;
+}
+
+void EmployeeDetailPage::reload()
+{
+    // Without the right nothing is asked of the server.
+    if (!canViewPayroll() || !m_sections[0])
+        return;
+    loadSection(SectionKind::advances);
+    loadSection(SectionKind::contracts);
+    loadSection(SectionKind::runs);
+}
+
+// A later read of a section replaces an earlier one's answer, whichever arrives first.
+void EmployeeDetailPage::loadSection(SectionKind kind)
+{
+    if (!m_employee.id || !m_sections[int(kind)])
+        return;
+    Section& s = section(kind);
+    // Numbered across the page, so an answer to the sections a change of rights replaced is dropped.
+    const int generation = ++m_loads;
+    s.generation = generation;
+    s.state = SectionState::loading;
+    s.stack->setCurrentWidget(s.progress);
+    const qint64 id = *m_employee.id;
+    const auto current = [this, kind, generation] {
+        return m_sections[int(kind)] && section(kind).generation == generation;
+    };
+    const auto failed = [this, kind, current](const std::exception_ptr& error) {
+        if (current())
+            showFailure(kind, SnackbarUtil::extractMessage(error));
+    };
+    switch (kind) {
+    case SectionKind::advances:
+        startTask(
+            this, m_employees->findAdvancesByEmployee(id),
+            [this, current](const QList<AdvancePayment>& advances) {
+                if (current())
+                    showAdvances(advances);
+            },
+            failed);
+        break;
+    case SectionKind::contracts:
+        m_loadedContracts.reset();
+        updateGenerateButton();
+        startTask(
+            this, m_contracts->findByEmployee(id),
+            [this, current](const QList<Contract>& contracts) {
+                if (current())
+                    showContracts(contracts);
+            },
+            failed);
+        break;
+    case SectionKind::runs:
+        startTask(
+            this, m_runs->findByEmployee(id),
+            [this, current](const QList<PayrollRun>& runs) {
+                if (current())
+                    showRuns(runs);
+            },
+            failed);
+        break;
+    }
+}
+
+namespace {
+
+void clearRows(QWidget* list)
+{
+    for (QWidget* row : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        row->hide();
+        row->deleteLater();
+    }
+}
+
+} // namespace
+
+void EmployeeDetailPage::showAdvances(const QList<AdvancePayment>& advances)
+{
+    Section& s = section(SectionKind::advances);
+    clearRows(s.list);
+    if (advances.isEmpty()) {
+        s.messageText->setText(QStringLiteral("Aucune avance."));
+        s.retry->hide();
+        s.state = SectionState::empty;
+        s.stack->setCurrentWidget(s.message);
+        return;
+    }
+    for (const AdvancePayment& advance : advances) {
+        RowCard row = rowCard(s.list, QStringLiteral("advance_row"), money(advance.amount),
+            advance.reason.value_or(QStringLiteral("-")));
+        row.end->addWidget(advance.deducted ? chip(QStringLiteral("Déduite"), kGreen, row.frame)
+                                            : chip(QStringLiteral("À déduire"), kAmber, row.frame));
+        s.listLayout->addWidget(row.frame);
+    }
+    s.state = SectionState::listed;
+    s.stack->setCurrentWidget(s.list);
+    chainTabs();
+}
+
+void EmployeeDetailPage::showContracts(const QList<Contract>& contracts)
+{
+    Section& s = section(SectionKind::contracts);
+    clearRows(s.list);
+    m_loadedContracts = contracts;
+    updateGenerateButton();
+    if (contracts.isEmpty()) {
+        s.messageText->setText(QStringLiteral("Aucun contrat — créez-en un pour pouvoir générer une paie."));
+        s.retry->hide();
+        s.state = SectionState::empty;
+        s.stack->setCurrentWidget(s.message);
+        return;
+    }
+    for (const Contract& contract : contracts) {
+        QString since = QStringLiteral("Depuis le ") + ltr(shortDate(contract.startDate));
+        if (contract.endDate)
+            since += QStringLiteral(" jusqu'au ") + ltr(shortDate(*contract.endDate));
+        RowCard row = rowCard(s.list, QStringLiteral("contract_row"),
+            contract.typeLabel() + QStringLiteral(" — ") + money(contract.baseSalary)
+                + QStringLiteral(" / mois"),
+            since);
+        if (contract.isActive()) {
+            row.end->addWidget(chip(QStringLiteral("Actif"), kGreen, row.frame));
+            if (canManagePayroll()) {
+                QToolButton* stop = iconButton(AppIcons::icon(AppIcon::block, AppTheme::colors().error),
+                    QStringLiteral("Terminer le contrat"), QStringLiteral("contract_terminate"), row.frame);
+                connect(stop, &QToolButton::clicked, this, [this, contract] { terminateContract(contract); });
+                row.end->addWidget(stop);
+            }
+        } else {
+            row.end->addWidget(chip(QStringLiteral("Terminé"), kGrey, row.frame));
+        }
+        s.listLayout->addWidget(row.frame);
+    }
+    s.state = SectionState::listed;
+    s.stack->setCurrentWidget(s.list);
+    chainTabs();
+}
+
+void EmployeeDetailPage::showRuns(const QList<PayrollRun>& runs)
+{
+    Section& s = section(SectionKind::runs);
+    clearRows(s.list);
+    if (runs.isEmpty()) {
+        s.messageText->setText(QStringLiteral("Aucune paie."));
+        s.retry->hide();
+        s.state = SectionState::empty;
+        s.stack->setCurrentWidget(s.message);
+        return;
+    }
+    for (const PayrollRun& run : runs) {
+        QString amounts = QStringLiteral("Brut : ") + money(run.grossAmount)
+            + QStringLiteral("  ·  Retenues : ") + money(run.deductionAmount);
+        if (run.projectName)
+            amounts += QStringLiteral("  ·  ") + *run.projectName;
+        RowCard row = rowCard(s.list, QStringLiteral("run_row"),
+            ltr(shortDate(run.periodStart)) + QStringLiteral(" – ") + ltr(shortDate(run.periodEnd))
+                + QStringLiteral(" — Net : ") + money(run.netAmount),
+            amounts);
+        QToolButton* pdf
+            = iconButton(MaterialIcons::icon(QStringLiteral("picture_as_pdf"), AppTheme::colors().primary),
+                QStringLiteral("Bulletin PDF"), QStringLiteral("run_payslip"), row.frame);
+        connect(pdf, &QToolButton::clicked, this, [this, run] { viewPayslip(run); });
+        row.end->addWidget(pdf);
+        if (run.isPaid()) {
+            row.end->addWidget(chip(QStringLiteral("Payée"), kGreen, row.frame));
+        } else if (canManagePayroll()) {
+            auto* pay = new QPushButton(QStringLiteral("Marquer payée"), row.frame);
+            pay->setObjectName(QStringLiteral("run_pay"));
+            connect(pay, &QPushButton::clicked, this, [this, run] { payRun(run); });
+            row.end->addWidget(pay);
+        }
+        s.listLayout->addWidget(row.frame);
+    }
+    s.state = SectionState::listed;
+    s.stack->setCurrentWidget(s.list);
+    chainTabs();
+}
+
+// A failed read says so in its section, with a retry; the other sections stay as they are.
+void EmployeeDetailPage::showFailure(SectionKind kind, const QString& message)
+{
+    Section& s = section(kind);
+    clearRows(s.list);
+    s.messageText->setText(QStringLiteral("Erreur : ") + message);
+    s.retry->show();
+    s.state = SectionState::failed;
+    s.stack->setCurrentWidget(s.message);
+    if (kind == SectionKind::contracts) {
+        m_loadedContracts.reset();
+        updateGenerateButton();
+    }
+}
+
+// The keyboard goes through the sections in their order, each action before its rows' controls
+// (rows come after the page was built, so they would otherwise come last).
+void EmployeeDetailPage::chainTabs()
+{
+    QList<QWidget*> chain;
+    for (const auto& s : m_sections) {
+        if (!s)
+            return;
+        if (s->action)
+            chain.append(s->action);
+        chain.append(s->retry);
+        for (QAbstractButton* button : s->list->findChildren<QAbstractButton*>())
+            if (!button->parentWidget()->isHidden())
+                chain.append(button);
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+// Only the contracts the server gave tell whether a run can be asked for.
+void EmployeeDetailPage::updateGenerateButton()
+{
+    if (m_sections[int(SectionKind::runs)] && section(SectionKind::runs).action)
+        section(SectionKind::runs).action->setEnabled(m_loadedContracts.has_value());
+}
+
+void EmployeeDetailPage::addAdvance()
+{
+    if (!m_employee.id || !canManagePayroll())
+        return;
+    auto* dialog = new AddAdvanceDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const std::optional<AdvanceInput> input = dialog->input();
+        if (!input)
+            return;
+        startTask(
+            this, m_employees->createAdvance(*m_employee.id, input->amount, input->reason),
+            [this](const AdvancePayment&) {
+                SnackbarUtil::showSuccess(this, QStringLiteral("Avance enregistrée."));
+                reload();
+            },
+            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+    });
+    dialog->open();
+}
+
+void EmployeeDetailPage::addContract()
+{
+    if (!m_employee.id || !canManagePayroll())
+        return;
+    auto* dialog = new AddContractDialog(today(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const std::optional<ContractInput> input = dialog->input();
+        if (!input)
+            return;
+        startTask(
+            this,
+            m_contracts->create(*m_employee.id, input->contractType, QDateTime(input->startDate, QTime(0, 0)),
+                input->baseSalary, input->dailyRate),
+            [this](const Contract&) {
+                SnackbarUtil::showSuccess(this, QStringLiteral("Contrat créé."));
+                reload();
+            },
+            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+    });
+    dialog->open();
+}
+
+void EmployeeDetailPage::terminateContract(const Contract& contract)
+{
+    if (!contract.id || !canManagePayroll())
+        return;
+    const qint64 id = *contract.id;
+    const QDate start = contract.startDate.date();
+    const QDate last = today().addDays(3650);
+    // A contract that starts later than today opens on its start, the first day it may end.
+    pickDate(this, std::max(today(), start), start, last, [this, id](QDate end) {
+        startTask(
+            this, m_contracts->terminate(id, QDateTime(end, QTime(0, 0))),
+            [this](const Contract&) {
+                SnackbarUtil::showSuccess(this, QStringLiteral("Contrat terminé."));
+                reload();
+            },
+            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+    });
+}
+
+void EmployeeDetailPage::payRun(const PayrollRun& run)
+{
+    if (!run.id || !canManagePayroll())
+        return;
+    const qint64 id = *run.id;
+    Confirmation question;
+    question.title = QStringLiteral("Confirmer le paiement");
+    question.text = QStringLiteral("Marquer cette paie comme payée (net : ") + money(run.netAmount)
+        + QStringLiteral(
+            ") ? Les avances incluses seront définitivement déduites. Cette action est irréversible.");
+    question.confirmLabel = QStringLiteral("Confirmer");
+    question.objectName = QStringLiteral("run_pay_dialog");
+    askConfirmation(this, question, [this, id] {
+        startTask(
+            this, m_runs->markPaid(id),
+            [this](const PayrollRun&) {
+                SnackbarUtil::showSuccess(this, QStringLiteral("Paie marquée comme payée."));
+                reload();
+            },
+            [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+    });
+}
+
+void EmployeeDetailPage::viewPayslip(const PayrollRun& run)
+{
+    if (!run.id)
+        return;
+    const QString title = QStringLiteral("Bulletin de paie — ") + shortDate(run.periodStart);
+    startTask(
+        this, m_runs->fetchPayslipPdfBytes(*run.id),
+        [this, title](const QByteArray& bytes) {
+            m_container.read(navServiceProvider)
+                ->pushRoute(QStringLiteral("invoicePdfViewer"),
+                    { { QStringLiteral("bytes"), bytes }, { QStringLiteral("title"), title } });
+        },
+        [this](const std::exception_ptr& error) {
+            SnackbarUtil::showError(
+                this, QStringLiteral("Erreur PDF: ") + SnackbarUtil::extractMessage(error));
+        });
+}
+
+void EmployeeDetailPage::generatePayrollRun()
+{
+    if (!m_employee.id || !canManagePayroll() || !m_loadedContracts)
+        return;
+    QList<Contract> active;
+    for (const Contract& contract : std::as_const(*m_loadedContracts))
+        if (contract.isActive())
+            active.append(contract);
+    if (active.isEmpty()) {
+        SnackbarUtil::showError(this, QStringLiteral("Créez un contrat actif avant de générer une paie."));
+        return;
+    }
+    const Contract contract = active.first();
+    // The pending advances afresh: one deducted meanwhile is not offered.
+    startTask(
+        this, m_employees->findAdvancesByEmployee(*m_employee.id),
+        [this, contract](const QList<AdvancePayment>& advances) {
+            QList<AdvancePayment> pending;
+            for (const AdvancePayment& advance : advances)
+                if (!advance.deducted)
+                    pending.append(advance);
+            std::shared_ptr<RealEstateRepository> projects = m_container.read(realEstateRepositoryProvider);
+            GeneratePayrollRunDialog::Params params { m_employee, contract, pending, today(),
+                [projects]() { return projects->getProjects(); }, m_container.read(schedulerProvider) };
+            auto* dialog = new GeneratePayrollRunDialog(std::move(params), this);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            connect(dialog, &QDialog::accepted, this, [this, dialog] {
+                if (const std::optional<GenerateRunInput> input = dialog->input())
+                    sendGeneration(*input);
+            });
+            dialog->open();
+        },
+        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+}
+
+void EmployeeDetailPage::sendGeneration(const GenerateRunInput& input)
+{
+    PayrollRunGeneration generation;
+    generation.employeeId = *m_employee.id;
+    generation.projectId = m_employee.isSiteWorker() ? input.projectId : std::nullopt;
+    generation.periodStart = QDateTime(input.periodStart, QTime(0, 0));
+    generation.periodEnd = QDateTime(input.periodEnd, QTime(0, 0));
+    generation.paymentMethod = input.paymentMethod;
+    generation.paymentReference = input.paymentReference;
+    generation.notes = input.notes;
+    generation.manualLines = input.manualLines;
+    generation.advanceIds = input.advanceIds;
+    startTask(
+        this, m_runs->generate(std::move(generation)),
+        [this](const PayrollRun&) {
+            SnackbarUtil::showSuccess(this, QStringLiteral("Brouillon de paie généré."));
+            reload();
+        },
+        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+}
+
+} // namespace zantiro

@@ -1,0 +1,16 @@
+#include "features/purchase/withholding/presentation/withholding_pages.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/purchase/withholding/presentation/withholding_tax_type_page.h"
+
+namespace zantiro {
+
+void registerWithholdingPages(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("withholdingTaxTypes"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<WithholdingTaxTypePage>(container);
+    });
+}
+
+} // namespace zantiro

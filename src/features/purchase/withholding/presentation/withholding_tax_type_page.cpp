@@ -1,0 +1,336 @@
+#include "features/purchase/withholding/presentation/withholding_tax_type_page.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/widget_task.h"
+#include "core/theme/app_icons.h"
+#include "core/util/json_read.h"
+#include "features/app_context/public/providers.h"
+#include "features/purchase/withholding/presentation/withholding_tax_type_form_dialog.h"
+#include "features/purchase/withholding/withholding_providers.h"
+#include "features/purchase/withholding/withholding_tax_type_controller.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+const QString kEditPermission = QStringLiteral("PURCHASE_CREATE");
+const QColor kActiveText { 0x1B, 0x5E, 0x20 };
+const QColor kInactiveText { 0xB7, 0x1C, 0x1C };
+constexpr int kBadgeSize = 58;
+
+// What the user reads of a failure: the server's message, or plain words for an answer that does
+// not read (never the reader's own text).
+QString failureText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const JsonTypeError&) {
+        return QStringLiteral("La réponse du serveur est illisible.");
+    } catch (const std::exception&) {
+    }
+    return SnackbarUtil::extractMessage(error);
+}
+
+QToolButton* cardAction(AppIcon icon, const QString& tip, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(AppIcons::icon(icon));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
+} // namespace
+
+WithholdingTaxTypePage::WithholdingTaxTypePage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(container.notifier(withholdingTaxTypeControllerProvider))
+{
+    setObjectName(QStringLiteral("withholdingTaxTypePage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new PageAppBar(QStringLiteral("Retenues à la source"), {}, false, this);
+    bar->addAction(
+           AppIcon::refresh, QStringLiteral("Recharger"), [this] { fireAndForget(m_controller->load()); })
+        ->setObjectName(QStringLiteral("withholding_reload"));
+    column->addWidget(bar);
+
+    auto* body = new QWidget(this);
+    m_views = new QStackedLayout(body);
+    column->addWidget(body, 1);
+
+    m_loading = new QWidget(body);
+    auto* centred = new QVBoxLayout(m_loading);
+    centred->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
+    m_views->addWidget(m_loading);
+
+    m_message = new QLabel(body);
+    m_message->setObjectName(QStringLiteral("withholding_message"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setMargin(24);
+    m_views->addWidget(m_message);
+
+    auto* scroll = new QScrollArea(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_cardsHolder = new QWidget(scroll);
+    m_cardsColumn = new QVBoxLayout(m_cardsHolder);
+    // Room under the last card for the floating button.
+    m_cardsColumn->setContentsMargins(16, 16, 16, 88);
+    m_cardsColumn->setSpacing(10);
+    m_cardsColumn->addStretch(1);
+    scroll->setWidget(m_cardsHolder);
+    m_listView = scroll;
+    m_views->addWidget(m_listView);
+
+    m_add = new QPushButton(AppIcons::icon(AppIcon::add, Qt::white), QStringLiteral("Ajouter"), this);
+    m_add->setObjectName(QStringLiteral("withholding_add"));
+    m_add->setProperty("variant", QStringLiteral("fab"));
+    m_add->setCursor(Qt::PointingHandCursor);
+    connect(m_add, &QPushButton::clicked, this, [this] { openForm(); });
+    m_add->hide();
+    followLayoutDirection(this, [this] { placeAddButton(); });
+
+    m_userSubscription = m_container.listen(
+        currentUserProvider,
+        [this](const AsyncValue<CurrentUser>& user) {
+            setCanEdit(!user.hasError() && user.value() && user.value()->hasPermission(kEditPermission));
+        },
+        true);
+    m_stateSubscription = m_container.listen(
+        withholdingTaxTypeControllerProvider,
+        [this](const AsyncValue<QList<WithholdingTaxType>>&) { showState(); }, true);
+    // Afresh at each opening.
+    fireAndForget(m_controller->load());
+}
+
+WithholdingTaxTypePage::~WithholdingTaxTypePage() = default;
+
+QString WithholdingTaxTypePage::messageText() const
+{
+    return m_views->currentWidget() == m_message ? m_message->text() : QString();
+}
+
+QList<QWidget*> WithholdingTaxTypePage::cards() const { return m_cards; }
+
+void WithholdingTaxTypePage::showState()
+{
+    const AsyncValue<QList<WithholdingTaxType>> state
+        = m_container.read(withholdingTaxTypeControllerProvider);
+    if (state.hasError()) {
+        m_message->setText(failureText(state.error()));
+        m_views->setCurrentWidget(m_message);
+        return;
+    }
+    if (state.isLoading() || !state.hasValue()) {
+        m_views->setCurrentWidget(m_loading);
+        return;
+    }
+    const QList<WithholdingTaxType>& types = *state.value();
+    rebuildCards(types);
+    if (types.isEmpty()) {
+        m_message->setText(QStringLiteral("Aucune retenue trouvée"));
+        m_views->setCurrentWidget(m_message);
+        return;
+    }
+    m_views->setCurrentWidget(m_listView);
+}
+
+void WithholdingTaxTypePage::rebuildCards(const QList<WithholdingTaxType>& types)
+{
+    for (QWidget* old : std::as_const(m_cards)) {
+        old->hide();
+        old->setParent(nullptr); // out of the page at once; freed once its events are done
+        old->deleteLater();
+    }
+    m_cards.clear();
+    for (const WithholdingTaxType& type : types) {
+        QWidget* c = card(type, m_cardsHolder);
+        m_cardsColumn->insertWidget(m_cardsColumn->count() - 1, c);
+        m_cards.append(c);
+    }
+}
+
+QWidget* WithholdingTaxTypePage::card(const WithholdingTaxType& type, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("withholding_card_%1").arg(type.id));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }")
+            .arg(frame->objectName()));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(14, 10, 10, 10);
+    row->setSpacing(14);
+
+    auto* badge = new QLabel(type.rateLabel(), frame);
+    badge->setObjectName(QStringLiteral("withholding_badge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(kBadgeSize, kBadgeSize);
+    QFont small = badge->font();
+    small.setPixelSize(11);
+    small.setBold(true);
+    badge->setFont(small);
+    badge->setStyleSheet(
+        QStringLiteral("background: #E3F2FD; color: #0D47A1; border-radius: %1px;").arg(kBadgeSize / 2));
+    row->addWidget(badge);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new QLabel(type.label, frame);
+    title->setObjectName(QStringLiteral("withholding_title"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setWordWrap(true);
+    keepAlignedToLayout(title, Qt::AlignLeft);
+    auto* subtitle = new QLabel(type.code + QStringLiteral(" • Taux: ") + type.rateLabel(), frame);
+    subtitle->setObjectName(QStringLiteral("withholding_subtitle"));
+    subtitle->setWordWrap(true);
+    keepAlignedToLayout(subtitle, Qt::AlignLeft);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+
+    auto* status = new StatusBadge(type.active ? QStringLiteral("Actif") : QStringLiteral("Inactif"),
+        type.active ? kActiveText : kInactiveText, frame);
+    status->setObjectName(QStringLiteral("withholding_status"));
+    row->addWidget(status, 0, Qt::AlignVCenter);
+
+    if (m_canEdit) {
+        QToolButton* edit = cardAction(
+            AppIcon::edit, QStringLiteral("Modifier"), QStringLiteral("withholding_edit"), frame);
+        connect(edit, &QToolButton::clicked, this, [this, type] { openForm(type); });
+        QToolButton* remove = cardAction(
+            AppIcon::remove, QStringLiteral("Supprimer"), QStringLiteral("withholding_delete"), frame);
+        connect(remove, &QToolButton::clicked, this, [this, type] { askDelete(type); });
+        edit->setEnabled(!m_busy);
+        remove->setEnabled(!m_busy);
+        row->addWidget(edit);
+        row->addWidget(remove);
+    }
+    return frame;
+}
+
+void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
+{
+    if (!m_canEdit || m_busy || m_dialog)
+        return;
+    const bool isNew = !item;
+    const qint64 id = item ? item->id : 0;
+    // The dialog stays open while the server answers, so a refusal keeps what was typed.
+    auto onSubmit = [this, isNew, id](const WithholdingTaxType& type) {
+        if (m_busy)
+            return;
+        setBusy(true);
+        if (m_dialog)
+            m_dialog->setBusy(true);
+        QCoro::Task<> write = isNew ? m_controller->create(type) : m_controller->update(id, type);
+        startTask(
+            this, std::move(write),
+            [this, isNew] {
+                setBusy(false);
+                if (m_dialog)
+                    m_dialog->accept();
+                SnackbarUtil::showSuccess(this,
+                    isNew ? QStringLiteral("Retenue créée avec succès.")
+                          : QStringLiteral("Retenue modifiée avec succès."));
+            },
+            [this](const std::exception_ptr& error) {
+                setBusy(false);
+                if (m_dialog)
+                    m_dialog->setBusy(false);
+                SnackbarUtil::showError(this, QStringLiteral("Erreur : ") + failureText(error));
+            });
+    };
+    auto* dialog = new WithholdingTaxTypeFormDialog(item, onSubmit, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    dialog->open();
+}
+
+void WithholdingTaxTypePage::askDelete(const WithholdingTaxType& item)
+{
+    if (!m_canEdit || m_busy)
+        return;
+    Confirmation confirmation;
+    confirmation.title = QStringLiteral("Supprimer la retenue");
+    confirmation.text = QStringLiteral("Voulez-vous vraiment supprimer \"%1\" ?").arg(item.label);
+    confirmation.confirmLabel = QStringLiteral("Supprimer");
+    confirmation.objectName = QStringLiteral("withholding_delete_confirm");
+    confirmation.destructive = true;
+    confirmation.confirmIcon = AppIcons::icon(AppIcon::remove, Qt::white);
+    const qint64 id = item.id;
+    askConfirmation(this, confirmation, [this, id] {
+        if (m_busy)
+            return;
+        setBusy(true);
+        startTask(
+            this, m_controller->remove(id),
+            [this] {
+                setBusy(false);
+                SnackbarUtil::showSuccess(this, QStringLiteral("Retenue supprimée."));
+            },
+            [this](const std::exception_ptr& error) {
+                setBusy(false);
+                SnackbarUtil::showError(this, QStringLiteral("Erreur suppression : ") + failureText(error));
+            });
+    });
+}
+
+void WithholdingTaxTypePage::setCanEdit(bool canEdit)
+{
+    if (canEdit == m_canEdit)
+        return;
+    m_canEdit = canEdit;
+    m_add->setVisible(canEdit);
+    placeAddButton();
+    showState();
+}
+
+void WithholdingTaxTypePage::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_add->setEnabled(!busy);
+    for (QWidget* c : std::as_const(m_cards))
+        for (QToolButton* action : c->findChildren<QToolButton*>())
+            action->setEnabled(!busy);
+}
+
+void WithholdingTaxTypePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+// At the bottom end corner, above the list.
+void WithholdingTaxTypePage::placeAddButton()
+{
+    m_add->adjustSize();
+    const int margin = 16;
+    const int x = isRightToLeft() ? margin : width() - m_add->width() - margin;
+    m_add->move(x, height() - m_add->height() - margin);
+    m_add->raise();
+}
+
+} // namespace zantiro

@@ -1,0 +1,72 @@
+#include "features/purchase/withholding/withholding_tax_type_controller.h"
+
+#include "features/purchase/withholding/domain/withholding_tax_type_repository.h"
+
+#include <QPointer>
+
+namespace zantiro {
+
+using TypesState = AsyncValue<QList<WithholdingTaxType>>;
+
+WithholdingTaxTypeController::WithholdingTaxTypeController(
+    std::shared_ptr<WithholdingTaxTypeRepository> repository)
+    : StateNotifier(TypesState::loading())
+    , m_repository(std::move(repository))
+{
+}
+
+WithholdingTaxTypeController::~WithholdingTaxTypeController() = default;
+
+QCoro::Task<> WithholdingTaxTypeController::load()
+{
+    QPointer<StateNotifierBase> self = this;
+    std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
+    setState(TypesState::loading());
+    try {
+        QCoro::Task<QList<WithholdingTaxType>> pending = repository->findActive();
+        const QList<WithholdingTaxType> types = co_await pending;
+        if (self)
+            setState(TypesState::data(types));
+    } catch (const std::exception&) {
+        if (self)
+            setState(TypesState::failure(std::current_exception()));
+    }
+}
+
+QCoro::Task<> WithholdingTaxTypeController::create(WithholdingTaxType type)
+{
+    QPointer<StateNotifierBase> self = this;
+    std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
+    QCoro::Task<WithholdingTaxType> pending = repository->create(std::move(type));
+    co_await pending;
+    if (self) {
+        QCoro::Task<> reload = load();
+        co_await reload;
+    }
+}
+
+QCoro::Task<> WithholdingTaxTypeController::update(qint64 id, WithholdingTaxType type)
+{
+    QPointer<StateNotifierBase> self = this;
+    std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
+    QCoro::Task<WithholdingTaxType> pending = repository->update(id, std::move(type));
+    co_await pending;
+    if (self) {
+        QCoro::Task<> reload = load();
+        co_await reload;
+    }
+}
+
+QCoro::Task<> WithholdingTaxTypeController::remove(qint64 id)
+{
+    QPointer<StateNotifierBase> self = this;
+    std::shared_ptr<WithholdingTaxTypeRepository> repository = m_repository;
+    QCoro::Task<> pending = repository->remove(id);
+    co_await pending;
+    if (self) {
+        QCoro::Task<> reload = load();
+        co_await reload;
+    }
+}
+
+} // namespace zantiro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/state/async_value.h"
+#include "core/state/state_notifier.h"
+#include "features/purchase/withholding/domain/withholding_tax_type.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <memory>
+
+namespace zantiro {
+
+class WithholdingTaxTypeRepository;
+
+// The list of withholding tax types the administration page shows. Made loading; nothing is fetched
+// before the first load().
+class WithholdingTaxTypeController final : public StateNotifier<AsyncValue<QList<WithholdingTaxType>>> {
+public:
+    explicit WithholdingTaxTypeController(std::shared_ptr<WithholdingTaxTypeRepository> repository);
+    ~WithholdingTaxTypeController() override;
+
+    // Loading (the previous list not kept), then the list or the failure; never throws.
+    QCoro::Task<> load();
+    // Each writes, then reloads the list. A failed write reaches the caller and reloads nothing.
+    QCoro::Task<> create(WithholdingTaxType type);
+    QCoro::Task<> update(qint64 id, WithholdingTaxType type);
+    QCoro::Task<> remove(qint64 id);
+
+private:
+    std::shared_ptr<WithholdingTaxTypeRepository> m_repository;
+};
+
+} // namespace zantiro

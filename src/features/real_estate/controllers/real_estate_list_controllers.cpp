@@ -1,0 +1,311 @@
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+
+#include <utility>
+
+namespace zantiro {
+
+// Projects.
+
+QCoro::Task<QList<RealEstateProject>> RealEstateProjectController::fetchAll()
+{
+    return repository()->getProjects();
+}
+
+QCoro::Task<RealEstateProject> RealEstateProjectController::create(RealEstateProject project)
+{
+    return thenReload(repository()->createProject(std::move(project)));
+}
+
+QCoro::Task<RealEstateProject> RealEstateProjectController::update(
+    qint64 projectId, RealEstateProject project)
+{
+    return thenReload(repository()->updateProject(projectId, std::move(project)));
+}
+
+QCoro::Task<> RealEstateProjectController::deleteItem(qint64 projectId)
+{
+    return thenReload(repository()->deleteProject(projectId));
+}
+
+QCoro::Task<RealEstateProject> RealEstateProjectController::findById(qint64 projectId)
+{
+    return repository()->getProjectById(projectId);
+}
+
+QCoro::Task<RealEstateProjectOverview> RealEstateProjectController::getOverview(qint64 projectId)
+{
+    return repository()->getProjectOverview(projectId);
+}
+
+QCoro::Task<RealEstateProjectAlerts> RealEstateProjectController::getAlerts(qint64 projectId)
+{
+    return repository()->getProjectAlerts(projectId);
+}
+
+QCoro::Task<QList<RealEstateFinancialEvolutionPoint>> RealEstateProjectController::getFinancialEvolution(
+    qint64 projectId)
+{
+    return repository()->getFinancialEvolution(projectId);
+}
+
+QCoro::Task<QList<RealEstateSalesEvolutionPoint>> RealEstateProjectController::getSalesEvolution(
+    qint64 projectId)
+{
+    return repository()->getSalesEvolution(projectId);
+}
+
+QCoro::Task<QList<RealEstateActivity>> RealEstateProjectController::getRecentActivity(
+    qint64 projectId, int limit)
+{
+    return repository()->getRecentActivity(projectId, limit);
+}
+
+// Prospects.
+
+QCoro::Task<QList<RealEstateProspect>> RealEstateProspectController::fetchAll()
+{
+    return repository()->getProspects(m_includeArchived);
+}
+
+QCoro::Task<> RealEstateProspectController::setIncludeArchived(bool includeArchived)
+{
+    if (includeArchived == m_includeArchived)
+        co_return;
+    m_includeArchived = includeArchived;
+    QCoro::Task<> reload = loadPage();
+    co_await reload;
+}
+
+QCoro::Task<RealEstateProspect> RealEstateProspectController::create(RealEstateProspect prospect)
+{
+    return thenReload(repository()->createProspect(std::move(prospect)));
+}
+
+QCoro::Task<RealEstateProspect> RealEstateProspectController::update(
+    qint64 prospectId, RealEstateProspect prospect)
+{
+    return thenReload(repository()->updateProspect(prospectId, std::move(prospect)));
+}
+
+QCoro::Task<> RealEstateProspectController::deleteItem(qint64 prospectId)
+{
+    return thenReload(repository()->deleteProspect(prospectId));
+}
+
+QCoro::Task<RealEstateProspect> RealEstateProspectController::changeStatus(qint64 prospectId, QString target)
+{
+    return thenReload(repository()->changeProspectStatus(prospectId, std::move(target)));
+}
+
+QCoro::Task<RealEstateProspect> RealEstateProspectController::archive(qint64 prospectId)
+{
+    return thenReload(repository()->archiveProspect(prospectId));
+}
+
+// Budget lines.
+
+namespace {
+
+using LineStep = QCoro::Task<RealEstateProjectBudgetLine> (RealEstateRepository::*)(qint64, qint64);
+
+} // namespace
+
+QCoro::Task<QList<RealEstateProjectBudgetLine>> RealEstateBudgetLineController::fetchFor(qint64 projectId)
+{
+    return repository()->getBudgetLines(projectId);
+}
+
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::create(
+    RealEstateProjectBudgetLine line)
+{
+    return thenReload(repository()->createBudgetLine(std::move(line)));
+}
+
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::update(
+    qint64 lineId, RealEstateProjectBudgetLine line)
+{
+    return thenReload(repository()->updateBudgetLine(lineId, std::move(line)));
+}
+
+QCoro::Task<> RealEstateBudgetLineController::deleteItem(qint64 lineId)
+{
+    if (const std::optional<qint64> project = projectId()) {
+        QCoro::Task<> deleted = thenReload(repository()->deleteBudgetLine(*project, lineId));
+        co_await deleted;
+        co_return;
+    }
+    QCoro::Task<> reload = loadPage();
+    co_await reload;
+}
+
+namespace {
+
+// The request is built only once the project is known: without one, nothing is sent.
+QCoro::Task<RealEstateProjectBudgetLine> lineStep(std::shared_ptr<RealEstateRepository> repository,
+    std::optional<qint64> projectId, LineStep step, qint64 lineId)
+{
+    if (!projectId)
+        throw RealEstateNoProjectError();
+    QCoro::Task<RealEstateProjectBudgetLine> pending = ((*repository).*step)(*projectId, lineId);
+    RealEstateProjectBudgetLine line = co_await pending;
+    co_return line;
+}
+
+} // namespace
+
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::archive(qint64 lineId)
+{
+    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::archiveBudgetLine, lineId));
+}
+
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::lock(qint64 lineId)
+{
+    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::lockBudgetLine, lineId));
+}
+
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::activate(qint64 lineId)
+{
+    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::activateBudgetLine, lineId));
+}
+
+QCoro::Task<RealEstateProjectBudgetLine> RealEstateBudgetLineController::unlock(qint64 lineId)
+{
+    return thenReload(lineStep(repository(), projectId(), &RealEstateRepository::unlockBudgetLine, lineId));
+}
+
+// Phases.
+
+QCoro::Task<QList<RealEstateProjectPhase>> RealEstateProjectPhaseController::fetchFor(qint64 projectId)
+{
+    return repository()->getProjectPhases(projectId);
+}
+
+QCoro::Task<RealEstateProjectPhase> RealEstateProjectPhaseController::create(RealEstateProjectPhase phase)
+{
+    return thenReload(repository()->createProjectPhase(std::move(phase)));
+}
+
+QCoro::Task<RealEstateProjectPhase> RealEstateProjectPhaseController::update(
+    qint64 phaseId, RealEstateProjectPhase phase)
+{
+    return thenReload(repository()->updateProjectPhase(phaseId, std::move(phase)));
+}
+
+QCoro::Task<> RealEstateProjectPhaseController::deleteItem(qint64 phaseId)
+{
+    if (const std::optional<qint64> project = projectId()) {
+        QCoro::Task<> deleted = thenReload(repository()->deleteProjectPhase(*project, phaseId));
+        co_await deleted;
+        co_return;
+    }
+    QCoro::Task<> reload = loadPage();
+    co_await reload;
+}
+
+// Units.
+
+QCoro::Task<QList<RealEstateUnit>> RealEstateUnitController::fetchFor(qint64 projectId)
+{
+    return repository()->getUnitsByProject(projectId);
+}
+
+QCoro::Task<RealEstateUnit> RealEstateUnitController::create(RealEstateUnit unit)
+{
+    return thenReload(repository()->createUnit(std::move(unit)));
+}
+
+QCoro::Task<RealEstateUnit> RealEstateUnitController::update(qint64 unitId, RealEstateUnit unit)
+{
+    return thenReload(repository()->updateUnit(unitId, std::move(unit)));
+}
+
+QCoro::Task<> RealEstateUnitController::deleteItem(qint64 unitId)
+{
+    return thenReload(repository()->deleteUnit(unitId));
+}
+
+QCoro::Task<RealEstateUnit> RealEstateUnitController::deliver(qint64 unitId, QDateTime deliveryDate)
+{
+    return thenReload(repository()->deliverUnit(unitId, std::move(deliveryDate)));
+}
+
+// Reservations.
+
+QCoro::Task<QList<RealEstateReservation>> RealEstateReservationController::fetchFor(qint64 projectId)
+{
+    return repository()->getReservationsByProject(projectId);
+}
+
+QCoro::Task<RealEstateReservation> RealEstateReservationController::create(RealEstateReservation reservation)
+{
+    return thenReload(repository()->createReservation(std::move(reservation)));
+}
+
+QCoro::Task<RealEstateReservation> RealEstateReservationController::confirm(qint64 reservationId)
+{
+    return thenReload(repository()->confirmReservation(reservationId));
+}
+
+QCoro::Task<RealEstateReservation> RealEstateReservationController::cancel(qint64 reservationId)
+{
+    return thenReload(repository()->cancelReservation(reservationId));
+}
+
+// Contracts.
+
+QCoro::Task<QList<RealEstateClientContract>> RealEstateContractController::fetchFor(qint64 projectId)
+{
+    return repository()->getContractsByProject(projectId);
+}
+
+QCoro::Task<RealEstateClientContract> RealEstateContractController::createDraft(
+    RealEstateClientContract contract)
+{
+    return thenReload(repository()->createContractDraft(std::move(contract)));
+}
+
+QCoro::Task<RealEstateClientContract> RealEstateContractController::sign(
+    qint64 contractId, int installmentCount)
+{
+    return thenReload(repository()->signContract(contractId, installmentCount));
+}
+
+QCoro::Task<RealEstateClientContract> RealEstateContractController::cancel(qint64 contractId)
+{
+    return thenReload(repository()->cancelContract(contractId));
+}
+
+// Service expenses.
+
+QCoro::Task<QList<RealEstateProjectServiceExpense>> RealEstateServiceExpenseController::fetchFor(
+    qint64 projectId)
+{
+    return repository()->getServiceExpensesByProject(projectId);
+}
+
+QCoro::Task<RealEstateProjectServiceExpense> RealEstateServiceExpenseController::create(
+    RealEstateProjectServiceExpense expense)
+{
+    return thenReload(repository()->createServiceExpense(std::move(expense)));
+}
+
+QCoro::Task<RealEstateProjectServiceExpense> RealEstateServiceExpenseController::changeStatus(
+    qint64 expenseId, qint64 projectId, QString target)
+{
+    return thenReload(repository()->changeServiceExpenseStatus(expenseId, projectId, std::move(target)));
+}
+
+// Stock allocations.
+
+QCoro::Task<QList<RealEstateStockAllocation>> RealEstateStockAllocationController::fetchFor(qint64 projectId)
+{
+    return repository()->getStockAllocationsByProject(projectId);
+}
+
+QCoro::Task<RealEstateStockAllocation> RealEstateStockAllocationController::create(
+    RealEstateStockAllocation allocation)
+{
+    return thenReload(repository()->createStockAllocation(std::move(allocation)));
+}
+
+} // namespace zantiro

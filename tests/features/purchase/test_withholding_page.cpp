@@ -1,0 +1,379 @@
+// The withholding tax types page on the stand-in: its cards, the form's rate in percent and its
+// refusals, what create, edit and delete send, a write that holds the other actions, the
+// read-only view; and its screenshots.
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
+#include "features/purchase/withholding/presentation/withholding_tax_type_form_dialog.h"
+#include "features/purchase/withholding/presentation/withholding_tax_type_page.h"
+#include "standin/books/supplier_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kTypes = QStringLiteral("/api/purchase/withholding-tax-types");
+
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+}
+
+struct OpenPage {
+    WithholdingTaxTypePage* page;
+    NavigatorWindow window;
+
+    explicit OpenPage(AppFixture& f)
+        : page(new WithholdingTaxTypePage(*f.container))
+        , window(std::unique_ptr<QWidget>(page), 1366)
+    {
+        window.navigator.resize(1366, 768);
+    }
+    QWidget* card(qint64 id) const
+    {
+        return page->findChild<QWidget*>(QStringLiteral("withholding_card_%1").arg(id));
+    }
+    QString text(qint64 id, const char* name) const
+    {
+        return card(id)->findChild<QLabel*>(QLatin1StringView(name))->text();
+    }
+    QToolButton* action(qint64 id, const char* name) const
+    {
+        return card(id)->findChild<QToolButton*>(QLatin1StringView(name));
+    }
+    WithholdingTaxTypeFormDialog* dialog() const { return page->openDialog(); }
+    void fill(const QString& code, const QString& label, const QString& rate) const
+    {
+        typeInto(dialog()->codeField()->lineEdit(), code);
+        typeInto(dialog()->labelField()->lineEdit(), label);
+        typeInto(dialog()->rateField()->lineEdit(), rate);
+    }
+    void submit() const { QTest::mouseClick(dialog()->submitButton(), Qt::LeftButton); }
+    QDialog* confirmation() const
+    {
+        return page->window()->findChild<QDialog*>("withholding_delete_confirm");
+    }
+};
+
+} // namespace
+
+class TestWithholdingPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>();
+        m_f->storeDemoAdminToken();
+    }
+    void cleanup()
+    {
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+
+    void cardsShowRateAndStatusAndReloadAtEachOpening();
+    void theFormReadsTheRateInPercent_data();
+    void theFormReadsTheRateInPercent();
+    void aRefusedCreateKeepsTheDialogAndWhatWasTyped();
+    void editingPutsTheEditedIdAndKeepsAnUntouchedRate();
+    void deletingAsksFirst();
+    void aWriteUnderWayHoldsTheOtherActions();
+    void withoutTheRightThereIsNoAddEditOrDelete();
+    void anUnreadableAnswerShowsInPlaceOfTheList();
+    void savesScreenshots();
+
+private:
+    standin::SupplierBook& book() { return m_f->server.book<standin::SupplierBook>(); }
+    std::unique_ptr<AppFixture> m_f;
+};
+
+void TestWithholdingPage::cardsShowRateAndStatusAndReloadAtEachOpening()
+{
+    {
+        OpenPage open(*m_f);
+        QTRY_COMPARE(open.page->cards().size(), 5);
+        QTRY_VERIFY(open.page->canEdit());
+        QCOMPARE(open.text(4, "withholding_title"), QStringLiteral("Retenue 1.5%"));
+        QCOMPARE(open.text(4, "withholding_subtitle"), QStringLiteral("RS_1_5 • Taux: 1.50%"));
+        QCOMPARE(open.text(4, "withholding_badge"), QStringLiteral("1.50%"));
+        QCOMPARE(open.text(4, "withholding_status"), QStringLiteral("Actif"));
+        QCOMPARE(open.text(5, "withholding_status"), QStringLiteral("Inactif"));
+        QTRY_VERIFY(open.action(4, "withholding_edit")); // once the user is known
+        QVERIFY(open.page->addButton()->isVisible());
+    }
+    OpenPage again(*m_f);
+    QTRY_COMPARE(m_f->server.requestsTo(kTypes, "GET").size(), 2);
+    QTRY_COMPARE(again.page->cards().size(), 5);
+}
+
+void TestWithholdingPage::theFormReadsTheRateInPercent_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<double>("sent");
+    QTest::addColumn<QString>("codeError");
+    QTest::addColumn<QString>("rateError");
+    QTest::newRow("decimal comma") << "RS_2"
+                                   << "1,5" << 0.015 << QString() << QString();
+    QTest::newRow("a hundred") << "RS_100"
+                               << "100" << 1.0 << QString() << QString();
+    QTest::newRow("zero") << "RS_0"
+                          << "0" << 0.0 << QString() << QString();
+    QTest::newRow("Arabic digits") << "RS_AR"
+                                   << "٢٫٥" << 0.025 << QString() << QString();
+    QTest::newRow("above a hundred") << "RS_X"
+                                     << "100.5" << -1.0 << QString() << "Le taux doit être entre 0 et 100";
+    QTest::newRow("negative") << "RS_X"
+                              << "-1" << -1.0 << QString() << "Le taux doit être entre 0 et 100";
+    QTest::newRow("empty") << "RS_X"
+                           << "" << -1.0 << QString() << "Taux invalide";
+    QTest::newRow("a lone comma") << "RS_X"
+                                  << "," << -1.0 << QString() << "Taux invalide";
+    QTest::newRow("no code") << "  "
+                             << "2" << -1.0 << "Code obligatoire" << QString();
+}
+
+void TestWithholdingPage::theFormReadsTheRateInPercent()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, rate);
+    QFETCH(double, sent);
+    QFETCH(QString, codeError);
+    QFETCH(QString, rateError);
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    QTest::mouseClick(open.page->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(open.dialog() && open.dialog()->isVisible());
+    QCOMPARE(open.dialog()->windowTitle(), QStringLiteral("Ajouter une retenue"));
+    QCOMPARE(open.dialog()->submitButton()->text(), QStringLiteral("Créer"));
+    QVERIFY(open.dialog()->activeSwitch()->isChecked());
+    open.fill(code, QStringLiteral("Retenue test"), rate);
+    open.submit();
+    if (sent < 0) {
+        QCOMPARE(open.dialog()->codeField()->errorText(), codeError);
+        QCOMPARE(open.dialog()->rateField()->errorText(), rateError);
+        QVERIFY(open.dialog()->isVisible());
+        QCOMPARE(open.dialog()->rateField()->text(), rate);
+        QCoreApplication::processEvents();
+        QVERIFY(m_f->server.requestsTo(kTypes, "POST").isEmpty());
+        return;
+    }
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Retenue créée avec succès."));
+    QTRY_VERIFY(!open.dialog());
+    const QJsonObject body = m_f->server.requestsTo(kTypes, "POST").last().jsonObject();
+    QCOMPARE(body.value("id"), QJsonValue(0));
+    QCOMPARE(body.value("code"), QJsonValue(code));
+    QCOMPARE(body.value("label"), QJsonValue("Retenue test"));
+    QCOMPARE(body.value("rate").toDouble(), sent);
+    QCOMPARE(body.value("active"), QJsonValue(true));
+    QTRY_COMPARE(open.page->cards().size(), 6);
+}
+
+void TestWithholdingPage::aRefusedCreateKeepsTheDialogAndWhatWasTyped()
+{
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    open.page->openForm();
+    QTRY_VERIFY(open.dialog());
+    open.fill(QStringLiteral("RS_1_5"), QStringLiteral("Doublon"), QStringLiteral("1,5"));
+    open.submit();
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Erreur : Le code RS_1_5 est déjà utilisé."));
+    QVERIFY(open.dialog() && open.dialog()->isVisible());
+    QCOMPARE(open.dialog()->labelField()->text(), QStringLiteral("Doublon"));
+    QVERIFY(open.dialog()->submitButton()->isEnabled());
+    QVERIFY(open.page->addButton()->isEnabled());
+    QCOMPARE(m_f->server.requestsTo(kTypes, "GET").size(), 1); // nothing reloaded
+}
+
+void TestWithholdingPage::editingPutsTheEditedIdAndKeepsAnUntouchedRate()
+{
+    book().updateWithholdingTaxType(2,
+        QJsonObject { { "code", "RS-MAR" }, { "label", "Marchés" }, { "rate", 0.07 }, { "active", true } });
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    QTest::mouseClick(open.action(2, "withholding_edit"), Qt::LeftButton);
+    QTRY_VERIFY(open.dialog());
+    QCOMPARE(open.dialog()->windowTitle(), QStringLiteral("Modifier la retenue"));
+    QCOMPARE(open.dialog()->submitButton()->text(), QStringLiteral("Modifier"));
+    QCOMPARE(open.dialog()->rateField()->text(), QStringLiteral("7.000000000000001"));
+    typeInto(open.dialog()->labelField()->lineEdit(), QStringLiteral("Marchés publics"));
+    open.submit();
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Retenue modifiée avec succès."));
+    const QList<standin::HttpRequest> puts = m_f->server.requestsTo(kTypes + QStringLiteral("/2"), "PUT");
+    QCOMPARE(puts.size(), 1);
+    QCOMPARE(puts.first().jsonObject().value("id"), QJsonValue(2));
+    QCOMPARE(puts.first().jsonObject().value("rate").toDouble(), 0.07);
+    QTRY_COMPARE(open.text(2, "withholding_title"), QStringLiteral("Marchés publics"));
+
+    // An edited rate of 0.015 shows as 1.5; retyped, it is read again.
+    QTest::mouseClick(open.action(1, "withholding_edit"), Qt::LeftButton);
+    QTRY_VERIFY(open.dialog());
+    QCOMPARE(open.dialog()->rateField()->text(), QStringLiteral("1.5"));
+    typeInto(open.dialog()->rateField()->lineEdit(), QStringLiteral("2"));
+    open.submit();
+    QTRY_COMPARE(m_f->server.requestsTo(kTypes + QStringLiteral("/1"), "PUT").size(), 1);
+    QCOMPARE(m_f->server.requestsTo(kTypes + QStringLiteral("/1"), "PUT")
+                 .first()
+                 .jsonObject()
+                 .value("rate")
+                 .toDouble(),
+        0.02);
+}
+
+void TestWithholdingPage::deletingAsksFirst()
+{
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    QTest::mouseClick(open.action(3, "withholding_delete"), Qt::LeftButton);
+    QTRY_VERIFY(open.confirmation());
+    QVERIFY(open.confirmation()->findChild<QLabel*>() != nullptr);
+    QStringList texts;
+    for (const QLabel* label : open.confirmation()->findChildren<QLabel*>())
+        texts << label->text();
+    QVERIFY(texts.contains(QStringLiteral("Voulez-vous vraiment supprimer \"Loyers\" ?")));
+    open.confirmation()->reject(); // dismissed
+    QTRY_VERIFY(!open.confirmation() || !open.confirmation()->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(m_f->server.requestsTo(kTypes + QStringLiteral("/3"), "DELETE").isEmpty());
+    QCOMPARE(shownSnackbar(open.page), QString());
+
+    QTest::mouseClick(open.action(3, "withholding_delete"), Qt::LeftButton);
+    QTRY_VERIFY(open.confirmation() && open.confirmation()->isVisible());
+    QTest::mouseClick(
+        open.confirmation()->findChild<QPushButton*>("withholding_delete_confirm_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Retenue supprimée."));
+    QCOMPARE(m_f->server.requestsTo(kTypes + QStringLiteral("/3"), "DELETE").size(), 1);
+    QTRY_COMPARE(open.page->cards().size(), 4);
+    QVERIFY(!book().withholdingTaxType(3));
+}
+
+void TestWithholdingPage::aWriteUnderWayHoldsTheOtherActions()
+{
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    m_f->server.holdAnswers("POST", kTypes);
+    open.page->openForm();
+    QTRY_VERIFY(open.dialog());
+    open.fill(QStringLiteral("RS_3"), QStringLiteral("Retenue 3%"), QStringLiteral("3"));
+    open.submit();
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QVERIFY(open.page->isBusy());
+    QVERIFY(!open.page->addButton()->isEnabled());
+    QVERIFY(!open.action(1, "withholding_edit")->isEnabled());
+    QVERIFY(!open.action(1, "withholding_delete")->isEnabled());
+    QVERIFY(!open.dialog()->submitButton()->isEnabled());
+    open.submit(); // a second press sends nothing more
+    open.page->askDelete({ 1, {}, QStringLiteral("Honoraires"), 0.015, true });
+    QCoreApplication::processEvents();
+    QVERIFY(!open.confirmation());
+    m_f->server.releaseHeld(standin::Answer::json(
+        201, QJsonObject { { "id", 9 }, { "code", "RS_3" }, { "label", "Retenue 3%" }, { "rate", 0.03 } }));
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Retenue créée avec succès."));
+    QTRY_VERIFY(open.page->addButton()->isEnabled());
+    QCOMPARE(m_f->server.requestsTo(kTypes, "POST").size(), 1);
+}
+
+void TestWithholdingPage::withoutTheRightThereIsNoAddEditOrDelete()
+{
+    m_f->signInAs(standin::demo::cashierUser.toString(), { QStringLiteral("ROLE_CASHIER") });
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(m_f->container->read(currentUserProvider).hasValue());
+    QCoreApplication::processEvents();
+    QVERIFY(!open.page->canEdit());
+    QVERIFY(!open.page->addButton()->isVisible());
+    QCOMPARE(open.text(5, "withholding_status"), QStringLiteral("Inactif"));
+    QVERIFY(!open.action(1, "withholding_edit"));
+    QVERIFY(!open.action(1, "withholding_delete"));
+    open.page->openForm();
+    QVERIFY(!open.dialog());
+}
+
+void TestWithholdingPage::anUnreadableAnswerShowsInPlaceOfTheList()
+{
+    m_f->server.answerWith("GET", kTypes,
+        standin::Answer::json(200, QJsonArray { QJsonObject { { "id", 1 }, { "active", "oui" } } }));
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->messageText(), QStringLiteral("La réponse du serveur est illisible."));
+    QVERIFY(open.page->cards().isEmpty());
+    m_f->server.answerWith("GET", kTypes, standin::Answer::json(200, QJsonArray {}));
+    QTest::mouseClick(open.page->findChild<QToolButton*>("withholding_reload"), Qt::LeftButton);
+    QTRY_COMPARE(open.page->messageText(), QStringLiteral("Aucune retenue trouvée"));
+}
+
+void TestWithholdingPage::savesScreenshots()
+{
+    OpenPage open(*m_f);
+    QTRY_COMPARE(open.page->cards().size(), 5);
+    QTRY_VERIFY(open.page->canEdit());
+    QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    const auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto save = [&](QWidget* widget, const char* name) {
+        settle();
+        return widget->grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
+    };
+    QVERIFY(save(&open.window.navigator, "withholding_types_fr.png"));
+    QTest::mouseClick(open.action(4, "withholding_edit"), Qt::LeftButton);
+    QTRY_VERIFY(open.dialog() && open.dialog()->isVisible());
+    QVERIFY(save(open.dialog(), "withholding_form_fr.png"));
+    open.dialog()->reject();
+    QTRY_VERIFY(!open.dialog());
+
+    applyUiLocale(QLocale(QLocale::Arabic));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QVERIFY(save(&open.window.navigator, "withholding_types_ar.png"));
+    open.page->openForm();
+    QTRY_VERIFY(open.dialog() && open.dialog()->isVisible());
+    open.fill(QStringLiteral("RS_2"), QStringLiteral("Retenue 2%"), QStringLiteral("-"));
+    open.submit();
+    QVERIFY(save(open.dialog(), "withholding_form_ar.png"));
+    open.dialog()->reject();
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestWithholdingPage)
+#include "test_withholding_page.moc"
