@@ -409,9 +409,10 @@ void TestOrderPages::refreshShowsLoadingThenTheSamePage()
     QTest::mouseClick(open.page->refreshButton(), Qt::LeftButton);
     QTRY_COMPARE(m_f->server.heldCount(), 1);
     QCOMPARE(open.shownView(), QStringLiteral("zantiro::AppLoadingState"));
-    QCOMPARE(open.page->findChild<AppLoadingState*>()->message(), QStringLiteral("Chargement des bons de retour…"));
-    m_f->server.releaseHeld(standin::Answer::json(200,
-        parsed(R"({"content": [{"id": 4, "supplierId": 1, "warehouseId": 1}], "totalPages": 3,
+    QCOMPARE(open.page->findChild<AppLoadingState*>()->message(),
+        QStringLiteral("Chargement des bons de retour…"));
+    m_f->server.releaseHeld(standin::Answer::json(
+        200, parsed(R"({"content": [{"id": 4, "supplierId": 1, "warehouseId": 1}], "totalPages": 3,
             "totalElements": 21, "number": 1})")));
     QTRY_COMPARE(open.titles(), QStringList { QStringLiteral("Brouillon") });
     QCOMPARE(open.searches().last().rawQuery, QStringLiteral("page=1&size=10"));
