@@ -37,6 +37,8 @@ void registerAllRoutes(StandinServer& server)
     registerAnalyticsReferenceRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
+    registerPurchaseOrderRoutes(server);
+    registerReturnOrderRoutes(server);
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);

@@ -30,6 +30,9 @@ void registerPayrollRoutes(StandinServer& server);
 void registerQuotationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
 void registerReceiptOrderRoutes(StandinServer& server);
+void registerPurchaseOrderRoutes(StandinServer& server);
+// After the receipt orders: some demo returns are made from them.
+void registerReturnOrderRoutes(StandinServer& server);
 void registerRealEstateRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);

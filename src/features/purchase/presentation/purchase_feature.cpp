@@ -2,8 +2,10 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/purchase/presentation/pages/fournisseur/fournisseur_page.h"
+#include "features/purchase/presentation/pages/order/order_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
+#include "features/purchase/presentation/pages/return_orders/return_orders_page.h"
 #include "features/purchase/withholding/presentation/withholding_pages.h"
 
 #include <QVariantMap>
@@ -17,6 +19,10 @@ void registerPurchaseFeature(FeatureContext& context)
         [&container](const ShellPageCallbacks&) { return std::make_unique<FournisseurPage>(container); });
     context.addShellPage(QStringLiteral("purchases"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<ReceiptOrderPage>(container); });
+    context.addShellPage(QStringLiteral("orders"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<OrderPage>(container); });
+    context.addShellPage(QStringLiteral("returnOrders"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<ReturnOrdersPage>(container); });
     // Opened from other features with "receiptOrderId", or without it for a new receipt order.
     context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap& arguments) {
         ReceiptOrderDetailPageParams params;

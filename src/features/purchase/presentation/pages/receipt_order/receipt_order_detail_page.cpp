@@ -13,6 +13,9 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(ReceiptOrderDetailPageParams para
 
 QString ReceiptOrderDetailPage::titleFor(const ReceiptOrderDetailPageParams& params)
 {
+    if (!params.id && params.fromOrder)
+        return QStringLiteral("Nouveau bon d'entrée depuis %1")
+            .arg(params.fromOrder->code.value_or(QStringLiteral("le bon de commande")));
     if (!params.id)
         return QStringLiteral("Nouveau bon d'entrée");
     if (params.correctionFromValidated)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/plain_title_page.h"
+#include "features/purchase/public/order.h"
 
 #include <functional>
 #include <optional>
@@ -13,8 +14,8 @@ struct ReceiptOrderDetailPageParams {
     std::function<void()> onSaved;
     // Opens a validated receipt order to correct it.
     bool correctionFromValidated = false;
-    // The purchase order a new receipt order is filled from.
-    std::optional<qint64> fromOrderId;
+    // The purchase order a new receipt order is filled from, as just read from the server.
+    std::optional<Order> fromOrder;
     // After a validation, back to the navigator's first page instead of closing only itself.
     bool popToFirstAfterValidation = false;
 };

@@ -1,0 +1,95 @@
+#include "features/purchase/controllers/return_orders_controller.h"
+
+#include "features/purchase/domain/return_order/return_orders_use_case.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+#include <utility>
+
+namespace zantiro {
+
+ReturnOrdersController::ReturnOrdersController(std::shared_ptr<ReturnOrdersUseCase> useCase)
+    : StateNotifier<State>(State::loading())
+    , m_useCase(std::move(useCase))
+{
+    loadPage();
+}
+
+QCoro::Task<> ReturnOrdersController::loadPage() { return load(m_page); }
+
+QCoro::Task<> ReturnOrdersController::load(int page, std::optional<QString> query, std::optional<int> size)
+{
+    m_page = page;
+    if (query)
+        m_query = *query;
+    if (size)
+        m_size = *size;
+    const int asked = ++m_lastLoad;
+    QPointer<StateNotifierBase> self = this;
+    const std::shared_ptr<ReturnOrdersUseCase> useCase = m_useCase;
+    setState(State::loading());
+    std::exception_ptr error;
+    try {
+        QCoro::Task<Page> pending = useCase->call(page, m_query);
+        Page received = co_await pending;
+        if (self && m_lastLoad == asked)
+            setState(State::data(std::move(received)));
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self && m_lastLoad == asked)
+        setState(State::failure(error));
+}
+
+QCoro::Task<> ReturnOrdersController::nextPage()
+{
+    const Page* shown = state().isLoading() || state().hasError() ? nullptr : state().value();
+    if (!shown || shown->number + 1 >= shown->totalPages)
+        return []() -> QCoro::Task<> { co_return; }();
+    return load(shown->number + 1);
+}
+
+QCoro::Task<> ReturnOrdersController::prevPage()
+{
+    const Page* shown = state().isLoading() || state().hasError() ? nullptr : state().value();
+    if (!shown || shown->number <= 0)
+        return []() -> QCoro::Task<> { co_return; }();
+    return load(shown->number - 1);
+}
+
+QCoro::Task<> ReturnOrdersController::search(QString query) { return load(0, std::move(query)); }
+
+QCoro::Task<ReturnOrder> ReturnOrdersController::findById(qint64 id) { return m_useCase->findById(id); }
+
+QCoro::Task<ReturnOrder> ReturnOrdersController::add(ReturnOrder order)
+{
+    return m_useCase->add(std::move(order));
+}
+
+QCoro::Task<ReturnOrder> ReturnOrdersController::update(qint64 id, ReturnOrder order)
+{
+    return m_useCase->update(id, std::move(order));
+}
+
+QCoro::Task<ReturnOrder> ReturnOrdersController::validate(qint64 id) { return m_useCase->validate(id); }
+
+QCoro::Task<ReturnOrder> ReturnOrdersController::cancel(qint64 id, std::optional<QString> reason)
+{
+    return m_useCase->cancel(id, std::move(reason));
+}
+
+QCoro::Task<QList<ReturnableLine>> ReturnOrdersController::fetchReturnablesForReceipt(qint64 receiptOrderId)
+{
+    return m_useCase->fetchReturnablesForReceipt(receiptOrderId);
+}
+
+QCoro::Task<ReturnOrder> ReturnOrdersController::createFromReceipt(
+    QJsonArray lines, qint64 receiptOrderId, std::optional<QString> returnReason)
+{
+    return m_useCase->createFromReceipt(std::move(lines), receiptOrderId, std::move(returnReason));
+}
+
+} // namespace zantiro

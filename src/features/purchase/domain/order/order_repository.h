@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/paging/paginated_response.h"
+#include "features/purchase/public/order.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace zantiro {
+
+// The purchase orders on the server. Failures reach the caller unchanged.
+class OrderRepository {
+public:
+    virtual ~OrderRepository() = default;
+
+    virtual QCoro::Task<PaginatedResponse<Order>> searchOrders(
+        int page, int size, std::optional<OrderFilterRequest> filter)
+        = 0;
+    virtual QCoro::Task<Order> findById(qint64 id) = 0;
+    virtual QCoro::Task<Order> add(Order order) = 0;
+    virtual QCoro::Task<Order> update(qint64 id, Order order) = 0;
+    virtual QCoro::Task<Order> confirm(qint64 id) = 0;
+};
+
+} // namespace zantiro
