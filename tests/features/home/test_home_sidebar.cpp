@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void groupsOpenAndPagesOpenFromTheKeyboard_data();
     void groupsOpenAndPagesOpenFromTheKeyboard();
     void theFocusedRowShowsIt();
+    void longLabelsTakeASecondLine_data();
+    void longLabelsTakeASecondLine();
 };
 
 void TestHomeSidebar::iconTable_data()
@@ -433,6 +436,42 @@ void TestHomeSidebar::theFocusedRowShowsIt()
         const QImage with = widget->grab().toImage();
         QVERIFY2(with != without, name);
     }
+}
+
+void TestHomeSidebar::longLabelsTakeASecondLine_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("fits"); // the part the width must hold
+    QTest::addColumn<QStringList>("lines"); // empty: one elided line
+    QTest::newRow("fits") << QStringLiteral("Stock") << QStringLiteral("Stock") << QStringList { "Stock" };
+    QTest::newRow("two words") << QStringLiteral("Commandes fournisseurs") << QStringLiteral("fournisseurs")
+                               << QStringList { "Commandes", "fournisseurs" };
+    QTest::newRow("breaks at the last blank that fits")
+        << QStringLiteral("Retenues à la source") << QStringLiteral("Retenues à la")
+        << QStringList { "Retenues à la", "source" };
+    QTest::newRow("one long word") << QStringLiteral("Caissesenregistreuses") << QStringLiteral("Caisses")
+                                   << QStringList {};
+    QTest::newRow("too long for two lines") << QStringLiteral("Demandes des fournisseurs du portail B2B")
+                                            << QStringLiteral("Demandes des") << QStringList {};
+}
+
+// A menu label is cut only where two lines cannot hold it.
+void TestHomeSidebar::longLabelsTakeASecondLine()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, fits);
+    QFETCH(QStringList, lines);
+    const QFontMetrics metrics(QApplication::font());
+    const int width = metrics.horizontalAdvance(fits) + 2;
+    const QStringList drawn = sidebarLabelLines(metrics, label, width);
+    if (lines.isEmpty()) {
+        QCOMPARE(drawn.size(), 1);
+        QVERIFY(drawn.first().endsWith(QChar(0x2026)));
+    } else {
+        QCOMPARE(drawn, lines);
+    }
+    for (const QString& line : drawn)
+        QVERIFY(metrics.horizontalAdvance(line) <= width);
 }
 
 QTEST_MAIN(TestHomeSidebar)

@@ -164,8 +164,12 @@ void SidebarLeafRow::paintEvent(QPaintEvent*)
     const QRect textRect = visual(QRect(textX, 0, qMax(0, width() - textX - 10), height()));
     painter.setFont(labelFont(font(), m_selected));
     painter.setPen(!isEnabled() ? c.disabled : m_selected ? c.primary : c.menuText);
-    painter.drawText(textRect, QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft),
-        QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignVCenter | Qt::AlignLeft);
+    const QFontMetrics metrics(painter.font());
+    // A label too long for the row takes a second line ("Commandes fournisseurs" beside a deep
+    // indent): the text is never cut where it can be shown whole.
+    painter.drawText(
+        textRect, int(align), sidebarLabelLines(metrics, text(), textRect.width()).join(QLatin1Char('\n')));
 }
 
 void SidebarLeafRow::keyPressEvent(QKeyEvent* event)
@@ -445,5 +449,23 @@ void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items)
 }
 
 int sidebarRowIndent(int depth) { return 14 + 14 * qMin(depth, HomeSidebarContent::kMaxDepth); }
+
+QStringList sidebarLabelLines(const QFontMetrics& metrics, const QString& text, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return { text };
+    // The longest first line that ends at a blank, the rest on the second.
+    for (qsizetype cut = text.lastIndexOf(QLatin1Char(' ')); cut > 0;
+         cut = text.lastIndexOf(QLatin1Char(' '), cut - 1)) {
+        const QString first = text.left(cut);
+        if (metrics.horizontalAdvance(first) > width)
+            continue;
+        const QString second = text.mid(cut + 1);
+        if (metrics.horizontalAdvance(second) <= width)
+            return { first, second };
+        break;
+    }
+    return { metrics.elidedText(text, Qt::ElideRight, width) };
+}
 
 } // namespace zantiro

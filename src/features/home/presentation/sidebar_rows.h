@@ -4,11 +4,13 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 QT_BEGIN_NAMESPACE
+class QFontMetrics;
 class QLabel;
 class QMenu;
 QT_END_NAMESPACE
@@ -131,5 +133,9 @@ void buildPopupItems(QMenu& menu, const QList<AppMenuItem>& items);
 
 // Where a row's icon starts: rows of one depth line up, with or without children.
 int sidebarRowIndent(int depth);
+
+// The lines a menu label is drawn on within `width`: one when it fits; two, broken between words,
+// when it fits so; else one, elided.
+QStringList sidebarLabelLines(const QFontMetrics& metrics, const QString& text, int width);
 
 } // namespace zantiro
