@@ -170,7 +170,9 @@ struct EmployeeDetailPage::Section {
     QVBoxLayout* listLayout = nullptr;
     QPushButton* action = nullptr;
     SectionState state = SectionState::loading;
-    int generation = 0;
+    // Its reads: the latest one's answer lands; a section replaced by a change of rights takes
+    // its reads' answers with it.
+    LatestAnswer loads;
 };
 
 EmployeeDetailPage::EmployeeDetailPage(ProviderContainer& container, Employee employee, QWidget* parent)
@@ -385,47 +387,28 @@ void EmployeeDetailPage::loadSection(SectionKind kind)
     if (!m_employee.id || !m_sections[int(kind)])
         return;
     Section& s = section(kind);
-    // Numbered across the page, so an answer to the sections a change of rights replaced is dropped.
-    const int generation = ++m_loads;
-    s.generation = generation;
     s.state = SectionState::loading;
     s.stack->setCurrentWidget(s.progress);
     const qint64 id = *m_employee.id;
-    const auto current = [this, kind, generation] {
-        return m_sections[int(kind)] && section(kind).generation == generation;
-    };
-    const auto failed = [this, kind, current](const std::exception_ptr& error) {
-        if (current())
-            showFailure(kind, SnackbarUtil::extractMessage(error));
+    const auto failed = [this, kind](const std::exception_ptr& error) {
+        showFailure(kind, SnackbarUtil::extractMessage(error));
     };
     switch (kind) {
     case SectionKind::advances:
-        startTask(
+        s.loads.start(
             this, m_employees->findAdvancesByEmployee(id),
-            [this, current](const QList<AdvancePayment>& advances) {
-                if (current())
-                    showAdvances(advances);
-            },
-            failed);
+            [this](const QList<AdvancePayment>& advances) { showAdvances(advances); }, failed);
         break;
     case SectionKind::contracts:
         m_loadedContracts.reset();
         updateGenerateButton();
-        startTask(
+        s.loads.start(
             this, m_contracts->findByEmployee(id),
-            [this, current](const QList<Contract>& contracts) {
-                if (current())
-                    showContracts(contracts);
-            },
-            failed);
+            [this](const QList<Contract>& contracts) { showContracts(contracts); }, failed);
         break;
     case SectionKind::runs:
-        startTask(
-            this, m_runs->findByEmployee(id),
-            [this, current](const QList<PayrollRun>& runs) {
-                if (current())
-                    showRuns(runs);
-            },
+        s.loads.start(
+            this, m_runs->findByEmployee(id), [this](const QList<PayrollRun>& runs) { showRuns(runs); },
             failed);
         break;
     }

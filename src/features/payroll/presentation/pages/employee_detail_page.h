@@ -93,7 +93,6 @@ private:
     QWidget* m_payroll = nullptr;
     QVBoxLayout* m_body = nullptr;
     std::unique_ptr<Section> m_sections[3];
-    int m_loads = 0;
     ProviderSubscription m_userSubscription;
 };
 
