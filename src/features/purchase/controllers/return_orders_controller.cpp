@@ -26,7 +26,7 @@ QCoro::Task<> ReturnOrdersController::load(int page, std::optional<QString> quer
         m_query = *query;
     if (size)
         m_size = *size;
-    const int asked = ++m_lastLoad;
+    const LatestAnswer::Ticket ticket = m_loads.take();
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_useCase;
     setState(State::loading());
@@ -34,13 +34,13 @@ QCoro::Task<> ReturnOrdersController::load(int page, std::optional<QString> quer
     try {
         QCoro::Task<Page> pending = useCase->call(page, m_query);
         Page received = co_await pending;
-        if (self && m_lastLoad == asked)
+        if (self && ticket.isLatest())
             setState(State::data(std::move(received)));
         co_return;
     } catch (...) {
         error = std::current_exception();
     }
-    if (self && m_lastLoad == asked)
+    if (self && ticket.isLatest())
         setState(State::failure(error));
 }
 

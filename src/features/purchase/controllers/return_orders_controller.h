@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paging/paginated_response.h"
+#include "core/async/widget_task.h"
 #include "core/state/async_value.h"
 #include "core/state/state_notifier.h"
 #include "features/purchase/public/return_order.h"
@@ -57,7 +58,7 @@ private:
     int m_page = 0;
     int m_size = 10;
     QString m_query;
-    int m_lastLoad = 0;
+    LatestAnswer m_loads;
 };
 
 } // namespace zantiro
