@@ -196,29 +196,14 @@ QString PayrollDashboardPage::runsMessage() const
 // A later reload's answers replace an earlier one's, whichever arrives first.
 void PayrollDashboardPage::reload()
 {
-    const int generation = ++m_generation;
     m_totalsStack->setCurrentWidget(m_totalsProgress);
     m_runsStack->setCurrentWidget(m_runsProgress);
-    startTask(
-        this, m_repository->summary(),
-        [this, generation](const PayrollRunSummary& summary) {
-            if (generation == m_generation)
-                showSummary(summary);
-        },
-        [this, generation](const std::exception_ptr& error) {
-            if (generation == m_generation)
-                showSummaryFailure(SnackbarUtil::extractMessage(error));
-        });
-    startTask(
-        this, m_repository->findAll(),
-        [this, generation](const QList<PayrollRun>& runs) {
-            if (generation == m_generation)
-                showRuns(runs);
-        },
-        [this, generation](const std::exception_ptr& error) {
-            if (generation == m_generation)
-                showRunsFailure(SnackbarUtil::extractMessage(error));
-        });
+    m_summaryLoad.start(
+        this, m_repository->summary(), [this](const PayrollRunSummary& summary) { showSummary(summary); },
+        [this](const std::exception_ptr& error) { showSummaryFailure(SnackbarUtil::extractMessage(error)); });
+    m_runsLoad.start(
+        this, m_repository->findAll(), [this](const QList<PayrollRun>& runs) { showRuns(runs); },
+        [this](const std::exception_ptr& error) { showRunsFailure(SnackbarUtil::extractMessage(error)); });
 }
 
 void PayrollDashboardPage::showSummary(const PayrollRunSummary& summary)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/widget_task.h"
 #include "features/payroll/domain/entities/payroll_run.h"
 #include "features/payroll/domain/entities/payroll_run_summary.h"
 
@@ -47,7 +48,8 @@ private:
 
     ProviderContainer& m_container;
     std::shared_ptr<PayrollRunRepository> m_repository;
-    int m_generation = 0;
+    LatestAnswer m_summaryLoad;
+    LatestAnswer m_runsLoad;
     QStackedWidget* m_totalsStack = nullptr;
     QWidget* m_totalsProgress = nullptr;
     QWidget* m_totals = nullptr;
