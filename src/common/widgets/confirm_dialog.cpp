@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,6 +48,26 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
 }
 
 } // namespace
+
+void askConfirmationWithText(QWidget* context, const Confirmation& confirmation, const QString& fieldLabel,
+    std::function<void(const QString& text)> onConfirmed)
+{
+    QDialog* dialog = confirmationDialog(context, confirmation);
+    auto* column = static_cast<QVBoxLayout*>(dialog->layout());
+    auto* label = new QLabel(fieldLabel, dialog);
+    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    auto* field = new QLineEdit(dialog);
+    field->setObjectName(confirmation.objectName + QStringLiteral("_field"));
+    field->setAccessibleName(fieldLabel);
+    label->setBuddy(field);
+    // Under the text, above the buttons.
+    column->insertWidget(column->count() - 1, label);
+    column->insertWidget(column->count() - 1, field);
+    QObject::connect(dialog, &QDialog::accepted, context,
+        [field, confirmed = std::move(onConfirmed)] { confirmed(field->text()); });
+    dialog->open();
+    field->setFocus();
+}
 
 void askConfirmation(QWidget* context, const Confirmation& confirmation, std::function<void()> onConfirmed)
 {

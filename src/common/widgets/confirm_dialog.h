@@ -33,5 +33,9 @@ void askConfirmation(QWidget* context, const Confirmation& confirmation, std::fu
 // onAnswer(false) on every other way of closing; nothing runs once `context` is gone.
 void askConfirmationAnswer(
     QWidget* context, const Confirmation& confirmation, std::function<void(bool confirmed)> onAnswer);
+// The same question with a one-line text field labelled `fieldLabel` under the text, which has the
+// focus; onConfirmed gets what it holds, as typed.
+void askConfirmationWithText(QWidget* context, const Confirmation& confirmation, const QString& fieldLabel,
+    std::function<void(const QString& text)> onConfirmed);
 
 } // namespace zantiro

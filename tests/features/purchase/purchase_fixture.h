@@ -53,6 +53,17 @@ struct PurchaseFixture : AppFixture {
     }
 };
 
+// A user of the demo company holding only these rights, signed in.
+inline void signInWithRights(PurchaseFixture& f, const QStringList& permissions)
+{
+    f.server.store().setRoleProfile(QStringLiteral("TESTER"),
+        { permissions, { QStringLiteral("orders"), QStringLiteral("returnOrders") } });
+    f.server.store().addUser(standin::User { 90, standin::demo::companyCode.toString(),
+        QStringLiteral("testeur"), QStringLiteral("testeur@boutique-demo.example"), QStringLiteral("x"),
+        { QStringLiteral("ROLE_TESTER") } });
+    f.signInAs(QStringLiteral("testeur"), { QStringLiteral("ROLE_TESTER") });
+}
+
 // A supplier search answer holding these suppliers as one page.
 inline QJsonObject supplierPage(const QJsonArray& suppliers)
 {

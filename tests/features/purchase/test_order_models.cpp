@@ -1,10 +1,14 @@
 // Purchase orders and supplier returns as the server sends them and as the client writes them:
 // which answers read and to what, which fail, the three keys of an order and its date, the
-// alternative keys and strict numbers of the returns, and the draft a return editor saves.
+// alternative keys and strict numbers of the returns, and the draft a return editor saves; then
+// the return editor's arithmetic, what its fields take and what it offers by right and state, and
+// the quantities a return from a receipt order keeps and sends.
+#include "common/money/fixed_decimals.h"
 #include "core/util/json_read.h"
 #include "features/purchase/data/order/order_model.h"
 #include "features/purchase/data/return_order/return_order_model.h"
 #include "features/purchase/domain/order/order_list_rules.h"
+#include "features/purchase/domain/return_order/return_order_editing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +17,9 @@
 using namespace zantiro;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(zantiro::ReturnOrderLine)
+Q_DECLARE_METATYPE(zantiro::ReturnEditorRights)
+Q_DECLARE_METATYPE(zantiro::ReturnEditorState)
 
 namespace {
 
@@ -36,6 +43,36 @@ template <class Read> QString failureOf(Read&& read)
 }
 
 const QDateTime kNow(QDate(2026, 2, 3), QTime(9, 15, 30, 250));
+
+// The actions named in `words`, the others off: "add save validate enabled cancel cancelEnabled
+// parties supplier warehouse editable".
+ReturnEditorActions offered(const QString& words)
+{
+    const QStringList on = words.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ReturnEditorActions a;
+    a.addLine = on.contains(u"add");
+    a.save = on.contains(u"save");
+    a.validate = on.contains(u"validate");
+    a.saveEnabled = on.contains(u"enabled");
+    a.cancelReturn = on.contains(u"cancel");
+    a.cancelEnabled = on.contains(u"cancelEnabled");
+    a.showParties = on.contains(u"parties");
+    a.supplierEditable = on.contains(u"supplier");
+    a.warehouseEditable = on.contains(u"warehouse");
+    a.editable = on.contains(u"editable");
+    return a;
+}
+
+ReturnOrderLine returnLine(double unit, double discount, double fodec, double tva, double quantity)
+{
+    ReturnOrderLine line = ReturnOrderLine::empty();
+    line.unitCostHt = unit;
+    line.discountRate = discount;
+    line.fodecRate = fodec;
+    line.tvaRate = tva;
+    line.quantity = quantity;
+    return line;
+}
 
 } // namespace
 
@@ -63,6 +100,18 @@ private slots:
     void readsAReturnableLine();
     void aCopyIsADraftWithoutDate();
     void writesAReturnAndItsLines();
+    void countsAReturnLine_data();
+    void countsAReturnLine();
+    void totalsSumTheLinesAsHeld();
+    void readsTheLineFields_data();
+    void readsTheLineFields();
+    void showsNumbersAsHeld_data();
+    void showsNumbersAsHeld();
+    void editorActionsFollowRightsAndState_data();
+    void editorActionsFollowRightsAndState();
+    void keepsTheQuantityToReturnWithinTheReturnable_data();
+    void keepsTheQuantityToReturnWithinTheReturnable();
+    void sendsOnlyTheLinesToReturn();
 };
 
 void TestOrderModels::readsAnOrder_data()
@@ -438,6 +487,214 @@ void TestOrderModels::writesAReturnAndItsLines()
     QCOMPARE(ReturnOrderModel::fromDomain(order).toJson(),
         parsed(R"({"supplierId": 4, "warehouseId": 1, "status": "DRAFT", "orderDetails": [{"productId": 9,
             "quantity": 1, "numberPiece": 1, "unitCostHt": 0, "discountRate": 0, "tvaRate": 19, "fodecRate": 0}]})"));
+}
+
+void TestOrderModels::countsAReturnLine_data()
+{
+    QTest::addColumn<ReturnOrderLine>("line");
+    QTest::addColumn<double>("ht");
+    QTest::addColumn<double>("ttc");
+    QTest::newRow("discount, FODEC and VAT") << returnLine(100, 10, 1, 19, 2) << 180.0 << 216.342;
+    // A loaded fraction is counted as it is sent, not cut to 2.
+    QTest::newRow("a loaded 2.5") << returnLine(10, 0, 0, 0, 2.5) << 25.0 << 25.0;
+    QTest::newRow("a loaded VAT of 7.5") << returnLine(10, 0, 0, 7.5, 1) << 10.0 << 10.75;
+    QTest::newRow("quantity 0") << returnLine(12.5, 0, 0, 19, 0) << 0.0 << 0.0;
+    QTest::newRow("no price") << returnLine(0, 0, 0, 19, 3) << 0.0 << 0.0;
+}
+
+void TestOrderModels::countsAReturnLine()
+{
+    QFETCH(ReturnOrderLine, line);
+    QFETCH(double, ht);
+    QFETCH(double, ttc);
+    QCOMPARE(fixedDecimals(ReturnLineMath::amountHt(line), 3), fixedDecimals(ht, 3));
+    QCOMPARE(fixedDecimals(ReturnLineMath::amountTtc(line), 3), fixedDecimals(ttc, 3));
+}
+
+void TestOrderModels::totalsSumTheLinesAsHeld()
+{
+    const ReturnTotals totals
+        = ReturnTotals::of({ returnLine(100, 10, 1, 19, 2), returnLine(10, 0, 0, 7.5, 2.5) });
+    QCOMPARE(fixedDecimals(totals.ht, 3), QStringLiteral("205.000"));
+    QCOMPARE(fixedDecimals(totals.ttc, 3), QStringLiteral("243.217"));
+    // The "TVA" shown holds the FODEC too.
+    QCOMPARE(fixedDecimals(totals.tva(), 3), QStringLiteral("38.217"));
+    QCOMPARE(ReturnTotals::of({}).ttc, 0.0);
+}
+
+void TestOrderModels::readsTheLineFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("quantity") << "quantity"
+                              << "3" << 3.0;
+    QTest::newRow("empty quantity counts 1") << "quantity"
+                                             << "" << 1.0;
+    QTest::newRow("unreadable quantity counts 1") << "quantity"
+                                                  << "2x" << 1.0;
+    QTest::newRow("a typed quantity is whole") << "quantity"
+                                               << "2,5" << 1.0;
+    QTest::newRow("quantity 0") << "quantity"
+                                << "0" << 0.0;
+    QTest::newRow("price with a comma") << "price"
+                                        << "12,5" << 12.5;
+    QTest::newRow("price with two points") << "price"
+                                           << "1.2.3" << 0.0;
+    QTest::newRow("empty price") << "price"
+                                 << "" << 0.0;
+    QTest::newRow("price in Arabic digits") << "price" << QStringLiteral("١٢٫٥") << 12.5;
+    QTest::newRow("rate") << "rate"
+                          << "7,5" << 7.5;
+    QTest::newRow("unreadable rate") << "rate"
+                                     << "19%" << 0.0;
+}
+
+void TestOrderModels::readsTheLineFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    if (field == u"quantity")
+        QCOMPARE(ReturnLineInput::quantity(text), value);
+    else if (field == u"price")
+        QCOMPARE(ReturnLineInput::price(text), value);
+    else
+        QCOMPARE(ReturnLineInput::rate(text), value);
+}
+
+void TestOrderModels::showsNumbersAsHeld_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 2.0 << "2";
+    QTest::newRow("half") << 2.5 << "2.5";
+    QTest::newRow("three decimals") << 7.125 << "7.125";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("tens") << 120.0 << "120";
+}
+
+void TestOrderModels::showsNumbersAsHeld()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(ReturnLineInput::heldNumber(value), text);
+}
+
+void TestOrderModels::editorActionsFollowRightsAndState_data()
+{
+    QTest::addColumn<ReturnEditorRights>("rights");
+    QTest::addColumn<ReturnEditorState>("state");
+    QTest::addColumn<QString>("expected");
+
+    const ReturnEditorRights all { true, true, true };
+    const ReturnEditorRights createOnly { true, false, false };
+    const ReturnEditorRights validateOnly { false, true, false };
+    const ReturnEditorRights cancelOnly { false, false, true };
+    const ReturnEditorRights none {};
+    const ReturnEditorState fresh {
+        .saved = false, .linked = false, .status = "DRAFT", .partiesChosen = false
+    };
+    const ReturnEditorState chosen {
+        .saved = false, .linked = false, .status = "DRAFT", .partiesChosen = true
+    };
+    const ReturnEditorState draft {
+        .saved = true, .linked = false, .status = "DRAFT", .partiesChosen = true
+    };
+    const ReturnEditorState linked {
+        .saved = true, .linked = true, .status = "DRAFT", .partiesChosen = false
+    };
+    const ReturnEditorState validated {
+        .saved = true, .linked = false, .status = "VALIDATED", .partiesChosen = true
+    };
+    const ReturnEditorState cancelled {
+        .saved = true, .linked = false, .status = "CANCELED", .partiesChosen = true
+    };
+    ReturnEditorState busyDraft = draft;
+    busyDraft.busy = true;
+    ReturnEditorState busyValidated = validated;
+    busyValidated.busy = true;
+    ReturnEditorState lowerCase = validated;
+    lowerCase.status = QStringLiteral("validated");
+
+    QTest::newRow("new, nothing chosen")
+        << all << fresh << "add save validate parties supplier warehouse editable";
+    QTest::newRow("new, chosen") << all << chosen
+                                 << "add save validate enabled parties supplier warehouse editable";
+    QTest::newRow("new, create only")
+        << createOnly << chosen << "add save enabled parties supplier warehouse editable";
+    // Validating a new return would create it: not without the right to create.
+    QTest::newRow("new, validate only")
+        << validateOnly << chosen << "enabled parties supplier warehouse editable";
+    QTest::newRow("new, no right") << none << chosen << "enabled parties supplier warehouse editable";
+    QTest::newRow("free draft") << all << draft << "add save validate enabled parties supplier editable";
+    QTest::newRow("free draft, validate only")
+        << validateOnly << draft << "validate enabled parties supplier editable";
+    QTest::newRow("free draft, busy") << all << busyDraft << "add save validate parties supplier editable";
+    QTest::newRow("linked draft") << all << linked << "add save validate enabled editable";
+    QTest::newRow("linked draft, validate only") << validateOnly << linked << "validate enabled editable";
+    QTest::newRow("validated") << all << validated << "enabled cancel cancelEnabled parties";
+    QTest::newRow("validated, lower case") << all << lowerCase << "enabled cancel cancelEnabled parties";
+    QTest::newRow("validated, busy") << all << busyValidated << "cancel parties";
+    QTest::newRow("validated, cancel only")
+        << cancelOnly << validated << "enabled cancel cancelEnabled parties";
+    QTest::newRow("validated, no right to cancel") << createOnly << validated << "enabled parties";
+    QTest::newRow("cancelled") << all << cancelled << "enabled parties";
+}
+
+void TestOrderModels::editorActionsFollowRightsAndState()
+{
+    QFETCH(ReturnEditorRights, rights);
+    QFETCH(ReturnEditorState, state);
+    QFETCH(QString, expected);
+    QCOMPARE(returnEditorActions(rights, state), offered(expected));
+}
+
+void TestOrderModels::keepsTheQuantityToReturnWithinTheReturnable_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("returnable");
+    QTest::addColumn<double>("kept");
+    QTest::newRow("within") << "3" << 5.0 << 3.0;
+    QTest::newRow("above") << "7" << 5.0 << 5.0;
+    QTest::newRow("emptied") << "" << 5.0 << 0.0;
+    QTest::newRow("a returnable 2.5 allows 2") << "3" << 2.5 << 2.0;
+    QTest::newRow("nothing left") << "4" << 0.0 << 0.0;
+    QTest::newRow("unreadable") << "2,5" << 5.0 << 0.0;
+}
+
+void TestOrderModels::keepsTheQuantityToReturnWithinTheReturnable()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, returnable);
+    QFETCH(double, kept);
+    QCOMPARE(ReturnFromReceipt::quantityToReturn(typed, returnable), kept);
+}
+
+void TestOrderModels::sendsOnlyTheLinesToReturn()
+{
+    ReturnableLine plain;
+    plain.receiptOrderLineId = 11;
+    plain.returnableQty = 5;
+    plain.quantityToReturn = 2;
+    ReturnableLine untouched;
+    untouched.receiptOrderLineId = 12;
+    untouched.returnableQty = 4;
+    ReturnableLine zero = untouched;
+    zero.receiptOrderLineId = 13;
+    zero.quantityToReturn = 0;
+    ReturnableLine lot = plain;
+    lot.receiptOrderLineId = 14;
+    lot.quantityToReturn = 1;
+    lot.lotNumber = QStringLiteral("LOT-8");
+    lot.expiryDate = QDateTime(QDate(2026, 8, 28), QTime(0, 0));
+    const QList<ReturnableLine> lines { plain, untouched, zero, lot };
+    QCOMPARE(QJsonDocument(ReturnFromReceipt::requestLines(lines)),
+        QJsonDocument::fromJson(R"([{"receiptOrderLineId": 11, "quantity": 2},
+            {"receiptOrderLineId": 14, "quantity": 1, "lotNumber": "LOT-8",
+             "expiryDate": "2026-08-28T00:00:00.000"}])"));
+    QCOMPARE(ReturnFromReceipt::totalToReturn(lines), 3.0);
+    QVERIFY(ReturnFromReceipt::requestLines({ untouched, zero }).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestOrderModels)

@@ -14,7 +14,8 @@
 #include "features/purchase/presentation/pages/order/order_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/return_orders/new_return_sheet.h"
-#include "features/purchase/presentation/pages/return_orders/return_order_placeholders.h"
+#include "features/purchase/presentation/pages/return_orders/return_from_receipt/return_from_receipt_page.h"
+#include "features/purchase/presentation/pages/return_orders/return_order_detail/return_order_detail_page.h"
 #include "features/purchase/presentation/pages/return_orders/return_orders_page.h"
 #include "features/purchase/public/order_providers.h"
 #include "features/purchase/public/return_order_providers.h"
@@ -44,17 +45,6 @@ const QString kOrderSearch = QStringLiteral("/api/orders/search");
 const QString kReturnSearch = QStringLiteral("/api/return-orders/search");
 
 QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-// A user of the demo company holding only these rights.
-void signInWith(PurchaseFixture& f, const QStringList& permissions)
-{
-    f.server.store().setRoleProfile(QStringLiteral("TESTER"),
-        { permissions, { QStringLiteral("orders"), QStringLiteral("returnOrders") } });
-    f.server.store().addUser(standin::User { 90, standin::demo::companyCode.toString(),
-        QStringLiteral("testeur"), QStringLiteral("testeur@boutique-demo.example"), QStringLiteral("x"),
-        { QStringLiteral("ROLE_TESTER") } });
-    f.signInAs(QStringLiteral("testeur"), { QStringLiteral("ROLE_TESTER") });
-}
 
 struct OpenOrders {
     PurchaseFixture& f;
@@ -242,7 +232,7 @@ void TestOrderPages::orderActionsFollowTheUser()
     QFETCH(bool, add);
     QFETCH(QList<bool>, draft);
     QFETCH(QList<bool>, confirmed);
-    signInWith(*m_f, permissions);
+    signInWithRights(*m_f, permissions);
     OpenOrders open(*m_f);
     QTRY_VERIFY(open.settled());
     QTRY_COMPARE(open.page->rights().create, permissions.contains("PURCHASE_CREATE"));
@@ -457,7 +447,7 @@ void TestOrderPages::aFailedLoadOffersARetry()
 
 void TestOrderPages::newReturnNeedsTheRight()
 {
-    signInWith(*m_f, { QStringLiteral("PURCHASE_VIEW") });
+    signInWithRights(*m_f, { QStringLiteral("PURCHASE_VIEW") });
     OpenReturns open(*m_f);
     QTRY_VERIFY(open.loaded());
     QTRY_COMPARE(m_f->server.requestsTo("/api/me/context").size() >= 1, true);

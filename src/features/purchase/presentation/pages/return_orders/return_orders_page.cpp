@@ -13,7 +13,8 @@
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/return_orders_controller.h"
 #include "features/purchase/presentation/pages/return_orders/new_return_sheet.h"
-#include "features/purchase/presentation/pages/return_orders/return_order_placeholders.h"
+#include "features/purchase/presentation/pages/return_orders/return_from_receipt/return_from_receipt_page.h"
+#include "features/purchase/presentation/pages/return_orders/return_order_detail/return_order_detail_page.h"
 #include "features/purchase/public/return_order_providers.h"
 
 #include <QBoxLayout>
@@ -342,7 +343,7 @@ void ReturnOrdersPage::openReturn(qint64 id)
         if (self)
             self->reload();
     };
-    navigator->push(std::make_unique<ReturnOrderDetailPage>(std::move(params)));
+    navigator->push(std::make_unique<ReturnOrderDetailPage>(m_container, std::move(params)));
 }
 
 void ReturnOrdersPage::openNewReturnMenu()
@@ -361,11 +362,11 @@ void ReturnOrdersPage::openNewReturnMenu()
                 self->reload();
         };
         if (*choice == NewReturnChoice::fromReceipt)
-            navigator->push(
-                std::make_unique<ReturnFromReceiptPage>(ReturnFromReceiptPageParams { {}, onClosed }));
+            navigator->push(std::make_unique<ReturnFromReceiptPage>(
+                m_container, ReturnFromReceiptPageParams { {}, onClosed }));
         else
-            navigator->push(
-                std::make_unique<ReturnOrderDetailPage>(ReturnOrderDetailPageParams { {}, onClosed }));
+            navigator->push(std::make_unique<ReturnOrderDetailPage>(
+                m_container, ReturnOrderDetailPageParams { {}, onClosed }));
     });
     sheet->open();
     sheet->fromReceiptEntry()->setFocus();
