@@ -343,7 +343,18 @@ void TestReturnPages::aNewReturnByKeys()
     ReturnLineTile* row = page->rows().first();
     QCOMPARE(QApplication::focusWidget(), row->articleField());
     QCOMPARE(row->quantityField()->text(), QStringLiteral("1"));
-    QVERIFY(pickArticle(row, QStringLiteral("savon")));
+    // By keys: the options under the field, Down to the first, Enter.
+    QTest::keyClicks(row->articleField(), QStringLiteral("savon"));
+    QTRY_VERIFY(row->articleField()->optionsShown());
+    QCOMPARE(row->articleField()->optionLabels().size(), ArticleCompletionField::kOptions);
+    QAbstractItemView* options = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"articleCompletionList" && w->isVisible())
+            options = qobject_cast<QAbstractItemView*>(w);
+    QVERIFY(options);
+    QCOMPARE(options->width(), ArticleCompletionField::kListWidth);
+    QTest::keyClick(options, Qt::Key_Down);
+    QTest::keyClick(options, Qt::Key_Return);
     QTRY_VERIFY(row->line().productId > 0);
     standin::StandinProduct* product
         = m_f->server.book<standin::ArticleBook>().catalogue(kTenant).product(row->line().productId);
@@ -377,6 +388,15 @@ void TestReturnPages::aNewReturnByKeys()
     QVERIFY(suppliers->isEnabled());
     QCOMPARE(page->appBar()->title(), QStringLiteral("Nouveau retour"));
     QCOMPARE(header->numberField()->text(), QString());
+
+    // Saved again: the same return, updated.
+    const qint64 id = page->loadedReturn()->id.value_or(0);
+    QVERIFY(id > 0);
+    QTest::mouseClick(page->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(writes().size(), 2);
+    QCOMPARE(writes().last().method, QByteArray("PUT"));
+    QCOMPARE(writes().last().path, kBase + QStringLiteral("/%1").arg(id));
+    QCOMPARE(writes().last().jsonObject().value("warehouseId").toInteger(), depots->selected()->id);
 }
 
 void TestReturnPages::aSavedDraftIsUpdatedAndKeepsItsWarehouse()
@@ -538,7 +558,7 @@ void TestReturnPages::anOlderArticleAnswerIsDropped()
     // "sa" held; "sav" answered; then "sa", answered last, is not shown.
     standin::ArticleBook& articles = m_f->server.book<standin::ArticleBook>();
     standin::Catalogue& catalogue = articles.catalogue(kTenant);
-    const auto pageOf = [&](qint64 id, const QString& name) {
+    const auto pageOf = [&articles, &catalogue](qint64 id, const QString& name) {
         QJsonObject article = articles.productJson(catalogue, *catalogue.product(id));
         article.insert("name", name);
         article.insert("reference", QStringLiteral("R%1").arg(id));
@@ -546,12 +566,13 @@ void TestReturnPages::anOlderArticleAnswerIsDropped()
             QJsonObject { { "content", QJsonArray { article } }, { "totalPages", 1 }, { "totalElements", 1 },
                 { "number", 0 } });
     };
-    std::shared_ptr<standin::Responder> held;
+    // Kept by the route, which outlives this function until the fixture goes.
+    const auto held = std::make_shared<std::shared_ptr<standin::Responder>>();
     m_f->server.routeAsync(
         "GET", kArticleSearch,
-        [&held, &pageOf](const standin::HttpRequest& request, standin::Responder responder) {
+        [held, pageOf](const standin::HttpRequest& request, standin::Responder responder) {
             if (request.queryValue("value") == u"sa") {
-                held = std::make_shared<standin::Responder>(responder);
+                *held = std::make_shared<standin::Responder>(responder);
                 return;
             }
             responder.send(pageOf(2, QStringLiteral("Savon")));
@@ -559,10 +580,10 @@ void TestReturnPages::anOlderArticleAnswerIsDropped()
         standin::StandinServer::Access::Public);
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("sa"));
-    QTRY_VERIFY(held);
+    QTRY_VERIFY(*held);
     QTest::keyClicks(field, QStringLiteral("v"));
     QTRY_COMPARE(field->optionLabels(), QStringList { QStringLiteral("R2 - Savon") });
-    held->send(pageOf(1, QStringLiteral("Sardines")));
+    (*held)->send(pageOf(1, QStringLiteral("Sardines")));
     QTRY_VERIFY(allAnswered());
     QCoreApplication::processEvents();
     QCOMPARE(field->optionLabels(), QStringList { QStringLiteral("R2 - Savon") });
@@ -587,8 +608,8 @@ void TestReturnPages::aLinkedDraftHasNoPickerAndValidates()
 {
     const qint64 id = storeLinkedDraft();
     const QJsonObject stored = *returns().find(kTenant, id);
-    std::optional<bool> closed;
-    ReturnOrderDetailPage* page = openLoaded(id, [&closed](bool saved) { closed = saved; });
+    const auto closed = std::make_shared<std::optional<bool>>();
+    ReturnOrderDetailPage* page = openLoaded(id, [closed](bool saved) { *closed = saved; });
     QVERIFY(!page->header()->supplierPicker()->isVisibleTo(page));
     QVERIFY(!page->header()->depotPicker()->isVisibleTo(page));
     QVERIFY(page->totalsBar()->saveButton()->isEnabled());
@@ -603,8 +624,8 @@ void TestReturnPages::aLinkedDraftHasNoPickerAndValidates()
 
     QTest::mouseClick(page->totalsBar()->validateButton(), Qt::LeftButton);
     QVERIFY(confirmDialog(QStringLiteral("Valider")));
-    QTRY_VERIFY(closed);
-    QVERIFY(*closed);
+    QTRY_VERIFY(closed->has_value());
+    QVERIFY(**closed);
     QCOMPARE(writes().size(), 3);
     QCOMPARE(writes().at(1).method, QByteArray("PUT"));
     QCOMPARE(writes().at(2).path, kBase + QStringLiteral("/%1/validate").arg(id));
@@ -632,8 +653,8 @@ void TestReturnPages::validation()
     if (refusal)
         m_f->server.answerWith("POST", kBase + QStringLiteral("/{id}/validate"),
             standin::Answer::problem(refusal, "Bad Request", "Stock insuffisant pour le retour.", {}, {}));
-    std::optional<bool> closed;
-    ReturnOrderDetailPage* page = openLoaded(id, [&closed](bool saved) { closed = saved; });
+    const auto closed = std::make_shared<std::optional<bool>>();
+    ReturnOrderDetailPage* page = openLoaded(id, [closed](bool saved) { *closed = saved; });
     QTest::mouseClick(page->totalsBar()->validateButton(), Qt::LeftButton);
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog()));
@@ -651,8 +672,9 @@ void TestReturnPages::validation()
     QCOMPARE(seen, sent);
     QTRY_VERIFY(allAnswered());
     if (closes) {
-        QTRY_VERIFY(closed.value_or(false));
+        QTRY_VERIFY(closed->value_or(false));
         QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(shownSnackbar(m_navigator.get()), QStringLiteral("Bon de retour validé"));
         return;
     }
     QCoreApplication::processEvents();
@@ -727,8 +749,8 @@ void TestReturnPages::cancellation()
     if (refusal)
         m_f->server.answerWith("POST", path,
             standin::Answer::problem(refusal, "Conflict", "Ce retour a déjà été annulé.", {}, {}));
-    std::optional<bool> closed;
-    ReturnOrderDetailPage* page = openLoaded(id, [&closed](bool saved) { closed = saved; });
+    const auto closed = std::make_shared<std::optional<bool>>();
+    ReturnOrderDetailPage* page = openLoaded(id, [closed](bool saved) { *closed = saved; });
     QVERIFY(!page->totalsBar()->saveButton()->isVisible());
     QVERIFY(!page->totalsBar()->validateButton()->isVisible());
     QVERIFY(!page->addLineButton()->isVisible());
@@ -760,8 +782,8 @@ void TestReturnPages::cancellation()
     QVERIFY(!page->cancelReturnButton()->isVisible());
     QCOMPARE(m_navigator->currentPage(), page); // stays open, read-only
     m_navigator->pop();
-    QTRY_VERIFY(closed);
-    QVERIFY(*closed);
+    QTRY_VERIFY(closed->has_value());
+    QVERIFY(**closed);
 }
 
 void TestReturnPages::actionsFollowRightsAndState_data()
@@ -947,8 +969,8 @@ void TestReturnPages::createsOnlyTheLinesToReturn()
 {
     const QJsonObject receipt = validatedReceipt();
     const qint64 receiptId = receipt.value("id").toInteger();
-    std::optional<bool> closed;
-    ReturnFromReceiptPage* page = openFromReceipt(receiptId, [&closed](bool saved) { closed = saved; });
+    const auto closed = std::make_shared<std::optional<bool>>();
+    ReturnFromReceiptPage* page = openFromReceipt(receiptId, [closed](bool saved) { *closed = saved; });
     QTRY_VERIFY(!page->quantityFields().isEmpty());
     // A line without lot or expiry: sent with its id and quantity only.
     int without = -1;
@@ -960,8 +982,8 @@ void TestReturnPages::createsOnlyTheLinesToReturn()
     QTest::keyClicks(page->quantityFields().at(without), QStringLiteral("2"));
     QTest::keyClicks(page->reasonField(), QStringLiteral("   "));
     QTest::mouseClick(page->createButton(), Qt::LeftButton);
-    QTRY_VERIFY(closed);
-    QVERIFY(*closed);
+    QTRY_VERIFY(closed->has_value());
+    QVERIFY(**closed);
     const QList<standin::HttpRequest> posts
         = m_f->server.requestsTo(kBase + QStringLiteral("/from-receipt"), "POST");
     QCOMPARE(posts.size(), 1);

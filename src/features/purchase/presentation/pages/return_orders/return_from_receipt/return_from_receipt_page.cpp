@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/captioned_field.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/page_app_bar.h"
@@ -45,29 +46,6 @@ QCoro::Task<QList<Achat>> validatedReceipts(
     QCoro::Task<PaginatedResponse<Achat>> pending
         = controller->searchAchats(filter, 0, ReturnFromReceiptPage::kReceiptPageSize);
     co_return (co_await pending).content;
-}
-
-// A caption with its icon over a field.
-QWidget* labelled(const QString& icon, const QString& text, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(6);
-    if (!icon.isEmpty()) {
-        auto* glyph = new QLabel(box);
-        glyph->setPixmap(MaterialIcons::icon(icon, AppTheme::colors().textSecondary).pixmap(18, 18));
-        top->addWidget(glyph);
-    }
-    auto* label = new QLabel(text, box);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    label->setBuddy(field);
-    top->addWidget(label, 1);
-    column->addLayout(top);
-    column->addWidget(field);
-    return box;
 }
 
 QString productLine(const ReturnableLine& line)
@@ -162,7 +140,7 @@ ReturnFromReceiptPage::ReturnFromReceiptPage(
     m_reason->setObjectName(QStringLiteral("returnFromReceiptReason"));
     m_reason->setAccessibleName(QStringLiteral("Motif du retour (optionnel)"));
     m_reason->setPlaceholderText(QStringLiteral("Ex: produit défectueux, erreur de commande…"));
-    foot->addWidget(labelled(QString(), QStringLiteral("Motif du retour (optionnel)"), m_reason, footer));
+    foot->addWidget(captionedField(QStringLiteral("Motif du retour (optionnel)"), m_reason, footer));
     auto* counts = new QHBoxLayout;
     m_lineCount = new QLabel(footer);
     m_lineCount->setObjectName(QStringLiteral("returnFromReceiptLineCount"));
@@ -201,7 +179,7 @@ QWidget* ReturnFromReceiptPage::buildHeader(ProviderContainer& container)
         m_idField->setAccessibleName(QStringLiteral("N° Bon de réception (ID)"));
         m_idField->setReadOnly(true);
         m_idField->setFocusPolicy(Qt::NoFocus);
-        QWidget* box = labelled(QString(), QStringLiteral("N° Bon de réception (ID)"), m_idField, header);
+        QWidget* box = captionedField(QStringLiteral("N° Bon de réception (ID)"), m_idField, header);
         box->setFixedWidth(240);
         column->addWidget(box);
         return header;
@@ -232,9 +210,9 @@ QWidget* ReturnFromReceiptPage::buildHeader(ProviderContainer& container)
     connect(m_receipt, &SearchablePickerBase::picked, this, &ReturnFromReceiptPage::chooseReceipt);
     // Two pickers one above the other, at most kPickerWidth wide.
     for (QWidget* box :
-        { labelled(QStringLiteral("storefront"), QStringLiteral("Fournisseur"), m_supplier, header),
-            labelled(QStringLiteral("description"), QStringLiteral("Bon de réception (validé)"), m_receipt,
-                header) }) {
+        { captionedField(QStringLiteral("Fournisseur"), m_supplier, header, QStringLiteral("storefront")),
+            captionedField(QStringLiteral("Bon de réception (validé)"), m_receipt, header,
+                QStringLiteral("description")) }) {
         box->setMaximumWidth(kPickerWidth);
         column->addWidget(box);
     }

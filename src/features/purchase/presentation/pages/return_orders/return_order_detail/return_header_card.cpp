@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_header_card.h"
 
+#include "common/widgets/captioned_field.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -15,20 +16,6 @@
 namespace zantiro {
 
 namespace {
-
-QWidget* labelled(const QString& text, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* label = new QLabel(text, box);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    label->setBuddy(field);
-    column->addWidget(label);
-    column->addWidget(field);
-    return box;
-}
 
 QLineEdit* textField(const char* name, const QString& label, QWidget* parent)
 {
@@ -84,11 +71,11 @@ ReturnHeaderCard::ReturnHeaderCard(ProviderContainer& container, Scheduler& sche
     column->addWidget(title);
     m_fields = new QWidget(this);
     column->addWidget(m_fields);
-    m_boxes = { labelled(QStringLiteral("N° Bon retour"), m_number, m_fields),
-        labelled(QStringLiteral("Date"), m_date, m_fields),
-        labelled(QStringLiteral("Fournisseur *"), m_supplier, m_fields),
-        labelled(QStringLiteral("Entrepôt *"), m_depot, m_fields),
-        labelled(QStringLiteral("Motif du retour"), m_reason, m_fields) };
+    m_boxes = { captionedField(QStringLiteral("N° Bon retour"), m_number, m_fields),
+        captionedField(QStringLiteral("Date"), m_date, m_fields),
+        captionedField(QStringLiteral("Fournisseur *"), m_supplier, m_fields),
+        captionedField(QStringLiteral("Entrepôt *"), m_depot, m_fields),
+        captionedField(QStringLiteral("Motif du retour"), m_reason, m_fields) };
     setTabOrder(m_supplier->display(), m_depot->display());
     setTabOrder(m_depot->display(), m_reason);
     layOut(true);
