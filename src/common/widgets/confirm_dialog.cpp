@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,9 +21,18 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(dialog);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    if (!confirmation.titleIcon.isNull()) {
+        auto* icon = new QLabel(dialog);
+        icon->setObjectName(confirmation.objectName + QStringLiteral("_icon"));
+        icon->setPixmap(confirmation.titleIcon.pixmap(QSize(24, 24)));
+        heading->addWidget(icon);
+    }
     auto* title = new QLabel(confirmation.title, dialog);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    column->addWidget(title);
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
     auto* text = new QLabel(confirmation.text, dialog);
     text->setObjectName(confirmation.objectName + QStringLiteral("_text"));
     text->setWordWrap(true);
