@@ -1,17 +1,12 @@
 // The reminders of the cheques and bills given to suppliers: their lenient readers, what each
 // request sends (by the stand-in's log), the receipt order's lines asked once, and the schedule's
 // holder: its loads, filters, actions and overlapping answers.
-#include "../clients/client_fixture.h"
+#include "payment_reminder_fixture.h"
 
 #include "core/network/api_error.h"
-#include "core/state/provider_container.h"
 #include "core/util/json_read.h"
 #include "features/purchase/purchase_payment_reminder/data/purchase_payment_reminder_models.h"
 #include "features/purchase/purchase_payment_reminder/data/purchase_payment_reminder_remote_datasource.h"
-#include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_providers.h"
-#include "features/purchase/purchase_payment_reminder/purchase_payment_reminder_controller.h"
-#include "standin/books/payment_reminder_book.h"
-#include "standin/demo_data.h"
 #include "support/await_task.h"
 
 #include <QJsonDocument>
@@ -25,73 +20,32 @@ Q_DECLARE_METATYPE(PurchasePaymentReminderFilters)
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/supplier-payments/reminders");
-const QString kSearch = kBase + QStringLiteral("/search");
-const QString kSummary = kBase + QStringLiteral("/summary");
-
-QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
 using State = PurchasePaymentReminderState;
 
-// The demo's instruments by id: a pending cheque overdue, a cleared cheque, a bill without number.
-constexpr qint64 kOverdueCheque = 1;
-constexpr qint64 kClearedCheque = 24;
-constexpr qint64 kBillWithoutNumber = 10;
+QJsonObject parsed(const QByteArray& json) { return parsedObject(json); }
 
-struct ReminderFixture : AppFixture {
-    std::shared_ptr<InFlightCounter> inFlight = std::make_shared<InFlightCounter>();
-
-    ReminderFixture()
-    {
-        client->dio().addInterceptor(inFlight);
-        storeDemoAdminToken();
-    }
-    ~ReminderFixture()
-    {
-        if (!QTest::qWaitFor([this] { return inFlight->count == 0; }))
-            qFatal("%d request(s) of the test still in flight", inFlight->count);
-    }
-
+// The fixture with the holder's first load answered.
+struct LoadedFixture : ReminderFixture {
     PurchasePaymentReminderRemoteDatasource& remote()
     {
         return *container->read(purchasePaymentReminderRemoteDatasourceProvider);
     }
-    PurchasePaymentReminderController* controller()
-    {
-        return container->notifier(purchasePaymentReminderControllerProvider);
-    }
-    const State& state() { return controller()->state(); }
-    // The controller made, its first load answered.
     PurchasePaymentReminderController* loaded()
     {
         PurchasePaymentReminderController* made = controller();
-        if (!QTest::qWaitFor(
-                [made] { return !made->state().page.isLoading() && !made->state().summary.isLoading(); }))
+        if (!QTest::qWaitFor([this] { return settled(); }))
             qFatal("the first load did not end");
         return made;
     }
-    QList<standin::HttpRequest> searches() const { return server.requestsTo(kSearch, "POST"); }
-    QList<standin::HttpRequest> summaries() const { return server.requestsTo(kSummary, "GET"); }
-    standin::PaymentReminderBook& book() { return server.book<standin::PaymentReminderBook>(); }
-    QString tenant() const { return standin::demo::companyCode.toString(); }
 };
 
-QStringList dueStatusesOf(const State& state)
+QSet<QString> dueStatusesOf(const State& state)
 {
-    QStringList statuses;
+    QSet<QString> statuses;
     if (state.page.value())
         for (const PurchasePaymentReminderLine& line : state.page.value()->content)
             statuses << line.dueStatus;
     return statuses;
-}
-
-QList<qint64> idsOf(const State& state)
-{
-    QList<qint64> ids;
-    if (state.page.value())
-        for (const PurchasePaymentReminderLine& line : state.page.value()->content)
-            ids << line.id;
-    return ids;
 }
 
 } // namespace
@@ -218,7 +172,7 @@ void TestPaymentReminderData::aSearchSendsOnlyTheFiltersGiven()
 {
     QFETCH(PurchasePaymentReminderFilters, filters);
     QFETCH(QByteArray, body);
-    ReminderFixture f;
+    LoadedFixture f;
     const PaginatedResponse<PurchasePaymentReminderLine> page = awaitTask(f.remote().search(1, 5, filters));
     const standin::HttpRequest sent = f.searches().last();
     QCOMPARE(sent.jsonObject(), parsed(body));
@@ -274,7 +228,7 @@ void TestPaymentReminderData::eachActionSendsItsBodyAndTheServerFollows()
     QFETCH(QString, status);
     QFETCH(QString, dueStatus);
     QFETCH(QString, dueDay);
-    ReminderFixture f;
+    LoadedFixture f;
     const QDateTime chosen = QDate(2025, 3, 14).startOfDay();
     PurchasePaymentReminderRemoteDatasource& remote = f.remote();
     const PurchasePaymentReminderLine line = awaitTask([&]() -> QCoro::Task<PurchasePaymentReminderLine> {
@@ -287,7 +241,8 @@ void TestPaymentReminderData::eachActionSendsItsBodyAndTheServerFollows()
         return remote.markRejected(kOverdueCheque, reason.isNull() ? std::nullopt : std::optional(reason));
     }());
     const standin::HttpRequest sent
-        = f.server.requestsTo(kBase + QStringLiteral("/%1/%2").arg(kOverdueCheque).arg(action), "POST")
+        = f.server
+              .requestsTo(kRemindersPath + QStringLiteral("/%1/%2").arg(kOverdueCheque).arg(action), "POST")
               .last();
     QCOMPARE(sent.jsonObject(), parsed(body));
     QCOMPARE(sent.header("Content-Type"), QByteArray("application/json"));
@@ -300,16 +255,16 @@ void TestPaymentReminderData::eachActionSendsItsBodyAndTheServerFollows()
 
 void TestPaymentReminderData::aPageWithoutItsMembersFailsItsReading()
 {
-    ReminderFixture f;
-    f.server.answerWith("POST", kSearch, standin::Answer::json(200, parsed(R"({"content":[]})")));
+    LoadedFixture f;
+    f.server.answerWith("POST", kReminderSearch, standin::Answer::json(200, parsed(R"({"content":[]})")));
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(f.remote().search(0, 20, {})));
-    f.server.answerWith("GET", kSummary, standin::Answer::json(200, QJsonArray {}));
+    f.server.answerWith("GET", kReminderSummary, standin::Answer::json(200, QJsonArray {}));
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, awaitTask(f.remote().getSummary()));
 }
 
 void TestPaymentReminderData::aReceiptOrdersLinesAreAskedOncePerOrder()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     ProviderContainer& container = *f.container;
     const QList<PurchasePaymentReminderLine> lines
         = awaitTask(container.future(checkTraiteLinesByReceiptOrderProvider(4)));
@@ -332,7 +287,7 @@ void TestPaymentReminderData::aReceiptOrdersLinesAreAskedOncePerOrder()
     QCOMPARE(awaitTask(container.future(checkTraiteLinesByReceiptOrderProvider(5))).size(), 2);
     QCOMPARE(f.searches().size(), 2);
     f.server.faults().add(standin::Fault {
-        .method = "POST", .path = kSearch, .kind = standin::FaultKind::status, .status = 503 });
+        .method = "POST", .path = kReminderSearch, .kind = standin::FaultKind::status, .status = 503 });
     const std::optional<ApiError> error
         = apiErrorOf(container.future(checkTraiteLinesByReceiptOrderProvider(6)));
     QVERIFY(error);
@@ -342,10 +297,10 @@ void TestPaymentReminderData::aReceiptOrdersLinesAreAskedOncePerOrder()
 
 void TestPaymentReminderData::aReceiptOrderKeepsItsFirstFiftyLinesByDueDate()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     const QDate today = QDate::currentDate();
     for (int i = 0; i < 55; ++i)
-        f.book().add(f.tenant(),
+        f.reminders().add(f.tenant(),
             QJsonObject { { "paymentType", "CHECK" }, { "amount", 10 + i },
                 { "dueDate", today.addDays(60 - i).toString(Qt::ISODate) }, { "receiptOrderId", 900 } },
             today);
@@ -358,7 +313,7 @@ void TestPaymentReminderData::aReceiptOrderKeepsItsFirstFiftyLinesByDueDate()
 
 void TestPaymentReminderData::theFirstLoadAsksPageZeroOfTwentyWithTheSummary()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.controller();
     // Right after creation: both loading, page 0, no filter.
     QVERIFY(controller->state().page.isLoading());
@@ -386,13 +341,12 @@ void TestPaymentReminderData::theFirstLoadAsksPageZeroOfTwentyWithTheSummary()
 
 void TestPaymentReminderData::theQuickFiltersExcludeEachOther()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
     awaitTask(controller->setQuickFilter({ .dueToday = true }));
     QCOMPARE(f.searches().last().jsonObject(), parsed(R"({"dueToday":true,"finalized":false})"));
     QVERIFY(f.state().dueToday);
-    QCOMPARE(QSet<QString>(dueStatusesOf(f.state()).begin(), dueStatusesOf(f.state()).end()),
-        QSet<QString> { QStringLiteral("DUE_TODAY") });
+    QCOMPARE(dueStatusesOf(f.state()), QSet<QString> { QStringLiteral("DUE_TODAY") });
 
     awaitTask(controller->setQuickFilter({ .overdueOnly = true }));
     QVERIFY(!f.state().dueToday);
@@ -406,7 +360,7 @@ void TestPaymentReminderData::theQuickFiltersExcludeEachOther()
 
 void TestPaymentReminderData::aFilterShowsAtOnceThenReloadsThePageZero()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
     awaitTask(controller->load(1));
     QCoro::Task<> typeSet = controller->setPaymentType(QStringLiteral("TRAITE"));
@@ -424,8 +378,7 @@ void TestPaymentReminderData::aFilterShowsAtOnceThenReloadsThePageZero()
     awaitTask(controller->setFinalized(true));
     QCOMPARE(f.searches().last().jsonObject(),
         parsed(R"({"paymentType":"TRAITE","status":"CLEARED","finalized":true})"));
-    QCOMPARE(QSet<QString>(dueStatusesOf(f.state()).begin(), dueStatusesOf(f.state()).end()),
-        QSet<QString> { QStringLiteral("COMPLETED") });
+    QCOMPARE(dueStatusesOf(f.state()), QSet<QString> { QStringLiteral("COMPLETED") });
 
     // None clears a filter.
     awaitTask(controller->setPaymentType(std::nullopt));
@@ -435,7 +388,7 @@ void TestPaymentReminderData::aFilterShowsAtOnceThenReloadsThePageZero()
 
 void TestPaymentReminderData::resetFiltersOnALaterPageReloadsPageZero()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
     awaitTask(controller->setPaymentType(QStringLiteral("CHECK")));
     awaitTask(controller->setStatus(QStringLiteral("PENDING")));
@@ -454,11 +407,11 @@ void TestPaymentReminderData::resetFiltersOnALaterPageReloadsPageZero()
 
 void TestPaymentReminderData::aFailedSummaryTurnsBothIntoItsError()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
     awaitTask(controller->setPaymentType(QStringLiteral("CHECK")));
     f.server.faults().add(standin::Fault {
-        .method = "GET", .path = kSummary, .kind = standin::FaultKind::status, .status = 500 });
+        .method = "GET", .path = kReminderSummary, .kind = standin::FaultKind::status, .status = 500 });
     awaitTask(controller->load());
     QVERIFY(f.state().page.hasError());
     QVERIFY(f.state().summary.hasError());
@@ -474,25 +427,26 @@ void TestPaymentReminderData::aFailedSummaryTurnsBothIntoItsError()
 
 void TestPaymentReminderData::anActionReloadsThePageAndTheSummary()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
-    QVERIFY(idsOf(f.state()).contains(kOverdueCheque));
+    QVERIFY(f.shownIds().contains(kOverdueCheque));
     const qint64 overdue = f.state().summary.value()->overdueCount;
     awaitTask(controller->markCleared(kOverdueCheque, QDate::currentDate().startOfDay()));
     // Cleared, it no longer matches the hidden finalised lines: gone from the page.
-    QVERIFY(!idsOf(f.state()).contains(kOverdueCheque));
+    QVERIFY(!f.shownIds().contains(kOverdueCheque));
     QCOMPARE(f.state().summary.value()->overdueCount, overdue - 1);
     QCOMPARE(f.searches().size(), 2);
     QCOMPARE(f.summaries().size(), 2);
 
     awaitTask(controller->markRejected(kBillWithoutNumber, QStringLiteral("Provision insuffisante")));
-    QCOMPARE(f.server.lastRequest().path, kSummary);
-    QVERIFY(!idsOf(f.state()).contains(kBillWithoutNumber));
+    QCOMPARE(f.searches().size(), 3);
+    QCOMPARE(f.summaries().size(), 3);
+    QVERIFY(!f.shownIds().contains(kBillWithoutNumber));
 }
 
 void TestPaymentReminderData::aRefusedActionChangesNothingAndReloadsNothing()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
     awaitTask(controller->setFinalized(true));
     const State before = f.state();
@@ -508,26 +462,24 @@ void TestPaymentReminderData::aRefusedActionChangesNothingAndReloadsNothing()
 
 void TestPaymentReminderData::anOlderLoadAnsweredLastIsDropped()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
     // The search of the first filter answers a second late; the next one at once.
-    f.server.faults().add(
-        standin::Fault { .method = "POST", .path = kSearch, .kind = standin::FaultKind::hold, .seconds = 1 });
+    f.server.faults().add(standin::Fault {
+        .method = "POST", .path = kReminderSearch, .kind = standin::FaultKind::hold, .seconds = 1 });
     QCoro::Task<> older = controller->setQuickFilter({ .dueToday = true });
     awaitTask(controller->setQuickFilter({ .overdueOnly = true }));
-    QCOMPARE(QSet<QString>(dueStatusesOf(f.state()).begin(), dueStatusesOf(f.state()).end()),
-        QSet<QString> { QStringLiteral("OVERDUE") });
+    QCOMPARE(dueStatusesOf(f.state()), QSet<QString> { QStringLiteral("OVERDUE") });
     awaitTask(std::move(older));
     QTRY_COMPARE(f.inFlight->count, 0);
     // The late answer of the due-today filter is not shown under the overdue one.
     QVERIFY(f.state().overdueOnly);
-    QCOMPARE(QSet<QString>(dueStatusesOf(f.state()).begin(), dueStatusesOf(f.state()).end()),
-        QSet<QString> { QStringLiteral("OVERDUE") });
+    QCOMPARE(dueStatusesOf(f.state()), QSet<QString> { QStringLiteral("OVERDUE") });
 }
 
 void TestPaymentReminderData::aNewUserGetsAFreshSchedule()
 {
-    ReminderFixture f;
+    LoadedFixture f;
     PurchasePaymentReminderController* controller = f.loaded();
     awaitTask(controller->setPaymentType(QStringLiteral("TRAITE")));
     awaitTask(f.container->future(checkTraiteLinesByReceiptOrderProvider(4)));

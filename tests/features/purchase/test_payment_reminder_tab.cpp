@@ -1,22 +1,18 @@
 // The suppliers' schedule as a user sees it, against the stand-in: its forms by width, its texts
 // and figures, the pager, the actions with their picker, reason dialog and confirmation, refused
 // and failed requests, the pushed page the reminders button opens; and its screenshots.
-#include "../clients/client_fixture.h"
+#include "payment_reminder_fixture.h"
 
 #include "app/feature_list.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
-#include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/analytics/presentation/public/kpi_card.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "features/purchase/purchase_payment_reminder/presentation/public/purchase_payment_reminder_tab.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_reject_dialog.h"
-#include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_providers.h"
-#include "features/purchase/purchase_payment_reminder/purchase_payment_reminder_controller.h"
-#include "standin/books/payment_reminder_book.h"
-#include "standin/demo_data.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -43,58 +39,23 @@ using namespace zantiro::test;
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/supplier-payments/reminders");
-const QString kSearch = kBase + QStringLiteral("/search");
 using State = PurchasePaymentReminderState;
 
-constexpr qint64 kOverdueCheque = 1; // "4100200", BIAT
-constexpr qint64 kBillWithoutNumber = 10;
-constexpr qint64 kClearedCheque = 24;
-
-QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-struct TabFixture : AppFixture {
-    std::shared_ptr<InFlightCounter> inFlight = std::make_shared<InFlightCounter>();
-
-    TabFixture()
-    {
-        client->dio().addInterceptor(inFlight);
-        storeDemoAdminToken();
-    }
-    ~TabFixture()
-    {
-        if (!QTest::qWaitFor([this] { return inFlight->count == 0; }))
-            qFatal("%d request(s) of the test still in flight", inFlight->count);
-    }
-    PurchasePaymentReminderController* controller()
-    {
-        return container->notifier(purchasePaymentReminderControllerProvider);
-    }
-    standin::PaymentReminderBook& book() { return server.book<standin::PaymentReminderBook>(); }
-    QString tenant() const { return standin::demo::companyCode.toString(); }
-    QList<standin::HttpRequest> actions(qint64 id, const char* action) const
-    {
-        return server.requestsTo(kBase + QStringLiteral("/%1/%2").arg(id).arg(QLatin1String(action)), "POST");
-    }
-};
+QJsonObject parsed(const QByteArray& json) { return parsedObject(json); }
 
 struct OpenTab {
-    TabFixture& f;
+    ReminderFixture& f;
     PurchasePaymentReminderTab* tab;
     NavigatorWindow window;
 
-    OpenTab(TabFixture& fixture, int width, int height = 768)
+    OpenTab(ReminderFixture& fixture, int width, int height = 768)
         : f(fixture)
         , tab(new PurchasePaymentReminderTab(*fixture.container))
         , window(std::unique_ptr<QWidget>(tab), width)
     {
         window.navigator.resize(width, height);
     }
-    bool settled() const
-    {
-        const State& s = f.controller()->state();
-        return !s.page.isLoading() && !s.summary.isLoading() && f.inFlight->count == 0;
-    }
+    bool settled() const { return f.settled(); }
     QList<KpiCard*> cards() const { return tab->findChildren<KpiCard*>(); }
     QAbstractButton* actions(qint64 id) const
     {
@@ -130,14 +91,7 @@ struct OpenTab {
         picker()->findChild<QCalendarWidget*>()->setSelectedDate(day);
         QTest::mouseClick(picker()->findChild<QPushButton*>(QStringLiteral("date_pick_ok")), Qt::LeftButton);
     }
-    QList<qint64> shownIds() const
-    {
-        QList<qint64> ids;
-        if (const State::Page* page = f.controller()->state().page.value())
-            for (const PurchasePaymentReminderLine& line : page->content)
-                ids << line.id;
-        return ids;
-    }
+    QList<qint64> shownIds() const { return f.shownIds(); }
 };
 
 void settle()
@@ -232,7 +186,7 @@ void TestPaymentReminderTab::theFormFollowsTheWidth()
     QFETCH(int, width);
     QFETCH(bool, table);
     QFETCH(int, perRow);
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, width);
     QTRY_VERIFY(open.settled());
     settle();
@@ -268,7 +222,7 @@ void TestPaymentReminderTab::finalisedLinesOfferNoAction_data()
 void TestPaymentReminderTab::finalisedLinesOfferNoAction()
 {
     QFETCH(int, width);
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, width);
     QTRY_VERIFY(open.settled());
     auto* finalized = open.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_finalized"));
@@ -289,10 +243,10 @@ void TestPaymentReminderTab::finalisedLinesOfferNoAction()
 
 void TestPaymentReminderTab::theCardsAndTableShowTheLinesTexts()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 600);
-    f.book().add(f.tenant(),
-        QJsonObject { { "paymentType", "CHECK" }, { "amount", "1234.5" },
+    f.reminders().add(f.tenant(),
+        QJsonObject { { "paymentType", "CHECK" }, { "amount", 1234.5 },
             { "supplierName", "Fournisseur Test" },
             { "dueDate", QDate::currentDate().addDays(-40).toString(Qt::ISODate) } },
         QDate::currentDate());
@@ -316,7 +270,7 @@ void TestPaymentReminderTab::theCardsAndTableShowTheLinesTexts()
 
 void TestPaymentReminderTab::thePagerFollowsThePage()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     auto* previous = open.tab->findChild<QToolButton*>(QStringLiteral("reminder_previous_page"));
@@ -329,10 +283,10 @@ void TestPaymentReminderTab::thePagerFollowsThePage()
     QCOMPARE(open.text("reminder_page_text"), QStringLiteral("Page 2 / 2"));
     QVERIFY(previous->isEnabled());
     QVERIFY(!next->isEnabled());
-    QCOMPARE(f.server.requestsTo(kSearch, "POST").last().queryValue("page"), QStringLiteral("1"));
+    QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").last().queryValue("page"), QStringLiteral("1"));
 
     // A server that counts no page while sending lines: page 1 of 1.
-    f.server.answerWith("POST", kSearch,
+    f.server.answerWith("POST", kReminderSearch,
         standin::Answer::json(
             200, parsed(R"({"content":[{"id":5,"paymentType":"CHECK","amount":10,"dueStatus":"UPCOMING"}],
                 "totalPages":0,"totalElements":1,"number":0})")));
@@ -345,14 +299,14 @@ void TestPaymentReminderTab::thePagerFollowsThePage()
 
 void TestPaymentReminderTab::anEmptyLaterPageShowsOnlyItsMessage()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     awaitTask(f.controller()->load(1));
     QTRY_VERIFY(open.settled());
     // Every line of the second page settled elsewhere: it comes back empty.
     for (qint64 id : open.shownIds())
-        f.book().act(f.tenant(), id, QStringLiteral("cancel"), {}, QDate::currentDate());
+        f.reminders().act(f.tenant(), id, QStringLiteral("cancel"), {}, QDate::currentDate());
     QTest::mouseClick(open.tab->findChild<QToolButton*>(QStringLiteral("reminder_refresh")), Qt::LeftButton);
     QTRY_VERIFY(open.settled() && open.shownIds().isEmpty());
     QCOMPARE(open.text("reminder_message"), QStringLiteral("Aucun règlement chèque/traite à afficher."));
@@ -367,7 +321,7 @@ void TestPaymentReminderTab::anEmptyLaterPageShowsOnlyItsMessage()
 
 void TestPaymentReminderTab::theFiltersCallTheHolderAndShowItsState()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     auto* type = open.tab->findChild<QComboBox*>(QStringLiteral("reminder_filter_type"));
@@ -391,7 +345,7 @@ void TestPaymentReminderTab::theFiltersCallTheHolderAndShowItsState()
     QTest::mouseClick(overdue, Qt::LeftButton);
     QTRY_VERIFY(open.settled() && f.controller()->state().overdueOnly);
     QVERIFY(!today->isChecked()); // one excludes the other
-    QCOMPARE(f.server.requestsTo(kSearch, "POST").last().jsonObject(),
+    QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").last().jsonObject(),
         parsed(R"({"paymentType":"CHECK","status":"PENDING","overdueOnly":true,"finalized":false})"));
 
     QTest::mouseClick(
@@ -400,7 +354,8 @@ void TestPaymentReminderTab::theFiltersCallTheHolderAndShowItsState()
     QCOMPARE(type->currentText(), QStringLiteral("Tous"));
     QCOMPARE(status->currentText(), QStringLiteral("Tous"));
     QVERIFY(!overdue->isChecked());
-    QCOMPARE(f.server.requestsTo(kSearch, "POST").last().jsonObject(), parsed(R"({"finalized":false})"));
+    QCOMPARE(
+        f.server.requestsTo(kReminderSearch, "POST").last().jsonObject(), parsed(R"({"finalized":false})"));
 
     // The keyboard goes from the drop-downs through the chips to the lines' actions.
     QList<QWidget*> order;
@@ -420,7 +375,7 @@ void TestPaymentReminderTab::theFiltersCallTheHolderAndShowItsState()
 
 void TestPaymentReminderTab::markingClearedAsksTheDayThenTheCardsFollow()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     const qint64 overdue = f.controller()->state().summary.value()->overdueCount;
@@ -454,9 +409,9 @@ void TestPaymentReminderTab::markingClearedAsksTheDayThenTheCardsFollow()
 
 void TestPaymentReminderTab::reschedulingOpensOnTheDueDateOrTheNearestBound()
 {
-    TabFixture f;
+    ReminderFixture f;
     const QDate today = QDate::currentDate();
-    const qint64 ancient = f.book()
+    const qint64 ancient = f.reminders()
                                .add(f.tenant(),
                                    QJsonObject { { "paymentType", "TRAITE" }, { "amount", 50 },
                                        { "numberInstrument", "LC-1" }, { "dueDate", "1990-05-02" } },
@@ -487,7 +442,7 @@ void TestPaymentReminderTab::reschedulingOpensOnTheDueDateOrTheNearestBound()
 
 void TestPaymentReminderTab::rejectingWithBlanksSendsNoReason()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     open.choose(kOverdueCheque, "reminder_mark_rejected");
@@ -515,7 +470,7 @@ void TestPaymentReminderTab::rejectingWithBlanksSendsNoReason()
 
 void TestPaymentReminderTab::cancellingAsksFirst()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     open.choose(kBillWithoutNumber, "reminder_cancel");
@@ -540,14 +495,14 @@ void TestPaymentReminderTab::cancellingAsksFirst()
 
 void TestPaymentReminderTab::aRefusedActionShowsItsMessageAndKeepsTheList()
 {
-    TabFixture f;
+    ReminderFixture f;
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     // Cleared at the bank meanwhile: the server refuses the cancellation.
-    f.book().act(f.tenant(), kOverdueCheque, QStringLiteral("mark-cleared"),
+    f.reminders().act(f.tenant(), kOverdueCheque, QStringLiteral("mark-cleared"),
         QJsonObject { { "actualPaymentDate", QDate::currentDate().toString(Qt::ISODate) } },
         QDate::currentDate());
-    const qsizetype searches = f.server.requestsTo(kSearch, "POST").size();
+    const qsizetype searches = f.server.requestsTo(kReminderSearch, "POST").size();
     open.choose(kOverdueCheque, "reminder_cancel");
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = open.named<QDialog>(QStringLiteral("reminder_cancel_dialog"))));
@@ -556,16 +511,16 @@ void TestPaymentReminderTab::aRefusedActionShowsItsMessageAndKeepsTheList()
     QTRY_COMPARE(shownSnackbar(open.tab),
         QStringLiteral("Ce règlement est déjà finalisé : aucune action n'est plus possible."));
     QCoreApplication::processEvents();
-    QCOMPARE(f.server.requestsTo(kSearch, "POST").size(), searches);
+    QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").size(), searches);
     QVERIFY(open.shownIds().contains(kOverdueCheque));
     QVERIFY(open.actions(kOverdueCheque)->isEnabled());
 }
 
 void TestPaymentReminderTab::loadFailuresShowInsideAndRefreshRetries()
 {
-    TabFixture f;
+    ReminderFixture f;
     f.server.faults().add(standin::Fault {
-        .method = "POST", .path = kSearch, .kind = standin::FaultKind::status, .status = 500 });
+        .method = "POST", .path = kReminderSearch, .kind = standin::FaultKind::status, .status = 500 });
     OpenTab open(f, 1366);
     QTRY_VERIFY(open.settled());
     QVERIFY(open.text("reminder_message").startsWith(QStringLiteral("Erreur chargement : ")));
@@ -582,7 +537,7 @@ void TestPaymentReminderTab::loadFailuresShowInsideAndRefreshRetries()
 
 void TestPaymentReminderTab::showingAgainAsksNothing()
 {
-    TabFixture f;
+    ReminderFixture f;
     {
         OpenTab open(f, 1366);
         QTRY_VERIFY(open.settled());
@@ -600,7 +555,7 @@ void TestPaymentReminderTab::showingAgainAsksNothing()
 
 void TestPaymentReminderTab::theRemindersButtonOpensTheSchedulePage()
 {
-    TabFixture f;
+    ReminderFixture f;
     Navigator navigator;
     navigator.resize(1366, 768);
     f.navigation.setNavigator(&navigator);
@@ -608,8 +563,14 @@ void TestPaymentReminderTab::theRemindersButtonOpensTheSchedulePage()
     registerFeatures(context);
     navigator.push(std::make_unique<QWidget>(), QStringLiteral("home"));
     navigator.show();
-    // What the shell's reminders button asks for until the finance section exists.
+    // The top bar's bell; and the finance page's seventh tab, where the bell's reminders lead.
+    NotificationBellButton bell(*f.container, [] {});
+    QTest::mouseClick(&bell, Qt::LeftButton);
+    QCOMPARE(navigator.currentRouteName(), NotificationBellButton::kRoute);
+    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
+    QVERIFY(navigator.pop());
     f.navigation.pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
+    QCOMPARE(navigator.currentRouteName(), QStringLiteral("finance"));
     QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
     QVERIFY(navigator.currentPage()->findChild<PurchasePaymentReminderTab*>());
     QCOMPARE(navigator.currentPage()->findChild<PageAppBar*>()->title(),
@@ -622,7 +583,7 @@ void TestPaymentReminderTab::theRemindersButtonOpensTheSchedulePage()
 
 void TestPaymentReminderTab::savesScreenshots()
 {
-    TabFixture f;
+    ReminderFixture f;
     const auto save = [](QWidget* widget, const QString& name) {
         settle();
         return widget->grab().save(QDir(testOutputDir()).filePath(name));

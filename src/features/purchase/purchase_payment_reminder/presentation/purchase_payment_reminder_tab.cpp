@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_icons.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_actions.h"
@@ -30,11 +31,10 @@ constexpr int kMargin = 16;
 // The table keeps room for a few rows however little height the page leaves it.
 constexpr int kTableMinimumHeight = 240;
 
-QToolButton* pageButton(AppIcon icon, const QString& tip, const QString& name, QWidget* parent)
+QToolButton* pageButton(const QString& tip, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(AppIcons::icon(icon));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
     button->setToolTip(tip);
@@ -92,12 +92,17 @@ PurchasePaymentReminderTab::PurchasePaymentReminderTab(ProviderContainer& contai
     m_pageText = new QLabel(m_pager);
     m_pageText->setObjectName(QStringLiteral("reminder_page_text"));
     pagerRow->addWidget(m_pageText);
-    m_previous = pageButton(AppIcon::chevronLeft, QStringLiteral("Page précédente"),
-        QStringLiteral("reminder_previous_page"), m_pager);
-    m_next = pageButton(AppIcon::chevronRight, QStringLiteral("Page suivante"),
-        QStringLiteral("reminder_next_page"), m_pager);
+    m_previous
+        = pageButton(QStringLiteral("Page précédente"), QStringLiteral("reminder_previous_page"), m_pager);
+    m_next = pageButton(QStringLiteral("Page suivante"), QStringLiteral("reminder_next_page"), m_pager);
     pagerRow->addWidget(m_previous);
     pagerRow->addWidget(m_next);
+    // The chevrons point where the pages go: mirrored in a right-to-left window.
+    followLayoutDirection(m_pager, [this] {
+        const bool rtl = m_pager->isRightToLeft();
+        m_previous->setIcon(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft));
+        m_next->setIcon(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight));
+    });
     m_column->addWidget(m_pager);
     m_column->addStretch(); // under short content: the cards, a message
     connect(m_previous, &QToolButton::clicked, this, [this] {

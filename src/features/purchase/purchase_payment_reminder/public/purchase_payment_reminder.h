@@ -12,17 +12,17 @@ namespace zantiro {
 // decides its due status from the date; the client shows it and never computes one.
 struct PurchasePaymentReminderLine {
     qint64 id = 0;
-    QString supplierName;
-    QString paymentType; // "CHECK" or "TRAITE"
+    QString supplierName {};
+    QString paymentType {}; // "CHECK" or "TRAITE"
     double amount = 0;
-    std::optional<QString> bank;
-    std::optional<QString> numberInstrument; // the cheque or bill number
-    std::optional<QDateTime> dueDate;
+    std::optional<QString> bank {};
+    std::optional<QString> numberInstrument {}; // the cheque or bill number
+    std::optional<QDateTime> dueDate {};
     // The instrument's own status: "PENDING", "CLEARED", "REJECTED" or "CANCELED" (one L).
-    std::optional<QString> status;
+    std::optional<QString> status {};
     // "DUE_TODAY", "OVERDUE", "COMPLETED", "CANCELLED" (two Ls), "REJECTED", anything else for one
     // still to come.
-    QString dueStatus;
+    QString dueStatus {};
 
     // Every type but exactly "CHECK" counts as a bill of exchange.
     bool isCheck() const;
@@ -47,12 +47,12 @@ struct PurchasePaymentReminderSummary {
 
 // The filters of a search; an absent one is not sent at all, a false flag is sent as false.
 struct PurchasePaymentReminderFilters {
-    std::optional<QString> paymentType;
-    std::optional<QString> status;
-    std::optional<bool> dueToday;
-    std::optional<bool> overdueOnly;
-    std::optional<bool> finalized;
-    std::optional<qint64> receiptOrderId;
+    std::optional<QString> paymentType {};
+    std::optional<QString> status {};
+    std::optional<bool> dueToday {};
+    std::optional<bool> overdueOnly {};
+    std::optional<bool> finalized {};
+    std::optional<qint64> receiptOrderId {};
 
     bool operator==(const PurchasePaymentReminderFilters&) const = default;
 };
