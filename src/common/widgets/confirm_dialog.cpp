@@ -1,5 +1,6 @@
 #include "common/widgets/confirm_dialog.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
 #include <QDialog>
@@ -31,6 +32,7 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     }
     auto* title = new QLabel(confirmation.title, dialog);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    keepAlignedToLayout(title, Qt::AlignLeft);
     heading->addWidget(title, 1);
     column->addLayout(heading);
     auto* text = new QLabel(confirmation.text, dialog);

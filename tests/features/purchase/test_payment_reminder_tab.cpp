@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -205,8 +206,12 @@ void TestPaymentReminderTab::theFormFollowsTheWidth()
     // Each card (w − gaps) / n wide, w the width inside the margins.
     const int w = cards.first()->parentWidget()->width();
     QVERIFY(std::abs(cards.first()->width() - (w - 12 * (perRow - 1)) / perRow) <= 1);
-    if (table) {
+    // w is the width less the margins, and less the page's scroll bar when it has one.
+    auto* scroll = open.tab->findChild<QScrollArea*>(QStringLiteral("reminder_scroll"));
+    QCOMPARE(w, scroll->viewport()->width() - 32);
+    if (width >= 1100)
         QCOMPARE(w, width - 32);
+    if (table) {
         auto* body = open.tab->findChild<QWidget*>(QStringLiteral("reminder_table_body"));
         QVERIFY(body->width() >= 1000);
     }

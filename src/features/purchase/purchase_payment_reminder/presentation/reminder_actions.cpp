@@ -84,6 +84,7 @@ void cancel(const Act& act, const Line& line)
             .objectName = QStringLiteral("reminder_cancel_dialog"),
             .destructive = true,
             .confirmIcon = AppIcons::icon(AppIcon::block, Qt::white),
+            .confirmColor = error,
             .titleIcon = MaterialIcons::icon(QStringLiteral("warning_amber"), error),
         },
         [act, id = line.id] {

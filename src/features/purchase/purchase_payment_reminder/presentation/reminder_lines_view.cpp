@@ -38,11 +38,11 @@ struct Column {
 constexpr std::array<Column, 8> kColumns { {
     { "Échéance", 96, 1 },
     { "Type", 70, 1 },
-    { "Référence", 120, 2 },
-    { "Banque", 120, 2 },
+    { "Référence", 110, 2 },
+    { "Banque", 110, 2 },
     { "Fournisseur", kSupplierWidth, 0 },
     { "Montant", 110, 1 },
-    { "Statut", 170, 1 },
+    { "Statut", 190, 1 },
     { "Actions", 64, 0 },
 } };
 
@@ -58,6 +58,7 @@ QWidget* statusChip(const QString& dueStatus, QWidget* parent)
     auto* chip = new StatusBadge(
         dueStatusLabel(dueStatus), dueStatusColor(dueStatus), parent, StatusBadge::Edge::bordered);
     chip->setObjectName(QStringLiteral("reminder_due_status"));
+    chip->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed); // never cut
     return chip;
 }
 

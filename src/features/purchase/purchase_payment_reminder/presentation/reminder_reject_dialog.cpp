@@ -1,5 +1,6 @@
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_reject_dialog.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -33,21 +34,25 @@ ReminderRejectDialog::ReminderRejectDialog(const QString& message, QWidget* pare
     heading->addWidget(icon);
     auto* title = new QLabel(QStringLiteral("Marquer comme rejeté"), this);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    keepAlignedToLayout(title, Qt::AlignLeft);
     heading->addWidget(title, 1);
     column->addLayout(heading);
 
     auto* text = new QLabel(message, this);
     text->setObjectName(QStringLiteral("reminder_reject_message"));
     text->setWordWrap(true);
+    keepAlignedToLayout(text, Qt::AlignLeft);
     column->addWidget(text);
 
     auto* caption = new QLabel(QStringLiteral("Motif (facultatif)"), this);
     caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft);
     column->addWidget(caption);
     m_reason = new QPlainTextEdit(this);
     m_reason->setObjectName(QStringLiteral("reminder_reject_reason"));
     m_reason->setTabChangesFocus(true);
-    m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 2 + 18); // two lines
+    // Two lines inside the field's padding and border.
+    m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 2 + 36);
     caption->setBuddy(m_reason);
     column->addWidget(m_reason);
 
