@@ -31,6 +31,7 @@ enum class AppIcon {
     filter,
     back,
     visibility,
+    visibilityOff,
     store,
     storeFilled,
     print,
