@@ -287,20 +287,14 @@ Answer create(StandinServer& server, const HttpRequest& request)
     return Answer::json(201, userJson(store, std::get<User>(user)));
 }
 
-Answer setStatus(StandinServer& server, const HttpRequest& request)
+Answer setStatus(Store& store, const HttpRequest& request, User user)
 {
-    Store& store = server.store();
-    if (auto refused = refusedWithout(store, request, { QStringLiteral("USER_ACCESS_MANAGE") }))
-        return *refused;
-    std::optional<User> user = pathUser(store, request);
-    if (!user)
-        return unknownUser(request);
     const QString status = request.jsonObject().value(QLatin1StringView("status")).toString();
     if (status != u"ACTIVE" && status != u"BLOCKED")
         return badRequest(request, QStringLiteral("Statut inconnu : %1.").arg(status));
-    user->blocked = status == u"BLOCKED";
-    store.addUser(*user);
-    return Answer::json(200, userJson(store, *user));
+    user.blocked = status == u"BLOCKED";
+    store.addUser(user);
+    return Answer::json(200, userJson(store, user));
 }
 
 Answer assignable(StandinServer& server, const HttpRequest& request)
@@ -320,65 +314,62 @@ Answer assignable(StandinServer& server, const HttpRequest& request)
     return Answer::json(200, roles);
 }
 
-Answer profile(StandinServer& server, const HttpRequest& request)
+Answer profile(Store& store, const HttpRequest&, User user)
 {
-    const Store& store = server.store();
-    if (auto refused = refusedWithout(store, request, { QStringLiteral("USER_ACCESS_MANAGE") }))
-        return *refused;
-    const std::optional<User> user = pathUser(store, request);
-    return user ? Answer::json(200, profileJson(store, *user)) : unknownUser(request);
+    return Answer::json(200, profileJson(store, user));
 }
 
 // One role, assignable or the user's own, and catalogued codes; the user's own changes are what
 // the codes add to or take from the role's defaults.
-Answer saveProfile(StandinServer& server, const HttpRequest& request)
+Answer saveProfile(Store& store, const HttpRequest& request, User user)
 {
-    Store& store = server.store();
-    if (auto refused = refusedWithout(store, request, { QStringLiteral("USER_ACCESS_MANAGE") }))
-        return *refused;
-    std::optional<User> user = pathUser(store, request);
-    if (!user)
-        return unknownUser(request);
     const QJsonObject body = request.jsonObject();
     const std::optional<QStringList> roles = texts(body, "roles");
     const std::optional<QStringList> enabled = texts(body, "enabledPermissions");
     if (!roles || roles->size() != 1 || !enabled)
         return badRequest(request, QStringLiteral("Un profil et la liste des accès sont attendus."));
     const QString role = Store::roleKey(roles->first());
-    if (!assignableRoles().contains(role) && !roleCodes(*user).contains(role))
+    if (!assignableRoles().contains(role) && !roleCodes(user).contains(role))
         return badRequest(request, QStringLiteral("Ce profil ne peut pas être attribué : %1.").arg(role));
     for (const QString& code : *enabled) {
         if (!isCatalogued(code))
             return badRequest(request, QStringLiteral("Accès inconnu : %1.").arg(code));
     }
-    user->roles = { QStringLiteral("ROLE_") + role };
-    const QStringList defaults = store.rolePermissionsOf(*user);
-    user->granted.clear();
-    user->revoked.clear();
+    user.roles = { QStringLiteral("ROLE_") + role };
+    const QStringList defaults = store.rolePermissionsOf(user);
+    user.granted.clear();
+    user.revoked.clear();
     for (const QString& code : *enabled) {
-        if (!defaults.contains(code) && !user->granted.contains(code))
-            user->granted.append(code);
+        if (!defaults.contains(code) && !user.granted.contains(code))
+            user.granted.append(code);
     }
     for (const QString& code : defaults) {
         if (!enabled->contains(code) && isCatalogued(code))
-            user->revoked.append(code);
+            user.revoked.append(code);
     }
-    store.addUser(*user);
-    return Answer::json(200, profileJson(store, *user));
+    store.addUser(user);
+    return Answer::json(200, profileJson(store, user));
 }
 
-Answer resetProfile(StandinServer& server, const HttpRequest& request)
+Answer resetProfile(Store& store, const HttpRequest&, User user)
 {
-    Store& store = server.store();
-    if (auto refused = refusedWithout(store, request, { QStringLiteral("USER_ACCESS_MANAGE") }))
-        return *refused;
-    std::optional<User> user = pathUser(store, request);
-    if (!user)
-        return unknownUser(request);
-    user->granted.clear();
-    user->revoked.clear();
-    store.addUser(*user);
-    return Answer::json(200, profileJson(store, *user));
+    user.granted.clear();
+    user.revoked.clear();
+    store.addUser(user);
+    return Answer::json(200, profileJson(store, user));
+}
+
+// A route on one user of the path, for a caller who may manage accounts.
+StandinServer::Handler onManagedUser(
+    StandinServer& server, Answer (*handle)(Store&, const HttpRequest&, User))
+{
+    return [&server, handle](const HttpRequest& request) {
+        Store& store = server.store();
+        if (auto refused = refusedWithout(store, request, { QStringLiteral("USER_ACCESS_MANAGE") }))
+            return *refused;
+        std::optional<User> user = pathUser(store, request);
+        return user ? handle(store, request, *user) : unknownUser(request);
+    };
 }
 
 } // namespace
@@ -390,14 +381,10 @@ void registerUserRoutes(StandinServer& server)
     server.route("POST", users + QStringLiteral("/search"),
         [&server](const HttpRequest& request) { return search(server, request); });
     server.route("POST", users, [&server](const HttpRequest& request) { return create(server, request); });
-    server.route("PATCH", users + QStringLiteral("/{id}/status"),
-        [&server](const HttpRequest& request) { return setStatus(server, request); });
-    server.route(
-        "GET", profilePath, [&server](const HttpRequest& request) { return profile(server, request); });
-    server.route(
-        "PUT", profilePath, [&server](const HttpRequest& request) { return saveProfile(server, request); });
-    server.route("POST", profilePath + QStringLiteral("/reset"),
-        [&server](const HttpRequest& request) { return resetProfile(server, request); });
+    server.route("PATCH", users + QStringLiteral("/{id}/status"), onManagedUser(server, &setStatus));
+    server.route("GET", profilePath, onManagedUser(server, &profile));
+    server.route("PUT", profilePath, onManagedUser(server, &saveProfile));
+    server.route("POST", profilePath + QStringLiteral("/reset"), onManagedUser(server, &resetProfile));
     server.route("GET", QStringLiteral("/api/roles/assignable-with-permissions"),
         [&server](const HttpRequest& request) { return assignable(server, request); });
 }

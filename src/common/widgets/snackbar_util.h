@@ -48,9 +48,6 @@ public:
     static QString extractMessage(const std::exception_ptr& error);
     // The same rule applied to an error's text form.
     static QString messageFromText(const QString& errorText);
-    // extractMessage in plain words for every failure: an answer the reader refused (a member
-    // missing or of another type) reads as unreadable, never as the reader's own text.
-    static QString failureWords(const std::exception_ptr& error);
 
 private:
     // The common step of the success, error and neutral messages.

@@ -65,9 +65,6 @@ const char* shapes(AppIcon glyph)
         return R"(<path d="M20 12H5M11 6l-6 6 6 6"/>)";
     case AppIcon::visibility:
         return R"(<path d="M2 12s3.5-7 10-7 10 7 10 7-3.5 7-10 7S2 12 2 12z"/><circle cx="12" cy="12" r="3"/>)";
-    case AppIcon::visibilityOff:
-        return R"(<path d="M2 12s3.5-7 10-7 10 7 10 7-3.5 7-10 7S2 12 2 12z"/><circle cx="12" cy="12" r="3"/>)"
-               R"(<path d="M4 4l16 16"/>)";
     case AppIcon::store:
         return R"(<path d="M4 10v10h16V10"/><path d="M3 10l2-6h14l2 6z"/><path d="M10 20v-5h4v5"/>)";
     case AppIcon::storeFilled:

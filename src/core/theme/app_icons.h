@@ -31,7 +31,6 @@ enum class AppIcon {
     filter,
     back,
     visibility,
-    visibilityOff,
     store,
     storeFilled,
     print,

@@ -5,6 +5,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -247,7 +248,7 @@ void CompanyFiscalSettingsPage::showState()
 {
     const AsyncValue<CompanyFiscalSettings> state = m_container.read(companyFiscalSettingsControllerProvider);
     if (state.hasError()) {
-        m_error->setText(QStringLiteral("Erreur: ") + SnackbarUtil::failureWords(state.error()));
+        m_error->setText(QStringLiteral("Erreur: ") + failureWords(state.error()));
         m_views->setCurrentWidget(m_errorView);
         return;
     }
@@ -321,8 +322,7 @@ void CompanyFiscalSettingsPage::save()
         },
         [this](const std::exception_ptr& error) {
             setSaving(false);
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::failureWords(error));
+            SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureWords(error));
         });
 }
 

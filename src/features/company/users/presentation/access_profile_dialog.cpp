@@ -2,6 +2,7 @@
 
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
@@ -11,6 +12,7 @@
 #include "features/app_context/public/app_role_labels.h"
 #include "features/company/users/domain/access_profile_use_cases.h"
 #include "features/company/users/presentation/role_widgets.h"
+#include "features/company/users/presentation/users_labels.h"
 #include "features/company/users/users_providers.h"
 
 #include <QBoxLayout>
@@ -31,16 +33,6 @@ namespace {
 
 constexpr int kContentWidth = 460;
 constexpr int kContentHeight = 520;
-
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    keepAlignedToLayout(label, Qt::AlignLeft);
-    return label;
-}
 
 QFrame* divider(QWidget* parent)
 {
@@ -184,8 +176,7 @@ void AccessProfileDialog::showState()
 {
     refreshControls();
     if (m_loadError) {
-        m_message->setText(
-            QStringLiteral("Impossible de charger les accès : ") + SnackbarUtil::failureWords(m_loadError));
+        m_message->setText(QStringLiteral("Impossible de charger les accès : ") + failureWords(m_loadError));
         m_retry->show();
         m_views->setCurrentWidget(m_messageView);
         return;
@@ -196,8 +187,8 @@ void AccessProfileDialog::showState()
     }
     const AsyncValue<QList<AssignableRole>> roles = m_container.read(assignableRolesProvider);
     if (roles.hasError()) {
-        m_message->setText(QStringLiteral("Impossible de charger les profils : ")
-            + SnackbarUtil::failureWords(roles.error()));
+        m_message->setText(
+            QStringLiteral("Impossible de charger les profils : ") + failureWords(roles.error()));
         m_retry->hide();
         m_views->setCurrentWidget(m_messageView);
         return;
@@ -226,7 +217,7 @@ void AccessProfileDialog::buildBody(const QList<AssignableRole>& roles)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    column->addWidget(heading(QStringLiteral("Profil"), m_body));
+    column->addWidget(headingLabel(QStringLiteral("Profil"), m_body));
     column->addWidget(divider(m_body));
     m_roles = new RoleRadioList(m_body);
     QStringList codes;
@@ -244,22 +235,17 @@ void AccessProfileDialog::buildBody(const QList<AssignableRole>& roles)
     auto* icon = new QLabel(m_customisedRow);
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("tune"), AppTheme::colors().textSecondary)
                         .pixmap(QSize(16, 16), devicePixelRatioF()));
-    m_customised = new QLabel(QStringLiteral("Profil : Personnalisé"), m_customisedRow);
+    m_customised = smallGreyLabel(QStringLiteral("Profil : Personnalisé"), m_customisedRow);
     m_customised->setObjectName(QStringLiteral("access_profile_customised"));
     QFont italic = m_customised->font();
     italic.setItalic(true);
-    italic.setPixelSize(12);
     m_customised->setFont(italic);
-    QPalette grey = m_customised->palette();
-    grey.setColor(QPalette::WindowText, AppTheme::colors().textSecondary);
-    m_customised->setPalette(grey);
-    keepAlignedToLayout(m_customised, Qt::AlignLeft);
     customisedLine->addWidget(icon);
     customisedLine->addWidget(m_customised, 1);
     column->addWidget(m_customisedRow);
 
     column->addSpacing(6);
-    column->addWidget(heading(QStringLiteral("Accès"), m_body));
+    column->addWidget(headingLabel(QStringLiteral("Accès"), m_body));
     column->addWidget(divider(m_body));
     auto* scroll = new QScrollArea(m_body);
     scroll->setObjectName(QStringLiteral("access_profile_modules"));
@@ -300,16 +286,11 @@ QWidget* AccessProfileDialog::moduleSection(const AccessModule& module, QWidget*
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* title = new QLabel(module.label.toUpper(), section);
+    QLabel* title = smallGreyLabel(module.label.toUpper(), section, 11);
     title->setObjectName(QStringLiteral("access_profile_module_title"));
-    QFont small = title->font();
-    small.setPixelSize(11);
-    small.setBold(true);
-    title->setFont(small);
-    QPalette grey = title->palette();
-    grey.setColor(QPalette::WindowText, AppTheme::colors().textSecondary);
-    title->setPalette(grey);
-    keepAlignedToLayout(title, Qt::AlignLeft);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
     column->addWidget(title);
     for (const AccessPermission& permission : module.permissions) {
         auto* box = new QCheckBox(permission.label, section);
@@ -388,7 +369,7 @@ void AccessProfileDialog::save()
         [this](const std::exception_ptr& error) {
             m_saving = false;
             refreshControls();
-            SnackbarUtil::showError(this, SnackbarUtil::failureWords(error));
+            SnackbarUtil::showError(this, failureWords(error));
         });
 }
 
@@ -416,7 +397,7 @@ void AccessProfileDialog::reset()
         [this](const std::exception_ptr& error) {
             m_resetting = false;
             refreshControls();
-            SnackbarUtil::showError(this, SnackbarUtil::failureWords(error));
+            SnackbarUtil::showError(this, failureWords(error));
         });
 }
 

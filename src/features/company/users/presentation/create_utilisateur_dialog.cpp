@@ -3,14 +3,17 @@
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/svg_icon_engine.h"
 #include "features/company/users/domain/create_utilisateur_request.h"
 #include "features/company/users/presentation/role_widgets.h"
+#include "features/company/users/presentation/users_labels.h"
 #include "features/company/users/users_providers.h"
 #include "features/company/users/utilisateur_controller.h"
 
@@ -67,18 +70,16 @@ std::optional<QString> passwordProblem(const QString& text)
     return std::nullopt;
 }
 
-QLabel* smallGrey(const QString& text, QWidget* parent)
+// The eye struck through: what the toggle shows while the password is in clear.
+QIcon crossedEyeIcon()
 {
-    auto* label = new QLabel(text, parent);
-    QFont small = label->font();
-    small.setPixelSize(12);
-    label->setFont(small);
-    QPalette grey = label->palette();
-    grey.setColor(QPalette::WindowText, AppTheme::colors().textSecondary);
-    label->setPalette(grey);
-    label->setWordWrap(true);
-    keepAlignedToLayout(label, Qt::AlignLeft);
-    return label;
+    return tintedSvgIcon(
+        QStringLiteral("users/visibility_off"),
+        [](const QColor& tint) {
+            return AppIcons::svg(AppIcon::visibility, tint)
+                .replace("</svg>", R"(<path d="M4 4l16 16"/></svg>)");
+        },
+        AppTheme::colors().textSecondary);
 }
 
 } // namespace
@@ -191,15 +192,13 @@ void CreateUtilisateurDialog::buildFields(QWidget* form)
     column->addWidget(m_email);
     column->addWidget(m_phone);
     column->addWidget(m_password);
-    column->addWidget(smallGrey(QStringLiteral("Ce mot de passe n'est pas temporaire : transmettez-le à "
-                                               "l'employé, il pourra le changer lui-même plus tard."),
-        form));
+    QLabel* hint = smallGreyLabel(QStringLiteral("Ce mot de passe n'est pas temporaire : transmettez-le à "
+                                                 "l'employé, il pourra le changer lui-même plus tard."),
+        form);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
 
-    auto* profile = new QLabel(QStringLiteral("Profil *"), form);
-    QFont bold = profile->font();
-    bold.setBold(true);
-    profile->setFont(bold);
-    keepAlignedToLayout(profile, Qt::AlignLeft);
+    QLabel* profile = headingLabel(QStringLiteral("Profil *"), form);
     column->addSpacing(4);
     column->addWidget(profile);
 
@@ -238,8 +237,8 @@ void CreateUtilisateurDialog::showRoles()
 {
     const AsyncValue<QList<AssignableRole>> roles = m_container.read(assignableRolesProvider);
     if (roles.hasError() && !roles.isLoading()) {
-        m_rolesError->setText(QStringLiteral("Impossible de charger les profils : ")
-            + SnackbarUtil::failureWords(roles.error()));
+        m_rolesError->setText(
+            QStringLiteral("Impossible de charger les profils : ") + failureWords(roles.error()));
         m_roleViews->setCurrentWidget(m_rolesError);
         fitHeight();
         return;
@@ -279,8 +278,8 @@ void CreateUtilisateurDialog::togglePassword()
     QLineEdit* password = m_password->lineEdit();
     const bool hidden = password->echoMode() == QLineEdit::Password;
     password->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
-    m_toggle->setIcon(AppIcons::icon(
-        hidden ? AppIcon::visibilityOff : AppIcon::visibility, AppTheme::colors().textSecondary));
+    m_toggle->setIcon(
+        hidden ? crossedEyeIcon() : AppIcons::icon(AppIcon::visibility, AppTheme::colors().textSecondary));
     m_toggle->setToolTip(hidden ? QStringLiteral("Masquer") : QStringLiteral("Afficher"));
 }
 
@@ -312,7 +311,7 @@ void CreateUtilisateurDialog::submit()
         },
         [this](const std::exception_ptr& error) {
             setSubmitting(false);
-            SnackbarUtil::showError(this, SnackbarUtil::failureWords(error));
+            SnackbarUtil::showError(this, failureWords(error));
         });
 }
 

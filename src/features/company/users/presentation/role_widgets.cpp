@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/app_role_labels.h"
 #include "features/app_context/public/role_capability.h"
+#include "features/company/users/presentation/users_labels.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -32,14 +33,8 @@ QWidget* rightItem(const RoleCapability& capability, QWidget* parent)
                                           : AppIcons::icon(AppIcon::close, AppTheme::colors().error);
     mark->setPixmap(icon.pixmap(QSize(kIconSide, kIconSide), item->devicePixelRatioF()));
     mark->setAccessibleName(capability.granted ? QStringLiteral("Oui") : QStringLiteral("Non"));
-    auto* label = new QLabel(capability.label, item);
+    QLabel* label = smallGreyLabel(capability.label, item);
     label->setObjectName(QStringLiteral("role_right_label"));
-    QFont small = label->font();
-    small.setPixelSize(12);
-    label->setFont(small);
-    QPalette grey = label->palette();
-    grey.setColor(QPalette::WindowText, AppTheme::colors().textSecondary);
-    label->setPalette(grey);
     row->addWidget(mark);
     row->addWidget(label);
     return item;

@@ -1,6 +1,7 @@
 #include "features/company/users/presentation/utilisateur_page.h"
 
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
@@ -209,9 +210,7 @@ void UtilisateurPage::updateStatus(const Utilisateur& user, const QString& statu
     startTask(
         this, m_controller->updateStatus(user.id, status),
         [this, username, message] { changed(username, message); },
-        [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this, SnackbarUtil::failureWords(error));
-        });
+        [this](const std::exception_ptr& error) { SnackbarUtil::showError(this, failureWords(error)); });
 }
 
 void UtilisateurPage::editRoles(const Utilisateur& user)
