@@ -3,7 +3,6 @@
 #include "common/widgets/snackbar_host.h"
 #include "core/network/api_error.h"
 #include "core/theme/app_theme.h"
-#include "core/util/json_read.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,18 +166,6 @@ QString SnackbarUtil::messageFromText(const QString& errorText)
             return *member;
     }
     return text.isEmpty() ? genericMessage : text;
-}
-
-QString SnackbarUtil::failureText(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const JsonTypeError&) {
-        return QStringLiteral("La réponse du serveur est illisible.");
-    } catch (...) {
-    }
-    return extractMessage(error);
 }
 
 } // namespace zantiro

@@ -48,9 +48,6 @@ public:
     static QString extractMessage(const std::exception_ptr& error);
     // The same rule applied to an error's text form.
     static QString messageFromText(const QString& errorText);
-    // A failure shown in place of a content: as extractMessage, but an answer that does not read
-    // gives plain words, never the reader's own text.
-    static QString failureText(const std::exception_ptr& error);
 
 private:
     // The common step of the success, error and neutral messages.

@@ -1,7 +1,7 @@
 #include "features/purchase/purchase_payment_reminder/presentation/public/purchase_payment_reminder_tab.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/snackbar_util.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_icons.h"
@@ -170,7 +170,7 @@ void PurchasePaymentReminderTab::renderLines()
     m_message->setVisible(failed || empty);
     m_pager->setVisible(loaded && !empty);
     if (failed)
-        m_message->setText(QStringLiteral("Erreur chargement : ") + SnackbarUtil::failureText(page.error()));
+        m_message->setText(QStringLiteral("Erreur chargement : ") + failureWords(page.error()));
     else if (empty)
         m_message->setText(QStringLiteral("Aucun règlement chèque/traite à afficher."));
     if (!loaded || empty)

@@ -1,6 +1,6 @@
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_summary_view.h"
 
-#include "common/widgets/snackbar_util.h"
+#include "common/widgets/failure_words.h"
 #include "features/analytics/presentation/public/kpi_card.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
 
@@ -77,7 +77,7 @@ void ReminderSummaryView::showSummary(const AsyncValue<PurchasePaymentReminderSu
     m_error->setVisible(failed);
     m_grid->setVisible(shown);
     if (failed)
-        m_error->setText(QStringLiteral("Erreur résumé : ") + SnackbarUtil::failureText(summary.error()));
+        m_error->setText(QStringLiteral("Erreur résumé : ") + failureWords(summary.error()));
     if (!shown || m_shown == *summary.value())
         return;
     m_shown = *summary.value();

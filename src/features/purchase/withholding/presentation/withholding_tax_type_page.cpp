@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -124,7 +125,7 @@ void WithholdingTaxTypePage::showState()
     const AsyncValue<QList<WithholdingTaxType>> state
         = m_container.read(withholdingTaxTypeControllerProvider);
     if (state.hasError()) {
-        m_message->setText(SnackbarUtil::failureText(state.error()));
+        m_message->setText(failureWords(state.error()));
         m_views->setCurrentWidget(m_message);
         return;
     }
@@ -246,7 +247,7 @@ void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
                 setBusy(false);
                 if (m_dialog)
                     m_dialog->setBusy(false);
-                SnackbarUtil::showError(this, QStringLiteral("Erreur : ") + SnackbarUtil::failureText(error));
+                SnackbarUtil::showError(this, QStringLiteral("Erreur : ") + failureWords(error));
             });
     };
     auto* dialog = new WithholdingTaxTypeFormDialog(item, onSubmit, this);
@@ -279,8 +280,7 @@ void WithholdingTaxTypePage::askDelete(const WithholdingTaxType& item)
             },
             [this](const std::exception_ptr& error) {
                 setBusy(false);
-                SnackbarUtil::showError(
-                    this, QStringLiteral("Erreur suppression : ") + SnackbarUtil::failureText(error));
+                SnackbarUtil::showError(this, QStringLiteral("Erreur suppression : ") + failureWords(error));
             });
     });
 }
