@@ -40,6 +40,7 @@ void registerAllRoutes(StandinServer& server)
     registerReceiptOrderRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);
+    registerPaymentReminderRoutes(server);
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);

@@ -2,8 +2,8 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/day_picker.h"
 #include "features/payroll/domain/entities/contract.h"
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
 #include "features/payroll/presentation/pay_amount.h"
 
 #include <QBoxLayout>

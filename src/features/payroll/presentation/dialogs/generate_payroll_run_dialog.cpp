@@ -2,10 +2,10 @@
 #include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/day_picker.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/theme/app_icons.h"
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/day_picker.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/payroll/presentation/controllers/employee_controller.h"
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

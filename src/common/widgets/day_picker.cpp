@@ -1,22 +1,32 @@
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
+#include "common/widgets/day_picker.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace zantiro {
 
-void pickDate(QWidget* context, QDate shown, QDate first, QDate last, std::function<void(QDate)> onPicked)
+void pickDate(QWidget* context, QDate shown, QDate first, QDate last, std::function<void(QDate)> onPicked,
+    const QString& helpText)
 {
     auto* dialog = new QDialog(context);
     dialog->setObjectName(QStringLiteral("date_pick_dialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(dialog);
+    if (!helpText.isEmpty()) {
+        dialog->setWindowTitle(helpText);
+        auto* help = new QLabel(helpText, dialog);
+        help->setObjectName(QStringLiteral("date_pick_help"));
+        help->setWordWrap(true);
+        column->addWidget(help);
+    }
     auto* calendar = new QCalendarWidget(dialog);
     calendar->setObjectName(QStringLiteral("date_pick_calendar"));
     calendar->setDateRange(first, last);
