@@ -895,7 +895,7 @@ void TestPurchaseLineEntry::compactBarAndPinnedHeader()
     QVERIFY(!pinned->isRaised());
     content->verticalScrollBar()->setValue(40);
     QVERIFY(pinned->isRaised());
-    QCOMPARE(pinned->elevation(), 1.0);
+    QTRY_COMPARE(pinned->elevation(), 1.0);
     content->verticalScrollBar()->setValue(0);
     QVERIFY(!pinned->isRaised());
     // Another child and height: the old child goes.

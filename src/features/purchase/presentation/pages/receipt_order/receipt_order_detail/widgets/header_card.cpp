@@ -22,7 +22,6 @@
 #include <QBoxLayout>
 #include <QDebug>
 #include <QEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +39,6 @@ namespace {
 
 constexpr int kTitleRowHeight = 28;
 constexpr int kChipHeight = 24;
-constexpr int kColumns = 10;
 constexpr std::chrono::milliseconds kChipTransition { 160 };
 const QDate kFirstDay(2000, 1, 1);
 const QDate kLastDay(2100, 1, 1);
@@ -186,7 +184,8 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
         QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().error.darker(120).name()));
     keepAlignedToLayout(m_withholdingHint, Qt::AlignLeft | Qt::AlignVCenter);
 
-    for (QWidget* field : std::initializer_list<QWidget*> { m_number, m_date, m_supplier, m_depot })
+    for (QWidget* field : std::initializer_list<QWidget*> {
+             m_number, m_date, m_supplier, m_supplier->display(), m_depot, m_depot->display() })
         field->setFixedHeight(kFieldHeight);
     m_boxes = { labelled(QStringLiteral("N° Bon"), m_number, this),
         labelled(QStringLiteral("Date"), m_date, this),
@@ -198,10 +197,8 @@ HeaderCard::HeaderCard(ProviderContainer& container, std::shared_ptr<HeaderCardV
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(8);
     column->addWidget(buildTitleRow());
-    m_grid = new QGridLayout;
-    m_grid->setHorizontalSpacing(kGap);
-    m_grid->setVerticalSpacing(kGap);
-    column->addLayout(m_grid);
+    m_fieldsArea = new QWidget(this);
+    column->addWidget(m_fieldsArea);
     place(true);
 
     setTabOrder(m_number, m_date);
@@ -494,23 +491,30 @@ void HeaderCard::place(bool wide)
     if (m_wide == wide)
         return;
     m_wide = wide;
-    for (QWidget* box : std::as_const(m_boxes))
-        m_grid->removeWidget(box);
-    for (int c = 0; c < kColumns; ++c)
-        m_grid->setColumnStretch(c, wide ? 1 : 0);
-    m_withholding->setFixedHeight(wide ? kWideWithholdingHeight : kFieldHeight);
-    if (wide) {
-        // Ten equal columns: number and date take five each, supplier and warehouse six and four.
-        m_grid->addWidget(m_boxes.at(0), 0, 0, 1, 5);
-        m_grid->addWidget(m_boxes.at(1), 0, 5, 1, 5);
-        m_grid->addWidget(m_boxes.at(2), 1, 0, 1, 6);
-        m_grid->addWidget(m_boxes.at(3), 1, 6, 1, 4);
-        m_grid->addWidget(m_boxes.at(4), 2, 0, 1, kColumns);
-    } else {
-        for (int i = 0; i < m_boxes.size(); ++i)
-            m_grid->addWidget(m_boxes.at(i), i, 0, 1, kColumns);
-        m_grid->setColumnStretch(0, 1);
+    // The layout goes, the fields stay: they change hands.
+    delete m_fieldsArea->layout();
+    auto* column = new QVBoxLayout(m_fieldsArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kGap);
+    for (QWidget* field : std::initializer_list<QWidget*> { m_withholding, m_withholding->display() })
+        field->setFixedHeight(wide ? kWideWithholdingHeight : kFieldHeight);
+    if (!wide) {
+        for (QWidget* box : std::as_const(m_boxes))
+            column->addWidget(box);
+        return;
     }
+    // Number and date side by side in equal widths, supplier and warehouse as three to two.
+    const struct {
+        int first, second, firstStretch, secondStretch;
+    } rows[] = { { 0, 1, 1, 1 }, { 2, 3, 3, 2 } };
+    for (const auto& r : rows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(kGap);
+        row->addWidget(m_boxes.at(r.first), r.firstStretch);
+        row->addWidget(m_boxes.at(r.second), r.secondStretch);
+        column->addLayout(row);
+    }
+    column->addWidget(m_boxes.at(4));
 }
 
 } // namespace zantiro

@@ -12,7 +12,6 @@
 #include <optional>
 
 class QAction;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -125,7 +124,7 @@ private:
     QPushButton* m_stampChip = nullptr;
     QLabel* m_withholdingHint = nullptr;
     QList<QWidget*> m_boxes; // number, date, supplier, warehouse, withholding, in that order
-    QGridLayout* m_grid = nullptr;
+    QWidget* m_fieldsArea = nullptr;
     std::optional<bool> m_wide;
     QAction* m_supplierMark = nullptr;
     QAction* m_depotMark = nullptr;

@@ -68,6 +68,8 @@ QuickAddInlineResults::QuickAddInlineResults(QWidget* parent)
                                  " border-radius: 12px; }")
                       .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
     m_stack = new QStackedLayout(this);
+    // Inside the rounded border.
+    setContentsMargins(1, 1, 1, 1);
 
     m_progress = new CircularProgressIndicator;
     m_progress->setObjectName(QStringLiteral("inlineResultsProgress"));

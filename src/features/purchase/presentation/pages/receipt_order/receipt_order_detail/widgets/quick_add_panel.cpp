@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace zantiro {
 
 namespace {
@@ -311,9 +313,19 @@ void QuickAddPanel::openQuickPick(const QString& query)
     m_pick = new QuickAddPick(
         trimmed, [this](QString text) { return searchForPick(std::move(text)); },
         [this](Article article) { return pickFromSheet(std::move(article)); }, m_scheduler, this);
-    // However the sheet ends, another may open.
+    m_pickedInSheet = false;
+    // However the sheet ends, another may open. A pick sends the operator on to the quantity,
+    // once the sheet no longer holds the keyboard.
     startTask(
-        this, BottomSheet::openUntilClosed(m_pick), [this] { m_pickOpen = false; },
+        this, BottomSheet::openUntilClosed(m_pick),
+        [this] {
+            m_pickOpen = false;
+            if (std::exchange(m_pickedInSheet, false)) {
+                // Not every window system gives the keyboard back to the editor by itself.
+                window()->activateWindow();
+                focusQuantity();
+            }
+        },
         [this](const std::exception_ptr&) { m_pickOpen = false; });
 }
 
@@ -336,8 +348,10 @@ QCoro::Task<> QuickAddPanel::pickFromSheet(Article article)
     QPointer<QuickAddPanel> self = this;
     QCoro::Task<bool> applying = applyArticle(std::move(article), m_token);
     const bool shown = co_await applying;
-    if (self && shown)
+    if (self && shown) {
+        m_pickedInSheet = true;
         focusQuantity();
+    }
 }
 
 void QuickAddPanel::quickAdd()

@@ -159,6 +159,7 @@ private:
     bool m_adding = false;
     std::optional<QDateTime> m_lastAddAt;
     bool m_pickOpen = false;
+    bool m_pickedInSheet = false; // the open sheet's pick was applied
     QPointer<QuickAddPick> m_pick;
     std::shared_ptr<ScheduledCall> m_debounce;
     // The article being resolved (a code, a pick, a result): only the latest one fills the fields.

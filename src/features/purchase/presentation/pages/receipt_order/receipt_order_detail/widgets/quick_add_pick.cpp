@@ -92,6 +92,10 @@ QuickAddPick::QuickAddPick(
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setWidget(content);
+    // The rows lie on the sheet itself.
+    m_list->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_list->hide();
 
     auto* column = new QVBoxLayout(this);
