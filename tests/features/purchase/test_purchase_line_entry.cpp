@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -101,12 +102,14 @@ private slots:
 
     void aCodePrimesAt120AndEnterAddsOnce();
     void aNameOpensThePickAt180AndNoSecondSheet();
+    void aPanelThatGoesTakesItsSheet();
     void theBoundsOfAnAdd_data();
     void theBoundsOfAnAdd();
     void twoPressesWithin200msAddOnce_data();
     void twoPressesWithin200msAddOnce();
     void aResetWhileDetailsAreHeldLeavesTheFieldsEmpty();
     void failedDetailsGiveZeros();
+    void aLateAnswerForAnEarlierArticleIsDropped();
     void messagesOfAFailedResolution_data();
     void messagesOfAFailedResolution();
     void aFailedAddKeepsTheFields();
@@ -318,6 +321,20 @@ void TestPurchaseLineEntry::aNameOpensThePickAt180AndNoSecondSheet()
     QTRY_VERIFY(panel->quantityField()->hasFocus());
 }
 
+void TestPurchaseLineEntry::aPanelThatGoesTakesItsSheet()
+{
+    QuickAddPanel* panel = showPanel();
+    QTest::keyClicks(panel->articleField(), "Eau");
+    m_f->scheduler.advance(QuickAddPanel::kPickDelay);
+    QTRY_VERIFY(panel->pickSheet());
+    QPointer<QuickAddPick> sheet = panel->pickSheet();
+    // A window going narrow removes the pinned panel: its sheet, which asks it for articles, goes too.
+    delete panel;
+    QVERIFY(!sheet);
+    m_f->scheduler.advance(QuickAddPick::kDebounce);
+    QTest::qWait(20);
+}
+
 void TestPurchaseLineEntry::theBoundsOfAnAdd_data()
 {
     QTest::addColumn<QString>("quantity");
@@ -419,6 +436,27 @@ void TestPurchaseLineEntry::aResetWhileDetailsAreHeldLeavesTheFieldsEmpty()
     QCOMPARE(panel->priceField()->text(), QStringLiteral("0"));
     QCOMPARE(panel->tvaField()->text(), QStringLiteral("0"));
     QVERIFY(!panel->selectedArticle());
+}
+
+void TestPurchaseLineEntry::aLateAnswerForAnEarlierArticleIsDropped()
+{
+    m_f->server.holdAnswers("GET", QStringLiteral("/api/products/%1").arg(kProduct));
+    QuickAddPanel* panel = showPanel();
+    QTest::keyClicks(panel->articleField(), product(kProduct).reference);
+    m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    // Another code typed before the first one's prices came: the second article is the one.
+    panel->articleField()->selectAll();
+    QTest::keyClicks(panel->articleField(), product(20).reference);
+    m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
+    QTRY_COMPARE(panel->priceField()->text(), QStringLiteral("11.880"));
+    m_f->server.releaseHeld(standin::Answer::json(200,
+        QJsonObject {
+            { "article", QJsonObject { { "id", kProduct }, { "defaultPurchasePriceHt", 6.48 } } } }));
+    QTest::qWait(50);
+    QCOMPARE(panel->selectedArticle()->id, std::optional<qint64>(20));
+    QCOMPARE(panel->priceField()->text(), QStringLiteral("11.880"));
+    QCOMPARE(panel->articleField()->text(), product(20).reference + " - " + product(20).name);
 }
 
 void TestPurchaseLineEntry::failedDetailsGiveZeros()

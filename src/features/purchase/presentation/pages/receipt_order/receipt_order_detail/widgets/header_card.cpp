@@ -20,11 +20,11 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QDebug>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -36,6 +36,8 @@
 namespace zantiro {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPurchaseHeader, "zantiro.purchase")
 
 constexpr int kTitleRowHeight = 28;
 constexpr int kChipHeight = 24;
@@ -69,10 +71,10 @@ public:
         QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { paintTint(value.value<QColor>()); });
         paintTint(m_tint);
-        show(false);
+        showState(false);
     }
 
-    void show(bool on)
+    void showState(bool on)
     {
         setText(on ? m_label : m_label + QStringLiteral(" OFF"));
         setIcon(
@@ -255,7 +257,8 @@ void HeaderCard::buildPickers(ProviderContainer& container)
     SearchablePicker<Fournisseur>::Params suppliers;
     suppliers.load = [&container](QString query) -> QCoro::Task<QList<Fournisseur>> {
         const QString text = query.trimmed();
-        qDebug().noquote() << QStringLiteral("API recherche fournisseur appelée avec: ") + text;
+        qCDebug(lcPurchaseHeader).noquote()
+            << QStringLiteral("API recherche fournisseur appelée avec: ") + text;
         FournisseurController* controller = container.notifier(fournisseurControllerProvider);
         QCoro::Task<PaginatedResponse<Fournisseur>> pending = text.isEmpty()
             ? controller->fetchPage(0, kPickerPageSize)
@@ -346,8 +349,8 @@ void HeaderCard::applyInputs()
     withholdingField->setProperty("withholdingOff", !in.withholdingEnabled);
     AppTheme::repolish(withholdingField);
     m_withholdingHint->setVisible(!in.withholdingEnabled);
-    static_cast<SwitchChip*>(m_withholdingChip)->show(in.withholdingEnabled);
-    static_cast<SwitchChip*>(m_stampChip)->show(in.stampApplied);
+    static_cast<SwitchChip*>(m_withholdingChip)->showState(in.withholdingEnabled);
+    static_cast<SwitchChip*>(m_stampChip)->showState(in.stampApplied);
     m_withholdingChip->setVisible(!in.readOnly);
     m_stampChip->setVisible(!in.readOnly && in.stampAvailable);
     refresh();

@@ -100,10 +100,10 @@ QuickAddInlineResults::QuickAddInlineResults(QWidget* parent)
     connect(m_list, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { emit rowTapped(m_list->row(item)); });
     m_stack->addWidget(m_list);
-    show(State {});
+    display(State {});
 }
 
-void QuickAddInlineResults::show(const State& state)
+void QuickAddInlineResults::display(const State& state)
 {
     if (state.loading) {
         m_stack->setCurrentIndex(0);

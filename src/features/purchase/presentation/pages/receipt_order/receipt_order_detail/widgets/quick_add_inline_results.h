@@ -33,7 +33,7 @@ public:
 
     explicit QuickAddInlineResults(QWidget* parent = nullptr);
 
-    void show(const State& state);
+    void display(const State& state);
     // The text shown instead of the list; empty while the list or the progress shows.
     QString message() const;
     bool isLoading() const;

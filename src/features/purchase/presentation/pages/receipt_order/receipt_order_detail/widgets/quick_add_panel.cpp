@@ -49,6 +49,8 @@ QuickAddPanel::~QuickAddPanel()
 {
     if (m_debounce)
         m_debounce->cancel();
+    // The sheet belongs to the window and asks this panel for its articles: it goes first.
+    delete m_pick;
 }
 
 ArticleController& QuickAddPanel::articles() const
@@ -290,7 +292,7 @@ void QuickAddPanel::showInline()
     state.results = m_inlineResults;
     if (m_selected)
         state.selectedId = m_selected->id;
-    m_inline->show(state);
+    m_inline->display(state);
 }
 
 void QuickAddPanel::inlineRowTapped(int row)

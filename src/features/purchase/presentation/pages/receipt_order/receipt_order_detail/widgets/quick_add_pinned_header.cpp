@@ -20,27 +20,32 @@ constexpr int kShadowAlpha = 56;
 // The shadow along the header's bottom edge, as strong as the header is raised.
 class ShadowEdge final : public QWidget {
 public:
-    ShadowEdge(const double& elevation, QWidget* parent)
+    explicit ShadowEdge(QWidget* parent)
         : QWidget(parent)
-        , m_elevation(elevation)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setLevel(double level)
+    {
+        m_level = level;
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (m_elevation <= 0)
+        if (m_level <= 0)
             return;
         QPainter painter(this);
         QLinearGradient shade(0, height(), 0, 0);
-        shade.setColorAt(0, QColor(0, 0, 0, int(kShadowAlpha * m_elevation)));
+        shade.setColorAt(0, QColor(0, 0, 0, int(kShadowAlpha * m_level)));
         shade.setColorAt(1, QColor(0, 0, 0, 0));
         painter.fillRect(rect(), shade);
     }
 
 private:
-    const double& m_elevation;
+    double m_level = 0;
 };
 
 } // namespace
@@ -55,7 +60,7 @@ QuickAddPinnedHeader::QuickAddPinnedHeader(QWidget* child, int height, QWidget* 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     setFixedHeight(height);
-    m_edge = new ShadowEdge(m_elevation, this);
+    m_edge = new ShadowEdge(this);
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { showElevation(value.toDouble()); });
@@ -103,7 +108,7 @@ void QuickAddPinnedHeader::setScrolledUnder(bool under)
 void QuickAddPinnedHeader::showElevation(double elevation)
 {
     m_elevation = elevation;
-    m_edge->update();
+    static_cast<ShadowEdge*>(m_edge)->setLevel(elevation);
 }
 
 void QuickAddPinnedHeader::resizeEvent(QResizeEvent* event)
