@@ -769,8 +769,12 @@ void TestRecordSheetKit::bottomSheetSitsAtTheWindowBottom()
     QCOMPARE(sheet->width(), window.width());
     QCOMPARE(sheet->geometry().bottom(), window.geometry().bottom());
     QVERIFY(sheet->height() <= 300);
-    // Content that asks for more than its share is bounded.
-    content->setMinimumHeight(800);
+    // Content that would like more than its share is bounded (a list scrolls within).
+    auto* list = new QScrollArea(sheet);
+    auto* tall = new QWidget;
+    tall->resize(400, 2000);
+    list->setWidget(tall);
+    column->addWidget(list);
     QTRY_COMPARE(sheet->height(), sheet->maxSheetHeight());
     sheet->reject();
     QTRY_VERIFY(closed);
