@@ -20,9 +20,9 @@ QuickAddCompactBar::QuickAddCompactBar(bool readOnly, std::function<void()> onPr
     m_button = new QPushButton(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary),
         QStringLiteral("Ajouter un article"), this);
     m_button->setObjectName(QStringLiteral("quickAddCompactButton"));
-    // Drawn right to left, a wide button puts its label at one end and its icon in the middle.
-    m_button->setLayoutDirection(Qt::LeftToRight);
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Centred whatever the direction: right to left, a wide button would put its label at one end.
+    m_button->setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
     row->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] {
         if (onPressed)

@@ -147,10 +147,9 @@ void QuickAddPanel::buildFields()
     m_add = new QPushButton(
         AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary), QStringLiteral("Ajouter"), m_buttonCell);
     m_add->setObjectName(QStringLiteral("quickAdd"));
-    // Drawn right to left, a wide button puts its label at one end and its icon in the middle.
-    m_add->setLayoutDirection(Qt::LeftToRight);
     m_add->setFixedHeight(kFieldHeight);
-    m_add->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 16px; }"));
+    // Centred whatever the direction: right to left, a wide button would put its label at one end.
+    m_add->setStyleSheet(QStringLiteral("QPushButton { padding: 0px 16px; text-align: center; }"));
     buttonColumn->addWidget(m_add, 0, Qt::AlignRight);
 
     connect(m_article, &QLineEdit::textEdited, this, &QuickAddPanel::articleEdited);
