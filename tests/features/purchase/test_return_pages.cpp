@@ -7,6 +7,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/busy_button.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
@@ -346,7 +347,8 @@ void TestReturnPages::aNewReturnByKeys()
     // By keys: the options under the field, Down to the first, Enter.
     QTest::keyClicks(row->articleField(), QStringLiteral("savon"));
     QTRY_VERIFY(row->articleField()->optionsShown());
-    QCOMPARE(row->articleField()->optionLabels().size(), ArticleCompletionField::kOptions);
+    QCOMPARE(m_f->server.requestsTo(kArticleSearch, "GET").last().queryValue("size"), QStringLiteral("10"));
+    QVERIFY(!row->articleField()->optionLabels().isEmpty());
     QAbstractItemView* options = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == u"articleCompletionList" && w->isVisible())

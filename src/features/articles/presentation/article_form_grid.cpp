@@ -150,7 +150,7 @@ QWidget* fieldColumn(QWidget* parent, QVBoxLayout*& column)
     return holder;
 }
 
-QWidget* labelledField(const QString& caption, QWidget* control, QWidget* parent)
+QWidget* gridField(const QString& caption, QWidget* control, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
     QWidget* holder = fieldColumn(parent, column);

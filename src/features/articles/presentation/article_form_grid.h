@@ -48,8 +48,8 @@ QWidget* articleSectionCard(
 ArticleFormGrid* shapeSectionCard(
     QFrame* card, const QString& title, const QString& objectName, int fieldWidth);
 
-// A caption above one control, as one field of a grid.
-QWidget* labelledField(const QString& caption, QWidget* control, QWidget* parent);
+// A caption above one control, as one field of a grid (the caption in the subtitle style).
+QWidget* gridField(const QString& caption, QWidget* control, QWidget* parent);
 
 // A field of several pieces (a caption, a progress bar, an error text, a box) kept together.
 QWidget* fieldColumn(QWidget* parent, QVBoxLayout*& column);

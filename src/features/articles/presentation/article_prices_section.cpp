@@ -134,10 +134,10 @@ void ArticlePricesSection::addCostView()
     m_basisBox->setObjectName(QStringLiteral("article_cost_basis"));
     for (const ProfitabilityCostBasis basis : allCostBases())
         m_basisBox->addItem(costBasisLabel(basis), costBasisName(basis));
-    m_grid->addWidget(labelledField(QStringLiteral("Coût de référence pour l’estimation"), m_basisBox, this));
+    m_grid->addWidget(gridField(QStringLiteral("Coût de référence pour l’estimation"), m_basisBox, this));
     m_viewBox = new QComboBox;
     m_viewBox->setObjectName(QStringLiteral("article_cost_view"));
-    m_grid->addWidget(labelledField(QStringLiteral("Vue de coût"), m_viewBox, this));
+    m_grid->addWidget(gridField(QStringLiteral("Vue de coût"), m_viewBox, this));
 
     m_reloading = new QProgressBar(this);
     m_reloading->setObjectName(QStringLiteral("article_cost_reloading"));

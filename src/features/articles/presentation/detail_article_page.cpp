@@ -301,7 +301,7 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
     m_family->setObjectName(QStringLiteral("article_family"));
     if (article && article->category)
         m_family->setSelected(article->category);
-    grid->addWidget(labelledField(m_sector.familyLabel(), m_family, card));
+    grid->addWidget(gridField(m_sector.familyLabel(), m_family, card));
 
     m_typeBox = enumBox(QStringLiteral("article_type"), true, card, grid);
 
@@ -445,7 +445,7 @@ QWidget* DetailArticlePage::optionsSection(QWidget* context)
             recomputeAllFromRates();
         },
         card);
-    grid->addWidget(labelledField(QStringLiteral("TVA"), m_tvaBox, card));
+    grid->addWidget(gridField(QStringLiteral("TVA"), m_tvaBox, card));
     m_fodecBox = rateBox(
         QStringLiteral("article_fodec"), { 0.0, 0.01 }, m_fodec,
         [this](double rate) {
@@ -453,7 +453,7 @@ QWidget* DetailArticlePage::optionsSection(QWidget* context)
             recomputeAllFromRates();
         },
         card);
-    grid->addWidget(labelledField(QStringLiteral("FODEC"), m_fodecBox, card));
+    grid->addWidget(gridField(QStringLiteral("FODEC"), m_fodecBox, card));
     return card;
 }
 

@@ -3,9 +3,10 @@
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/captioned_field.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/snackbar_util.h"
@@ -21,6 +22,7 @@
 #include "features/purchase/public/return_order_providers.h"
 
 #include <QBoxLayout>
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,7 +142,7 @@ ReturnFromReceiptPage::ReturnFromReceiptPage(
     m_reason->setObjectName(QStringLiteral("returnFromReceiptReason"));
     m_reason->setAccessibleName(QStringLiteral("Motif du retour (optionnel)"));
     m_reason->setPlaceholderText(QStringLiteral("Ex: produit défectueux, erreur de commande…"));
-    foot->addWidget(captionedField(QStringLiteral("Motif du retour (optionnel)"), m_reason, footer));
+    foot->addWidget(labelledField(QStringLiteral("Motif du retour (optionnel)"), m_reason, footer));
     auto* counts = new QHBoxLayout;
     m_lineCount = new QLabel(footer);
     m_lineCount->setObjectName(QStringLiteral("returnFromReceiptLineCount"));
@@ -179,7 +181,7 @@ QWidget* ReturnFromReceiptPage::buildHeader(ProviderContainer& container)
         m_idField->setAccessibleName(QStringLiteral("N° Bon de réception (ID)"));
         m_idField->setReadOnly(true);
         m_idField->setFocusPolicy(Qt::NoFocus);
-        QWidget* box = captionedField(QStringLiteral("N° Bon de réception (ID)"), m_idField, header);
+        QWidget* box = labelledField(QStringLiteral("N° Bon de réception (ID)"), m_idField, header);
         box->setFixedWidth(240);
         column->addWidget(box);
         return header;
@@ -208,11 +210,14 @@ QWidget* ReturnFromReceiptPage::buildHeader(ProviderContainer& container)
     m_receipt->setEnabled(false);
     new PickerKeys(m_receipt, PickerKeys::Typing::opensPopup);
     connect(m_receipt, &SearchablePickerBase::picked, this, &ReturnFromReceiptPage::chooseReceipt);
-    // Two pickers one above the other, at most kPickerWidth wide.
-    for (QWidget* box :
-        { captionedField(QStringLiteral("Fournisseur"), m_supplier, header, QStringLiteral("storefront")),
-            captionedField(QStringLiteral("Bon de réception (validé)"), m_receipt, header,
-                QStringLiteral("description")) }) {
+    // Two pickers one above the other, at most kPickerWidth wide, each with its icon at the start.
+    const QColor glyph = AppTheme::colors().textSecondary;
+    m_supplier->display()->addAction(
+        MaterialIcons::icon(QStringLiteral("storefront"), glyph), QLineEdit::LeadingPosition);
+    m_receipt->display()->addAction(
+        MaterialIcons::icon(QStringLiteral("description"), glyph), QLineEdit::LeadingPosition);
+    for (QWidget* box : { labelledField(QStringLiteral("Fournisseur"), m_supplier, header),
+             labelledField(QStringLiteral("Bon de réception (validé)"), m_receipt, header) }) {
         box->setMaximumWidth(kPickerWidth);
         column->addWidget(box);
     }
@@ -365,7 +370,7 @@ void ReturnFromReceiptPage::showLoadFailure(const std::exception_ptr& error)
 {
     m_loading = false;
     m_lines.clear();
-    m_error->setMessage(SnackbarUtil::extractMessage(error));
+    m_error->setMessage(failureWords(error));
     m_area->setCurrentWidget(m_error);
     refreshFooter();
 }
@@ -405,7 +410,7 @@ void ReturnFromReceiptPage::create()
             m_creating = false;
             refreshFooter();
             if (!answerLost(error)) {
-                SnackbarUtil::showException(this, error);
+                SnackbarUtil::showError(this, failureWords(error));
                 return;
             }
             // The return may exist: what is still returnable is read again before anything else.

@@ -75,9 +75,9 @@ void ArticleCompletionField::showOptions(QList<Article> found)
         m_completer->popup()->hide();
         return;
     }
-    const int width = qMax(kListWidth, this->width());
-    const int x = layoutDirection() == Qt::RightToLeft ? this->width() - width : 0;
-    m_completer->complete(QRect(x, 0, width, height()));
+    // Under the field from its start side, whatever the field's width.
+    const int x = layoutDirection() == Qt::RightToLeft ? width() - kListWidth : 0;
+    m_completer->complete(QRect(x, 0, kListWidth, height()));
 }
 
 } // namespace zantiro

@@ -1,6 +1,6 @@
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_header_card.h"
 
-#include "common/widgets/captioned_field.h"
+#include "common/widgets/labelled_field.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -71,11 +71,11 @@ ReturnHeaderCard::ReturnHeaderCard(ProviderContainer& container, Scheduler& sche
     column->addWidget(title);
     m_fields = new QWidget(this);
     column->addWidget(m_fields);
-    m_boxes = { captionedField(QStringLiteral("N° Bon retour"), m_number, m_fields),
-        captionedField(QStringLiteral("Date"), m_date, m_fields),
-        captionedField(QStringLiteral("Fournisseur *"), m_supplier, m_fields),
-        captionedField(QStringLiteral("Entrepôt *"), m_depot, m_fields),
-        captionedField(QStringLiteral("Motif du retour"), m_reason, m_fields) };
+    m_boxes = { labelledField(QStringLiteral("N° Bon retour"), m_number, m_fields),
+        labelledField(QStringLiteral("Date"), m_date, m_fields),
+        labelledField(QStringLiteral("Fournisseur *"), m_supplier, m_fields),
+        labelledField(QStringLiteral("Entrepôt *"), m_depot, m_fields),
+        labelledField(QStringLiteral("Motif du retour"), m_reason, m_fields) };
     setTabOrder(m_supplier->display(), m_depot->display());
     setTabOrder(m_depot->display(), m_reason);
     layOut(true);

@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/amount_input.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -213,7 +214,7 @@ void ReturnLineTile::takeArticle(const Article& article)
     m_details.start(
         this, m_articles.findById(*article.id),
         [apply](const ProductDetails& details) { apply(details.article.defaultPurchasePriceHt.value_or(0)); },
-        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+        [this](const std::exception_ptr& error) { SnackbarUtil::showError(this, failureWords(error)); });
 }
 
 ReturnLinesColumnHeader::ReturnLinesColumnHeader(QWidget* parent)

@@ -1,8 +1,10 @@
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/return_order_detail_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -108,17 +110,11 @@ ReturnOrderDetailPage::ReturnOrderDetailPage(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_cancel = new QPushButton(MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().error),
+    m_cancel = new BusyButton(MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().error),
         QStringLiteral("Annuler le retour"));
     m_cancel->setObjectName(QStringLiteral("return-order-detail-cancel-button"));
     m_cancel->setProperty("variant", QStringLiteral("outlined"));
     m_cancel->hide();
-    auto* ring = new CircularProgressIndicator(m_cancel);
-    ring->setDiameter(16);
-    ring->setStrokeWidth(2);
-    ring->move(12, 0);
-    ring->hide();
-    m_cancelRing = ring;
     connect(m_cancel, &QPushButton::clicked, this, &ReturnOrderDetailPage::cancelReturn);
     m_bar = new PageAppBar(m_openedId ? QStringLiteral("Bon de retour") : QStringLiteral("Nouveau retour"),
         { m_cancel }, true, this);
@@ -318,7 +314,7 @@ void ReturnOrderDetailPage::showLoaded(const ReturnOrder& order)
 void ReturnOrderDetailPage::showLoadFailure(const std::exception_ptr& error)
 {
     m_loading = false;
-    m_error->setMessage(SnackbarUtil::extractMessage(error));
+    m_error->setMessage(failureWords(error));
     m_stack->setCurrentWidget(m_error);
     applyState();
 }
@@ -336,12 +332,7 @@ void ReturnOrderDetailPage::applyState()
     m_totals->validateButton()->setEnabled(now.saveEnabled);
     m_cancel->setVisible(now.cancelReturn);
     m_cancel->setEnabled(now.cancelEnabled);
-    const bool cancelling = m_busy == Busy::cancelling;
-    m_cancelRing->setVisible(cancelling);
-    m_cancel->setIcon(
-        cancelling ? QIcon() : MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().error));
-    if (cancelling)
-        m_cancelRing->move(12, (m_cancel->height() - m_cancelRing->height()) / 2);
+    m_cancel->setBusy(m_busy == Busy::cancelling);
 }
 
 void ReturnOrderDetailPage::resizeEvent(QResizeEvent* event)
@@ -577,9 +568,9 @@ void ReturnOrderDetailPage::showFailure(const std::exception_ptr& error, const Q
 {
     setBusy(Busy::none);
     if (prefix.isEmpty())
-        SnackbarUtil::showException(this, error);
+        SnackbarUtil::showError(this, failureWords(error));
     else
-        SnackbarUtil::showError(this, prefix + SnackbarUtil::extractMessage(error));
+        SnackbarUtil::showError(this, prefix + failureWords(error));
     if (!answerLost(error))
         return;
     const std::optional<qint64> id = m_loaded ? m_loaded->id : std::nullopt;

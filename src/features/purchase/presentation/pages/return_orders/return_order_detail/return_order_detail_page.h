@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace zantiro {
 
 class AppErrorState;
+class BusyButton;
 class ArticleController;
 class PageAppBar;
 class ProviderContainer;
@@ -63,7 +64,7 @@ public:
     ReturnLinesColumnHeader* columnHeader() const { return m_columnHeader; }
     QLabel* emptyLinesLabel() const { return m_noLines; }
     QPushButton* addLineButton() const { return m_addLine; }
-    QPushButton* cancelReturnButton() const { return m_cancel; }
+    BusyButton* cancelReturnButton() const { return m_cancel; }
     ReturnTotalsBar* totalsBar() const { return m_totals; }
     AppErrorState* loadError() const { return m_error; }
     // The stack's page shown: loading, the form or the load failure.
@@ -110,8 +111,7 @@ private:
     bool m_compactRows = false;
 
     PageAppBar* m_bar = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QWidget* m_cancelRing = nullptr;
+    BusyButton* m_cancel = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_loadingView = nullptr;
     QWidget* m_form = nullptr;
