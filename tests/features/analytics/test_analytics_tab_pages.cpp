@@ -1,6 +1,7 @@
 // The sales, purchases, customers, suppliers, finance and products tabs and the negative-stock page
 // as a user meets them, against the stand-in: what each asks, its rankings and bars, its chips, its
 // failures, and the section shell with every tab real; screenshots in French and in Arabic.
+#include "analytics_test_window.h"
 #include "support/app_fixture.h"
 #include "support/fake_platform.h"
 #include "support/snackbar_probe.h"
@@ -93,27 +94,6 @@ struct TabsFixture : AppFixture {
         return server.book<standin::ArticleBook>().catalogue(standin::demo::companyCode.toString());
     }
 };
-
-struct Window {
-    QWidget window;
-
-    explicit Window(QWidget* view, int width = 1366, int height = 768)
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        window.resize(width, height);
-        window.show();
-    }
-};
-
-QString queryValue(const standin::HttpRequest& request, const QString& key)
-{
-    for (const auto& [name, value] : request.queryItems)
-        if (name == key)
-            return value;
-    return QStringLiteral("<none>");
-}
 
 QJsonObject pageOf(const QJsonArray& content) { return QJsonObject { { "content", content } }; }
 

@@ -1,6 +1,7 @@
 // The dashboard, stock and warehouses tabs as a user meets them, against the stand-in: the
 // requests they send together, what a failure shows, the layout by width, the stock alerts; and
 // screenshots of the three tabs in French and in Arabic.
+#include "analytics_test_window.h"
 #include "support/app_fixture.h"
 #include "support/test_output.h"
 #include "support/widget_probe.h"
@@ -51,27 +52,6 @@ struct TabsFixture : AppFixture {
     }
     int sent(const QString& path) const { return int(server.requestsTo(path, "GET").size()); }
 };
-
-struct Window {
-    QWidget window;
-
-    explicit Window(QWidget* view, int width = 1366, int height = 768)
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        window.resize(width, height);
-        window.show();
-    }
-};
-
-QString queryValue(const standin::HttpRequest& request, const QString& key)
-{
-    for (const auto& [name, value] : request.queryItems)
-        if (name == key)
-            return value;
-    return QStringLiteral("<none>");
-}
 
 QStringList tileValues(const QList<KpiCard*>& tiles)
 {

@@ -5,6 +5,7 @@
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
 
 #include <QHBoxLayout>
@@ -17,24 +18,15 @@ namespace {
 
 ElidedLabel* nameLine(const QString& text, QWidget* parent)
 {
-    auto* label = new ElidedLabel(text, parent);
-    label->setObjectName(QStringLiteral("analytics_rank_label"));
-    label->setTextStyle(13, QFont::DemiBold);
-    label->setColor(analytics::kInk);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    return label;
+    return analytics::nameLabel(text, QStringLiteral("analytics_rank_label"), parent);
 }
 
 QLabel* small(const QString& text, const char* name, QWidget* parent, bool bold = false, QColor color = {})
 {
     if (!color.isValid())
         color = bold ? analytics::kInk : analytics::kSlate;
-    auto* label = new QLabel(text, parent);
+    QLabel* label = analytics::styledLabel(text, color, bold ? 13 : 11, bold ? 700 : 400, parent);
     label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-                             .arg(color.name())
-                             .arg(bold ? 13 : 11)
-                             .arg(bold ? 700 : 400));
     return label;
 }
 
@@ -55,7 +47,7 @@ QWidget* productRow(int rank, const ProductSalesRow& row, double ratio, QWidget*
                              .arg(analytics::css(analytics::tint(primary, 0.12)), primary.name()));
     auto* middle = new QVBoxLayout;
     middle->setSpacing(6);
-    middle->addWidget(nameLine(row.name.isEmpty() ? row.code : row.name, box));
+    middle->addWidget(nameLine(analytics::nameOrCode(row.name, row.code), box));
     middle->addWidget(analytics::charts::thinBar(ratio, box));
     auto* right = new QVBoxLayout;
     right->setSpacing(2);

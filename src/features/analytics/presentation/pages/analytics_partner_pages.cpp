@@ -25,11 +25,6 @@ namespace {
 
 using F = AnalyticsFormat;
 
-QString labelOr(const QString& label, qint64 id)
-{
-    return label.isEmpty() ? QStringLiteral("#") + QString::number(id) : label;
-}
-
 // The tiles, then the ranked rows in a card (the empty text in their place without rows); each
 // row's bar is its amount over the largest of the list counted from 0.
 template <class Row>
@@ -41,9 +36,7 @@ QWidget* rankedBody(const QList<KpiCard::Content>& tiles, const QString& title, 
     QVBoxLayout* column = analytics::tabColumn(body);
     column->addWidget(AnalyticsKpiGrid::ofTiles(tiles, body));
     auto* list = new QWidget;
-    auto* lines = new QVBoxLayout(list);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
+    QVBoxLayout* lines = analytics::boxColumn(list, 4);
     if (rows.isEmpty())
         lines->addWidget(analytics::centredNote(emptyText, QStringLiteral("analytics_ranked_empty"), list));
     double largest = 0;
@@ -56,16 +49,6 @@ QWidget* rankedBody(const QList<KpiCard::Content>& tiles, const QString& title, 
     return body;
 }
 
-QLabel* modeFigure(const QString& text, const QColor& color, double pixelSize, bool bold, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-                             .arg(color.name())
-                             .arg(pixelSize)
-                             .arg(bold ? 700 : 400));
-    return label;
-}
-
 // One payment mode: its name, what came in and went out, and the net in its own column.
 QWidget* modeRow(const PaymentModeFlow& flow, QWidget* parent)
 {
@@ -74,16 +57,15 @@ QWidget* modeRow(const PaymentModeFlow& flow, QWidget* parent)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(10);
-    auto* name = new ElidedLabel(flow.label(), row);
-    name->setObjectName(QStringLiteral("analytics_mode_label"));
-    name->setTextStyle(13, QFont::DemiBold);
-    name->setColor(analytics::kInk);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    QLabel* in = modeFigure(QStringLiteral("+") + F::money(flow.inAmount), analytics::kGreen, 12, false, row);
+    ElidedLabel* name = analytics::nameLabel(flow.label(), QStringLiteral("analytics_mode_label"), row);
+    QLabel* in = analytics::styledLabel(
+        QStringLiteral("+") + F::money(flow.inAmount), analytics::kGreen, 12, 400, row);
     in->setObjectName(QStringLiteral("analytics_mode_in"));
-    QLabel* out = modeFigure(QStringLiteral("-") + F::money(flow.outAmount), analytics::kRed, 12, false, row);
+    QLabel* out = analytics::styledLabel(
+        QStringLiteral("-") + F::money(flow.outAmount), analytics::kRed, 12, 400, row);
     out->setObjectName(QStringLiteral("analytics_mode_out"));
-    QLabel* net = modeFigure(F::money(flow.net), AnalyticsFinancePage::netColor(flow.net), 12.5, true, row);
+    QLabel* net = analytics::styledLabel(
+        F::money(flow.net), AnalyticsFinancePage::netColor(flow.net), 12.5, 700, row);
     net->setObjectName(QStringLiteral("analytics_mode_net"));
     // The column's width at least, more for a large figure: an amount is never cut.
     net->setMinimumWidth(90);
@@ -141,8 +123,8 @@ QWidget* AnalyticsCustomersPage::build(const CustomersData& data)
         tilesOf(data.summary), QStringLiteral("Top clients"), data.topCustomers,
         QStringLiteral("Aucun client"), [](const TopCustomerRow& row) { return row.revenue; },
         [](const TopCustomerRow& row, double ratio) -> QWidget* {
-            return new AnalyticsRankRow(
-                labelOr(row.label, row.clientId), row.revenue, row.sharePct, subtitleOf(row), ratio);
+            return new AnalyticsRankRow(analytics::labelOrId(row.label, row.clientId), row.revenue,
+                row.sharePct, subtitleOf(row), ratio);
         });
 }
 
@@ -183,8 +165,8 @@ QWidget* AnalyticsSuppliersPage::build(const SuppliersData& data)
         [](const TopSupplierRow& row, double ratio) -> QWidget* {
             const QString subtitle = F::integer(row.numberOfReceipts) + QStringLiteral(" réceptions · dette ")
                 + F::money(row.debt);
-            return new AnalyticsRankRow(
-                labelOr(row.label, row.supplierId), row.totalPurchaseHt, row.sharePct, subtitle, ratio);
+            return new AnalyticsRankRow(analytics::labelOrId(row.label, row.supplierId), row.totalPurchaseHt,
+                row.sharePct, subtitle, ratio);
         });
 }
 
@@ -229,9 +211,7 @@ QWidget* AnalyticsFinancePage::build(const FinanceFlows& flows)
         new AnalyticsSectionCard(QStringLiteral("Flux par mode de paiement"), chart, nullptr, body));
 
     auto* modes = new QWidget;
-    auto* rows = new QVBoxLayout(modes);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    QVBoxLayout* rows = analytics::boxColumn(modes, 0);
     if (flows.byMode.isEmpty())
         rows->addWidget(analytics::centredNote(
             QStringLiteral("Aucun flux sur la période"), QStringLiteral("analytics_modes_empty"), modes));

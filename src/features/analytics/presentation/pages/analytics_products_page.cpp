@@ -1,7 +1,6 @@
 #include "features/analytics/presentation/pages/analytics_products_page.h"
 
 #include "common/widgets/choice_chip.h"
-#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/material_icons.h"
@@ -27,26 +26,11 @@ namespace {
 
 using F = AnalyticsFormat;
 
-QString nameOr(const QString& name, const QString& code) { return name.isEmpty() ? code : name; }
-
-QLabel* styled(const QString& text, const QColor& color, int pixelSize, int weight, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-                             .arg(color.name())
-                             .arg(pixelSize)
-                             .arg(weight));
-    return label;
-}
+using analytics::styledLabel;
 
 ElidedLabel* nameLine(const QString& text, QWidget* parent)
 {
-    auto* name = new ElidedLabel(text, parent);
-    name->setObjectName(QStringLiteral("analytics_product_name"));
-    name->setTextStyle(13, QFont::DemiBold);
-    name->setColor(analytics::kInk);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    return name;
+    return analytics::nameLabel(text, QStringLiteral("analytics_product_name"), parent);
 }
 
 // A class's count and revenue in a box of its colour.
@@ -62,11 +46,12 @@ QWidget* classCounter(const QString& letter, qint64 count, double revenue, QWidg
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(2);
-    QLabel* title = styled(QStringLiteral("Classe ") + letter, color, 14, 700, box);
+    QLabel* title = styledLabel(QStringLiteral("Classe ") + letter, color, 14, 700, box);
     title->setObjectName(QStringLiteral("analytics_class_title"));
-    QLabel* products = styled(F::integer(count) + QStringLiteral(" produits"), analytics::kInk, 12, 400, box);
+    QLabel* products
+        = styledLabel(F::integer(count) + QStringLiteral(" produits"), analytics::kInk, 12, 400, box);
     products->setObjectName(QStringLiteral("analytics_class_count"));
-    QLabel* amount = styled(F::money(revenue), analytics::kInk, 12, 600, box);
+    QLabel* amount = styledLabel(F::money(revenue), analytics::kInk, 12, 600, box);
     amount->setObjectName(QStringLiteral("analytics_class_revenue"));
     for (QLabel* label : { title, products, amount }) {
         label->setWordWrap(true);
@@ -81,9 +66,7 @@ double shareOf(double revenue, double total) { return total > 0 ? revenue / tota
 QWidget* distribution(const ProductsAbc& abc)
 {
     auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    QVBoxLayout* column = analytics::boxColumn(box, 16);
     auto* counters = new QHBoxLayout;
     counters->setSpacing(12);
     counters->addWidget(classCounter(QStringLiteral("A"), abc.countA, abc.revenueA, box), 1);
@@ -107,7 +90,7 @@ QWidget* abcRowTile(const AbcRow& row, QWidget* parent)
     auto* line = new QHBoxLayout(tile);
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(12);
-    QLabel* badge = styled(row.abcClass, color, 13, 700, tile);
+    QLabel* badge = styledLabel(row.abcClass, color, 13, 700, tile);
     badge->setObjectName(QStringLiteral("analytics_abc_badge"));
     badge->setFixedSize(30, 30);
     badge->setAlignment(Qt::AlignCenter);
@@ -116,16 +99,16 @@ QWidget* abcRowTile(const AbcRow& row, QWidget* parent)
               .arg(analytics::css(analytics::tint(color, 0.14))));
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
-    QLabel* revenue = styled(F::money(row.revenue), analytics::kInk, 13, 700, tile);
-    QLabel* cumulative
-        = styled(QStringLiteral("cumul ") + F::percent(row.cumulativePct), analytics::kSlate, 11, 400, tile);
+    QLabel* revenue = styledLabel(F::money(row.revenue), analytics::kInk, 13, 700, tile);
+    QLabel* cumulative = styledLabel(
+        QStringLiteral("cumul ") + F::percent(row.cumulativePct), analytics::kSlate, 11, 400, tile);
     cumulative->setObjectName(QStringLiteral("analytics_abc_cumulative"));
     for (QLabel* label : { revenue, cumulative }) {
         keepAlignedToLayout(label, Qt::AlignRight | Qt::AlignVCenter);
         right->addWidget(label);
     }
     line->addWidget(badge);
-    line->addWidget(nameLine(nameOr(row.name, row.code), tile), 1);
+    line->addWidget(nameLine(analytics::nameOrCode(row.name, row.code), tile), 1);
     line->addLayout(right);
     return tile;
 }
@@ -134,17 +117,13 @@ QWidget* abcView(const ProductsAbc& abc, QWidget* parent)
 {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("analytics_abc_section"));
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    QVBoxLayout* column = analytics::boxColumn(section, 16);
     column->addWidget(new AnalyticsSectionCard(
         QStringLiteral("Répartition A / B / C"), distribution(abc), nullptr, section));
     column->addWidget(new AnalyticsSectionCard(
         QStringLiteral("Courbe de Pareto (CA cumulé)"), new ParetoChart(abc.rows), nullptr, section));
     auto* listed = new QWidget;
-    auto* rows = new QVBoxLayout(listed);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    QVBoxLayout* rows = analytics::boxColumn(listed, 0);
     if (abc.rows.isEmpty())
         rows->addWidget(analytics::centredNote(
             QStringLiteral("Aucune donnée sur la période"), QStringLiteral("analytics_abc_empty"), listed));
@@ -163,10 +142,10 @@ QWidget* neverSoldLine(const NeverSoldRow& row, QWidget* parent)
     line->setSpacing(12);
     auto* icon = new QLabel(tile);
     icon->setPixmap(MaterialIcons::icon(QStringLiteral("inventory_2"), analytics::kSlate).pixmap(20, 20));
-    QLabel* code = styled(row.code, analytics::kSlate, 11, 400, tile);
+    QLabel* code = styledLabel(row.code, analytics::kSlate, 11, 400, tile);
     code->setObjectName(QStringLiteral("analytics_never_sold_code"));
     line->addWidget(icon);
-    line->addWidget(nameLine(nameOr(row.name, row.code), tile), 1);
+    line->addWidget(nameLine(analytics::nameOrCode(row.name, row.code), tile), 1);
     line->addWidget(code);
     return tile;
 }
@@ -175,45 +154,25 @@ QWidget* neverSoldLine(const NeverSoldRow& row, QWidget* parent)
 
 NeverSoldSection::NeverSoldSection(ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
+    , m_slot(QStringLiteral("analytics_product_name"))
 {
     setObjectName(QStringLiteral("analytics_never_sold"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* outer = analytics::boxColumn(this, 0);
     auto* content = new QWidget;
-    m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    content->setLayout(m_slot.layout());
     outer->addWidget(
         new AnalyticsSectionCard(QStringLiteral("Articles jamais vendus"), content, nullptr, this));
     m_subscription = container.listen(
         neverSoldProvider, [this](const AsyncValue<QList<NeverSoldRow>>& state) { render(state); }, true);
 }
 
-QStringList NeverSoldSection::shownTexts() const
-{
-    if (!m_content)
-        return {};
-    if (const auto* text = qobject_cast<const QLabel*>(m_content))
-        return { text->text() };
-    QStringList out;
-    for (const ElidedLabel* name :
-        m_content->findChildren<ElidedLabel*>(QStringLiteral("analytics_product_name")))
-        out.append(name->text());
-    return out;
-}
+QStringList NeverSoldSection::shownTexts() const { return m_slot.texts(); }
 
 void NeverSoldSection::render(const AsyncValue<QList<NeverSoldRow>>& state)
 {
     if (state.isLoading()) {
-        if (!state.hasValue() && !state.hasError()) {
-            auto* box = new QWidget(this);
-            auto* centred = new QVBoxLayout(box);
-            centred->setContentsMargins(0, 24, 0, 24);
-            auto* spinner = new CircularProgressIndicator(box);
-            spinner->setDiameter(28);
-            centred->addWidget(spinner, 0, Qt::AlignHCenter);
-            show(Shown::loading, box);
-        }
+        if (!state.hasValue() && !state.hasError())
+            show(Shown::loading, analytics::listLoading(this));
         return; // a reload keeps what is shown
     }
     if (state.hasError()) {
@@ -230,9 +189,7 @@ void NeverSoldSection::render(const AsyncValue<QList<NeverSoldRow>>& state)
         return;
     }
     auto* list = new QWidget(this);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = analytics::boxColumn(list, 0);
     for (const NeverSoldRow& row : rows)
         column->addWidget(neverSoldLine(row, list));
     show(Shown::rows, list);
@@ -241,12 +198,7 @@ void NeverSoldSection::render(const AsyncValue<QList<NeverSoldRow>>& state)
 void NeverSoldSection::show(Shown shown, QWidget* content)
 {
     m_shown = shown;
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = content;
-    m_column->addWidget(content);
+    m_slot.show(content);
 }
 
 ProductsBody::ProductsBody(ProviderContainer& container, const ProductsAbc& abc, bool& showNeverSold)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider_container.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_stock_models.h"
 
 #include <QColor>
@@ -34,8 +35,7 @@ private:
     void render(const AsyncValue<QList<NeverSoldRow>>& state);
     void show(Shown shown, QWidget* content);
 
-    QVBoxLayout* m_column;
-    QWidget* m_content = nullptr;
+    analytics::ListSlot m_slot;
     Shown m_shown = Shown::loading;
     ProviderSubscription m_subscription;
 };

@@ -28,8 +28,7 @@ const QList<RankingTabs::Choice> kSegments { { "Dépôt", "by-warehouse" }, { "C
 RankLine lineOf(const StockDimensionRow& row)
 {
     using F = AnalyticsFormat;
-    return { row.label.isEmpty() ? QStringLiteral("#") + QString::number(row.dimensionId) : row.label,
-        row.stockValuePmp,
+    return { analytics::labelOrId(row.label, row.dimensionId), row.stockValuePmp,
         F::integer(row.numberOfArticles) + QStringLiteral(" articles · ") + F::qty(row.totalQuantity)
             + QStringLiteral(" u · ") + F::percent(row.sharePct) };
 }

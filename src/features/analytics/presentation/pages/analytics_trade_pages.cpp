@@ -27,13 +27,6 @@ const QList<RankingTabs::Choice> kSalesPaths { { "Produit", "product" }, { "Cat�
 const QList<RankingTabs::Choice> kPurchasePaths { { "Produit", "product" }, { "Fournisseur", "by-supplier" },
     { "Catégorie", "by-category" }, { "Marque", "by-brand" }, { "Dépôt", "by-warehouse" } };
 
-QString nameOr(const QString& name, const QString& code) { return name.isEmpty() ? code : name; }
-
-QString labelOr(const QString& label, qint64 id)
-{
-    return label.isEmpty() ? QStringLiteral("#") + QString::number(id) : label;
-}
-
 QString salesCaption(double quantity, double marginRate, double share)
 {
     return QStringLiteral("Qté ") + F::qty(quantity) + QStringLiteral(" · marge ") + F::percent(marginRate)
@@ -58,6 +51,23 @@ QWidget* tradeBody(const QList<KpiCard::Content>& tiles, const QString& evolutio
     column->addWidget(new AnalyticsSectionCard(detailTitle, tabs, nullptr, body));
     column->addStretch(1);
     return body;
+}
+
+// The ranking of a tab: by product, or by the dimension its path names.
+template <class ProductRow, class DimensionRow>
+RankingTabs* rankingOf(ProviderContainer& container, const RankingPathKeeper& path,
+    const QList<RankingTabs::Choice>& choices, const QString& emptyText,
+    const FutureProvider<QList<ProductRow>>& byProduct,
+    const FutureProviderFamily<QList<DimensionRow>, QString>& byDimension,
+    RankLine (*productLine)(const ProductRow&), RankLine (*dimensionLine)(const DimensionRow&))
+{
+    return path.tabs(choices, emptyText,
+        [&container, &byProduct, &byDimension, productLine, dimensionLine](
+            RankingTabs& tabs, const QString& chosen) {
+            if (chosen == kByProduct)
+                return tabs.follow(container, byProduct, productLine);
+            return tabs.follow(container, byDimension(chosen), dimensionLine);
+        });
 }
 
 RankingTabs* tabsOf(AnalyticsScreenScaffoldBase* scaffold)
@@ -106,13 +116,13 @@ QList<KpiCard::Content> AnalyticsSalesPage::tilesOf(const SalesSummary& s)
 
 RankLine AnalyticsSalesPage::productLine(const ProductSalesRow& row)
 {
-    return { nameOr(row.name, row.code), row.revenue,
+    return { analytics::nameOrCode(row.name, row.code), row.revenue,
         salesCaption(row.quantitySold, row.marginRate, row.sharePct) };
 }
 
 RankLine AnalyticsSalesPage::dimensionLine(const DimensionSalesRow& row)
 {
-    return { labelOr(row.label, row.dimensionId), row.revenue,
+    return { analytics::labelOrId(row.label, row.dimensionId), row.revenue,
         salesCaption(row.quantitySold, row.marginRate, row.sharePct) };
 }
 
@@ -121,13 +131,9 @@ QWidget* AnalyticsSalesPage::build(const AnalyticsSalesData& data)
     auto* chart = new AnalyticsLineChart(data.timeseries.series,
         { QStringLiteral("CA"), analytics::kBlue, SeriesUnit::money },
         { QStringLiteral("Marge"), analytics::kGreen, SeriesUnit::money });
-    ProviderContainer& container = m_container;
-    RankingTabs* tabs = m_path.tabs(kSalesPaths, QStringLiteral("Aucune vente sur la période"),
-        [&container](RankingTabs& tabs, const QString& path) {
-            if (path == kByProduct)
-                return tabs.follow(container, salesByProductProvider, &productLine);
-            return tabs.follow(container, salesByDimensionProvider(path), &dimensionLine);
-        });
+    RankingTabs* tabs
+        = rankingOf(m_container, m_path, kSalesPaths, QStringLiteral("Aucune vente sur la période"),
+            salesByProductProvider, salesByDimensionProvider, &productLine, &dimensionLine);
     return tradeBody(tilesOf(data.summary), QStringLiteral("Évolution CA & marge"), chart,
         QStringLiteral("Détail des ventes"), tabs);
 }
@@ -167,13 +173,13 @@ QList<KpiCard::Content> AnalyticsPurchasesPage::tilesOf(const PurchaseSummary& s
 
 RankLine AnalyticsPurchasesPage::productLine(const PurchaseProductRow& row)
 {
-    return { nameOr(row.name, row.code), row.amountHt,
+    return { analytics::nameOrCode(row.name, row.code), row.amountHt,
         purchaseCaption(row.quantityPurchased, row.averagePurchasePrice, row.sharePct) };
 }
 
 RankLine AnalyticsPurchasesPage::dimensionLine(const PurchaseDimensionRow& row)
 {
-    return { labelOr(row.label, row.dimensionId), row.amountHt,
+    return { analytics::labelOrId(row.label, row.dimensionId), row.amountHt,
         purchaseCaption(row.quantityPurchased, row.averagePurchasePrice, row.sharePct) };
 }
 
@@ -182,13 +188,9 @@ QWidget* AnalyticsPurchasesPage::build(const AnalyticsPurchasesData& data)
     auto* chart = new AnalyticsLineChart(data.timeseries.series,
         { QStringLiteral("Montant"), analytics::kBlue, SeriesUnit::money },
         { QStringLiteral("Quantité"), analytics::kViolet, SeriesUnit::quantity });
-    ProviderContainer& container = m_container;
-    RankingTabs* tabs = m_path.tabs(kPurchasePaths, QStringLiteral("Aucun achat sur la période"),
-        [&container](RankingTabs& tabs, const QString& path) {
-            if (path == kByProduct)
-                return tabs.follow(container, purchasesByProductProvider, &productLine);
-            return tabs.follow(container, purchasesByDimensionProvider(path), &dimensionLine);
-        });
+    RankingTabs* tabs
+        = rankingOf(m_container, m_path, kPurchasePaths, QStringLiteral("Aucun achat sur la période"),
+            purchasesByProductProvider, purchasesByDimensionProvider, &productLine, &dimensionLine);
     return tradeBody(tilesOf(data.summary), QStringLiteral("Évolution montant & quantité"), chart,
         QStringLiteral("Détail des achats"), tabs);
 }

@@ -38,11 +38,8 @@ QFrame* divider(QWidget* parent)
 
 QLabel* strong(const QString& text, const QString& objectName, int pixelSize, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = analytics::styledLabel(text, analytics::kViolet, pixelSize, 800, parent);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 800;")
-                             .arg(analytics::kViolet.name())
-                             .arg(pixelSize));
     return label;
 }
 
@@ -75,11 +72,7 @@ QWidget* tileOf(const Article& article, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString title = NegativeStockPage::titleOf(article);
-    auto* name = new ElidedLabel(title, tile);
-    name->setObjectName(QStringLiteral("negative_stock_name"));
-    name->setTextStyle(14, QFont::DemiBold);
-    name->setColor(analytics::kInk);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    ElidedLabel* name = analytics::nameLabel(title, QStringLiteral("negative_stock_name"), tile);
     auto* caption = new ElidedLabel(captionOf(article), tile);
     caption->setObjectName(QStringLiteral("negative_stock_caption"));
     caption->setTextStyle(12, QFont::Normal);
@@ -137,7 +130,7 @@ double NegativeStockPage::shortfallValue(const QList<Article>& articles)
 
 QString NegativeStockPage::titleOf(const Article& article)
 {
-    return article.name.isEmpty() ? article.code : article.name;
+    return analytics::nameOrCode(article.name, article.code);
 }
 
 void NegativeStockPage::reload() { m_container.invalidate(negativeStockListProvider); }
@@ -199,17 +192,16 @@ QWidget* NegativeStockPage::listView(const QList<Article>& articles)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(0);
-    auto* count = new QLabel(
-        QString::number(articles.size()) + QStringLiteral(" article(s) en stock négatif"), content);
+    QLabel* count = analytics::styledLabel(
+        QString::number(articles.size()) + QStringLiteral(" article(s) en stock négatif"), analytics::kInk,
+        15, 700, content);
     count->setObjectName(QStringLiteral("negative_stock_count"));
-    count->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 15px; font-weight: 700;").arg(analytics::kInk.name()));
     keepAlignedToLayout(count, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(count);
     column->addSpacing(8);
     auto* totalRow = new QHBoxLayout;
-    auto* totalLabel = new QLabel(QStringLiteral("Montant total (coût)"), content);
-    totalLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(analytics::kInk.name()));
+    QLabel* totalLabel
+        = analytics::styledLabel(QStringLiteral("Montant total (coût)"), analytics::kInk, 14, 400, content);
     keepAlignedToLayout(totalLabel, Qt::AlignLeft | Qt::AlignVCenter);
     totalRow->setSpacing(12);
     totalRow->addWidget(totalLabel, 1);

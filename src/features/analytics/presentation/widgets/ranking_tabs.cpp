@@ -1,8 +1,6 @@
 #include "features/analytics/presentation/widgets/ranking_tabs.h"
 
 #include "common/widgets/choice_chip.h"
-#include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
@@ -13,7 +11,6 @@
 #include "features/analytics/public/analytics_format.h"
 
 #include <QButtonGroup>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,15 +25,14 @@ const QString kChipName = QStringLiteral("analytics_ranking_chip_");
 
 RankingTabs::RankingTabs(QList<Choice> choices, QString path, QString emptyText, Watch watch, QWidget* parent)
     : QWidget(parent)
+    , m_slot(QStringLiteral("analytics_rank_label"))
     , m_path(std::move(path))
     , m_emptyText(std::move(emptyText))
     , m_watch(std::move(watch))
     , m_chips(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("analytics_ranking_tabs"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    QVBoxLayout* column = analytics::boxColumn(this, 12);
     auto* chips = new QWidget(this);
     auto* flow = new FlowLayout(chips, 8);
     m_chips->setExclusive(true);
@@ -50,9 +46,7 @@ RankingTabs::RankingTabs(QList<Choice> choices, QString path, QString emptyText,
         flow->addWidget(chip);
     }
     column->addWidget(chips);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(4);
-    column->addLayout(m_list);
+    column->addLayout(m_slot.layout());
     m_subscription = m_watch(*this, m_path);
 }
 
@@ -70,30 +64,9 @@ void RankingTabs::choose(const QString& path)
 
 ChoiceChip* RankingTabs::chip(const QString& path) const { return findChild<ChoiceChip*>(kChipName + path); }
 
-QStringList RankingTabs::shownTexts() const
-{
-    if (!m_content)
-        return {};
-    if (const auto* text = qobject_cast<const QLabel*>(m_content))
-        return { text->text() };
-    QStringList out;
-    for (const ElidedLabel* label :
-        m_content->findChildren<ElidedLabel*>(QStringLiteral("analytics_rank_label")))
-        out.append(label->text());
-    return out;
-}
+QStringList RankingTabs::shownTexts() const { return m_slot.texts(); }
 
-void RankingTabs::showLoading()
-{
-    auto* spinner = new CircularProgressIndicator(this);
-    spinner->setObjectName(QStringLiteral("analytics_ranking_loading"));
-    spinner->setDiameter(28);
-    auto* box = new QWidget(this);
-    auto* centred = new QVBoxLayout(box);
-    centred->setContentsMargins(0, 24, 0, 24);
-    centred->addWidget(spinner, 0, Qt::AlignHCenter);
-    show(Shown::loading, box);
-}
+void RankingTabs::showLoading() { show(Shown::loading, analytics::listLoading(this)); }
 
 void RankingTabs::showError(const std::exception_ptr& error)
 {
@@ -114,9 +87,7 @@ void RankingTabs::showLines(const QList<RankLine>& lines)
     for (const RankLine& line : lines)
         largest = std::max(largest, line.amount);
     auto* list = new QWidget(this);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    QVBoxLayout* column = analytics::boxColumn(list, 4);
     for (const RankLine& line : lines) {
         const double ratio = analytics::charts::ratioOf(line.amount, largest);
         m_ratios.append(ratio);
@@ -132,12 +103,7 @@ void RankingTabs::showLines(const QList<RankLine>& lines)
 void RankingTabs::show(Shown shown, QWidget* content)
 {
     m_shown = shown;
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = content;
-    m_list->addWidget(content);
+    m_slot.show(content);
 }
 
 RankingPathKeeper::RankingPathKeeper(ProviderContainer& container, QString first)

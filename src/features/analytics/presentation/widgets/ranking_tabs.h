@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/provider_container.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class QButtonGroup;
-class QVBoxLayout;
 
 namespace zantiro {
 
@@ -87,12 +87,11 @@ private:
     void showLines(const QList<RankLine>& lines);
     void show(Shown shown, QWidget* content);
 
+    analytics::ListSlot m_slot;
     QString m_path;
     QString m_emptyText;
     Watch m_watch;
     QButtonGroup* m_chips;
-    QVBoxLayout* m_list;
-    QWidget* m_content = nullptr;
     Shown m_shown = Shown::loading;
     QList<double> m_ratios;
     ProviderSubscription m_subscription;
