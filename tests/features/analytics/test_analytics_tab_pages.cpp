@@ -305,9 +305,14 @@ void TstAnalyticsTabPages::salesChipSwitchShowsTheIndicatorInTheListOnly()
     Window w(page);
     QTRY_VERIFY(page->rankingTabs());
     QTRY_COMPARE(page->rankingTabs()->shown(), RankingTabs::Shown::rows);
+    QCoreApplication::processEvents();
+    const int listed = page->rankingTabs()->height();
     QTest::mouseClick(page->rankingTabs()->chip("by-brand"), Qt::LeftButton);
     QTRY_COMPARE(f.server.heldCount(), 1);
     QCOMPARE(page->rankingTabs()->shown(), RankingTabs::Shown::loading);
+    // The list keeps its height while the next one loads: the page does not jump under the pointer.
+    QCoreApplication::processEvents();
+    QCOMPARE(page->rankingTabs()->height(), listed);
     QVERIFY(page->rankingTabs()->chip("by-brand")->isChecked());
     QVERIFY(!page->rankingTabs()->chip("product")->isChecked());
     // The tiles and the curve stay.

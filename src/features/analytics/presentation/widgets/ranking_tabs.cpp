@@ -66,7 +66,14 @@ ChoiceChip* RankingTabs::chip(const QString& path) const { return findChild<Choi
 
 QStringList RankingTabs::shownTexts() const { return m_slot.texts(); }
 
-void RankingTabs::showLoading() { show(Shown::loading, analytics::listLoading(this)); }
+void RankingTabs::showLoading()
+{
+    QWidget* loading = analytics::listLoading(this);
+    // As tall as the lines it replaces, so the page does not jump up under the pointer.
+    if (m_shown == Shown::rows)
+        loading->setMinimumHeight(m_slot.contentHeight());
+    show(Shown::loading, loading);
+}
 
 void RankingTabs::showError(const std::exception_ptr& error)
 {

@@ -27,6 +27,8 @@ void ListSlot::show(QWidget* content)
     m_layout->addWidget(content);
 }
 
+int ListSlot::contentHeight() const { return m_content ? m_content->height() : 0; }
+
 QStringList ListSlot::texts() const
 {
     if (!m_content)

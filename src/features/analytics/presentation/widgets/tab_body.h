@@ -25,6 +25,8 @@ public:
     // To be put in the owner's layout.
     QVBoxLayout* layout() const { return m_layout; }
     void show(QWidget* content);
+    // The height of what it shows; 0 when empty.
+    int contentHeight() const;
     // The lines' names, or the text shown in their place.
     QStringList texts() const;
 
