@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/widgets/bottom_sheet.h"
+#include "common/widgets/kit/bottom_sheet.h"
 #include "features/clients/public/client.h"
 #include "features/pos/state/client_picker_result.h"
 

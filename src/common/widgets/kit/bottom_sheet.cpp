@@ -1,4 +1,4 @@
-#include "common/widgets/bottom_sheet.h"
+#include "common/widgets/kit/bottom_sheet.h"
 
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
