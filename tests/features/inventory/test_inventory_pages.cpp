@@ -34,6 +34,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -84,14 +85,21 @@ struct Window {
         window.navigator.push(std::move(page));
         return list;
     }
-    bool save(const char* name)
+    // The window as it shows, with a sheet over it when one is given.
+    bool save(const char* name, QWidget* over = nullptr)
     {
         for (int pass = 0; pass < 3; ++pass) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
         }
-        return window.navigator.window()->grab().save(
-            QDir(testOutputDir()).filePath(QLatin1StringView(name)));
+        QImage shot = window.navigator.grab().toImage();
+        if (over) {
+            QPainter painter(&shot);
+            painter.fillRect(shot.rect(), QColor(0, 0, 0, 71));
+            painter.drawPixmap(
+                over->geometry().topLeft() - window.navigator.geometry().topLeft(), over->grab());
+        }
+        return shot.save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
     }
 };
 
@@ -744,7 +752,7 @@ void TestInventoryPages::savesScreenshots()
     QTRY_VERIFY(sheet->quickPick());
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_COMPARE(sheet->quickPick()->rows().size(), 10);
-    QVERIFY(open.save("inventory_quick_pick_fr.png"));
+    QVERIFY(open.save("inventory_quick_pick_fr.png", sheet->quickPick()));
     QTest::mouseClick(sheet->quickPick()->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!sheet->quickPick());
 
@@ -753,6 +761,13 @@ void TestInventoryPages::savesScreenshots()
     QVERIFY(open.save("inventory_sheet_ar.png"));
     open.window.navigator.resize(520, 740);
     QVERIFY(open.save("inventory_sheet_ar_narrow.png"));
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->quickPick());
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_COMPARE(sheet->quickPick()->rows().size(), 10);
+    QVERIFY(open.save("inventory_quick_pick_ar_narrow.png", sheet->quickPick()));
+    QTest::mouseClick(sheet->quickPick()->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!sheet->quickPick());
     open.window.navigator.pop();
     QVERIFY(open.save("inventory_list_ar_narrow.png"));
     open.window.navigator.resize(1366, 768);

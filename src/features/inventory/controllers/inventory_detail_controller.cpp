@@ -2,6 +2,7 @@
 
 #include "core/network/api_error.h"
 #include "core/util/json_read.h"
+#include "features/inventory/controllers/latest_read.h"
 #include "features/inventory/domain/inventory_use_cases.h"
 #include "features/inventory/public/inventory_use_cases.h"
 
@@ -31,22 +32,9 @@ bool InventoryDetailController::wasRefused(const std::exception_ptr& failure)
 
 QCoro::Task<> InventoryDetailController::load()
 {
-    const LatestAnswer::Ticket ticket = m_loads.take();
-    QPointer<StateNotifierBase> self = this;
-    const std::shared_ptr<GetInventory> get = m_useCases.get;
     setState(State::loading());
-    std::exception_ptr error;
-    try {
-        QCoro::Task<Inventory> pending = get->call(m_id);
-        Inventory received = co_await pending;
-        if (self && ticket.isLatest())
-            setState(State::data(std::move(received)));
-        co_return;
-    } catch (const std::exception&) {
-        error = std::current_exception();
-    }
-    if (self && ticket.isLatest())
-        setState(State::failure(error));
+    return readLatest<Inventory>(m_loads.take(), this, m_useCases.get->call(m_id),
+        [this](State state) { setState(std::move(state)); });
 }
 
 template <class T> QCoro::Task<> InventoryDetailController::thenLoad(QCoro::Task<T> change)

@@ -2,11 +2,13 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
-#include "common/widgets/bottom_sheet.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/kit/bottom_sheet.h"
+#include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -71,21 +73,6 @@ QCoro::Task<QList<Article>> articlesMatching(std::shared_ptr<GetArticlesUseCase>
     co_return (co_await searching).content;
 }
 
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* label = new QLabel(caption, box);
-    label->setBuddy(field);
-    label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
-    column->addWidget(label);
-    column->addWidget(field);
-    return box;
-}
-
 } // namespace
 
 struct InventoryDetailPage::StatusChange {
@@ -125,7 +112,7 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
     m_error->setWordWrap(true);
     m_error->setContentsMargins(16, 16, 16, 16);
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
-    m_error->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    keepAlignedToLayout(m_error, Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(m_error);
 
     m_content = new QWidget(this);
@@ -139,15 +126,20 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
     m_warehouse = new QLabel(m_content);
     m_warehouse->setObjectName(QStringLiteral("inventoryDetailWarehouse"));
     AppTheme::applyTextStyle(m_warehouse, TextStyle::titleMedium);
+    m_warehouse->setStyleSheet(
+        QStringLiteral("color: %1;").arg(AppTheme::colors().textPrimary.name(QColor::HexArgb)));
     m_date = new QLabel(m_content);
     m_date->setObjectName(QStringLiteral("inventoryDetailDate"));
     texts->addWidget(m_warehouse);
     texts->addWidget(m_date);
+    keepAlignedToLayout(m_warehouse, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(m_date, Qt::AlignLeft | Qt::AlignVCenter);
     m_chip = new QLabel(m_content);
     m_chip->setObjectName(QStringLiteral("inventoryDetailStatus"));
-    m_chip->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 4px 12px; }")
-            .arg(AppTheme::colors().chip.name(), AppTheme::colors().onChip.name()));
+    m_chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3;"
+                                         " border-radius: 12px; padding: 4px 12px; }")
+                              .arg(AppTheme::colors().chip.name(), AppTheme::colors().onChip.name(),
+                                  AppTheme::colors().divider.name()));
     header->addLayout(texts, 1);
     header->addWidget(m_chip, 0, Qt::AlignVCenter);
     body->addLayout(header);
@@ -202,6 +194,7 @@ void InventoryDetailPage::buildBar()
     m_more->setAccessibleName(QStringLiteral("Plus"));
     m_more->setPopupMode(QToolButton::InstantPopup);
     m_more->setAutoRaise(true);
+    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_menu = new QMenu(m_more);
     m_startAction
         = m_menu->addAction(MaterialIcons::icon(QStringLiteral("play_arrow"), AppTheme::colors().textPrimary),
@@ -265,8 +258,8 @@ void InventoryDetailPage::buildScanBar(QVBoxLayout* column)
             QString(), "inventoryScanSearch", m_scanBar);
     m_search->setProperty("variant", QStringLiteral("outlined"));
     connect(m_search, &QPushButton::clicked, this, &InventoryDetailPage::searchProducts);
-    row->addWidget(captioned(QStringLiteral("Référence / Nom / Code-barres"), m_scan, m_scanBar), 1);
-    row->addWidget(captioned(QStringLiteral("Qté"), m_quantity, m_scanBar));
+    row->addWidget(labelledField(QStringLiteral("Référence / Nom / Code-barres"), m_scan, m_scanBar), 1);
+    row->addWidget(labelledField(QStringLiteral("Qté"), m_quantity, m_scanBar));
     row->addWidget(m_add, 0, Qt::AlignBottom);
     row->addWidget(m_search, 0, Qt::AlignBottom);
     column->addWidget(m_scanBar);

@@ -39,7 +39,7 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
           QStringLiteral("Supprimer"), QStringLiteral("inventoryLineDelete"), m_tools))
 {
     setObjectName(QStringLiteral("inventoryLineTile"));
-    setStyleSheet(QStringLiteral("#inventoryLineTile { border-bottom: 1px solid %1; }")
+    setStyleSheet(QStringLiteral("#inventoryLineTile { border: none; border-bottom: 1px solid %1; }")
                       .arg(AppTheme::colors().divider.name()));
     m_title->setObjectName(QStringLiteral("inventoryLineTitle"));
     m_title->setTextStyle(14, QFont::DemiBold);

@@ -7,6 +7,7 @@
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -44,14 +45,16 @@ TapArea* countRow(const Inventory& inventory, std::function<void()> onOpen, QWid
     row->setFocusPolicy(Qt::StrongFocus);
     row->setAccessibleName(InventoryListPage::rowTitle(inventory));
     row->setStyleSheet(
-        QStringLiteral("#inventoryRow { border-bottom: 1px solid %1; }"
+        QStringLiteral("#inventoryRow { border: none; border-bottom: 1px solid %1; }"
                        " #inventoryRow:hover, #inventoryRow:focus { background: %2; }")
             .arg(AppTheme::colors().divider.name(), AppTheme::colors().hoverTint.name(QColor::HexArgb)));
     auto* title = new ElidedLabel(InventoryListPage::rowTitle(inventory), row);
     title->setObjectName(QStringLiteral("inventoryRowTitle"));
     title->setTextStyle(14, QFont::DemiBold);
     title->setColor(AppTheme::colors().textPrimary);
-    auto* subtitle = new ElidedLabel(InventoryListPage::rowSubtitle(inventory), row);
+    // The date leads: a mark keeps the French text in its own order under a right-to-left layout.
+    const QString mark = row->isRightToLeft() ? QString(QChar(0x200E)) : QString();
+    auto* subtitle = new ElidedLabel(mark + InventoryListPage::rowSubtitle(inventory), row);
     subtitle->setObjectName(QStringLiteral("inventoryRowSubtitle"));
     subtitle->setTextStyle(12, QFont::Normal);
     subtitle->setColor(AppTheme::colors().subtitleText);
@@ -124,7 +127,7 @@ InventoryListPage::InventoryListPage(ProviderContainer& container, QWidget* pare
     m_error->setObjectName(QStringLiteral("inventoryListError"));
     m_error->setWordWrap(true);
     m_error->setContentsMargins(16, 16, 16, 16);
-    m_error->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    keepAlignedToLayout(m_error, Qt::AlignTop | Qt::AlignLeft);
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
     column->addWidget(m_error, 1);
 
@@ -177,6 +180,10 @@ InventoryListPage::InventoryListPage(ProviderContainer& container, QWidget* pare
     m_new->setProperty("variant", QStringLiteral("fab"));
     connect(m_new, &QPushButton::clicked, this, &InventoryListPage::createInventory);
 
+    followLayoutDirection(this, [this] {
+        pointPager();
+        render();
+    });
     m_subscription = container.listen(inventoryListControllerProvider, [this](const auto&) { render(); });
     // The holder has started on warehouse 1 already; the stored one takes over (its answer wins).
     m_warehouseId = container.read(preferencesProvider)->getInt(kWarehousePreference).value_or(1);
@@ -187,6 +194,16 @@ InventoryListPage::InventoryListPage(ProviderContainer& container, QWidget* pare
 }
 
 InventoryListPage::~InventoryListPage() = default;
+
+// The arrows point the way the pages go in the layout's direction.
+void InventoryListPage::pointPager()
+{
+    const bool rtl = isRightToLeft();
+    m_previous->setIcon(
+        AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft, AppTheme::colors().primary));
+    m_next->setIcon(
+        AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight, AppTheme::colors().primary));
+}
 
 void InventoryListPage::toggle(const QString& status, bool selected)
 {

@@ -69,6 +69,7 @@ private:
     void showPage();
     void reload(std::optional<int> page = std::nullopt);
     void placeNewButton();
+    void pointPager();
 
     ProviderContainer& m_container;
     QPointer<InventoryListController> m_controller;

@@ -102,6 +102,8 @@ InventoryQuickPick::InventoryQuickPick(
     m_list->setWidgetResizable(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidget(content);
+    m_list->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_list->hide();
 
     auto* column = new QVBoxLayout(this);

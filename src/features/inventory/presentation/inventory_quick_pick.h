@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/widgets/bottom_sheet.h"
+#include "common/widgets/kit/bottom_sheet.h"
 #include "core/async/widget_task.h"
 #include "features/articles/public/article.h"
 
