@@ -500,7 +500,18 @@ void TestInventoryPages::theQuickPickAlone()
     QCOMPARE(positions, (QStringList { "01", "02", "03" }));
     QCOMPARE(prices, (QStringList { "12.500", "0.000", "0.000" }));
     QCOMPARE(InventoryQuickPick::positionText(9), QStringLiteral("10"));
-    // Tab reaches a row, and Enter on it picks that one.
+    // The arrows reach the rows and come back; Enter on a row picks that one.
+    QTest::keyClick(sheet->field(), Qt::Key_Down);
+    QTRY_VERIFY(sheet->rows().at(0)->hasFocus());
+    QTest::keyClick(sheet->rows().at(0), Qt::Key_Down);
+    QTest::keyClick(sheet->rows().at(1), Qt::Key_Down);
+    QTest::keyClick(sheet->rows().at(2), Qt::Key_Down);
+    QTRY_VERIFY(sheet->rows().at(2)->hasFocus());
+    QTest::keyClick(sheet->rows().at(2), Qt::Key_Up);
+    QTest::keyClick(sheet->rows().at(1), Qt::Key_Up);
+    QTest::keyClick(sheet->rows().at(0), Qt::Key_Up);
+    QTRY_VERIFY(sheet->field()->hasFocus());
+    QVERIFY(picked.isEmpty());
     sheet->rows().at(2)->setFocus();
     QTest::keyClick(sheet->rows().at(2), Qt::Key_Return);
     QTRY_VERIFY(!alive || !alive->isVisible());
@@ -731,6 +742,13 @@ void TestInventoryPages::aNewCountOpensItsSheet()
     QTRY_VERIFY(shown(sheet));
     QCOMPARE(sheet->warehouseLabel()->text(), QStringLiteral("Dépôt #28"));
     QCOMPARE(sheet->tiles().size(), 300);
+    // A line far down comes into view once counted.
+    InventoryLineTile* far = sheet->tiles().at(249);
+    QVERIFY(far->visibleRegion().isEmpty());
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("250"));
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    QTRY_COMPARE(far->line().realQty, 1.0);
+    QTRY_VERIFY(!far->visibleRegion().isEmpty());
     // The list is read again only on demand.
     open.window.navigator.pop();
     QCOMPARE(list->rows().size(), 2);

@@ -165,7 +165,7 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
 
     // What a scanner types while the focus is on a button or a line of the sheet is a scan too.
     new ScanCatcher(this, *container.read(clockProvider), [this](const QString& code) {
-        if (m_scanBar->isVisible()) {
+        if (isCounting()) {
             m_scan->setText(code);
             scan();
         }
@@ -277,9 +277,7 @@ void InventoryDetailPage::render()
         m_error->setText(QStringLiteral("Erreur: ") + InventoryTexts::failure(state.error()));
         m_error->show();
         m_content->hide();
-        for (QWidget* action : { static_cast<QWidget*>(m_more), static_cast<QWidget*>(m_validate),
-                 static_cast<QWidget*>(m_cancel) })
-            action->hide();
+        hideActions();
         return;
     }
     m_error->hide();
@@ -290,11 +288,18 @@ void InventoryDetailPage::render()
         // with the focus and what is being typed.
         m_bar->setTitle(QStringLiteral("Inventaire"));
         m_content->hide();
-        m_more->hide();
-        m_validate->hide();
-        m_cancel->hide();
+        hideActions();
     }
 }
+
+void InventoryDetailPage::hideActions()
+{
+    m_more->hide();
+    m_validate->hide();
+    m_cancel->hide();
+}
+
+bool InventoryDetailPage::isCounting() const { return m_shown && isEditable(m_shown->status); }
 
 void InventoryDetailPage::showCount(const Inventory& inventory)
 {
@@ -354,7 +359,7 @@ void InventoryDetailPage::showLines(const Inventory& inventory, bool editable)
 
 void InventoryDetailPage::setActionsEnabled()
 {
-    const bool editable = m_shown && isEditable(m_shown->status) && !m_changingStatus;
+    const bool editable = isCounting() && !m_changingStatus;
     m_validate->setEnabled(editable);
     m_cancel->setEnabled(editable);
     m_more->setEnabled(editable);
@@ -394,7 +399,7 @@ void InventoryDetailPage::scan()
 {
     // A reader's digits and Enter come faster than the pause that opens the quick pick.
     cancelQuickPickTimer();
-    if (!m_scanBar->isVisible())
+    if (!isCounting())
         return;
     const QString text = m_scan->text().trimmed();
     if (text.isEmpty()) {
@@ -448,6 +453,7 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
     // A text typed meanwhile (the next scan) stays.
     if (m_scan->text().trimmed() == text)
         m_scan->clear();
+    revealLine(productId);
     if (article)
         SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + article->name + QLatin1Char('\''));
 }
@@ -470,7 +476,7 @@ QCoro::Task<> InventoryDetailPage::removeLine(qint64 productId)
 
 void InventoryDetailPage::openQuickPick(const QString& text)
 {
-    if (m_pickOpen || !m_scanBar->isVisible())
+    if (m_pickOpen || !isCounting())
         return;
     const std::optional<double> quantity = scanQuantity();
     if (!quantity)
@@ -485,7 +491,7 @@ void InventoryDetailPage::openQuickPick(const QString& text)
     m_pick = sheet;
     const auto closed = [this] {
         m_pickOpen = false;
-        if (m_scanBar->isVisible()) {
+        if (isCounting()) {
             window()->activateWindow();
             m_scan->setFocus(Qt::OtherFocusReason);
         }
@@ -505,6 +511,14 @@ QCoro::Task<> InventoryDetailPage::pickNow(Article article, double quantity)
         co_return;
     SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + article.name + QLatin1Char('\''));
     m_scan->clear();
+    revealLine(*article.id);
+}
+
+// The line just counted, brought into view in a long count.
+void InventoryDetailPage::revealLine(qint64 productId)
+{
+    if (InventoryLineTile* tile = m_tileOf.value(productId))
+        m_linesArea->ensureWidgetVisible(tile, 0, 0);
 }
 
 QCoro::Task<bool> InventoryDetailPage::change(QCoro::Task<> running)

@@ -88,6 +88,9 @@ private:
     void buildBar();
     void buildScanBar(QVBoxLayout* column);
     void render();
+    void hideActions();
+    // A count is shown and still open: scans, picks and line edits are taken.
+    bool isCounting() const;
     void showCount(const Inventory& inventory);
     void showLines(const Inventory& inventory, bool editable);
     void setActionsEnabled();
@@ -97,6 +100,7 @@ private:
     void openQuickPick(const QString& text);
     QCoro::Task<> scanNow(QString text, double quantity);
     QCoro::Task<> pickNow(Article article, double quantity);
+    void revealLine(qint64 productId);
     QCoro::Task<> saveQuantity(qint64 productId, double quantity);
     QCoro::Task<> removeLine(qint64 productId);
     // Awaits a change: true once done; a failure is shown (a conflict with its refresh), never raised.

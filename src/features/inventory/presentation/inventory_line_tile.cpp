@@ -73,7 +73,8 @@ InventoryLineTile::InventoryLineTile(const InventoryLine& line, bool editable, O
     row->setSpacing(12);
     row->addLayout(texts, 1);
     row->addWidget(m_tools);
-    m_line.realQty = line.realQty + 1; // anything else, so the field takes the line's value
+    m_line = line;
+    m_qty->setText(quantityText(line.realQty));
     setLine(line, editable);
 }
 

@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -82,6 +83,7 @@ InventoryQuickPick::InventoryQuickPick(
     connect(m_field, &QLineEdit::returnPressed, this,
         [this] { confirm(m_results.isEmpty() ? std::nullopt : std::optional<Article>(m_results.first())); });
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    m_field->installEventFilter(this);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(16, 4, 12, 8);
     searchRow->setSpacing(8);
@@ -141,6 +143,24 @@ void InventoryQuickPick::showEvent(QShowEvent* event)
     QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
 }
 
+bool InventoryQuickPick::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return BottomSheet::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Down && key != Qt::Key_Up)
+        return BottomSheet::eventFilter(watched, event);
+    const int at = watched == m_field ? -1 : int(m_rows.indexOf(static_cast<TapArea*>(watched)));
+    const int next = at + (key == Qt::Key_Down ? 1 : -1);
+    if (next < 0) {
+        m_field->setFocus(Qt::OtherFocusReason);
+    } else if (next < m_rows.size()) {
+        m_rows[next]->setFocus(Qt::OtherFocusReason);
+        m_list->ensureWidgetVisible(m_rows[next], 0, 0);
+    }
+    return true;
+}
+
 void InventoryQuickPick::run(const QString& text)
 {
     if (m_debounce)
@@ -163,6 +183,7 @@ void InventoryQuickPick::showResults(QList<Article> answer)
             [this, i] { confirm(i < m_results.size() ? m_results[i] : std::optional<Article>()); },
             m_list->widget());
         row->setStyleSheet(rowStyle(i == 0));
+        row->installEventFilter(this);
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
     }

@@ -27,7 +27,8 @@ class TapArea;
 // The product picker of the count sheet: a search field, the matching products numbered with
 // their prices, the first one highlighted. It searches 160 ms after each change the user makes
 // (and once for the text it opens with); Enter picks the highlighted first row, a tap (or Enter on
-// a row reached with Tab) that row. One pick per opening: it waits for onPick, then closes.
+// a row reached with the arrows or Tab) that row. One pick per opening: it waits for onPick, then
+// closes.
 class InventoryQuickPick : public BottomSheet {
     Q_OBJECT
 
@@ -58,6 +59,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Down from the field reaches the rows, Up and Down move between them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void run(const QString& text);
