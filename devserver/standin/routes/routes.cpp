@@ -31,6 +31,7 @@ void registerAllRoutes(StandinServer& server)
     registerReceiptPrintRoutes(server);
     registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
+    registerUserRoutes(server);
     registerSalesRoutes(server);
     registerSupplierRoutes(server);
     registerWarehouseRoutes(server);
@@ -39,6 +40,7 @@ void registerAllRoutes(StandinServer& server)
     registerReceiptOrderRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);
+    registerPaymentReminderRoutes(server);
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);

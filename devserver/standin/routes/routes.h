@@ -33,9 +33,13 @@ void registerReceiptOrderRoutes(StandinServer& server);
 void registerPurchaseOrderRoutes(StandinServer& server);
 // After the receipt orders: some demo returns are made from them.
 void registerReturnOrderRoutes(StandinServer& server);
+// After the suppliers and receipt orders: the demo cheques and bills are theirs.
+void registerPaymentReminderRoutes(StandinServer& server);
 void registerRealEstateRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
+// The company's accounts, their status and access profiles.
+void registerUserRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
 void registerStockExitRoutes(StandinServer& server);
