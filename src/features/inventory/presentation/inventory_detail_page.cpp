@@ -3,6 +3,7 @@
 #include "common/money/parse_amount.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/bottom_sheet.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
@@ -274,7 +275,7 @@ void InventoryDetailPage::render()
     if (state.hasError()) {
         m_shown.reset();
         m_bar->setTitle(QStringLiteral("Inventaire"));
-        m_error->setText(QStringLiteral("Erreur: ") + InventoryTexts::failure(state.error()));
+        m_error->setText(QStringLiteral("Erreur: ") + failureWords(state.error()));
         m_error->show();
         m_content->hide();
         hideActions();
@@ -440,7 +441,7 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
         }
     } catch (const std::exception&) {
         if (self)
-            SnackbarUtil::showError(this, InventoryTexts::failure(std::current_exception()));
+            SnackbarUtil::showError(this, failureWords(std::current_exception()));
         co_return;
     }
     if (!self || !m_controller)
@@ -528,10 +529,19 @@ QCoro::Task<bool> InventoryDetailPage::change(QCoro::Task<> running)
         co_await running;
     } catch (const std::exception&) {
         if (self)
-            SnackbarUtil::showFailure(this, std::current_exception(), [this] { reload(); });
+            showFailure(std::current_exception());
         co_return false;
     }
     co_return true;
+}
+
+// A conflict offers to read the count again; any failure is said in words.
+void InventoryDetailPage::showFailure(const std::exception_ptr& error)
+{
+    if (SnackbarUtil::isConflict(error))
+        SnackbarUtil::showConflict(this, failureWords(error), [this] { reload(); });
+    else
+        SnackbarUtil::showError(this, failureWords(error));
 }
 
 void InventoryDetailPage::reload()
@@ -562,7 +572,7 @@ void InventoryDetailPage::ask(const StatusChange& change)
             },
             [this, done](const std::exception_ptr& error) {
                 done();
-                SnackbarUtil::showFailure(this, error, [this] { reload(); });
+                showFailure(error);
             });
     });
 }

@@ -105,6 +105,7 @@ private:
     QCoro::Task<> removeLine(qint64 productId);
     // Awaits a change: true once done; a failure is shown (a conflict with its refresh), never raised.
     QCoro::Task<bool> change(QCoro::Task<> running);
+    void showFailure(const std::exception_ptr& error);
     void ask(const StatusChange& change);
     void reload();
 

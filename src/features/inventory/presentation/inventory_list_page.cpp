@@ -1,6 +1,7 @@
 #include "features/inventory/presentation/inventory_list_page.h"
 
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
@@ -234,7 +235,7 @@ void InventoryListPage::render()
     m_listArea->setVisible(data);
     m_pager->setVisible(data);
     if (state.hasError())
-        m_error->setText(QStringLiteral("Erreur: ") + InventoryTexts::failure(state.error()));
+        m_error->setText(QStringLiteral("Erreur: ") + failureWords(state.error()));
     if (data)
         showPage();
     placeNewButton();
@@ -277,8 +278,7 @@ void InventoryListPage::createInventory()
         },
         [this, done](const std::exception_ptr& error) {
             done();
-            SnackbarUtil::showError(
-                this, QStringLiteral("Erreur création: ") + InventoryTexts::failure(error));
+            SnackbarUtil::showError(this, QStringLiteral("Erreur création: ") + failureWords(error));
         });
 }
 
