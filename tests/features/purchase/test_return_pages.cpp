@@ -1072,7 +1072,7 @@ void TestReturnPages::screenshots()
         for (const int width : { 1366, 540 }) {
             m_navigator->resize(width, 768);
             const QString size = width > 600 ? QString() : QStringLiteral("_narrow");
-            ReturnOrderDetailPage* fresh = openEditor();
+            openEditor();
             QCoreApplication::processEvents();
             QVERIFY(m_navigator->grab().save(out.filePath("return_editor_new" + size + suffix + ".png")));
             m_navigator->pop();
@@ -1087,13 +1087,11 @@ void TestReturnPages::screenshots()
             QCoreApplication::processEvents();
             QVERIFY(m_navigator->grab().save(out.filePath("return_from_receipt" + size + suffix + ".png")));
             m_navigator->pop();
-            ReturnFromReceiptPage* picking = openFromReceipt();
+            openFromReceipt();
             QCoreApplication::processEvents();
             QVERIFY(m_navigator->grab().save(
                 out.filePath("return_from_receipt_pickers" + size + suffix + ".png")));
             m_navigator->pop();
-            Q_UNUSED(fresh);
-            Q_UNUSED(picking);
         }
     }
     // Between 600 and the narrowest row, the lines scroll sideways.
