@@ -45,6 +45,8 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
         "QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
         " border: 1px solid %1; padding: %8px %9px; }"
         "QPushButton[variant=\"outlined\"]:hover { background: %10; }"
+        "QPushButton[variant=\"outlined\"]:disabled { background: transparent; color: %7;"
+        " border-color: %7; }"
         "QPushButton[variant=\"fab\"] { border-radius: 16px; padding: 16px; }")
         .arg(css(c.primary), css(c.onPrimary))
         .arg(s.buttonRadius)
