@@ -13,6 +13,7 @@
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
 #include "features/app_context/public/providers.h"
+#include "features/company/presentation/settings_parts.h"
 #include "features/company/public/providers.h"
 
 #include <QBoxLayout>
@@ -50,19 +51,6 @@ std::optional<QString> numberProblem(const QString& text, const AmountRule& rule
 double numberOf(const QString& text, const AmountRule& rule)
 {
     return readAmount(text, rule).value.value_or(0);
-}
-
-QLabel* sectionTitle(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1StringView(name));
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.1);
-    label->setFont(font);
-    label->setWordWrap(true);
-    keepAlignedToLayout(label, Qt::AlignLeft);
-    return label;
 }
 
 // A switch with its title and, below it, a smaller explanation.
@@ -175,7 +163,7 @@ void CompanyFiscalSettingsPage::buildForm()
     column->setSpacing(6);
 
     column->addWidget(
-        sectionTitle(QStringLiteral("Timbre fiscal — Ventes (facture)"), "fiscal_sales_title", m_form));
+        SettingsParts::sectionTitle(QStringLiteral("Timbre fiscal — Ventes (facture)"), "fiscal_sales_title", m_form));
     m_salesSwitch = switchRow(column, QStringLiteral("Activer timbre sur les ventes"),
         QStringLiteral("Montant fixe par facture (ex: 1 DT)"), "fiscal_sales_switch", m_form);
     m_salesAmount = numberField(QStringLiteral("Montant timbre ventes (DT)"), kStampRule, AppIcon::wallet,
@@ -184,7 +172,7 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addSpacing(8);
 
     column->addWidget(
-        sectionTitle(QStringLiteral("Timbre fiscal — Achats (BE)"), "fiscal_purchase_title", m_form));
+        SettingsParts::sectionTitle(QStringLiteral("Timbre fiscal — Achats (BE)"), "fiscal_purchase_title", m_form));
     m_purchaseSwitch = switchRow(column, QStringLiteral("Activer timbre sur les achats"),
         QStringLiteral("Montant fixe par bon d'entrée (ex: 1 DT)"), "fiscal_purchase_switch", m_form);
     m_purchaseAmount = numberField(QStringLiteral("Montant timbre achats (DT)"), kStampRule, AppIcon::wallet,
@@ -192,7 +180,7 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addWidget(m_purchaseAmount);
     column->addSpacing(8);
 
-    column->addWidget(sectionTitle(QStringLiteral("Régime forfaitaire"), "fiscal_forfait_title", m_form));
+    column->addWidget(SettingsParts::sectionTitle(QStringLiteral("Régime forfaitaire"), "fiscal_forfait_title", m_form));
     m_forfaitSwitch
         = switchRow(column, QStringLiteral("Activer forfait"), {}, "fiscal_forfait_switch", m_form);
     m_forfaitRate
@@ -209,7 +197,7 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addWidget(m_forfaitBase);
     column->addSpacing(8);
 
-    column->addWidget(sectionTitle(QStringLiteral("Monnaie"), "fiscal_money_title", m_form));
+    column->addWidget(SettingsParts::sectionTitle(QStringLiteral("Monnaie"), "fiscal_money_title", m_form));
     auto* scaleLabel = new QLabel(QStringLiteral("Décimales monnaie"), m_form);
     keepAlignedToLayout(scaleLabel, Qt::AlignLeft);
     column->addWidget(scaleLabel);

@@ -1,0 +1,137 @@
+#include "features/company/presentation/settings_parts.h"
+
+#include "common/widgets/ui_locale.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+
+namespace zantiro {
+
+namespace SettingsParts {
+
+QLabel* sectionTitle(const QString& text, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    label->setProperty("themeRole", QStringLiteral("sectionTitle"));
+    label->setWordWrap(true);
+    keepAlignedToLayout(label, Qt::AlignLeft);
+    return label;
+}
+
+QScrollArea* scrollingColumn(QWidget* parent, int maxWidth, QWidget** content, QVBoxLayout** column)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    auto* centring = new QHBoxLayout(holder);
+    centring->setContentsMargins(16, 16, 16, 16);
+    *content = new QWidget(holder);
+    (*content)->setMaximumWidth(maxWidth);
+    centring->addWidget(*content, 1, Qt::AlignHCenter);
+    scroll->setWidget(holder);
+    *column = new QVBoxLayout(*content);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(6);
+    return scroll;
+}
+
+void setReadOnlyLook(QWidget* block, bool readOnly)
+{
+    block->setEnabled(!readOnly);
+    if (!readOnly) {
+        block->setGraphicsEffect(nullptr);
+    } else if (!block->graphicsEffect()) {
+        auto* dim = new QGraphicsOpacityEffect(block);
+        dim->setOpacity(0.6);
+        block->setGraphicsEffect(dim);
+    }
+}
+
+std::optional<QString> emailProblem(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+    const QString email = text.trimmed();
+    if (email.isEmpty() || pattern.match(email).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("Email invalide");
+}
+
+QLabel* centredText(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace SettingsParts
+
+namespace {
+
+QLabel* passThrough(QLabel* label)
+{
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setWordWrap(true);
+    keepAlignedToLayout(label, Qt::AlignLeft);
+    return label;
+}
+
+} // namespace
+
+SettingsLinkCard::SettingsLinkCard(const QString& title, const QString& subtitle, QWidget* parent)
+    : QPushButton(parent)
+{
+    setObjectName(QStringLiteral("settingsLinkCard"));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+    const AppColors& colors = AppTheme::colors();
+    setStyleSheet(QStringLiteral("QPushButton#settingsLinkCard { background: %1; border: 1px solid %2;"
+                                 " border-radius: 12px; padding: 0; }"
+                                 "QPushButton#settingsLinkCard:hover { background: %3; }"
+                                 "QPushButton#settingsLinkCard:focus { border: 2px solid %4; }")
+                      .arg(colors.surface.name(), colors.divider.name(),
+                          colors.hoverTint.name(QColor::HexArgb), colors.primary.name()));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 12, 12);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel* heading = passThrough(new QLabel(title, this));
+    heading->setObjectName(QStringLiteral("settingsLinkCardTitle"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(colors.textPrimary.name(QColor::HexArgb)));
+    texts->addWidget(heading);
+    QLabel* line = passThrough(new QLabel(subtitle, this));
+    line->setObjectName(QStringLiteral("settingsLinkCardSubtitle"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(colors.subtitleText.name()));
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+
+    auto* chevron = new QLabel(this);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const auto drawChevron = [chevron] {
+        const AppIcon glyph
+            = chevron->layoutDirection() == Qt::RightToLeft ? AppIcon::chevronLeft : AppIcon::chevronRight;
+        chevron->setPixmap(AppIcons::icon(glyph, AppTheme::colors().textSecondary).pixmap(20, 20));
+    };
+    followLayoutDirection(chevron, drawChevron);
+    row->addWidget(chevron);
+}
+
+QSize SettingsLinkCard::sizeHint() const { return layout()->sizeHint(); }
+
+QSize SettingsLinkCard::minimumSizeHint() const { return layout()->minimumSize(); }
+
+} // namespace zantiro

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace zantiro {
+
+// The pieces the company's settings pages share.
+namespace SettingsParts {
+
+// A bold section title at the start of the line.
+QLabel* sectionTitle(const QString& text, const char* name, QWidget* parent);
+
+// The scrolling body of a settings page: its column at most `maxWidth` wide in the middle, 16 from
+// the edges. The column's layout is `*column`.
+QScrollArea* scrollingColumn(QWidget* parent, int maxWidth, QWidget** content, QVBoxLayout** column);
+
+// Without the right to edit: the block at 60 % opacity and taking no input at all.
+void setReadOnlyLook(QWidget* block, bool readOnly);
+
+// Empty is valid; otherwise one address with a dot after the at sign, else "Email invalide".
+std::optional<QString> emailProblem(const QString& text);
+
+// A centred, wrapping text: a page's load failure.
+QLabel* centredText(const QString& name, QWidget* parent);
+
+} // namespace SettingsParts
+
+// A card that opens another settings page: the title in bold, the subtitle below it, a chevron
+// at the end. Reached with Tab and pressed with Space like any button.
+class SettingsLinkCard : public QPushButton {
+    Q_OBJECT
+
+public:
+    SettingsLinkCard(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
+
+} // namespace zantiro
