@@ -4,7 +4,7 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/day_picker.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -621,7 +621,7 @@ void EmployeeDetailPage::terminateContract(const Contract& contract)
     const QDate start = contract.startDate.date();
     const QDate last = today().addDays(3650);
     // A contract that starts later than today opens on its start, the first day it may end.
-    pickDate(this, std::max(today(), start), start, last, [this, id](QDate end) {
+    pickDay(this, { std::max(today(), start), start, last }, [this, id](QDate end) {
         startTask(
             this, m_contracts->terminate(id, QDateTime(end, QTime(0, 0))),
             [this](const Contract&) {

@@ -1,7 +1,7 @@
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_actions.h"
 
 #include "common/widgets/confirm_dialog.h"
-#include "common/widgets/day_picker.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
@@ -43,13 +43,13 @@ struct Act {
 
 void markCleared(const Act& act, const Line& line)
 {
-    pickDate(
-        act.view, QDate::currentDate(), kFirstDay, kLastDay,
+    pickDay(act.view,
+        DayPickerOptions {
+            QDate::currentDate(), kFirstDay, kLastDay, QStringLiteral("Date réelle de règlement") },
         [act, id = line.id](QDate day) {
             act.run([id, day](Controller& c) { return c.markCleared(id, day.startOfDay()); },
                 QStringLiteral("Règlement marqué comme payé."));
-        },
-        QStringLiteral("Date réelle de règlement"));
+        });
 }
 
 void markRejected(const Act& act, const Line& line)
@@ -63,13 +63,13 @@ void markRejected(const Act& act, const Line& line)
 
 void reschedule(const Act& act, const Line& line)
 {
-    pickDate(
-        act.view, rescheduleStart(line, QDate::currentDate()), kFirstDay, kLastDay,
+    pickDay(act.view,
+        DayPickerOptions { rescheduleStart(line, QDate::currentDate()), kFirstDay, kLastDay,
+            QStringLiteral("Nouvelle date d’échéance") },
         [act, id = line.id](QDate day) {
             act.run([id, day](Controller& c) { return c.reschedule(id, day.startOfDay()); },
                 QStringLiteral("Échéance reprogrammée."));
-        },
-        QStringLiteral("Nouvelle date d’échéance"));
+        });
 }
 
 void cancel(const Act& act, const Line& line)
