@@ -686,16 +686,19 @@ void TestCompanySettingsPage::aChosenCostMethodIsSavedAndShownAgain()
 
 void TestCompanySettingsPage::aFailedCostSaveSaysSoAndKeepsTheChoice()
 {
-    Open<ProfitabilitySettingsPage> open(*m_f);
-    QTRY_VERIFY(open.ready());
-    click(open.page->findChild<QRadioButton*>("profitability_STANDARD_COST"));
-    m_f->server.answerWith("PUT", kProfitability,
-        standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", {}, kProfitability));
-    click(open.child<QPushButton>("profitability_save"));
-    QTRY_COMPARE(open.snackbar(), QStringLiteral("Erreur enregistrement : Base indisponible."));
-    QVERIFY(open.child<QPushButton>("profitability_save")->isEnabled());
-    QVERIFY(open.page->findChild<QRadioButton*>("profitability_STANDARD_COST")->isChecked());
-    QCOMPARE(m_f->server.requestsTo(kProfitability, "GET").size(), 1); // nothing read again
+    {
+        Open<ProfitabilitySettingsPage> open(*m_f);
+        QTRY_VERIFY(open.ready());
+        click(open.page->findChild<QRadioButton*>("profitability_STANDARD_COST"));
+        m_f->server.answerWith("PUT", kProfitability,
+            standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", {}, kProfitability));
+        click(open.child<QPushButton>("profitability_save"));
+        QTRY_COMPARE(open.snackbar(), QStringLiteral("Erreur enregistrement : Base indisponible."));
+        QVERIFY(open.child<QPushButton>("profitability_save")->isEnabled());
+        QVERIFY(open.page->findChild<QRadioButton*>("profitability_STANDARD_COST")->isChecked());
+        QCOMPARE(m_f->server.requestsTo(kProfitability, "GET").size(), 1); // nothing read again
+    }
+    QCoreApplication::processEvents(); // the setting goes with its last page, and is read again
 
     m_f->server.answerWith("GET", kProfitability, standin::Answer::problem(503, "Service Unavailable", "Indisponible."));
     Open<ProfitabilitySettingsPage> failed(*m_f);

@@ -66,7 +66,8 @@ ProfitabilitySettingsPage::ProfitabilitySettingsPage(ProviderContainer& containe
         radio->setObjectName(QStringLiteral("profitability_") + costBasisName(basis));
         radio->setMinimumHeight(36);
         m_choices->addButton(radio, static_cast<int>(basis));
-        form->addWidget(radio);
+        // As wide as its label: a press beside it would hit nothing.
+        form->addWidget(radio, 0, Qt::AlignLeading);
     }
     connect(m_choices, &QButtonGroup::idClicked, this,
         [this](int id) { m_chosen = static_cast<ProfitabilityCostBasis>(id); });
