@@ -384,6 +384,7 @@ void TestCompanySettingsPage::whileSavingTheButtonWaits()
     QVERIFY(save->isBusy());
     QCOMPARE(save->text(), QStringLiteral("Enregistrement…"));
     QVERIFY(!save->isEnabled());
+    QVERIFY(save->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("company_save_busy_fr.png"))));
     QVERIFY(open.ready()); // the form stays while it runs
     m_f->server.releaseHeld(standin::Answer::json(200, QJsonObject { { "id", 1 }, { "name", "Enregistrée" } }));
     QTRY_VERIFY(!save->isBusy());

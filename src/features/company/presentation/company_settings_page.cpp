@@ -72,16 +72,43 @@ CustomFormTextFieldForm* textField(CustomFormTextFieldForm::Params params, const
     return field;
 }
 
-// Two fields on one line, sharing its width in these proportions.
-QWidget* pair(QWidget* first, int firstShare, QWidget* second, int secondShare, QWidget* parent)
+// Two fields on one line, sharing its width in these proportions; one above the other where the
+// line is narrower than `stackBelow`, so that neither text is cut.
+class FieldPair : public QWidget {
+public:
+    FieldPair(QWidget* first, int firstShare, QWidget* second, int secondShare, int stackBelow, QWidget* parent)
+        : QWidget(parent)
+        , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+        , m_stackBelow(stackBelow)
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(12);
+        m_layout->addWidget(first, firstShare, Qt::AlignTop);
+        m_layout->addWidget(second, secondShare, Qt::AlignTop);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const QBoxLayout::Direction wanted
+            = width() < m_stackBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (m_layout->direction() != wanted) {
+            m_layout->setSpacing(wanted == QBoxLayout::TopToBottom ? 6 : 12);
+            m_layout->setDirection(wanted);
+        }
+    }
+
+private:
+    QBoxLayout* m_layout;
+    int m_stackBelow;
+};
+
+// A read-only box shows the start of its text.
+void showFromStart(CustomFormTextFieldForm* field, const QString& text)
 {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(first, firstShare, Qt::AlignTop);
-    layout->addWidget(second, secondShare, Qt::AlignTop);
-    return row;
+    field->setText(text);
+    field->lineEdit()->setCursorPosition(0);
 }
 
 // Enter in each field moves to the next one; the last one ends the input.
@@ -99,9 +126,13 @@ QWidget* onboardingCard(QWidget* parent, std::function<void()> open)
     const AppColors& colors = AppTheme::colors();
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("referenceCatalogOnboarding"));
+    QColor tint = colors.success;
+    tint.setAlpha(20);
+    QColor edge = colors.success;
+    edge.setAlpha(90);
     card->setStyleSheet(QStringLiteral("QFrame#referenceCatalogOnboarding { background: %1;"
                                        " border: 1px solid %2; border-radius: 12px; }")
-                            .arg(colors.success.lighter(240).name(), colors.success.lighter(160).name()));
+                            .arg(tint.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
@@ -219,7 +250,7 @@ void CompanySettingsPage::buildForm()
         "company_code", m_block);
     m_sector = textField({ .label = QStringLiteral("Secteur"), .prefixIcon = AppIcon::storeFilled, .readOnly = true },
         "company_sector", m_block);
-    form->addWidget(pair(m_codeCompany, 1, m_sector, 1, m_block));
+    form->addWidget(new FieldPair(m_codeCompany, 1, m_sector, 1, 520, m_block));
     form->addSpacing(12);
 
     form->addWidget(SettingsParts::sectionTitle(QStringLiteral("Contact"), "company_contact_title", m_block));
@@ -239,7 +270,7 @@ void CompanySettingsPage::buildForm()
     form->addWidget(m_address);
     m_city = textField({ .label = QStringLiteral("Ville"), .prefixIcon = AppIcon::place }, "company_city", m_block);
     m_zip = textField({ .label = QStringLiteral("Code postal"), .prefixIcon = AppIcon::inbox }, "company_zip", m_block);
-    form->addWidget(pair(m_city, 2, m_zip, 1, m_block));
+    form->addWidget(new FieldPair(m_city, 2, m_zip, 1, 0, m_block));
     m_country = textField({ .label = QStringLiteral("Pays"),
                               .prefixIcon = AppIcon::language,
                               .onChanged = [this](const QString& text) { countryChanged(text); } },
@@ -325,8 +356,8 @@ void CompanySettingsPage::initFrom(const Company& company)
 void CompanySettingsPage::showServerValues(const Company& company)
 {
     m_company = company;
-    m_codeCompany->setText(orDash(company.codeCompany));
-    m_sector->setText(orDash(sectorLabel(company.sectorType)));
+    showFromStart(m_codeCompany, orDash(company.codeCompany));
+    showFromStart(m_sector, orDash(sectorLabel(company.sectorType)));
     const QString logo = CompanyEndpoints::logoUrl(company.logoKey);
     if (logo != m_logo->url())
         m_logo->showLogo(logo);

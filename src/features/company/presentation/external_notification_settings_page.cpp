@@ -103,7 +103,7 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(ProviderConta
     });
     form->addWidget(m_usersField);
 
-    m_telegram = new CustomFormTextFieldForm({ .label = QStringLiteral("Telegram — Chat ID") }, m_form);
+    m_telegram = new CustomFormTextFieldForm({ .label = QStringLiteral("Telegram — Chat ID"), .prefixIcon = AppIcon::send }, m_form);
     m_telegram->setObjectName(QStringLiteral("notifications_telegram"));
     form->addWidget(m_telegram);
     m_email = new CustomFormTextFieldForm(

@@ -34,7 +34,10 @@ QScrollArea* scrollingColumn(QWidget* parent, int maxWidth, QWidget** content, Q
     centring->setContentsMargins(16, 16, 16, 16);
     *content = new QWidget(holder);
     (*content)->setMaximumWidth(maxWidth);
-    centring->addWidget(*content, 1, Qt::AlignHCenter);
+    // The column takes the width up to its maximum; what is left goes to both sides alike.
+    centring->addStretch(1);
+    centring->addWidget(*content, 1000);
+    centring->addStretch(1);
     scroll->setWidget(holder);
     *column = new QVBoxLayout(*content);
     (*column)->setContentsMargins(0, 0, 0, 0);
@@ -89,15 +92,15 @@ QLabel* passThrough(QLabel* label)
 SettingsLinkCard::SettingsLinkCard(const QString& title, const QString& subtitle, QWidget* parent)
     : QPushButton(parent)
 {
-    setObjectName(QStringLiteral("settingsLinkCard"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
     const AppColors& colors = AppTheme::colors();
-    setStyleSheet(QStringLiteral("QPushButton#settingsLinkCard { background: %1; border: 1px solid %2;"
+    // By class: pages give each card an object name of its own.
+    setStyleSheet(QStringLiteral("zantiro--SettingsLinkCard { background: %1; border: 1px solid %2;"
                                  " border-radius: 12px; padding: 0; }"
-                                 "QPushButton#settingsLinkCard:hover { background: %3; }"
-                                 "QPushButton#settingsLinkCard:focus { border: 2px solid %4; }")
+                                 "zantiro--SettingsLinkCard:hover { background: %3; }"
+                                 "zantiro--SettingsLinkCard:focus { border: 2px solid %4; }")
                       .arg(colors.surface.name(), colors.divider.name(),
                           colors.hoverTint.name(QColor::HexArgb), colors.primary.name()));
 
