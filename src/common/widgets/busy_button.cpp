@@ -26,6 +26,9 @@ BusyButton::BusyButton(const QIcon& icon, const QString& text, QWidget* parent)
     m_spinner->setColor(AppTheme::colors().primary);
     m_spinner->hide();
     setAccessibleName(text);
+    // Icon and label centred together in both directions (right to left, a wide button would put
+    // its label at one end), which is also where the progress takes the icon's place.
+    setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
 }
 
 void BusyButton::setBusy(bool busy)

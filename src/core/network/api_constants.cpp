@@ -100,6 +100,11 @@ QString ApiConstants::withholdingTaxTypesUrl()
 {
     return baseUrl() + QStringLiteral("/api/purchase/withholding-tax-types");
 }
+QString ApiConstants::companyCurrentUrl() { return baseUrl() + QStringLiteral("/api/company/current"); }
+QString ApiConstants::companyCurrentLogoUrl()
+{
+    return baseUrl() + QStringLiteral("/api/company/current/logo");
+}
 QString ApiConstants::companyFiscalSettingsUrl()
 {
     return baseUrl() + QStringLiteral("/api/company-fiscal-settings");

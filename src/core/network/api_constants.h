@@ -38,6 +38,8 @@ public:
     static QString purchaseControlSummaryUrl();
     static QString purchaseControlSearchUrl();
     static QString withholdingTaxTypesUrl();
+    static QString companyCurrentUrl();
+    static QString companyCurrentLogoUrl();
     static QString companyFiscalSettingsUrl();
     static QString inventoryUrl();
     static QString productBomsUrl();

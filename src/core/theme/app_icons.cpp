@@ -98,21 +98,6 @@ const char* shapes(AppIcon glyph)
         return R"(<path d="M9 6h11M9 12h11M9 18h11"/>)"
                R"(<circle cx="4.5" cy="6" r="1.2" class="dot"/><circle cx="4.5" cy="12" r="1.2" class="dot"/>)"
                R"(<circle cx="4.5" cy="18" r="1.2" class="dot"/>)";
-    case AppIcon::business:
-        return R"(<path d="M3 21V4h10v17M13 9h8v12M2 21h20"/><path d="M7 8h2M7 12h2M7 16h2M17 13h1M17 17h1"/>)";
-    case AppIcon::mail:
-        return R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3.5 6.5L12 13l8.5-6.5"/>)";
-    case AppIcon::phone:
-        return R"(<path d="M5 3.5h3.5l1.5 4.5-2.2 1.6a11 11 0 0 0 6.6 6.6l1.6-2.2 4.5 1.5V19a1.5 1.5 0 0 1-1.5 1.5)"
-               R"(A16.5 16.5 0 0 1 3.5 5 1.5 1.5 0 0 1 5 3.5z"/>)";
-    case AppIcon::place:
-        return R"(<path d="M12 21s-6.5-6.2-6.5-11.5a6.5 6.5 0 0 1 13 0C18.5 14.8 12 21 12 21z"/>)"
-               R"(<circle cx="12" cy="9.5" r="2.3"/>)";
-    case AppIcon::clock:
-        return R"(<circle cx="12" cy="12" r="9"/><path d="M12 7v5l3.5 2"/>)";
-    case AppIcon::brokenImage:
-        return R"(<path d="M3 13V6a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2v5l-3-2.5-4 4-3-3z"/>)"
-               R"(<path d="M21 15v3a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-2l3-3 4 4 4-4z"/>)";
     }
     return "";
 }

@@ -45,13 +45,6 @@ enum class AppIcon {
     delivery,
     factory,
     list,
-    // The company's contact and address fields, its time zone and a picture that did not load.
-    business,
-    mail,
-    phone,
-    place,
-    clock,
-    brokenImage,
 };
 
 class AppIcons {

@@ -193,7 +193,7 @@ void TestAppTheme::scrollBarHandleIsDarkerThanItsTrackWithoutArrows()
 void TestAppTheme::icons_data()
 {
     QTest::addColumn<AppIcon>("glyph");
-    for (int i = 0; i <= static_cast<int>(AppIcon::brokenImage); ++i)
+    for (int i = 0; i <= static_cast<int>(AppIcon::chevronDown); ++i)
         QTest::addRow("glyph %d", i) << static_cast<AppIcon>(i);
 }
 

@@ -7,9 +7,9 @@
 namespace zantiro::CompanyEndpoints {
 
 // The signed-in company: the server finds it from the request's tenant.
-inline QString currentUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/company/current"); }
+inline QString currentUrl() { return ApiConstants::companyCurrentUrl(); }
 
-inline QString currentLogoUrl() { return currentUrl() + QStringLiteral("/logo"); }
+inline QString currentLogoUrl() { return ApiConstants::companyCurrentLogoUrl(); }
 
 // Where the company's logo is shown from: an http(s) key as it is, any other key after the base
 // URL as written; empty for no logo.

@@ -102,29 +102,8 @@ CompanyFiscalSettingsPage::CompanyFiscalSettingsPage(ProviderContainer& containe
         ->setObjectName(QStringLiteral("fiscal_refresh"));
     column->addWidget(m_bar);
 
-    auto* body = new QWidget(this);
-    m_views = new QStackedLayout(body);
-    column->addWidget(body, 1);
-
-    m_loading = new QWidget(body);
-    auto* centred = new QVBoxLayout(m_loading);
-    centred->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
-    m_views->addWidget(m_loading);
-
-    m_errorView = new QWidget(body);
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch(1);
-    m_error = new QLabel(m_errorView);
-    m_error->setObjectName(QStringLiteral("fiscal_error"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    errorColumn->addWidget(m_error);
-    auto* retry = new QPushButton(AppIcons::icon(AppIcon::refresh), QStringLiteral("Réessayer"), m_errorView);
-    retry->setObjectName(QStringLiteral("fiscal_retry"));
-    connect(retry, &QPushButton::clicked, this, [this] { refresh(); });
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
-    errorColumn->addStretch(1);
-    m_views->addWidget(m_errorView);
+    m_views = SettingsParts::stateViews(this, column);
+    m_errorView = SettingsParts::failureWithRetry(m_views, QStringLiteral("fiscal"), &m_error, [this] { refresh(); });
 
     buildForm();
 
@@ -241,7 +220,7 @@ void CompanyFiscalSettingsPage::showState()
         return;
     }
     if (!state.hasValue() || state.isLoading()) {
-        m_views->setCurrentWidget(m_loading);
+        m_views->setCurrentIndex(0);
         return;
     }
     initFrom(*state.value());

@@ -90,8 +90,9 @@ void CompanyLogoCard::setUploading(bool uploading)
 void CompanyLogoCard::showGlyph(bool broken)
 {
     m_shown = broken ? Shown::broken : Shown::placeholder;
-    m_box->setPixmap(AppIcons::icon(broken ? AppIcon::brokenImage : AppIcon::image,
-        AppTheme::colors().textSecondary)
+    // A picture that did not load: the same glyph in the error colour.
+    m_box->setPixmap(AppIcons::icon(AppIcon::image,
+        broken ? AppTheme::colors().error : AppTheme::colors().textSecondary)
                          .pixmap(36, 36));
 }
 

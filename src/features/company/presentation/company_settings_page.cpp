@@ -1,7 +1,6 @@
 #include "features/company/presentation/company_settings_page.h"
 
 #include "common/widgets/busy_button.h"
-#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
@@ -174,26 +173,8 @@ CompanySettingsPage::CompanySettingsPage(ProviderContainer& container, QWidget* 
         ->setObjectName(QStringLiteral("company_refresh"));
     column->addWidget(bar);
 
-    auto* body = new QWidget(this);
-    m_views = new QStackedLayout(body);
-    column->addWidget(body, 1);
-
-    m_loading = new QWidget(body);
-    auto* centred = new QVBoxLayout(m_loading);
-    centred->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
-    m_views->addWidget(m_loading);
-
-    m_errorView = new QWidget(body);
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch(1);
-    m_error = SettingsParts::centredText(QStringLiteral("company_error"), m_errorView);
-    errorColumn->addWidget(m_error);
-    auto* retry = new QPushButton(AppIcons::icon(AppIcon::refresh), QStringLiteral("Réessayer"), m_errorView);
-    retry->setObjectName(QStringLiteral("company_retry"));
-    connect(retry, &QPushButton::clicked, this, [this] { refresh(); });
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
-    errorColumn->addStretch(1);
-    m_views->addWidget(m_errorView);
+    m_views = SettingsParts::stateViews(this, column);
+    m_errorView = SettingsParts::failureWithRetry(m_views, QStringLiteral("company"), &m_error, [this] { refresh(); });
 
     buildForm();
 
@@ -241,35 +222,35 @@ void CompanySettingsPage::buildForm()
         "company_name", m_block);
     form->addWidget(m_name);
     m_legalName = textField(
-        { .label = QStringLiteral("Raison sociale"), .prefixIcon = AppIcon::business }, "company_legal_name", m_block);
+        { .label = QStringLiteral("Raison sociale"), .prefixIcon = AppIcon::storeFilled }, "company_legal_name", m_block);
     form->addWidget(m_legalName);
     m_vatNumber = textField(
         { .label = QStringLiteral("Matricule fiscal"), .prefixIcon = AppIcon::receipt }, "company_vat_number", m_block);
     form->addWidget(m_vatNumber);
     m_codeCompany = textField({ .label = QStringLiteral("Code société"), .prefixIcon = AppIcon::info, .readOnly = true },
         "company_code", m_block);
-    m_sector = textField({ .label = QStringLiteral("Secteur"), .prefixIcon = AppIcon::storeFilled, .readOnly = true },
+    m_sector = textField({ .label = QStringLiteral("Secteur"), .prefixIcon = AppIcon::factory, .readOnly = true },
         "company_sector", m_block);
     form->addWidget(new FieldPair(m_codeCompany, 1, m_sector, 1, 520, m_block));
     form->addSpacing(12);
 
     form->addWidget(SettingsParts::sectionTitle(QStringLiteral("Contact"), "company_contact_title", m_block));
     m_email = textField({ .label = QStringLiteral("Email"),
-                            .prefixIcon = AppIcon::mail,
+                            .prefixIcon = AppIcon::inbox,
                             .validator = &SettingsParts::emailProblem },
         "company_email", m_block);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     form->addWidget(m_email);
-    m_phone = textField({ .label = QStringLiteral("Téléphone"), .prefixIcon = AppIcon::phone }, "company_phone", m_block);
+    m_phone = textField({ .label = QStringLiteral("Téléphone"), .prefixIcon = AppIcon::send }, "company_phone", m_block);
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     form->addWidget(m_phone);
     form->addSpacing(12);
 
     form->addWidget(SettingsParts::sectionTitle(QStringLiteral("Adresse"), "company_address_title", m_block));
-    m_address = textField({ .label = QStringLiteral("Adresse"), .prefixIcon = AppIcon::place }, "company_address", m_block);
+    m_address = textField({ .label = QStringLiteral("Adresse"), .prefixIcon = AppIcon::delivery }, "company_address", m_block);
     form->addWidget(m_address);
-    m_city = textField({ .label = QStringLiteral("Ville"), .prefixIcon = AppIcon::place }, "company_city", m_block);
-    m_zip = textField({ .label = QStringLiteral("Code postal"), .prefixIcon = AppIcon::inbox }, "company_zip", m_block);
+    m_city = textField({ .label = QStringLiteral("Ville"), .prefixIcon = AppIcon::delivery }, "company_city", m_block);
+    m_zip = textField({ .label = QStringLiteral("Code postal"), .prefixIcon = AppIcon::list }, "company_zip", m_block);
     form->addWidget(new FieldPair(m_city, 2, m_zip, 1, 0, m_block));
     m_country = textField({ .label = QStringLiteral("Pays"),
                               .prefixIcon = AppIcon::language,
@@ -328,7 +309,7 @@ void CompanySettingsPage::showState()
         return;
     }
     if (state.isLoading() || !state.hasValue()) {
-        m_views->setCurrentWidget(m_loading);
+        m_views->setCurrentIndex(0);
         return;
     }
     initFrom(*state.value());

@@ -64,7 +64,6 @@ private:
 
     QToolButton* m_catalogueAction = nullptr;
     QStackedLayout* m_views = nullptr;
-    QWidget* m_loading = nullptr;
     QWidget* m_errorView = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_formView = nullptr;

@@ -1,7 +1,6 @@
 #include "features/company/presentation/external_notification_settings_page.h"
 
 #include "common/widgets/busy_button.h"
-#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
@@ -50,14 +49,8 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(ProviderConta
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new PageAppBar(QStringLiteral("Notifications externes"), {}, true, this));
-    auto* body = new QWidget(this);
-    m_views = new QStackedLayout(body);
-    column->addWidget(body, 1);
-
-    m_loading = new QWidget(body);
-    auto* centred = new QVBoxLayout(m_loading);
-    centred->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
-    m_views->addWidget(m_loading);
+    m_views = SettingsParts::stateViews(this, column);
+    QWidget* body = m_views->parentWidget();
     m_error = SettingsParts::centredText(QStringLiteral("notifications_error"), body);
     m_views->addWidget(m_error);
 
@@ -107,7 +100,7 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(ProviderConta
     m_telegram->setObjectName(QStringLiteral("notifications_telegram"));
     form->addWidget(m_telegram);
     m_email = new CustomFormTextFieldForm(
-        { .label = QStringLiteral("Email d’alerte"), .prefixIcon = AppIcon::mail, .validator = &SettingsParts::emailProblem },
+        { .label = QStringLiteral("Email d’alerte"), .prefixIcon = AppIcon::inbox, .validator = &SettingsParts::emailProblem },
         m_form);
     m_email->setObjectName(QStringLiteral("notifications_email"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -146,7 +139,7 @@ void ExternalNotificationSettingsPage::showState()
         return;
     }
     if (!state.hasValue()) {
-        m_views->setCurrentWidget(m_loading);
+        m_views->setCurrentIndex(0);
         return;
     }
     initFrom(*state.value());

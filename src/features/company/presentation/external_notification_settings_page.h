@@ -46,7 +46,6 @@ private:
     std::optional<qint64> m_responsible;
 
     QStackedLayout* m_views = nullptr;
-    QWidget* m_loading = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_formView = nullptr;
     QWidget* m_form = nullptr;

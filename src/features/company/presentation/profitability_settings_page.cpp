@@ -1,7 +1,6 @@
 #include "features/company/presentation/profitability_settings_page.h"
 
 #include "common/widgets/busy_button.h"
-#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -36,14 +35,8 @@ ProfitabilitySettingsPage::ProfitabilitySettingsPage(ProviderContainer& containe
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new PageAppBar(QStringLiteral("Méthode de coût de référence"), {}, true, this));
-    auto* body = new QWidget(this);
-    m_views = new QStackedLayout(body);
-    column->addWidget(body, 1);
-
-    m_loading = new QWidget(body);
-    auto* centred = new QVBoxLayout(m_loading);
-    centred->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
-    m_views->addWidget(m_loading);
+    m_views = SettingsParts::stateViews(this, column);
+    QWidget* body = m_views->parentWidget();
     m_error = SettingsParts::centredText(QStringLiteral("profitability_error"), body);
     m_error->setText(QStringLiteral("Impossible de charger la méthode de coût."));
     m_views->addWidget(m_error);
@@ -100,7 +93,7 @@ void ProfitabilitySettingsPage::showState()
         return;
     }
     if (!state.hasValue()) {
-        m_views->setCurrentWidget(m_loading);
+        m_views->setCurrentIndex(0);
         return;
     }
     if (!m_chosen) // a later load never overrides the choice

@@ -39,7 +39,6 @@ private:
     bool m_saving = false;
 
     QStackedLayout* m_views = nullptr;
-    QWidget* m_loading = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_formView = nullptr;
     QButtonGroup* m_choices = nullptr;

@@ -1,5 +1,6 @@
 #include "features/company/presentation/settings_parts.h"
 
+#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -8,7 +9,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStackedLayout>
 
 namespace zantiro {
 
@@ -73,6 +76,34 @@ QLabel* centredText(const QString& name, QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
+}
+
+QStackedLayout* stateViews(QWidget* page, QVBoxLayout* pageColumn)
+{
+    auto* body = new QWidget(page);
+    auto* views = new QStackedLayout(body);
+    pageColumn->addWidget(body, 1);
+    auto* loading = new QWidget(body);
+    auto* centred = new QVBoxLayout(loading);
+    centred->addWidget(new CircularProgressIndicator(loading), 0, Qt::AlignCenter);
+    views->addWidget(loading);
+    return views;
+}
+
+QWidget* failureWithRetry(QStackedLayout* views, const QString& name, QLabel** text, std::function<void()> retry)
+{
+    auto* view = new QWidget(views->parentWidget());
+    auto* column = new QVBoxLayout(view);
+    column->addStretch(1);
+    *text = centredText(name + QStringLiteral("_error"), view);
+    column->addWidget(*text);
+    auto* button = new QPushButton(AppIcons::icon(AppIcon::refresh), QStringLiteral("Réessayer"), view);
+    button->setObjectName(name + QStringLiteral("_retry"));
+    QObject::connect(button, &QPushButton::clicked, view, std::move(retry));
+    column->addWidget(button, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    views->addWidget(view);
+    return view;
 }
 
 } // namespace SettingsParts

@@ -3,10 +3,12 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
 class QScrollArea;
+class QStackedLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -30,6 +32,14 @@ std::optional<QString> emailProblem(const QString& text);
 
 // A centred, wrapping text: a page's load failure.
 QLabel* centredText(const QString& name, QWidget* parent);
+
+// The body of a settings page, below its bar in `pageColumn`: one view per state of what it shows,
+// the first (index 0) a centred progress while it loads. The page adds its other views.
+QStackedLayout* stateViews(QWidget* page, QVBoxLayout* pageColumn);
+
+// A view for `views`: the load's failure in the middle (the label `name`_error, in `*text`) with
+// "Réessayer" (`name`_retry) below it.
+QWidget* failureWithRetry(QStackedLayout* views, const QString& name, QLabel** text, std::function<void()> retry);
 
 } // namespace SettingsParts
 

@@ -4,6 +4,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -33,10 +34,10 @@ bool isKnown(const QString& zone)
     return std::ranges::any_of(kKnown, [&zone](const KnownZone& known) { return zone == known.id; });
 }
 
-QLabel* iconLabel(AppIcon glyph, const QColor& color, int side, QWidget* parent)
+QLabel* iconLabel(const QIcon& glyph, int side, QWidget* parent)
 {
     auto* icon = new QLabel(parent);
-    icon->setPixmap(AppIcons::icon(glyph, color).pixmap(side, side));
+    icon->setPixmap(glyph.pixmap(side, side));
     icon->setFixedSize(side, side);
     return icon;
 }
@@ -64,7 +65,7 @@ TimezoneField::TimezoneField(QWidget* parent)
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(iconLabel(AppIcon::clock, colors.textSecondary, 18, this));
+    heading->addWidget(iconLabel(MaterialIcons::icon(QStringLiteral("timelapse"), colors.textSecondary), 18, this));
     auto* label = new QLabel(QStringLiteral("Fuseau horaire"), this);
     label->setProperty("themeRole", QStringLiteral("fieldLabel"));
     label->setBuddy(m_combo);
@@ -86,7 +87,7 @@ TimezoneField::TimezoneField(QWidget* parent)
     auto* bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(10);
-    bannerRow->addWidget(iconLabel(AppIcon::warning, colors.warning, 20, m_banner), 0, Qt::AlignTop);
+    bannerRow->addWidget(iconLabel(AppIcons::icon(AppIcon::warning, colors.warning), 20, m_banner), 0, Qt::AlignTop);
     QLabel* warning = smallText(
         QStringLiteral("Fuseau horaire non configuré : les calculs de date utilisent UTC."), colors.textPrimary, m_banner);
     warning->setObjectName(QStringLiteral("timezoneBannerText"));
