@@ -24,7 +24,6 @@ class AppErrorState;
 class Clock;
 class ProviderContainer;
 class QuickAddExitPanel;
-class ScanBuffer;
 class ScheduledCall;
 class Scheduler;
 class StockExitController;
@@ -76,9 +75,6 @@ public:
     void validateExit(); // Ctrl+Enter
     void addEmptyLine(); // Ctrl+N
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildForm();
     void load();
@@ -98,7 +94,6 @@ private:
     bool checkForm();
     QCoro::Task<> validateNow();
     void closePage();
-    bool scanKey(QKeyEvent* key);
 
     ProviderContainer& m_container;
     StockExitDetailPageParams m_params;
@@ -106,7 +101,6 @@ private:
     Scheduler& m_scheduler;
     const Clock& m_clock;
     std::unique_ptr<StockExitSaveChain> m_chain;
-    std::unique_ptr<ScanBuffer> m_scan;
     std::optional<StockExit> m_loaded;
     QList<StockExitLine> m_lines;
     QSet<qint64> m_highlighted;
