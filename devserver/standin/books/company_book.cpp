@@ -69,7 +69,8 @@ void CompanyBook::amend(const Store& store, const QString& tenant, const QJsonOb
         stored.insert(it.key(), it.value());
 }
 
-QJsonObject CompanyBook::storeLogo(const Store& store, const QString& tenant, const File& file, const QString& extension)
+QJsonObject CompanyBook::storeLogo(
+    const Store& store, const QString& tenant, const File& file, const QString& extension)
 {
     const QString name = QStringLiteral("%1-logo-%2.%3").arg(tenant).arg(++m_logos).arg(extension);
     m_files.insert(name, file);
@@ -93,7 +94,8 @@ QJsonObject CompanyBook::notifications(const QString& tenant) const
 {
     return m_notifications.value(tenant,
         QJsonObject { { QStringLiteral("externalNotificationsEnabled"), false },
-            { QStringLiteral("responsibleUserId"), QJsonValue() }, { QStringLiteral("telegramChatId"), QJsonValue() },
+            { QStringLiteral("responsibleUserId"), QJsonValue() },
+            { QStringLiteral("telegramChatId"), QJsonValue() },
             { QStringLiteral("alertEmail"), QJsonValue() } });
 }
 

@@ -28,7 +28,8 @@ public:
     void amend(const Store& store, const QString& tenant, const QJsonObject& values);
 
     // Stores the picture under a new public path, which becomes the company's "logoKey".
-    QJsonObject storeLogo(const Store& store, const QString& tenant, const File& file, const QString& extension);
+    QJsonObject storeLogo(
+        const Store& store, const QString& tenant, const File& file, const QString& extension);
     // Public files by their name under "/files/".
     void putFile(const QString& name, const File& file) { m_files.insert(name, file); }
     std::optional<File> file(const QString& name) const;
@@ -38,7 +39,10 @@ public:
 
     // The four stored values, without the user's display name.
     QJsonObject notifications(const QString& tenant) const;
-    void setNotifications(const QString& tenant, const QJsonObject& values) { m_notifications.insert(tenant, values); }
+    void setNotifications(const QString& tenant, const QJsonObject& values)
+    {
+        m_notifications.insert(tenant, values);
+    }
 
 private:
     QJsonObject& record(const Store& store, const QString& tenant);

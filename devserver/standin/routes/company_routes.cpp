@@ -18,8 +18,9 @@ const QString kManage = QStringLiteral("COMPANY_SETTINGS_MANAGE");
 
 Answer refusal(const HttpRequest& request, int status, const QString& detail)
 {
-    return Answer::problem(status, status == 403 ? QStringLiteral("Forbidden") : QStringLiteral("Bad Request"),
-        detail, status == 403 ? QStringLiteral("ACCESS_DENIED") : QStringLiteral("VALIDATION_ERROR"),
+    return Answer::problem(status,
+        status == 403 ? QStringLiteral("Forbidden") : QStringLiteral("Bad Request"), detail,
+        status == 403 ? QStringLiteral("ACCESS_DENIED") : QStringLiteral("VALIDATION_ERROR"),
         request.rawPath);
 }
 
@@ -33,7 +34,8 @@ std::optional<Answer> refusedWithoutManage(const StandinServer& server, const Ht
     const std::optional<User> caller = callerOf(server, request);
     if (caller && server.store().permissionsOf(*caller).contains(kManage))
         return std::nullopt;
-    return refusal(request, 403, QStringLiteral("Vous n'avez pas le droit de modifier les paramètres société."));
+    return refusal(
+        request, 403, QStringLiteral("Vous n'avez pas le droit de modifier les paramètres société."));
 }
 
 // The external notifications are the administrator's and the super-administrator's.
@@ -74,7 +76,8 @@ std::optional<Answer> companyProblem(const HttpRequest& request, const QJsonObje
     const QString zone = body.value(QLatin1String("timezone")).toString().trimmed();
     if (!zone.isEmpty() && !isZoneIdentifier(zone))
         return refusal(request, 400,
-            QStringLiteral("Fuseau horaire inconnu : %1. Indiquez un identifiant IANA (Région/Ville).").arg(zone));
+            QStringLiteral("Fuseau horaire inconnu : %1. Indiquez un identifiant IANA (Région/Ville).")
+                .arg(zone));
     return std::nullopt;
 }
 
@@ -103,7 +106,8 @@ Answer uploadLogo(StandinServer& server, CompanyBook& book, const HttpRequest& r
 Answer publicFile(const CompanyBook& book, const HttpRequest& request)
 {
     if (request.hasHeader("Authorization") || request.hasHeader("X-TenantID"))
-        return refusal(request, 400, QStringLiteral("Un fichier public se lit sans en-têtes d'authentification."));
+        return refusal(
+            request, 400, QStringLiteral("Un fichier public se lit sans en-têtes d'authentification."));
     const std::optional<CompanyBook::File> file = book.file(request.pathParams.value(QStringLiteral("name")));
     if (!file)
         return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Fichier introuvable."),
@@ -115,7 +119,8 @@ QJsonObject notificationsAnswer(const Store& store, const QString& tenant, QJson
 {
     const QJsonValue id = stored.value(QLatin1String("responsibleUserId"));
     const std::optional<User> user = id.isDouble() ? store.userById(tenant, id.toInteger()) : std::nullopt;
-    stored.insert(QStringLiteral("responsibleUserDisplayName"), user ? QJsonValue(user->username) : QJsonValue());
+    stored.insert(
+        QStringLiteral("responsibleUserDisplayName"), user ? QJsonValue(user->username) : QJsonValue());
     return stored;
 }
 
@@ -138,9 +143,11 @@ Answer saveNotifications(StandinServer& server, CompanyBook& book, const HttpReq
     if (!address.isEmpty() && !isEmailAddress(address))
         return refusal(request, 400, QStringLiteral("L'adresse email %1 n'est pas valide.").arg(address));
     if (enabled.toBool() && user.isNull() && chat.toString().trimmed().isEmpty() && address.isEmpty())
-        return refusal(request, 400, QStringLiteral("Configurez au moins un canal avant d’activer les notifications."));
+        return refusal(
+            request, 400, QStringLiteral("Configurez au moins un canal avant d’activer les notifications."));
     const QJsonObject stored { { QStringLiteral("externalNotificationsEnabled"), enabled },
-        { QStringLiteral("responsibleUserId"), user }, { QStringLiteral("telegramChatId"), chat.toString().trimmed() },
+        { QStringLiteral("responsibleUserId"), user },
+        { QStringLiteral("telegramChatId"), chat.toString().trimmed() },
         { QStringLiteral("alertEmail"), address } };
     book.setNotifications(tenant, stored);
     return Answer::json(200, notificationsAnswer(server.store(), tenant, stored));
@@ -166,13 +173,15 @@ void registerCompanyRoutes(StandinServer& server)
     server.route("POST", current + QStringLiteral("/logo"),
         [&server, &book](const HttpRequest& request) { return uploadLogo(server, book, request); });
     server.route(
-        "GET", QStringLiteral("/files/{name}"), [&book](const HttpRequest& request) { return publicFile(book, request); },
+        "GET", QStringLiteral("/files/{name}"),
+        [&book](const HttpRequest& request) { return publicFile(book, request); },
         StandinServer::Access::Public);
 
     const QString profitability = QStringLiteral("/api/settings/profitability");
     server.route("GET", profitability, [&book](const HttpRequest& request) {
         return Answer::json(200,
-            QJsonObject { { QStringLiteral("profitabilityCostBasis"), book.costBasis(request.session->tenant) } });
+            QJsonObject {
+                { QStringLiteral("profitabilityCostBasis"), book.costBasis(request.session->tenant) } });
     });
     server.route("PUT", profitability, [&server, &book](const HttpRequest& request) {
         if (auto refused = refusedWithoutManage(server, request))

@@ -47,7 +47,8 @@ const FutureProvider<ExternalNotificationSettings> externalNotificationSettingsP
 const FutureProvider<QList<Utilisateur>> externalNotificationUsersProvider(
     autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<QList<Utilisateur>> {
         auto remote = std::make_shared<UtilisateurRemoteDatasource>(*ref.read(dioClientProvider));
-        QCoro::Task<PaginatedResponse<UtilisateurModel>> pending = remote->fetchUtilisateurs(0, kNotifiedUsers);
+        QCoro::Task<PaginatedResponse<UtilisateurModel>> pending
+            = remote->fetchUtilisateurs(0, kNotifiedUsers);
         const PaginatedResponse<UtilisateurModel> page = co_await pending;
         QList<Utilisateur> users;
         for (const UtilisateurModel& model : page.content) {

@@ -86,26 +86,29 @@ void TestCompanySettingsData::readsTheCompany_data()
     QTest::addColumn<OptionalText>("timezone");
     QTest::addColumn<bool>("active");
     QTest::newRow("empty") << QJsonObject {} << qint64(0) << QString() << OptionalText() << true;
-    QTest::newRow("blank zone") << QJsonObject { { "timezone", "   " } } << qint64(0) << QString() << OptionalText()
-                                << true;
-    QTest::newRow("zone with blanks")
-        << QJsonObject { { "timezone", " Africa/Tunis " } } << qint64(0) << QString()
-        << OptionalText(QStringLiteral("Africa/Tunis")) << true;
+    QTest::newRow("blank zone") << QJsonObject { { "timezone", "   " } } << qint64(0) << QString()
+                                << OptionalText() << true;
+    QTest::newRow("zone with blanks") << QJsonObject { { "timezone", " Africa/Tunis " } } << qint64(0)
+                                      << QString() << OptionalText(QStringLiteral("Africa/Tunis")) << true;
     QTest::newRow("null zone, null texts")
         << QJsonObject { { "timezone", QJsonValue() }, { "name", QJsonValue() }, { "active", QJsonValue() } }
         << qint64(0) << QString() << OptionalText() << true;
-    QTest::newRow("active as no") << QJsonObject { { "active", "no" } } << qint64(0) << QString() << OptionalText()
-                                  << false;
-    QTest::newRow("active as 0") << QJsonObject { { "active", 0 } } << qint64(0) << QString() << OptionalText() << false;
-    QTest::newRow("active as Y") << QJsonObject { { "active", " Y " } } << qint64(0) << QString() << OptionalText()
-                                 << true;
-    QTest::newRow("active as 2") << QJsonObject { { "active", 2 } } << qint64(0) << QString() << OptionalText() << true;
+    QTest::newRow("active as no") << QJsonObject { { "active", "no" } } << qint64(0) << QString()
+                                  << OptionalText() << false;
+    QTest::newRow("active as 0") << QJsonObject { { "active", 0 } } << qint64(0) << QString()
+                                 << OptionalText() << false;
+    QTest::newRow("active as Y") << QJsonObject { { "active", " Y " } } << qint64(0) << QString()
+                                 << OptionalText() << true;
+    QTest::newRow("active as 2") << QJsonObject { { "active", 2 } } << qint64(0) << QString()
+                                 << OptionalText() << true;
     QTest::newRow("id as text, name kept untrimmed")
-        << QJsonObject { { "id", " 42 " }, { "name", " Boutique " } } << qint64(42) << QStringLiteral(" Boutique ")
+        << QJsonObject { { "id", " 42 " }, { "name", " Boutique " } } << qint64(42)
+        << QStringLiteral(" Boutique ") << OptionalText() << true;
+    QTest::newRow("id as fraction") << QJsonObject { { "id", 7.9 } } << qint64(7) << QString()
+                                    << OptionalText() << true;
+    QTest::newRow("id unreadable, name a number")
+        << QJsonObject { { "id", "x" }, { "name", 12 } } << qint64(0) << QStringLiteral("12")
         << OptionalText() << true;
-    QTest::newRow("id as fraction") << QJsonObject { { "id", 7.9 } } << qint64(7) << QString() << OptionalText() << true;
-    QTest::newRow("id unreadable, name a number") << QJsonObject { { "id", "x" }, { "name", 12 } } << qint64(0)
-                                                 << QStringLiteral("12") << OptionalText() << true;
 }
 
 void TestCompanySettingsData::readsTheCompany()
@@ -145,9 +148,11 @@ void TestCompanySettingsData::writesTheCompany()
     QCOMPARE(json.value("country").toString(), QStringLiteral("TN"));
     QVERIFY(!json.contains("timezone"));
     company.timezone = QStringLiteral("Africa/Tunis");
-    QCOMPARE(CompanyModel::fromEntity(company).toJson().value("timezone").toString(), QStringLiteral("Africa/Tunis"));
+    QCOMPARE(CompanyModel::fromEntity(company).toJson().value("timezone").toString(),
+        QStringLiteral("Africa/Tunis"));
     // What is written reads back the same.
-    QVERIFY(CompanyModel::fromJson(CompanyModel::fromEntity(company).toJson()) == CompanyModel::fromEntity(company));
+    QVERIFY(CompanyModel::fromJson(CompanyModel::fromEntity(company).toJson())
+        == CompanyModel::fromEntity(company));
 }
 
 void TestCompanySettingsData::copyWithKeepsTheServersValues()
@@ -184,12 +189,12 @@ void TestCompanySettingsData::proposesAZoneFromTheCountry_data()
     const OptionalText paris = QStringLiteral("Europe/Paris");
     const OptionalText tunis = QStringLiteral("Africa/Tunis");
     QTest::newRow("none, tn with blanks") << none << none << QStringLiteral(" tn ") << tunis;
-    QTest::newRow("blank current, France") << OptionalText(QStringLiteral("  ")) << none << QStringLiteral("France")
-                                           << paris;
+    QTest::newRow("blank current, France")
+        << OptionalText(QStringLiteral("  ")) << none << QStringLiteral("France") << paris;
     QTest::newRow("last proposal moves") << paris << paris << QStringLiteral("TUNISIE") << tunis;
     QTest::newRow("tunisia in English") << none << none << QStringLiteral("Tunisia") << tunis;
-    QTest::newRow("a zone the user chose") << OptionalText(QStringLiteral("Asia/Tokyo")) << paris
-                                           << QStringLiteral("TN") << none;
+    QTest::newRow("a zone the user chose")
+        << OptionalText(QStringLiteral("Asia/Tokyo")) << paris << QStringLiteral("TN") << none;
     QTest::newRow("a loaded zone is not a proposal") << paris << none << QStringLiteral("TN") << none;
     QTest::newRow("unknown country") << none << none << QStringLiteral("Maroc") << none;
     QTest::newRow("empty country") << none << none << QString() << none;
@@ -212,8 +217,10 @@ void TestCompanySettingsData::logoAddresses_data()
     QTest::newRow("none") << QString() << QString();
     QTest::newRow("blanks") << QStringLiteral("  ") << QString();
     QTest::newRow("relative") << QStringLiteral(" /files/logo.png ") << QStringLiteral("/files/logo.png");
-    QTest::newRow("no separator added") << QStringLiteral("files/logo.png") << QStringLiteral("files/logo.png");
-    QTest::newRow("absolute") << QStringLiteral("https://cdn.example/l.png") << QStringLiteral("https://cdn.example/l.png");
+    QTest::newRow("no separator added")
+        << QStringLiteral("files/logo.png") << QStringLiteral("files/logo.png");
+    QTest::newRow("absolute") << QStringLiteral("https://cdn.example/l.png")
+                              << QStringLiteral("https://cdn.example/l.png");
 }
 
 void TestCompanySettingsData::logoAddresses()
@@ -221,8 +228,9 @@ void TestCompanySettingsData::logoAddresses()
     QFETCH(QString, key);
     QFETCH(QString, path);
     AppFixture f;
-    const QString expected
-        = path.isEmpty() || path.startsWith(QLatin1String("http")) ? path : f.server.baseUrl().toString() + path;
+    const QString expected = path.isEmpty() || path.startsWith(QLatin1String("http"))
+        ? path
+        : f.server.baseUrl().toString() + path;
     QCOMPARE(CompanyEndpoints::logoUrl(key), expected);
 }
 
@@ -259,13 +267,15 @@ void TestCompanySettingsData::refusedUpdatesLeaveTheCompany_data()
     QTest::newRow("an offset for a zone")
         << QStringLiteral("admin") << QJsonObject { { "timezone", "UTC+2" } } << 400
         << QStringLiteral("Fuseau horaire inconnu : UTC+2. Indiquez un identifiant IANA (Région/Ville).");
-    QTest::newRow("an unknown zone") << QStringLiteral("admin") << QJsonObject { { "timezone", "Mars/Olympus" } } << 400
+    QTest::newRow("an unknown zone") << QStringLiteral("admin")
+                                     << QJsonObject { { "timezone", "Mars/Olympus" } } << 400
                                      << QStringLiteral("Fuseau horaire inconnu : Mars/Olympus. Indiquez un "
                                                        "identifiant IANA (Région/Ville).");
     QTest::newRow("no name") << QStringLiteral("admin") << QJsonObject { { "name", " " } } << 400
                              << QStringLiteral("Le nom commercial est obligatoire.");
-    QTest::newRow("without the right") << QStringLiteral("caissier") << QJsonObject {} << 403
-                                       << QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action.");
+    QTest::newRow("without the right")
+        << QStringLiteral("caissier") << QJsonObject {} << 403
+        << QStringLiteral("Vous n'avez pas l'autorisation d'effectuer cette action.");
 }
 
 void TestCompanySettingsData::refusedUpdatesLeaveTheCompany()
@@ -294,10 +304,12 @@ void TestCompanySettingsData::uploadsALogoServedWithoutSignIn()
     f.storeDemoAdminToken();
     CompanyRemoteDatasource remote(*f.client);
     const QByteArray png = pngBytes(Qt::red);
-    const CompanyModel stored = awaitTask(remote.uploadLogo(PickedFile { QStringLiteral("logo \"x\".png"), png }));
+    const CompanyModel stored
+        = awaitTask(remote.uploadLogo(PickedFile { QStringLiteral("logo \"x\".png"), png }));
     QVERIFY(stored.logoKey.startsWith(QLatin1String("/files/")));
     QCOMPARE(stored.name, standin::demo::companyName.toString());
-    const standin::HttpRequest upload = f.server.requestsTo(kCurrent + QStringLiteral("/logo"), "POST").last();
+    const standin::HttpRequest upload
+        = f.server.requestsTo(kCurrent + QStringLiteral("/logo"), "POST").last();
     QVERIFY(upload.header("Content-Type").startsWith("multipart/form-data"));
     QVERIFY(upload.hasHeader("Authorization"));
     QVERIFY(!upload.body.contains("Content-Type: application/octet-stream")); // the part names no type
@@ -309,7 +321,8 @@ void TestCompanySettingsData::uploadsALogoServedWithoutSignIn()
         = f.server.book<standin::CompanyBook>().file(stored.logoKey.mid(QStringLiteral("/files/").size()));
     QVERIFY(kept);
     QCOMPARE(kept->bytes, png);
-    const std::optional<ApiError> refused = apiErrorOf(f.client->getBytes(stored.logoKey, QStringLiteral("image/*")));
+    const std::optional<ApiError> refused
+        = apiErrorOf(f.client->getBytes(stored.logoKey, QStringLiteral("image/*")));
     QVERIFY(refused);
     QCOMPARE(refused->status(), 400);
 }
@@ -319,8 +332,10 @@ void TestCompanySettingsData::refusedOrEmptyUploads_data()
     QTest::addColumn<QByteArray>("answerBody"); // empty: the stand-in's own route
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("not a picture") << QByteArray() << QByteArray("%PDF-1.4") << QStringLiteral("transport 400");
-    QTest::newRow("an empty answer") << QByteArray("-") << pngBytes(Qt::blue) << QStringLiteral("Réponse logo vide.");
+    QTest::newRow("not a picture") << QByteArray() << QByteArray("%PDF-1.4")
+                                   << QStringLiteral("transport 400");
+    QTest::newRow("an empty answer") << QByteArray("-") << pngBytes(Qt::blue)
+                                     << QStringLiteral("Réponse logo vide.");
     QTest::newRow("a list") << QByteArray("[]") << pngBytes(Qt::blue) << QStringLiteral("type");
 }
 
@@ -357,10 +372,12 @@ void TestCompanySettingsData::theControllerKeepsItsValueWhenASaveFails()
     AppFixture f;
     f.storeDemoAdminToken();
     CompanySettingsController* controller = f.container->notifier(companySettingsControllerProvider);
-    ProviderSubscription watching = f.container->listen(companySettingsControllerProvider, [](const auto&) { });
+    ProviderSubscription watching
+        = f.container->listen(companySettingsControllerProvider, [](const auto&) {});
     QTRY_VERIFY(controller->state().hasValue());
     const Company before = *controller->state().value();
-    f.server.faults().add(standin::Fault { .method = "PUT", .path = kCurrent, .kind = standin::FaultKind::status });
+    f.server.faults().add(
+        standin::Fault { .method = "PUT", .path = kCurrent, .kind = standin::FaultKind::status });
     Company changed = before;
     changed.name = QStringLiteral("Autre");
     QVERIFY(apiErrorOf(controller->save(changed)));
@@ -382,17 +399,18 @@ void TestCompanySettingsData::readsNotificationSettings_data()
         { "responsibleUserId", QJsonValue() }, { "responsibleUserDisplayName", QJsonValue() },
         { "telegramChatId", QJsonValue() }, { "alertEmail", QJsonValue() } }
                            << true << false << qint64(-1) << QString();
-    QTest::newRow("set") << QJsonObject { { "externalNotificationsEnabled", true }, { "responsibleUserId", 5 },
-        { "responsibleUserDisplayName", "gerant" }, { "telegramChatId", " -100 " } }
+    QTest::newRow("set") << QJsonObject { { "externalNotificationsEnabled", true },
+        { "responsibleUserId", 5 }, { "responsibleUserDisplayName", "gerant" },
+        { "telegramChatId", " -100 " } }
                          << true << true << qint64(5) << QStringLiteral(" -100 ");
-    QTest::newRow("switch as text") << QJsonObject { { "externalNotificationsEnabled", "true" } } << false << false
-                                    << qint64(-1) << QString();
-    QTest::newRow("user as text") << QJsonObject { { "responsibleUserId", "5" } } << false << false << qint64(-1)
-                                  << QString();
+    QTest::newRow("switch as text") << QJsonObject { { "externalNotificationsEnabled", "true" } } << false
+                                    << false << qint64(-1) << QString();
+    QTest::newRow("user as text") << QJsonObject { { "responsibleUserId", "5" } } << false << false
+                                  << qint64(-1) << QString();
     QTest::newRow("name as number") << QJsonObject { { "responsibleUserDisplayName", 3 } } << false << false
                                     << qint64(-1) << QString();
-    QTest::newRow("chat as number") << QJsonObject { { "telegramChatId", 100 } } << false << false << qint64(-1)
-                                    << QString();
+    QTest::newRow("chat as number") << QJsonObject { { "telegramChatId", 100 } } << false << false
+                                    << qint64(-1) << QString();
 }
 
 void TestCompanySettingsData::readsNotificationSettings()
@@ -419,8 +437,9 @@ void TestCompanySettingsData::writesNotificationSettings()
     QCOMPARE(off,
         (QJsonObject { { "externalNotificationsEnabled", false }, { "responsibleUserId", QJsonValue() },
             { "telegramChatId", "" }, { "alertEmail", "" } }));
-    const QJsonObject on = ExternalNotificationSettings { true, 5, QStringLiteral(" -100 "), QStringLiteral(" a@b.tn ") }
-                               .toJson();
+    const QJsonObject on
+        = ExternalNotificationSettings { true, 5, QStringLiteral(" -100 "), QStringLiteral(" a@b.tn ") }
+              .toJson();
     QCOMPARE(on.value("responsibleUserId").toInteger(), 5);
     QCOMPARE(on.value("telegramChatId").toString(), QStringLiteral("-100"));
     QCOMPARE(on.value("alertEmail").toString(), QStringLiteral("a@b.tn"));
@@ -436,7 +455,8 @@ void TestCompanySettingsData::notificationUsersLeaveOutTheBlocked()
         names << user.username;
     QVERIFY(names.contains(QStringLiteral("gerant")));
     QVERIFY(!names.contains(standin::demo::blockedUser.toString()));
-    const standin::HttpRequest asked = f.server.requestsTo(QStringLiteral("/api/users/search"), "POST").last();
+    const standin::HttpRequest asked
+        = f.server.requestsTo(QStringLiteral("/api/users/search"), "POST").last();
     QCOMPARE(asked.queryValue("page"), QStringLiteral("0"));
     QCOMPARE(asked.queryValue("size"), QStringLiteral("200"));
 }
@@ -453,7 +473,8 @@ void TestCompanySettingsData::savesTheSettingsOnTheServer()
 
     awaitTask(SettingsRequests::saveExternalNotifications(
         *f.client, ExternalNotificationSettings { true, std::nullopt, QStringLiteral("-100"), QString() }));
-    const ExternalNotificationSettings read = awaitTask(SettingsRequests::fetchExternalNotifications(*f.client));
+    const ExternalNotificationSettings read
+        = awaitTask(SettingsRequests::fetchExternalNotifications(*f.client));
     QVERIFY(read.externalNotificationsEnabled);
     QCOMPARE(read.telegramChatId, QStringLiteral("-100"));
     QCOMPARE(read.responsibleUserId, std::nullopt);
@@ -463,7 +484,8 @@ void TestCompanySettingsData::savesTheSettingsOnTheServer()
         SettingsRequests::saveExternalNotifications(*f.client, ExternalNotificationSettings { true }));
     QVERIFY(refused);
     QCOMPARE(refused->status(), 400);
-    refused = apiErrorOf(SettingsRequests::saveExternalNotifications(*f.client, ExternalNotificationSettings { false, 999 }));
+    refused = apiErrorOf(
+        SettingsRequests::saveExternalNotifications(*f.client, ExternalNotificationSettings { false, 999 }));
     QVERIFY(refused);
     QCOMPARE(refused->toUserMessage(), QStringLiteral("Le responsable choisi n'existe pas."));
     QCOMPARE(awaitTask(SettingsRequests::fetchExternalNotifications(*f.client)), read);

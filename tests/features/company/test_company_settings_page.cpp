@@ -191,22 +191,23 @@ private slots:
     void savesScreenshots();
 
 private:
-    void signIn(const QString& username, const QString& role)
-    {
-        m_f->signInAs(username, { role });
-    }
+    void signIn(const QString& username, const QString& role) { m_f->signInAs(username, { role }); }
     standin::CompanyBook& book() { return m_f->server.book<standin::CompanyBook>(); }
     void amend(const QJsonObject& values) { book().amend(m_f->server.store(), kTenant, values); }
     // An administrator whose own rights leave out the company settings.
     void signInAsAdminWithoutManage()
     {
-        standin::User user { 20, kTenant, QStringLiteral("admin2"), QStringLiteral("admin2@boutique-demo.example"),
-            QStringLiteral("secret"), { QStringLiteral("ROLE_ADMIN") } };
+        standin::User user { 20, kTenant, QStringLiteral("admin2"),
+            QStringLiteral("admin2@boutique-demo.example"), QStringLiteral("secret"),
+            { QStringLiteral("ROLE_ADMIN") } };
         user.revoked = { QStringLiteral("COMPANY_SETTINGS_MANAGE") };
         m_f->server.store().addUser(user);
         signIn(user.username, QStringLiteral("ROLE_ADMIN"));
     }
-    QJsonObject lastPut(const QString& path) { return m_f->server.requestsTo(path, "PUT").last().jsonObject(); }
+    QJsonObject lastPut(const QString& path)
+    {
+        return m_f->server.requestsTo(path, "PUT").last().jsonObject();
+    }
 
     std::unique_ptr<AppFixture> m_f;
     FakeFilePicker m_picker;
@@ -290,7 +291,8 @@ void TestCompanySettingsPage::anotherZoneIsOfferedAndTheDialogAsksForAny()
     // Typed and confirmed with Enter: trimmed, shown in the list, sent.
     choose(combo, QStringLiteral("Autre (identifiant IANA)…"));
     QTRY_VERIFY(zone->otherDialog() && zone->otherDialog()->isVisible());
-    QLineEdit* edit = zone->otherDialog()->findChild<CustomFormTextFieldForm*>("timezoneOtherField")->lineEdit();
+    QLineEdit* edit
+        = zone->otherDialog()->findChild<CustomFormTextFieldForm*>("timezoneOtherField")->lineEdit();
     typeInto(edit, QStringLiteral(" Europe/Brussels "));
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_VERIFY(!zone->otherDialog());
@@ -310,16 +312,18 @@ void TestCompanySettingsPage::theFormRulesHold_data()
     QTest::addColumn<QString>("sent");
     QTest::newRow("no trade name") << QByteArray("company_name") << QStringLiteral("   ")
                                    << QStringLiteral("Champ requis") << QString() << QString();
-    QTest::newRow("no dot after the at sign") << QByteArray("company_email") << QStringLiteral("contact@boutique")
-                                              << QStringLiteral("Email invalide") << QString() << QString();
+    QTest::newRow("no dot after the at sign")
+        << QByteArray("company_email") << QStringLiteral("contact@boutique")
+        << QStringLiteral("Email invalide") << QString() << QString();
     QTest::newRow("two at signs") << QByteArray("company_email") << QStringLiteral("a@b@c.tn")
                                   << QStringLiteral("Email invalide") << QString() << QString();
-    QTest::newRow("an empty e-mail") << QByteArray("company_email") << QString() << QString() << QStringLiteral("email")
-                                     << QString();
-    QTest::newRow("trimmed e-mail") << QByteArray("company_email") << QStringLiteral(" vente@boutique.tn ") << QString()
-                                    << QStringLiteral("email") << QStringLiteral("vente@boutique.tn");
-    QTest::newRow("trimmed name") << QByteArray("company_name") << QStringLiteral("  Ma Boutique ") << QString()
-                                  << QStringLiteral("name") << QStringLiteral("Ma Boutique");
+    QTest::newRow("an empty e-mail") << QByteArray("company_email") << QString() << QString()
+                                     << QStringLiteral("email") << QString();
+    QTest::newRow("trimmed e-mail") << QByteArray("company_email") << QStringLiteral(" vente@boutique.tn ")
+                                    << QString() << QStringLiteral("email")
+                                    << QStringLiteral("vente@boutique.tn");
+    QTest::newRow("trimmed name") << QByteArray("company_name") << QStringLiteral("  Ma Boutique ")
+                                  << QString() << QStringLiteral("name") << QStringLiteral("Ma Boutique");
     QTest::newRow("blank country") << QByteArray("company_country") << QStringLiteral("  ") << QString()
                                    << QStringLiteral("country") << QStringLiteral("<null>");
 }
@@ -386,11 +390,13 @@ void TestCompanySettingsPage::whileSavingTheButtonWaits()
     QVERIFY(!save->isEnabled());
     QVERIFY(save->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("company_save_busy_fr.png"))));
     QVERIFY(open.ready()); // the form stays while it runs
-    m_f->server.releaseHeld(standin::Answer::json(200, QJsonObject { { "id", 1 }, { "name", "Enregistrée" } }));
+    m_f->server.releaseHeld(
+        standin::Answer::json(200, QJsonObject { { "id", 1 }, { "name", "Enregistrée" } }));
     QTRY_VERIFY(!save->isBusy());
     QCOMPARE(save->text(), QStringLiteral("Enregistrer"));
     QVERIFY(save->isEnabled());
-    QCOMPARE(m_f->container->read(companySettingsControllerProvider).value()->name, QStringLiteral("Enregistrée"));
+    QCOMPARE(
+        m_f->container->read(companySettingsControllerProvider).value()->name, QStringLiteral("Enregistrée"));
     QCOMPARE(m_f->server.requestsTo(kCurrent, "PUT").size(), 1);
 }
 
@@ -399,8 +405,10 @@ void TestCompanySettingsPage::theLogoIsReadWithoutTheAppsHeaders_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("stored");
     QTest::addColumn<int>("shown");
-    QTest::newRow("a relative key") << QStringLiteral("/files/logo.png") << true << int(CompanyLogoCard::Shown::image);
-    QTest::newRow("a missing file") << QStringLiteral("/files/gone.png") << false << int(CompanyLogoCard::Shown::broken);
+    QTest::newRow("a relative key") << QStringLiteral("/files/logo.png") << true
+                                    << int(CompanyLogoCard::Shown::image);
+    QTest::newRow("a missing file") << QStringLiteral("/files/gone.png") << false
+                                    << int(CompanyLogoCard::Shown::broken);
     QTest::newRow("no logo") << QString() << false << int(CompanyLogoCard::Shown::placeholder);
 }
 
@@ -442,7 +450,9 @@ void TestCompanySettingsPage::anUploadShowsTheNewLogo()
         QTRY_VERIFY(!logo->changeButton()->isBusy());
         QCOMPARE(open.snackbar(), QStringLiteral("Logo mis à jour."));
         QVERIFY(logo->changeButton()->isEnabled());
-        QVERIFY(m_f->server.requestsTo(kLogo, "POST").last().body.contains(QByteArray("filename=\"" + name.toUtf8() + "\"")));
+        QVERIFY(m_f->server.requestsTo(kLogo, "POST")
+                    .last()
+                    .body.contains(QByteArray("filename=\"" + name.toUtf8() + "\"")));
         const QString key = m_f->container->read(companySettingsControllerProvider).value()->logoKey;
         QVERIFY(key != previous);
         QCOMPARE(logo->url(), m_f->server.baseUrl().toString() + key);
@@ -462,7 +472,8 @@ void TestCompanySettingsPage::aNewLogoUnderTheSameKeyIsReadAgain()
     QTRY_COMPARE(open.page->logoCard()->shown(), CompanyLogoCard::Shown::image);
     // A server that keeps its logo under one name.
     book().putFile(QStringLiteral("logo.png"), { pngBytes(Qt::blue), "image/png" });
-    m_f->server.answerWith("POST", kLogo, standin::Answer::json(200, book().company(m_f->server.store(), kTenant)));
+    m_f->server.answerWith(
+        "POST", kLogo, standin::Answer::json(200, book().company(m_f->server.store(), kTenant)));
     m_picker.next = PickedFile { QStringLiteral("bleu.png"), pngBytes(Qt::blue) };
     click(open.page->logoCard()->changeButton());
     QTRY_COMPARE(open.snackbar(), QStringLiteral("Logo mis à jour."));
@@ -483,7 +494,8 @@ void TestCompanySettingsPage::aRefusedOrCancelledUploadKeepsTheForm()
 
     m_picker.next = PickedFile { QStringLiteral("notes.pdf"), QByteArray("%PDF-1.4 ...") };
     click(logo->changeButton());
-    QTRY_COMPARE(open.snackbar(), QStringLiteral("Erreur upload logo : Le logo doit être une image PNG ou JPG."));
+    QTRY_COMPARE(
+        open.snackbar(), QStringLiteral("Erreur upload logo : Le logo doit être une image PNG ou JPG."));
     QVERIFY(logo->changeButton()->isEnabled());
     QCOMPARE(logo->shown(), CompanyLogoCard::Shown::placeholder);
     QCOMPARE(open.field("company_name")->text(), QStringLiteral("Typée"));
@@ -491,7 +503,8 @@ void TestCompanySettingsPage::aRefusedOrCancelledUploadKeepsTheForm()
     m_picker.next.reset();
     m_picker.failure = QStringLiteral("Lecture impossible de logo.png : accès refusé");
     click(logo->changeButton());
-    QTRY_COMPARE(open.snackbar(), QStringLiteral("Erreur upload logo : Lecture impossible de logo.png : accès refusé"));
+    QTRY_COMPARE(open.snackbar(),
+        QStringLiteral("Erreur upload logo : Lecture impossible de logo.png : accès refusé"));
     QCOMPARE(m_f->server.requestsTo(kLogo, "POST").size(), 1);
 }
 
@@ -502,11 +515,14 @@ void TestCompanySettingsPage::whatEachUserSees_data()
     QTest::addColumn<bool>("edits");
     QTest::addColumn<bool>("notifications");
     QTest::addColumn<bool>("catalogue");
-    QTest::newRow("administrator") << QStringLiteral("admin") << QStringLiteral("ROLE_ADMIN") << true << true << false;
-    QTest::newRow("super-administrator") << QStringLiteral("root") << QStringLiteral("ROLE_ROOT") << true << true << true;
-    QTest::newRow("administrator without the right") << QStringLiteral("admin2") << QStringLiteral("ROLE_ADMIN")
-                                                     << false << true << false;
-    QTest::newRow("manager") << QStringLiteral("gerant") << QStringLiteral("ROLE_MANAGER") << false << false << false;
+    QTest::newRow("administrator") << QStringLiteral("admin") << QStringLiteral("ROLE_ADMIN") << true << true
+                                   << false;
+    QTest::newRow("super-administrator")
+        << QStringLiteral("root") << QStringLiteral("ROLE_ROOT") << true << true << true;
+    QTest::newRow("administrator without the right")
+        << QStringLiteral("admin2") << QStringLiteral("ROLE_ADMIN") << false << true << false;
+    QTest::newRow("manager") << QStringLiteral("gerant") << QStringLiteral("ROLE_MANAGER") << false << false
+                             << false;
 }
 
 void TestCompanySettingsPage::whatEachUserSees()
@@ -542,7 +558,9 @@ void TestCompanySettingsPage::whatEachUserSees()
         return;
     click(open.child<QPushButton>("company_notifications_card"));
     QTRY_VERIFY(qobject_cast<ExternalNotificationSettingsPage*>(open.window.navigator.currentPage()));
-    QTRY_VERIFY(static_cast<ExternalNotificationSettingsPage*>(open.window.navigator.currentPage())->form()->isVisible());
+    QTRY_VERIFY(static_cast<ExternalNotificationSettingsPage*>(open.window.navigator.currentPage())
+                    ->form()
+                    ->isVisible());
 }
 
 void TestCompanySettingsPage::sectorsAndTheCatalogueCard_data()
@@ -552,14 +570,16 @@ void TestCompanySettingsPage::sectorsAndTheCatalogueCard_data()
     QTest::addColumn<QString>("sector");
     QTest::addColumn<QString>("label");
     QTest::addColumn<bool>("onboarding");
-    QTest::newRow("food, root") << QStringLiteral("root") << QStringLiteral("ROLE_ROOT") << QStringLiteral("FOOD")
-                                << QStringLiteral("Magasin alimentaire") << true;
-    QTest::newRow("food, administrator") << QStringLiteral("admin") << QStringLiteral("ROLE_ADMIN")
-                                         << QStringLiteral("FOOD") << QStringLiteral("Magasin alimentaire") << false;
+    QTest::newRow("food, root") << QStringLiteral("root") << QStringLiteral("ROLE_ROOT")
+                                << QStringLiteral("FOOD") << QStringLiteral("Magasin alimentaire") << true;
+    QTest::newRow("food, administrator")
+        << QStringLiteral("admin") << QStringLiteral("ROLE_ADMIN") << QStringLiteral("FOOD")
+        << QStringLiteral("Magasin alimentaire") << false;
     QTest::newRow("lower-case food, root") << QStringLiteral("root") << QStringLiteral("ROLE_ROOT")
                                            << QStringLiteral("food") << QStringLiteral("food") << false;
     QTest::newRow("real estate") << QStringLiteral("root") << QStringLiteral("ROLE_ROOT")
-                                 << QStringLiteral("REAL_ESTATE") << QStringLiteral("Promotion immobilière") << false;
+                                 << QStringLiteral("REAL_ESTATE") << QStringLiteral("Promotion immobilière")
+                                 << false;
     QTest::newRow("unknown code") << QStringLiteral("admin") << QStringLiteral("ROLE_ADMIN")
                                   << QStringLiteral("BAKERY") << QStringLiteral("BAKERY") << false;
     QTest::newRow("none") << QStringLiteral("admin") << QStringLiteral("ROLE_ADMIN") << QString()
@@ -585,11 +605,12 @@ void TestCompanySettingsPage::sectorsAndTheCatalogueCard()
     if (!onboarding)
         return;
     // Both of root's ways lead to the catalogue's page.
-    m_f->navigation.routes().registerRoute(QString::fromLatin1(kReferenceCatalogAdminRoute), [](const QVariantMap&) -> std::unique_ptr<QWidget> {
-        auto page = std::make_unique<QLabel>(QStringLiteral("catalogue"));
-        page->setObjectName(QStringLiteral("catalogueStub"));
-        return page;
-    });
+    m_f->navigation.routes().registerRoute(
+        QString::fromLatin1(kReferenceCatalogAdminRoute), [](const QVariantMap&) -> std::unique_ptr<QWidget> {
+            auto page = std::make_unique<QLabel>(QStringLiteral("catalogue"));
+            page->setObjectName(QStringLiteral("catalogueStub"));
+            return page;
+        });
     click(open.child<QPushButton>("referenceCatalogPrepare"));
     QTRY_COMPARE(open.window.navigator.currentPage()->objectName(), QStringLiteral("catalogueStub"));
     open.window.navigator.pop();
@@ -615,8 +636,8 @@ void TestCompanySettingsPage::theCardsOpenTheirPages()
 
 void TestCompanySettingsPage::refreshDropsWhatWasTypedAndAFailedLoadRetries()
 {
-    m_f->server.faults().add(
-        standin::Fault { .method = "GET", .path = kCurrent, .kind = standin::FaultKind::status, .status = 503 });
+    m_f->server.faults().add(standin::Fault {
+        .method = "GET", .path = kCurrent, .kind = standin::FaultKind::status, .status = 503 });
     CompanyPage open(*m_f);
     QTRY_COMPARE(open.page->errorText(), QStringLiteral("Erreur : ") + standin::Fault::statusDetail(503));
     click(open.child<QPushButton>("company_retry"));
@@ -638,7 +659,8 @@ void TestCompanySettingsPage::theCostMethodIsReadOnce_data()
     QTest::addColumn<QJsonObject>("answer");
     QTest::addColumn<QString>("checked");
     QTest::newRow("missing") << QJsonObject {} << QStringLiteral("PMP");
-    QTest::newRow("lower case") << QJsonObject { { "profitabilityCostBasis", "last_purchase" } } << QStringLiteral("PMP");
+    QTest::newRow("lower case") << QJsonObject { { "profitabilityCostBasis", "last_purchase" } }
+                                << QStringLiteral("PMP");
     QTest::newRow("a number") << QJsonObject { { "profitabilityCostBasis", 1 } } << QStringLiteral("PMP");
     QTest::newRow("standard cost") << QJsonObject { { "profitabilityCostBasis", "STANDARD_COST" } }
                                    << QStringLiteral("Coût standard");
@@ -701,7 +723,8 @@ void TestCompanySettingsPage::aFailedCostSaveSaysSoAndKeepsTheChoice()
     }
     QCoreApplication::processEvents(); // the setting goes with its last page, and is read again
 
-    m_f->server.answerWith("GET", kProfitability, standin::Answer::problem(503, "Service Unavailable", "Indisponible."));
+    m_f->server.answerWith(
+        "GET", kProfitability, standin::Answer::problem(503, "Service Unavailable", "Indisponible."));
     Open<ProfitabilitySettingsPage> failed(*m_f);
     QTRY_COMPARE(failed.page->errorText(), QStringLiteral("Impossible de charger la méthode de coût."));
 }
@@ -720,7 +743,8 @@ void TestCompanySettingsPage::notificationsNeedAChannelWhenOn()
     QVERIFY(!open.child<QLabel>("notifications_off_note")->isVisible());
     open.type("notifications_telegram", QStringLiteral("   "));
     click(open.child<QPushButton>("notifications_save"));
-    QCOMPARE(open.snackbar(), QStringLiteral("Configurez au moins un canal avant d’activer les notifications."));
+    QCOMPARE(
+        open.snackbar(), QStringLiteral("Configurez au moins un canal avant d’activer les notifications."));
     QCoreApplication::processEvents();
     QVERIFY(m_f->server.requestsTo(kNotifications, "PUT").isEmpty());
 
@@ -747,8 +771,9 @@ void TestCompanySettingsPage::notificationsSendWhatIsTyped_data()
                                           { "responsibleUserId", QJsonValue() }, { "telegramChatId", "" },
                                           { "alertEmail", "" } };
     QTest::newRow("only a user") << true << QStringLiteral("gerant") << QString() << QString()
-                                 << QJsonObject { { "externalNotificationsEnabled", true }, { "responsibleUserId", 5 },
-                                        { "telegramChatId", "" }, { "alertEmail", "" } };
+                                 << QJsonObject { { "externalNotificationsEnabled", true },
+                                        { "responsibleUserId", 5 }, { "telegramChatId", "" },
+                                        { "alertEmail", "" } };
     QTest::newRow("an address, trimmed")
         << true << QStringLiteral("Aucun") << QString() << QStringLiteral("  alertes@boutique.tn ")
         << QJsonObject { { "externalNotificationsEnabled", true }, { "responsibleUserId", QJsonValue() },
@@ -784,8 +809,8 @@ void TestCompanySettingsPage::aStoredUserNotListedIsKept()
 {
     const qint64 blocked = m_f->server.store().user(kTenant, standin::demo::blockedUser.toString())->id;
     book().setNotifications(kTenant,
-        { { "externalNotificationsEnabled", true }, { "responsibleUserId", blocked }, { "telegramChatId", "" },
-            { "alertEmail", "" } });
+        { { "externalNotificationsEnabled", true }, { "responsibleUserId", blocked },
+            { "telegramChatId", "" }, { "alertEmail", "" } });
     Open<ExternalNotificationSettingsPage> open(*m_f);
     QTRY_VERIFY(open.ready());
     QTRY_VERIFY(open.child<QComboBox>("notifications_responsible")->isVisible());
@@ -822,7 +847,8 @@ void TestCompanySettingsPage::unreadableOrUnavailableNotificationData()
     m_f->server.answerWith("GET", kNotifications,
         standin::Answer::json(200, QJsonObject { { "externalNotificationsEnabled", "true" } }));
     Open<ExternalNotificationSettingsPage> unreadable(*m_f);
-    QTRY_COMPARE(unreadable.page->errorText(), QStringLiteral("Erreur : La réponse du serveur est illisible."));
+    QTRY_COMPARE(
+        unreadable.page->errorText(), QStringLiteral("Erreur : La réponse du serveur est illisible."));
 }
 
 void TestCompanySettingsPage::aFailedNotificationSaveKeepsTheForm()
@@ -880,7 +906,8 @@ void TestCompanySettingsPage::savesScreenshots()
     QTRY_VERIFY(open.ready());
     choose(open.page->timezoneField()->comboBox(), QStringLiteral("Autre (identifiant IANA)…"));
     QTRY_VERIFY(open.page->timezoneField()->otherDialog());
-    QVERIFY(saveShot(*open.page->timezoneField()->otherDialog(), QStringLiteral("company_timezone_dialog_fr.png")));
+    QVERIFY(saveShot(
+        *open.page->timezoneField()->otherDialog(), QStringLiteral("company_timezone_dialog_fr.png")));
     open.page->timezoneField()->otherDialog()->reject();
     auto* scroll = open.page->findChild<QScrollArea*>("company_scroll");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

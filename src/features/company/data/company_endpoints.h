@@ -16,7 +16,8 @@ inline QString currentLogoUrl() { return ApiConstants::companyCurrentLogoUrl(); 
 inline QString logoUrl(const QString& logoKey)
 {
     const QString key = logoKey.trimmed();
-    if (key.isEmpty() || key.startsWith(QLatin1String("http://")) || key.startsWith(QLatin1String("https://")))
+    if (key.isEmpty() || key.startsWith(QLatin1String("http://"))
+        || key.startsWith(QLatin1String("https://")))
         return key;
     return ApiConstants::baseUrl() + key;
 }

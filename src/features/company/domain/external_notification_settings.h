@@ -21,7 +21,8 @@ struct ExternalNotificationSettings {
     // The four keys; the texts trimmed, no user as null.
     QJsonObject toJson() const;
 
-    friend bool operator==(const ExternalNotificationSettings&, const ExternalNotificationSettings&) = default;
+    friend bool operator==(const ExternalNotificationSettings&, const ExternalNotificationSettings&)
+        = default;
 };
 
 } // namespace zantiro

@@ -103,7 +103,8 @@ CompanyFiscalSettingsPage::CompanyFiscalSettingsPage(ProviderContainer& containe
     column->addWidget(m_bar);
 
     m_views = SettingsParts::stateViews(this, column);
-    m_errorView = SettingsParts::failureWithRetry(m_views, QStringLiteral("fiscal"), &m_error, [this] { refresh(); });
+    m_errorView
+        = SettingsParts::failureWithRetry(m_views, QStringLiteral("fiscal"), &m_error, [this] { refresh(); });
 
     buildForm();
 
@@ -141,8 +142,8 @@ void CompanyFiscalSettingsPage::buildForm()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    column->addWidget(
-        SettingsParts::sectionTitle(QStringLiteral("Timbre fiscal — Ventes (facture)"), "fiscal_sales_title", m_form));
+    column->addWidget(SettingsParts::sectionTitle(
+        QStringLiteral("Timbre fiscal — Ventes (facture)"), "fiscal_sales_title", m_form));
     m_salesSwitch = switchRow(column, QStringLiteral("Activer timbre sur les ventes"),
         QStringLiteral("Montant fixe par facture (ex: 1 DT)"), "fiscal_sales_switch", m_form);
     m_salesAmount = numberField(QStringLiteral("Montant timbre ventes (DT)"), kStampRule, AppIcon::wallet,
@@ -150,8 +151,8 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addWidget(m_salesAmount);
     column->addSpacing(8);
 
-    column->addWidget(
-        SettingsParts::sectionTitle(QStringLiteral("Timbre fiscal — Achats (BE)"), "fiscal_purchase_title", m_form));
+    column->addWidget(SettingsParts::sectionTitle(
+        QStringLiteral("Timbre fiscal — Achats (BE)"), "fiscal_purchase_title", m_form));
     m_purchaseSwitch = switchRow(column, QStringLiteral("Activer timbre sur les achats"),
         QStringLiteral("Montant fixe par bon d'entrée (ex: 1 DT)"), "fiscal_purchase_switch", m_form);
     m_purchaseAmount = numberField(QStringLiteral("Montant timbre achats (DT)"), kStampRule, AppIcon::wallet,
@@ -159,7 +160,8 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addWidget(m_purchaseAmount);
     column->addSpacing(8);
 
-    column->addWidget(SettingsParts::sectionTitle(QStringLiteral("Régime forfaitaire"), "fiscal_forfait_title", m_form));
+    column->addWidget(
+        SettingsParts::sectionTitle(QStringLiteral("Régime forfaitaire"), "fiscal_forfait_title", m_form));
     m_forfaitSwitch
         = switchRow(column, QStringLiteral("Activer forfait"), {}, "fiscal_forfait_switch", m_form);
     m_forfaitRate

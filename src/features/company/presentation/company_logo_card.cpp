@@ -91,9 +91,9 @@ void CompanyLogoCard::showGlyph(bool broken)
 {
     m_shown = broken ? Shown::broken : Shown::placeholder;
     // A picture that did not load: the same glyph in the error colour.
-    m_box->setPixmap(AppIcons::icon(AppIcon::image,
-        broken ? AppTheme::colors().error : AppTheme::colors().textSecondary)
-                         .pixmap(36, 36));
+    m_box->setPixmap(
+        AppIcons::icon(AppIcon::image, broken ? AppTheme::colors().error : AppTheme::colors().textSecondary)
+            .pixmap(36, 36));
 }
 
 } // namespace zantiro

@@ -75,7 +75,8 @@ CustomFormTextFieldForm* textField(CustomFormTextFieldForm::Params params, const
 // line is narrower than `stackBelow`, so that neither text is cut.
 class FieldPair : public QWidget {
 public:
-    FieldPair(QWidget* first, int firstShare, QWidget* second, int secondShare, int stackBelow, QWidget* parent)
+    FieldPair(
+        QWidget* first, int firstShare, QWidget* second, int secondShare, int stackBelow, QWidget* parent)
         : QWidget(parent)
         , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
         , m_stackBelow(stackBelow)
@@ -140,9 +141,10 @@ QWidget* onboardingCard(QWidget* parent, std::function<void()> open)
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
-    auto* text = new QLabel(QStringLiteral("Ce magasin est alimentaire — Zantiro peut proposer des produits déjà "
-                                           "connus pour démarrer plus vite."),
-        card);
+    auto* text
+        = new QLabel(QStringLiteral("Ce magasin est alimentaire — Zantiro peut proposer des produits déjà "
+                                    "connus pour démarrer plus vite."),
+            card);
     text->setWordWrap(true);
     keepAlignedToLayout(text, Qt::AlignLeft);
     column->addWidget(text);
@@ -166,15 +168,16 @@ CompanySettingsPage::CompanySettingsPage(ProviderContainer& container, QWidget* 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new PageAppBar(QStringLiteral("Paramètres société"), {}, false, this);
-    m_catalogueAction
-        = bar->addAction(AppIcon::inventory, QStringLiteral("Catalogue de référence"), [this] { openCatalogue(); });
+    m_catalogueAction = bar->addAction(
+        AppIcon::inventory, QStringLiteral("Catalogue de référence"), [this] { openCatalogue(); });
     m_catalogueAction->setObjectName(QStringLiteral("company_catalogue"));
     bar->addAction(AppIcon::refresh, QStringLiteral("Rafraîchir"), [this] { refresh(); })
         ->setObjectName(QStringLiteral("company_refresh"));
     column->addWidget(bar);
 
     m_views = SettingsParts::stateViews(this, column);
-    m_errorView = SettingsParts::failureWithRetry(m_views, QStringLiteral("company"), &m_error, [this] { refresh(); });
+    m_errorView = SettingsParts::failureWithRetry(
+        m_views, QStringLiteral("company"), &m_error, [this] { refresh(); });
 
     buildForm();
 
@@ -185,8 +188,7 @@ CompanySettingsPage::CompanySettingsPage(ProviderContainer& container, QWidget* 
     m_userSubscription = m_container.listen(
         currentUserProvider,
         [this](const AsyncValue<CurrentUser>& user) {
-            const CurrentUser known
-                = !user.hasError() && user.value() ? *user.value() : CurrentUser::empty();
+            const CurrentUser known = !user.hasError() && user.value() ? *user.value() : CurrentUser::empty();
             m_canEdit = known.hasPermission(kManagePermission);
             m_canNotify = known.canManageExternalNotifications();
             m_isRoot = ReferenceCatalogFeature::isVisibleFor(known);
@@ -217,20 +219,24 @@ void CompanySettingsPage::buildForm()
     form->addWidget(m_logo);
     form->addSpacing(12);
 
-    form->addWidget(SettingsParts::sectionTitle(QStringLiteral("Identité"), "company_identity_title", m_block));
-    m_name = textField({ .label = QStringLiteral("Nom commercial"), .prefixIcon = AppIcon::store, .validator = &required },
+    form->addWidget(
+        SettingsParts::sectionTitle(QStringLiteral("Identité"), "company_identity_title", m_block));
+    m_name = textField(
+        { .label = QStringLiteral("Nom commercial"), .prefixIcon = AppIcon::store, .validator = &required },
         "company_name", m_block);
     form->addWidget(m_name);
-    m_legalName = textField(
-        { .label = QStringLiteral("Raison sociale"), .prefixIcon = AppIcon::storeFilled }, "company_legal_name", m_block);
+    m_legalName = textField({ .label = QStringLiteral("Raison sociale"), .prefixIcon = AppIcon::storeFilled },
+        "company_legal_name", m_block);
     form->addWidget(m_legalName);
-    m_vatNumber = textField(
-        { .label = QStringLiteral("Matricule fiscal"), .prefixIcon = AppIcon::receipt }, "company_vat_number", m_block);
+    m_vatNumber = textField({ .label = QStringLiteral("Matricule fiscal"), .prefixIcon = AppIcon::receipt },
+        "company_vat_number", m_block);
     form->addWidget(m_vatNumber);
-    m_codeCompany = textField({ .label = QStringLiteral("Code société"), .prefixIcon = AppIcon::info, .readOnly = true },
+    m_codeCompany = textField(
+        { .label = QStringLiteral("Code société"), .prefixIcon = AppIcon::info, .readOnly = true },
         "company_code", m_block);
-    m_sector = textField({ .label = QStringLiteral("Secteur"), .prefixIcon = AppIcon::factory, .readOnly = true },
-        "company_sector", m_block);
+    m_sector
+        = textField({ .label = QStringLiteral("Secteur"), .prefixIcon = AppIcon::factory, .readOnly = true },
+            "company_sector", m_block);
     form->addWidget(new FieldPair(m_codeCompany, 1, m_sector, 1, 520, m_block));
     form->addSpacing(12);
 
@@ -241,16 +247,20 @@ void CompanySettingsPage::buildForm()
         "company_email", m_block);
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     form->addWidget(m_email);
-    m_phone = textField({ .label = QStringLiteral("Téléphone"), .prefixIcon = AppIcon::send }, "company_phone", m_block);
+    m_phone = textField(
+        { .label = QStringLiteral("Téléphone"), .prefixIcon = AppIcon::send }, "company_phone", m_block);
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     form->addWidget(m_phone);
     form->addSpacing(12);
 
     form->addWidget(SettingsParts::sectionTitle(QStringLiteral("Adresse"), "company_address_title", m_block));
-    m_address = textField({ .label = QStringLiteral("Adresse"), .prefixIcon = AppIcon::delivery }, "company_address", m_block);
+    m_address = textField(
+        { .label = QStringLiteral("Adresse"), .prefixIcon = AppIcon::delivery }, "company_address", m_block);
     form->addWidget(m_address);
-    m_city = textField({ .label = QStringLiteral("Ville"), .prefixIcon = AppIcon::delivery }, "company_city", m_block);
-    m_zip = textField({ .label = QStringLiteral("Code postal"), .prefixIcon = AppIcon::list }, "company_zip", m_block);
+    m_city = textField(
+        { .label = QStringLiteral("Ville"), .prefixIcon = AppIcon::delivery }, "company_city", m_block);
+    m_zip = textField(
+        { .label = QStringLiteral("Code postal"), .prefixIcon = AppIcon::list }, "company_zip", m_block);
     form->addWidget(new FieldPair(m_city, 2, m_zip, 1, 0, m_block));
     m_country = textField({ .label = QStringLiteral("Pays"),
                               .prefixIcon = AppIcon::language,
@@ -264,8 +274,8 @@ void CompanySettingsPage::buildForm()
     column->addWidget(m_block);
     column->addSpacing(16);
 
-    m_notificationsCard = new SettingsLinkCard(
-        QStringLiteral("Notifications externes"), QStringLiteral("Configurer Push, Telegram et Email"), content);
+    m_notificationsCard = new SettingsLinkCard(QStringLiteral("Notifications externes"),
+        QStringLiteral("Configurer Push, Telegram et Email"), content);
     m_notificationsCard->setObjectName(QStringLiteral("company_notifications_card"));
     connect(m_notificationsCard, &QPushButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this))
@@ -281,7 +291,8 @@ void CompanySettingsPage::buildForm()
     });
     column->addWidget(m_costCard);
     column->addSpacing(8);
-    m_save = new BusyButton(AppIcons::icon(AppIcon::save, AppTheme::colors().onPrimary), QStringLiteral("Enregistrer"), content);
+    m_save = new BusyButton(
+        AppIcons::icon(AppIcon::save, AppTheme::colors().onPrimary), QStringLiteral("Enregistrer"), content);
     m_save->setObjectName(QStringLiteral("company_save"));
     m_save->setBusyLabel(QStringLiteral("Enregistrement…"));
     m_save->setMinimumHeight(48);

@@ -40,7 +40,8 @@ QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(ProviderContainer& container, QWidget* parent)
+ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(
+    ProviderContainer& container, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
 {
@@ -61,7 +62,8 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(ProviderConta
     m_enabled->setObjectName(QStringLiteral("notifications_enabled"));
     form->addWidget(m_enabled);
     m_offNote = new QLabel(
-        QStringLiteral("Les destinations sont conservées, mais aucune notification externe ne sera envoyée."), m_form);
+        QStringLiteral("Les destinations sont conservées, mais aucune notification externe ne sera envoyée."),
+        m_form);
     m_offNote->setObjectName(QStringLiteral("notifications_off_note"));
     m_offNote->setWordWrap(true);
     m_offNote->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name()));
@@ -96,11 +98,13 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(ProviderConta
     });
     form->addWidget(m_usersField);
 
-    m_telegram = new CustomFormTextFieldForm({ .label = QStringLiteral("Telegram — Chat ID"), .prefixIcon = AppIcon::send }, m_form);
+    m_telegram = new CustomFormTextFieldForm(
+        { .label = QStringLiteral("Telegram — Chat ID"), .prefixIcon = AppIcon::send }, m_form);
     m_telegram->setObjectName(QStringLiteral("notifications_telegram"));
     form->addWidget(m_telegram);
-    m_email = new CustomFormTextFieldForm(
-        { .label = QStringLiteral("Email d’alerte"), .prefixIcon = AppIcon::inbox, .validator = &SettingsParts::emailProblem },
+    m_email = new CustomFormTextFieldForm({ .label = QStringLiteral("Email d’alerte"),
+                                              .prefixIcon = AppIcon::inbox,
+                                              .validator = &SettingsParts::emailProblem },
         m_form);
     m_email->setObjectName(QStringLiteral("notifications_email"));
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -120,7 +124,8 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(ProviderConta
         externalNotificationSettingsProvider,
         [this](const AsyncValue<ExternalNotificationSettings>&) { showState(); }, true);
     m_usersSubscription = m_container.listen(
-        externalNotificationUsersProvider, [this](const AsyncValue<QList<Utilisateur>>&) { showUsers(); }, true);
+        externalNotificationUsersProvider, [this](const AsyncValue<QList<Utilisateur>>&) { showUsers(); },
+        true);
 }
 
 ExternalNotificationSettingsPage::~ExternalNotificationSettingsPage() = default;
@@ -132,7 +137,8 @@ QString ExternalNotificationSettingsPage::errorText() const
 
 void ExternalNotificationSettingsPage::showState()
 {
-    const AsyncValue<ExternalNotificationSettings> state = m_container.read(externalNotificationSettingsProvider);
+    const AsyncValue<ExternalNotificationSettings> state
+        = m_container.read(externalNotificationSettingsProvider);
     if (state.hasError()) {
         m_error->setText(QStringLiteral("Erreur : ") + failureWords(state.error()));
         m_views->setCurrentWidget(m_error);
@@ -191,9 +197,10 @@ void ExternalNotificationSettingsPage::save()
         .telegramChatId = m_telegram->text().trimmed(),
         .alertEmail = m_email->text().trimmed(),
     };
-    if (settings.externalNotificationsEnabled && !settings.responsibleUserId && settings.telegramChatId.isEmpty()
-        && settings.alertEmail.isEmpty()) {
-        SnackbarUtil::showInfo(this, QStringLiteral("Configurez au moins un canal avant d’activer les notifications."));
+    if (settings.externalNotificationsEnabled && !settings.responsibleUserId
+        && settings.telegramChatId.isEmpty() && settings.alertEmail.isEmpty()) {
+        SnackbarUtil::showInfo(
+            this, QStringLiteral("Configurez au moins un canal avant d’activer les notifications."));
         return;
     }
     setSaving(true);

@@ -44,10 +44,11 @@ ProfitabilitySettingsPage::ProfitabilitySettingsPage(ProviderContainer& containe
     QWidget* content = nullptr;
     QVBoxLayout* form = nullptr;
     m_formView = SettingsParts::scrollingColumn(body, kFormWidth, &content, &form);
-    auto* explanation = new QLabel(QStringLiteral("Cette méthode est utilisée par défaut pour les estimations de "
-                                                  "rentabilité et les valorisations actuelles.\n\n"
-                                                  "Elle ne modifie pas les ventes ni les marges historiques."),
-        content);
+    auto* explanation
+        = new QLabel(QStringLiteral("Cette méthode est utilisée par défaut pour les estimations de "
+                                    "rentabilité et les valorisations actuelles.\n\n"
+                                    "Elle ne modifie pas les ventes ni les marges historiques."),
+            content);
     explanation->setObjectName(QStringLiteral("profitability_explanation"));
     explanation->setWordWrap(true);
     keepAlignedToLayout(explanation, Qt::AlignLeft);
@@ -75,7 +76,8 @@ ProfitabilitySettingsPage::ProfitabilitySettingsPage(ProviderContainer& containe
     m_views->addWidget(m_formView);
 
     m_subscription = m_container.listen(
-        profitabilitySettingsProvider, [this](const AsyncValue<ProfitabilitySettings>&) { showState(); }, true);
+        profitabilitySettingsProvider, [this](const AsyncValue<ProfitabilitySettings>&) { showState(); },
+        true);
 }
 
 ProfitabilitySettingsPage::~ProfitabilitySettingsPage() = default;

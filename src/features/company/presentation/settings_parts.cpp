@@ -8,8 +8,8 @@
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedLayout>
 
@@ -90,7 +90,8 @@ QStackedLayout* stateViews(QWidget* page, QVBoxLayout* pageColumn)
     return views;
 }
 
-QWidget* failureWithRetry(QStackedLayout* views, const QString& name, QLabel** text, std::function<void()> retry)
+QWidget* failureWithRetry(
+    QStackedLayout* views, const QString& name, QLabel** text, std::function<void()> retry)
 {
     auto* view = new QWidget(views->parentWidget());
     auto* column = new QVBoxLayout(view);

@@ -39,7 +39,8 @@ QStackedLayout* stateViews(QWidget* page, QVBoxLayout* pageColumn);
 
 // A view for `views`: the load's failure in the middle (the label `name`_error, in `*text`) with
 // "Réessayer" (`name`_retry) below it.
-QWidget* failureWithRetry(QStackedLayout* views, const QString& name, QLabel** text, std::function<void()> retry);
+QWidget* failureWithRetry(
+    QStackedLayout* views, const QString& name, QLabel** text, std::function<void()> retry);
 
 } // namespace SettingsParts
 

@@ -65,7 +65,8 @@ TimezoneField::TimezoneField(QWidget* parent)
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(iconLabel(MaterialIcons::icon(QStringLiteral("timelapse"), colors.textSecondary), 18, this));
+    heading->addWidget(
+        iconLabel(MaterialIcons::icon(QStringLiteral("timelapse"), colors.textSecondary), 18, this));
     auto* label = new QLabel(QStringLiteral("Fuseau horaire"), this);
     label->setProperty("themeRole", QStringLiteral("fieldLabel"));
     label->setBuddy(m_combo);
@@ -77,8 +78,8 @@ TimezoneField::TimezoneField(QWidget* parent)
     m_combo->setMinimumHeight(40);
     connect(m_combo, &QComboBox::activated, this, &TimezoneField::onActivated);
     column->addWidget(m_combo);
-    column->addWidget(
-        smallText(QStringLiteral("Utilisé pour la journée métier (aujourd'hui, échéances)."), colors.subtitleText, this));
+    column->addWidget(smallText(QStringLiteral("Utilisé pour la journée métier (aujourd'hui, échéances)."),
+        colors.subtitleText, this));
 
     m_banner->setObjectName(QStringLiteral("timezone-not-configured-banner"));
     m_banner->setStyleSheet(QStringLiteral("QFrame#timezone-not-configured-banner { background: %1;"
@@ -87,9 +88,11 @@ TimezoneField::TimezoneField(QWidget* parent)
     auto* bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(10);
-    bannerRow->addWidget(iconLabel(AppIcons::icon(AppIcon::warning, colors.warning), 20, m_banner), 0, Qt::AlignTop);
-    QLabel* warning = smallText(
-        QStringLiteral("Fuseau horaire non configuré : les calculs de date utilisent UTC."), colors.textPrimary, m_banner);
+    bannerRow->addWidget(
+        iconLabel(AppIcons::icon(AppIcon::warning, colors.warning), 20, m_banner), 0, Qt::AlignTop);
+    QLabel* warning
+        = smallText(QStringLiteral("Fuseau horaire non configuré : les calculs de date utilisent UTC."),
+            colors.textPrimary, m_banner);
     warning->setObjectName(QStringLiteral("timezoneBannerText"));
     bannerRow->addWidget(warning, 1);
     column->addSpacing(4);
