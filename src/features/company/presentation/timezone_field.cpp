@@ -132,8 +132,6 @@ void TimezoneField::onActivated(int index)
         return;
     m_zone = value;
     fill();
-    if (m_onChosen)
-        m_onChosen(value);
 }
 
 void TimezoneField::askOther()
@@ -177,8 +175,6 @@ void TimezoneField::askOther()
             return;
         m_zone = typed;
         fill();
-        if (m_onChosen)
-            m_onChosen(typed);
     });
     dialog->open();
     field->lineEdit()->setFocus();

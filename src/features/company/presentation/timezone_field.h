@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -27,8 +26,6 @@ public:
     // The zone shown, set from outside (loaded, or proposed from the country).
     void setZone(const std::optional<QString>& zone);
     std::optional<QString> zone() const { return m_zone; }
-    // Called with the zone the user chose in the list or typed in the dialog.
-    void setOnChosen(std::function<void(const QString&)> onChosen) { m_onChosen = std::move(onChosen); }
 
     QComboBox* comboBox() const { return m_combo; }
     QFrame* banner() const { return m_banner; }
@@ -44,7 +41,6 @@ private:
     QFrame* m_banner;
     QPointer<QDialog> m_dialog;
     std::optional<QString> m_zone;
-    std::function<void(const QString&)> m_onChosen;
 };
 
 } // namespace zantiro
