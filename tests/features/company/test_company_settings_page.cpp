@@ -44,6 +44,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -223,6 +224,13 @@ void TestCompanySettingsPage::withoutAZoneTheCountryProposesOne()
     QVERIFY(zone->banner()->isVisible());
     QCOMPARE(labelText(zone, "timezoneBannerText"),
         QStringLiteral("Fuseau horaire non configuré : les calculs de date utilisent UTC."));
+    // The wheel over the list, while scrolling the page, chooses nothing.
+    const QPointF inside(zone->comboBox()->rect().center());
+    QWheelEvent wheel(inside, zone->comboBox()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(zone->comboBox(), &wheel);
+    QCOMPARE(zone->comboBox()->currentIndex(), -1);
+    QCOMPARE(zone->zone(), std::nullopt);
 
     open.type("company_country", QStringLiteral("TN"));
     QCOMPARE(zone->comboBox()->currentText(), QStringLiteral("Tunisie (Africa/Tunis)"));

@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "features/company/presentation/settings_parts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -55,7 +56,7 @@ QLabel* smallText(const QString& text, const QColor& color, QWidget* parent)
 
 TimezoneField::TimezoneField(QWidget* parent)
     : QWidget(parent)
-    , m_combo(new QComboBox(this))
+    , m_combo(new PageComboBox(this))
     , m_banner(new QFrame(this))
 {
     const AppColors& colors = AppTheme::colors();
