@@ -456,8 +456,7 @@ void CompanySettingsPage::openCatalogue()
 void CompanySettingsPage::setSaving(bool saving)
 {
     m_saving = saving;
-    m_save->setBusy(saving);
-    m_save->setEnabled(!saving);
+    SettingsParts::showSaving(m_save, saving);
 }
 
 } // namespace zantiro

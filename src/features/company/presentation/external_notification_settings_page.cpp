@@ -220,8 +220,7 @@ void ExternalNotificationSettingsPage::save()
 void ExternalNotificationSettingsPage::setSaving(bool saving)
 {
     m_saving = saving;
-    m_save->setBusy(saving);
-    m_save->setEnabled(!saving);
+    SettingsParts::showSaving(m_save, saving);
 }
 
 } // namespace zantiro

@@ -125,8 +125,7 @@ void ProfitabilitySettingsPage::save()
 void ProfitabilitySettingsPage::setSaving(bool saving)
 {
     m_saving = saving;
-    m_save->setBusy(saving);
-    m_save->setEnabled(!saving);
+    SettingsParts::showSaving(m_save, saving);
 }
 
 } // namespace zantiro

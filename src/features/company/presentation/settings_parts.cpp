@@ -1,5 +1,6 @@
 #include "features/company/presentation/settings_parts.h"
 
+#include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
@@ -58,6 +59,19 @@ void setReadOnlyLook(QWidget* block, bool readOnly)
         auto* dim = new QGraphicsOpacityEffect(block);
         dim->setOpacity(0.6);
         block->setGraphicsEffect(dim);
+    }
+}
+
+void showSaving(BusyButton* button, bool saving)
+{
+    static const char* const kRefocus = "refocusAfterSaving";
+    if (saving)
+        button->setProperty(kRefocus, button->hasFocus());
+    button->setBusy(saving);
+    button->setEnabled(!saving);
+    if (!saving && button->property(kRefocus).toBool()) {
+        button->setProperty(kRefocus, false);
+        button->setFocus(Qt::OtherFocusReason);
     }
 }
 

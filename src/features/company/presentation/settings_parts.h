@@ -15,6 +15,8 @@ class QWidget;
 
 namespace zantiro {
 
+class BusyButton;
+
 // The pieces the company's settings pages share.
 namespace SettingsParts {
 
@@ -27,6 +29,10 @@ QScrollArea* scrollingColumn(QWidget* parent, int maxWidth, QWidget** content, Q
 
 // Without the right to edit: the block at 60 % opacity and taking no input at all.
 void setReadOnlyLook(QWidget* block, bool readOnly);
+
+// A save button while its request runs: busy and disabled; the focus it had comes back after, so
+// that the keyboard stays where it was.
+void showSaving(BusyButton* button, bool saving);
 
 // Empty is valid; otherwise one address with a dot after the at sign, else "Email invalide".
 std::optional<QString> emailProblem(const QString& text);

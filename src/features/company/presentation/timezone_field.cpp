@@ -48,7 +48,7 @@ QLabel* smallText(const QString& text, const QColor& color, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(color.name(QColor::HexArgb)));
-    keepAlignedToLayout(label, Qt::AlignLeft);
+    keepAlignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
