@@ -32,7 +32,7 @@ class StockExitLineReadonlyRow;
 class StockExitSaveChain;
 
 struct StockExitDetailPageParams {
-    std::optional<qint64> id; // none: a new exit
+    std::optional<qint64> id {}; // none: a new exit
     bool readonly = false; // opened to look only
     std::function<void()> onSaved {}; // after an explicit save or a validation, before closing
     std::function<void()> onClosed {}; // once the page has left the navigator, whichever way
