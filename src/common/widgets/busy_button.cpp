@@ -3,7 +3,9 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/theme/app_theme.h"
 
-#include <QBoxLayout>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace zantiro {
 
@@ -22,11 +24,11 @@ BusyButton::BusyButton(const QIcon& icon, const QString& text, QWidget* parent)
     m_spinner->setDiameter(18);
     m_spinner->setStrokeWidth(2);
     m_spinner->setColor(AppTheme::colors().primary);
-    auto* centre = new QVBoxLayout(this);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_spinner->hide();
     setAccessibleName(text);
+    // Icon and label centred together in both directions (right to left, a wide button would put
+    // its label at one end), which is also where the progress takes the icon's place.
+    setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
 }
 
 void BusyButton::setBusy(bool busy)
@@ -37,14 +39,61 @@ void BusyButton::setBusy(bool busy)
     if (busy) {
         m_minimumBefore = minimumSize();
         setMinimumSize(sizeHint().expandedTo(m_minimumBefore));
+    } else {
+        setMinimumSize(m_minimumBefore);
+    }
+    showState();
+}
+
+void BusyButton::setBusyLabel(const QString& text)
+{
+    m_busyText = text;
+    if (m_busy)
+        showState();
+}
+
+void BusyButton::showState()
+{
+    if (!m_busy) {
+        setText(m_text);
+        setIcon(m_icon);
+    } else if (m_busyText.isEmpty()) {
         setText(QString());
         setIcon(QIcon());
     } else {
-        setText(m_text);
-        setIcon(m_icon);
-        setMinimumSize(m_minimumBefore);
+        // A blank icon keeps the text where it stands beside the progress.
+        QPixmap blank(iconSize() * devicePixelRatioF());
+        blank.setDevicePixelRatio(devicePixelRatioF());
+        blank.fill(Qt::transparent);
+        setText(m_busyText);
+        setIcon(QIcon(blank));
     }
-    m_spinner->setVisible(busy);
+    m_spinner->setVisible(m_busy);
+    placeSpinner();
+}
+
+void BusyButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    placeSpinner();
+}
+
+void BusyButton::placeSpinner()
+{
+    const QSize side = m_spinner->sizeHint();
+    QPoint centre = rect().center();
+    if (m_busy && !m_busyText.isEmpty()) {
+        // Where the style draws the icon: the icon and the text centred together.
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int width = option.iconSize.width() + 4 + option.fontMetrics.horizontalAdvance(option.text);
+        const QRect icon(QPoint(contents.x() + (contents.width() - width) / 2,
+                             contents.y() + (contents.height() - option.iconSize.height()) / 2),
+            option.iconSize);
+        centre = QStyle::visualRect(layoutDirection(), contents, icon).center();
+    }
+    m_spinner->setGeometry(QRect(QPoint(0, 0), side).translated(centre - QRect(QPoint(0, 0), side).center()));
 }
 
 void BusyButton::setLabel(const QString& text)

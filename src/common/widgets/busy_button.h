@@ -10,7 +10,8 @@ namespace zantiro {
 class CircularProgressIndicator;
 
 // A button that shows a small progress indicator in place of its icon and text while its action
-// runs, keeping its size. Whether it may be pressed meanwhile is the caller's choice.
+// runs, keeping its size; with a busy label, that text stays beside the progress, which takes the
+// icon's place. Whether it may be pressed meanwhile is the caller's choice.
 class BusyButton : public QPushButton {
     Q_OBJECT
 
@@ -23,11 +24,20 @@ public:
     // The label shown when not busy.
     void setLabel(const QString& text);
     QString label() const { return m_text; }
+    // Shown while busy ("Enregistrement…"); empty, the progress alone.
+    void setBusyLabel(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showState();
+    void placeSpinner();
+
     CircularProgressIndicator* m_spinner;
     QIcon m_icon;
     QString m_text;
+    QString m_busyText;
     QSize m_minimumBefore;
     bool m_busy = false;
 };

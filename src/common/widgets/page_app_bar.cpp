@@ -1,6 +1,7 @@
 #include "common/widgets/page_app_bar.h"
 
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 
@@ -44,6 +45,8 @@ PageAppBar::PageAppBar(
     } else {
         AppTheme::applyTextStyle(m_title, TextStyle::titleLarge);
     }
+    // Beside the back button in both directions, whatever the title's own script.
+    keepAlignedToLayout(m_title, Qt::AlignLeft | Qt::AlignVCenter);
     m_row->addWidget(m_title, 1);
     for (QWidget* action : actions)
         m_row->addWidget(action);

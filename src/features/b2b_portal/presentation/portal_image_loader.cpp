@@ -3,8 +3,6 @@
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,8 +15,6 @@ PortalImageLoader::PortalImageLoader(QObject* parent)
     : QObject(parent)
     , m_cache(64 * 1024 * 1024) // cost: bytes
 {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_network.setTransferTimeout(30000);
 }
 
 void PortalImageLoader::load(const QUrl& url, QObject* context, std::function<void(const QImage&)> done)
@@ -27,28 +23,10 @@ void PortalImageLoader::load(const QUrl& url, QObject* context, std::function<vo
         done(*known);
         return;
     }
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        done(QImage());
-        return;
-    }
     const bool asked = m_waiting.contains(url);
     m_waiting[url].append(Waiter { context, std::move(done) });
-    if (asked)
-        return;
-    QNetworkRequest request(url);
-    QNetworkReply* reply = m_network.get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaxBytes || total > kMaxBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        QImage image;
-        if (reply->error() == QNetworkReply::NoError)
-            image.loadFromData(reply->readAll());
-        finish(url, image);
-    });
+    if (!asked)
+        m_plain.load(url, this, [this, url](const QImage& image) { finish(url, image); });
 }
 
 void PortalImageLoader::finish(const QUrl& url, const QImage& image)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/state/providers.h"
+#include "core/ui/platform/plain_image_loader.h"
 
 #include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -17,13 +17,11 @@
 
 namespace zantiro::b2b {
 
-// Product pictures from wherever the supplier keeps them, on a plain client of its own: no
-// portal token or tenant header ever reaches an image host. Answers are kept in memory.
+// Product pictures from wherever the supplier keeps them, by plain requests: no portal token or
+// tenant header ever reaches an image host. Answers are kept in memory.
 class PortalImageLoader final : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
-
     explicit PortalImageLoader(QObject* parent = nullptr);
 
     // done(image) once, at once when known; a null image when it cannot be had (not http or
@@ -37,7 +35,7 @@ private:
     };
     void finish(const QUrl& url, const QImage& image);
 
-    QNetworkAccessManager m_network;
+    PlainImageLoader m_plain;
     QCache<QUrl, QImage> m_cache;
     QHash<QUrl, QList<Waiter>> m_waiting;
 };

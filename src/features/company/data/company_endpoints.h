@@ -6,6 +6,27 @@
 
 namespace zantiro::CompanyEndpoints {
 
+// The signed-in company: the server finds it from the request's tenant.
+inline QString currentUrl() { return ApiConstants::companyCurrentUrl(); }
+
+inline QString currentLogoUrl() { return ApiConstants::companyCurrentLogoUrl(); }
+
+// Where the company's logo is shown from: an http(s) key as it is, any other key after the base
+// URL as written; empty for no logo.
+inline QString logoUrl(const QString& logoKey)
+{
+    const QString key = logoKey.trimmed();
+    if (key.isEmpty() || key.startsWith(QLatin1String("http://"))
+        || key.startsWith(QLatin1String("https://")))
+        return key;
+    return ApiConstants::baseUrl() + key;
+}
+
+inline QString externalNotificationSettingsUrl()
+{
+    return ApiConstants::baseUrl() + QStringLiteral("/api/settings/external-notifications");
+}
+
 inline QString profitabilitySettingsUrl()
 {
     return ApiConstants::baseUrl() + QStringLiteral("/api/settings/profitability");

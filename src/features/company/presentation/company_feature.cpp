@@ -2,6 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/company/presentation/company_fiscal_settings_page.h"
+#include "features/company/presentation/company_settings_page.h"
 #include "features/company/users/presentation/utilisateur_page.h"
 
 namespace zantiro {
@@ -9,6 +10,8 @@ namespace zantiro {
 void registerCompanyFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("companySettings"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<CompanySettingsPage>(container); });
     context.addShellPage(QStringLiteral("companyFiscalSettings"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<CompanyFiscalSettingsPage>(container);
     });

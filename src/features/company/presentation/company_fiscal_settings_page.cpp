@@ -13,6 +13,7 @@
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
 #include "features/app_context/public/providers.h"
+#include "features/company/presentation/settings_parts.h"
 #include "features/company/public/providers.h"
 
 #include <QBoxLayout>
@@ -50,19 +51,6 @@ std::optional<QString> numberProblem(const QString& text, const AmountRule& rule
 double numberOf(const QString& text, const AmountRule& rule)
 {
     return readAmount(text, rule).value.value_or(0);
-}
-
-QLabel* sectionTitle(const QString& text, const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1StringView(name));
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.1);
-    label->setFont(font);
-    label->setWordWrap(true);
-    keepAlignedToLayout(label, Qt::AlignLeft);
-    return label;
 }
 
 // A switch with its title and, below it, a smaller explanation.
@@ -114,29 +102,9 @@ CompanyFiscalSettingsPage::CompanyFiscalSettingsPage(ProviderContainer& containe
         ->setObjectName(QStringLiteral("fiscal_refresh"));
     column->addWidget(m_bar);
 
-    auto* body = new QWidget(this);
-    m_views = new QStackedLayout(body);
-    column->addWidget(body, 1);
-
-    m_loading = new QWidget(body);
-    auto* centred = new QVBoxLayout(m_loading);
-    centred->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
-    m_views->addWidget(m_loading);
-
-    m_errorView = new QWidget(body);
-    auto* errorColumn = new QVBoxLayout(m_errorView);
-    errorColumn->addStretch(1);
-    m_error = new QLabel(m_errorView);
-    m_error->setObjectName(QStringLiteral("fiscal_error"));
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    errorColumn->addWidget(m_error);
-    auto* retry = new QPushButton(AppIcons::icon(AppIcon::refresh), QStringLiteral("Réessayer"), m_errorView);
-    retry->setObjectName(QStringLiteral("fiscal_retry"));
-    connect(retry, &QPushButton::clicked, this, [this] { refresh(); });
-    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
-    errorColumn->addStretch(1);
-    m_views->addWidget(m_errorView);
+    m_views = SettingsParts::stateViews(this, column);
+    m_errorView
+        = SettingsParts::failureWithRetry(m_views, QStringLiteral("fiscal"), &m_error, [this] { refresh(); });
 
     buildForm();
 
@@ -174,8 +142,8 @@ void CompanyFiscalSettingsPage::buildForm()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    column->addWidget(
-        sectionTitle(QStringLiteral("Timbre fiscal — Ventes (facture)"), "fiscal_sales_title", m_form));
+    column->addWidget(SettingsParts::sectionTitle(
+        QStringLiteral("Timbre fiscal — Ventes (facture)"), "fiscal_sales_title", m_form));
     m_salesSwitch = switchRow(column, QStringLiteral("Activer timbre sur les ventes"),
         QStringLiteral("Montant fixe par facture (ex: 1 DT)"), "fiscal_sales_switch", m_form);
     m_salesAmount = numberField(QStringLiteral("Montant timbre ventes (DT)"), kStampRule, AppIcon::wallet,
@@ -183,8 +151,8 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addWidget(m_salesAmount);
     column->addSpacing(8);
 
-    column->addWidget(
-        sectionTitle(QStringLiteral("Timbre fiscal — Achats (BE)"), "fiscal_purchase_title", m_form));
+    column->addWidget(SettingsParts::sectionTitle(
+        QStringLiteral("Timbre fiscal — Achats (BE)"), "fiscal_purchase_title", m_form));
     m_purchaseSwitch = switchRow(column, QStringLiteral("Activer timbre sur les achats"),
         QStringLiteral("Montant fixe par bon d'entrée (ex: 1 DT)"), "fiscal_purchase_switch", m_form);
     m_purchaseAmount = numberField(QStringLiteral("Montant timbre achats (DT)"), kStampRule, AppIcon::wallet,
@@ -192,7 +160,8 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addWidget(m_purchaseAmount);
     column->addSpacing(8);
 
-    column->addWidget(sectionTitle(QStringLiteral("Régime forfaitaire"), "fiscal_forfait_title", m_form));
+    column->addWidget(
+        SettingsParts::sectionTitle(QStringLiteral("Régime forfaitaire"), "fiscal_forfait_title", m_form));
     m_forfaitSwitch
         = switchRow(column, QStringLiteral("Activer forfait"), {}, "fiscal_forfait_switch", m_form);
     m_forfaitRate
@@ -201,7 +170,7 @@ void CompanyFiscalSettingsPage::buildForm()
     auto* baseLabel = new QLabel(QStringLiteral("Base forfait"), m_form);
     keepAlignedToLayout(baseLabel, Qt::AlignLeft);
     column->addWidget(baseLabel);
-    m_forfaitBase = new QComboBox(m_form);
+    m_forfaitBase = new PageComboBox(m_form);
     m_forfaitBase->setObjectName(QStringLiteral("fiscal_forfait_base"));
     m_forfaitBase->addItem(QStringLiteral("HT"), QStringLiteral("HT"));
     m_forfaitBase->addItem(QStringLiteral("TTC"), QStringLiteral("TTC"));
@@ -209,11 +178,11 @@ void CompanyFiscalSettingsPage::buildForm()
     column->addWidget(m_forfaitBase);
     column->addSpacing(8);
 
-    column->addWidget(sectionTitle(QStringLiteral("Monnaie"), "fiscal_money_title", m_form));
+    column->addWidget(SettingsParts::sectionTitle(QStringLiteral("Monnaie"), "fiscal_money_title", m_form));
     auto* scaleLabel = new QLabel(QStringLiteral("Décimales monnaie"), m_form);
     keepAlignedToLayout(scaleLabel, Qt::AlignLeft);
     column->addWidget(scaleLabel);
-    m_moneyScale = new QComboBox(m_form);
+    m_moneyScale = new PageComboBox(m_form);
     m_moneyScale->setObjectName(QStringLiteral("fiscal_money_scale"));
     m_moneyScale->addItem(QStringLiteral("2"), 2);
     m_moneyScale->addItem(QStringLiteral("3 (TND)"), 3);
@@ -253,7 +222,7 @@ void CompanyFiscalSettingsPage::showState()
         return;
     }
     if (!state.hasValue() || state.isLoading()) {
-        m_views->setCurrentWidget(m_loading);
+        m_views->setCurrentIndex(0);
         return;
     }
     initFrom(*state.value());

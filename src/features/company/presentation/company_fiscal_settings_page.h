@@ -54,7 +54,6 @@ private:
 
     PageAppBar* m_bar = nullptr;
     QStackedLayout* m_views = nullptr;
-    QWidget* m_loading = nullptr;
     QWidget* m_errorView = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_formView = nullptr;

@@ -4,7 +4,8 @@ namespace zantiro {
 
 class FeatureContext;
 
-// The company's fiscal settings, as the shell's "companyFiscalSettings" page.
+// The company's settings, fiscal settings and users, as the shell's "companySettings",
+// "companyFiscalSettings" and "users" pages.
 void registerCompanyFeature(FeatureContext& context);
 
 } // namespace zantiro

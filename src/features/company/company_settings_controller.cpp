@@ -1,0 +1,59 @@
+#include "features/company/company_settings_controller.h"
+
+#include "features/company/domain/company_repository.h"
+
+#include <QPointer>
+
+namespace zantiro {
+
+CompanySettingsController::CompanySettingsController(std::shared_ptr<GetCompanyUseCase> get,
+    std::shared_ptr<UpdateCompanyUseCase> update, std::shared_ptr<UploadCompanyLogoUseCase> upload)
+    : StateNotifier(AsyncValue<Company>::loading())
+    , m_get(std::move(get))
+    , m_update(std::move(update))
+    , m_upload(std::move(upload))
+{
+}
+
+CompanySettingsController::~CompanySettingsController() = default;
+
+QCoro::Task<> CompanySettingsController::load()
+{
+    QPointer<StateNotifierBase> self = this;
+    std::shared_ptr<GetCompanyUseCase> get = m_get;
+    const std::uint64_t generation = ++m_loads;
+    setState(AsyncValue<Company>::loading());
+    try {
+        QCoro::Task<Company> pending = get->call();
+        const Company answer = co_await pending;
+        if (self && generation == m_loads)
+            setState(AsyncValue<Company>::data(answer));
+    } catch (const std::exception&) {
+        if (self && generation == m_loads)
+            setState(AsyncValue<Company>::failure(std::current_exception()));
+    }
+}
+
+QCoro::Task<Company> CompanySettingsController::save(Company company)
+{
+    QPointer<StateNotifierBase> self = this;
+    std::shared_ptr<UpdateCompanyUseCase> update = m_update;
+    QCoro::Task<Company> pending = update->call(std::move(company));
+    const Company stored = co_await pending;
+    if (self)
+        setState(AsyncValue<Company>::data(stored));
+    co_return stored;
+}
+
+QCoro::Task<Company> CompanySettingsController::uploadLogo(PickedFile file)
+{
+    QPointer<StateNotifierBase> self = this;
+    std::shared_ptr<UploadCompanyLogoUseCase> upload = m_upload;
+    QCoro::Task<Company> pending = upload->call(std::move(file));
+    const Company stored = co_await pending;
+    if (self)
+        setState(AsyncValue<Company>::data(stored));
+    co_return stored;
+}
+
+} // namespace zantiro
