@@ -420,6 +420,22 @@ ReceiptOrderBook::Result ReceiptOrderBook::correctPrices(
     return { Outcome::done, *order, {} };
 }
 
+ReceiptOrderBook::Result ReceiptOrderBook::addPayment(const QString& tenant, qint64 id, double amount)
+{
+    QJsonObject* order = stored(tenant, id);
+    if (!order)
+        return {};
+    if (statusOf(*order) != kValidated)
+        return { Outcome::conflict, {}, QStringLiteral("Seul un BE validé peut être réglé.") };
+    const double paid = r3(order->value(key("paidAmount")).toDouble() + amount);
+    if (paid < -0.0005 || amount > order->value(key("remainingAmount")).toDouble() + 0.0005)
+        return { Outcome::conflict, {},
+            QStringLiteral("Le reste à payer du BE %1 ne permet pas ce règlement.")
+                .arg(order->value(key("numberBE")).toString()) };
+    *order = withPayment(*order, std::max(0.0, paid));
+    return { Outcome::done, *order, {} };
+}
+
 std::optional<QJsonObject> ReceiptOrderBook::eligibility(const QString& tenant, qint64 id) const
 {
     const std::optional<QJsonObject> order = find(tenant, id);

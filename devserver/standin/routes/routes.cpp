@@ -37,6 +37,7 @@ void registerAllRoutes(StandinServer& server)
     registerAnalyticsReferenceRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
+    registerSupplierPaymentRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);
     registerPayrollRoutes(server);

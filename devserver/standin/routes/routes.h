@@ -38,6 +38,8 @@ void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
+// After the suppliers and receipt orders: a payment pays receipt orders of a supplier.
+void registerSupplierPaymentRoutes(StandinServer& server);
 void registerStockExitRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 void registerWithholdingRoutes(StandinServer& server);

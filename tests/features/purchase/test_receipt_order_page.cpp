@@ -3,10 +3,10 @@
 // historical-regularisation check; screenshots in French and Arabic.
 #include "purchase_fixture.h"
 
+#include "common/widgets/day_field.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
@@ -93,7 +93,7 @@ struct OpenList {
     QStringList chipTexts() const
     {
         QStringList out;
-        for (QLabel* label : page->findChildren<QLabel*>("receipt_order_chip_text"))
+        for (QLabel* label : page->findChildren<QLabel*>("filter_chip_text"))
             if (label->isVisibleTo(page))
                 out << label->text();
         if (shown<QToolButton>("receipt_order_reset_chip"))
@@ -131,11 +131,11 @@ template <class D> D* openDialogOf()
 }
 
 // Picks a day in the picker a date field opened.
-void pickDay(ReceiptOrderDateField* field, const QDate& day)
+void pickDay(DayField* field, const QDate& day)
 {
     QTest::mouseClick(field, Qt::LeftButton);
-    ReceiptOrderDatePicker* picker = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (picker = openDialogOf<ReceiptOrderDatePicker>()) != nullptr; }));
+    DayPickerDialog* picker = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (picker = openDialogOf<DayPickerDialog>()) != nullptr; }));
     picker->calendar()->setSelectedDate(day);
     emit picker->calendar()->activated(day);
 }
@@ -308,7 +308,7 @@ void TestReceiptOrderPage::deletingAChipKeepsTheSearchText()
     // Deleting the status chip: page 0 again, the same text, the date kept.
     before = open.searches().size();
     QFrame* chip = open.shown<QFrame>("receipt_order_status_chip");
-    QTest::mouseClick(chip->findChild<QToolButton*>("receipt_order_chip_delete"), Qt::LeftButton);
+    QTest::mouseClick(chip->findChild<QToolButton*>("filter_chip_delete"), Qt::LeftButton);
     QVERIFY(open.searchedAgain(before));
     QCOMPARE(open.searches().last().rawQuery, QStringLiteral("page=0&size=20"));
     QCOMPARE(open.lastBody(),
@@ -375,7 +375,7 @@ void TestReceiptOrderPage::theSheetRefusesAStartAfterTheEnd()
 
 void TestReceiptOrderPage::thePickerOffersFifteenYears()
 {
-    ReceiptOrderDatePicker in2025(std::nullopt, QDate(2025, 6, 14));
+    DayPickerDialog in2025(std::nullopt, QDate(2025, 6, 14));
     QCOMPARE(in2025.calendar()->minimumDate(), QDate(2015, 1, 1));
     QCOMPARE(in2025.calendar()->maximumDate(), QDate(2030, 1, 1));
     in2025.calendar()->setSelectedDate(QDate(2030, 1, 2));
@@ -387,12 +387,12 @@ void TestReceiptOrderPage::thePickerOffersFifteenYears()
     OpenList open(*m_f);
     QTRY_VERIFY(open.settled());
     QTest::mouseClick(open.bar()->fromField(), Qt::LeftButton);
-    ReceiptOrderDatePicker* picker = nullptr;
-    QTRY_VERIFY((picker = openDialogOf<ReceiptOrderDatePicker>()));
+    DayPickerDialog* picker = nullptr;
+    QTRY_VERIFY((picker = openDialogOf<DayPickerDialog>()));
     QCOMPARE(picker->calendar()->selectedDate(), m_f->scheduler.now().date());
     QCOMPARE(picker->calendar()->minimumDate(), QDate(m_f->scheduler.now().date().year() - 10, 1, 1));
     picker->reject();
-    QTRY_VERIFY(!openDialogOf<ReceiptOrderDatePicker>());
+    QTRY_VERIFY(!openDialogOf<DayPickerDialog>());
     QCOMPARE(open.page->filters().dateFrom, std::optional<QDate>());
 }
 

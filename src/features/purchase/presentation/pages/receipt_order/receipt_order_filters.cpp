@@ -1,12 +1,14 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
+#include "common/widgets/day_field.h"
+#include "common/widgets/filter_chip.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
-#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -34,39 +36,6 @@ QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setPixmap(icon.pixmap(QSize(size, size)));
     return label;
-}
-
-// A rounded chip in the theme's chip colours, holding its controls.
-QFrame* chipFrame(const QString& name, QWidget* parent)
-{
-    const AppColors& c = AppTheme::colors();
-    auto* chip = new QFrame(parent);
-    chip->setObjectName(name);
-    chip->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
-                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
-            .arg(name, c.chip.name(), c.divider.name())
-            .arg(AppTheme::sizes().chipRadius)
-            .arg(c.onChip.name()));
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    row->setSpacing(6);
-    return chip;
-}
-
-QFrame* deletableChip(const QString& name, const QString& iconName, const QString& text,
-    std::function<void()> onDelete, QWidget* parent)
-{
-    QFrame* chip = chipFrame(name, parent);
-    chip->layout()->addWidget(iconLabel(MaterialIcons::icon(iconName, AppTheme::colors().primary), 16, chip));
-    auto* label = new QLabel(text, chip);
-    label->setObjectName(QStringLiteral("receipt_order_chip_text"));
-    chip->layout()->addWidget(label);
-    QToolButton* remove = iconToolButton(
-        AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("receipt_order_chip_delete"), chip, 14);
-    QObject::connect(remove, &QToolButton::clicked, chip, std::move(onDelete));
-    chip->layout()->addWidget(remove);
-    return chip;
 }
 
 } // namespace
@@ -112,7 +81,7 @@ DesktopReceiptOrderFilters::DesktopReceiptOrderFilters(const ReceiptOrderFilters
         next.status = receiptOrderStatusOf(m_status);
         onChange(next);
     });
-    m_from = compactDateField(
+    m_from = compactDayField(
         QStringLiteral("Du"), current.dateFrom, today,
         [current, onChange](std::optional<QDate> day) {
             ReceiptOrderFilters next = current;
@@ -121,7 +90,7 @@ DesktopReceiptOrderFilters::DesktopReceiptOrderFilters(const ReceiptOrderFilters
         },
         this);
     m_from->setObjectName(QStringLiteral("receipt_order_filter_from"));
-    m_to = compactDateField(
+    m_to = compactDayField(
         QStringLiteral("Au"), current.dateTo, today,
         [current, onChange](std::optional<QDate> day) {
             ReceiptOrderFilters next = current;
@@ -156,7 +125,7 @@ QList<QWidget*> receiptOrderFilterChips(
 {
     QList<QWidget*> chips;
     if (current.status)
-        chips << deletableChip(
+        chips << deletableFilterChip(
             QStringLiteral("receipt_order_status_chip"), QStringLiteral("check_circle_outline"),
             ReceiptOrderListFormat::statusLabel(current.status).value_or(*current.status),
             [current, onChange] {
@@ -166,9 +135,9 @@ QList<QWidget*> receiptOrderFilterChips(
             },
             parent);
     if (current.dateFrom)
-        chips << deletableChip(
+        chips << deletableFilterChip(
             QStringLiteral("receipt_order_from_chip"), QStringLiteral("calendar_today"),
-            QStringLiteral("Du ") + ReceiptOrderListFormat::dateOnly(*current.dateFrom),
+            QStringLiteral("Du ") + DayText::slashed(*current.dateFrom),
             [current, onChange] {
                 ReceiptOrderFilters next = current;
                 next.dateFrom.reset();
@@ -176,9 +145,9 @@ QList<QWidget*> receiptOrderFilterChips(
             },
             parent);
     if (current.dateTo)
-        chips << deletableChip(
+        chips << deletableFilterChip(
             QStringLiteral("receipt_order_to_chip"), QStringLiteral("date_range"),
-            QStringLiteral("Au ") + ReceiptOrderListFormat::dateOnly(*current.dateTo),
+            QStringLiteral("Au ") + DayText::slashed(*current.dateTo),
             [current, onChange] {
                 ReceiptOrderFilters next = current;
                 next.dateTo.reset();
@@ -186,7 +155,7 @@ QList<QWidget*> receiptOrderFilterChips(
             },
             parent);
     if (current.isActive()) {
-        QFrame* frame = chipFrame(QStringLiteral("receipt_order_reset_chip_frame"), parent);
+        QFrame* frame = filterChipFrame(QStringLiteral("receipt_order_reset_chip_frame"), parent);
         auto* reset = new QToolButton(frame);
         reset->setObjectName(QStringLiteral("receipt_order_reset_chip"));
         reset->setAutoRaise(true);
@@ -249,16 +218,16 @@ ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
 
     auto* dates = new QHBoxLayout;
     dates->setSpacing(10);
-    m_from = new ReceiptOrderDateField(QStringLiteral("Date début"), m_dateFrom, false, this);
+    m_from = new DayField(QStringLiteral("Date début"), m_dateFrom, false, this);
     m_from->setObjectName(QStringLiteral("receipt_order_sheet_from"));
-    m_to = new ReceiptOrderDateField(QStringLiteral("Date fin"), m_dateTo, false, this);
+    m_to = new DayField(QStringLiteral("Date fin"), m_dateTo, false, this);
     m_to->setObjectName(QStringLiteral("receipt_order_sheet_to"));
     m_from->onTap = [this] {
-        pickReceiptOrderDate(this, m_dateFrom, m_today(), [this](QDate day) { setDates(day, m_dateTo); });
+        openDayPicker(this, m_dateFrom, m_today(), [this](QDate day) { setDates(day, m_dateTo); });
     };
     m_from->onClear = [this] { setDates(std::nullopt, m_dateTo); };
     m_to->onTap = [this] {
-        pickReceiptOrderDate(this, m_dateTo, m_today(), [this](QDate day) { setDates(m_dateFrom, day); });
+        openDayPicker(this, m_dateTo, m_today(), [this](QDate day) { setDates(m_dateFrom, day); });
     };
     m_to->onClear = [this] { setDates(m_dateFrom, std::nullopt); };
     dates->addWidget(m_from, 1);

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace zantiro {
 
-class ReceiptOrderDateField;
+class DayField;
 
 // The list's filters; a fresh list hides the cancelled orders and nothing else.
 struct ReceiptOrderFilters {
@@ -47,15 +47,15 @@ public:
         std::function<void(ReceiptOrderFilters)> onChange, QWidget* parent = nullptr);
 
     QComboBox* statusDropDown() const { return m_status; }
-    ReceiptOrderDateField* fromField() const { return m_from; }
-    ReceiptOrderDateField* toField() const { return m_to; }
+    DayField* fromField() const { return m_from; }
+    DayField* toField() const { return m_to; }
     QPushButton* hideCanceledChip() const { return m_hideCanceled; }
     QPushButton* resetButton() const { return m_reset; }
 
 private:
     QComboBox* m_status = nullptr;
-    ReceiptOrderDateField* m_from = nullptr;
-    ReceiptOrderDateField* m_to = nullptr;
+    DayField* m_from = nullptr;
+    DayField* m_to = nullptr;
     QPushButton* m_hideCanceled = nullptr;
     QPushButton* m_reset = nullptr;
 };
@@ -81,8 +81,8 @@ public:
         const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent = nullptr);
 
     QComboBox* statusDropDown() const { return m_status; }
-    ReceiptOrderDateField* fromField() const { return m_from; }
-    ReceiptOrderDateField* toField() const { return m_to; }
+    DayField* fromField() const { return m_from; }
+    DayField* toField() const { return m_to; }
     QPushButton* resetButton() const { return m_reset; }
     QPushButton* closeButton() const { return m_close; }
     QPushButton* applyButton() const { return m_apply; }
@@ -99,8 +99,8 @@ private:
     std::optional<QDate> m_dateFrom;
     std::optional<QDate> m_dateTo;
     QComboBox* m_status = nullptr;
-    ReceiptOrderDateField* m_from = nullptr;
-    ReceiptOrderDateField* m_to = nullptr;
+    DayField* m_from = nullptr;
+    DayField* m_to = nullptr;
     QWidget* m_warningRow = nullptr;
     QLabel* m_warning = nullptr;
     QPushButton* m_reset = nullptr;

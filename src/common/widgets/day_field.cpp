@@ -1,10 +1,10 @@
-#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
+#include "common/widgets/day_field.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
@@ -18,15 +18,14 @@
 
 namespace zantiro {
 
-ReceiptOrderDatePicker::ReceiptOrderDatePicker(
-    std::optional<QDate> current, const QDate& today, QWidget* parent)
+DayPickerDialog::DayPickerDialog(std::optional<QDate> current, const QDate& today, QWidget* parent)
     : QDialog(parent)
     , m_calendar(new QCalendarWidget(this))
 {
-    setObjectName(QStringLiteral("receipt_order_date_picker"));
+    setObjectName(QStringLiteral("day_picker"));
     setWindowTitle(QStringLiteral("Choisir une date"));
-    const auto [first, last] = ReceiptOrderListFormat::pickerBounds(today);
-    m_calendar->setObjectName(QStringLiteral("receipt_order_date_calendar"));
+    const auto [first, last] = DayText::pickerBounds(today);
+    m_calendar->setObjectName(QStringLiteral("day_picker_calendar"));
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(current.value_or(today));
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -40,10 +39,10 @@ ReceiptOrderDatePicker::ReceiptOrderDatePicker(
     connect(m_calendar, &QCalendarWidget::clicked, this, pick);
 }
 
-void pickReceiptOrderDate(
+void openDayPicker(
     QWidget* parent, std::optional<QDate> current, const QDate& today, std::function<void(QDate)> onPicked)
 {
-    auto* picker = new ReceiptOrderDatePicker(current, today, parent);
+    auto* picker = new DayPickerDialog(current, today, parent);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::WindowModal);
     QPointer<QWidget> owner = parent;
@@ -55,8 +54,7 @@ void pickReceiptOrderDate(
     picker->calendar()->setFocus();
 }
 
-ReceiptOrderDateField::ReceiptOrderDateField(
-    const QString& label, std::optional<QDate> date, bool compact, QWidget* parent)
+DayField::DayField(const QString& label, std::optional<QDate> date, bool compact, QWidget* parent)
     : QFrame(parent)
     , m_date(date)
 {
@@ -64,11 +62,11 @@ ReceiptOrderDateField::ReceiptOrderDateField(
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
-    setObjectName(QStringLiteral("receipt_order_date_field"));
+    setObjectName(QStringLiteral("day_field"));
     setStyleSheet(
-        QStringLiteral("zantiro--ReceiptOrderDateField { background: %1; border: 1px solid %2;"
+        QStringLiteral("zantiro--DayField { background: %1; border: 1px solid %2;"
                        " border-radius: 10px; }"
-                       "zantiro--ReceiptOrderDateField:focus { border: 2px solid %3; }")
+                       "zantiro--DayField:focus { border: 2px solid %3; }")
             .arg(compact ? c.chip.name() : c.surface.name(), c.outline.name(), c.primaryDark.name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(compact ? 10 : 12, compact ? 4 : 6, 4, compact ? 4 : 6);
@@ -80,14 +78,14 @@ ReceiptOrderDateField::ReceiptOrderDateField(
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* caption = new QLabel(label, this);
-    caption->setObjectName(QStringLiteral("receipt_order_date_label"));
+    caption->setObjectName(QStringLiteral("day_field_label"));
     QFont small = caption->font();
     small.setPixelSize(11);
     caption->setFont(small);
     caption->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;")
                                .arg(c.textSecondary.name(QColor::HexArgb)));
     m_value = new QLabel(this);
-    m_value->setObjectName(QStringLiteral("receipt_order_date_value"));
+    m_value->setObjectName(QStringLiteral("day_field_value"));
     QFont value = m_value->font();
     value.setPixelSize(13);
     m_value->setFont(value);
@@ -96,7 +94,7 @@ ReceiptOrderDateField::ReceiptOrderDateField(
     texts->addWidget(m_value);
     row->addLayout(texts, 1);
     m_clear = iconToolButton(
-        AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("receipt_order_date_clear"), this, 14);
+        AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("day_field_clear"), this, 14);
     connect(m_clear, &QToolButton::clicked, this, [this] {
         if (onClear)
             onClear();
@@ -105,37 +103,31 @@ ReceiptOrderDateField::ReceiptOrderDateField(
     refresh();
 }
 
-void ReceiptOrderDateField::setDate(std::optional<QDate> date)
+void DayField::setDate(std::optional<QDate> date)
 {
     m_date = date;
     refresh();
 }
 
-QString ReceiptOrderDateField::text() const
-{
-    return m_date ? ReceiptOrderListFormat::dateOnly(*m_date) : QStringLiteral("Toutes");
-}
+QString DayField::text() const { return m_date ? DayText::slashed(*m_date) : QStringLiteral("Toutes"); }
 
-QToolButton* ReceiptOrderDateField::clearButton() const
-{
-    return m_clear->isVisibleTo(this) ? m_clear : nullptr;
-}
+QToolButton* DayField::clearButton() const { return m_clear->isVisibleTo(this) ? m_clear : nullptr; }
 
-void ReceiptOrderDateField::refresh()
+void DayField::refresh()
 {
     m_value->setText(text());
     // Set once the owner gave a clear action; the owners give it only while a date is held.
     m_clear->setVisible(m_date.has_value());
 }
 
-void ReceiptOrderDateField::mouseReleaseEvent(QMouseEvent* event)
+void DayField::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap)
         onTap();
     QFrame::mouseReleaseEvent(event);
 }
 
-void ReceiptOrderDateField::keyPressEvent(QKeyEvent* event)
+void DayField::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && onTap) {
@@ -145,15 +137,15 @@ void ReceiptOrderDateField::keyPressEvent(QKeyEvent* event)
     QFrame::keyPressEvent(event);
 }
 
-ReceiptOrderDateField* compactDateField(const QString& label, std::optional<QDate> date,
-    std::function<QDate()> today, std::function<void(std::optional<QDate>)> onChange, QWidget* parent)
+DayField* compactDayField(const QString& label, std::optional<QDate> date, std::function<QDate()> today,
+    std::function<void(std::optional<QDate>)> onChange, QWidget* parent)
 {
-    auto* field = new ReceiptOrderDateField(label, date, true, parent);
+    auto* field = new DayField(label, date, true, parent);
     // 125 px at least; a whole date with its cross never cut.
     field->setMinimumWidth(125);
     field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     field->onTap = [field, today, onChange] {
-        pickReceiptOrderDate(field, field->date(), today(), [onChange](QDate day) { onChange(day); });
+        openDayPicker(field, field->date(), today(), [onChange](QDate day) { onChange(day); });
     };
     field->onClear = [onChange] { onChange(std::nullopt); };
     return field;

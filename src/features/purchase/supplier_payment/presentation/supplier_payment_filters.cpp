@@ -1,0 +1,296 @@
+#include "features/purchase/supplier_payment/presentation/supplier_payment_filters.h"
+
+#include "common/dates/day_text.h"
+#include "common/widgets/choice_chip.h"
+#include "common/widgets/day_field.h"
+#include "common/widgets/filter_chip.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
+
+QLineEdit* searchEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("supplier_payment_search"));
+    edit->setPlaceholderText(QStringLiteral("Code, fournisseur..."));
+    edit->setAccessibleName(QStringLiteral("Recherche"));
+    edit->setToolTip(QStringLiteral("Recherche"));
+    edit->setClearButtonEnabled(true);
+    edit->addAction(
+        AppIcons::icon(AppIcon::search, AppTheme::colors().textSecondary), QLineEdit::LeadingPosition);
+    return edit;
+}
+
+// The purchase documents share their statuses and labels.
+QComboBox* statusDropDown(const std::optional<QString>& current, const QString& allLabel, QWidget* parent)
+{
+    QComboBox* box = receiptOrderStatusDropDown(current, allLabel, parent);
+    box->setObjectName(QStringLiteral("supplier_payment_status"));
+    return box;
+}
+
+void selectStatus(QComboBox* box, const std::optional<QString>& status)
+{
+    const int index = status ? box->findData(*status) : 0;
+    box->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+SupplierPaymentFilterCard::SupplierPaymentFilterCard(Callbacks callbacks, QWidget* parent)
+    : QFrame(parent)
+    , m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("supplier_payment_filter_card"));
+    setProperty("themeRole", QStringLiteral("card"));
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(12, 10, 12, 10);
+    m_row->setSpacing(8);
+
+    m_search = searchEdit(this);
+    connect(m_search, &QLineEdit::textChanged, this,
+        [this](const QString& text) { m_callbacks.onKeyword(text); });
+    m_status = statusDropDown(std::nullopt, QStringLiteral("Tous"), this);
+    m_status->setFixedWidth(155);
+    m_status->setToolTip(QStringLiteral("Statut"));
+    connect(m_status, &QComboBox::activated, this,
+        [this] { m_callbacks.onStatus(receiptOrderStatusOf(m_status)); });
+    m_start = compactDayField(
+        QStringLiteral("Du"), std::nullopt, m_callbacks.today,
+        [this](std::optional<QDate> day) { m_callbacks.onStartDate(day); }, this);
+    m_start->setObjectName(QStringLiteral("supplier_payment_start"));
+    m_end = compactDayField(
+        QStringLiteral("Au"), std::nullopt, m_callbacks.today,
+        [this](std::optional<QDate> day) { m_callbacks.onEndDate(day); }, this);
+    m_end->setObjectName(QStringLiteral("supplier_payment_end"));
+    m_hideCancelled = new ChoiceChip(QStringLiteral("Masquer annulés"), this);
+    m_hideCancelled->setObjectName(QStringLiteral("supplier_payment_hide_cancelled"));
+    connect(m_hideCancelled, &QPushButton::toggled, this,
+        [this](bool hide) { m_callbacks.onHideCancelled(hide); });
+    m_filters = new QPushButton(MaterialIcons::icon(QStringLiteral("tune"), AppTheme::colors().primary),
+        QStringLiteral("Filtres"), this);
+    m_filters->setObjectName(QStringLiteral("supplier_payment_open_filters"));
+    m_filters->setProperty("variant", QStringLiteral("outlined"));
+    connect(m_filters, &QPushButton::clicked, this, [this] { m_callbacks.onOpenFilters(); });
+    m_reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
+    m_reset->setObjectName(QStringLiteral("supplier_payment_reset"));
+    m_reset->setProperty("variant", QStringLiteral("outlined"));
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_callbacks.onReset(); });
+
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_search, m_status, m_start, m_end, m_hideCancelled, m_filters, m_reset })
+        m_row->addWidget(w);
+    m_row->addStretch(0);
+    showCriteria(SupplierPaymentCriteria {});
+    arrange();
+}
+
+void SupplierPaymentFilterCard::showCriteria(const SupplierPaymentCriteria& criteria)
+{
+    selectStatus(m_status, criteria.status);
+    m_start->setDate(criteria.startDate);
+    m_end->setDate(criteria.endDate);
+    {
+        const QSignalBlocker quiet(m_hideCancelled);
+        m_hideCancelled->setChecked(criteria.hideCancelled);
+    }
+    m_reset->setEnabled(criteria.hasFilters());
+}
+
+void SupplierPaymentFilterCard::setSearchText(const QString& text)
+{
+    const QSignalBlocker quiet(m_search);
+    m_search->setText(text);
+}
+
+void SupplierPaymentFilterCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if ((event->size().width() >= kRowWidth) != m_oneRow)
+        arrange();
+}
+
+void SupplierPaymentFilterCard::arrange()
+{
+    m_oneRow = width() >= kRowWidth;
+    for (QWidget* w : std::initializer_list<QWidget*> { m_status, m_start, m_end, m_hideCancelled })
+        w->setVisible(m_oneRow);
+    m_filters->setVisible(!m_oneRow);
+    m_search->setMinimumWidth(m_oneRow ? 260 : 0);
+    m_search->setMaximumWidth(m_oneRow ? 260 : QWIDGETSIZE_MAX);
+    m_row->setStretch(0, m_oneRow ? 0 : 1);
+    m_row->setStretch(m_row->count() - 1, m_oneRow ? 1 : 0);
+}
+
+QList<QWidget*> supplierPaymentCriterionChips(const SupplierPaymentCriteria& criteria,
+    std::function<void(SupplierPaymentCriteria)> onRemove, QWidget* parent)
+{
+    QList<QWidget*> chips;
+    const auto without = [criteria, onRemove](auto clear) {
+        return [criteria, onRemove, clear] {
+            SupplierPaymentCriteria next = criteria;
+            clear(next);
+            onRemove(next);
+        };
+    };
+    if (!criteria.keyword.trimmed().isEmpty())
+        chips << deletableFilterChip(QStringLiteral("supplier_payment_keyword_chip"),
+            QStringLiteral("search"), criteria.keyword.trimmed(),
+            without([](SupplierPaymentCriteria& c) { c.keyword.clear(); }), parent);
+    if (criteria.status)
+        chips << deletableFilterChip(QStringLiteral("supplier_payment_status_chip"),
+            QStringLiteral("check_circle_outline"), SupplierPaymentCodes::statusLabel(criteria.status),
+            without([](SupplierPaymentCriteria& c) { c.status.reset(); }), parent);
+    if (criteria.startDate)
+        chips << deletableFilterChip(QStringLiteral("supplier_payment_start_chip"),
+            QStringLiteral("calendar_today"), QStringLiteral("Du ") + DayText::slashed(*criteria.startDate),
+            without([](SupplierPaymentCriteria& c) { c.startDate.reset(); }), parent);
+    if (criteria.endDate)
+        chips << deletableFilterChip(QStringLiteral("supplier_payment_end_chip"),
+            QStringLiteral("date_range"), QStringLiteral("Au ") + DayText::slashed(*criteria.endDate),
+            without([](SupplierPaymentCriteria& c) { c.endDate.reset(); }), parent);
+    return chips;
+}
+
+SupplierPaymentFiltersSheet::SupplierPaymentFiltersSheet(
+    const SupplierPaymentCriteria& current, std::function<QDate()> today, QWidget* parent)
+    : QDialog(parent)
+    , m_today(std::move(today))
+    , m_startDate(current.startDate)
+    , m_endDate(current.endDate)
+{
+    const AppColors& c = AppTheme::colors();
+    setObjectName(QStringLiteral("supplier_payment_filters_sheet"));
+    setWindowTitle(QStringLiteral("Filtres avancés"));
+    setMaximumWidth(620);
+    setMinimumWidth(420);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(10);
+
+    auto* handle = new QFrame(this);
+    handle->setFixedSize(40, 4);
+    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.divider.name()));
+    column->addWidget(handle, 0, Qt::AlignHCenter);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Filtres avancés"), this);
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    m_reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
+    m_reset->setObjectName(QStringLiteral("supplier_payment_sheet_reset"));
+    m_reset->setProperty("variant", QStringLiteral("text"));
+    header->addWidget(title, 1);
+    header->addWidget(m_reset);
+    column->addLayout(header);
+
+    m_search = searchEdit(this);
+    m_search->setText(current.keyword);
+    column->addWidget(caption(QStringLiteral("Recherche"), m_search, this));
+    column->addWidget(m_search);
+    m_status = statusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
+    column->addWidget(caption(QStringLiteral("Statut"), m_status, this));
+    column->addWidget(m_status);
+
+    auto* dates = new QHBoxLayout;
+    dates->setSpacing(10);
+    m_start = new DayField(QStringLiteral("Date début"), m_startDate, false, this);
+    m_start->setObjectName(QStringLiteral("supplier_payment_sheet_start"));
+    m_end = new DayField(QStringLiteral("Date fin"), m_endDate, false, this);
+    m_end->setObjectName(QStringLiteral("supplier_payment_sheet_end"));
+    m_start->onTap = [this] {
+        openDayPicker(this, m_startDate, m_today(), [this](QDate day) { setDates(day, m_endDate); });
+    };
+    m_start->onClear = [this] { setDates(std::nullopt, m_endDate); };
+    m_end->onTap = [this] {
+        openDayPicker(this, m_endDate, m_today(), [this](QDate day) { setDates(m_startDate, day); });
+    };
+    m_end->onClear = [this] { setDates(m_startDate, std::nullopt); };
+    dates->addWidget(m_start, 1);
+    dates->addWidget(m_end, 1);
+    column->addLayout(dates);
+
+    m_warningRow = new QWidget(this);
+    auto* warningRow = new QHBoxLayout(m_warningRow);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    auto* warningIcon = new QLabel(m_warningRow);
+    warningIcon->setPixmap(AppIcons::icon(AppIcon::warning, c.error).pixmap(QSize(18, 18)));
+    warningRow->addWidget(warningIcon);
+    m_warning = new QLabel(QStringLiteral("La date début doit être avant la date fin."), m_warningRow);
+    m_warning->setObjectName(QStringLiteral("supplier_payment_sheet_warning"));
+    m_warning->setWordWrap(true);
+    m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
+    warningRow->addWidget(m_warning, 1);
+    column->addWidget(m_warningRow);
+
+    auto* buttons = new QHBoxLayout;
+    m_close = new QPushButton(QStringLiteral("Fermer"), this);
+    m_close->setObjectName(QStringLiteral("supplier_payment_sheet_close"));
+    m_close->setProperty("variant", QStringLiteral("outlined"));
+    m_apply = new QPushButton(AppIcons::icon(AppIcon::check, c.onPrimary), QStringLiteral("Appliquer"), this);
+    m_apply->setObjectName(QStringLiteral("supplier_payment_sheet_apply"));
+    m_apply->setDefault(true);
+    buttons->addWidget(m_close, 1);
+    buttons->addWidget(m_apply, 1);
+    column->addLayout(buttons);
+
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        m_search->clear();
+        m_status->setCurrentIndex(0);
+        setDates(std::nullopt, std::nullopt);
+    });
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        if (!canApply())
+            return;
+        m_result
+            = Result { m_search->text().trimmed(), receiptOrderStatusOf(m_status), m_startDate, m_endDate };
+        accept();
+    });
+    refresh();
+}
+
+bool SupplierPaymentFiltersSheet::canApply() const
+{
+    return !m_startDate || !m_endDate || *m_startDate <= *m_endDate;
+}
+
+void SupplierPaymentFiltersSheet::setDates(std::optional<QDate> start, std::optional<QDate> end)
+{
+    m_startDate = start;
+    m_endDate = end;
+    refresh();
+}
+
+void SupplierPaymentFiltersSheet::refresh()
+{
+    m_start->setDate(m_startDate);
+    m_end->setDate(m_endDate);
+    m_warningRow->setVisible(!canApply());
+    m_apply->setEnabled(canApply());
+}
+
+} // namespace zantiro
