@@ -39,7 +39,8 @@ QLineEdit* searchEdit(QWidget* parent)
 }
 
 // The purchase documents share their statuses and labels.
-QComboBox* statusDropDown(const std::optional<QString>& current, const QString& allLabel, QWidget* parent)
+QComboBox* paymentStatusDropDown(
+    const std::optional<QString>& current, const QString& allLabel, QWidget* parent)
 {
     QComboBox* box = receiptOrderStatusDropDown(current, allLabel, parent);
     box->setObjectName(QStringLiteral("supplier_payment_status"));
@@ -75,7 +76,7 @@ SupplierPaymentFilterCard::SupplierPaymentFilterCard(Callbacks callbacks, QWidge
     m_search = searchEdit(this);
     connect(m_search, &QLineEdit::textChanged, this,
         [this](const QString& text) { m_callbacks.onKeyword(text); });
-    m_status = statusDropDown(std::nullopt, QStringLiteral("Tous"), this);
+    m_status = paymentStatusDropDown(std::nullopt, QStringLiteral("Tous"), this);
     m_status->setFixedWidth(155);
     m_status->setToolTip(QStringLiteral("Statut"));
     connect(m_status, &QComboBox::activated, this,
@@ -211,7 +212,7 @@ SupplierPaymentFiltersSheet::SupplierPaymentFiltersSheet(
     m_search->setText(current.keyword);
     column->addWidget(caption(QStringLiteral("Recherche"), m_search, this));
     column->addWidget(m_search);
-    m_status = statusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
+    m_status = paymentStatusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
     column->addWidget(caption(QStringLiteral("Statut"), m_status, this));
     column->addWidget(m_status);
 
