@@ -26,6 +26,23 @@ namespace {
 const QString kPayments = QStringLiteral("/api/supplier-payments");
 const QString kTenant = standin::demo::companyCode.toString();
 
+SupplierPaymentLineRequestModel cashLine(double amount)
+{
+    SupplierPaymentLineRequestModel line;
+    line.lineKey = QStringLiteral("ln-0");
+    line.paymentType = QStringLiteral("CASH");
+    line.amount = amount;
+    return line;
+}
+
+SupplierPaymentFilterRequest statusFilter(const QString& status, bool excludeCanceled = false)
+{
+    SupplierPaymentFilterRequest filter;
+    filter.status = status;
+    filter.excludeCanceled = excludeCanceled;
+    return filter;
+}
+
 QJsonObject bodyOf(const standin::HttpRequest& request)
 {
     return QJsonDocument::fromJson(request.body).object();
@@ -76,8 +93,7 @@ private:
         SupplierPaymentRequestModel request;
         request.supplierId = supplierId;
         request.amount = amount;
-        request.paymentLines
-            = { SupplierPaymentLineRequestModel { QStringLiteral("ln-0"), QStringLiteral("CASH"), amount } };
+        request.paymentLines = { cashLine(amount) };
         request.allocations = { SupplierPaymentAllocationRequestModel {
             orderId, std::nullopt, amount, QStringLiteral("ln-0") } };
         return request;
@@ -109,7 +125,7 @@ void TestSupplierPaymentData::searchesWhatItIsAsked()
     QFETCH(QByteArray, body);
     std::optional<SupplierPaymentFilterRequest> filter;
     if (withFilter)
-        filter = SupplierPaymentFilterRequest { QStringLiteral("VALIDATED"), {}, {}, {}, true };
+        filter = statusFilter(QStringLiteral("VALIDATED"), true);
     const PaginatedResponse<SupplierPayment> found
         = awaitTask(repository()->searchSupplierPayments(filter, page, 5, sort));
     QCOMPARE(searches().size(), 1);
@@ -205,9 +221,9 @@ void TestSupplierPaymentData::theListShowsTheLoadAskedLast()
     // The first search's answer comes a second late, after the second's.
     m_f->server.faults().add(standin::Fault {
         .method = "POST", .path = kPayments + "/search", .kind = standin::FaultKind::hold, .seconds = 1 });
-    fireAndForget(list->searchSupplierPayments(SupplierPaymentFilterRequest { QStringLiteral("DRAFT") }));
+    fireAndForget(list->searchSupplierPayments(statusFilter(QStringLiteral("DRAFT"))));
     QTRY_COMPARE(searches().size(), 1);
-    awaitTask(list->searchSupplierPayments(SupplierPaymentFilterRequest { QStringLiteral("VALIDATED") }));
+    awaitTask(list->searchSupplierPayments(statusFilter(QStringLiteral("VALIDATED"))));
     QTRY_VERIFY(searches().first().status != 0);
     QCoreApplication::processEvents();
     QVERIFY(!list->state().isLoading());
@@ -261,7 +277,10 @@ void TestSupplierPaymentData::aCreationIsReturnedWhenTheReloadFails()
 
     // A refused creation reloads nothing.
     const qsizetype asked = m_f->server.requestsTo(kPayments + "/suppliers/3/open-receipt-orders").size();
-    QVERIFY(apiErrorOf(open->createSupplierPayment(SupplierPaymentRequestModel { 3, 10 })));
+    SupplierPaymentRequestModel lineless;
+    lineless.supplierId = 3;
+    lineless.amount = 10;
+    QVERIFY(apiErrorOf(open->createSupplierPayment(lineless)));
     QCOMPARE(m_f->server.requestsTo(kPayments + "/suppliers/3/open-receipt-orders").size(), asked);
 }
 

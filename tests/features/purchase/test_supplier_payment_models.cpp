@@ -227,8 +227,11 @@ void TestSupplierPaymentModels::writesARequest()
     QCOMPARE(request.toJson(),
         parsed(R"({"supplierId": 3, "amount": 100.0, "allocations": [], "paymentLines": []})"));
     request.note = QStringLiteral("  acompte ");
-    request.paymentLines
-        = { SupplierPaymentLineRequestModel { QStringLiteral("ln-0"), QStringLiteral("CASH"), 100 } };
+    SupplierPaymentLineRequestModel cash;
+    cash.lineKey = QStringLiteral("ln-0");
+    cash.paymentType = QStringLiteral("CASH");
+    cash.amount = 100;
+    request.paymentLines = { cash };
     request.allocations
         = { SupplierPaymentAllocationRequestModel { 9, std::nullopt, 100, QStringLiteral("ln-0") } };
     QCOMPARE(request.toJson(), parsed(R"({"supplierId": 3, "amount": 100.0, "note": "acompte",

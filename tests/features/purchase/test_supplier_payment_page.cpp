@@ -7,6 +7,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_filters.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_page.h"
