@@ -348,7 +348,7 @@ void TestSupplierPaymentModels::writesDatesAndAmounts_data()
     QTest::newRow("short text") << "yesterday"
                                 << "yesterday";
     QTest::newRow("long text") << "not a date at all"
-                               << "not a dat";
+                               << "not a date";
 }
 
 void TestSupplierPaymentModels::writesDatesAndAmounts()

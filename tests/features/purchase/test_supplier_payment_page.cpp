@@ -100,9 +100,10 @@ struct OpenPage {
     }
     SupplierPaymentActions* actionsOf(const QString& code) const
     {
-        const QList<SupplierPaymentActions*> all = page->findChildren<SupplierPaymentActions*>();
-        const qsizetype index = codes().indexOf(code);
-        return index >= 0 && index < all.size() ? all.at(index) : nullptr;
+        for (SupplierPaymentActions* actions : page->findChildren<SupplierPaymentActions*>())
+            if (actions->isVisibleTo(page) && actions->payment().code == code)
+                return actions;
+        return nullptr;
     }
 };
 
@@ -183,7 +184,7 @@ void TestSupplierPaymentPage::typingFiltersTheRowsAndReachesTheNextLoad()
     QVERIFY(!open.codes().isEmpty());
     for (const QString& code : open.codes())
         QVERIFY(code.startsWith(QStringLiteral("RGF-2025-004")));
-    QCOMPARE(open.texts("filter_chip_text"), QStringList { QStringLiteral("rgf-2025-004") });
+    QTRY_COMPARE(open.texts("filter_chip_text"), QStringList { QStringLiteral("rgf-2025-004") });
     QTest::mouseClick(open.page->nextButton(), Qt::LeftButton);
     QVERIFY(open.searchedAgain(1));
     QCOMPARE(open.searches().last().rawQuery, QStringLiteral("page=1&size=20&sort=paymentDate,desc"));
@@ -435,6 +436,7 @@ void TestSupplierPaymentPage::cancellingAsksFirst()
         QStringLiteral("Voulez-vous vraiment annuler ce règlement ?"));
     QTest::mouseClick(
         dialog->findChild<QPushButton*>("supplier_payment_cancel_dialog_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(!open.page->window()->findChild<QDialog*>("supplier_payment_cancel_dialog"));
     QCOMPARE(
         m_f->server.requestsTo(QStringLiteral("/api/supplier-payments/%1/cancel").arg(*payment.id)).size(),
         0);

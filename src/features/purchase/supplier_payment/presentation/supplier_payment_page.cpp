@@ -21,9 +21,9 @@
 #include "features/purchase/supplier_payment/supplier_payment_providers.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -134,6 +134,7 @@ SupplierPaymentPage::SupplierPaymentPage(ProviderContainer& container, QWidget* 
     m_content->addWidget(m_message);
     m_content->addWidget(scroll);
     column->addWidget(m_content, 1);
+    m_content->installEventFilter(this);
     buildPager(column);
 
     if (m_controller)
@@ -361,11 +362,13 @@ void SupplierPaymentPage::renderPager()
     m_next->setEnabled(m_pageIndex < page->totalPages - 1);
 }
 
-void SupplierPaymentPage::resizeEvent(QResizeEvent* event)
+// The table or the cards by the width the rows get.
+bool SupplierPaymentPage::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (!m_shown.isEmpty() && (m_content->width() >= kTableWidth) != m_tableShown)
+    if (watched == m_content && event->type() == QEvent::Resize && !m_shown.isEmpty()
+        && (m_content->width() >= kTableWidth) != m_tableShown)
         renderRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* SupplierPaymentPage::actionsFor(const SupplierPayment& payment, QWidget* parent)

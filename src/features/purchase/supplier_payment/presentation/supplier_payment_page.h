@@ -64,7 +64,7 @@ public:
     void cancelPayment(const SupplierPayment& payment);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();

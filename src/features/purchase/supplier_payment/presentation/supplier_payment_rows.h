@@ -22,6 +22,7 @@ public:
         std::function<void()> onView, std::function<void(SupplierPaymentListRules::RowAction)> onAction,
         QWidget* parent = nullptr);
 
+    const SupplierPayment& payment() const { return m_payment; }
     QPushButton* viewButton() const { return m_view; }
     QToolButton* actionsButton() const { return m_actions; }
     // The menu as it opens under the button, its leading edge 180 px before the button's trailing
