@@ -255,6 +255,7 @@ SupplierPaymentBook::Result SupplierPaymentBook::validate(const QString& tenant,
         return { Outcome::conflict, {}, QStringLiteral("Seul un règlement en brouillon peut être validé.") };
     if (const QString refusal = applyAllocations(tenant, *payment, 1); !refusal.isEmpty())
         return { Outcome::conflict, {}, refusal };
+    m_companies[tenant].paidIn.insert(id);
     payment->insert(key("status"), kValidated);
     return { Outcome::done, *payment, {} };
 }
@@ -266,9 +267,12 @@ SupplierPaymentBook::Result SupplierPaymentBook::cancel(const QString& tenant, q
         return {};
     if (statusOf(*payment) == kCanceled)
         return { Outcome::conflict, {}, QStringLiteral("Ce règlement est déjà annulé.") };
-    if (statusOf(*payment) == kValidated) {
+    // The demo's history is already in the receipt orders' figures: only what this run paid in
+    // is taken back.
+    if (statusOf(*payment) == kValidated && m_companies[tenant].paidIn.contains(id)) {
         if (const QString refusal = applyAllocations(tenant, *payment, -1); !refusal.isEmpty())
             return { Outcome::conflict, {}, refusal };
+        m_companies[tenant].paidIn.remove(id);
     }
     payment->insert(key("status"), kCanceled);
     return { Outcome::done, *payment, {} };
@@ -329,6 +333,7 @@ void SupplierPaymentBook::seedDemo(const QString& tenant)
         { { "CASH", 0.4 }, { "CHECK", 0.6 } },
     };
     const QDateTime first(QDate(2025, 8, 1), QTime(9, 30));
+    QHash<qint64, double> draftRoom; // taken by the drafts so far, by receipt order
     for (int k = 0; k < 45; ++k) {
         const qint64 supplierId = kSuppliers[k % 3];
         const QDateTime when = first.addDays(k * 2).addSecs(k * 7 * 60);
@@ -356,23 +361,38 @@ void SupplierPaymentBook::seedDemo(const QString& tenant)
             }
             lines.append(line);
         }
-        QJsonArray allocations;
-        const QList<QJsonObject> orders = m_readers.validatedOrders
-            ? m_readers.validatedOrders(tenant, supplierId)
-            : QList<QJsonObject>();
+        const QString status = k % 10 == 3 ? kDraft : (k % 11 == 7 ? kCanceled : kValidated);
         // Most payments are allocated whole; some leave an advance, some are not allocated at all.
-        const double allocated
-            = k == 10 ? 100.0004 : (k % 7 == 3 ? 0.0 : (k % 5 == 1 ? r3(amount * 0.6) : amount));
-        if (!orders.isEmpty() && allocated > 0)
-            allocations.append(QJsonObject {
-                { key("receiptOrderId"), orders.at(k % orders.size()).value(key("id")) },
+        double allocated = k == 10 ? 100.0004 : (k % 7 == 3 ? 0.0 : (k % 5 == 1 ? r3(amount * 0.6) : amount));
+        std::optional<qint64> orderId;
+        if (status == kDraft) {
+            // A draft takes only what its receipt orders still owe, so that it can be validated.
+            for (const QJsonValue& value : openReceiptOrders(tenant, supplierId)) {
+                const qint64 id = idOf(value.toObject());
+                const double left
+                    = r3(value.toObject().value(key("remainingAmount")).toDouble() - draftRoom.value(id));
+                if (left > kTolerance) {
+                    orderId = id;
+                    allocated = std::min(allocated, left);
+                    draftRoom[id] += allocated;
+                    break;
+                }
+            }
+        } else if (const QList<QJsonObject> orders = m_readers.validatedOrders
+                       ? m_readers.validatedOrders(tenant, supplierId)
+                       : QList<QJsonObject>();
+                   !orders.isEmpty()) {
+            orderId = idOf(orders.at(k % orders.size()));
+        }
+        QJsonArray allocations;
+        if (orderId && allocated > 0)
+            allocations.append(QJsonObject { { key("receiptOrderId"), *orderId },
                 { key("allocatedAmount"), allocated }, { key("paymentLineKey"), QStringLiteral("ln-0") } });
         QJsonObject body { { key("supplierId"), supplierId }, { key("amount"), amount },
             { key("paymentLines"), lines }, { key("allocations"), allocations } };
         if (k % 8 == 2)
             body.insert(key("note"), QStringLiteral("Règlement fin de mois"));
         QJsonObject payment = stored(company, tenant, body, when.toString(Qt::ISODate));
-        const QString status = k % 9 == 4 ? kDraft : (k % 11 == 7 ? kCanceled : kValidated);
         payment.insert(key("status"), status);
         company.payments.append(payment);
     }

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -13,8 +14,9 @@ namespace zantiro::standin {
 
 // The supplier payments ("règlements fournisseurs") of each company as "/api/supplier-payments"
 // answers them: lines with ids, allocations tied to their line, the amount allocated and what
-// is left. Created as drafts; validating one pays its receipt orders, cancelling a validated one
-// takes that back. Numbers run "RGF-2025-0001" on.
+// is left. Created as drafts; validating one pays its receipt orders, cancelling it takes that
+// back (the demo's validated payments are history the receipt orders already count). Numbers run
+// "RGF-2025-0001" on.
 class SupplierPaymentBook {
 public:
     struct Readers {
@@ -28,7 +30,7 @@ public:
     };
     void setReaders(Readers readers) { m_readers = std::move(readers); }
     // Forty-five payments of three suppliers over three months, in every status; one allocates
-    // 100.0004 of 100.
+    // 100.0004 of 100. The drafts fit what their receipt orders still owe.
     void seedDemo(const QString& tenant);
 
     // The search body's criteria: status, dateFrom and dateTo (on the payment date), keyword (code
@@ -63,6 +65,7 @@ private:
     struct Company {
         QList<QJsonObject> payments;
         QHash<qint64, Moves> moves; // by supplier
+        QSet<qint64> paidIn; // payments validated in this run, their receipt orders paid
         qint64 nextId = 1;
         qint64 nextLineId = 1;
         qint64 nextAllocationId = 1;
