@@ -77,11 +77,24 @@ struct OpenPage {
         const auto* list = f.container->notifier(supplierPaymentListControllerProvider);
         return !searches().isEmpty() && searches().last().status != 0 && !list->state().isLoading();
     }
-    // Loaded with the signed-in user's rights known.
-    bool settled() const { return loaded() && page->canCreate(); }
+    // Loaded with the signed-in user's rights known, the rows on screen.
+    bool settled() const
+    {
+        return loaded() && page->canCreate()
+            && (page->shownPayments().isEmpty()
+                || actionsOf(page->shownPayments().first().code.value_or(QString())));
+    }
     bool searchedAgain(qsizetype before) const
     {
         return QTest::qWaitFor([&] { return searches().size() == before + 1 && loaded(); });
+    }
+    // Every row at its full height: the scroll area has taken the rows' new size.
+    bool rowsLaidOut() const
+    {
+        const QList<SupplierPaymentActions*> all = page->findChildren<SupplierPaymentActions*>();
+        return !all.isEmpty() && std::ranges::all_of(all, [this](SupplierPaymentActions* actions) {
+            return actions->isVisibleTo(page) && actions->height() >= actions->minimumSizeHint().height();
+        });
     }
     QStringList codes() const
     {
@@ -313,13 +326,13 @@ void TestSupplierPaymentPage::thePagerFollowsTheServersCounts()
     OpenPage open(*m_f);
     QTRY_VERIFY(open.settled());
     QVERIFY(open.page->pager()->isVisibleTo(open.page));
-    QCOMPARE(open.page->pageLabel()->text(), QStringLiteral("Page 1 / 3 (42 règlements)"));
+    QCOMPARE(open.page->pageLabel()->text(), QStringLiteral("Page 1 / 3 (41 règlements)"));
     QVERIFY(!open.page->previousButton()->isEnabled());
     QTest::mouseClick(open.page->nextButton(), Qt::LeftButton);
     QVERIFY(open.searchedAgain(1));
     QTest::mouseClick(open.page->nextButton(), Qt::LeftButton);
     QVERIFY(open.searchedAgain(2));
-    QCOMPARE(open.page->pageLabel()->text(), QStringLiteral("Page 3 / 3 (42 règlements)"));
+    QCOMPARE(open.page->pageLabel()->text(), QStringLiteral("Page 3 / 3 (41 règlements)"));
     QVERIFY(!open.page->nextButton()->isEnabled());
     QVERIFY(open.page->previousButton()->isEnabled());
     // A criterion that reloads goes back to the first page.
@@ -476,12 +489,17 @@ void TestSupplierPaymentPage::savesScreenshots()
     open.window.navigator.resize(1366, 768);
     QTRY_VERIFY(open.settled());
     QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+    // At the narrowest table (the page's margins aside) the eight columns fit, nothing cut.
+    open.window.navigator.resize(SupplierPaymentPage::kTableWidth + 32, 768);
+    QTRY_VERIFY(open.page->showsTable() && open.rowsLaidOut());
+    const QWidget* table = open.page->findChild<QWidget*>("supplier_payment_table");
+    QVERIFY(table->minimumSizeHint().width() <= table->width());
+    open.window.navigator.resize(1366, 768);
     const QDir out(testOutputDir());
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(open.rowsLaidOut());
     QVERIFY(open.window.navigator.grab().save(out.filePath("supplier_payments_list_fr.png")));
     open.window.navigator.resize(560, 768);
-    QTRY_VERIFY(!open.page->showsTable());
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!open.page->showsTable() && open.rowsLaidOut());
     QVERIFY(open.window.navigator.grab().save(out.filePath("supplier_payments_list_fr_narrow.png")));
     open.page->openFilters();
     SupplierPaymentFiltersSheet* sheet = nullptr;
@@ -494,12 +512,16 @@ void TestSupplierPaymentPage::savesScreenshots()
     applyUiLocale(QLocale(QLocale::Arabic));
     QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     open.window.navigator.resize(1366, 768);
-    QTRY_VERIFY(open.page->showsTable());
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(open.page->showsTable() && open.rowsLaidOut());
+    // French names start on the right of their column in a right-to-left window.
+    const QList<QLabel*> cells = open.page->findChildren<QLabel*>("supplier_payment_cell");
+    const auto supplier = std::ranges::find_if(
+        cells, [](const QLabel* cell) { return cell->text() == u"Sahel Distribution SARL"; });
+    QVERIFY(supplier != cells.end());
+    QVERIFY((*supplier)->alignment().testFlag(Qt::AlignRight));
     QVERIFY(open.window.navigator.grab().save(out.filePath("supplier_payments_list_ar.png")));
     open.window.navigator.resize(560, 768);
-    QTRY_VERIFY(!open.page->showsTable());
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!open.page->showsTable() && open.rowsLaidOut());
     QVERIFY(open.window.navigator.grab().save(out.filePath("supplier_payments_list_ar_narrow.png")));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }

@@ -17,11 +17,16 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <utility>
 
 namespace zantiro {
 
 namespace {
+
+constexpr int kOneRowSearchWidth = 260;
+// Room for the placeholder's first word beside the search icon.
+constexpr int kNarrowSearchWidth = 140;
 
 QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
 
@@ -129,21 +134,39 @@ void SupplierPaymentFilterCard::setSearchText(const QString& text)
     m_search->setText(text);
 }
 
+int SupplierPaymentFilterCard::oneRowWidth() const
+{
+    const QMargins margins = m_row->contentsMargins();
+    int width = margins.left() + margins.right() + kOneRowSearchWidth + 5 * m_row->spacing();
+    for (const QWidget* w :
+        std::initializer_list<const QWidget*> { m_status, m_start, m_end, m_hideCancelled, m_reset })
+        width += std::max(w->sizeHint().width(), w->minimumWidth());
+    return std::max(width, int(kRowWidth));
+}
+
+QSize SupplierPaymentFilterCard::minimumSizeHint() const
+{
+    const QMargins margins = m_row->contentsMargins();
+    const int width = margins.left() + margins.right() + 2 * m_row->spacing() + kNarrowSearchWidth
+        + m_filters->sizeHint().width() + m_reset->sizeHint().width();
+    return { width, QFrame::minimumSizeHint().height() };
+}
+
 void SupplierPaymentFilterCard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    if ((event->size().width() >= kRowWidth) != m_oneRow)
+    if ((event->size().width() >= oneRowWidth()) != m_oneRow)
         arrange();
 }
 
 void SupplierPaymentFilterCard::arrange()
 {
-    m_oneRow = width() >= kRowWidth;
+    m_oneRow = width() >= oneRowWidth();
     for (QWidget* w : std::initializer_list<QWidget*> { m_status, m_start, m_end, m_hideCancelled })
         w->setVisible(m_oneRow);
     m_filters->setVisible(!m_oneRow);
-    m_search->setMinimumWidth(m_oneRow ? 260 : 0);
-    m_search->setMaximumWidth(m_oneRow ? 260 : QWIDGETSIZE_MAX);
+    m_search->setMinimumWidth(m_oneRow ? kOneRowSearchWidth : kNarrowSearchWidth);
+    m_search->setMaximumWidth(m_oneRow ? kOneRowSearchWidth : QWIDGETSIZE_MAX);
     m_row->setStretch(0, m_oneRow ? 0 : 1);
     m_row->setStretch(m_row->count() - 1, m_oneRow ? 1 : 0);
 }

@@ -19,10 +19,10 @@ namespace zantiro {
 
 class DayField;
 
-// The search and filter card of the payment list. From 820 pixels wide it holds in one row the
-// search, the status, both days, "Masquer annulés" and "Reset"; narrower, the search, "Filtres"
-// and "Reset". The page owns the criteria: the card tells what the user changed and shows what
-// the page gives back.
+// The search and filter card of the payment list. From 820 pixels wide, and as soon as they all
+// fit, it holds in one row the search, the status, both days, "Masquer annulés" and "Reset";
+// narrower, the search, "Filtres" and "Reset". The page owns the criteria: the card tells what
+// the user changed and shows what the page gives back.
 class SupplierPaymentFilterCard : public QFrame {
     Q_OBJECT
 
@@ -46,6 +46,8 @@ public:
     void showCriteria(const SupplierPaymentCriteria& criteria);
     void setSearchText(const QString& text);
     bool isOneRow() const { return m_oneRow; }
+    // What the narrow arrangement needs: the one row never keeps the window from narrowing.
+    QSize minimumSizeHint() const override;
 
     QLineEdit* searchField() const { return m_search; }
     QComboBox* statusDropDown() const { return m_status; }
@@ -60,6 +62,8 @@ protected:
 
 private:
     void arrange();
+    // The width the one row takes whole, never less than kRowWidth.
+    int oneRowWidth() const;
 
     Callbacks m_callbacks;
     bool m_oneRow = true;

@@ -5,6 +5,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -187,11 +188,16 @@ void SupplierPaymentPage::buildPager(QVBoxLayout* column)
     m_pager->setObjectName(QStringLiteral("supplier_payment_pager"));
     auto* row = new QHBoxLayout(m_pager);
     row->setContentsMargins(0, 0, 0, 0);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    m_previous = iconToolButton(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft),
-        QStringLiteral("Page précédente"), QStringLiteral("supplier_payment_previous"), m_pager);
-    m_next = iconToolButton(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight),
-        QStringLiteral("Page suivante"), QStringLiteral("supplier_payment_next"), m_pager);
+    m_previous = iconToolButton(AppIcons::icon(AppIcon::chevronLeft), QStringLiteral("Page précédente"),
+        QStringLiteral("supplier_payment_previous"), m_pager);
+    m_next = iconToolButton(AppIcons::icon(AppIcon::chevronRight), QStringLiteral("Page suivante"),
+        QStringLiteral("supplier_payment_next"), m_pager);
+    // Previous points back in the reading direction: right in a right-to-left language.
+    followLayoutDirection(m_pager, [this] {
+        const bool rtl = m_pager->isRightToLeft();
+        m_previous->setIcon(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft));
+        m_next->setIcon(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight));
+    });
     m_pageLabel = new QLabel(m_pager);
     m_pageLabel->setObjectName(QStringLiteral("supplier_payment_page_label"));
     connect(m_previous, &QToolButton::clicked, this, [this] { goToPage(m_pageIndex - 1); });

@@ -3,6 +3,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/status_badge.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -48,11 +49,15 @@ QString nameOf(RowAction action)
     return {};
 }
 
-QLabel* cellText(const QString& text, QWidget* parent, bool bold = false)
+// A cell at the start of its column in either direction, French text in an Arabic window too;
+// `logical` AlignRight puts it at the end.
+QLabel* cellText(
+    const QString& text, QWidget* parent, bool bold = false, Qt::Alignment logical = Qt::AlignLeft)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("supplier_payment_cell"));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keepAlignedToLayout(label, logical | Qt::AlignVCenter);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -61,12 +66,10 @@ QLabel* cellText(const QString& text, QWidget* parent, bool bold = false)
     return label;
 }
 
-// Amounts read left to right with their digits aligned on the trailing side.
+// Amounts read left to right with their digits aligned at the end of the column.
 QLabel* amountCell(const QString& text, QWidget* parent)
 {
-    QLabel* label = cellText(text, parent);
-    label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    return label;
+    return cellText(text, parent, false, Qt::AlignRight);
 }
 
 QWidget* infoPill(const QString& label, const QString& value, const QColor& color, QWidget* parent)
@@ -170,8 +173,9 @@ QWidget* supplierPaymentTable(const QList<SupplierPayment>& payments, bool sortA
     auto* table = new QWidget(parent);
     table->setObjectName(QStringLiteral("supplier_payment_table"));
     auto* grid = new QGridLayout(table);
-    grid->setContentsMargins(16, 8, 16, 8);
-    grid->setHorizontalSpacing(16);
+    // Tight enough for eight columns in the 850 pixels the table starts at.
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(6);
 
     const QStringList headers { QStringLiteral("Date"), QStringLiteral("Code"), QStringLiteral("Fournisseur"),
