@@ -3,6 +3,7 @@
 #include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/day_field.h"
+#include "common/widgets/day_range_fields.h"
 #include "common/widgets/filter_chip.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -204,9 +205,6 @@ QList<QWidget*> supplierPaymentCriterionChips(const SupplierPaymentCriteria& cri
 SupplierPaymentFiltersSheet::SupplierPaymentFiltersSheet(
     const SupplierPaymentCriteria& current, std::function<QDate()> today, QWidget* parent)
     : QDialog(parent)
-    , m_today(std::move(today))
-    , m_startDate(current.startDate)
-    , m_endDate(current.endDate)
 {
     const AppColors& c = AppTheme::colors();
     setObjectName(QStringLiteral("supplier_payment_filters_sheet"));
@@ -239,36 +237,8 @@ SupplierPaymentFiltersSheet::SupplierPaymentFiltersSheet(
     column->addWidget(caption(QStringLiteral("Statut"), m_status, this));
     column->addWidget(m_status);
 
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(10);
-    m_start = new DayField(QStringLiteral("Date début"), m_startDate, false, this);
-    m_start->setObjectName(QStringLiteral("supplier_payment_sheet_start"));
-    m_end = new DayField(QStringLiteral("Date fin"), m_endDate, false, this);
-    m_end->setObjectName(QStringLiteral("supplier_payment_sheet_end"));
-    m_start->onTap = [this] {
-        openDayPicker(this, m_startDate, m_today(), [this](QDate day) { setDates(day, m_endDate); });
-    };
-    m_start->onClear = [this] { setDates(std::nullopt, m_endDate); };
-    m_end->onTap = [this] {
-        openDayPicker(this, m_endDate, m_today(), [this](QDate day) { setDates(m_startDate, day); });
-    };
-    m_end->onClear = [this] { setDates(m_startDate, std::nullopt); };
-    dates->addWidget(m_start, 1);
-    dates->addWidget(m_end, 1);
-    column->addLayout(dates);
-
-    m_warningRow = new QWidget(this);
-    auto* warningRow = new QHBoxLayout(m_warningRow);
-    warningRow->setContentsMargins(0, 0, 0, 0);
-    auto* warningIcon = new QLabel(m_warningRow);
-    warningIcon->setPixmap(AppIcons::icon(AppIcon::warning, c.error).pixmap(QSize(18, 18)));
-    warningRow->addWidget(warningIcon);
-    m_warning = new QLabel(QStringLiteral("La date début doit être avant la date fin."), m_warningRow);
-    m_warning->setObjectName(QStringLiteral("supplier_payment_sheet_warning"));
-    m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
-    warningRow->addWidget(m_warning, 1);
-    column->addWidget(m_warningRow);
+    m_dates = new DayRangeFields(current.startDate, current.endDate, std::move(today), this);
+    column->addWidget(m_dates);
 
     auto* buttons = new QHBoxLayout;
     m_close = new QPushButton(QStringLiteral("Fermer"), this);
@@ -290,31 +260,25 @@ SupplierPaymentFiltersSheet::SupplierPaymentFiltersSheet(
     connect(m_apply, &QPushButton::clicked, this, [this] {
         if (!canApply())
             return;
-        m_result
-            = Result { m_search->text().trimmed(), receiptOrderStatusOf(m_status), m_startDate, m_endDate };
+        m_result = Result { m_search->text().trimmed(), receiptOrderStatusOf(m_status), m_dates->start(),
+            m_dates->end() };
         accept();
     });
-    refresh();
+    connect(m_dates, &DayRangeFields::changed, this, [this] { m_apply->setEnabled(canApply()); });
+    m_apply->setEnabled(canApply());
 }
 
-bool SupplierPaymentFiltersSheet::canApply() const
-{
-    return !m_startDate || !m_endDate || *m_startDate <= *m_endDate;
-}
+bool SupplierPaymentFiltersSheet::canApply() const { return m_dates->isValid(); }
 
 void SupplierPaymentFiltersSheet::setDates(std::optional<QDate> start, std::optional<QDate> end)
 {
-    m_startDate = start;
-    m_endDate = end;
-    refresh();
+    m_dates->setDates(start, end);
 }
 
-void SupplierPaymentFiltersSheet::refresh()
-{
-    m_start->setDate(m_startDate);
-    m_end->setDate(m_endDate);
-    m_warningRow->setVisible(!canApply());
-    m_apply->setEnabled(canApply());
-}
+DayField* SupplierPaymentFiltersSheet::startField() const { return m_dates->startField(); }
+
+DayField* SupplierPaymentFiltersSheet::endField() const { return m_dates->endField(); }
+
+QLabel* SupplierPaymentFiltersSheet::warning() const { return m_dates->warning(); }
 
 } // namespace zantiro

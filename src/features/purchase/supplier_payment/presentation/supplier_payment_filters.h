@@ -18,6 +18,7 @@ class QPushButton;
 namespace zantiro {
 
 class DayField;
+class DayRangeFields;
 
 // The search and filter card of the payment list. From 820 pixels wide, and as soon as they all
 // fit, it holds in one row the search, the status, both days, "Masquer annulés" and "Reset";
@@ -100,29 +101,21 @@ public:
 
     QLineEdit* searchField() const { return m_search; }
     QComboBox* statusDropDown() const { return m_status; }
-    DayField* startField() const { return m_start; }
-    DayField* endField() const { return m_end; }
+    DayField* startField() const;
+    DayField* endField() const;
     QPushButton* resetButton() const { return m_reset; }
     QPushButton* closeButton() const { return m_close; }
     QPushButton* applyButton() const { return m_apply; }
-    QLabel* warning() const { return m_warning; }
+    QLabel* warning() const;
     // No start after the end (the same day is fine).
     bool canApply() const;
     void setDates(std::optional<QDate> start, std::optional<QDate> end);
     const std::optional<Result>& result() const { return m_result; }
 
 private:
-    void refresh();
-
-    std::function<QDate()> m_today;
-    std::optional<QDate> m_startDate;
-    std::optional<QDate> m_endDate;
     QLineEdit* m_search = nullptr;
     QComboBox* m_status = nullptr;
-    DayField* m_start = nullptr;
-    DayField* m_end = nullptr;
-    QWidget* m_warningRow = nullptr;
-    QLabel* m_warning = nullptr;
+    DayRangeFields* m_dates = nullptr;
     QPushButton* m_reset = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_apply = nullptr;

@@ -3,6 +3,7 @@
 #include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/day_field.h"
+#include "common/widgets/day_range_fields.h"
 #include "common/widgets/filter_chip.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_icons.h"
@@ -30,13 +31,6 @@ QIcon verifiedIcon(const QColor& color)
     return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color);
 }
 QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
-
-QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(icon.pixmap(QSize(size, size)));
-    return label;
-}
 
 } // namespace
 
@@ -173,9 +167,6 @@ QList<QWidget*> receiptOrderFilterChips(
 ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent)
     : QDialog(parent)
-    , m_today(std::move(today))
-    , m_dateFrom(current.dateFrom)
-    , m_dateTo(current.dateTo)
 {
     const AppColors& c = AppTheme::colors();
     setObjectName(QStringLiteral("receipt_order_filters_sheet"));
@@ -216,35 +207,8 @@ ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     statusCaption->setBuddy(m_status);
     column->addWidget(m_status);
 
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(10);
-    m_from = new DayField(QStringLiteral("Date début"), m_dateFrom, false, this);
-    m_from->setObjectName(QStringLiteral("receipt_order_sheet_from"));
-    m_to = new DayField(QStringLiteral("Date fin"), m_dateTo, false, this);
-    m_to->setObjectName(QStringLiteral("receipt_order_sheet_to"));
-    m_from->onTap = [this] {
-        openDayPicker(this, m_dateFrom, m_today(), [this](QDate day) { setDates(day, m_dateTo); });
-    };
-    m_from->onClear = [this] { setDates(std::nullopt, m_dateTo); };
-    m_to->onTap = [this] {
-        openDayPicker(this, m_dateTo, m_today(), [this](QDate day) { setDates(m_dateFrom, day); });
-    };
-    m_to->onClear = [this] { setDates(m_dateFrom, std::nullopt); };
-    dates->addWidget(m_from, 1);
-    dates->addWidget(m_to, 1);
-    column->addLayout(dates);
-
-    m_warningRow = new QWidget(this);
-    auto* warningRow = new QHBoxLayout(m_warningRow);
-    warningRow->setContentsMargins(0, 0, 0, 0);
-    warningRow->addWidget(
-        iconLabel(MaterialIcons::icon(QStringLiteral("warning_amber"), c.error), 18, m_warningRow));
-    m_warning = new QLabel(QStringLiteral("La date début doit être avant la date fin."), m_warningRow);
-    m_warning->setObjectName(QStringLiteral("receipt_order_sheet_warning"));
-    m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
-    warningRow->addWidget(m_warning, 1);
-    column->addWidget(m_warningRow);
+    m_dates = new DayRangeFields(current.dateFrom, current.dateTo, std::move(today), this);
+    column->addWidget(m_dates);
 
     auto* buttons = new QHBoxLayout;
     m_close = new QPushButton(QStringLiteral("Fermer"), this);
@@ -265,30 +229,24 @@ ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     connect(m_apply, &QPushButton::clicked, this, [this] {
         if (!canApply())
             return;
-        m_result = Result { receiptOrderStatusOf(m_status), m_dateFrom, m_dateTo };
+        m_result = Result { receiptOrderStatusOf(m_status), m_dates->start(), m_dates->end() };
         accept();
     });
-    refresh();
+    connect(m_dates, &DayRangeFields::changed, this, [this] { m_apply->setEnabled(canApply()); });
+    m_apply->setEnabled(canApply());
 }
 
-bool ReceiptOrderFiltersSheet::canApply() const
-{
-    return !m_dateFrom || !m_dateTo || *m_dateFrom <= *m_dateTo;
-}
+bool ReceiptOrderFiltersSheet::canApply() const { return m_dates->isValid(); }
 
 void ReceiptOrderFiltersSheet::setDates(std::optional<QDate> from, std::optional<QDate> to)
 {
-    m_dateFrom = from;
-    m_dateTo = to;
-    refresh();
+    m_dates->setDates(from, to);
 }
 
-void ReceiptOrderFiltersSheet::refresh()
-{
-    m_from->setDate(m_dateFrom);
-    m_to->setDate(m_dateTo);
-    m_warningRow->setVisible(!canApply());
-    m_apply->setEnabled(canApply());
-}
+DayField* ReceiptOrderFiltersSheet::fromField() const { return m_dates->startField(); }
+
+DayField* ReceiptOrderFiltersSheet::toField() const { return m_dates->endField(); }
+
+QLabel* ReceiptOrderFiltersSheet::warning() const { return m_dates->warning(); }
 
 } // namespace zantiro

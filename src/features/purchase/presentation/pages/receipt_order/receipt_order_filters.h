@@ -16,6 +16,7 @@ class QPushButton;
 namespace zantiro {
 
 class DayField;
+class DayRangeFields;
 
 // The list's filters; a fresh list hides the cancelled orders and nothing else.
 struct ReceiptOrderFilters {
@@ -81,28 +82,20 @@ public:
         const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent = nullptr);
 
     QComboBox* statusDropDown() const { return m_status; }
-    DayField* fromField() const { return m_from; }
-    DayField* toField() const { return m_to; }
+    DayField* fromField() const;
+    DayField* toField() const;
     QPushButton* resetButton() const { return m_reset; }
     QPushButton* closeButton() const { return m_close; }
     QPushButton* applyButton() const { return m_apply; }
-    QLabel* warning() const { return m_warning; }
+    QLabel* warning() const;
     // A missing date, or a start not after the end.
     bool canApply() const;
     void setDates(std::optional<QDate> from, std::optional<QDate> to);
     const std::optional<Result>& result() const { return m_result; }
 
 private:
-    void refresh();
-
-    std::function<QDate()> m_today;
-    std::optional<QDate> m_dateFrom;
-    std::optional<QDate> m_dateTo;
     QComboBox* m_status = nullptr;
-    DayField* m_from = nullptr;
-    DayField* m_to = nullptr;
-    QWidget* m_warningRow = nullptr;
-    QLabel* m_warning = nullptr;
+    DayRangeFields* m_dates = nullptr;
     QPushButton* m_reset = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_apply = nullptr;
