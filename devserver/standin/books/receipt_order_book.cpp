@@ -1,5 +1,7 @@
 #include "standin/books/receipt_order_book.h"
 
+#include "standin/books/records.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -96,20 +98,12 @@ struct DemoLine {
 QJsonObject* ReceiptOrderBook::stored(const QString& tenant, qint64 id)
 {
     const auto company = m_companies.find(tenant);
-    if (company == m_companies.end())
-        return nullptr;
-    for (QJsonObject& order : company->orders)
-        if (idOf(order) == id)
-            return &order;
-    return nullptr;
+    return company == m_companies.end() ? nullptr : recordWithId(company->orders, id);
 }
 
 std::optional<QJsonObject> ReceiptOrderBook::find(const QString& tenant, qint64 id) const
 {
-    for (const QJsonObject& order : m_companies.value(tenant).orders)
-        if (idOf(order) == id)
-            return order;
-    return std::nullopt;
+    return recordWithId(m_companies.value(tenant).orders, id);
 }
 
 QString ReceiptOrderBook::nextNumber(Company& company) const

@@ -1,5 +1,7 @@
 #include "standin/books/supplier_payment_book.h"
 
+#include "standin/books/records.h"
+
 #include <QDateTime>
 #include <QSet>
 
@@ -46,20 +48,12 @@ struct DemoLine {
 QJsonObject* SupplierPaymentBook::findStored(const QString& tenant, qint64 id)
 {
     const auto company = m_companies.find(tenant);
-    if (company == m_companies.end())
-        return nullptr;
-    for (QJsonObject& payment : company->payments)
-        if (idOf(payment) == id)
-            return &payment;
-    return nullptr;
+    return company == m_companies.end() ? nullptr : recordWithId(company->payments, id);
 }
 
 std::optional<QJsonObject> SupplierPaymentBook::find(const QString& tenant, qint64 id) const
 {
-    for (const QJsonObject& payment : m_companies.value(tenant).payments)
-        if (idOf(payment) == id)
-            return payment;
-    return std::nullopt;
+    return recordWithId(m_companies.value(tenant).payments, id);
 }
 
 QList<QJsonObject> SupplierPaymentBook::search(

@@ -14,6 +14,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 #include "standin/routes/routes.h"
+#include "support/dialog_probe.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -120,24 +121,6 @@ QDialog* openDialog(const char* name)
             d && d->objectName() == QLatin1StringView(name) && d->isVisible())
             return d;
     return nullptr;
-}
-
-template <class D> D* openDialogOf()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<D*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
-// Picks a day in the picker a date field opened.
-void pickDay(DayField* field, const QDate& day)
-{
-    QTest::mouseClick(field, Qt::LeftButton);
-    DayPickerDialog* picker = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (picker = openDialogOf<DayPickerDialog>()) != nullptr; }));
-    picker->calendar()->setSelectedDate(day);
-    emit picker->calendar()->activated(day);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "features/purchase/supplier_payment/presentation/supplier_payment_rows.h"
 #include "features/purchase/supplier_payment/supplier_payment_providers.h"
 #include "standin/books/supplier_payment_book.h"
+#include "support/dialog_probe.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -49,14 +50,6 @@ QJsonObject pageOf(const QJsonArray& rows, int totalPages = 1)
 {
     return QJsonObject { { "content", rows }, { "totalPages", totalPages }, { "totalElements", rows.size() },
         { "number", 0 } };
-}
-
-template <class D> D* openDialogOf()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<D*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
 }
 
 struct OpenPage {
@@ -119,15 +112,6 @@ struct OpenPage {
         return nullptr;
     }
 };
-
-void pickDay(DayField* field, const QDate& day)
-{
-    QTest::mouseClick(field, Qt::LeftButton);
-    DayPickerDialog* picker = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (picker = openDialogOf<DayPickerDialog>()) != nullptr; }));
-    picker->calendar()->setSelectedDate(day);
-    emit picker->calendar()->activated(day);
-}
 
 } // namespace
 
