@@ -143,8 +143,8 @@ void printBanner(StandinServer& server, QTextStream& out)
         << "  Company code:  " << tenant << "  (" << company->name << ", " << company->sectorType << ")"
         << Qt::endl;
     for (const User& user : server.store().users(tenant))
-        out << "  User:          " << user.username << "  (" << user.roles.join(QStringLiteral(", ")) << ")"
-            << Qt::endl;
+        out << "  User:          " << user.username << "  (" << user.roles.join(QStringLiteral(", "))
+            << (user.blocked ? ", blocked" : "") << ")" << Qt::endl;
     // Codes to type or scan at the till of the demo company.
     for (const QString& line : tillDemoScanLines(server, tenant, 5))
         out << "  Article:       " << line << Qt::endl;

@@ -188,6 +188,38 @@ void seedDemoData(Store& store, const QString& demoPassword)
         User { 4, tenant, demo::purchasingUser.toString(), QStringLiteral("achats@boutique-demo.example"),
             demoPassword, { QStringLiteral("ROLE_PURCHASING") } });
 
+    // A shop manager runs the floor, the stock and the purchases, but neither the finance, the
+    // payroll nor the accounts.
+    store.setRoleProfile(QStringLiteral("MANAGER"),
+        RoleProfile { { QStringLiteral("CASH_MOVEMENT_VIEW"), QStringLiteral("EMPLOYEE_VIEW"),
+                          QStringLiteral("INVENTORY_MANAGE"), QStringLiteral("MARGIN_VIEW"),
+                          QStringLiteral("POS_SESSION_MANAGE"), QStringLiteral("POS_SESSION_USE"),
+                          QStringLiteral("PRODUCT_MANAGE"), QStringLiteral("PRODUCT_VIEW"),
+                          QStringLiteral("PURCHASE_CREATE"), QStringLiteral("PURCHASE_VIEW"),
+                          QStringLiteral("SALE_CANCEL"), QStringLiteral("SALE_CREATE"),
+                          QStringLiteral("STOCK_ADJUST"), QStringLiteral("STOCK_VIEW"),
+                          QStringLiteral("SUPPLIER_MANAGE"), QStringLiteral("SUPPLIER_VIEW") },
+            { QStringLiteral("dashboard"), QStringLiteral("pos"), QStringLiteral("selling"),
+                QStringLiteral("quotations"), QStringLiteral("client"), QStringLiteral("debts"),
+                QStringLiteral("articles"), QStringLiteral("familles"), QStringLiteral("depots"),
+                QStringLiteral("inventory"), QStringLiteral("stockExits"), QStringLiteral("supplier"),
+                QStringLiteral("orders"), QStringLiteral("purchases"), QStringLiteral("returnOrders"),
+                QStringLiteral("employees"), QStringLiteral("helpNotes") } });
+    store.addUser(User { 5, tenant, demo::managerUser.toString(),
+        QStringLiteral("gerant@boutique-demo.example"), demoPassword, { QStringLiteral("ROLE_MANAGER") } });
+    // A seller who may also see the margins, beyond what a cashier gets.
+    User seller { 6, tenant, demo::sellerUser.toString(), QStringLiteral("vendeur1@boutique-demo.example"),
+        demoPassword, { QStringLiteral("ROLE_CASHIER") } };
+    seller.phone = QStringLiteral("+216 71 000 006");
+    seller.granted = { QStringLiteral("MARGIN_VIEW") };
+    store.addUser(seller);
+    // A former cashier whose account is blocked: it cannot sign in.
+    User former { 7, tenant, demo::blockedUser.toString(),
+        QStringLiteral("ancien.caissier@boutique-demo.example"), demoPassword,
+        { QStringLiteral("ROLE_CASHIER") } };
+    former.blocked = true;
+    store.addUser(former);
+
     store.setMenu(menuCatalogue());
     seedTillDemoCompanies(store, demoPassword);
 }

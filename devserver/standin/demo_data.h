@@ -15,6 +15,9 @@ inline constexpr QStringView adminUser = u"admin";
 inline constexpr QStringView cashierUser = u"caissier";
 inline constexpr QStringView rootUser = u"root"; // role ROOT
 inline constexpr QStringView purchasingUser = u"achats"; // purchasing clerk
+inline constexpr QStringView managerUser = u"gerant"; // role MANAGER
+inline constexpr QStringView sellerUser = u"vendeur1"; // a cashier who may see the margins
+inline constexpr QStringView blockedUser = u"ancien.caissier"; // blocked: cannot sign in
 // The customer whose file holds 25 purchases of every payment status, their debts and payments.
 inline constexpr qint64 clientFileCustomer = 11;
 } // namespace demo

@@ -22,7 +22,12 @@ std::optional<Company> Store::company(const QString& code) const
 
 void Store::addUser(const User& user)
 {
-    m_users.removeIf([&](const User& u) { return u.tenant == user.tenant && u.username == user.username; });
+    for (User& u : m_users) {
+        if (u.tenant == user.tenant && u.username == user.username) {
+            u = user;
+            return;
+        }
+    }
     m_users.append(user);
 }
 
@@ -33,6 +38,25 @@ std::optional<User> Store::user(const QString& tenant, const QString& username) 
             return u;
     }
     return std::nullopt;
+}
+
+std::optional<User> Store::userById(const QString& tenant, qint64 id) const
+{
+    for (const User& u : m_users) {
+        if (u.tenant == tenant && u.id == id)
+            return u;
+    }
+    return std::nullopt;
+}
+
+qint64 Store::nextUserId(const QString& tenant) const
+{
+    qint64 last = 0;
+    for (const User& u : m_users) {
+        if (u.tenant == tenant)
+            last = std::max(last, u.id);
+    }
+    return last + 1;
 }
 
 QList<User> Store::users(const QString& tenant) const
@@ -56,11 +80,27 @@ void Store::setRoleProfile(const QString& role, const RoleProfile& profile)
     m_roles.insert(roleKey(role), profile);
 }
 
-QStringList Store::permissionsOf(const User& user) const
+std::optional<RoleProfile> Store::roleProfile(const QString& role) const
+{
+    const auto found = m_roles.constFind(roleKey(role));
+    return found == m_roles.cend() ? std::nullopt : std::optional(*found);
+}
+
+QStringList Store::rolePermissionsOf(const User& user) const
 {
     QStringList codes;
     for (const QString& role : user.roles)
         codes += m_roles.value(roleKey(role)).permissions;
+    codes.removeDuplicates();
+    codes.sort();
+    return codes;
+}
+
+QStringList Store::permissionsOf(const User& user) const
+{
+    QStringList codes = rolePermissionsOf(user) + user.granted;
+    for (const QString& code : user.revoked)
+        codes.removeAll(code);
     codes.removeDuplicates();
     codes.sort();
     return codes;

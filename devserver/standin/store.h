@@ -24,6 +24,11 @@ struct User {
     QString email;
     QString password;
     QStringList roles; // as the sign-in answer gives them ("ROLE_ADMIN")
+    QString phone {};
+    bool blocked = false; // a blocked user cannot sign in
+    // The user's own changes to what the roles grant.
+    QStringList granted {};
+    QStringList revoked {};
 };
 
 // One node of the menu catalogue; a group has no page key.
@@ -48,14 +53,20 @@ public:
     std::optional<Company> company(const QString& code) const;
     QList<Company> companies() const { return m_companies; }
 
-    // Replaces a user with the same tenant and user name.
+    // Replaces a user with the same tenant and user name, in its place.
     void addUser(const User& user);
     std::optional<User> user(const QString& tenant, const QString& username) const;
+    std::optional<User> userById(const QString& tenant, qint64 id) const;
     QList<User> users(const QString& tenant) const;
+    qint64 nextUserId(const QString& tenant) const;
 
     // Role names compare without the "ROLE_" prefix and without regard to case.
     void setRoleProfile(const QString& role, const RoleProfile& profile);
+    std::optional<RoleProfile> roleProfile(const QString& role) const;
+    // What the user's roles grant, with the user's own grants and without its revocations.
     QStringList permissionsOf(const User& user) const;
+    // What the user's roles grant by themselves.
+    QStringList rolePermissionsOf(const User& user) const;
     bool seesPage(const User& user, const QString& pageKey) const;
 
     void setMenu(const QList<MenuEntry>& menu) { m_menu = menu; }

@@ -40,6 +40,10 @@ Answer signIn(StandinServer& server, const HttpRequest& request)
         return Answer::problem(401, QStringLiteral("Unauthorized"),
             QStringLiteral("Identifiant ou mot de passe incorrect."), QStringLiteral("BAD_CREDENTIALS"),
             request.rawPath);
+    if (user->blocked)
+        return Answer::problem(401, QStringLiteral("Unauthorized"),
+            QStringLiteral("Ce compte est bloqué. Contactez votre administrateur."),
+            QStringLiteral("ACCOUNT_BLOCKED"), request.rawPath);
 
     return Answer::json(200,
         QJsonObject {

@@ -31,6 +31,7 @@ void registerAllRoutes(StandinServer& server)
     registerReceiptPrintRoutes(server);
     registerReferenceCatalogRoutes(server);
     registerTillRoutes(server);
+    registerUserRoutes(server);
     registerSalesRoutes(server);
     registerSupplierRoutes(server);
     registerWarehouseRoutes(server);

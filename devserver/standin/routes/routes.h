@@ -36,6 +36,8 @@ void registerReturnOrderRoutes(StandinServer& server);
 void registerRealEstateRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
+// The company's accounts, their status and access profiles.
+void registerUserRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
 // After the suppliers and receipt orders: a payment pays receipt orders of a supplier.

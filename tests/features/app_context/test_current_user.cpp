@@ -1,8 +1,8 @@
 #include "core/state/provider_container.h"
-#include "features/app_context/domain/app_role_labels.h"
-#include "features/app_context/domain/role_capability.h"
+#include "features/app_context/public/app_role_labels.h"
 #include "features/app_context/public/current_user.h"
 #include "features/app_context/public/providers.h"
+#include "features/app_context/public/role_capability.h"
 #include "support/app_fixture.h"
 
 #include <QJsonArray>

@@ -7,6 +7,7 @@ namespace zantiro {
 FlowLayout::FlowLayout(QWidget* parent, int spacing)
     : QLayout(parent)
     , m_gap(spacing)
+    , m_lineGap(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -20,6 +21,12 @@ FlowLayout::~FlowLayout()
 void FlowLayout::setAlignedToEnd(bool end)
 {
     m_alignedToEnd = end;
+    invalidate();
+}
+
+void FlowLayout::setLineSpacing(int gap)
+{
+    m_lineGap = gap;
     invalidate();
 }
 
@@ -93,7 +100,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         const int w = qMin(item->sizeHint().width(), area.width());
         if (!line.isEmpty() && lineWidth + m_gap + w > area.width()) {
             flush();
-            y += lineHeight + m_gap;
+            y += lineHeight + m_lineGap;
             lineHeight = 0;
         }
         lineWidth += (line.isEmpty() ? 0 : m_gap) + w;

@@ -13,6 +13,8 @@ public:
     ~FlowLayout() override;
 
     void setAlignedToEnd(bool end);
+    // The gap between lines; the spacing between items until set.
+    void setLineSpacing(int gap);
     // The caller's controls: the layout's widget takes the new ones; those no longer given go.
     void replaceWidgets(const QList<QWidget*>& previous, const QList<QWidget*>& widgets);
 
@@ -33,6 +35,7 @@ private:
 
     QList<QLayoutItem*> m_items;
     int m_gap;
+    int m_lineGap;
     bool m_alignedToEnd = false;
 };
 

@@ -1,4 +1,4 @@
-#include "features/app_context/domain/app_role_labels.h"
+#include "features/app_context/public/app_role_labels.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "features/app_context/domain/role_capability.h"
+#include "features/app_context/public/role_capability.h"
 
 #include <QStringList>
 

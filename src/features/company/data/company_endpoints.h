@@ -24,4 +24,13 @@ inline QString fiscalSettingsUpdateUrl(qint64 companyId)
     return fiscalSettingsUrl(companyId) + QStringLiteral("/fiscal-settings");
 }
 
+inline QString usersUrl() { return ApiConstants::baseUrl() + QStringLiteral("/api/users"); }
+
+inline QString userUrl(qint64 userId) { return usersUrl() + QLatin1Char('/') + QString::number(userId); }
+
+inline QString assignableRolesUrl()
+{
+    return ApiConstants::baseUrl() + QStringLiteral("/api/roles/assignable-with-permissions");
+}
+
 } // namespace zantiro::CompanyEndpoints

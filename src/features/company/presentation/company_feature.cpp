@@ -2,6 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/company/presentation/company_fiscal_settings_page.h"
+#include "features/company/users/presentation/utilisateur_page.h"
 
 namespace zantiro {
 
@@ -11,6 +12,8 @@ void registerCompanyFeature(FeatureContext& context)
     context.addShellPage(QStringLiteral("companyFiscalSettings"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<CompanyFiscalSettingsPage>(container);
     });
+    context.addShellPage(QStringLiteral("users"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<UtilisateurPage>(container); });
 }
 
 } // namespace zantiro

@@ -5,13 +5,13 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
-#include "core/util/json_read.h"
 #include "features/app_context/public/providers.h"
 #include "features/company/public/providers.h"
 
@@ -31,19 +31,6 @@ namespace zantiro {
 namespace {
 
 const QString kManagePermission = QStringLiteral("COMPANY_SETTINGS_MANAGE");
-
-// What the user reads of a failure: the server's message, or plain words for an answer that does
-// not read (never the reader's own text).
-QString failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const JsonTypeError&) {
-        return QStringLiteral("La réponse du serveur est illisible.");
-    } catch (const std::exception&) {
-    }
-    return SnackbarUtil::extractMessage(error);
-}
 
 // Stamps in dinars; the flat rate in the server's unit, so more decimals. Negatives are the
 // server's to judge.
@@ -261,7 +248,7 @@ void CompanyFiscalSettingsPage::showState()
 {
     const AsyncValue<CompanyFiscalSettings> state = m_container.read(companyFiscalSettingsControllerProvider);
     if (state.hasError()) {
-        m_error->setText(QStringLiteral("Erreur: ") + failureText(state.error()));
+        m_error->setText(QStringLiteral("Erreur: ") + failureWords(state.error()));
         m_views->setCurrentWidget(m_errorView);
         return;
     }
@@ -335,7 +322,7 @@ void CompanyFiscalSettingsPage::save()
         },
         [this](const std::exception_ptr& error) {
             setSaving(false);
-            SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureText(error));
+            SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + failureWords(error));
         });
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace zantiro {
+
+// What pages say of a failure: the snack bars' message (an ApiError's user message, else the
+// error's text), except that an answer the reader refused (a member missing or of another type)
+// reads as unreadable, never as the reader's own text.
+QString failureWords(const std::exception_ptr& error);
+
+} // namespace zantiro

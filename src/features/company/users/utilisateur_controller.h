@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/paging/generic_controller.h"
+#include "features/company/users/domain/create_utilisateur_request.h"
+#include "features/company/users/domain/utilisateur.h"
+
+#include <memory>
+
+namespace zantiro {
+
+class CreateUtilisateurUseCase;
+class GetUtilisateursUseCase;
+class UpdateUtilisateurStatusUseCase;
+
+// The users' page holder. A write reloads its page once the server took it; a failed write
+// reaches the caller and reloads nothing, while a failed reload only ends in the error state.
+class UtilisateurController final : public GenericController<Utilisateur> {
+public:
+    UtilisateurController(std::shared_ptr<GetUtilisateursUseCase> get,
+        std::shared_ptr<CreateUtilisateurUseCase> create,
+        std::shared_ptr<UpdateUtilisateurStatusUseCase> status);
+    ~UtilisateurController() override;
+
+    QCoro::Task<Page> fetchPage(int page, int size) override;
+    QCoro::Task<Utilisateur> createUtilisateur(CreateUtilisateurRequest request);
+    // status: "BLOCKED" or "ACTIVE".
+    QCoro::Task<Utilisateur> updateStatus(qint64 id, QString status);
+
+private:
+    std::shared_ptr<GetUtilisateursUseCase> m_get;
+    std::shared_ptr<CreateUtilisateurUseCase> m_create;
+    std::shared_ptr<UpdateUtilisateurStatusUseCase> m_status;
+};
+
+} // namespace zantiro
