@@ -439,8 +439,11 @@ void TestSupplierPaymentPage::cancellingAsksFirst()
         0);
     open.page->cancelPayment(payment);
     QTRY_VERIFY((dialog = open.page->window()->findChild<QDialog*>("supplier_payment_cancel_dialog")));
-    QTest::mouseClick(
-        dialog->findChild<QPushButton*>("supplier_payment_cancel_dialog_confirm"), Qt::LeftButton);
+    auto* confirm = dialog->findChild<QPushButton*>("supplier_payment_cancel_dialog_confirm");
+    QTRY_VERIFY(confirm->isVisible());
+    // "Oui, annuler" is filled in the error colour.
+    QCOMPARE(confirm->grab().toImage().pixelColor(8, confirm->height() / 2), AppTheme::colors().error);
+    QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Règlement annulé avec succès."));
     QTRY_COMPARE(open.searches().size(), 3);
     QTRY_VERIFY(open.loaded());
@@ -478,6 +481,11 @@ void TestSupplierPaymentPage::savesScreenshots()
     QTRY_VERIFY(open.page->showsTable() && open.rowsLaidOut());
     const QWidget* table = open.page->findChild<QWidget*>("supplier_payment_table");
     QVERIFY(table->minimumSizeHint().width() <= table->width());
+    // The page beside the sidebar of a 1280 window: the filters hold in one row, none cut.
+    open.window.navigator.resize(1030, 768);
+    SupplierPaymentFilterCard* card = open.page->filterCard();
+    QTRY_VERIFY(card->isOneRow() && card->resetButton()->isVisible());
+    QVERIFY(card->resetButton()->geometry().right() <= card->contentsRect().right());
     open.window.navigator.resize(1366, 768);
     const QDir out(testOutputDir());
     QTRY_VERIFY(open.rowsLaidOut());

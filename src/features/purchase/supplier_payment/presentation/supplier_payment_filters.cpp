@@ -26,6 +26,8 @@ namespace zantiro {
 namespace {
 
 constexpr int kOneRowSearchWidth = 260;
+// Where the row is short, the search gives up some of its width before the card folds.
+constexpr int kOneRowLeastSearchWidth = 180;
 // Room for the placeholder's first word beside the search icon.
 constexpr int kNarrowSearchWidth = 140;
 
@@ -138,7 +140,7 @@ void SupplierPaymentFilterCard::setSearchText(const QString& text)
 int SupplierPaymentFilterCard::oneRowWidth() const
 {
     const QMargins margins = m_row->contentsMargins();
-    int width = margins.left() + margins.right() + kOneRowSearchWidth + 5 * m_row->spacing();
+    int width = margins.left() + margins.right() + kOneRowLeastSearchWidth + 5 * m_row->spacing();
     for (const QWidget* w :
         std::initializer_list<const QWidget*> { m_status, m_start, m_end, m_hideCancelled, m_reset })
         width += std::max(w->sizeHint().width(), w->minimumWidth());
@@ -166,9 +168,10 @@ void SupplierPaymentFilterCard::arrange()
     for (QWidget* w : std::initializer_list<QWidget*> { m_status, m_start, m_end, m_hideCancelled })
         w->setVisible(m_oneRow);
     m_filters->setVisible(!m_oneRow);
-    m_search->setMinimumWidth(m_oneRow ? kOneRowSearchWidth : kNarrowSearchWidth);
+    m_search->setMinimumWidth(m_oneRow ? kOneRowLeastSearchWidth : kNarrowSearchWidth);
     m_search->setMaximumWidth(m_oneRow ? kOneRowSearchWidth : QWIDGETSIZE_MAX);
-    m_row->setStretch(0, m_oneRow ? 0 : 1);
+    // In one row the search takes the room first, up to its width; what is left stays at the end.
+    m_row->setStretch(0, m_oneRow ? 10 : 1);
     m_row->setStretch(m_row->count() - 1, m_oneRow ? 1 : 0);
 }
 

@@ -63,7 +63,7 @@ protected:
 
 private:
     void arrange();
-    // The width the one row takes whole, never less than kRowWidth.
+    // The least width the one row takes whole, never less than kRowWidth.
     int oneRowWidth() const;
 
     Callbacks m_callbacks;
