@@ -41,6 +41,7 @@ void registerAllRoutes(StandinServer& server)
     registerSupplierPaymentRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);
+    registerPaymentReminderRoutes(server);
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);

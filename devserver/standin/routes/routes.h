@@ -33,6 +33,8 @@ void registerReceiptOrderRoutes(StandinServer& server);
 void registerPurchaseOrderRoutes(StandinServer& server);
 // After the receipt orders: some demo returns are made from them.
 void registerReturnOrderRoutes(StandinServer& server);
+// After the suppliers and receipt orders: the demo cheques and bills are theirs.
+void registerPaymentReminderRoutes(StandinServer& server);
 void registerRealEstateRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);

@@ -1,9 +1,11 @@
 #include "common/widgets/confirm_dialog.h"
 
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,9 +22,19 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(dialog);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    if (!confirmation.titleIcon.isNull()) {
+        auto* icon = new QLabel(dialog);
+        icon->setObjectName(confirmation.objectName + QStringLiteral("_icon"));
+        icon->setPixmap(confirmation.titleIcon.pixmap(QSize(24, 24)));
+        heading->addWidget(icon);
+    }
     auto* title = new QLabel(confirmation.title, dialog);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    column->addWidget(title);
+    keepAlignedToLayout(title, Qt::AlignLeft);
+    heading->addWidget(title, 1);
+    column->addLayout(heading);
     auto* text = new QLabel(confirmation.text, dialog);
     text->setObjectName(confirmation.objectName + QStringLiteral("_text"));
     text->setWordWrap(true);

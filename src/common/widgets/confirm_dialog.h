@@ -23,6 +23,8 @@ struct Confirmation {
     QIcon confirmIcon {};
     // The confirm button filled in this colour (a warning's orange) when valid.
     QColor confirmColor {};
+    // Drawn before the title (a warning sign); none when null.
+    QIcon titleIcon {};
 };
 
 // A window-modal question over the window of `context`: only the confirm button answers yes, the

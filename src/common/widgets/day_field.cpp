@@ -7,51 +7,25 @@
 #include "core/theme/material_icons.h"
 
 #include <QBoxLayout>
-#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QToolButton>
 
 #include <utility>
 
 namespace zantiro {
 
-DayPickerDialog::DayPickerDialog(std::optional<QDate> current, const QDate& today, QWidget* parent)
-    : QDialog(parent)
-    , m_calendar(new QCalendarWidget(this))
+DayPickerOptions dayPickerOptions(std::optional<QDate> current, const QDate& today)
 {
-    setObjectName(QStringLiteral("day_picker"));
-    setWindowTitle(QStringLiteral("Choisir une date"));
     const auto [first, last] = DayText::pickerBounds(today);
-    m_calendar->setObjectName(QStringLiteral("day_picker_calendar"));
-    m_calendar->setDateRange(first, last);
-    m_calendar->setSelectedDate(current.value_or(today));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(m_calendar);
-    const auto pick = [this](QDate day) {
-        m_picked = day;
-        accept();
-    };
-    connect(m_calendar, &QCalendarWidget::activated, this, pick);
-    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
+    return DayPickerOptions { current.value_or(today), first, last };
 }
 
 void openDayPicker(
     QWidget* parent, std::optional<QDate> current, const QDate& today, std::function<void(QDate)> onPicked)
 {
-    auto* picker = new DayPickerDialog(current, today, parent);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setWindowModality(Qt::WindowModal);
-    QPointer<QWidget> owner = parent;
-    QObject::connect(picker, &QDialog::finished, picker, [picker, owner, onPicked = std::move(onPicked)] {
-        if (owner && picker->picked())
-            onPicked(*picker->picked());
-    });
-    picker->open();
-    picker->calendar()->setFocus();
+    pickDay(parent, dayPickerOptions(current, today), std::move(onPicked));
 }
 
 DayField::DayField(const QString& label, std::optional<QDate> date, bool compact, QWidget* parent)

@@ -1,33 +1,21 @@
 #pragma once
 
+#include "common/widgets/kit/day_picker_dialog.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QFrame>
 
 #include <functional>
 #include <optional>
 
-class QCalendarWidget;
 class QLabel;
 class QToolButton;
 
 namespace zantiro {
 
-// One day between 1 January ten years back and 1 January five years ahead of today, starting on
-// the current date (or today). A click or Enter picks the day; Esc or closing picks nothing.
-class DayPickerDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    DayPickerDialog(std::optional<QDate> current, const QDate& today, QWidget* parent = nullptr);
-
-    QCalendarWidget* calendar() const { return m_calendar; }
-    std::optional<QDate> picked() const { return m_picked; }
-
-private:
-    QCalendarWidget* m_calendar = nullptr;
-    std::optional<QDate> m_picked;
-};
+// The kit's picker offering one day between 1 January ten years back and 1 January five years
+// ahead of today, starting on `current` (or today).
+DayPickerOptions dayPickerOptions(std::optional<QDate> current, const QDate& today);
 
 // Opens the picker over `parent`; onPicked runs only for a picked day, while `parent` exists.
 void openDayPicker(

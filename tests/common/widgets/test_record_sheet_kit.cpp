@@ -1,8 +1,10 @@
 // The record-sheet kit: header folding, the tab scaffold's breakpoint, section card, status
-// badge, workflow banner and linked documents, section navigation and stepper; screenshots of
-// each into the build folder.
+// badge, workflow banner and linked documents, section navigation and stepper, the day picker and
+// the bottom sheet; screenshots of each into the build folder.
 #include "common/widgets/kit/adaptive_section_navigation.h"
 #include "common/widgets/kit/app_stepper.h"
+#include "common/widgets/kit/bottom_sheet.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/entity_info_banner.h"
 #include "common/widgets/kit/entity_tab_scaffold.h"
@@ -10,11 +12,13 @@
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/kit/workflow_progress_banner.h"
+#include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
 #include "support/test_output.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -83,6 +87,11 @@ QList<AdaptiveSectionDestination> sections()
         { QStringLiteral("Clients"), QStringLiteral("group") } };
 }
 
+QCoro::Task<> pickInto(QWidget* host, DayPickerOptions options, std::optional<std::optional<QDate>>* out)
+{
+    *out = co_await pickDay(host, std::move(options));
+}
+
 QList<WorkflowStepStatus> statusesOf(const QList<WorkflowStep>& steps)
 {
     QList<WorkflowStepStatus> out;
@@ -124,6 +133,9 @@ private slots:
     void navigationWithoutSectionsShowsNothing();
     void stepperConnectorsAndSubtitles();
     void stepperScrollsInsteadOfWrapping();
+    void dayPickerGivesTheDayOrNone_data();
+    void dayPickerGivesTheDayOrNone();
+    void bottomSheetSitsAtTheWindowBottom();
     void screenshots();
 };
 
@@ -695,6 +707,77 @@ void TestRecordSheetKit::screenshots()
     workflows.resize(800, workflows.sizeHint().height());
     workflows.show();
     QVERIFY(!saveShot(workflows, QStringLiteral("kit_workflow_banner.png")).isEmpty());
+}
+
+void TestRecordSheetKit::dayPickerGivesTheDayOrNone_data()
+{
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<QString>("close"); // "ok", "cancel" or "window"
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<std::optional<QDate>>("result");
+    const QDate day(2024, 3, 7);
+    QTest::newRow("OK") << day << "ok" << day << std::optional<QDate>(day);
+    QTest::newRow("Annuler") << day << "cancel" << day << std::optional<QDate>();
+    QTest::newRow("the window goes") << day << "window" << day << std::optional<QDate>();
+    QTest::newRow("before the first day")
+        << QDate(1990, 1, 1) << "ok" << QDate(2000, 1, 1) << std::optional<QDate>(QDate(2000, 1, 1));
+    QTest::newRow("no day: today") << QDate() << "ok" << QDate::currentDate()
+                                   << std::optional<QDate>(QDate::currentDate());
+}
+
+void TestRecordSheetKit::dayPickerGivesTheDayOrNone()
+{
+    QFETCH(QDate, initial);
+    QFETCH(QString, close);
+    auto host = std::make_unique<QWidget>();
+    host->show();
+    std::optional<std::optional<QDate>> result;
+    fireAndForget(pickInto(host.get(),
+        { .initial = initial,
+            .first = QDate(2000, 1, 1),
+            .last = QDate(2100, 1, 1),
+            .helpText = QStringLiteral("Date") },
+        &result));
+    auto* dialog = host->findChild<DayPickerDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    QTEST(dialog->calendar()->selectedDate(), "shown");
+    QCOMPARE(dialog->findChild<QLabel*>("date_pick_help")->text(), QStringLiteral("Date"));
+    if (close == u"ok")
+        QTest::mouseClick(dialog->findChild<QPushButton*>("date_pick_ok"), Qt::LeftButton);
+    else if (close == u"cancel")
+        QTest::mouseClick(dialog->findChild<QPushButton*>("date_pick_cancel"), Qt::LeftButton);
+    else
+        host.reset();
+    QTRY_VERIFY(result.has_value());
+    QTEST(*result, "result");
+}
+
+void TestRecordSheetKit::bottomSheetSitsAtTheWindowBottom()
+{
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* sheet = new BottomSheet(&window, 0.5);
+    auto* column = new QVBoxLayout(sheet);
+    auto* content = new QLabel(QStringLiteral("Contenu"), sheet);
+    content->setMinimumHeight(120);
+    column->addWidget(content);
+    bool closed = false;
+    startTask(&window, BottomSheet::openUntilClosed(sheet), [&closed] { closed = true; });
+    QTRY_VERIFY(sheet->isVisible());
+    QCOMPARE(sheet->width(), window.width());
+    QCOMPARE(sheet->geometry().bottom(), window.geometry().bottom());
+    QVERIFY(sheet->height() <= 300);
+    // Content that would like more than its share is bounded (a list scrolls within).
+    auto* list = new QScrollArea(sheet);
+    auto* tall = new QWidget;
+    tall->resize(400, 2000);
+    list->setWidget(tall);
+    column->addWidget(list);
+    QTRY_COMPARE(sheet->height(), sheet->maxSheetHeight());
+    sheet->reject();
+    QTRY_VERIFY(closed);
 }
 
 QTEST_MAIN(TestRecordSheetKit)

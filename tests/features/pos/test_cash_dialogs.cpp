@@ -1,5 +1,5 @@
+#include "common/money/money3.h"
 #include "features/pos/cash/cash_count.h"
-#include "features/pos/cash/money3.h"
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/cash/preview_sheet.h"

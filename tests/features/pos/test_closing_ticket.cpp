@@ -1,5 +1,5 @@
+#include "common/money/money3.h"
 #include "features/pos/cash/closing_ticket.h"
-#include "features/pos/cash/money3.h"
 
 #include <QTest>
 

@@ -358,7 +358,7 @@ void TestReceiptOrderPage::theSheetRefusesAStartAfterTheEnd()
 
 void TestReceiptOrderPage::thePickerOffersFifteenYears()
 {
-    DayPickerDialog in2025(std::nullopt, QDate(2025, 6, 14));
+    DayPickerDialog in2025(dayPickerOptions(std::nullopt, QDate(2025, 6, 14)), nullptr);
     QCOMPARE(in2025.calendar()->minimumDate(), QDate(2015, 1, 1));
     QCOMPARE(in2025.calendar()->maximumDate(), QDate(2030, 1, 1));
     in2025.calendar()->setSelectedDate(QDate(2030, 1, 2));

@@ -263,7 +263,7 @@ void TestSupplierPaymentPage::theSheetRefusesAStartAfterTheEnd()
     sheet.show();
     pickDay(sheet.startField(), QDate(2025, 3, 1));
     QTRY_COMPARE(sheet.startField()->text(), QStringLiteral("01/03/2025"));
-    DayPickerDialog picker(std::nullopt, QDate(2025, 6, 14));
+    DayPickerDialog picker(dayPickerOptions(std::nullopt, QDate(2025, 6, 14)), nullptr);
     QCOMPARE(picker.calendar()->minimumDate(), QDate(2015, 1, 1));
     QCOMPARE(picker.calendar()->maximumDate(), QDate(2030, 1, 1));
 }

@@ -1,10 +1,10 @@
 // The sale editor's rules without widgets: the quick-add panel's reading of its boxes, barcodes and
 // query cleaning, the lines' keys and normalisation, the document total with its stamp, the form
 // check and the bodies the saves send.
+#include "features/articles/public/quick_add_rules.h"
 #include "features/company/public/company_fiscal_settings.h"
 #include "features/selling/editor/sale_draft.h"
 #include "features/selling/editor/sale_editor_lines.h"
-#include "features/selling/public/quick_add_rules.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "features/pos/cash/closing_ticket.h"
 
+#include "common/money/money3.h"
 #include "common/money/receipt_math.h"
-#include "features/pos/cash/money3.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
 #include "features/pos/state/pos_state_notifier.h"
 
+#include "common/money/money3.h"
 #include "core/network/api_error.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "features/cash/public/cash_controller.h"
 #include "features/pos/cash/closing_ticket.h"
-#include "features/pos/cash/money3.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/public/receipt_controller.h"
 #include "features/pos/public/receipt_providers.h"

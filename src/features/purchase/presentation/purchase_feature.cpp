@@ -6,6 +6,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
 #include "features/purchase/presentation/pages/return_orders/return_orders_page.h"
+#include "features/purchase/purchase_payment_reminder/presentation/purchase_payment_reminder_page.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_page.h"
 #include "features/purchase/withholding/presentation/withholding_pages.h"
 
@@ -35,6 +36,7 @@ void registerPurchaseFeature(FeatureContext& context)
         return std::make_unique<ReceiptOrderDetailPage>(std::move(params));
     });
     registerWithholdingPages(context);
+    registerPurchasePaymentReminderPages(context);
 }
 
 } // namespace zantiro

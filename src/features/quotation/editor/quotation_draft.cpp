@@ -1,7 +1,7 @@
 #include "features/quotation/editor/quotation_draft.h"
 
+#include "features/articles/public/quick_add_rules.h"
 #include "features/quotation/domain/quotation_line_math.h"
-#include "features/selling/public/quick_add_rules.h"
 
 #include <QLocale>
 

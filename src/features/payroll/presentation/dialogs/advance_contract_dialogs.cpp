@@ -2,8 +2,8 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "features/payroll/domain/entities/contract.h"
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
 #include "features/payroll/presentation/pay_amount.h"
 
 #include <QBoxLayout>
@@ -112,7 +112,7 @@ AddContractDialog::AddContractDialog(QDate today, QWidget* parent)
     m_startButton->setObjectName(QStringLiteral("contract_start"));
     column->addWidget(m_startButton);
     connect(m_startButton, &QPushButton::clicked, this, [this] {
-        pickDate(this, m_start, m_today.addDays(-3650), m_today.addDays(3650),
+        pickDay(this, { m_start, m_today.addDays(-3650), m_today.addDays(3650) },
             [this](QDate picked) { setStartDate(picked); });
     });
     setStartDate(today);

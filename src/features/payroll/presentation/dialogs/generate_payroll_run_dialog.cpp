@@ -2,10 +2,10 @@
 #include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/theme/app_icons.h"
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -118,11 +118,11 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
     column->addLayout(period);
     const QDate today = m_params.today;
     connect(m_startButton, &QPushButton::clicked, this, [this, today] {
-        pickDate(this, m_periodStart, today.addDays(-3650), today.addDays(3650),
+        pickDay(this, { m_periodStart, today.addDays(-3650), today.addDays(3650) },
             [this](QDate picked) { setPeriodStart(picked); });
     });
     connect(m_endButton, &QPushButton::clicked, this, [this, today] {
-        pickDate(this, m_periodEnd, today.addDays(-3650), today.addDays(3650),
+        pickDay(this, { m_periodEnd, today.addDays(-3650), today.addDays(3650) },
             [this](QDate picked) { setPeriodEnd(picked); });
     });
     setPeriodStart(m_periodStart);

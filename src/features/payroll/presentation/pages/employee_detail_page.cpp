@@ -4,6 +4,7 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
@@ -21,7 +22,6 @@
 #include "features/payroll/domain/repositories/payroll_run_repository.h"
 #include "features/payroll/presentation/dialogs/advance_contract_dialogs.h"
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
 #include "features/real_estate/public/providers.h"
@@ -621,7 +621,7 @@ void EmployeeDetailPage::terminateContract(const Contract& contract)
     const QDate start = contract.startDate.date();
     const QDate last = today().addDays(3650);
     // A contract that starts later than today opens on its start, the first day it may end.
-    pickDate(this, std::max(today(), start), start, last, [this, id](QDate end) {
+    pickDay(this, { std::max(today(), start), start, last }, [this, id](QDate end) {
         startTask(
             this, m_contracts->terminate(id, QDateTime(end, QTime(0, 0))),
             [this](const Contract&) {

@@ -4,11 +4,11 @@
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/payroll/presentation/controllers/employee_controller.h"
-#include "features/payroll/presentation/pages/date_pick_dialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -208,7 +208,7 @@ void EmployeeFormPage::setHireDate(std::optional<QDate> date)
 void EmployeeFormPage::openHireDatePicker()
 {
     QPointer<EmployeeFormPage> self = this;
-    pickDate(this, m_hireDate.value_or(QDate::currentDate()), QDate(1980, 1, 1), QDate(2100, 1, 1),
+    pickDay(this, { m_hireDate.value_or(QDate::currentDate()), QDate(1980, 1, 1), QDate(2100, 1, 1) },
         [self](QDate picked) {
             if (self)
                 self->setHireDate(picked);

@@ -1,9 +1,9 @@
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 
+#include "common/money/money3.h"
 #include "common/widgets/amount_input.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/pos/cash/money3.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
 #include "features/pos/presentation/cash/compact_cash_counting_row.h"

@@ -79,7 +79,7 @@ protected:
 } // namespace
 
 ClientPickerSheet::ClientPickerSheet(ClientController& controller, QWidget* host)
-    : PosBottomSheet(host, kHeightFactor)
+    : BottomSheet(host, kHeightFactor)
     , m_controller(controller)
     , m_search(new QLineEdit(this))
     , m_scroll(new RowsScrollArea(this))
@@ -159,14 +159,14 @@ QCoro::Task<std::optional<ClientPickerResult>> ClientPickerSheet::pick(
 
 void ClientPickerSheet::showEvent(QShowEvent* event)
 {
-    PosBottomSheet::showEvent(event);
+    BottomSheet::showEvent(event);
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
 bool ClientPickerSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_search || event->type() != QEvent::KeyPress)
-        return PosBottomSheet::eventFilter(watched, event);
+        return BottomSheet::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_Down:
@@ -187,7 +187,7 @@ bool ClientPickerSheet::eventFilter(QObject* watched, QEvent* event)
             choose({ m_shown[m_current].id.value_or(0), titleOf(m_shown[m_current]) });
         return true; // nothing to pick: Enter does nothing else either
     default:
-        return PosBottomSheet::eventFilter(watched, event);
+        return BottomSheet::eventFilter(watched, event);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/widgets/kit/bottom_sheet.h"
 #include "features/clients/public/client.h"
-#include "features/pos/presentation/entry/pos_bottom_sheet.h"
 #include "features/pos/state/client_picker_result.h"
 
 #include <QCoroTask>
@@ -23,7 +23,7 @@ class ClientController;
 
 // The customer of the cart, chosen from the company's customers (counter customers left out),
 // loaded 20 at a time and filtered locally by name; or the counter customer.
-class ClientPickerSheet : public PosBottomSheet {
+class ClientPickerSheet : public BottomSheet {
     Q_OBJECT
 
 public:

@@ -245,7 +245,7 @@ void PosQuickAddBar::openQuickPick(const QString& text)
         m_quantity->setFocus(Qt::OtherFocusReason);
         m_quantity->selectAll();
     };
-    startTask(this, PosBottomSheet::openUntilClosed(pick), closed, [this](const std::exception_ptr& error) {
+    startTask(this, BottomSheet::openUntilClosed(pick), closed, [this](const std::exception_ptr& error) {
         m_pickOpen = false;
         std::rethrow_exception(error);
     });

@@ -33,7 +33,7 @@ QString rowStyle(bool selected)
 
 PosQuickPick::PosQuickPick(
     QString initialQuery, Search search, OnPick onPick, Scheduler& scheduler, QWidget* host)
-    : PosBottomSheet(host, kHeightFactor)
+    : BottomSheet(host, kHeightFactor)
     , m_search(std::move(search))
     , m_onPick(std::move(onPick))
     , m_scheduler(scheduler)
@@ -110,14 +110,14 @@ QString PosQuickPick::priceText(const std::optional<double>& price)
 
 void PosQuickPick::showEvent(QShowEvent* event)
 {
-    PosBottomSheet::showEvent(event);
+    BottomSheet::showEvent(event);
     QTimer::singleShot(0, m_query, [query = m_query] { query->setFocus(Qt::OtherFocusReason); });
 }
 
 bool PosQuickPick::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_query || event->type() != QEvent::KeyPress)
-        return PosBottomSheet::eventFilter(watched, event);
+        return BottomSheet::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Down) {
         moveDown();
@@ -135,7 +135,7 @@ bool PosQuickPick::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return PosBottomSheet::eventFilter(watched, event);
+    return BottomSheet::eventFilter(watched, event);
 }
 
 void PosQuickPick::run(const QString& text)

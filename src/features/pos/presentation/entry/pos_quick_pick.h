@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/widgets/kit/bottom_sheet.h"
 #include "core/async/widget_task.h"
 #include "features/articles/public/article.h"
-#include "features/pos/presentation/entry/pos_bottom_sheet.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -26,7 +26,7 @@ class Scheduler;
 // The keyboard-driven list of articles the quick-add bar opens for a typed reference or name: it
 // searches again 160 ms after each change of the query, shows the latest query's answer, and hands
 // the article picked (Enter, Alt+n, a tap, or alone for a code-like query) to onPick once.
-class PosQuickPick : public PosBottomSheet {
+class PosQuickPick : public BottomSheet {
     Q_OBJECT
 
 public:

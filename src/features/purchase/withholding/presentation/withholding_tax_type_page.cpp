@@ -2,13 +2,13 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
-#include "core/util/json_read.h"
 #include "features/app_context/public/providers.h"
 #include "features/purchase/withholding/presentation/withholding_tax_type_form_dialog.h"
 #include "features/purchase/withholding/withholding_providers.h"
@@ -31,19 +31,6 @@ const QString kEditPermission = QStringLiteral("PURCHASE_CREATE");
 const QColor kActiveText { 0x1B, 0x5E, 0x20 };
 const QColor kInactiveText { 0xB7, 0x1C, 0x1C };
 constexpr int kBadgeSize = 58;
-
-// What the user reads of a failure: the server's message, or plain words for an answer that does
-// not read (never the reader's own text).
-QString failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const JsonTypeError&) {
-        return QStringLiteral("La réponse du serveur est illisible.");
-    } catch (const std::exception&) {
-    }
-    return SnackbarUtil::extractMessage(error);
-}
 
 QToolButton* cardAction(AppIcon icon, const QString& tip, const QString& name, QWidget* parent)
 {
@@ -138,7 +125,7 @@ void WithholdingTaxTypePage::showState()
     const AsyncValue<QList<WithholdingTaxType>> state
         = m_container.read(withholdingTaxTypeControllerProvider);
     if (state.hasError()) {
-        m_message->setText(failureText(state.error()));
+        m_message->setText(failureWords(state.error()));
         m_views->setCurrentWidget(m_message);
         return;
     }
@@ -260,7 +247,7 @@ void WithholdingTaxTypePage::openForm(std::optional<WithholdingTaxType> item)
                 setBusy(false);
                 if (m_dialog)
                     m_dialog->setBusy(false);
-                SnackbarUtil::showError(this, QStringLiteral("Erreur : ") + failureText(error));
+                SnackbarUtil::showError(this, QStringLiteral("Erreur : ") + failureWords(error));
             });
     };
     auto* dialog = new WithholdingTaxTypeFormDialog(item, onSubmit, this);
@@ -293,7 +280,7 @@ void WithholdingTaxTypePage::askDelete(const WithholdingTaxType& item)
             },
             [this](const std::exception_ptr& error) {
                 setBusy(false);
-                SnackbarUtil::showError(this, QStringLiteral("Erreur suppression : ") + failureText(error));
+                SnackbarUtil::showError(this, QStringLiteral("Erreur suppression : ") + failureWords(error));
             });
     });
 }

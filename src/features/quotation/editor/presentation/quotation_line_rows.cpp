@@ -3,8 +3,8 @@
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/public/quick_add_rules.h"
 #include "features/quotation/domain/quotation_line_math.h"
-#include "features/selling/public/quick_add_rules.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

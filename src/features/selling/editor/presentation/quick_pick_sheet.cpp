@@ -1,7 +1,7 @@
 #include "features/selling/presentation/public/quick_pick_sheet.h"
 
 #include "core/platform/clock.h"
-#include "features/selling/public/quick_add_rules.h"
+#include "features/articles/public/quick_add_rules.h"
 
 #include <QKeyEvent>
 #include <QLabel>

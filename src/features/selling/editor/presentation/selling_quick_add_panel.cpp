@@ -9,8 +9,8 @@
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/product_details.h"
 #include "features/articles/public/providers.h"
+#include "features/articles/public/quick_add_rules.h"
 #include "features/selling/presentation/public/quick_pick_sheet.h"
-#include "features/selling/public/quick_add_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "features/selling/public/quick_add_rules.h"
+#include "features/articles/public/quick_add_rules.h"
 
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"

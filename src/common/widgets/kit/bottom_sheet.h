@@ -7,18 +7,18 @@ namespace zantiro {
 
 // A modal sheet over the bottom of its host's window, as wide as the window, with rounded top
 // corners; at most heightFactor of the window's height.
-class PosBottomSheet : public QDialog {
+class BottomSheet : public QDialog {
     Q_OBJECT
 
 public:
-    PosBottomSheet(QWidget* host, double heightFactor);
+    BottomSheet(QWidget* host, double heightFactor);
 
     // The greatest height the sheet may take in its window.
     int maxSheetHeight() const;
 
     // Opens the sheet window-modal (it deletes itself once closed) and resumes once it has closed
     // or has gone with its window.
-    static QCoro::Task<> openUntilClosed(PosBottomSheet* sheet);
+    static QCoro::Task<> openUntilClosed(BottomSheet* sheet);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,4 +1,4 @@
-#include "features/pos/cash/money3.h"
+#include "common/money/money3.h"
 
 #include "common/money/fixed_decimals.h"
 #include "common/money/receipt_math.h"

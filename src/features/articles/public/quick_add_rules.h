@@ -7,6 +7,8 @@
 
 #include <optional>
 
+// How the documents' keyboard line entries (sale, quotation, purchase) read what is typed and
+// name the article it finds.
 namespace zantiro::QuickAddRules {
 
 constexpr double kMinQuantity = 0.001;

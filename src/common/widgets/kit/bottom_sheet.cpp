@@ -1,4 +1,4 @@
-#include "features/pos/presentation/entry/pos_bottom_sheet.h"
+#include "common/widgets/kit/bottom_sheet.h"
 
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
@@ -11,7 +11,7 @@
 
 namespace zantiro {
 
-PosBottomSheet::PosBottomSheet(QWidget* host, double heightFactor)
+BottomSheet::BottomSheet(QWidget* host, double heightFactor)
     : QDialog(host ? host->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_heightFactor(heightFactor)
 {
@@ -19,7 +19,7 @@ PosBottomSheet::PosBottomSheet(QWidget* host, double heightFactor)
     setWindowModality(Qt::WindowModal);
     // Its top edge parts it from the page it covers. (Style sheets name the class with its
     // namespace.)
-    setStyleSheet(QStringLiteral("zantiro--PosBottomSheet { background: %1; border-top: %3px solid %4;"
+    setStyleSheet(QStringLiteral("zantiro--BottomSheet { background: %1; border-top: %3px solid %4;"
                                  " border-top-left-radius: %2px; border-top-right-radius: %2px; }")
                       .arg(AppTheme::colors().surface.name())
                       .arg(AppTheme::sizes().bottomSheetRadius)
@@ -27,14 +27,14 @@ PosBottomSheet::PosBottomSheet(QWidget* host, double heightFactor)
                       .arg(AppTheme::colors().overlayPanelEdge.name()));
 }
 
-int PosBottomSheet::maxSheetHeight() const
+int BottomSheet::maxSheetHeight() const
 {
     const QWidget* window = parentWidget();
     const int height = window ? window->height() : (screen() ? screen()->availableGeometry().height() : 800);
     return int(height * m_heightFactor);
 }
 
-QCoro::Task<> PosBottomSheet::openUntilClosed(PosBottomSheet* sheet)
+QCoro::Task<> BottomSheet::openUntilClosed(BottomSheet* sheet)
 {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const auto done = std::make_shared<Completion>();
@@ -45,13 +45,13 @@ QCoro::Task<> PosBottomSheet::openUntilClosed(PosBottomSheet* sheet)
     co_await done->wait();
 }
 
-void PosBottomSheet::showEvent(QShowEvent* event)
+void BottomSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     place();
 }
 
-bool PosBottomSheet::event(QEvent* event)
+bool BottomSheet::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::LayoutRequest && isVisible())
@@ -59,7 +59,7 @@ bool PosBottomSheet::event(QEvent* event)
     return handled;
 }
 
-void PosBottomSheet::place()
+void BottomSheet::place()
 {
     const QWidget* window = parentWidget();
     if (!window)

@@ -1,0 +1,61 @@
+#include "features/purchase/purchase_payment_reminder/data/purchase_payment_reminder_models.h"
+
+#include "core/time/api_time.h"
+#include "core/util/json_read.h"
+
+namespace zantiro {
+
+namespace {
+
+qint64 integer(const QJsonObject& json, QLatin1StringView key)
+{
+    return json::lenientInt(json.value(key)).value_or(0);
+}
+
+double decimal(const QJsonObject& json, QLatin1StringView key) { return json::toDouble(json.value(key)); }
+
+QString text(const QJsonObject& json, QLatin1StringView key)
+{
+    return json::lenientText(json.value(key)).value_or(QString());
+}
+
+std::optional<QDateTime> dateTime(const QJsonObject& json, QLatin1StringView key)
+{
+    const std::optional<QString> raw = json::lenientText(json.value(key));
+    if (!raw)
+        return std::nullopt;
+    const std::optional<ApiTime::WallTime> read = ApiTime::businessWallTime(*raw);
+    return read ? std::optional(read->dateTime) : std::nullopt;
+}
+
+} // namespace
+
+PurchasePaymentReminderLine PurchasePaymentReminderLineModel::fromJson(const QJsonObject& json)
+{
+    return PurchasePaymentReminderLine {
+        .id = integer(json, QLatin1StringView("id")),
+        .supplierName = text(json, QLatin1StringView("supplierName")),
+        .paymentType = text(json, QLatin1StringView("paymentType")),
+        .amount = decimal(json, QLatin1StringView("amount")),
+        .bank = json::lenientText(json.value(QLatin1StringView("bank"))),
+        .numberInstrument = json::lenientText(json.value(QLatin1StringView("numberInstrument"))),
+        .dueDate = dateTime(json, QLatin1StringView("dueDate")),
+        .status = json::lenientText(json.value(QLatin1StringView("status"))),
+        .dueStatus = text(json, QLatin1StringView("dueStatus")),
+    };
+}
+
+PurchasePaymentReminderSummary PurchasePaymentReminderSummaryModel::fromJson(const QJsonObject& json)
+{
+    return PurchasePaymentReminderSummary {
+        .checksDueNext7Days = integer(json, QLatin1StringView("checksDueNext7Days")),
+        .traitesDueNext7Days = integer(json, QLatin1StringView("traitesDueNext7Days")),
+        .totalAmountDueSoon = decimal(json, QLatin1StringView("totalAmountDueSoon")),
+        .dueTodayCount = integer(json, QLatin1StringView("dueTodayCount")),
+        .dueTodayAmount = decimal(json, QLatin1StringView("dueTodayAmount")),
+        .overdueCount = integer(json, QLatin1StringView("overdueCount")),
+        .overdueAmount = decimal(json, QLatin1StringView("overdueAmount")),
+    };
+}
+
+} // namespace zantiro

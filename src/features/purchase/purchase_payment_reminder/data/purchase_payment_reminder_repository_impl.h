@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/purchase/purchase_payment_reminder/data/purchase_payment_reminder_remote_datasource.h"
+#include "features/purchase/purchase_payment_reminder/domain/purchase_payment_reminder_repository.h"
+
+#include <memory>
+
+namespace zantiro {
+
+// Each call goes to the datasource unchanged.
+class PurchasePaymentReminderRepositoryImpl final : public PurchasePaymentReminderRepository {
+public:
+    explicit PurchasePaymentReminderRepositoryImpl(
+        std::shared_ptr<PurchasePaymentReminderRemoteDatasource> remote);
+
+    QCoro::Task<PaginatedResponse<PurchasePaymentReminderLine>> search(
+        int page, int size, PurchasePaymentReminderFilters filters) override;
+    QCoro::Task<PurchasePaymentReminderSummary> getSummary() override;
+    QCoro::Task<PurchasePaymentReminderLine> cancel(qint64 id) override;
+    QCoro::Task<PurchasePaymentReminderLine> reschedule(qint64 id, QDateTime newDueDate) override;
+    QCoro::Task<PurchasePaymentReminderLine> markRejected(qint64 id, std::optional<QString> reason) override;
+    QCoro::Task<PurchasePaymentReminderLine> markCleared(qint64 id, QDateTime actualPaymentDate) override;
+
+private:
+    std::shared_ptr<PurchasePaymentReminderRemoteDatasource> m_remote;
+};
+
+} // namespace zantiro

@@ -1,0 +1,49 @@
+#include "features/purchase/purchase_payment_reminder/domain/purchase_payment_reminder_use_case.h"
+
+#include "features/purchase/purchase_payment_reminder/domain/purchase_payment_reminder_repository.h"
+
+#include <utility>
+
+namespace zantiro {
+
+PurchasePaymentReminderUseCase::PurchasePaymentReminderUseCase(
+    std::shared_ptr<PurchasePaymentReminderRepository> repository)
+    : m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<PaginatedResponse<PurchasePaymentReminderLine>> PurchasePaymentReminderUseCase::search(
+    int page, int size, PurchasePaymentReminderFilters filters) const
+{
+    return m_repository->search(page, size, std::move(filters));
+}
+
+QCoro::Task<PurchasePaymentReminderSummary> PurchasePaymentReminderUseCase::summary() const
+{
+    return m_repository->getSummary();
+}
+
+QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::cancel(qint64 id) const
+{
+    return m_repository->cancel(id);
+}
+
+QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::reschedule(
+    qint64 id, QDateTime newDueDate) const
+{
+    return m_repository->reschedule(id, std::move(newDueDate));
+}
+
+QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::markRejected(
+    qint64 id, std::optional<QString> reason) const
+{
+    return m_repository->markRejected(id, std::move(reason));
+}
+
+QCoro::Task<PurchasePaymentReminderLine> PurchasePaymentReminderUseCase::markCleared(
+    qint64 id, QDateTime actualPaymentDate) const
+{
+    return m_repository->markCleared(id, std::move(actualPaymentDate));
+}
+
+} // namespace zantiro

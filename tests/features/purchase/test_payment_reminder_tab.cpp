@@ -1,0 +1,627 @@
+// The suppliers' schedule as a user sees it, against the stand-in: its forms by width, its texts
+// and figures, the pager, the actions with their picker, reason dialog and confirmation, refused
+// and failed requests, the pushed page the reminders button opens; and its screenshots.
+#include "payment_reminder_fixture.h"
+
+#include "app/feature_list.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/feature_context.h"
+#include "core/theme/app_theme.h"
+#include "features/analytics/presentation/public/kpi_card.h"
+#include "features/dashboard/presentation/public/top_bar_buttons.h"
+#include "features/purchase/purchase_payment_reminder/presentation/public/purchase_payment_reminder_tab.h"
+#include "features/purchase/purchase_payment_reminder/presentation/reminder_format.h"
+#include "features/purchase/purchase_payment_reminder/presentation/reminder_reject_dialog.h"
+#include "support/await_task.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+using State = PurchasePaymentReminderState;
+
+QJsonObject parsed(const QByteArray& json) { return parsedObject(json); }
+
+struct OpenTab {
+    ReminderFixture& f;
+    PurchasePaymentReminderTab* tab;
+    NavigatorWindow window;
+
+    OpenTab(ReminderFixture& fixture, int width, int height = 768)
+        : f(fixture)
+        , tab(new PurchasePaymentReminderTab(*fixture.container))
+        , window(std::unique_ptr<QWidget>(tab), width)
+    {
+        window.navigator.resize(width, height);
+    }
+    bool settled() const { return f.settled(); }
+    QList<KpiCard*> cards() const { return tab->findChildren<KpiCard*>(); }
+    QAbstractButton* actions(qint64 id) const
+    {
+        return tab->findChild<QAbstractButton*>(QStringLiteral("reminder_actions_%1").arg(id));
+    }
+    QString text(const char* name) const
+    {
+        const auto* label = tab->findChild<QLabel*>(QLatin1String(name));
+        return label && label->isVisibleTo(tab) ? label->text() : QString();
+    }
+    template <class T = QWidget> T* named(const QString& name) const
+    {
+        for (T* w : window.navigator.window()->findChildren<T*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // Presses the line's actions button and picks the menu entry.
+    void choose(qint64 id, const char* entry) const
+    {
+        QAbstractButton* button = actions(id);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QMenu* menu = tab->findChild<QMenu*>(QStringLiteral("reminder_actions_menu"));
+        QAction* item = menu ? menu->findChild<QAction*>(QLatin1String(entry)) : nullptr;
+        if (!item)
+            qFatal("no menu entry %s", entry);
+        item->trigger();
+        menu->close();
+    }
+    QDialog* picker() const { return named<QDialog>(QStringLiteral("date_pick_dialog")); }
+    void pick(QDate day) const
+    {
+        picker()->findChild<QCalendarWidget*>()->setSelectedDate(day);
+        QTest::mouseClick(picker()->findChild<QPushButton*>(QStringLiteral("date_pick_ok")), Qt::LeftButton);
+    }
+    QList<qint64> shownIds() const { return f.shownIds(); }
+};
+
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+class TestPaymentReminderTab : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+
+    void texts_data();
+    void texts();
+    void theFormFollowsTheWidth_data();
+    void theFormFollowsTheWidth();
+    void finalisedLinesOfferNoAction_data();
+    void finalisedLinesOfferNoAction();
+    void theCardsAndTableShowTheLinesTexts();
+    void thePagerFollowsThePage();
+    void anEmptyLaterPageShowsOnlyItsMessage();
+    void theFiltersCallTheHolderAndShowItsState();
+    void markingClearedAsksTheDayThenTheCardsFollow();
+    void reschedulingOpensOnTheDueDateOrTheNearestBound();
+    void rejectingWithBlanksSendsNoReason();
+    void cancellingAsksFirst();
+    void aRefusedActionShowsItsMessageAndKeepsTheList();
+    void loadFailuresShowInsideAndRefreshRetries();
+    void showingAgainAsksNothing();
+    void theRemindersButtonOpensTheSchedulePage();
+    void savesScreenshots();
+};
+
+void TestPaymentReminderTab::texts_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("expected");
+    const QString g = QLocale(QLocale::French, QLocale::France).groupSeparator();
+    using namespace reminder;
+    QTest::newRow("grouped, decimal comma") << amountText(1234.5) << "1" + g + "234,500";
+    QTest::newRow("millions") << amountText(1234567.891) << "1" + g + "234" + g + "567,891";
+    QTest::newRow("zero") << amountText(0) << "0,000";
+    QTest::newRow("negative") << amountText(-5.5) << "-5,500";
+    QTest::newRow("a tie rounds away from zero") << amountText(0.0625) << "0,063";
+    QTest::newRow("no date") << dateText(std::nullopt) << "-";
+    QTest::newRow("a date") << dateText(QDateTime(QDate(2025, 3, 4), QTime(10, 30))) << "04/03/2025";
+    PurchasePaymentReminderLine bill { .paymentType = QStringLiteral("TRAITE") };
+    QTest::newRow("a bill without number") << instrumentTitle(bill) << "Traite ";
+    QTest::newRow("its cancel text, two blanks")
+        << cancelText(bill) << "Voulez-vous vraiment annuler ce traite  ? Plus aucun rappel ne sera généré.";
+    PurchasePaymentReminderLine cheque { .paymentType = QStringLiteral("CHECK"),
+        .numberInstrument = QStringLiteral("CHQ-12") };
+    QTest::newRow("the reject message keeps the number as it is")
+        << rejectMessage(cheque) << "Ce chèque CHQ-12 sera marqué comme rejeté par la banque.";
+    QTest::newRow("any other type is a bill") << paymentTypeLabel(QStringLiteral("VIREMENT")) << "Traite";
+    QTest::newRow("due today") << dueStatusLabel(QStringLiteral("DUE_TODAY")) << "Échéance aujourd’hui";
+    QTest::newRow("another due status") << dueStatusLabel(QStringLiteral("UPCOMING")) << "À venir";
+    QTest::newRow("cancelled with one L is still to come")
+        << dueStatusLabel(QStringLiteral("CANCELED")) << "À venir";
+}
+
+void TestPaymentReminderTab::texts()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, expected);
+    QCOMPARE(shown, expected);
+}
+
+void TestPaymentReminderTab::theFormFollowsTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<int>("perRow");
+    QTest::newRow("699") << 699 << false << 1;
+    QTest::newRow("700") << 700 << true << 3;
+    QTest::newRow("1099") << 1099 << true << 3;
+    QTest::newRow("1100") << 1100 << true << 5;
+}
+
+void TestPaymentReminderTab::theFormFollowsTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, table);
+    QFETCH(int, perRow);
+    ReminderFixture f;
+    OpenTab open(f, width);
+    QTRY_VERIFY(open.settled());
+    settle();
+    QCOMPARE(open.tab->width(), width);
+    QCOMPARE(open.tab->showsTable(), table);
+    QCOMPARE(bool(open.tab->findChild<QWidget*>(QStringLiteral("reminder_table"))), table);
+    QCOMPARE(bool(open.tab->findChild<QWidget*>(QStringLiteral("reminder_cards"))), !table);
+    const QList<KpiCard*> cards = open.cards();
+    QCOMPARE(cards.size(), 5);
+    int inFirstRow = 0;
+    for (const KpiCard* card : cards) {
+        inFirstRow += card->y() == cards.first()->y() ? 1 : 0;
+        QVERIFY(std::abs(card->width() - cards.first()->width()) <= 1);
+    }
+    QCOMPARE(inFirstRow, perRow);
+    // Each card (w − gaps) / n wide, w the width inside the margins.
+    const int w = cards.first()->parentWidget()->width();
+    QVERIFY(std::abs(cards.first()->width() - (w - 12 * (perRow - 1)) / perRow) <= 1);
+    // w is the width less the margins, and less the page's scroll bar when it has one.
+    auto* scroll = open.tab->findChild<QScrollArea*>(QStringLiteral("reminder_scroll"));
+    QCOMPARE(w, scroll->viewport()->width() - 32);
+    if (width >= 1100)
+        QCOMPARE(w, width - 32);
+    if (table) {
+        auto* body = open.tab->findChild<QWidget*>(QStringLiteral("reminder_table_body"));
+        QVERIFY(body->width() >= 1000);
+    }
+}
+
+void TestPaymentReminderTab::finalisedLinesOfferNoAction_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("table") << 1366;
+    QTest::newRow("cards") << 600;
+}
+
+void TestPaymentReminderTab::finalisedLinesOfferNoAction()
+{
+    QFETCH(int, width);
+    ReminderFixture f;
+    OpenTab open(f, width);
+    QTRY_VERIFY(open.settled());
+    auto* finalized = open.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_finalized"));
+    QTest::mouseClick(finalized, Qt::LeftButton);
+    QTRY_VERIFY(f.controller()->state().finalized && open.settled());
+    int seen = 0;
+    int disabled = 0;
+    for (const PurchasePaymentReminderLine& line : f.controller()->state().page.value()->content) {
+        QAbstractButton* button = open.actions(line.id);
+        QVERIFY2(button, qPrintable(QString::number(line.id)));
+        QCOMPARE(button->isEnabled(), !line.isFinalized());
+        ++seen;
+        disabled += line.isFinalized() ? 1 : 0;
+    }
+    QCOMPARE(seen, 20);
+    QVERIFY(disabled > 0);
+}
+
+void TestPaymentReminderTab::theCardsAndTableShowTheLinesTexts()
+{
+    ReminderFixture f;
+    OpenTab open(f, 600);
+    f.reminders().add(f.tenant(),
+        QJsonObject { { "paymentType", "CHECK" }, { "amount", 1234.5 },
+            { "supplierName", "Fournisseur Test" },
+            { "dueDate", QDate::currentDate().addDays(-40).toString(Qt::ISODate) } },
+        QDate::currentDate());
+    QTRY_VERIFY(open.settled());
+    const QString g = QLocale(QLocale::French, QLocale::France).groupSeparator();
+    auto* card = open.tab->findChild<QWidget*>(QStringLiteral("reminder_card_37"));
+    QVERIFY(card); // the earliest due date comes first
+    QCOMPARE(card->findChild<QLabel*>(QStringLiteral("reminder_card_amount"))->text(),
+        "Montant : 1" + g + "234,500");
+    QCOMPARE(
+        card->findChild<QLabel*>(QStringLiteral("reminder_card_title"))->text(), QStringLiteral("Chèque "));
+    QCOMPARE(
+        card->findChild<QLabel*>(QStringLiteral("reminder_due_status"))->text(), QStringLiteral("En retard"));
+
+    // A bill without number: "Traite " as its title.
+    auto* bill = open.tab->findChild<QWidget*>(QStringLiteral("reminder_card_%1").arg(kBillWithoutNumber));
+    QVERIFY(bill);
+    QCOMPARE(
+        bill->findChild<QLabel*>(QStringLiteral("reminder_card_title"))->text(), QStringLiteral("Traite "));
+}
+
+void TestPaymentReminderTab::thePagerFollowsThePage()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    auto* previous = open.tab->findChild<QToolButton*>(QStringLiteral("reminder_previous_page"));
+    auto* next = open.tab->findChild<QToolButton*>(QStringLiteral("reminder_next_page"));
+    QCOMPARE(open.text("reminder_page_text"), QStringLiteral("Page 1 / 2"));
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && f.controller()->state().pageIndex == 1);
+    QCOMPARE(open.text("reminder_page_text"), QStringLiteral("Page 2 / 2"));
+    QVERIFY(previous->isEnabled());
+    QVERIFY(!next->isEnabled());
+    QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").last().queryValue("page"), QStringLiteral("1"));
+
+    // A server that counts no page while sending lines: page 1 of 1.
+    f.server.answerWith("POST", kReminderSearch,
+        standin::Answer::json(
+            200, parsed(R"({"content":[{"id":5,"paymentType":"CHECK","amount":10,"dueStatus":"UPCOMING"}],
+                "totalPages":0,"totalElements":1,"number":0})")));
+    QTest::mouseClick(open.tab->findChild<QToolButton*>(QStringLiteral("reminder_refresh")), Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && f.controller()->state().page.value()->totalPages == 0);
+    QCOMPARE(open.text("reminder_page_text"), QStringLiteral("Page 1 / 1"));
+    QVERIFY(!next->isEnabled());
+    QVERIFY(!previous->isEnabled());
+}
+
+void TestPaymentReminderTab::anEmptyLaterPageShowsOnlyItsMessage()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    awaitTask(f.controller()->load(1));
+    QTRY_VERIFY(open.settled());
+    // Every line of the second page settled elsewhere: it comes back empty.
+    for (qint64 id : open.shownIds())
+        f.reminders().act(f.tenant(), id, QStringLiteral("cancel"), {}, QDate::currentDate());
+    QTest::mouseClick(open.tab->findChild<QToolButton*>(QStringLiteral("reminder_refresh")), Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && open.shownIds().isEmpty());
+    QCOMPARE(open.text("reminder_message"), QStringLiteral("Aucun règlement chèque/traite à afficher."));
+    QVERIFY(!open.tab->findChild<QWidget*>(QStringLiteral("reminder_pager"))->isVisibleTo(open.tab));
+    QVERIFY(!open.tab->findChild<QWidget*>(QStringLiteral("reminder_table")));
+    // "Réinitialiser" brings the first page back.
+    QTest::mouseClick(
+        open.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_reset")), Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && f.controller()->state().pageIndex == 0 && !open.shownIds().isEmpty());
+    QVERIFY(open.tab->findChild<QWidget*>(QStringLiteral("reminder_pager"))->isVisibleTo(open.tab));
+}
+
+void TestPaymentReminderTab::theFiltersCallTheHolderAndShowItsState()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    auto* type = open.tab->findChild<QComboBox*>(QStringLiteral("reminder_filter_type"));
+    auto* status = open.tab->findChild<QComboBox*>(QStringLiteral("reminder_filter_status"));
+    auto* today = open.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_due_today"));
+    auto* overdue = open.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_overdue"));
+    QCOMPARE(type->width(), 180);
+    QCOMPARE(status->width(), 180);
+    QCOMPARE(type->currentText(), QStringLiteral("Tous"));
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down); // "Chèque"
+    QTRY_VERIFY(open.settled() && f.controller()->state().paymentType == QStringLiteral("CHECK"));
+    QCOMPARE(type->currentText(), QStringLiteral("Chèque"));
+    status->setCurrentIndex(status->findText(QStringLiteral("En attente")));
+    emit status->activated(status->currentIndex());
+    QTRY_VERIFY(open.settled() && f.controller()->state().status == QStringLiteral("PENDING"));
+
+    QTest::mouseClick(today, Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && f.controller()->state().dueToday);
+    QVERIFY(today->isChecked());
+    QTest::mouseClick(overdue, Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && f.controller()->state().overdueOnly);
+    QVERIFY(!today->isChecked()); // one excludes the other
+    QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").last().jsonObject(),
+        parsed(R"({"paymentType":"CHECK","status":"PENDING","overdueOnly":true,"finalized":false})"));
+
+    QTest::mouseClick(
+        open.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_reset")), Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && !f.controller()->state().overdueOnly);
+    QCOMPARE(type->currentText(), QStringLiteral("Tous"));
+    QCOMPARE(status->currentText(), QStringLiteral("Tous"));
+    QVERIFY(!overdue->isChecked());
+    QCOMPARE(
+        f.server.requestsTo(kReminderSearch, "POST").last().jsonObject(), parsed(R"({"finalized":false})"));
+
+    // The keyboard goes from the drop-downs through the chips to the lines' actions.
+    QList<QWidget*> order;
+    QWidget* at = type;
+    for (int i = 0; i < 12; ++i) {
+        order << at;
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(open.tab) || !at->isEnabled())
+            at = at->nextInFocusChain();
+    }
+    QVERIFY(order.indexOf(status) > order.indexOf(type));
+    QVERIFY(order.indexOf(today) > order.indexOf(status));
+    QVERIFY(order.indexOf(overdue) > order.indexOf(today));
+    QVERIFY(std::any_of(order.begin(), order.end(),
+        [](QWidget* w) { return w->objectName().startsWith(QStringLiteral("reminder_actions_")); }));
+}
+
+void TestPaymentReminderTab::markingClearedAsksTheDayThenTheCardsFollow()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    const qint64 overdue = f.controller()->state().summary.value()->overdueCount;
+    const QString overdueShown = open.cards().at(4)->valueLabel()->text();
+    QCOMPARE(overdueShown, QString::number(overdue));
+
+    // Dismissed: nothing is sent.
+    open.choose(kOverdueCheque, "reminder_mark_cleared");
+    QTRY_VERIFY(open.picker());
+    QCOMPARE(open.picker()->findChild<QLabel*>(QStringLiteral("date_pick_help"))->text(),
+        QStringLiteral("Date réelle de règlement"));
+    QCOMPARE(open.picker()->findChild<QCalendarWidget*>()->selectedDate(), QDate::currentDate());
+    QCOMPARE(open.picker()->findChild<QCalendarWidget*>()->minimumDate(), QDate(2000, 1, 1));
+    QCOMPARE(open.picker()->findChild<QCalendarWidget*>()->maximumDate(), QDate(2100, 1, 1));
+    QTest::mouseClick(
+        open.picker()->findChild<QPushButton*>(QStringLiteral("date_pick_cancel")), Qt::LeftButton);
+    QTRY_VERIFY(!open.picker());
+    QCoreApplication::processEvents();
+    QVERIFY(f.actions(kOverdueCheque, "mark-cleared").isEmpty());
+
+    open.choose(kOverdueCheque, "reminder_mark_cleared");
+    QTRY_VERIFY(open.picker());
+    open.pick(QDate(2025, 3, 14));
+    QTRY_COMPARE(shownSnackbar(open.tab), QStringLiteral("Règlement marqué comme payé."));
+    QCOMPARE(f.actions(kOverdueCheque, "mark-cleared").last().jsonObject(),
+        parsed(R"({"actualPaymentDate":"2025-03-14T00:00:00.000"})"));
+    QTRY_VERIFY(open.settled());
+    QVERIFY(!open.shownIds().contains(kOverdueCheque));
+    QCOMPARE(open.cards().at(4)->valueLabel()->text(), QString::number(overdue - 1));
+}
+
+void TestPaymentReminderTab::reschedulingOpensOnTheDueDateOrTheNearestBound()
+{
+    ReminderFixture f;
+    const QDate today = QDate::currentDate();
+    const qint64 ancient = f.reminders()
+                               .add(f.tenant(),
+                                   QJsonObject { { "paymentType", "TRAITE" }, { "amount", 50 },
+                                       { "numberInstrument", "LC-1" }, { "dueDate", "1990-05-02" } },
+                                   today)
+                               .value("id")
+                               .toInteger();
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    open.choose(ancient, "reminder_reschedule");
+    QTRY_VERIFY(open.picker());
+    QCOMPARE(open.picker()->findChild<QLabel*>(QStringLiteral("date_pick_help"))->text(),
+        QStringLiteral("Nouvelle date d’échéance"));
+    QCOMPARE(open.picker()->findChild<QCalendarWidget*>()->selectedDate(), QDate(2000, 1, 1));
+    open.pick(QDate(2030, 6, 1));
+    QTRY_COMPARE(shownSnackbar(open.tab), QStringLiteral("Échéance reprogrammée."));
+    QCOMPARE(f.actions(ancient, "reschedule").last().jsonObject(),
+        parsed(R"({"newDueDate":"2030-06-01T00:00:00.000"})"));
+    QTRY_VERIFY(open.settled());
+
+    // A line with its due date opens on it.
+    const PurchasePaymentReminderLine first = f.controller()->state().page.value()->content.first();
+    open.choose(first.id, "reminder_reschedule");
+    QTRY_VERIFY(open.picker());
+    QCOMPARE(open.picker()->findChild<QCalendarWidget*>()->selectedDate(), first.dueDate->date());
+    QTest::keyClick(open.picker(), Qt::Key_Escape);
+    QTRY_VERIFY(!open.picker());
+}
+
+void TestPaymentReminderTab::rejectingWithBlanksSendsNoReason()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    open.choose(kOverdueCheque, "reminder_mark_rejected");
+    auto* dialog = open.named<ReminderRejectDialog>(QStringLiteral("reminder_reject_dialog"));
+    QTRY_VERIFY((dialog = open.named<ReminderRejectDialog>(QStringLiteral("reminder_reject_dialog"))));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("reminder_reject_message"))->text(),
+        QStringLiteral("Ce chèque 4100200 sera marqué comme rejeté par la banque."));
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->reasonField());
+    QTest::keyClicks(dialog->reasonField(), QStringLiteral("   "));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.tab), QStringLiteral("Règlement marqué comme rejeté."));
+    QCOMPARE(f.actions(kOverdueCheque, "mark-rejected").last().jsonObject(), QJsonObject {});
+
+    // Closed with "Annuler": nothing.
+    QTRY_VERIFY(open.settled());
+    const qint64 next = open.shownIds().first();
+    open.choose(next, "reminder_mark_rejected");
+    QTRY_VERIFY((dialog = open.named<ReminderRejectDialog>(QStringLiteral("reminder_reject_dialog"))));
+    QTest::keyClicks(dialog->reasonField(), QStringLiteral("Provision insuffisante"));
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!open.named<ReminderRejectDialog>(QStringLiteral("reminder_reject_dialog")));
+    QCoreApplication::processEvents();
+    QVERIFY(f.actions(next, "mark-rejected").isEmpty());
+}
+
+void TestPaymentReminderTab::cancellingAsksFirst()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    open.choose(kBillWithoutNumber, "reminder_cancel");
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = open.named<QDialog>(QStringLiteral("reminder_cancel_dialog"))));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("reminder_cancel_dialog_text"))->text(),
+        QStringLiteral("Voulez-vous vraiment annuler ce traite  ? Plus aucun rappel ne sera généré."));
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QStringLiteral("reminder_cancel_dialog_cancel")), Qt::LeftButton);
+    QTRY_VERIFY(!open.named<QDialog>(QStringLiteral("reminder_cancel_dialog")));
+    QCoreApplication::processEvents();
+    QVERIFY(f.actions(kBillWithoutNumber, "cancel").isEmpty());
+
+    open.choose(kBillWithoutNumber, "reminder_cancel");
+    QTRY_VERIFY((dialog = open.named<QDialog>(QStringLiteral("reminder_cancel_dialog"))));
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QStringLiteral("reminder_cancel_dialog_confirm")), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.tab), QStringLiteral("Règlement annulé."));
+    QCOMPARE(f.actions(kBillWithoutNumber, "cancel").last().jsonObject(), QJsonObject {});
+    QTRY_VERIFY(open.settled() && !open.shownIds().contains(kBillWithoutNumber));
+}
+
+void TestPaymentReminderTab::aRefusedActionShowsItsMessageAndKeepsTheList()
+{
+    ReminderFixture f;
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    // Cleared at the bank meanwhile: the server refuses the cancellation.
+    f.reminders().act(f.tenant(), kOverdueCheque, QStringLiteral("mark-cleared"),
+        QJsonObject { { "actualPaymentDate", QDate::currentDate().toString(Qt::ISODate) } },
+        QDate::currentDate());
+    const qsizetype searches = f.server.requestsTo(kReminderSearch, "POST").size();
+    open.choose(kOverdueCheque, "reminder_cancel");
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = open.named<QDialog>(QStringLiteral("reminder_cancel_dialog"))));
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QStringLiteral("reminder_cancel_dialog_confirm")), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(open.tab),
+        QStringLiteral("Ce règlement est déjà finalisé : aucune action n'est plus possible."));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.server.requestsTo(kReminderSearch, "POST").size(), searches);
+    QVERIFY(open.shownIds().contains(kOverdueCheque));
+    QVERIFY(open.actions(kOverdueCheque)->isEnabled());
+}
+
+void TestPaymentReminderTab::loadFailuresShowInsideAndRefreshRetries()
+{
+    ReminderFixture f;
+    f.server.faults().add(standin::Fault {
+        .method = "POST", .path = kReminderSearch, .kind = standin::FaultKind::status, .status = 500 });
+    OpenTab open(f, 1366);
+    QTRY_VERIFY(open.settled());
+    QVERIFY(open.text("reminder_message").startsWith(QStringLiteral("Erreur chargement : ")));
+    QVERIFY(open.text("reminder_summary_error").startsWith(QStringLiteral("Erreur résumé : ")));
+    QVERIFY(!open.text("reminder_message").contains(QStringLiteral("ApiError")));
+    QVERIFY(open.cards().isEmpty());
+    QVERIFY(open.tab->findChild<QComboBox*>(QStringLiteral("reminder_filter_type"))->isEnabled());
+    QTest::mouseClick(open.tab->findChild<QToolButton*>(QStringLiteral("reminder_refresh")), Qt::LeftButton);
+    QTRY_VERIFY(open.settled() && !open.shownIds().isEmpty());
+    QVERIFY(open.text("reminder_message").isEmpty());
+    QVERIFY(open.text("reminder_summary_error").isEmpty());
+    QCOMPARE(open.cards().size(), 5);
+}
+
+void TestPaymentReminderTab::showingAgainAsksNothing()
+{
+    ReminderFixture f;
+    {
+        OpenTab open(f, 1366);
+        QTRY_VERIFY(open.settled());
+        QTest::mouseClick(
+            open.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_overdue")), Qt::LeftButton);
+        QTRY_VERIFY(open.settled() && f.controller()->state().overdueOnly);
+    }
+    const qsizetype asked = f.server.requests().size();
+    OpenTab again(f, 1366);
+    settle();
+    QCOMPARE(f.server.requests().size(), asked);
+    QVERIFY(again.tab->findChild<QPushButton*>(QStringLiteral("reminder_filter_overdue"))->isChecked());
+    QVERIFY(again.tab->findChild<QWidget*>(QStringLiteral("reminder_table")));
+}
+
+void TestPaymentReminderTab::theRemindersButtonOpensTheSchedulePage()
+{
+    ReminderFixture f;
+    Navigator navigator;
+    navigator.resize(1366, 768);
+    f.navigation.setNavigator(&navigator);
+    FeatureContext context(*f.container, f.navigation);
+    registerFeatures(context);
+    navigator.push(std::make_unique<QWidget>(), QStringLiteral("home"));
+    navigator.show();
+    // The top bar's bell; and the finance page's seventh tab, where the bell's reminders lead.
+    NotificationBellButton bell(*f.container, [] {});
+    QTest::mouseClick(&bell, Qt::LeftButton);
+    QCOMPARE(navigator.currentRouteName(), NotificationBellButton::kRoute);
+    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
+    QVERIFY(navigator.pop());
+    f.navigation.pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
+    QCOMPARE(navigator.currentRouteName(), QStringLiteral("finance"));
+    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
+    QVERIFY(navigator.currentPage()->findChild<PurchasePaymentReminderTab*>());
+    QCOMPARE(navigator.currentPage()->findChild<PageAppBar*>()->title(),
+        QStringLiteral("Échéancier fournisseurs"));
+    QVERIFY(navigator.currentPage()->findChild<PageAppBar*>()->backButton()->isVisibleTo(
+        navigator.currentPage()));
+    QTRY_VERIFY(!f.controller()->state().page.isLoading() && f.inFlight->count == 0);
+    f.navigation.setNavigator(nullptr);
+}
+
+void TestPaymentReminderTab::savesScreenshots()
+{
+    ReminderFixture f;
+    const auto save = [](QWidget* widget, const QString& name) {
+        settle();
+        return widget->grab().save(QDir(testOutputDir()).filePath(name));
+    };
+    for (const bool arabic : { false, true }) {
+        applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
+        const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("fr");
+        for (const int width : { 1366, 1024, 600 }) {
+            OpenTab open(f, width);
+            QVERIFY(QTest::qWaitForWindowExposed(&open.window.navigator));
+            QTRY_VERIFY(open.settled());
+            QVERIFY(save(
+                &open.window.navigator, QStringLiteral("payment_reminders_%1_%2.png").arg(lang).arg(width)));
+        }
+        OpenTab open(f, 1366);
+        QTRY_VERIFY(open.settled());
+        open.choose(kOverdueCheque, "reminder_mark_rejected");
+        ReminderRejectDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = open.named<ReminderRejectDialog>(QStringLiteral("reminder_reject_dialog"))));
+        QVERIFY(save(dialog, QStringLiteral("payment_reminders_reject_%1.png").arg(lang)));
+        dialog->reject();
+        open.choose(kOverdueCheque, "reminder_cancel");
+        QDialog* confirm = nullptr;
+        QTRY_VERIFY((confirm = open.named<QDialog>(QStringLiteral("reminder_cancel_dialog"))));
+        QVERIFY(save(confirm, QStringLiteral("payment_reminders_cancel_%1.png").arg(lang)));
+        confirm->reject();
+        open.choose(kOverdueCheque, "reminder_reschedule");
+        QTRY_VERIFY(open.picker());
+        QVERIFY(save(open.picker(), QStringLiteral("payment_reminders_picker_%1.png").arg(lang)));
+        open.picker()->reject();
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestPaymentReminderTab)
+#include "test_payment_reminder_tab.moc"
