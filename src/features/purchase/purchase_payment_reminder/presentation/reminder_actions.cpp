@@ -44,7 +44,8 @@ struct Act {
 void markCleared(const Act& act, const Line& line)
 {
     pickDay(act.view,
-        DayPickerOptions { QDate::currentDate(), kFirstDay, kLastDay, QStringLiteral("Date réelle de règlement") },
+        DayPickerOptions {
+            QDate::currentDate(), kFirstDay, kLastDay, QStringLiteral("Date réelle de règlement") },
         [act, id = line.id](QDate day) {
             act.run([id, day](Controller& c) { return c.markCleared(id, day.startOfDay()); },
                 QStringLiteral("Règlement marqué comme payé."));
