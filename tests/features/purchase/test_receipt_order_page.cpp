@@ -312,10 +312,10 @@ void TestReceiptOrderPage::theSheetAppliesOnlyOnAppliquer()
     auto* sheet = openDialogOf<ReceiptOrderFiltersSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->statusDropDown()->currentText(), QStringLiteral("Brouillon"));
-    QCOMPARE(sheet->fromField()->text(), QStringLiteral("01/02/2025"));
+    QCOMPARE(sheet->startField()->text(), QStringLiteral("01/02/2025"));
     QTest::mouseClick(sheet->resetButton(), Qt::LeftButton);
     QCOMPARE(sheet->statusDropDown()->currentText(), QStringLiteral("Tous les statuts"));
-    QCOMPARE(sheet->fromField()->text(), QStringLiteral("Toutes"));
+    QCOMPARE(sheet->startField()->text(), QStringLiteral("Toutes"));
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!openDialogOf<ReceiptOrderFiltersSheet>());
     QCoreApplication::processEvents();
@@ -343,15 +343,15 @@ void TestReceiptOrderPage::theSheetRefusesAStartAfterTheEnd()
     auto* sheet = openDialogOf<ReceiptOrderFiltersSheet>();
     QVERIFY(sheet);
     QVERIFY(!sheet->warning()->isVisibleTo(sheet));
-    pickDay(sheet->toField(), QDate(2025, 3, 4));
-    QTRY_COMPARE(sheet->toField()->text(), QStringLiteral("04/03/2025"));
-    pickDay(sheet->fromField(), QDate(2025, 3, 5));
-    QTRY_COMPARE(sheet->fromField()->text(), QStringLiteral("05/03/2025"));
+    pickDay(sheet->endField(), QDate(2025, 3, 4));
+    QTRY_COMPARE(sheet->endField()->text(), QStringLiteral("04/03/2025"));
+    pickDay(sheet->startField(), QDate(2025, 3, 5));
+    QTRY_COMPARE(sheet->startField()->text(), QStringLiteral("05/03/2025"));
     QVERIFY(sheet->warning()->isVisibleTo(sheet));
     QCOMPARE(sheet->warning()->text(), QStringLiteral("La date début doit être avant la date fin."));
     QVERIFY(!sheet->applyButton()->isEnabled());
     // Clearing the end date lifts it.
-    QTest::mouseClick(sheet->toField()->clearButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet->endField()->clearButton(), Qt::LeftButton);
     QVERIFY(!sheet->warning()->isVisibleTo(sheet));
     QVERIFY(sheet->applyButton()->isEnabled());
 }

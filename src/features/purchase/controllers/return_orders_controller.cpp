@@ -1,5 +1,6 @@
 #include "features/purchase/controllers/return_orders_controller.h"
 
+#include "core/state/async_guard.h"
 #include "features/purchase/domain/return_order/return_orders_use_case.h"
 
 #include <QDebug>
@@ -30,18 +31,10 @@ QCoro::Task<> ReturnOrdersController::load(int page, std::optional<QString> quer
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_useCase;
     setState(State::loading());
-    std::exception_ptr error;
-    try {
-        QCoro::Task<Page> pending = useCase->call(page, m_query);
-        Page received = co_await pending;
-        if (self && ticket.isLatest())
-            setState(State::data(std::move(received)));
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<State> answer = guardAsync(useCase->call(page, m_query));
+    State received = co_await answer;
     if (self && ticket.isLatest())
-        setState(State::failure(error));
+        setState(std::move(received));
 }
 
 QCoro::Task<> ReturnOrdersController::nextPage()

@@ -1,5 +1,6 @@
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
 
+#include "core/state/async_guard.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 
 #include <QPointer>
@@ -22,18 +23,10 @@ QCoro::Task<> OpenReceiptOrdersController::loadOpenReceiptOrdersBySupplier(qint6
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<SupplierPaymentRepository> repository = m_repository;
     setState(State::loading());
-    std::exception_ptr error;
-    try {
-        QCoro::Task<QList<OpenReceiptOrder>> pending = repository->getOpenReceiptOrdersBySupplier(supplierId);
-        QList<OpenReceiptOrder> received = co_await pending;
-        if (self && ticket.isLatest())
-            setState(State::data(std::move(received)));
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<State> answer = guardAsync(repository->getOpenReceiptOrdersBySupplier(supplierId));
+    State received = co_await answer;
     if (self && ticket.isLatest())
-        setState(State::failure(error));
+        setState(std::move(received));
 }
 
 QCoro::Task<SupplierPayment> OpenReceiptOrdersController::createSupplierPayment(

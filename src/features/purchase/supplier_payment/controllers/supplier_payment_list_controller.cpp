@@ -1,5 +1,6 @@
 #include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
 
+#include "core/state/async_guard.h"
 #include "features/purchase/supplier_payment/data/supplier_payment_remote_datasource.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 
@@ -24,19 +25,11 @@ QCoro::Task<> SupplierPaymentListController::searchSupplierPayments(
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<SupplierPaymentRepository> repository = m_repository;
     setState(State::loading());
-    std::exception_ptr error;
-    try {
-        QCoro::Task<Page> pending = repository->searchSupplierPayments(
-            std::move(filter), page, SupplierPaymentRemoteDatasource::kPageSize, std::move(sort));
-        Page received = co_await pending;
-        if (self && ticket.isLatest())
-            setState(State::data(std::move(received)));
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<State> answer = guardAsync(repository->searchSupplierPayments(
+        std::move(filter), page, SupplierPaymentRemoteDatasource::kPageSize, std::move(sort)));
+    State received = co_await answer;
     if (self && ticket.isLatest())
-        setState(State::failure(error));
+        setState(std::move(received));
 }
 
 QCoro::Task<SupplierPayment> SupplierPaymentListController::findSupplierPaymentById(qint64 id)

@@ -3,7 +3,6 @@
 #include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/day_field.h"
-#include "common/widgets/day_range_fields.h"
 #include "common/widgets/filter_chip.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -207,81 +206,40 @@ QList<QWidget*> supplierPaymentCriterionChips(const SupplierPaymentCriteria& cri
 
 SupplierPaymentFiltersSheet::SupplierPaymentFiltersSheet(
     const SupplierPaymentCriteria& current, std::function<QDate()> today, QWidget* parent)
-    : QDialog(parent)
+    : DayRangeFilterSheet(
+        QStringLiteral("supplier_payment"), current.startDate, current.endDate, std::move(today), parent)
 {
     const AppColors& c = AppTheme::colors();
-    setObjectName(QStringLiteral("supplier_payment_filters_sheet"));
-    setWindowTitle(QStringLiteral("Filtres avancés"));
-    setMaximumWidth(620);
-    setMinimumWidth(420);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(10);
+    column()->setContentsMargins(16, 12, 16, 16);
+    column()->setSpacing(10);
 
     auto* handle = new QFrame(this);
     handle->setFixedSize(40, 4);
     handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.divider.name()));
-    column->addWidget(handle, 0, Qt::AlignHCenter);
+    column()->addWidget(handle, 0, Qt::AlignHCenter);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Filtres avancés"), this);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    m_reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
-    m_reset->setObjectName(QStringLiteral("supplier_payment_sheet_reset"));
-    m_reset->setProperty("variant", QStringLiteral("text"));
     header->addWidget(title, 1);
-    header->addWidget(m_reset);
-    column->addLayout(header);
+    header->addWidget(resetButton());
+    column()->addLayout(header);
 
     m_search = searchEdit(this);
     m_search->setText(current.keyword);
-    column->addWidget(caption(QStringLiteral("Recherche"), m_search, this));
-    column->addWidget(m_search);
+    column()->addWidget(caption(QStringLiteral("Recherche"), m_search, this));
+    column()->addWidget(m_search);
     m_status = paymentStatusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
-    column->addWidget(caption(QStringLiteral("Statut"), m_status, this));
-    column->addWidget(m_status);
+    column()->addWidget(caption(QStringLiteral("Statut"), m_status, this));
+    column()->addWidget(m_status);
 
-    m_dates = new DayRangeFields(current.startDate, current.endDate, std::move(today), this);
-    column->addWidget(m_dates);
-
-    auto* buttons = new QHBoxLayout;
-    m_close = new QPushButton(QStringLiteral("Fermer"), this);
-    m_close->setObjectName(QStringLiteral("supplier_payment_sheet_close"));
-    m_close->setProperty("variant", QStringLiteral("outlined"));
-    m_apply = new QPushButton(AppIcons::icon(AppIcon::check, c.onPrimary), QStringLiteral("Appliquer"), this);
-    m_apply->setObjectName(QStringLiteral("supplier_payment_sheet_apply"));
-    m_apply->setDefault(true);
-    buttons->addWidget(m_close, 1);
-    buttons->addWidget(m_apply, 1);
-    column->addLayout(buttons);
-
-    connect(m_reset, &QPushButton::clicked, this, [this] {
-        m_search->clear();
-        m_status->setCurrentIndex(0);
-        setDates(std::nullopt, std::nullopt);
-    });
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_apply, &QPushButton::clicked, this, [this] {
-        if (!canApply())
-            return;
-        m_result = Result { m_search->text().trimmed(), receiptOrderStatusOf(m_status), m_dates->start(),
-            m_dates->end() };
-        accept();
-    });
-    connect(m_dates, &DayRangeFields::changed, this, [this] { m_apply->setEnabled(canApply()); });
-    m_apply->setEnabled(canApply());
+    addDaysAndButtons(
+        [this] {
+            m_search->clear();
+            m_status->setCurrentIndex(0);
+        },
+        [this] {
+            m_result = Result { m_search->text().trimmed(), receiptOrderStatusOf(m_status), start(), end() };
+        });
 }
-
-bool SupplierPaymentFiltersSheet::canApply() const { return m_dates->isValid(); }
-
-void SupplierPaymentFiltersSheet::setDates(std::optional<QDate> start, std::optional<QDate> end)
-{
-    m_dates->setDates(start, end);
-}
-
-DayField* SupplierPaymentFiltersSheet::startField() const { return m_dates->startField(); }
-
-DayField* SupplierPaymentFiltersSheet::endField() const { return m_dates->endField(); }
-
-QLabel* SupplierPaymentFiltersSheet::warning() const { return m_dates->warning(); }
 
 } // namespace zantiro

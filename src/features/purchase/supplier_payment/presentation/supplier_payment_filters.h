@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/widgets/day_range_filter_sheet.h"
 #include "features/purchase/supplier_payment/domain/supplier_payment_list_rules.h"
 
-#include <QDialog>
 #include <QFrame>
 #include <QList>
 
@@ -11,14 +11,12 @@
 
 class QBoxLayout;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace zantiro {
 
 class DayField;
-class DayRangeFields;
 
 // The search and filter card of the payment list. From 820 pixels wide, and as soon as they all
 // fit, it holds in one row the search, the status, both days, "Masquer annulés" and "Reset";
@@ -85,7 +83,7 @@ QList<QWidget*> supplierPaymentCriterionChips(const SupplierPaymentCriteria& cri
 // "Filtres avancés" of the narrow card: the search, the status and both days on copies of their
 // own until "Appliquer", which a start after the end disables. "Reset" clears the sheet only;
 // "Fermer" and every other close give nothing.
-class SupplierPaymentFiltersSheet : public QDialog {
+class SupplierPaymentFiltersSheet : public DayRangeFilterSheet {
     Q_OBJECT
 
 public:
@@ -101,24 +99,11 @@ public:
 
     QLineEdit* searchField() const { return m_search; }
     QComboBox* statusDropDown() const { return m_status; }
-    DayField* startField() const;
-    DayField* endField() const;
-    QPushButton* resetButton() const { return m_reset; }
-    QPushButton* closeButton() const { return m_close; }
-    QPushButton* applyButton() const { return m_apply; }
-    QLabel* warning() const;
-    // No start after the end (the same day is fine).
-    bool canApply() const;
-    void setDates(std::optional<QDate> start, std::optional<QDate> end);
     const std::optional<Result>& result() const { return m_result; }
 
 private:
     QLineEdit* m_search = nullptr;
     QComboBox* m_status = nullptr;
-    DayRangeFields* m_dates = nullptr;
-    QPushButton* m_reset = nullptr;
-    QPushButton* m_close = nullptr;
-    QPushButton* m_apply = nullptr;
     std::optional<Result> m_result;
 };
 

@@ -3,7 +3,6 @@
 #include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/day_field.h"
-#include "common/widgets/day_range_fields.h"
 #include "common/widgets/filter_chip.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_icons.h"
@@ -166,17 +165,10 @@ QList<QWidget*> receiptOrderFilterChips(
 
 ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent)
-    : QDialog(parent)
+    : DayRangeFilterSheet(
+        QStringLiteral("receipt_order"), current.dateFrom, current.dateTo, std::move(today), parent)
 {
     const AppColors& c = AppTheme::colors();
-    setObjectName(QStringLiteral("receipt_order_filters_sheet"));
-    setWindowTitle(QStringLiteral("Filtres avancés"));
-    setMaximumWidth(620);
-    setMinimumWidth(420);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
     auto* header = new QHBoxLayout;
     auto* badge = new QLabel(this);
     badge->setFixedSize(38, 38);
@@ -192,61 +184,22 @@ ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     QFont heavy = title->font();
     heavy.setWeight(QFont::ExtraBold);
     title->setFont(heavy);
-    m_reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
-    m_reset->setObjectName(QStringLiteral("receipt_order_sheet_reset"));
-    m_reset->setProperty("variant", QStringLiteral("text"));
     header->addWidget(badge);
     header->addWidget(title, 1);
-    header->addWidget(m_reset);
-    column->addLayout(header);
+    header->addWidget(resetButton());
+    column()->addLayout(header);
 
     auto* statusCaption = new QLabel(QStringLiteral("Statut"), this);
     statusCaption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    column->addWidget(statusCaption);
+    column()->addWidget(statusCaption);
     m_status = receiptOrderStatusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
     statusCaption->setBuddy(m_status);
-    column->addWidget(m_status);
+    column()->addWidget(m_status);
 
-    m_dates = new DayRangeFields(current.dateFrom, current.dateTo, std::move(today), this);
-    column->addWidget(m_dates);
-
-    auto* buttons = new QHBoxLayout;
-    m_close = new QPushButton(QStringLiteral("Fermer"), this);
-    m_close->setObjectName(QStringLiteral("receipt_order_sheet_close"));
-    m_close->setProperty("variant", QStringLiteral("outlined"));
-    m_apply = new QPushButton(AppIcons::icon(AppIcon::check, Qt::white), QStringLiteral("Appliquer"), this);
-    m_apply->setObjectName(QStringLiteral("receipt_order_sheet_apply"));
-    m_apply->setDefault(true);
-    buttons->addWidget(m_close, 1);
-    buttons->addWidget(m_apply, 1);
-    column->addLayout(buttons);
-
-    connect(m_reset, &QPushButton::clicked, this, [this] {
-        m_status->setCurrentIndex(0);
-        setDates(std::nullopt, std::nullopt);
-    });
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_apply, &QPushButton::clicked, this, [this] {
-        if (!canApply())
-            return;
-        m_result = Result { receiptOrderStatusOf(m_status), m_dates->start(), m_dates->end() };
-        accept();
-    });
-    connect(m_dates, &DayRangeFields::changed, this, [this] { m_apply->setEnabled(canApply()); });
-    m_apply->setEnabled(canApply());
+    addDaysAndButtons([this] { m_status->setCurrentIndex(0); },
+        [this] {
+            m_result = Result { receiptOrderStatusOf(m_status), start(), end() };
+        });
 }
-
-bool ReceiptOrderFiltersSheet::canApply() const { return m_dates->isValid(); }
-
-void ReceiptOrderFiltersSheet::setDates(std::optional<QDate> from, std::optional<QDate> to)
-{
-    m_dates->setDates(from, to);
-}
-
-DayField* ReceiptOrderFiltersSheet::fromField() const { return m_dates->startField(); }
-
-DayField* ReceiptOrderFiltersSheet::toField() const { return m_dates->endField(); }
-
-QLabel* ReceiptOrderFiltersSheet::warning() const { return m_dates->warning(); }
 
 } // namespace zantiro

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/widgets/day_range_filter_sheet.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -10,13 +11,11 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace zantiro {
 
 class DayField;
-class DayRangeFields;
 
 // The list's filters; a fresh list hides the cancelled orders and nothing else.
 struct ReceiptOrderFilters {
@@ -68,7 +67,7 @@ QList<QWidget*> receiptOrderFilterChips(
 
 // The narrow layouts' "Filtres avancés": status and both dates, its own copies until "Appliquer".
 // "Reset" clears the sheet only; "Fermer" and every other close give nothing.
-class ReceiptOrderFiltersSheet : public QDialog {
+class ReceiptOrderFiltersSheet : public DayRangeFilterSheet {
     Q_OBJECT
 
 public:
@@ -82,23 +81,10 @@ public:
         const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent = nullptr);
 
     QComboBox* statusDropDown() const { return m_status; }
-    DayField* fromField() const;
-    DayField* toField() const;
-    QPushButton* resetButton() const { return m_reset; }
-    QPushButton* closeButton() const { return m_close; }
-    QPushButton* applyButton() const { return m_apply; }
-    QLabel* warning() const;
-    // A missing date, or a start not after the end.
-    bool canApply() const;
-    void setDates(std::optional<QDate> from, std::optional<QDate> to);
     const std::optional<Result>& result() const { return m_result; }
 
 private:
     QComboBox* m_status = nullptr;
-    DayRangeFields* m_dates = nullptr;
-    QPushButton* m_reset = nullptr;
-    QPushButton* m_close = nullptr;
-    QPushButton* m_apply = nullptr;
     std::optional<Result> m_result;
 };
 
