@@ -2,11 +2,15 @@
 
 #include "standin/books/article_book.h"
 #include "standin/books/inventory_book.h"
+#include "standin/page_query.h"
 #include "standin/standin_server.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace zantiro::standin {
 
@@ -20,75 +24,151 @@ Answer badRequest(const HttpRequest& request, const QString& detail)
         400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
-Answer notFound(const HttpRequest& request)
+Answer notFound(const HttpRequest& request, const QString& detail = QStringLiteral("Inventaire introuvable."))
 {
-    return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Inventaire introuvable."),
-        QStringLiteral("INVENTORY_NOT_FOUND"), request.rawPath);
+    return Answer::problem(
+        404, QStringLiteral("Not Found"), detail, QStringLiteral("INVENTORY_NOT_FOUND"), request.rawPath);
 }
 
-StandinInventoryLine lineFor(StandinServer& server, const QString& tenant, qint64 productId)
+Answer conflict(const HttpRequest& request, const QString& detail)
 {
-    StandinInventoryLine line;
-    line.id = server.book<InventoryBook>().nextLineId();
-    line.productId = productId;
-    if (StandinProduct* p = server.book<ArticleBook>().catalogue(tenant).product(productId)) {
-        line.productName = p->name;
-        line.theoreticalQty = p->quantity;
-    }
-    return line;
+    return Answer::problem(
+        409, QStringLiteral("Conflict"), detail, QStringLiteral("INVENTORY_STATUS"), request.rawPath);
 }
 
-// A new count of a warehouse, with a line per product asked for.
+Answer closed(const HttpRequest& request, const StandinInventory& inventory)
+{
+    return conflict(
+        request, QStringLiteral("Inventaire clôturé (%1) : il n'est plus modifiable.").arg(inventory.status));
+}
+
+// A whole number of the JSON body; none for another type or a fraction.
+std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble() || value.toDouble() != double(qint64(value.toDouble())))
+        return std::nullopt;
+    return qint64(value.toDouble());
+}
+
+// A warehouse's counts, newest count date first; "statuses" may come once per code.
+Answer search(StandinServer& server, const HttpRequest& request)
+{
+    const std::optional<PageQuery> query = pageQueryOf(request);
+    if (!query)
+        return badPageQuery(request);
+    bool ok = true;
+    const qint64 warehouseId = request.queryValue(QStringLiteral("warehouseId")).toLongLong(&ok);
+    if (!ok)
+        return badRequest(request, QStringLiteral("Le dépôt est obligatoire."));
+    QStringList statuses;
+    for (const auto& [key, value] : request.queryItems)
+        if (key == QLatin1StringView("statuses"))
+            statuses << value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QList<const StandinInventory*> found;
+    for (const StandinInventory& inventory : server.book<InventoryBook>().inventories(tenantOf(request)))
+        if (inventory.warehouseId == warehouseId
+            && (statuses.isEmpty() || statuses.contains(inventory.status)))
+            found.append(&inventory);
+    std::stable_sort(found.begin(), found.end(), [](const StandinInventory* a, const StandinInventory* b) {
+        return a->inventoryDate != b->inventoryDate ? a->inventoryDate > b->inventoryDate : a->id > b->id;
+    });
+    return pageAnswer(*query, found.size(), [&found](qsizetype i) { return QJsonValue(found[i]->toJson()); });
+}
+
+// A new count of a warehouse: a line per product asked for, or, without any, one per active
+// product of the company.
 Answer create(StandinServer& server, const HttpRequest& request)
 {
     const QJsonObject body = request.jsonObject();
-    if (!body.value(QStringLiteral("warehouseId")).isDouble())
+    const std::optional<qint64> warehouseId = wholeNumber(body.value(QStringLiteral("warehouseId")));
+    if (!warehouseId)
         return badRequest(request, QStringLiteral("Le dépôt est obligatoire."));
-    InventoryBook& book = server.book<InventoryBook>();
     const QString tenant = tenantOf(request);
+    Catalogue& catalogue = server.book<ArticleBook>().catalogue(tenant);
+    QList<qint64> productIds;
+    for (const QJsonValue& id : body.value(QStringLiteral("productIds")).toArray()) {
+        const std::optional<qint64> productId = wholeNumber(id);
+        if (!productId || !catalogue.product(*productId))
+            return badRequest(
+                request, QStringLiteral("Article introuvable : %1.").arg(id.toVariant().toString()));
+        productIds.append(*productId);
+    }
+    if (productIds.isEmpty())
+        for (const StandinProduct& p : catalogue.products)
+            if (p.active)
+                productIds.append(p.id);
+    InventoryBook& book = server.book<InventoryBook>();
     StandinInventory inventory;
     inventory.id = book.nextId();
     inventory.code = QStringLiteral("INV-%1").arg(inventory.id, 5, 10, QLatin1Char('0'));
-    inventory.inventoryDate = QDate::currentDate().toString(Qt::ISODate);
-    inventory.warehouseId = qint64(body.value(QStringLiteral("warehouseId")).toDouble());
-    for (const QJsonValue& id : body.value(QStringLiteral("productIds")).toArray())
-        inventory.lines.append(lineFor(server, tenant, qint64(id.toDouble())));
+    inventory.inventoryDate = QDateTime::currentDateTime().toString(Qt::ISODate);
+    inventory.warehouseId = *warehouseId;
+    for (const qint64 productId : productIds)
+        inventory.lines.append(book.lineFor(tenant, productId));
     book.inventories(tenant).append(inventory);
     return Answer::json(201, inventory.toJson());
 }
 
-// Sets ("realQty") or adds to ("incrementBy") a product's counted quantity.
+StandinInventory* countOf(StandinServer& server, const HttpRequest& request)
+{
+    return server.book<InventoryBook>().inventory(
+        tenantOf(request), request.pathParams.value(QStringLiteral("id")).toLongLong());
+}
+
+// Sets ("realQty") or adds to ("incrementBy") a product's counted quantity, on an open count.
 Answer upsertLine(StandinServer& server, const HttpRequest& request)
 {
-    const QString tenant = tenantOf(request);
-    StandinInventory* inventory = server.book<InventoryBook>().inventory(
-        tenant, request.pathParams.value(QStringLiteral("id")).toLongLong());
+    StandinInventory* inventory = countOf(server, request);
     if (!inventory)
         return notFound(request);
+    if (!inventory->isOpen())
+        return closed(request, *inventory);
     const QJsonObject body = request.jsonObject();
-    if (!body.value(QStringLiteral("productId")).isDouble())
+    const std::optional<qint64> productId = wholeNumber(body.value(QStringLiteral("productId")));
+    if (!productId)
         return badRequest(request, QStringLiteral("L'article est obligatoire."));
-    const qint64 productId = qint64(body.value(QStringLiteral("productId")).toDouble());
-    StandinInventoryLine* line = nullptr;
-    for (StandinInventoryLine& l : inventory->lines)
-        if (l.productId == productId)
-            line = &l;
+    Catalogue& catalogue = server.book<ArticleBook>().catalogue(tenantOf(request));
+    if (!catalogue.product(*productId))
+        return notFound(request, QStringLiteral("Article introuvable : %1.").arg(*productId));
+    const auto found = std::find_if(inventory->lines.begin(), inventory->lines.end(),
+        [&](const StandinInventoryLine& l) { return l.productId == *productId; });
+    StandinInventoryLine* line = found != inventory->lines.end() ? &*found : nullptr;
     if (!line) {
-        inventory->lines.append(lineFor(server, tenant, productId));
+        inventory->lines.append(server.book<InventoryBook>().lineFor(tenantOf(request), *productId));
         line = &inventory->lines.last();
     }
     if (body.value(QStringLiteral("realQty")).isDouble())
         line->realQty = body.value(QStringLiteral("realQty")).toDouble();
     if (body.value(QStringLiteral("incrementBy")).isDouble())
-        line->realQty = line->realQty.value_or(0) + body.value(QStringLiteral("incrementBy")).toDouble();
+        line->realQty += body.value(QStringLiteral("incrementBy")).toDouble();
     return Answer::json(200, line->toJson());
 }
 
-Answer details(StandinServer& server, const HttpRequest& request)
+Answer deleteLine(StandinServer& server, const HttpRequest& request)
 {
-    const StandinInventory* inventory = server.book<InventoryBook>().inventory(
-        tenantOf(request), request.pathParams.value(QStringLiteral("id")).toLongLong());
-    return inventory ? Answer::json(200, inventory->toJson()) : notFound(request);
+    StandinInventory* inventory = countOf(server, request);
+    if (!inventory)
+        return notFound(request);
+    if (!inventory->isOpen())
+        return closed(request, *inventory);
+    const qint64 productId = request.pathParams.value(QStringLiteral("productId")).toLongLong();
+    const qsizetype removed = inventory->lines.removeIf(
+        [productId](const StandinInventoryLine& line) { return line.productId == productId; });
+    return removed > 0 ? Answer::empty(204)
+                       : notFound(request, QStringLiteral("Aucune ligne pour l'article %1.").arg(productId));
+}
+
+// One step of "DRAFT" -> "IN_PROGRESS" -> "VALIDATED" (or "CANCELLED"); any other is refused.
+Answer changeStatus(StandinServer& server, const HttpRequest& request, QStringList from, const QString& to)
+{
+    StandinInventory* inventory = countOf(server, request);
+    if (!inventory)
+        return notFound(request);
+    if (!from.contains(inventory->status))
+        return conflict(request,
+            QStringLiteral("Changement de statut impossible : l'inventaire est %1.").arg(inventory->status));
+    inventory->status = to;
+    return Answer::json(200, inventory->toJson());
 }
 
 } // namespace
@@ -96,12 +176,31 @@ Answer details(StandinServer& server, const HttpRequest& request)
 void registerInventoryRoutes(StandinServer& server)
 {
     StandinServer* s = &server;
+    server.book<InventoryBook>().setCatalogues(
+        [s](const QString& tenant) -> Catalogue& { return s->book<ArticleBook>().catalogue(tenant); });
     const QString inventory = QStringLiteral("/api/inventory");
+    const QString one = inventory + QStringLiteral("/{id}");
+    const QStringList open { QStringLiteral("DRAFT"), QStringLiteral("IN_PROGRESS") };
+    server.route("GET", inventory, [s](const HttpRequest& r) { return search(*s, r); });
     server.route("POST", inventory, [s](const HttpRequest& r) { return create(*s, r); });
-    server.route("POST", inventory + QStringLiteral("/{id}/lines"),
-        [s](const HttpRequest& r) { return upsertLine(*s, r); });
+    server.route("GET", one, [s](const HttpRequest& r) {
+        const StandinInventory* found = countOf(*s, r);
+        return found ? Answer::json(200, found->toJson()) : notFound(r);
+    });
     server.route(
-        "GET", inventory + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return details(*s, r); });
+        "POST", one + QStringLiteral("/lines"), [s](const HttpRequest& r) { return upsertLine(*s, r); });
+    server.route("DELETE", one + QStringLiteral("/lines/{productId}"),
+        [s](const HttpRequest& r) { return deleteLine(*s, r); });
+    server.route("POST", one + QStringLiteral("/start"), [s](const HttpRequest& r) {
+        return changeStatus(*s, r, { QStringLiteral("DRAFT") }, QStringLiteral("IN_PROGRESS"));
+    });
+    server.route("POST", one + QStringLiteral("/draft"), [s](const HttpRequest& r) {
+        return changeStatus(*s, r, { QStringLiteral("IN_PROGRESS") }, QStringLiteral("DRAFT"));
+    });
+    server.route("POST", one + QStringLiteral("/validate"),
+        [s, open](const HttpRequest& r) { return changeStatus(*s, r, open, QStringLiteral("VALIDATED")); });
+    server.route("POST", one + QStringLiteral("/cancel"),
+        [s, open](const HttpRequest& r) { return changeStatus(*s, r, open, QStringLiteral("CANCELLED")); });
 }
 
 } // namespace zantiro::standin

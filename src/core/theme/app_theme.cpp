@@ -57,7 +57,8 @@ QString buttonRules(const AppColors& c, const AppSizes& s)
 }
 
 // A button that toggles (a segment, a filter) shows which way it is: outlined while off, filled
-// once on. A text button answers no in a question; the destructive one is filled red.
+// once on. A text button answers no in a question; the destructive one is filled red, the
+// outlinedDanger one (an action that ends a document) outlined in red.
 QString stateButtonRules(const AppColors& c, const AppSizes& s)
 {
     return QStringLiteral(
@@ -74,12 +75,19 @@ QString stateButtonRules(const AppColors& c, const AppSizes& s)
         "QPushButton[variant=\"text\"]:disabled { background: transparent; color: %9; }"
         "QPushButton[variant=\"destructive\"] { background: %10; color: %7; }"
         "QPushButton[variant=\"destructive\"]:hover, QPushButton[variant=\"destructive\"]:pressed"
-        " { background: %11; }")
+        " { background: %11; }"
+        "QPushButton[variant=\"outlinedDanger\"] { background: transparent; color: %10; border: 1px solid "
+        "%10;"
+        " padding: %4px %5px; }"
+        "QPushButton[variant=\"outlinedDanger\"]:hover { background: %12; }"
+        "QPushButton[variant=\"outlinedDanger\"]:disabled { background: transparent; color: %9; "
+        "border-color: %3; }")
         .arg(css(c.surface), css(c.primary), css(c.divider))
         .arg(s.buttonPaddingV - 1)
         .arg(s.buttonPaddingH - 1)
         .arg(css(c.hoverTint), css(c.onPrimary), css(c.primaryDark), css(c.disabled))
-        .arg(css(c.error), css(c.error.darker(115)));
+        .arg(css(c.error), css(c.error.darker(115)),
+            css(QColor(c.error.red(), c.error.green(), c.error.blue(), 20)));
 }
 
 // Style sheets take images only from files: each icon they show is written once, for the life of

@@ -1,6 +1,7 @@
 // The analytics section as a user meets it, against the stand-in: the filter bar by clicks, the
 // pickers, the tab frame's states, the export, the production and AI tabs, the section shell; and
 // screenshots of the shell in French and in Arabic.
+#include "analytics_test_window.h"
 #include "support/app_fixture.h"
 #include "support/fake_platform.h"
 #include "support/snackbar_probe.h"
@@ -76,28 +77,6 @@ struct PagesFixture : AppFixture {
     }
     AnalyticsFilterNotifier& filter() { return *container->notifier(analyticsFilterProvider); }
 };
-
-// A window of its own holding the view, with the bottom messages of the app.
-struct Window {
-    QWidget window;
-
-    Window(QWidget* view, int width = 1366, int height = 768)
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        window.resize(width, height);
-        window.show();
-    }
-};
-
-QString queryValue(const standin::HttpRequest& request, const QString& key)
-{
-    for (const auto& [name, value] : request.queryItems)
-        if (name == key)
-            return value;
-    return QStringLiteral("<none>");
-}
 
 void choosePeriod(FilterBar* bar, const QString& text)
 {

@@ -1,6 +1,7 @@
 // The dashboard, stock and warehouses tabs as a user meets them, against the stand-in: the
 // requests they send together, what a failure shows, the layout by width, the stock alerts; and
 // screenshots of the three tabs in French and in Arabic.
+#include "analytics_test_window.h"
 #include "support/app_fixture.h"
 #include "support/test_output.h"
 #include "support/widget_probe.h"
@@ -51,27 +52,6 @@ struct TabsFixture : AppFixture {
     }
     int sent(const QString& path) const { return int(server.requestsTo(path, "GET").size()); }
 };
-
-struct Window {
-    QWidget window;
-
-    explicit Window(QWidget* view, int width = 1366, int height = 768)
-    {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        window.resize(width, height);
-        window.show();
-    }
-};
-
-QString queryValue(const standin::HttpRequest& request, const QString& key)
-{
-    for (const auto& [name, value] : request.queryItems)
-        if (name == key)
-            return value;
-    return QStringLiteral("<none>");
-}
 
 QStringList tileValues(const QList<KpiCard*>& tiles)
 {
@@ -195,7 +175,7 @@ void TstAnalyticsTabs::stockRequestsGoTogetherAndARefreshKeepsTheTiles()
     QVERIFY(!movements->tooltipLines(0).join(' ').contains("TND"));
 
     // A refresh keeps the tiles until the three new answers are in; the breakdown is not asked again.
-    QTRY_COMPARE(page->dimensionTabs()->shown(), StockDimensionTabs::Shown::rows);
+    QTRY_COMPARE(page->dimensionTabs()->shown(), RankingTabs::Shown::rows);
     const int breakdowns = f.sent("/api/analytics/stock/by-warehouse");
     QTest::mouseClick(page->scaffold()->refreshButton(), Qt::LeftButton);
     QTRY_COMPARE(f.server.heldCount(), 3);
@@ -213,9 +193,9 @@ void TstAnalyticsTabs::stockDimensionsAskTheirSegment()
     auto* page = new AnalyticsStockPage(*f.container);
     Window w(page);
     QTRY_VERIFY(page->dimensionTabs());
-    StockDimensionTabs* tabs = page->dimensionTabs();
-    QTRY_COMPARE(tabs->shown(), StockDimensionTabs::Shown::rows);
-    QCOMPARE(tabs->segment(), QStringLiteral("by-warehouse"));
+    RankingTabs* tabs = page->dimensionTabs();
+    QTRY_COMPARE(tabs->shown(), RankingTabs::Shown::rows);
+    QCOMPARE(tabs->path(), QStringLiteral("by-warehouse"));
     QVERIFY(tabs->chip("by-warehouse")->isChecked());
     QCOMPARE(f.sent("/api/analytics/stock/by-warehouse"), 1);
 
@@ -223,7 +203,7 @@ void TstAnalyticsTabs::stockDimensionsAskTheirSegment()
     QTRY_COMPARE(f.sent("/api/analytics/stock/by-brand"), 1);
     QCOMPARE(queryValue(f.server.requestsTo("/api/analytics/stock/by-brand").last(), "sort"),
         QStringLiteral("stockValuePmp,desc"));
-    QTRY_COMPARE(tabs->shown(), StockDimensionTabs::Shown::rows);
+    QTRY_COMPARE(tabs->shown(), RankingTabs::Shown::rows);
     QVERIFY(tabs->chip("by-brand")->isChecked());
     // Tapping the chosen chip keeps it and asks nothing.
     QTest::mouseClick(tabs->chip("by-brand"), Qt::LeftButton);
@@ -235,7 +215,7 @@ void TstAnalyticsTabs::stockDimensionsAskTheirSegment()
     QTest::mouseClick(page->scaffold()->refreshButton(), Qt::LeftButton);
     QTRY_COMPARE(f.sent(kSummary), 2);
     QTRY_VERIFY(page->dimensionTabs() != tabs);
-    QCOMPARE(page->dimensionTabs()->segment(), QStringLiteral("by-brand"));
+    QCOMPARE(page->dimensionTabs()->path(), QStringLiteral("by-brand"));
     tabs = page->dimensionTabs();
 
     // Back to the first one: released when left, so asked again.
@@ -249,7 +229,7 @@ void TstAnalyticsTabs::stockDimensionsAskTheirSegment()
     QTRY_COMPARE(f.sent(kSummary), 3);
     QTRY_COMPARE(page->scaffold()->shown(), Shown::data);
     QTRY_VERIFY(page->dimensionTabs());
-    QCOMPARE(page->dimensionTabs()->segment(), QStringLiteral("by-warehouse"));
+    QCOMPARE(page->dimensionTabs()->path(), QStringLiteral("by-warehouse"));
     QVERIFY(page->dimensionTabs()->chip("by-warehouse")->isChecked());
 }
 
@@ -264,14 +244,14 @@ void TstAnalyticsTabs::failingBreakdownStaysInItsSection()
     auto* page = new AnalyticsStockPage(*f.container);
     Window w(page);
     QTRY_VERIFY(page->dimensionTabs());
-    QTRY_COMPARE(page->dimensionTabs()->shown(), StockDimensionTabs::Shown::error);
+    QTRY_COMPARE(page->dimensionTabs()->shown(), RankingTabs::Shown::error);
     QCOMPARE(page->dimensionTabs()->shownTexts(),
         (QStringList { QStringLiteral("Erreur : Le calcul de la répartition a échoué.") }));
     QCOMPARE(page->scaffold()->shown(), Shown::data);
     QVERIFY(page->lowStockCard());
 
     page->dimensionTabs()->choose("by-category");
-    QTRY_COMPARE(page->dimensionTabs()->shown(), StockDimensionTabs::Shown::empty);
+    QTRY_COMPARE(page->dimensionTabs()->shown(), RankingTabs::Shown::empty);
     QCOMPARE(page->dimensionTabs()->shownTexts(),
         (QStringList { QStringLiteral("Aucune donnée sur la période") }));
 }
@@ -467,7 +447,7 @@ void TstAnalyticsTabs::screenshots()
     auto* stock = qobject_cast<AnalyticsStockPage*>(shell->page(3));
     QVERIFY(stock);
     QTRY_COMPARE(stock->scaffold()->shown(), Shown::data);
-    QTRY_COMPARE(stock->dimensionTabs()->shown(), StockDimensionTabs::Shown::rows);
+    QTRY_COMPARE(stock->dimensionTabs()->shown(), RankingTabs::Shown::rows);
     QCoreApplication::processEvents();
     QVERIFY(w.window.grab().save(QDir(testOutputDir()).filePath(name + "_stock.png")));
     // The whole body, scrolled past the first screen.

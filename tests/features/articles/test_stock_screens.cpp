@@ -337,7 +337,8 @@ void TestStockScreens::aTargetedCountReplacesTheWizard()
 
     // The wizard's place was taken: back lands on the movements.
     auto* sheet = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage());
-    QTRY_VERIFY(sheet->lines()->isVisibleTo(sheet));
+    QTRY_VERIFY(sheet->content()->isVisibleTo(sheet));
+    QCOMPARE(sheet->tiles().size(), 1);
     QTest::mouseClick(sheet->bar()->backButton(), Qt::LeftButton);
     QCOMPARE(open.window.navigator.currentPage(), open.tab.data());
 }

@@ -57,14 +57,14 @@ struct PortalFixture : AppFixture {
     CatalogState settledCatalog(const QString& tenant = kDairy)
     {
         catalog(tenant);
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] { return !catalogState(tenant).loading && !catalogState(tenant).loadingMore; }, 5000);
         return catalogState(tenant);
     }
     OrdersState settledOrders()
     {
         container->notifier(ordersControllerProvider);
-        QTest::qWaitFor([&] { return !container->read(ordersControllerProvider).loading; }, 5000);
+        (void)QTest::qWaitFor([&] { return !container->read(ordersControllerProvider).loading; }, 5000);
         return container->read(ordersControllerProvider);
     }
     QStringList queries(const QString& path)

@@ -230,7 +230,7 @@ private:
             dialog = qobject_cast<GeneratePayrollRunDialog*>(openDialog(page, "payroll_generate_dialog"));
             return dialog != nullptr;
         };
-        QTest::qWaitFor(shown, 5000);
+        (void)QTest::qWaitFor(shown, 5000);
         return dialog;
     }
     void advanceClockTo(QDate day)

@@ -362,7 +362,10 @@ void TestPaymentReminderTab::theFiltersCallTheHolderAndShowItsState()
     QCOMPARE(
         f.server.requestsTo(kReminderSearch, "POST").last().jsonObject(), parsed(R"({"finalized":false})"));
 
-    // The keyboard goes from the drop-downs through the chips to the lines' actions.
+    // The keyboard goes from the drop-downs through the chips to the lines' actions, once the
+    // lines of the reset filters are shown.
+    QTRY_VERIFY(!f.shownIds().isEmpty() && open.actions(f.shownIds().first())
+        && open.actions(f.shownIds().first())->isVisibleTo(open.tab));
     QList<QWidget*> order;
     QWidget* at = type;
     for (int i = 0; i < 12; ++i) {

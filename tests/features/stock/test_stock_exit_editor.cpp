@@ -1,6 +1,7 @@
 // The stock-exit editor as the operator drives it, by keys and a scanner, on the stand-in and a
 // manual clock: the scan buffer, the quick-add panel, the autosave and the one save chain, the
 // checks, the read-only exits, a failed load, and the list's row buttons and exit ticket.
+#include "common/scan/scan_buffer.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/navigation/navigator.h"
@@ -16,7 +17,6 @@
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 #include "features/stock/stock_exit/presentation/stock_exit_line_rows.h"
 #include "features/stock/stock_exit/presentation/stock_exit_page.h"
-#include "features/stock/stock_exit/scan_buffer.h"
 #include "standin/books/article_book.h"
 #include "standin/books/stock_exit_book.h"
 #include "standin/demo_data.h"

@@ -3,7 +3,9 @@
 #include "core/network/completion.h"
 #include "core/theme/app_theme.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QFrame>
 #include <QPointer>
 #include <QScreen>
 
@@ -43,6 +45,20 @@ QCoro::Task<> BottomSheet::openUntilClosed(BottomSheet* sheet)
     QObject::connect(sheet, &QObject::destroyed, [done] { done->complete(); });
     sheet->open();
     co_await done->wait();
+}
+
+QWidget* BottomSheet::dragHandle(QWidget* parent)
+{
+    auto* area = new QWidget(parent);
+    area->setObjectName(QStringLiteral("bottomSheetDragHandle"));
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 10, 0, 4);
+    auto* bar = new QFrame(area);
+    bar->setFixedSize(32, 4);
+    bar->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 2px; }")
+                           .arg(AppTheme::colors().outline.name()));
+    row->addWidget(bar, 0, Qt::AlignCenter);
+    return area;
 }
 
 void BottomSheet::showEvent(QShowEvent* event)

@@ -20,6 +20,9 @@ public:
     // or has gone with its window.
     static QCoro::Task<> openUntilClosed(BottomSheet* sheet);
 
+    // The grip drawn at the top of a sheet: a short rounded bar, centred.
+    static QWidget* dragHandle(QWidget* parent);
+
 protected:
     void showEvent(QShowEvent* event) override;
     // The content asked for another size (rows arrived): the sheet grows or shrinks with it.

@@ -7,7 +7,7 @@
 namespace zantiro {
 
 // A frame that runs its action on a left click released inside it (clicks on its own buttons
-// stay theirs). No action: a plain frame.
+// stay theirs), and, when it has the focus, on Enter or Space. No action: a plain frame.
 class TapArea : public QFrame {
     Q_OBJECT
 
@@ -18,6 +18,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<void()> m_onTap;

@@ -27,7 +27,73 @@ template <class T> QCoro::Task<std::optional<T>> settled(QCoro::Task<T>& task, s
     co_return std::nullopt;
 }
 
+// The summary and the series of a tab, both in flight before the first wait; one failing fails
+// the pair once both have ended.
+template <class Data, class Summary>
+QCoro::Task<Data> summaryAndSeries(QCoro::Task<Summary> summary, QCoro::Task<ChartResponse> series)
+{
+    std::exception_ptr error;
+    std::optional<Summary> summaryValue = co_await settled(summary, error);
+    std::optional<ChartResponse> seriesValue = co_await settled(series, error);
+    if (error)
+        std::rethrow_exception(error);
+    co_return Data { *summaryValue, *seriesValue };
+}
+
+constexpr int kRankingSize = 15;
+
 } // namespace
+
+const FutureProvider<AnalyticsSalesData> analyticsSalesProvider(
+    autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<AnalyticsSalesData> {
+        analytics::keepFiguresAlive(ref);
+        const std::shared_ptr<AnalyticsRepository> repository = repositoryOf(ref);
+        const AnalyticsFilter filter = filterOf(ref);
+        QCoro::Task<AnalyticsSalesData> both = summaryAndSeries<AnalyticsSalesData>(
+            repository->getSalesSummary(filter), repository->getSalesTimeseries(filter));
+        co_return co_await both;
+    });
+
+const FutureProvider<AnalyticsPurchasesData> analyticsPurchasesProvider(
+    autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<AnalyticsPurchasesData> {
+        analytics::keepFiguresAlive(ref);
+        const std::shared_ptr<AnalyticsRepository> repository = repositoryOf(ref);
+        const AnalyticsFilter filter = filterOf(ref);
+        QCoro::Task<AnalyticsPurchasesData> both = summaryAndSeries<AnalyticsPurchasesData>(
+            repository->getPurchaseSummary(filter), repository->getPurchaseTimeseries(filter));
+        co_return co_await both;
+    });
+
+const FutureProvider<QList<ProductSalesRow>> salesByProductProvider(
+    autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<QList<ProductSalesRow>> {
+        const std::shared_ptr<AnalyticsRepository> repository = repositoryOf(ref);
+        QCoro::Task<AnalyticsPage<ProductSalesRow>> page
+            = repository->getSalesByProduct(filterOf(ref), kRankingSize);
+        co_return (co_await page).content;
+    });
+
+const FutureProviderFamily<QList<DimensionSalesRow>, QString> salesByDimensionProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& path) -> QCoro::Task<QList<DimensionSalesRow>> {
+        const std::shared_ptr<AnalyticsRepository> repository = repositoryOf(ref);
+        QCoro::Task<AnalyticsPage<DimensionSalesRow>> page
+            = repository->getSalesByDimension(path, filterOf(ref), kRankingSize);
+        co_return (co_await page).content;
+    });
+
+const FutureProvider<QList<PurchaseProductRow>> purchasesByProductProvider(
+    autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<QList<PurchaseProductRow>> {
+        const std::shared_ptr<AnalyticsRepository> repository = repositoryOf(ref);
+        QCoro::Task<AnalyticsPage<PurchaseProductRow>> page = repository->getPurchaseByProduct(filterOf(ref));
+        co_return (co_await page).content;
+    });
+
+const FutureProviderFamily<QList<PurchaseDimensionRow>, QString> purchasesByDimensionProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& path) -> QCoro::Task<QList<PurchaseDimensionRow>> {
+        const std::shared_ptr<AnalyticsRepository> repository = repositoryOf(ref);
+        QCoro::Task<AnalyticsPage<PurchaseDimensionRow>> page
+            = repository->getPurchaseByDimension(path, filterOf(ref));
+        co_return (co_await page).content;
+    });
 
 const FutureProvider<DashboardData> dashboardDataProvider(
     autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<DashboardData> {

@@ -9,6 +9,19 @@
 
 namespace zantiro {
 
+// The sales tab: its summary and its series (value the revenue, secondaryValue the margin of each
+// bucket), asked for together.
+struct AnalyticsSalesData {
+    SalesSummary summary;
+    ChartResponse timeseries;
+};
+
+// The purchases tab: value the amount, secondaryValue the quantity.
+struct AnalyticsPurchasesData {
+    PurchaseSummary summary;
+    ChartResponse timeseries;
+};
+
 // The customers tab: its summary and the content of its top page, asked for together.
 struct CustomersData {
     CustomersSummary summary;

@@ -28,6 +28,16 @@ extern const FutureProvider<ManufacturingSummary> analyticsManufacturingProvider
 extern const FutureProvider<ProductsAbc> analyticsAbcProvider; // kept
 extern const FutureProvider<QList<WarehouseOverviewRow>> warehouseOverviewProvider; // kept
 extern const FutureProvider<QList<NeverSoldRow>> neverSoldProvider;
+// The summary and the series at once; either failing fails it once both have ended.
+extern const FutureProvider<AnalyticsSalesData> analyticsSalesProvider; // kept
+extern const FutureProvider<AnalyticsPurchasesData> analyticsPurchasesProvider; // kept
+// The rankings of the sales and purchases tabs: their first 15 rows, largest first. The dimension
+// forms are keyed by the path segment ("by-category", "by-brand", ...). Released as soon as
+// nobody watches them.
+extern const FutureProvider<QList<ProductSalesRow>> salesByProductProvider;
+extern const FutureProviderFamily<QList<DimensionSalesRow>, QString> salesByDimensionProvider;
+extern const FutureProvider<QList<PurchaseProductRow>> purchasesByProductProvider;
+extern const FutureProviderFamily<QList<PurchaseDimensionRow>, QString> purchasesByDimensionProvider;
 // Seven requests at once; any but the finance flows failing fails it with the first error.
 extern const FutureProvider<DashboardData> dashboardDataProvider; // kept
 // Three requests at once; one failing fails it once all have ended.

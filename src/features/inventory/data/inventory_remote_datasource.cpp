@@ -13,7 +13,26 @@ InventoryRemoteDatasource::InventoryRemoteDatasource(DioClient& client)
 {
 }
 
-QCoro::Task<Inventory> InventoryRemoteDatasource::createInventory(
+QCoro::Task<PaginatedResponse<InventoryModel>> InventoryRemoteDatasource::search(
+    qint64 warehouseId, int page, std::optional<QStringList> statuses)
+{
+    QueryParameters query { { QStringLiteral("warehouseId"), warehouseId }, { QStringLiteral("page"), page },
+        { QStringLiteral("size"), kPageSize },
+        { QStringLiteral("sort"), QStringLiteral("inventoryDate,desc") } };
+    if (statuses && !statuses->isEmpty())
+        query.append({ QStringLiteral("statuses"), *statuses });
+    QCoro::Task<QJsonObject> pending
+        = m_client.getJson<QJsonObject>(InventoryEndpoints::inventoryUrl(), std::move(query));
+    co_return InventoryModel::pageFromJson(co_await pending);
+}
+
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::getById(qint64 id)
+{
+    QCoro::Task<QJsonObject> pending = m_client.getJson<QJsonObject>(InventoryEndpoints::inventoryUrl(id));
+    co_return InventoryModel::fromJson(co_await pending);
+}
+
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::create(
     qint64 warehouseId, std::optional<QList<qint64>> productIds)
 {
     QJsonObject body { { QStringLiteral("warehouseId"), warehouseId } };
@@ -25,10 +44,10 @@ QCoro::Task<Inventory> InventoryRemoteDatasource::createInventory(
     }
     QCoro::Task<QJsonObject> pending
         = m_client.postJson<QJsonObject>(InventoryEndpoints::inventoryUrl(), RequestData(body));
-    co_return Inventory::fromJson(co_await pending);
+    co_return InventoryModel::fromJson(co_await pending);
 }
 
-QCoro::Task<InventoryLine> InventoryRemoteDatasource::upsertLine(
+QCoro::Task<InventoryLineModel> InventoryRemoteDatasource::upsertLine(
     qint64 inventoryId, qint64 productId, std::optional<double> incrementBy, std::optional<double> realQty)
 {
     QJsonObject body { { QStringLiteral("productId"), productId } };
@@ -38,14 +57,40 @@ QCoro::Task<InventoryLine> InventoryRemoteDatasource::upsertLine(
         body.insert(QStringLiteral("incrementBy"), *incrementBy);
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
         InventoryEndpoints::inventoryUrl(inventoryId) + QStringLiteral("/lines"), RequestData(body));
-    co_return InventoryLine::fromJson(co_await pending);
+    co_return InventoryLineModel::fromJson(co_await pending);
 }
 
-QCoro::Task<Inventory> InventoryRemoteDatasource::getInventory(qint64 inventoryId)
+QCoro::Task<> InventoryRemoteDatasource::deleteLine(qint64 inventoryId, qint64 productId)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.getJson<QJsonObject>(InventoryEndpoints::inventoryUrl(inventoryId));
-    co_return Inventory::fromJson(co_await pending);
+    return m_client.deleteVoid(InventoryEndpoints::inventoryUrl(inventoryId) + QStringLiteral("/lines/")
+        + QString::number(productId));
+}
+
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::start(qint64 id)
+{
+    return statusChange(id, QStringLiteral("start"));
+}
+
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::backToDraft(qint64 id)
+{
+    return statusChange(id, QStringLiteral("draft"));
+}
+
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::validate(qint64 id)
+{
+    return statusChange(id, QStringLiteral("validate"));
+}
+
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::cancel(qint64 id)
+{
+    return statusChange(id, QStringLiteral("cancel"));
+}
+
+QCoro::Task<InventoryModel> InventoryRemoteDatasource::statusChange(qint64 id, QString step)
+{
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        InventoryEndpoints::inventoryUrl(id) + QLatin1Char('/') + step, RequestData());
+    co_return InventoryModel::fromJson(co_await pending);
 }
 
 } // namespace zantiro

@@ -9,21 +9,56 @@ InventoryRepositoryImpl::InventoryRepositoryImpl(std::shared_ptr<InventoryRemote
 {
 }
 
-QCoro::Task<Inventory> InventoryRepositoryImpl::createInventory(
+QCoro::Task<Inventory> InventoryRepositoryImpl::entity(QCoro::Task<InventoryModel> model)
+{
+    co_return (co_await model).toEntity();
+}
+
+QCoro::Task<PaginatedResponse<Inventory>> InventoryRepositoryImpl::search(
+    qint64 warehouseId, int page, std::optional<QStringList> statuses)
+{
+    QCoro::Task<PaginatedResponse<InventoryModel>> pending
+        = m_datasource->search(warehouseId, page, std::move(statuses));
+    const PaginatedResponse<InventoryModel> models = co_await pending;
+    co_return models.map([](const InventoryModel& model) { return model.toEntity(); });
+}
+
+QCoro::Task<Inventory> InventoryRepositoryImpl::getById(qint64 id)
+{
+    return entity(m_datasource->getById(id));
+}
+
+QCoro::Task<Inventory> InventoryRepositoryImpl::create(
     qint64 warehouseId, std::optional<QList<qint64>> productIds)
 {
-    return m_datasource->createInventory(warehouseId, std::move(productIds));
+    return entity(m_datasource->create(warehouseId, std::move(productIds)));
 }
 
 QCoro::Task<InventoryLine> InventoryRepositoryImpl::upsertLine(
     qint64 inventoryId, qint64 productId, std::optional<double> incrementBy, std::optional<double> realQty)
 {
-    return m_datasource->upsertLine(inventoryId, productId, incrementBy, realQty);
+    QCoro::Task<InventoryLineModel> pending
+        = m_datasource->upsertLine(inventoryId, productId, incrementBy, realQty);
+    co_return (co_await pending).toEntity();
 }
 
-QCoro::Task<Inventory> InventoryRepositoryImpl::getInventory(qint64 inventoryId)
+QCoro::Task<> InventoryRepositoryImpl::deleteLine(qint64 inventoryId, qint64 productId)
 {
-    return m_datasource->getInventory(inventoryId);
+    return m_datasource->deleteLine(inventoryId, productId);
 }
+
+QCoro::Task<Inventory> InventoryRepositoryImpl::start(qint64 id) { return entity(m_datasource->start(id)); }
+
+QCoro::Task<Inventory> InventoryRepositoryImpl::backToDraft(qint64 id)
+{
+    return entity(m_datasource->backToDraft(id));
+}
+
+QCoro::Task<Inventory> InventoryRepositoryImpl::validate(qint64 id)
+{
+    return entity(m_datasource->validate(id));
+}
+
+QCoro::Task<Inventory> InventoryRepositoryImpl::cancel(qint64 id) { return entity(m_datasource->cancel(id)); }
 
 } // namespace zantiro

@@ -6,19 +6,28 @@
 
 namespace zantiro {
 
+struct InventoryModel;
 class InventoryRemoteDatasource;
 
 class InventoryRepositoryImpl final : public InventoryRepository {
 public:
     explicit InventoryRepositoryImpl(std::shared_ptr<InventoryRemoteDatasource> datasource);
 
-    QCoro::Task<Inventory> createInventory(
-        qint64 warehouseId, std::optional<QList<qint64>> productIds) override;
+    QCoro::Task<PaginatedResponse<Inventory>> search(
+        qint64 warehouseId, int page, std::optional<QStringList> statuses) override;
+    QCoro::Task<Inventory> getById(qint64 id) override;
+    QCoro::Task<Inventory> create(qint64 warehouseId, std::optional<QList<qint64>> productIds) override;
     QCoro::Task<InventoryLine> upsertLine(qint64 inventoryId, qint64 productId,
         std::optional<double> incrementBy, std::optional<double> realQty) override;
-    QCoro::Task<Inventory> getInventory(qint64 inventoryId) override;
+    QCoro::Task<> deleteLine(qint64 inventoryId, qint64 productId) override;
+    QCoro::Task<Inventory> start(qint64 id) override;
+    QCoro::Task<Inventory> backToDraft(qint64 id) override;
+    QCoro::Task<Inventory> validate(qint64 id) override;
+    QCoro::Task<Inventory> cancel(qint64 id) override;
 
 private:
+    static QCoro::Task<Inventory> entity(QCoro::Task<InventoryModel> model);
+
     std::shared_ptr<InventoryRemoteDatasource> m_datasource;
 };
 

@@ -1,6 +1,7 @@
-#include "features/inventory/public/inventory_use_cases.h"
+#include "features/inventory/domain/inventory_use_cases.h"
 
 #include "features/inventory/domain/inventory_repository.h"
+#include "features/inventory/public/inventory_use_cases.h"
 
 namespace zantiro {
 
@@ -11,7 +12,7 @@ CreateInventory::CreateInventory(std::shared_ptr<InventoryRepository> repository
 
 QCoro::Task<Inventory> CreateInventory::call(qint64 warehouseId, std::optional<QList<qint64>> productIds)
 {
-    return m_repository->createInventory(warehouseId, std::move(productIds));
+    return m_repository->create(warehouseId, std::move(productIds));
 }
 
 UpsertLine::UpsertLine(std::shared_ptr<InventoryRepository> repository)
@@ -30,9 +31,55 @@ GetInventory::GetInventory(std::shared_ptr<InventoryRepository> repository)
 {
 }
 
-QCoro::Task<Inventory> GetInventory::call(qint64 inventoryId)
+QCoro::Task<Inventory> GetInventory::call(qint64 inventoryId) { return m_repository->getById(inventoryId); }
+
+SearchInventories::SearchInventories(std::shared_ptr<InventoryRepository> repository)
+    : m_repository(std::move(repository))
 {
-    return m_repository->getInventory(inventoryId);
+}
+
+QCoro::Task<PaginatedResponse<Inventory>> SearchInventories::call(
+    int page, std::optional<QStringList> statuses, qint64 warehouseId)
+{
+    return m_repository->search(warehouseId, page, std::move(statuses));
+}
+
+DeleteLine::DeleteLine(std::shared_ptr<InventoryRepository> repository)
+    : m_repository(std::move(repository))
+{
+}
+
+QCoro::Task<> DeleteLine::call(qint64 inventoryId, qint64 productId)
+{
+    return m_repository->deleteLine(inventoryId, productId);
+}
+
+InventoryStatusChange::InventoryStatusChange(std::shared_ptr<InventoryRepository> repository, Step step)
+    : m_repository(std::move(repository))
+    , m_step(step)
+{
+}
+
+QCoro::Task<Inventory> InventoryStatusChange::call(qint64 id) { return ((*m_repository).*m_step)(id); }
+
+StartInventory::StartInventory(std::shared_ptr<InventoryRepository> repository)
+    : InventoryStatusChange(std::move(repository), &InventoryRepository::start)
+{
+}
+
+BackToDraftInventory::BackToDraftInventory(std::shared_ptr<InventoryRepository> repository)
+    : InventoryStatusChange(std::move(repository), &InventoryRepository::backToDraft)
+{
+}
+
+ValidateInventory::ValidateInventory(std::shared_ptr<InventoryRepository> repository)
+    : InventoryStatusChange(std::move(repository), &InventoryRepository::validate)
+{
+}
+
+CancelInventory::CancelInventory(std::shared_ptr<InventoryRepository> repository)
+    : InventoryStatusChange(std::move(repository), &InventoryRepository::cancel)
+{
 }
 
 } // namespace zantiro

@@ -1,41 +1,148 @@
 #pragma once
 
+#include "core/async/widget_task.h"
+#include "core/state/provider_base.h"
+#include "features/articles/public/article.h"
 #include "features/inventory/public/inventory.h"
 
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
-class QStackedWidget;
-class QTableWidget;
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
 
 namespace zantiro {
 
-class AppErrorState;
+class GetArticlesUseCase;
+class InventoryDetailController;
+class InventoryLineTile;
+class InventoryQuickPick;
 class PageAppBar;
 class ProviderContainer;
+class ScheduledCall;
+class Scheduler;
 
-// The count sheet of one stock-count session: its lines with the counted quantities.
+// The count sheet: one stock count and its lines, where the counting is done. While the count is
+// open ("DRAFT" or "IN_PROGRESS") a scan bar adds quantities by code, product id or through the
+// quick pick, and each line's counted quantity can be typed or the line deleted; the bar carries
+// the status changes, each asked first. Every change is followed by a read of the count from the
+// server; a refused one leaves the sheet and the typed scan as they were and says why.
 class InventoryDetailPage : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kScanDebounce { 160 };
+    static constexpr int kSearchSize = 10;
+
     InventoryDetailPage(ProviderContainer& container, qint64 inventoryId, QWidget* parent = nullptr);
+    ~InventoryDetailPage() override;
 
     qint64 inventoryId() const { return m_inventoryId; }
-    QTableWidget* lines() const { return m_lines; }
-    AppErrorState* errorView() const { return m_error; }
     PageAppBar* bar() const { return m_bar; }
+    QWidget* content() const { return m_content; }
+    QLabel* errorLabel() const { return m_error; }
+    QProgressBar* progress() const { return m_progress; }
+    QLabel* warehouseLabel() const { return m_warehouse; }
+    QLabel* dateLabel() const { return m_date; }
+    QLabel* statusChip() const { return m_chip; }
+    QWidget* scanBar() const { return m_scanBar; }
+    QLineEdit* scanField() const { return m_scan; }
+    QLineEdit* quantityField() const { return m_quantity; }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* searchButton() const { return m_search; }
+    QToolButton* moreButton() const { return m_more; }
+    QAction* startAction() const { return m_startAction; }
+    QAction* backToDraftAction() const { return m_backToDraftAction; }
+    QPushButton* validateButton() const { return m_validate; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // The lines shown, in the order of the count.
+    QList<InventoryLineTile*> tiles() const { return m_tiles; }
+    // The quick pick while it is open.
+    InventoryQuickPick* quickPick() const;
+
+    // Enter in the scan field, "Ajouter".
+    void scan();
+    // "Chercher".
+    void searchProducts();
+    void askStart();
+    void askBackToDraft();
+    void askValidate();
+    void askCancel();
 
 private:
-    void load();
-    void show(const Inventory& inventory);
+    struct StatusChange;
+
+    void buildBar();
+    void buildScanBar(QVBoxLayout* column);
+    void render();
+    void hideActions();
+    // A count is shown and still open: scans, picks and line edits are taken.
+    bool isCounting() const;
+    void showCount(const Inventory& inventory);
+    void showLines(const Inventory& inventory, bool editable);
+    void setActionsEnabled();
+    std::optional<double> scanQuantity();
+    void scheduleQuickPick(const QString& text);
+    void cancelQuickPickTimer();
+    void openQuickPick(const QString& text);
+    QCoro::Task<> scanNow(QString text, double quantity);
+    QCoro::Task<> pickNow(Article article, double quantity);
+    void revealLine(qint64 productId);
+    QCoro::Task<> saveQuantity(qint64 productId, double quantity);
+    QCoro::Task<> removeLine(qint64 productId);
+    // Awaits a change: true once done; a failure is shown (a conflict with its refresh), never raised.
+    QCoro::Task<bool> change(QCoro::Task<> running);
+    void showFailure(const std::exception_ptr& error);
+    void ask(const StatusChange& change);
+    void reload();
 
     ProviderContainer& m_container;
     qint64 m_inventoryId;
+    QPointer<InventoryDetailController> m_controller;
+    ProviderSubscription m_subscription;
+    std::shared_ptr<GetArticlesUseCase> m_articles;
+    Scheduler& m_scheduler;
+    std::shared_ptr<ScheduledCall> m_scanTimer;
+    std::optional<Inventory> m_shown;
+    bool m_pickOpen = false;
+    bool m_changingStatus = false;
+    QPointer<InventoryQuickPick> m_pick;
+
     PageAppBar* m_bar = nullptr;
-    QStackedWidget* m_stack = nullptr;
-    QWidget* m_loading = nullptr;
-    AppErrorState* m_error = nullptr;
-    QTableWidget* m_lines = nullptr;
+    QToolButton* m_more = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_startAction = nullptr;
+    QAction* m_backToDraftAction = nullptr;
+    QPushButton* m_validate = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_error = nullptr;
+    QWidget* m_content = nullptr;
+    QLabel* m_warehouse = nullptr;
+    QLabel* m_date = nullptr;
+    QLabel* m_chip = nullptr;
+    QWidget* m_scanBar = nullptr;
+    QLineEdit* m_scan = nullptr;
+    QLineEdit* m_quantity = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_search = nullptr;
+    QScrollArea* m_linesArea = nullptr;
+    QVBoxLayout* m_linesLayout = nullptr;
+    QList<InventoryLineTile*> m_tiles;
+    QHash<qint64, InventoryLineTile*> m_tileOf; // by product id
 };
 
 } // namespace zantiro

@@ -2,6 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
+#include "features/inventory/presentation/inventory_list_page.h"
 #include "features/inventory/public/inventory_routes.h"
 
 namespace zantiro {
@@ -9,6 +10,8 @@ namespace zantiro {
 void registerInventoryFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("inventory"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<InventoryListPage>(container); });
     context.addRoute(InventoryRoutes::kDetail, [&container](const QVariantMap& arguments) {
         return std::make_unique<InventoryDetailPage>(
             container, arguments.value(InventoryRoutes::kInventoryId).toLongLong());

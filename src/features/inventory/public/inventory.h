@@ -1,36 +1,36 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 namespace zantiro {
 
-// One product's counted quantity on a stock count.
+// One product of a stock count: what the system expected, what was counted and the gap, as the
+// server computes it. Within a count a line is addressed by its product id.
 struct InventoryLine {
-    std::optional<qint64> id;
+    qint64 id = 0;
     qint64 productId = 0;
-    std::optional<QString> productName;
-    std::optional<double> theoreticalQty;
-    std::optional<double> realQty;
+    QString productCode;
+    QString productName;
+    double theoreticalQty = 0;
+    double realQty = 0;
+    double differenceQty = 0;
 
-    // Numbers may come as numeric texts; "productId" (or a nested "product"'s id) is required.
-    static InventoryLine fromJson(const QJsonObject& json);
+    bool operator==(const InventoryLine&) const = default;
 };
 
-// A stock-count session of one warehouse.
+// A stock count of one warehouse. Its status travels as text ("DRAFT", "IN_PROGRESS",
+// "VALIDATED", "CANCELLED"; another value passes unchanged); the server moves it.
 struct Inventory {
     qint64 id = 0;
-    std::optional<QString> code;
-    std::optional<QString> inventoryDate;
-    std::optional<QString> status;
-    std::optional<qint64> warehouseId;
+    QString code;
+    QDateTime inventoryDate; // a date-time sent with a zone offset is kept in UTC
+    QString status;
+    qint64 warehouseId = 0;
     QList<InventoryLine> lines;
 
-    // "id" is required; a code or status of another type than text fails the read (JsonTypeError).
-    static Inventory fromJson(const QJsonObject& json);
+    bool operator==(const Inventory&) const = default;
 };
 
 } // namespace zantiro

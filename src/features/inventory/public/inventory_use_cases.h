@@ -12,7 +12,8 @@ namespace zantiro {
 
 class InventoryRepository;
 
-// A new stock-count session in a warehouse, limited to the given products when there are any.
+// A new count of a warehouse: of the given products only, or of the whole warehouse (the server
+// fills its lines) when there are none.
 class CreateInventory {
 public:
     explicit CreateInventory(std::shared_ptr<InventoryRepository> repository);
@@ -22,7 +23,7 @@ private:
     std::shared_ptr<InventoryRepository> m_repository;
 };
 
-// Sets (realQty) or increments (incrementBy) a product's counted quantity on a session.
+// Adds to (incrementBy) or sets (realQty) a product's counted quantity on a count.
 class UpsertLine {
 public:
     explicit UpsertLine(std::shared_ptr<InventoryRepository> repository);

@@ -23,11 +23,11 @@ namespace zantiro {
 
 // The optional filters of a units search; each is left out when absent (a text also when empty).
 struct RealEstateUnitFilters {
-    std::optional<QString> block;
-    std::optional<int> floor;
-    std::optional<QString> unitType;
-    std::optional<QString> status;
-    std::optional<QString> search;
+    std::optional<QString> block {};
+    std::optional<int> floor {};
+    std::optional<QString> unitType {};
+    std::optional<QString> status {};
+    std::optional<QString> search {};
 };
 
 // Every real-estate read and write. Lists come in the server's order, read whole: one item that

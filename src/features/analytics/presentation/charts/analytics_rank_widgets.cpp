@@ -1,9 +1,11 @@
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 #include "features/analytics/presentation/charts/analytics_chart_math.h"
 #include "features/analytics/presentation/charts/chart_parts.h"
 #include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
 
 #include <QHBoxLayout>
@@ -16,22 +18,15 @@ namespace {
 
 ElidedLabel* nameLine(const QString& text, QWidget* parent)
 {
-    auto* label = new ElidedLabel(text, parent);
-    label->setObjectName(QStringLiteral("analytics_rank_label"));
-    label->setTextStyle(13, QFont::DemiBold);
-    label->setColor(analytics::kInk);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    return label;
+    return analytics::nameLabel(text, QStringLiteral("analytics_rank_label"), parent);
 }
 
-QLabel* small(const QString& text, const char* name, QWidget* parent, bool bold = false)
+QLabel* small(const QString& text, const char* name, QWidget* parent, bool bold = false, QColor color = {})
 {
-    auto* label = new QLabel(text, parent);
+    if (!color.isValid())
+        color = bold ? analytics::kInk : analytics::kSlate;
+    QLabel* label = analytics::styledLabel(text, color, bold ? 13 : 11, bold ? 700 : 400, parent);
     label->setObjectName(QLatin1String(name));
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3;")
-                             .arg((bold ? analytics::kInk : analytics::kSlate).name())
-                             .arg(bold ? 13 : 11)
-                             .arg(bold ? 700 : 400));
     return label;
 }
 
@@ -52,7 +47,7 @@ QWidget* productRow(int rank, const ProductSalesRow& row, double ratio, QWidget*
                              .arg(analytics::css(analytics::tint(primary, 0.12)), primary.name()));
     auto* middle = new QVBoxLayout;
     middle->setSpacing(6);
-    middle->addWidget(nameLine(row.name.isEmpty() ? row.code : row.name, box));
+    middle->addWidget(nameLine(analytics::nameOrCode(row.name, row.code), box));
     middle->addWidget(analytics::charts::thinBar(ratio, box));
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
@@ -97,17 +92,29 @@ AnalyticsRankRow::AnalyticsRankRow(
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("analytics_rank_row"));
-    auto* column = new QVBoxLayout(this);
+    analytics::charts::fillRankLine(this, label, AnalyticsFormat::money(amount),
+        subtitle + QStringLiteral(" · part ") + AnalyticsFormat::percent(share), ratio, analytics::kSlate);
+}
+
+namespace analytics::charts {
+
+void fillRankLine(QWidget* box, const QString& label, const QString& amount, const QString& caption,
+    double ratio, const QColor& captionColor)
+{
+    auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 6, 0, 6);
     column->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(nameLine(label, this), 1);
-    top->addWidget(small(AnalyticsFormat::money(amount), "analytics_rank_amount", this, true));
+    top->addWidget(nameLine(label, box), 1);
+    top->addWidget(small(amount, "analytics_rank_amount", box, true));
     column->addLayout(top);
-    column->addWidget(analytics::charts::thinBar(ratio, this));
-    column->addWidget(small(subtitle + QStringLiteral(" · part ") + AnalyticsFormat::percent(share),
-        "analytics_rank_caption", this));
+    column->addWidget(thinBar(ratio, box));
+    QLabel* shown = small(caption, "analytics_rank_caption", box, false, captionColor);
+    keepAlignedToLayout(shown, Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(shown);
 }
+
+} // namespace analytics::charts
 
 } // namespace zantiro

@@ -21,6 +21,11 @@ QWidget* thinBar(double ratio, QWidget* parent);
 // The filled part a thin bar shows, 0 to 1.
 double thinBarRatio(const QWidget* bar);
 
+// Fills an empty box with one ranked line: the label (one line, cut) with the amount at its end, a
+// thin bar filled to the ratio, then the caption in small text of that colour.
+void fillRankLine(QWidget* box, const QString& label, const QString& amount, const QString& caption,
+    double ratio, const QColor& captionColor);
+
 // The category axes refuse a label twice: repeats get invisible marks appended.
 QStringList distinct(const QStringList& labels);
 

@@ -155,9 +155,7 @@ AnalyticsDashboardPage::AnalyticsDashboardPage(ProviderContainer& container, QWi
           this))
 {
     setObjectName(QStringLiteral("analytics_dashboard_page"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold->fillPage(this);
 }
 
 DashboardBody* AnalyticsDashboardPage::body() const

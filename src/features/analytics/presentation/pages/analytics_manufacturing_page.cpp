@@ -1,10 +1,10 @@
 #include "features/analytics/presentation/pages/analytics_manufacturing_page.h"
 
-#include "features/analytics/presentation/public/kpi_card.h"
 #include "features/analytics/presentation/widgets/analytics_kpi_grid.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
 #include "features/analytics/presentation/widgets/analytics_section_card.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
 #include "features/analytics/public/providers.h"
 
@@ -50,18 +50,14 @@ AnalyticsManufacturingPage::AnalyticsManufacturingPage(ProviderContainer& contai
           nullptr, this))
 {
     setObjectName(QStringLiteral("analytics_manufacturing_page"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold->fillPage(this);
 }
 
 QWidget* AnalyticsManufacturingPage::build(const ManufacturingSummary& s)
 {
     using F = AnalyticsFormat;
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 4, 0, 16);
-    column->setSpacing(16);
+    QVBoxLayout* column = analytics::tabColumn(body);
     const QList<KpiCard::Content> tiles {
         { QStringLiteral("Ordres de fabrication"), F::integer(s.numberOfOrders),
             QStringLiteral("precision_manufacturing"), analytics::kBlue, std::nullopt,
@@ -75,10 +71,7 @@ QWidget* AnalyticsManufacturingPage::build(const ManufacturingSummary& s)
         { QStringLiteral("Coût unitaire moyen"), F::money(s.averageUnitCost), QStringLiteral("request_quote"),
             analytics::kAmber, std::nullopt, std::nullopt },
     };
-    QList<QWidget*> cards;
-    for (const KpiCard::Content& tile : tiles)
-        cards.append(new KpiCard(tile));
-    column->addWidget(new AnalyticsKpiGrid(cards, 200, body));
+    column->addWidget(AnalyticsKpiGrid::ofTiles(tiles, body));
 
     auto* costs = new QWidget;
     auto* rows = new QVBoxLayout(costs);

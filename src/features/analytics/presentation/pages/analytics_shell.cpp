@@ -1,12 +1,14 @@
 #include "features/analytics/presentation/public/analytics_shell.h"
 
 #include "common/widgets/kit/adaptive_section_navigation.h"
-#include "common/widgets/plain_title_page.h"
 #include "core/layout/app_layout_mode.h"
 #include "features/analytics/presentation/pages/analytics_ai_page.h"
 #include "features/analytics/presentation/pages/analytics_dashboard_page.h"
 #include "features/analytics/presentation/pages/analytics_manufacturing_page.h"
+#include "features/analytics/presentation/pages/analytics_partner_pages.h"
+#include "features/analytics/presentation/pages/analytics_products_page.h"
 #include "features/analytics/presentation/pages/analytics_stock_page.h"
+#include "features/analytics/presentation/pages/analytics_trade_pages.h"
 #include "features/analytics/presentation/pages/analytics_warehouses_page.h"
 
 #include <QResizeEvent>
@@ -27,11 +29,19 @@ constexpr std::array kTabs { std::pair { "Tableau de bord", "dashboard" },
     std::pair { "Finance", "account_balance_wallet" }, std::pair { "Produits ABC", "pie_chart_outline" },
     std::pair { "Production", "precision_manufacturing" }, std::pair { "IA", "insights" } };
 
-constexpr int kDashboardTab = 0;
-constexpr int kStockTab = 3;
-constexpr int kWarehousesTab = 4;
-constexpr int kManufacturingTab = 9;
-constexpr int kAiTab = 10;
+enum Tab {
+    dashboard,
+    sales,
+    purchases,
+    stock,
+    warehouses,
+    customers,
+    suppliers,
+    finance,
+    products,
+    manufacturing,
+    ai
+};
 
 } // namespace
 
@@ -96,21 +106,31 @@ QWidget* AnalyticsShell::page(int index) const { return m_pages.value(index); }
 
 QWidget* AnalyticsShell::buildPage(int index)
 {
-    switch (index) {
-    case kDashboardTab:
+    switch (Tab(index)) {
+    case dashboard:
         return new AnalyticsDashboardPage(m_container, m_stack);
-    case kStockTab:
+    case sales:
+        return new AnalyticsSalesPage(m_container, m_stack);
+    case purchases:
+        return new AnalyticsPurchasesPage(m_container, m_stack);
+    case stock:
         return new AnalyticsStockPage(m_container, m_stack);
-    case kWarehousesTab:
+    case warehouses:
         return new AnalyticsWarehousesPage(m_container, m_stack);
-    case kManufacturingTab:
+    case customers:
+        return new AnalyticsCustomersPage(m_container, m_stack);
+    case suppliers:
+        return new AnalyticsSuppliersPage(m_container, m_stack);
+    case finance:
+        return new AnalyticsFinancePage(m_container, m_stack);
+    case products:
+        return new AnalyticsProductsPage(m_container, m_stack);
+    case manufacturing:
         return new AnalyticsManufacturingPage(m_container, m_stack);
-    case kAiTab:
+    case ai:
         return new AnalyticsAiPage(m_container, m_stack);
-    default:
-        // Their figures come with the next tabs built.
-        return new PlainTitlePage(QString::fromUtf8(kTabs.at(std::size_t(index)).first), false, m_stack);
     }
+    return nullptr;
 }
 
 void AnalyticsShell::resizeEvent(QResizeEvent* event)

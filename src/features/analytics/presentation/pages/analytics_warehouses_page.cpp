@@ -6,6 +6,7 @@
 #include "features/analytics/presentation/widgets/analytics_palette.h"
 #include "features/analytics/presentation/widgets/analytics_screen_scaffold.h"
 #include "features/analytics/presentation/widgets/analytics_section_card.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
 #include "features/analytics/public/providers.h"
 
@@ -93,9 +94,7 @@ AnalyticsWarehousesPage::AnalyticsWarehousesPage(ProviderContainer& container, Q
           QStringLiteral("Impossible de charger les dépôts."), &build, nullptr, this))
 {
     setObjectName(QStringLiteral("analytics_warehouses_page"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scaffold);
+    m_scaffold->fillPage(this);
 }
 
 QString AnalyticsWarehousesPage::nameOf(const WarehouseOverviewRow& row)
@@ -111,11 +110,8 @@ QWidget* AnalyticsWarehousesPage::build(const QList<WarehouseOverviewRow>& rows)
     column->setContentsMargins(0, 4, 0, 16);
     column->setSpacing(12);
     if (rows.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("Aucun dépôt sur la période"));
-        empty->setObjectName(QStringLiteral("analytics_warehouses_empty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setMinimumHeight(60);
-        empty->setStyleSheet(QStringLiteral("color: %1;").arg(analytics::kSlate.name()));
+        QLabel* empty = analytics::centredNote(QStringLiteral("Aucun dépôt sur la période"),
+            QStringLiteral("analytics_warehouses_empty"), nullptr);
         column->addWidget(new AnalyticsSectionCard(QStringLiteral("Dépôts"), empty, nullptr, body));
     }
     for (const WarehouseOverviewRow& row : rows)

@@ -25,6 +25,14 @@ AnalyticsKpiGrid::AnalyticsKpiGrid(QList<QWidget*> items, double minTileWidth, Q
     setSizePolicy(policy);
 }
 
+AnalyticsKpiGrid* AnalyticsKpiGrid::ofTiles(const QList<KpiCard::Content>& tiles, QWidget* parent)
+{
+    QList<QWidget*> cards;
+    for (const KpiCard::Content& tile : tiles)
+        cards.append(new KpiCard(tile));
+    return new AnalyticsKpiGrid(cards, 200, parent);
+}
+
 int AnalyticsKpiGrid::arrange(int width, bool apply) const
 {
     const Columns shape = columnsFor(width, m_items.size(), m_minTileWidth);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/analytics/presentation/public/kpi_card.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -20,6 +22,8 @@ public:
     static Columns columnsFor(int width, qsizetype items, double minTileWidth);
 
     AnalyticsKpiGrid(QList<QWidget*> items, double minTileWidth = 200, QWidget* parent = nullptr);
+    // A KpiCard per content, 200 pixels wide at least: the grid of every tab.
+    static AnalyticsKpiGrid* ofTiles(const QList<KpiCard::Content>& tiles, QWidget* parent);
 
     const QList<QWidget*>& items() const { return m_items; }
 

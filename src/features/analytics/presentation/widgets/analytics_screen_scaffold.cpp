@@ -86,6 +86,13 @@ void AnalyticsScreenScaffoldBase::refresh()
         m_onRefresh();
 }
 
+void AnalyticsScreenScaffoldBase::fillPage(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+}
+
 void AnalyticsScreenScaffoldBase::showLoading()
 {
     m_held = false;

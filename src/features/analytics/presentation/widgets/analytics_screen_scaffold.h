@@ -36,6 +36,8 @@ public:
     QWidget* dataView() const;
     // Runs the tab's refresh (the button and "Réessayer" both come here).
     void refresh();
+    // Makes this frame the whole of its tab's page.
+    void fillPage(QWidget* page);
 
 protected:
     AnalyticsScreenScaffoldBase(ProviderContainer& container, const QString& title, QString errorTitle,

@@ -3,6 +3,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "features/analytics/presentation/widgets/analytics_palette.h"
+#include "features/analytics/presentation/widgets/tab_body.h"
 #include "features/analytics/public/analytics_format.h"
 
 #include <QHBoxLayout>
@@ -93,12 +94,8 @@ LowStockCard::LowStockCard(const StockSummary& summary, const QList<LowStockRow>
         flow->addWidget(counter(c, counters));
     column->addWidget(counters);
     if (rows.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("Aucune alerte stock 🎉"), this);
-        empty->setObjectName(QStringLiteral("analytics_low_stock_empty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setMinimumHeight(60);
-        empty->setStyleSheet(QStringLiteral("color: %1;").arg(analytics::kSlate.name()));
-        column->addWidget(empty);
+        column->addWidget(analytics::centredNote(
+            QStringLiteral("Aucune alerte stock 🎉"), QStringLiteral("analytics_low_stock_empty"), this));
         return;
     }
     for (const LowStockRow& row : rows)

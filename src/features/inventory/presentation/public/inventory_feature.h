@@ -4,7 +4,7 @@ namespace zantiro {
 
 class FeatureContext;
 
-// The count sheet of a stock-count session, on its route.
+// The stock-count list on the shell page "inventory" and the count sheet on its route.
 void registerInventoryFeature(FeatureContext& context);
 
 } // namespace zantiro

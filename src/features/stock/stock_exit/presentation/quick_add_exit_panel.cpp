@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
+#include "common/widgets/labelled_field.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
@@ -11,7 +12,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -49,19 +49,6 @@ QLineEdit* numberField(
         field->setFocusPolicy(Qt::NoFocus);
     }
     return field;
-}
-
-QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* caption = new QLabel(label, box);
-    caption->setBuddy(field);
-    column->addWidget(caption);
-    column->addWidget(field);
-    return box;
 }
 
 // The article's costs: its default purchase price, and that price with FODEC and VAT.
@@ -141,14 +128,14 @@ QuickAddExitPanel::QuickAddExitPanel(
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(4);
-    row->addWidget(labelled(QString(), m_picker, this), 1);
-    row->addWidget(labelled(QStringLiteral("Qté"), m_quantity, this));
-    row->addWidget(labelled(QStringLiteral("PU HT"), m_costHt, this));
-    row->addWidget(labelled(QStringLiteral("PU TTC"), m_costTtc, this));
-    row->addWidget(labelled(QStringLiteral("Total HT"), m_totalHt, this));
-    row->addWidget(labelled(QStringLiteral("Total TTC"), m_totalTtc, this));
+    row->addWidget(labelledField(QString(), m_picker, this), 1);
+    row->addWidget(labelledField(QStringLiteral("Qté"), m_quantity, this));
+    row->addWidget(labelledField(QStringLiteral("PU HT"), m_costHt, this));
+    row->addWidget(labelledField(QStringLiteral("PU TTC"), m_costTtc, this));
+    row->addWidget(labelledField(QStringLiteral("Total HT"), m_totalHt, this));
+    row->addWidget(labelledField(QStringLiteral("Total TTC"), m_totalTtc, this));
     row->addSpacing(8);
-    row->addWidget(labelled(QString(), m_add, this));
+    row->addWidget(labelledField(QString(), m_add, this));
     setTabOrder(m_picker, m_quantity);
     setTabOrder(m_quantity, m_costHt);
     setTabOrder(m_costHt, m_costTtc);

@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/page_app_bar.h"
+#include "common/widgets/scan_catcher.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -18,23 +19,17 @@
 #include "features/stock/stock_exit/presentation/stock_exit_header_card.h"
 #include "features/stock/stock_exit/presentation/stock_exit_line_rows.h"
 #include "features/stock/stock_exit/providers.h"
-#include "features/stock/stock_exit/scan_buffer.h"
 #include "features/stock/stock_exit/stock_exit_controller.h"
 #include "features/stock/stock_exit/stock_exit_save_chain.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -43,18 +38,6 @@ namespace zantiro {
 namespace {
 
 constexpr int kDepotPageSize = 50;
-
-// Keys typed into a field that takes text are the field's, never a scan's.
-bool takesText(const QWidget* widget)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
-        return !line->isReadOnly();
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
-        return !text->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
-}
 
 QPushButton* footerButton(const QString& text, const char* name, const char* variant, QWidget* parent)
 {
@@ -75,7 +58,6 @@ StockExitDetailPage::StockExitDetailPage(
     , m_scheduler(*container.read(schedulerProvider))
     , m_clock(*container.read(clockProvider))
     , m_chain(std::make_unique<StockExitSaveChain>(m_controller, m_params.id))
-    , m_scan(std::make_unique<ScanBuffer>(m_clock))
 {
     setObjectName(QStringLiteral("stockExitDetailPage"));
     auto* column = new QVBoxLayout(this);
@@ -114,7 +96,8 @@ StockExitDetailPage::StockExitDetailPage(
         &StockExitDetailPage::validateExit);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &StockExitDetailPage::addEmptyLine);
 
-    qApp->installEventFilter(this);
+    // What a scanner types while the focus is in the body but not in a field primes the quick add.
+    new ScanCatcher(m_body, m_clock, [this](const QString& code) { m_quickAdd->primeFromScan(code); });
     if (m_params.id) {
         load();
     } else {
@@ -534,28 +517,6 @@ void StockExitDetailPage::closePage()
     cancelAutosave();
     if (Navigator* navigator = Navigator::of(this))
         navigator->pop();
-}
-
-bool StockExitDetailPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus && watched == focus && (focus == m_body || m_body->isAncestorOf(focus)) && !takesText(focus)
-            && m_stack->currentIndex() == 1)
-            return scanKey(static_cast<QKeyEvent*>(event));
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool StockExitDetailPage::scanKey(QKeyEvent* key)
-{
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const std::optional<QString> code = m_scan->press(key->key(), key->modifiers(), key->text());
-    if (!code)
-        return false;
-    m_quickAdd->primeFromScan(*code);
-    return true;
 }
 
 } // namespace zantiro

@@ -24,7 +24,6 @@ class AppErrorState;
 class Clock;
 class ProviderContainer;
 class QuickAddExitPanel;
-class ScanBuffer;
 class ScheduledCall;
 class Scheduler;
 class StockExitController;
@@ -33,7 +32,7 @@ class StockExitLineReadonlyRow;
 class StockExitSaveChain;
 
 struct StockExitDetailPageParams {
-    std::optional<qint64> id; // none: a new exit
+    std::optional<qint64> id {}; // none: a new exit
     bool readonly = false; // opened to look only
     std::function<void()> onSaved {}; // after an explicit save or a validation, before closing
     std::function<void()> onClosed {}; // once the page has left the navigator, whichever way
@@ -76,9 +75,6 @@ public:
     void validateExit(); // Ctrl+Enter
     void addEmptyLine(); // Ctrl+N
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildForm();
     void load();
@@ -98,7 +94,6 @@ private:
     bool checkForm();
     QCoro::Task<> validateNow();
     void closePage();
-    bool scanKey(QKeyEvent* key);
 
     ProviderContainer& m_container;
     StockExitDetailPageParams m_params;
@@ -106,7 +101,6 @@ private:
     Scheduler& m_scheduler;
     const Clock& m_clock;
     std::unique_ptr<StockExitSaveChain> m_chain;
-    std::unique_ptr<ScanBuffer> m_scan;
     std::optional<StockExit> m_loaded;
     QList<StockExitLine> m_lines;
     QSet<qint64> m_highlighted;

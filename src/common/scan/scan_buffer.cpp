@@ -1,4 +1,4 @@
-#include "features/stock/stock_exit/scan_buffer.h"
+#include "common/scan/scan_buffer.h"
 
 #include "core/platform/clock.h"
 

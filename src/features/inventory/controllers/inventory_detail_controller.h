@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/async/widget_task.h"
+#include "core/state/async_value.h"
+#include "core/state/providers.h"
+#include "core/state/state_notifier.h"
+#include "features/inventory/public/inventory.h"
+
+#include <QCoroTask>
+
+#include <exception>
+#include <memory>
+
+namespace zantiro {
+
+class BackToDraftInventory;
+class CancelInventory;
+class DeleteLine;
+class GetInventory;
+class StartInventory;
+class UpsertLine;
+class ValidateInventory;
+
+// The one count the sheet shows, and the sheet's changes to it. Each change that succeeds ends
+// once the count has been read again (the state always comes from that read, never from the
+// change's own answer). A change the server refused raises its error and reads nothing; one
+// whose answer was lost (no answer, a server failure, an answer that does not read) reads the
+// count again first, so the sheet shows what the server holds, then raises.
+class InventoryDetailController final : public StateNotifier<AsyncValue<Inventory>> {
+public:
+    using State = AsyncValue<Inventory>;
+
+    struct UseCases {
+        std::shared_ptr<GetInventory> get;
+        std::shared_ptr<UpsertLine> upsertLine;
+        std::shared_ptr<DeleteLine> deleteLine;
+        std::shared_ptr<StartInventory> start;
+        std::shared_ptr<BackToDraftInventory> backToDraft;
+        std::shared_ptr<ValidateInventory> validate;
+        std::shared_ptr<CancelInventory> cancel;
+    };
+
+    explicit InventoryDetailController(UseCases useCases);
+
+    qint64 id() const { return m_id; }
+    // The count to show; set before the first load.
+    void setId(qint64 id) { m_id = id; }
+
+    // A failure is the error state, never raised; of overlapping loads the last started wins.
+    QCoro::Task<> load();
+
+    QCoro::Task<> incrementByScan(qint64 productId, double quantity);
+    QCoro::Task<> setRealQty(qint64 productId, double quantity);
+    QCoro::Task<> deleteLine(qint64 productId);
+    QCoro::Task<> start();
+    QCoro::Task<> backToDraft();
+    QCoro::Task<> validate();
+    QCoro::Task<> cancel();
+
+    // Whether a failed change surely left the count as it was: the server answered with a refusal
+    // (4xx), or nothing was sent.
+    static bool wasRefused(const std::exception_ptr& failure);
+
+private:
+    template <class T> QCoro::Task<> thenLoad(QCoro::Task<T> change);
+
+    UseCases m_useCases;
+    qint64 m_id = 0;
+    LatestAnswer m_loads;
+};
+
+// Not keyed by the count: the sheet opened last sets the id. Lives while the sheet watches it;
+// ends with the user's session.
+extern const StateNotifierProvider<InventoryDetailController> inventoryDetailControllerProvider;
+
+} // namespace zantiro

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/widgets/kit/bottom_sheet.h"
+#include "core/async/widget_task.h"
+#include "features/articles/public/article.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace zantiro {
+
+class ScheduledCall;
+class Scheduler;
+class TapArea;
+
+// The product picker of the count sheet: a search field, the matching products numbered with
+// their prices, the first one highlighted. It searches 160 ms after each change the user makes
+// (and once for the text it opens with); Enter picks the highlighted first row, a tap (or Enter on
+// a row reached with the arrows or Tab) that row. One pick per opening: it waits for onPick, then
+// closes.
+class InventoryQuickPick : public BottomSheet {
+    Q_OBJECT
+
+public:
+    using Search = std::function<QCoro::Task<QList<Article>>(QString query)>;
+    using OnPick = std::function<QCoro::Task<>(Article article)>;
+
+    static constexpr std::chrono::milliseconds kDebounce { 160 };
+    static constexpr int kMaxListHeight = 360;
+    static constexpr int kRowHeight = 44;
+
+    // The scheduler outlives the picker.
+    InventoryQuickPick(
+        QString initialQuery, Search onSearch, OnPick onPick, Scheduler& scheduler, QWidget* host);
+    ~InventoryQuickPick() override;
+
+    QLineEdit* field() const { return m_field; }
+    QToolButton* closeButton() const { return m_close; }
+    const QList<Article>& results() const { return m_results; }
+    // The rows shown, in order.
+    const QList<TapArea*>& rows() const { return m_rows; }
+    bool isPicking() const { return m_picking; }
+
+    // "01", "02", ... "10".
+    static QString positionText(int index);
+    // Three decimals, 0.000 without a price.
+    static QString priceText(const std::optional<double>& price);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Down from the field reaches the rows, Up and Down move between them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void run(const QString& text);
+    void showResults(QList<Article> answer);
+    void confirm(const std::optional<Article>& article);
+
+    Search m_onSearch;
+    OnPick m_onPick;
+    Scheduler& m_scheduler;
+    QLineEdit* m_field;
+    QToolButton* m_close;
+    QLabel* m_empty;
+    QScrollArea* m_list;
+    QVBoxLayout* m_rowsLayout;
+    QList<TapArea*> m_rows;
+    QList<Article> m_results;
+    bool m_picking = false;
+    std::shared_ptr<ScheduledCall> m_debounce;
+    LatestAnswer m_answer;
+};
+
+} // namespace zantiro

@@ -1,0 +1,802 @@
+// The stock-count pages as staff drive them, by keys, a reader and clicks, on the stand-in and a
+// manual clock: the count sheet (status rules, scanning, the quick pick, lines, status changes),
+// the quick pick alone, and the list page (filter, pager, creation); screenshots in French and
+// Arabic, wide and narrow.
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/tap_area.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/inventory/presentation/inventory_detail_page.h"
+#include "features/inventory/presentation/inventory_line_tile.h"
+#include "features/inventory/presentation/inventory_list_page.h"
+#include "features/inventory/presentation/inventory_quick_pick.h"
+#include "features/inventory/presentation/status_chip.h"
+#include "features/inventory/public/inventory_routes.h"
+#include "features/inventory/public/inventory_use_cases.h"
+#include "features/inventory/public/providers.h"
+#include "standin/books/article_book.h"
+#include "standin/books/inventory_book.h"
+#include "standin/demo_data.h"
+#include "standin/routes/routes.h"
+#include "support/app_fixture.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTenant = standin::demo::companyCode.toString();
+
+QJsonObject countJson(const QString& status)
+{
+    return { { "id", 5 }, { "code", "INV-00005" }, { "inventoryDate", "2026-03-05T10:00:00" },
+        { "status", status }, { "warehouseId", 1 },
+        { "lines",
+            QJsonArray { QJsonObject { { "id", 1 }, { "productId", 7 }, { "productCode", "ART0007" },
+                { "productName", "Farine" }, { "theoreticalQty", 5 }, { "realQty", 12 },
+                { "differenceQty", 7 } } } } };
+}
+
+// A navigator as the window, a first page under the one tested.
+struct Window {
+    AppFixture& f;
+    NavigatorWindow window { std::make_unique<QWidget>(), 1366 };
+
+    explicit Window(AppFixture& fixture)
+        : f(fixture)
+    {
+        f.navigation.setNavigator(&window.navigator);
+        window.navigator.resize(1366, 768);
+    }
+    ~Window() { f.navigation.setNavigator(nullptr); }
+
+    InventoryDetailPage* openSheet(qint64 id)
+    {
+        auto page = std::make_unique<InventoryDetailPage>(*f.container, id);
+        InventoryDetailPage* sheet = page.get();
+        window.navigator.push(std::move(page), InventoryRoutes::kDetail);
+        return sheet;
+    }
+    InventoryListPage* openList()
+    {
+        auto page = std::make_unique<InventoryListPage>(*f.container);
+        InventoryListPage* list = page.get();
+        window.navigator.push(std::move(page));
+        return list;
+    }
+    // The window as it shows, with a sheet over it when one is given.
+    bool save(const char* name, QWidget* over = nullptr)
+    {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QImage shot = window.navigator.grab().toImage();
+        if (over) {
+            QPainter painter(&shot);
+            painter.fillRect(shot.rect(), QColor(0, 0, 0, 71));
+            painter.drawPixmap(
+                over->geometry().topLeft() - window.navigator.geometry().topLeft(), over->grab());
+        }
+        return shot.save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
+    }
+};
+
+bool shown(InventoryDetailPage* sheet)
+{
+    return sheet->content()->isVisible() && !sheet->progress()->isVisible();
+}
+
+QDialog* dialogNamed(const QString& name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top);
+            dialog && dialog->objectName() == name && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+QStringList rowTitles(InventoryListPage* list)
+{
+    QStringList titles;
+    for (TapArea* row : list->rows())
+        titles << row->accessibleName();
+    return titles;
+}
+
+} // namespace
+
+class TestInventoryPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        m_f->storeDemoAdminToken();
+    }
+    void cleanup()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        const bool settled = QTest::qWaitFor([this] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
+        QCoreApplication::processEvents();
+        m_f.reset();
+        QVERIFY(settled);
+    }
+
+    void theSheetFollowsTheStatus_data();
+    void theSheetFollowsTheStatus();
+    void aScan_data();
+    void aScan();
+    void aRefusedScanKeepsTheSheetAndTheText();
+    void aReaderOnAButtonScansToo();
+    void aPauseInTypingOpensOneQuickPick();
+    void thePickCountsTheChosenArticle();
+    void theQuickPickAlone();
+    void aLineSavesOrDeletes();
+    void statusChangesAskFirst();
+    void aRefusedValidationSaysWhy();
+    void theListFiltersAndPages();
+    void anEmptyWarehouseAndARefusedCreation();
+    void aNewCountOpensItsSheet();
+    void savesScreenshots();
+
+private:
+    qint64 newCount(const QList<qint64>& productIds = { 1, 2 })
+    {
+        return awaitTask(m_f->container->read(createInventoryUC)->call(1, productIds)).id;
+    }
+    QString reference(qint64 productId)
+    {
+        return m_f->server.book<standin::ArticleBook>().catalogue(kTenant).product(productId)->reference;
+    }
+    QString name(qint64 productId)
+    {
+        return m_f->server.book<standin::ArticleBook>().catalogue(kTenant).product(productId)->name;
+    }
+    QList<standin::HttpRequest> linePosts(qint64 id)
+    {
+        return m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines").arg(id), "POST");
+    }
+    int countReads(qint64 id)
+    {
+        return int(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1").arg(id), "GET").size());
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+};
+
+void TestInventoryPages::theSheetFollowsTheStatus_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("canStart");
+    QTest::addColumn<bool>("canGoBack");
+    QTest::newRow("DRAFT") << "DRAFT" << true << true << false;
+    QTest::newRow("IN_PROGRESS") << "IN_PROGRESS" << true << false << true;
+    QTest::newRow("VALIDATED") << "VALIDATED" << false << false << false;
+    QTest::newRow("CANCELLED") << "CANCELLED" << false << false << false;
+    // The actions compare the exact text.
+    QTest::newRow("draft") << "draft" << false << false << false;
+}
+
+void TestInventoryPages::theSheetFollowsTheStatus()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, editable);
+    QFETCH(bool, canStart);
+    QFETCH(bool, canGoBack);
+    m_f->server.answerWith("GET", "/api/inventory/5", standin::Answer::json(200, countJson(status)));
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(5);
+    QTRY_VERIFY(shown(sheet));
+    QCOMPARE(sheet->bar()->title(), QStringLiteral("INV-00005 • ") + status);
+    QCOMPARE(sheet->warehouseLabel()->text(), QStringLiteral("Dépôt #1"));
+    QCOMPARE(sheet->dateLabel()->text(), QStringLiteral("Date: 2026-03-05"));
+    QCOMPARE(sheet->statusChip()->text(), status);
+    QCOMPARE(sheet->scanBar()->isVisible(), editable);
+    QCOMPARE(sheet->tiles().size(), 1);
+    InventoryLineTile* tile = sheet->tiles().first();
+    QCOMPARE(tile->titleText(), QStringLiteral("ART0007 • Farine"));
+    QCOMPARE(tile->subtitleText(), QStringLiteral("Théo: 5.0  |  Réel: 12.0  |  Écart: 7.0"));
+    QCOMPARE(tile->quantityField() != nullptr, editable);
+    if (editable) {
+        QCOMPARE(tile->quantityField()->text(), QStringLiteral("12.0"));
+        QVERIFY(tile->quantityField()->isVisible() && tile->deleteButton()->isVisible());
+        QVERIFY(sheet->scanField()->hasFocus());
+    }
+    QCOMPARE(sheet->moreButton()->isVisible(), canStart || canGoBack);
+    QCOMPARE(sheet->startAction()->isVisible(), canStart);
+    QCOMPARE(sheet->backToDraftAction()->isVisible(), canGoBack);
+    QVERIFY(sheet->validateButton()->isVisible() && sheet->cancelButton()->isVisible());
+    QCOMPARE(sheet->validateButton()->isEnabled(), editable);
+    QCOMPARE(sheet->cancelButton()->isEnabled(), editable);
+    QCOMPARE(sheet->validateButton()->toolTip(), QStringLiteral("Clôturer et verrouiller cet inventaire"));
+    QCOMPARE(sheet->cancelButton()->toolTip(), QStringLiteral("Annuler et verrouiller cet inventaire"));
+}
+
+void TestInventoryPages::aScan_data()
+{
+    QTest::addColumn<QString>("scan"); // "#7": the demo barcode of article 7
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QJsonObject>("sent"); // empty: nothing sent
+    QTest::addColumn<bool>("picker");
+    QTest::addColumn<QString>("message"); // "@7": "Ajouté: '" + the name of article 7 + "'"
+    QTest::addColumn<QString>("scanAfter");
+    const QJsonObject none;
+    QTest::newRow("an id and 2") << "123"
+                                 << "2" << QJsonObject { { "productId", 123 }, { "incrementBy", 2 } } << false
+                                 << ""
+                                 << "";
+    QTest::newRow("a barcode counts its article")
+        << "#7"
+        << "1" << QJsonObject { { "productId", 7 }, { "incrementBy", 1 } } << false << "@7"
+        << "";
+    QTest::newRow("twenty digits go to the picker") << "12345678901234567890"
+                                                    << "1" << none << true << ""
+                                                    << "12345678901234567890";
+    QTest::newRow("letters go to the picker") << "abc"
+                                              << "1" << none << true << ""
+                                              << "abc";
+    QTest::newRow("nothing to scan") << ""
+                                     << "1" << none << false << "Saisir une référence/nom ou un ID produit."
+                                     << "";
+    QTest::newRow("a decimal comma") << "123"
+                                     << "1,5" << QJsonObject { { "productId", 123 }, { "incrementBy", 1.5 } }
+                                     << false << ""
+                                     << "";
+    QTest::newRow("an empty quantity counts one")
+        << "123"
+        << "" << QJsonObject { { "productId", 123 }, { "incrementBy", 1 } } << false << ""
+        << "";
+    QTest::newRow("a correction") << "123"
+                                  << "-2" << QJsonObject { { "productId", 123 }, { "incrementBy", -2 } }
+                                  << false << ""
+                                  << "";
+    QTest::newRow("letters as quantity") << "123"
+                                         << "abc" << none << false << "Quantité invalide"
+                                         << "123";
+}
+
+void TestInventoryPages::aScan()
+{
+    QFETCH(QString, scan);
+    QFETCH(QString, quantity);
+    QFETCH(QJsonObject, sent);
+    QFETCH(bool, picker);
+    QFETCH(QString, message);
+    QFETCH(QString, scanAfter);
+    if (scan == "#7")
+        scan = reference(7);
+    if (message == "@7")
+        message = QStringLiteral("Ajouté: '") + name(7) + QLatin1Char('\'');
+    const qint64 id = newCount();
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    const int reads = countReads(id);
+    sheet->quantityField()->setText(quantity);
+    // Keys as a reader types them, then Enter before the pause that opens the picker.
+    QTest::keyClicks(sheet->scanField(), scan);
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    if (!sent.isEmpty()) {
+        QTRY_COMPARE(linePosts(id).size(), 1);
+        QCOMPARE(linePosts(id).first().jsonObject(), sent);
+        QTRY_COMPARE(countReads(id), reads + 1);
+        QTRY_COMPARE(sheet->scanField()->text(), scanAfter);
+    }
+    m_f->scheduler.advance(InventoryDetailPage::kScanDebounce * 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(sheet->quickPick() != nullptr, picker);
+    if (picker)
+        QCOMPARE(sheet->quickPick()->field()->text(), scan);
+    if (!message.isEmpty())
+        QTRY_COMPARE(shownSnackbar(sheet), message);
+    QCOMPARE(sheet->scanField()->text(), scanAfter);
+    QCOMPARE(sheet->quantityField()->text(), quantity);
+    if (sent.isEmpty())
+        QVERIFY(linePosts(id).isEmpty());
+}
+
+void TestInventoryPages::aRefusedScanKeepsTheSheetAndTheText()
+{
+    const qint64 id = newCount();
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    const int reads = countReads(id);
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("999999"));
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Article introuvable : 999999."));
+    QCOMPARE(sheet->scanField()->text(), QStringLiteral("999999"));
+    QCOMPARE(countReads(id), reads);
+    QCOMPARE(sheet->tiles().size(), 2);
+    QVERIFY(shown(sheet));
+}
+
+void TestInventoryPages::aReaderOnAButtonScansToo()
+{
+    const qint64 id = newCount();
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    sheet->searchButton()->setFocus();
+    QTRY_VERIFY(sheet->searchButton()->hasFocus());
+    QTest::keyClicks(sheet->searchButton(), reference(2));
+    QTest::keyClick(sheet->searchButton(), Qt::Key_Return);
+    QTRY_COMPARE(linePosts(id).size(), 1);
+    QCOMPARE(linePosts(id).first().jsonObject(), (QJsonObject { { "productId", 2 }, { "incrementBy", 1 } }));
+    QTRY_COMPARE(sheet->tiles().at(1)->line().realQty, 1.0);
+    QVERIFY(!sheet->quickPick());
+}
+
+void TestInventoryPages::aPauseInTypingOpensOneQuickPick()
+{
+    const qint64 id = newCount();
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("Far"));
+    m_f->scheduler.advance(100ms);
+    QVERIFY(!sheet->quickPick());
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("ine"));
+    m_f->scheduler.advance(InventoryDetailPage::kScanDebounce);
+    QTRY_VERIFY(sheet->quickPick());
+    InventoryQuickPick* pick = sheet->quickPick();
+    QCOMPARE(pick->field()->text(), QStringLiteral("Farine"));
+    QTRY_VERIFY(pick->field()->hasFocus());
+    // One at a time, whatever asks for another.
+    sheet->searchProducts();
+    sheet->scan();
+    QCOMPARE(sheet->quickPick(), pick);
+    int open_ = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        open_ += qobject_cast<InventoryQuickPick*>(top) && top->isVisible() ? 1 : 0;
+    QCOMPARE(open_, 1);
+    QTest::mouseClick(pick->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!sheet->quickPick());
+    QTRY_VERIFY(sheet->scanField()->hasFocus());
+    QVERIFY(linePosts(id).isEmpty());
+    // "Chercher" with an empty field opens it with an empty search.
+    sheet->scanField()->clear();
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->quickPick());
+    QCOMPARE(sheet->quickPick()->field()->text(), QString());
+}
+
+void TestInventoryPages::thePickCountsTheChosenArticle()
+{
+    const qint64 id = newCount();
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    sheet->quantityField()->setText(QStringLiteral("3"));
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("moyen"));
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->quickPick());
+    InventoryQuickPick* pick = sheet->quickPick();
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_COMPARE(pick->rows().size(), 10);
+    QCOMPARE(m_f->server.lastRequest().queryItems,
+        (QList<QPair<QString, QString>> { { "value", "moyen" }, { "page", "0" }, { "size", "10" } }));
+    const Article first = pick->results().first();
+    QVERIFY(first.name.endsWith(QStringLiteral(" moyen")));
+    QTest::keyClick(pick->field(), Qt::Key_Return);
+    QTRY_COMPARE(linePosts(id).size(), 1);
+    QCOMPARE(linePosts(id).first().jsonObject(),
+        (QJsonObject { { "productId", *first.id }, { "incrementBy", 3 } }));
+    QTRY_VERIFY(!sheet->quickPick());
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Ajouté: '") + first.name + QLatin1Char('\''));
+    QCOMPARE(sheet->scanField()->text(), QString());
+    QTRY_COMPARE(sheet->tiles().size(), 3);
+
+    // Two taps in quick succession: only the first counts.
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->quickPick());
+    pick = sheet->quickPick();
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_VERIFY(pick->rows().size() >= 2);
+    const Article tapped = pick->results().at(1);
+    QTest::mouseClick(pick->rows().at(1), Qt::LeftButton);
+    QTest::mouseClick(pick->rows().at(0), Qt::LeftButton);
+    QTRY_VERIFY(!sheet->quickPick());
+    QCOMPARE(linePosts(id).size(), 2);
+    QCOMPARE(linePosts(id).last().jsonObject()["productId"].toInteger(), *tapped.id);
+
+    // A refused pick says why and says nothing of an addition.
+    m_f->server.answerWith("POST", QStringLiteral("/api/inventory/%1/lines").arg(id),
+        standin::Answer::problem(
+            409, "Conflict", "Inventaire clôturé (VALIDATED) : il n'est plus modifiable."));
+    sheet->scanField()->setText(QStringLiteral("Far"));
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->quickPick());
+    pick = sheet->quickPick();
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_VERIFY(!pick->rows().isEmpty());
+    QTest::keyClick(pick->field(), Qt::Key_Return);
+    QTRY_VERIFY(!sheet->quickPick());
+    QTRY_COMPARE(
+        shownSnackbar(sheet), QStringLiteral("Inventaire clôturé (VALIDATED) : il n'est plus modifiable."));
+    QCOMPARE(sheet->scanField()->text(), QStringLiteral("Far"));
+}
+
+void TestInventoryPages::theQuickPickAlone()
+{
+    Window open(*m_f);
+    QStringList searched;
+    QList<Article> answer;
+    for (int i = 0; i < 3; ++i) {
+        Article a;
+        a.id = i + 1;
+        a.name = QStringLiteral("Article %1").arg(i + 1);
+        if (i == 0)
+            a.sellingPriceTtc = 12.5;
+        answer.append(a);
+    }
+    QList<qint64> picked;
+    auto search = [&searched, &answer](QString query) -> QCoro::Task<QList<Article>> {
+        searched << query;
+        co_return query.isEmpty() ? QList<Article> {} : answer;
+    };
+    auto pick = [&picked](Article article) -> QCoro::Task<> {
+        picked << *article.id;
+        co_return;
+    };
+    auto* sheet = new InventoryQuickPick(QString(), search, pick, m_f->scheduler, &open.window.navigator);
+    QPointer<InventoryQuickPick> alive = sheet;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    QTRY_VERIFY(sheet->field()->hasFocus());
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_COMPARE(searched, QStringList { QString() });
+    // Enter without results does nothing.
+    QTest::keyClick(sheet->field(), Qt::Key_Return);
+    QVERIFY(picked.isEmpty());
+    QVERIFY(sheet->isVisible());
+    // Three letters within 160 ms: one search, with the three.
+    for (const char* letter : { "a", "b", "c" }) {
+        QTest::keyClicks(sheet->field(), QString::fromLatin1(letter));
+        m_f->scheduler.advance(50ms);
+    }
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_COMPARE(searched, (QStringList { QString(), QStringLiteral("abc") }));
+    QTRY_COMPARE(sheet->rows().size(), 3);
+    QStringList positions;
+    QStringList prices;
+    for (TapArea* row : sheet->rows()) {
+        positions << row->findChildren<QLabel*>().first()->text();
+        prices << row->findChild<QLabel*>(QStringLiteral("inventoryQuickPickPrice"))->text();
+    }
+    QCOMPARE(positions, (QStringList { "01", "02", "03" }));
+    QCOMPARE(prices, (QStringList { "12.500", "0.000", "0.000" }));
+    QCOMPARE(InventoryQuickPick::positionText(9), QStringLiteral("10"));
+    // The arrows reach the rows and come back; Enter on a row picks that one.
+    QTest::keyClick(sheet->field(), Qt::Key_Down);
+    QTRY_VERIFY(sheet->rows().at(0)->hasFocus());
+    QTest::keyClick(sheet->rows().at(0), Qt::Key_Down);
+    QTest::keyClick(sheet->rows().at(1), Qt::Key_Down);
+    QTest::keyClick(sheet->rows().at(2), Qt::Key_Down);
+    QTRY_VERIFY(sheet->rows().at(2)->hasFocus());
+    QTest::keyClick(sheet->rows().at(2), Qt::Key_Up);
+    QTest::keyClick(sheet->rows().at(1), Qt::Key_Up);
+    QTest::keyClick(sheet->rows().at(0), Qt::Key_Up);
+    QTRY_VERIFY(sheet->field()->hasFocus());
+    QVERIFY(picked.isEmpty());
+    sheet->rows().at(2)->setFocus();
+    QTest::keyClick(sheet->rows().at(2), Qt::Key_Return);
+    QTRY_VERIFY(!alive || !alive->isVisible());
+    QCOMPARE(picked, QList<qint64> { 3 });
+}
+
+void TestInventoryPages::aLineSavesOrDeletes()
+{
+    const qint64 id = newCount({ 1, 2 });
+    awaitTask(m_f->container->read(upsertLineUC)->call(id, 1, std::nullopt, 12.0));
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    InventoryLineTile* first = sheet->tiles().at(0);
+    InventoryLineTile* second = sheet->tiles().at(1);
+    QCOMPARE(first->quantityField()->text(), QStringLiteral("12.0"));
+    m_f->server.clearLog();
+
+    first->quantityField()->selectAll();
+    QTest::keyClicks(first->quantityField(), QStringLiteral("12,5"));
+    QTest::keyClick(first->quantityField(), Qt::Key_Return);
+    QTRY_COMPARE(linePosts(id).size(), 1);
+    QCOMPARE(linePosts(id).last().jsonObject(), (QJsonObject { { "productId", 1 }, { "realQty", 12.5 } }));
+    QTRY_COMPARE(first->line().realQty, 12.5);
+    QCOMPARE(first->quantityField()->text(), QStringLiteral("12.5"));
+    QVERIFY(first->subtitleText().contains(QStringLiteral("Réel: 12.5")));
+
+    // Nothing typed: said, and nothing sent.
+    first->quantityField()->clear();
+    QTest::mouseClick(first->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Quantité invalide"));
+    QCOMPARE(linePosts(id).size(), 1);
+
+    // What is typed on a line and not saved stays while another line changes.
+    QTest::keyClicks(first->quantityField(), QStringLiteral("8"));
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("2"));
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    QTRY_COMPARE(second->line().realQty, 1.0);
+    QCOMPARE(first->quantityField()->text(), QStringLiteral("8"));
+
+    // The delete icon asks nothing; the line goes with the reload.
+    QTest::mouseClick(second->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(sheet->tiles().size(), 1);
+    QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/inventory/%1/lines/2").arg(id), "DELETE").size(), 1);
+    QCOMPARE(sheet->tiles().first(), first);
+}
+
+void TestInventoryPages::statusChangesAskFirst()
+{
+    const qint64 id = newCount();
+    const QString validate = QStringLiteral("/api/inventory/%1/validate").arg(id);
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+
+    // "Lancer (EN COURS)", then back to draft, each asked first.
+    sheet->startAction()->trigger();
+    QTRY_VERIFY(dialogNamed("inventoryStartDialog"));
+    QCOMPARE(dialogNamed("inventoryStartDialog")->windowTitle(), QStringLiteral("Lancer l’inventaire ?"));
+    QCOMPARE(dialogNamed("inventoryStartDialog")->findChild<QLabel*>("inventoryStartDialog_text")->text(),
+        QStringLiteral("L’inventaire passera en statut EN COURS."));
+    QTest::mouseClick(
+        dialogNamed("inventoryStartDialog")->findChild<QPushButton*>("inventoryStartDialog_confirm"),
+        Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Inventaire lancé (EN COURS)."));
+    QCOMPARE(sheet->statusChip()->text(), QStringLiteral("IN_PROGRESS"));
+    QVERIFY(sheet->backToDraftAction()->isVisible() && !sheet->startAction()->isVisible());
+    sheet->askBackToDraft();
+    QTRY_VERIFY(dialogNamed("inventoryDraftDialog"));
+    QCOMPARE(
+        dialogNamed("inventoryDraftDialog")->findChild<QPushButton*>("inventoryDraftDialog_cancel")->text(),
+        QStringLiteral("Fermer"));
+    QTest::mouseClick(
+        dialogNamed("inventoryDraftDialog")->findChild<QPushButton*>("inventoryDraftDialog_confirm"),
+        Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Revenu en brouillon."));
+    QTRY_COMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT"));
+
+    // "Valider" dismissed: nothing is sent.
+    QTest::mouseClick(sheet->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialogNamed("inventoryValidateDialog"));
+    QDialog* asked = dialogNamed("inventoryValidateDialog");
+    QCOMPARE(asked->windowTitle(), QStringLiteral("Valider l’inventaire ?"));
+    QCOMPARE(asked->findChild<QLabel*>("inventoryValidateDialog_text")->text(),
+        QStringLiteral("Après validation, il ne sera plus modifiable."));
+    QTest::keyClick(asked, Qt::Key_Escape);
+    QTRY_VERIFY(!dialogNamed("inventoryValidateDialog"));
+    QCoreApplication::processEvents();
+    QVERIFY(m_f->server.requestsTo(validate, "POST").isEmpty());
+
+    // Confirmed: validated, and the sheet only shows.
+    QTest::mouseClick(sheet->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(dialogNamed("inventoryValidateDialog"));
+    QTest::mouseClick(
+        dialogNamed("inventoryValidateDialog")->findChild<QPushButton*>("inventoryValidateDialog_confirm"),
+        Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Inventaire validé ✅"));
+    QCOMPARE(m_f->server.requestsTo(validate, "POST").size(), 1);
+    QCOMPARE(sheet->bar()->title(), QStringLiteral("INV-%1 • VALIDATED").arg(id, 5, 10, QLatin1Char('0')));
+    QVERIFY(!sheet->scanBar()->isVisible());
+    QVERIFY(!sheet->validateButton()->isEnabled() && !sheet->cancelButton()->isEnabled());
+    QVERIFY(!sheet->moreButton()->isVisible());
+    QVERIFY(!sheet->tiles().first()->quantityField());
+}
+
+void TestInventoryPages::aRefusedValidationSaysWhy()
+{
+    const qint64 id = newCount();
+    Window open(*m_f);
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    // Someone else closed it meanwhile.
+    m_f->server.answerWith("POST", QStringLiteral("/api/inventory/%1/validate").arg(id),
+        standin::Answer::problem(
+            409, "Conflict", "Changement de statut impossible : l'inventaire est CANCELLED."));
+    const int reads = countReads(id);
+    sheet->askValidate();
+    QTRY_VERIFY(dialogNamed("inventoryValidateDialog"));
+    QTest::mouseClick(
+        dialogNamed("inventoryValidateDialog")->findChild<QPushButton*>("inventoryValidateDialog_confirm"),
+        Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(sheet),
+        QStringLiteral("Changement de statut impossible : l'inventaire est CANCELLED."));
+    QCOMPARE(countReads(id), reads);
+    QCOMPARE(sheet->statusChip()->text(), QStringLiteral("DRAFT"));
+    QVERIFY(sheet->validateButton()->isEnabled());
+}
+
+void TestInventoryPages::theListFiltersAndPages()
+{
+    Window open(*m_f);
+    InventoryListPage* list = open.openList();
+    QTRY_COMPARE(list->rows().size(), 20);
+    QCOMPARE(list->warehouseId(), 1);
+    QCOMPARE(list->pageLabel()->text(), QStringLiteral("Page 1/2"));
+    QVERIFY(!list->previousButton()->isEnabled() && list->nextButton()->isEnabled());
+    QCOMPARE(list->rows().first()->findChild<ElidedLabel*>("inventoryRowTitle")->text(),
+        QStringLiteral("INV-09001 • DRAFT"));
+    QCOMPARE(list->rows().first()->findChild<ElidedLabel*>("inventoryRowSubtitle")->text(),
+        QStringLiteral("2026-03-02  • Dépôt #1"));
+    QStringList chips;
+    for (StatusChip* chip : list->chips())
+        chips << chip->text();
+    QCOMPARE(chips, InventoryListPage::kStatuses);
+
+    QTest::mouseClick(list->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(list->pageLabel()->text(), QStringLiteral("Page 2/2"));
+    QCOMPARE(list->rows().size(), 5);
+    QVERIFY(list->previousButton()->isEnabled() && !list->nextButton()->isEnabled());
+
+    // VALIDATED, then DRAFT: one parameter each, in that order, from page 0.
+    QTest::mouseClick(list->chips().at(2), Qt::LeftButton);
+    QTest::mouseClick(list->chips().at(0), Qt::LeftButton);
+    QTRY_VERIFY(!list->progress()->isVisible() && list->pager()->isVisible());
+    QCOMPARE(list->selectedStatuses(), (QStringList { "VALIDATED", "DRAFT" }));
+    const QList<QPair<QString, QString>> asked = m_f->server.lastRequest().queryItems;
+    QCOMPARE(asked.mid(1, 1), (QList<QPair<QString, QString>> { { "page", "0" } }));
+    QCOMPARE(asked.mid(4),
+        (QList<QPair<QString, QString>> { { "statuses", "VALIDATED" }, { "statuses", "DRAFT" } }));
+    QVERIFY(list->chips().at(0)->isChecked() && list->chips().at(2)->isChecked());
+    QCOMPARE(list->rows().size(), 19);
+    for (const QString& title : rowTitles(list))
+        QVERIFY(title.endsWith(" • VALIDATED") || title.endsWith(" • DRAFT"));
+    // Both off again: every status.
+    QTest::mouseClick(list->chips().at(2), Qt::LeftButton);
+    QTest::mouseClick(list->chips().at(0), Qt::LeftButton);
+    QTRY_COMPARE(list->rows().size(), 20);
+    QCOMPARE(m_f->server.lastRequest().queryItems.size(), 4);
+
+    // A row opens its sheet; the refresh asks the same page again.
+    QTest::mouseClick(list->rows().at(3), Qt::LeftButton);
+    auto* sheet = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage());
+    QVERIFY(sheet);
+    QCOMPARE(sheet->inventoryId(), standin::InventoryBook::kFirstDemoId + 3);
+    open.window.navigator.pop();
+    const qsizetype reads = m_f->server.requestsTo("/api/inventory", "GET").size();
+    QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.requestsTo("/api/inventory", "GET").size(), reads + 1);
+    QCOMPARE(m_f->server.requestsTo("/api/inventory", "GET").last().queryItems.size(), 4);
+    QTRY_VERIFY(!list->progress()->isVisible());
+}
+
+void TestInventoryPages::anEmptyWarehouseAndARefusedCreation()
+{
+    m_f->preferences.setInt(QStringLiteral("currentWarehouseId"), 5);
+    m_f->server.answerWith("POST", "/api/inventory",
+        standin::Answer::problem(409, "Conflict", "Un inventaire est déjà en cours pour ce dépôt."));
+    Window open(*m_f);
+    InventoryListPage* list = open.openList();
+    QTRY_VERIFY(list->pager()->isVisible());
+    QCOMPARE(list->warehouseId(), 5);
+    QVERIFY(list->rows().isEmpty());
+    QCOMPARE(list->pageLabel()->text(), QStringLiteral("Page 1/0"));
+    QVERIFY(!list->previousButton()->isEnabled() && !list->nextButton()->isEnabled());
+
+    QTest::mouseClick(list->newButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(list),
+        QStringLiteral("Erreur création: Un inventaire est déjà en cours pour ce dépôt."));
+    QCOMPARE(open.window.navigator.currentPage(), list);
+    QCOMPARE(m_f->server.requestsTo("/api/inventory", "POST").last().jsonObject(),
+        (QJsonObject { { "warehouseId", 5 } }));
+    QVERIFY(list->newButton()->isEnabled());
+
+    // A failed list says so in place of the list; a chip tries again.
+    m_f->server.answerWith(
+        "GET", "/api/inventory", standin::Answer::problem(503, "Indisponible", "Serveur en maintenance."));
+    QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY(list->errorLabel()->isVisible());
+    QCOMPARE(list->errorLabel()->text(), QStringLiteral("Erreur: Serveur en maintenance."));
+    QVERIFY(!list->pager()->isVisible());
+    standin::registerInventoryRoutes(m_f->server);
+    QTest::mouseClick(list->chips().at(1), Qt::LeftButton);
+    QTRY_VERIFY(list->pager()->isVisible());
+}
+
+void TestInventoryPages::aNewCountOpensItsSheet()
+{
+    m_f->preferences.setInt(QStringLiteral("currentWarehouseId"), 28);
+    Window open(*m_f);
+    InventoryListPage* list = open.openList();
+    QTRY_COMPARE(list->rows().size(), 2);
+    QCOMPARE(list->rows().first()->findChild<ElidedLabel*>("inventoryRowSubtitle")->text().right(11),
+        QStringLiteral("• Dépôt #28"));
+    QTest::mouseClick(list->newButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage()));
+    auto* sheet = qobject_cast<InventoryDetailPage*>(open.window.navigator.currentPage());
+    QCOMPARE(sheet->inventoryId(), 1);
+    QTRY_VERIFY(shown(sheet));
+    QCOMPARE(sheet->warehouseLabel()->text(), QStringLiteral("Dépôt #28"));
+    QCOMPARE(sheet->tiles().size(), 300);
+    // A line far down comes into view once counted.
+    InventoryLineTile* far = sheet->tiles().at(249);
+    QVERIFY(far->visibleRegion().isEmpty());
+    QTest::keyClicks(sheet->scanField(), QStringLiteral("250"));
+    QTest::keyClick(sheet->scanField(), Qt::Key_Return);
+    QTRY_COMPARE(far->line().realQty, 1.0);
+    QTRY_VERIFY(!far->visibleRegion().isEmpty());
+    // The list is read again only on demand.
+    open.window.navigator.pop();
+    QCOMPARE(list->rows().size(), 2);
+}
+
+void TestInventoryPages::savesScreenshots()
+{
+    const qint64 id = newCount({ 1, 2, 3, 4, 5, 6 });
+    awaitTask(m_f->container->read(upsertLineUC)->call(id, 2, 3.0, std::nullopt));
+    Window open(*m_f);
+    InventoryListPage* list = open.openList();
+    QTRY_COMPARE(list->rows().size(), 20);
+    QVERIFY(open.save("inventory_list_fr.png"));
+    InventoryDetailPage* sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    QVERIFY(open.save("inventory_sheet_fr.png"));
+    sheet->scanField()->setText(QStringLiteral("moyen"));
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->quickPick());
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_COMPARE(sheet->quickPick()->rows().size(), 10);
+    QVERIFY(open.save("inventory_quick_pick_fr.png", sheet->quickPick()));
+    QTest::mouseClick(sheet->quickPick()->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!sheet->quickPick());
+
+    applyUiLocale(QLocale(QLocale::Arabic));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QVERIFY(open.save("inventory_sheet_ar.png"));
+    open.window.navigator.resize(520, 740);
+    QVERIFY(open.save("inventory_sheet_ar_narrow.png"));
+    QTest::mouseClick(sheet->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(sheet->quickPick());
+    m_f->scheduler.advance(InventoryQuickPick::kDebounce);
+    QTRY_COMPARE(sheet->quickPick()->rows().size(), 10);
+    QVERIFY(open.save("inventory_quick_pick_ar_narrow.png", sheet->quickPick()));
+    QTest::mouseClick(sheet->quickPick()->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!sheet->quickPick());
+    open.window.navigator.pop();
+    QVERIFY(open.save("inventory_list_ar_narrow.png"));
+    open.window.navigator.resize(1366, 768);
+    QVERIFY(open.save("inventory_list_ar.png"));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    open.window.navigator.resize(520, 740);
+    QVERIFY(open.save("inventory_list_fr_narrow.png"));
+    sheet = open.openSheet(id);
+    QTRY_VERIFY(shown(sheet));
+    QVERIFY(open.save("inventory_sheet_fr_narrow.png"));
+}
+
+QTEST_MAIN(TestInventoryPages)
+#include "test_inventory_pages.moc"
