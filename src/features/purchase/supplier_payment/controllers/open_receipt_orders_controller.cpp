@@ -1,6 +1,6 @@
 #include "features/purchase/supplier_payment/controllers/open_receipt_orders_controller.h"
 
-#include "core/state/async_guard.h"
+#include "core/state/latest_read.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 
 #include <QPointer>
@@ -19,14 +19,14 @@ OpenReceiptOrdersController::OpenReceiptOrdersController(
 
 QCoro::Task<> OpenReceiptOrdersController::loadOpenReceiptOrdersBySupplier(qint64 supplierId)
 {
-    const LatestAnswer::Ticket ticket = m_loads.take();
-    QPointer<StateNotifierBase> self = this;
+    // Held for the wait: the holder's repository may go before the answer comes.
     const std::shared_ptr<SupplierPaymentRepository> repository = m_repository;
+    const LatestAnswer::Ticket ticket = m_loads.take();
     setState(State::loading());
-    QCoro::Task<State> answer = guardAsync(repository->getOpenReceiptOrdersBySupplier(supplierId));
-    State received = co_await answer;
-    if (self && ticket.isLatest())
-        setState(std::move(received));
+    QCoro::Task<> reading = readLatest<QList<OpenReceiptOrder>>(ticket, this,
+        repository->getOpenReceiptOrdersBySupplier(supplierId),
+        [this](State state) { setState(std::move(state)); });
+    co_await reading;
 }
 
 QCoro::Task<SupplierPayment> OpenReceiptOrdersController::createSupplierPayment(

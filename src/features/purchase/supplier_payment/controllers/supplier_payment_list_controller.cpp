@@ -1,6 +1,6 @@
 #include "features/purchase/supplier_payment/controllers/supplier_payment_list_controller.h"
 
-#include "core/state/async_guard.h"
+#include "core/state/latest_read.h"
 #include "features/purchase/supplier_payment/data/supplier_payment_remote_datasource.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 
@@ -21,15 +21,15 @@ SupplierPaymentListController::SupplierPaymentListController(
 QCoro::Task<> SupplierPaymentListController::searchSupplierPayments(
     std::optional<SupplierPaymentFilterRequest> filter, int page, QString sort)
 {
-    const LatestAnswer::Ticket ticket = m_loads.take();
-    QPointer<StateNotifierBase> self = this;
+    // Held for the wait: the holder's repository may go before the answer comes.
     const std::shared_ptr<SupplierPaymentRepository> repository = m_repository;
+    const LatestAnswer::Ticket ticket = m_loads.take();
     setState(State::loading());
-    QCoro::Task<State> answer = guardAsync(repository->searchSupplierPayments(
-        std::move(filter), page, SupplierPaymentRemoteDatasource::kPageSize, std::move(sort)));
-    State received = co_await answer;
-    if (self && ticket.isLatest())
-        setState(std::move(received));
+    QCoro::Task<> reading = readLatest<Page>(ticket, this,
+        repository->searchSupplierPayments(
+            std::move(filter), page, SupplierPaymentRemoteDatasource::kPageSize, std::move(sort)),
+        [this](State state) { setState(std::move(state)); });
+    co_await reading;
 }
 
 QCoro::Task<SupplierPayment> SupplierPaymentListController::findSupplierPaymentById(qint64 id)

@@ -4,6 +4,7 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/day_field.h"
 #include "common/widgets/filter_chip.h"
+#include "common/widgets/kit/bottom_sheet.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -209,14 +210,9 @@ SupplierPaymentFiltersSheet::SupplierPaymentFiltersSheet(
     : DayRangeFilterSheet(
         QStringLiteral("supplier_payment"), current.startDate, current.endDate, std::move(today), parent)
 {
-    const AppColors& c = AppTheme::colors();
-    column()->setContentsMargins(16, 12, 16, 16);
+    column()->setContentsMargins(16, 2, 16, 16);
     column()->setSpacing(10);
-
-    auto* handle = new QFrame(this);
-    handle->setFixedSize(40, 4);
-    handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(c.divider.name()));
-    column()->addWidget(handle, 0, Qt::AlignHCenter);
+    column()->addWidget(BottomSheet::dragHandle(this));
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Filtres avancés"), this);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
