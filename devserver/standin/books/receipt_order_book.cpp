@@ -1,5 +1,7 @@
 #include "standin/books/receipt_order_book.h"
 
+#include "standin/books/records.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -96,20 +98,12 @@ struct DemoLine {
 QJsonObject* ReceiptOrderBook::stored(const QString& tenant, qint64 id)
 {
     const auto company = m_companies.find(tenant);
-    if (company == m_companies.end())
-        return nullptr;
-    for (QJsonObject& order : company->orders)
-        if (idOf(order) == id)
-            return &order;
-    return nullptr;
+    return company == m_companies.end() ? nullptr : recordWithId(company->orders, id);
 }
 
 std::optional<QJsonObject> ReceiptOrderBook::find(const QString& tenant, qint64 id) const
 {
-    for (const QJsonObject& order : m_companies.value(tenant).orders)
-        if (idOf(order) == id)
-            return order;
-    return std::nullopt;
+    return recordWithId(m_companies.value(tenant).orders, id);
 }
 
 QString ReceiptOrderBook::nextNumber(Company& company) const
@@ -417,6 +411,22 @@ ReceiptOrderBook::Result ReceiptOrderBook::correctPrices(
     order->insert(key("orderDetails"), lines);
     countTotals(*order, order->value(key("withholdingTaxRate")).toDouble());
     *order = withPayment(*order, order->value(key("paidAmount")).toDouble());
+    return { Outcome::done, *order, {} };
+}
+
+ReceiptOrderBook::Result ReceiptOrderBook::addPayment(const QString& tenant, qint64 id, double amount)
+{
+    QJsonObject* order = stored(tenant, id);
+    if (!order)
+        return {};
+    if (statusOf(*order) != kValidated)
+        return { Outcome::conflict, {}, QStringLiteral("Seul un BE validé peut être réglé.") };
+    const double paid = r3(order->value(key("paidAmount")).toDouble() + amount);
+    if (paid < -0.0005 || amount > order->value(key("remainingAmount")).toDouble() + 0.0005)
+        return { Outcome::conflict, {},
+            QStringLiteral("Le reste à payer du BE %1 ne permet pas ce règlement.")
+                .arg(order->value(key("numberBE")).toString()) };
+    *order = withPayment(*order, std::max(0.0, paid));
     return { Outcome::done, *order, {} };
 }
 

@@ -57,6 +57,10 @@ public:
     // [{"lineId", "newUnitCostHt"}] on a validated document: every line known, every cost above 0.
     Result correctPrices(const QString& tenant, qint64 id, const QJsonValue& lines);
 
+    // A supplier payment's allocation added to what a validated order has paid (a negative amount
+    // takes one back); refused past what remains due or below nothing paid.
+    Result addPayment(const QString& tenant, qint64 id, double amount);
+
     // Historical regularisation: {"receiptOrderId", "numberBE", "eligible", ...}.
     std::optional<QJsonObject> eligibility(const QString& tenant, qint64 id) const;
     // The historical payment made a supplier payment; refused when there is none.

@@ -30,7 +30,8 @@ public:
     // "FRS-" and the number after the highest one in use, on three digits at least.
     QString nextCode(const QString& tenant) const;
 
-    // The balance of a supplier; zeros for one that has bought nothing.
+    // The balance a supplier starts the run with (the supplier payments move it); zeros for one
+    // that has bought nothing.
     QJsonObject balance(const QString& tenant, qint64 supplierId) const;
 
     QList<QJsonObject> withholdingTaxTypes() const { return m_types; }

@@ -42,6 +42,8 @@ void registerTillRoutes(StandinServer& server);
 void registerUserRoutes(StandinServer& server);
 void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
+// After the suppliers and receipt orders: a payment pays receipt orders of a supplier.
+void registerSupplierPaymentRoutes(StandinServer& server);
 void registerStockExitRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 void registerWithholdingRoutes(StandinServer& server);

@@ -135,14 +135,6 @@ Answer update(SupplierBook& book, const HttpRequest& request)
     return Answer::json(200, *book.update(tenantOf(request), *id, record));
 }
 
-Answer balance(const SupplierBook& book, const HttpRequest& request)
-{
-    const std::optional<qint64> id = pathId(request);
-    if (!id || !book.find(tenantOf(request), *id))
-        return notFound(request);
-    return Answer::json(200, book.balance(tenantOf(request), *id));
-}
-
 Answer withholdingTaxTypes(const SupplierBook& book)
 {
     QJsonArray types;
@@ -167,8 +159,6 @@ void registerSupplierRoutes(StandinServer& server)
     });
     server.route("PUT", kSuppliers + QStringLiteral("/{id}"),
         [&book](const HttpRequest& request) { return update(book, request); });
-    server.route("GET", QStringLiteral("/api/supplier-payments/suppliers/{id}/balance"),
-        [&book](const HttpRequest& request) { return balance(book, request); });
     server.route("GET", QStringLiteral("/api/purchase/withholding-tax-types"),
         [&book](const HttpRequest&) { return withholdingTaxTypes(book); });
 }

@@ -44,10 +44,12 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     QPushButton* cancel = buttons->addButton(confirmation.cancelLabel, QDialogButtonBox::RejectRole);
     cancel->setObjectName(confirmation.objectName + QStringLiteral("_cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    QPushButton* confirm = buttons->addButton(confirmation.confirmLabel, QDialogButtonBox::AcceptRole);
+    // Its variant is set before the box measures it: the style sheet reads it once, when polished.
+    auto* confirm = new QPushButton(confirmation.confirmLabel, buttons);
     confirm->setObjectName(confirmation.objectName + QStringLiteral("_confirm"));
     if (confirmation.destructive)
         confirm->setProperty("variant", QStringLiteral("destructive"));
+    buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
     if (!confirmation.confirmIcon.isNull())
         confirm->setIcon(confirmation.confirmIcon);
     if (confirmation.confirmColor.isValid())

@@ -2,7 +2,7 @@
 // lenient rate, the strict types, what toJson writes; the balance and the withholding types.
 #include "core/util/json_read.h"
 #include "features/purchase/data/fournisseur/fournisseur_model.h"
-#include "features/purchase/supplier_payment/domain/supplier_balance.h"
+#include "features/purchase/supplier_payment/data/supplier_payment_models.h"
 #include "features/purchase/withholding/data/withholding_tax_type_model.h"
 
 #include <QJsonDocument>
@@ -195,15 +195,17 @@ void TestFournisseurModels::equalByIdOnly()
 
 void TestFournisseurModels::readsBalance()
 {
-    const SupplierBalance balance = SupplierBalance::fromJson(parsed(
-        R"({"totalPurchases":"6234,5","totalPaid":5000,"remainingDue":1234.5,"advanceAvailable":"x","openReceiptOrdersCount":2})"));
+    const SupplierBalance balance = SupplierBalanceModel::fromJson(
+        parsed(
+            R"({"totalPurchases":"6234,5","totalPaid":5000,"remainingDue":1234.5,"advanceAvailable":"x","openReceiptOrdersCount":2})"))
+                                        .toEntity();
     QCOMPARE(balance.totalPurchases, 6234.5);
     QCOMPARE(balance.totalPaid, 5000.0);
     QCOMPARE(balance.remainingDue, 1234.5);
     QCOMPARE(balance.advanceAvailable, 0.0);
     QCOMPARE(balance.netBalance, 0.0);
     QCOMPARE(balance.openReceiptOrdersCount, 2);
-    QCOMPARE(SupplierBalance::fromJson({}), SupplierBalance {});
+    QCOMPARE(SupplierBalanceModel::fromJson({}).toEntity(), SupplierBalance {});
 }
 
 void TestFournisseurModels::readsWithholdingTypes_data()

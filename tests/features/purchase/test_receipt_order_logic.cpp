@@ -1,6 +1,7 @@
 // What the receipt-order list decides by itself: the row menu from the order and the user, the
 // date and amount texts it sends and shows, the date picker's bounds, and the price-correction
 // preview with what it would send.
+#include "common/dates/day_text.h"
 #include "features/purchase/domain/receipt_order/price_correction_draft.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 #include "features/purchase/domain/receipt_order/receipt_order_menu.h"
@@ -194,10 +195,10 @@ void TestReceiptOrderLogic::netToPay()
 void TestReceiptOrderLogic::texts()
 {
     using namespace ReceiptOrderListFormat;
-    QCOMPARE(dateOnly(QDate(2025, 3, 5)), QStringLiteral("05/03/2025"));
-    QCOMPARE(dateOnly(QDate(2025, 1, 1)), QStringLiteral("01/01/2025"));
-    QCOMPARE(startOfDayIso(QDate(2025, 3, 5)), QStringLiteral("2025-03-05T00:00:00.000"));
-    QCOMPARE(endOfDayIso(QDate(2025, 3, 5)), QStringLiteral("2025-03-05T23:59:59.000"));
+    QCOMPARE(DayText::slashed(QDate(2025, 3, 5)), QStringLiteral("05/03/2025"));
+    QCOMPARE(DayText::slashed(QDate(2025, 1, 1)), QStringLiteral("01/01/2025"));
+    QCOMPARE(DayText::startOfDayIso(QDate(2025, 3, 5)), QStringLiteral("2025-03-05T00:00:00.000"));
+    QCOMPARE(DayText::endOfDayIso(QDate(2025, 3, 5)), QStringLiteral("2025-03-05T23:59:59.000"));
     QCOMPARE(amount(1234.5), QStringLiteral("1234.500"));
     QCOMPARE(amount(-50), QStringLiteral("-50.000"));
     QCOMPARE(statusLabel(QStringLiteral("validated")), std::optional<QString>(QStringLiteral("Validé")));
@@ -208,7 +209,7 @@ void TestReceiptOrderLogic::texts()
 
 void TestReceiptOrderLogic::pickerBounds()
 {
-    const auto [first, last] = ReceiptOrderListFormat::pickerBounds(QDate(2025, 6, 14));
+    const auto [first, last] = DayText::pickerBounds(QDate(2025, 6, 14));
     QCOMPARE(first, QDate(2015, 1, 1));
     QCOMPARE(last, QDate(2030, 1, 1));
 }

@@ -3,10 +3,10 @@
 // historical-regularisation check; screenshots in French and Arabic.
 #include "purchase_fixture.h"
 
+#include "common/widgets/day_field.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
@@ -14,6 +14,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 #include "standin/routes/routes.h"
+#include "support/dialog_probe.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -93,7 +94,7 @@ struct OpenList {
     QStringList chipTexts() const
     {
         QStringList out;
-        for (QLabel* label : page->findChildren<QLabel*>("receipt_order_chip_text"))
+        for (QLabel* label : page->findChildren<QLabel*>("filter_chip_text"))
             if (label->isVisibleTo(page))
                 out << label->text();
         if (shown<QToolButton>("receipt_order_reset_chip"))
@@ -120,24 +121,6 @@ QDialog* openDialog(const char* name)
             d && d->objectName() == QLatin1StringView(name) && d->isVisible())
             return d;
     return nullptr;
-}
-
-template <class D> D* openDialogOf()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<D*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
-}
-
-// Picks a day in the picker a date field opened.
-void pickDay(ReceiptOrderDateField* field, const QDate& day)
-{
-    QTest::mouseClick(field, Qt::LeftButton);
-    ReceiptOrderDatePicker* picker = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (picker = openDialogOf<ReceiptOrderDatePicker>()) != nullptr; }));
-    picker->calendar()->setSelectedDate(day);
-    emit picker->calendar()->activated(day);
 }
 
 } // namespace
@@ -308,7 +291,7 @@ void TestReceiptOrderPage::deletingAChipKeepsTheSearchText()
     // Deleting the status chip: page 0 again, the same text, the date kept.
     before = open.searches().size();
     QFrame* chip = open.shown<QFrame>("receipt_order_status_chip");
-    QTest::mouseClick(chip->findChild<QToolButton*>("receipt_order_chip_delete"), Qt::LeftButton);
+    QTest::mouseClick(chip->findChild<QToolButton*>("filter_chip_delete"), Qt::LeftButton);
     QVERIFY(open.searchedAgain(before));
     QCOMPARE(open.searches().last().rawQuery, QStringLiteral("page=0&size=20"));
     QCOMPARE(open.lastBody(),
@@ -329,10 +312,10 @@ void TestReceiptOrderPage::theSheetAppliesOnlyOnAppliquer()
     auto* sheet = openDialogOf<ReceiptOrderFiltersSheet>();
     QVERIFY(sheet);
     QCOMPARE(sheet->statusDropDown()->currentText(), QStringLiteral("Brouillon"));
-    QCOMPARE(sheet->fromField()->text(), QStringLiteral("01/02/2025"));
+    QCOMPARE(sheet->startField()->text(), QStringLiteral("01/02/2025"));
     QTest::mouseClick(sheet->resetButton(), Qt::LeftButton);
     QCOMPARE(sheet->statusDropDown()->currentText(), QStringLiteral("Tous les statuts"));
-    QCOMPARE(sheet->fromField()->text(), QStringLiteral("Toutes"));
+    QCOMPARE(sheet->startField()->text(), QStringLiteral("Toutes"));
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     QTRY_VERIFY(!openDialogOf<ReceiptOrderFiltersSheet>());
     QCoreApplication::processEvents();
@@ -360,22 +343,22 @@ void TestReceiptOrderPage::theSheetRefusesAStartAfterTheEnd()
     auto* sheet = openDialogOf<ReceiptOrderFiltersSheet>();
     QVERIFY(sheet);
     QVERIFY(!sheet->warning()->isVisibleTo(sheet));
-    pickDay(sheet->toField(), QDate(2025, 3, 4));
-    QTRY_COMPARE(sheet->toField()->text(), QStringLiteral("04/03/2025"));
-    pickDay(sheet->fromField(), QDate(2025, 3, 5));
-    QTRY_COMPARE(sheet->fromField()->text(), QStringLiteral("05/03/2025"));
+    pickDay(sheet->endField(), QDate(2025, 3, 4));
+    QTRY_COMPARE(sheet->endField()->text(), QStringLiteral("04/03/2025"));
+    pickDay(sheet->startField(), QDate(2025, 3, 5));
+    QTRY_COMPARE(sheet->startField()->text(), QStringLiteral("05/03/2025"));
     QVERIFY(sheet->warning()->isVisibleTo(sheet));
     QCOMPARE(sheet->warning()->text(), QStringLiteral("La date début doit être avant la date fin."));
     QVERIFY(!sheet->applyButton()->isEnabled());
     // Clearing the end date lifts it.
-    QTest::mouseClick(sheet->toField()->clearButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet->endField()->clearButton(), Qt::LeftButton);
     QVERIFY(!sheet->warning()->isVisibleTo(sheet));
     QVERIFY(sheet->applyButton()->isEnabled());
 }
 
 void TestReceiptOrderPage::thePickerOffersFifteenYears()
 {
-    ReceiptOrderDatePicker in2025(std::nullopt, QDate(2025, 6, 14));
+    DayPickerDialog in2025(dayPickerOptions(std::nullopt, QDate(2025, 6, 14)), nullptr);
     QCOMPARE(in2025.calendar()->minimumDate(), QDate(2015, 1, 1));
     QCOMPARE(in2025.calendar()->maximumDate(), QDate(2030, 1, 1));
     in2025.calendar()->setSelectedDate(QDate(2030, 1, 2));
@@ -387,12 +370,12 @@ void TestReceiptOrderPage::thePickerOffersFifteenYears()
     OpenList open(*m_f);
     QTRY_VERIFY(open.settled());
     QTest::mouseClick(open.bar()->fromField(), Qt::LeftButton);
-    ReceiptOrderDatePicker* picker = nullptr;
-    QTRY_VERIFY((picker = openDialogOf<ReceiptOrderDatePicker>()));
+    DayPickerDialog* picker = nullptr;
+    QTRY_VERIFY((picker = openDialogOf<DayPickerDialog>()));
     QCOMPARE(picker->calendar()->selectedDate(), m_f->scheduler.now().date());
     QCOMPARE(picker->calendar()->minimumDate(), QDate(m_f->scheduler.now().date().year() - 10, 1, 1));
     picker->reject();
-    QTRY_VERIFY(!openDialogOf<ReceiptOrderDatePicker>());
+    QTRY_VERIFY(!openDialogOf<DayPickerDialog>());
     QCOMPARE(open.page->filters().dateFrom, std::optional<QDate>());
 }
 

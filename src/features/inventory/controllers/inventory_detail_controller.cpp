@@ -1,8 +1,8 @@
 #include "features/inventory/controllers/inventory_detail_controller.h"
 
 #include "core/network/api_error.h"
+#include "core/state/latest_read.h"
 #include "core/util/json_read.h"
-#include "features/inventory/controllers/latest_read.h"
 #include "features/inventory/domain/inventory_use_cases.h"
 #include "features/inventory/public/inventory_use_cases.h"
 

@@ -1,6 +1,6 @@
 #include "features/inventory/controllers/inventory_list_controller.h"
 
-#include "features/inventory/controllers/latest_read.h"
+#include "core/state/latest_read.h"
 #include "features/inventory/domain/inventory_use_cases.h"
 
 namespace zantiro {

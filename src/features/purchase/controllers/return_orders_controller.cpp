@@ -1,9 +1,9 @@
 #include "features/purchase/controllers/return_orders_controller.h"
 
+#include "core/state/latest_read.h"
 #include "features/purchase/domain/return_order/return_orders_use_case.h"
 
 #include <QDebug>
-#include <QPointer>
 
 #include <exception>
 #include <utility>
@@ -26,22 +26,13 @@ QCoro::Task<> ReturnOrdersController::load(int page, std::optional<QString> quer
         m_query = *query;
     if (size)
         m_size = *size;
-    const LatestAnswer::Ticket ticket = m_loads.take();
-    QPointer<StateNotifierBase> self = this;
+    // Held for the wait: the holder's use case may go before the answer comes.
     const std::shared_ptr<ReturnOrdersUseCase> useCase = m_useCase;
+    const LatestAnswer::Ticket ticket = m_loads.take();
     setState(State::loading());
-    std::exception_ptr error;
-    try {
-        QCoro::Task<Page> pending = useCase->call(page, m_query);
-        Page received = co_await pending;
-        if (self && ticket.isLatest())
-            setState(State::data(std::move(received)));
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (self && ticket.isLatest())
-        setState(State::failure(error));
+    QCoro::Task<> reading = readLatest<Page>(
+        ticket, this, useCase->call(page, m_query), [this](State state) { setState(std::move(state)); });
+    co_await reading;
 }
 
 QCoro::Task<> ReturnOrdersController::nextPage()

@@ -9,7 +9,8 @@
 #include "features/purchase/data/fournisseur/fournisseur_remote_datasource.h"
 #include "features/purchase/data/fournisseur/fournisseur_repository_impl.h"
 #include "features/purchase/domain/fournisseur/get_fournisseurs_use_case.h"
-#include "features/purchase/supplier_payment/data/supplier_payment_remote_datasource.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/purchase/withholding/data/withholding_tax_type_repository_impl.h"
 
 namespace zantiro {
@@ -41,16 +42,13 @@ const StateNotifierProvider<FournisseurController> fournisseurControllerProvider
     return std::make_unique<FournisseurController>(ref.read(getFournisseursUseCaseProvider));
 });
 
-const Provider<std::shared_ptr<SupplierPaymentRemoteDatasource>> supplierPaymentRemoteDatasourceProvider(
-    [](Ref& ref) { return std::make_shared<SupplierPaymentRemoteDatasource>(*ref.read(dioClientProvider)); });
-
 const FutureProviderFamily<SupplierBalance, qint64> supplierBalanceProvider(
     userScoped, [](Ref& ref, qint64 supplierId) -> QCoro::Task<SupplierBalance> {
         ref.watch(purchaseSessionProvider); // a balance belongs to the session that loaded it
 
-        const std::shared_ptr<SupplierPaymentRemoteDatasource> datasource
-            = ref.read(supplierPaymentRemoteDatasourceProvider);
-        co_return co_await datasource->getSupplierBalance(supplierId);
+        const std::shared_ptr<SupplierPaymentRepository> repository
+            = ref.read(supplierPaymentRepositoryProvider);
+        co_return co_await repository->getSupplierBalance(supplierId);
     });
 
 const Provider<std::shared_ptr<WithholdingTaxTypeRepository>> withholdingTaxTypeRepositoryProvider(

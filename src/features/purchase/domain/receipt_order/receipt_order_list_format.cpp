@@ -1,26 +1,6 @@
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
-#include <QTime>
-
 namespace zantiro::ReceiptOrderListFormat {
-
-QString dateOnly(const QDate& date)
-{
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
-}
-
-QString startOfDayIso(const QDate& date)
-{
-    return date.toString(Qt::ISODate) + QStringLiteral("T00:00:00.000");
-}
-
-QString endOfDayIso(const QDate& date)
-{
-    return date.toString(Qt::ISODate) + QStringLiteral("T23:59:59.000");
-}
 
 QString amount(double value)
 {
@@ -28,11 +8,6 @@ QString amount(double value)
     if (text == u"-0.000")
         text.remove(0, 1);
     return text;
-}
-
-std::pair<QDate, QDate> pickerBounds(const QDate& today)
-{
-    return { QDate(today.year() - 10, 1, 1), QDate(today.year() + 5, 1, 1) };
 }
 
 std::optional<QString> statusLabel(const std::optional<QString>& status)

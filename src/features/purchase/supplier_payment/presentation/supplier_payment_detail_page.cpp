@@ -16,9 +16,12 @@ SupplierPaymentDetailPage::SupplierPaymentDetailPage(SupplierPaymentDetailPagePa
 {
     setObjectName(QStringLiteral("supplierPaymentDetailPage"));
     auto* column = qobject_cast<QVBoxLayout*>(layout());
-    auto* supplier = new QLabel(QStringLiteral("Fournisseur : ") + supplierLabel(), this);
-    supplier->setObjectName(QStringLiteral("supplierPaymentSupplier"));
-    column->insertWidget(column->count() - 1, supplier);
+    // A payment opened from the list names its supplier once loaded.
+    if (m_params.supplierId > 0 || m_params.supplierName) {
+        auto* supplier = new QLabel(QStringLiteral("Fournisseur : ") + supplierLabel(), this);
+        supplier->setObjectName(QStringLiteral("supplierPaymentSupplier"));
+        column->insertWidget(column->count() - 1, supplier);
+    }
     if (m_params.targetsReceiptOrder && m_params.prefillAmount > 0) {
         const double rounded = std::round(m_params.prefillAmount * 1000.0) / 1000.0;
         auto* amount = new QLabel(

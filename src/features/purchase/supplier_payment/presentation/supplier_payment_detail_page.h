@@ -8,6 +8,7 @@
 namespace zantiro {
 
 struct SupplierPaymentDetailPageParams {
+    std::optional<qint64> paymentId; // none: a new payment
     bool readOnly = false;
     qint64 supplierId = 0;
     std::optional<QString> supplierName; // none: "Fournisseur #" and the id stand for it

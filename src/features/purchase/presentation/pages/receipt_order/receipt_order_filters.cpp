@@ -1,12 +1,14 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/choice_chip.h"
+#include "common/widgets/day_field.h"
+#include "common/widgets/filter_chip.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
-#include "features/purchase/presentation/pages/receipt_order/receipt_order_date_fields.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -28,46 +30,6 @@ QIcon verifiedIcon(const QColor& color)
     return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color);
 }
 QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
-
-QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(icon.pixmap(QSize(size, size)));
-    return label;
-}
-
-// A rounded chip in the theme's chip colours, holding its controls.
-QFrame* chipFrame(const QString& name, QWidget* parent)
-{
-    const AppColors& c = AppTheme::colors();
-    auto* chip = new QFrame(parent);
-    chip->setObjectName(name);
-    chip->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"
-                       "QFrame#%1 QLabel, QFrame#%1 QToolButton { color: %5; }")
-            .arg(name, c.chip.name(), c.divider.name())
-            .arg(AppTheme::sizes().chipRadius)
-            .arg(c.onChip.name()));
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    row->setSpacing(6);
-    return chip;
-}
-
-QFrame* deletableChip(const QString& name, const QString& iconName, const QString& text,
-    std::function<void()> onDelete, QWidget* parent)
-{
-    QFrame* chip = chipFrame(name, parent);
-    chip->layout()->addWidget(iconLabel(MaterialIcons::icon(iconName, AppTheme::colors().primary), 16, chip));
-    auto* label = new QLabel(text, chip);
-    label->setObjectName(QStringLiteral("receipt_order_chip_text"));
-    chip->layout()->addWidget(label);
-    QToolButton* remove = iconToolButton(
-        AppIcon::close, QStringLiteral("Effacer"), QStringLiteral("receipt_order_chip_delete"), chip, 14);
-    QObject::connect(remove, &QToolButton::clicked, chip, std::move(onDelete));
-    chip->layout()->addWidget(remove);
-    return chip;
-}
 
 } // namespace
 
@@ -112,7 +74,7 @@ DesktopReceiptOrderFilters::DesktopReceiptOrderFilters(const ReceiptOrderFilters
         next.status = receiptOrderStatusOf(m_status);
         onChange(next);
     });
-    m_from = compactDateField(
+    m_from = compactDayField(
         QStringLiteral("Du"), current.dateFrom, today,
         [current, onChange](std::optional<QDate> day) {
             ReceiptOrderFilters next = current;
@@ -121,7 +83,7 @@ DesktopReceiptOrderFilters::DesktopReceiptOrderFilters(const ReceiptOrderFilters
         },
         this);
     m_from->setObjectName(QStringLiteral("receipt_order_filter_from"));
-    m_to = compactDateField(
+    m_to = compactDayField(
         QStringLiteral("Au"), current.dateTo, today,
         [current, onChange](std::optional<QDate> day) {
             ReceiptOrderFilters next = current;
@@ -156,7 +118,7 @@ QList<QWidget*> receiptOrderFilterChips(
 {
     QList<QWidget*> chips;
     if (current.status)
-        chips << deletableChip(
+        chips << deletableFilterChip(
             QStringLiteral("receipt_order_status_chip"), QStringLiteral("check_circle_outline"),
             ReceiptOrderListFormat::statusLabel(current.status).value_or(*current.status),
             [current, onChange] {
@@ -166,9 +128,9 @@ QList<QWidget*> receiptOrderFilterChips(
             },
             parent);
     if (current.dateFrom)
-        chips << deletableChip(
+        chips << deletableFilterChip(
             QStringLiteral("receipt_order_from_chip"), QStringLiteral("calendar_today"),
-            QStringLiteral("Du ") + ReceiptOrderListFormat::dateOnly(*current.dateFrom),
+            QStringLiteral("Du ") + DayText::slashed(*current.dateFrom),
             [current, onChange] {
                 ReceiptOrderFilters next = current;
                 next.dateFrom.reset();
@@ -176,9 +138,9 @@ QList<QWidget*> receiptOrderFilterChips(
             },
             parent);
     if (current.dateTo)
-        chips << deletableChip(
+        chips << deletableFilterChip(
             QStringLiteral("receipt_order_to_chip"), QStringLiteral("date_range"),
-            QStringLiteral("Au ") + ReceiptOrderListFormat::dateOnly(*current.dateTo),
+            QStringLiteral("Au ") + DayText::slashed(*current.dateTo),
             [current, onChange] {
                 ReceiptOrderFilters next = current;
                 next.dateTo.reset();
@@ -186,7 +148,7 @@ QList<QWidget*> receiptOrderFilterChips(
             },
             parent);
     if (current.isActive()) {
-        QFrame* frame = chipFrame(QStringLiteral("receipt_order_reset_chip_frame"), parent);
+        QFrame* frame = filterChipFrame(QStringLiteral("receipt_order_reset_chip_frame"), parent);
         auto* reset = new QToolButton(frame);
         reset->setObjectName(QStringLiteral("receipt_order_reset_chip"));
         reset->setAutoRaise(true);
@@ -203,20 +165,10 @@ QList<QWidget*> receiptOrderFilterChips(
 
 ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent)
-    : QDialog(parent)
-    , m_today(std::move(today))
-    , m_dateFrom(current.dateFrom)
-    , m_dateTo(current.dateTo)
+    : DayRangeFilterSheet(
+        QStringLiteral("receipt_order"), current.dateFrom, current.dateTo, std::move(today), parent)
 {
     const AppColors& c = AppTheme::colors();
-    setObjectName(QStringLiteral("receipt_order_filters_sheet"));
-    setWindowTitle(QStringLiteral("Filtres avancés"));
-    setMaximumWidth(620);
-    setMinimumWidth(420);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
     auto* header = new QHBoxLayout;
     auto* badge = new QLabel(this);
     badge->setFixedSize(38, 38);
@@ -232,94 +184,22 @@ ReceiptOrderFiltersSheet::ReceiptOrderFiltersSheet(
     QFont heavy = title->font();
     heavy.setWeight(QFont::ExtraBold);
     title->setFont(heavy);
-    m_reset = new QPushButton(resetIcon(), QStringLiteral("Reset"), this);
-    m_reset->setObjectName(QStringLiteral("receipt_order_sheet_reset"));
-    m_reset->setProperty("variant", QStringLiteral("text"));
     header->addWidget(badge);
     header->addWidget(title, 1);
-    header->addWidget(m_reset);
-    column->addLayout(header);
+    header->addWidget(resetButton());
+    column()->addLayout(header);
 
     auto* statusCaption = new QLabel(QStringLiteral("Statut"), this);
     statusCaption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    column->addWidget(statusCaption);
+    column()->addWidget(statusCaption);
     m_status = receiptOrderStatusDropDown(current.status, QStringLiteral("Tous les statuts"), this);
     statusCaption->setBuddy(m_status);
-    column->addWidget(m_status);
+    column()->addWidget(m_status);
 
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(10);
-    m_from = new ReceiptOrderDateField(QStringLiteral("Date début"), m_dateFrom, false, this);
-    m_from->setObjectName(QStringLiteral("receipt_order_sheet_from"));
-    m_to = new ReceiptOrderDateField(QStringLiteral("Date fin"), m_dateTo, false, this);
-    m_to->setObjectName(QStringLiteral("receipt_order_sheet_to"));
-    m_from->onTap = [this] {
-        pickReceiptOrderDate(this, m_dateFrom, m_today(), [this](QDate day) { setDates(day, m_dateTo); });
-    };
-    m_from->onClear = [this] { setDates(std::nullopt, m_dateTo); };
-    m_to->onTap = [this] {
-        pickReceiptOrderDate(this, m_dateTo, m_today(), [this](QDate day) { setDates(m_dateFrom, day); });
-    };
-    m_to->onClear = [this] { setDates(m_dateFrom, std::nullopt); };
-    dates->addWidget(m_from, 1);
-    dates->addWidget(m_to, 1);
-    column->addLayout(dates);
-
-    m_warningRow = new QWidget(this);
-    auto* warningRow = new QHBoxLayout(m_warningRow);
-    warningRow->setContentsMargins(0, 0, 0, 0);
-    warningRow->addWidget(
-        iconLabel(MaterialIcons::icon(QStringLiteral("warning_amber"), c.error), 18, m_warningRow));
-    m_warning = new QLabel(QStringLiteral("La date début doit être avant la date fin."), m_warningRow);
-    m_warning->setObjectName(QStringLiteral("receipt_order_sheet_warning"));
-    m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
-    warningRow->addWidget(m_warning, 1);
-    column->addWidget(m_warningRow);
-
-    auto* buttons = new QHBoxLayout;
-    m_close = new QPushButton(QStringLiteral("Fermer"), this);
-    m_close->setObjectName(QStringLiteral("receipt_order_sheet_close"));
-    m_close->setProperty("variant", QStringLiteral("outlined"));
-    m_apply = new QPushButton(AppIcons::icon(AppIcon::check, Qt::white), QStringLiteral("Appliquer"), this);
-    m_apply->setObjectName(QStringLiteral("receipt_order_sheet_apply"));
-    m_apply->setDefault(true);
-    buttons->addWidget(m_close, 1);
-    buttons->addWidget(m_apply, 1);
-    column->addLayout(buttons);
-
-    connect(m_reset, &QPushButton::clicked, this, [this] {
-        m_status->setCurrentIndex(0);
-        setDates(std::nullopt, std::nullopt);
-    });
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_apply, &QPushButton::clicked, this, [this] {
-        if (!canApply())
-            return;
-        m_result = Result { receiptOrderStatusOf(m_status), m_dateFrom, m_dateTo };
-        accept();
-    });
-    refresh();
-}
-
-bool ReceiptOrderFiltersSheet::canApply() const
-{
-    return !m_dateFrom || !m_dateTo || *m_dateFrom <= *m_dateTo;
-}
-
-void ReceiptOrderFiltersSheet::setDates(std::optional<QDate> from, std::optional<QDate> to)
-{
-    m_dateFrom = from;
-    m_dateTo = to;
-    refresh();
-}
-
-void ReceiptOrderFiltersSheet::refresh()
-{
-    m_from->setDate(m_dateFrom);
-    m_to->setDate(m_dateTo);
-    m_warningRow->setVisible(!canApply());
-    m_apply->setEnabled(canApply());
+    addDaysAndButtons([this] { m_status->setCurrentIndex(0); },
+        [this] {
+            m_result = Result { receiptOrderStatusOf(m_status), start(), end() };
+        });
 }
 
 } // namespace zantiro

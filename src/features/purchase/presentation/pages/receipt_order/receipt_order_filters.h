@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/widgets/day_range_filter_sheet.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -10,12 +11,11 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace zantiro {
 
-class ReceiptOrderDateField;
+class DayField;
 
 // The list's filters; a fresh list hides the cancelled orders and nothing else.
 struct ReceiptOrderFilters {
@@ -47,15 +47,15 @@ public:
         std::function<void(ReceiptOrderFilters)> onChange, QWidget* parent = nullptr);
 
     QComboBox* statusDropDown() const { return m_status; }
-    ReceiptOrderDateField* fromField() const { return m_from; }
-    ReceiptOrderDateField* toField() const { return m_to; }
+    DayField* fromField() const { return m_from; }
+    DayField* toField() const { return m_to; }
     QPushButton* hideCanceledChip() const { return m_hideCanceled; }
     QPushButton* resetButton() const { return m_reset; }
 
 private:
     QComboBox* m_status = nullptr;
-    ReceiptOrderDateField* m_from = nullptr;
-    ReceiptOrderDateField* m_to = nullptr;
+    DayField* m_from = nullptr;
+    DayField* m_to = nullptr;
     QPushButton* m_hideCanceled = nullptr;
     QPushButton* m_reset = nullptr;
 };
@@ -67,7 +67,7 @@ QList<QWidget*> receiptOrderFilterChips(
 
 // The narrow layouts' "Filtres avancés": status and both dates, its own copies until "Appliquer".
 // "Reset" clears the sheet only; "Fermer" and every other close give nothing.
-class ReceiptOrderFiltersSheet : public QDialog {
+class ReceiptOrderFiltersSheet : public DayRangeFilterSheet {
     Q_OBJECT
 
 public:
@@ -81,31 +81,10 @@ public:
         const ReceiptOrderFilters& current, std::function<QDate()> today, QWidget* parent = nullptr);
 
     QComboBox* statusDropDown() const { return m_status; }
-    ReceiptOrderDateField* fromField() const { return m_from; }
-    ReceiptOrderDateField* toField() const { return m_to; }
-    QPushButton* resetButton() const { return m_reset; }
-    QPushButton* closeButton() const { return m_close; }
-    QPushButton* applyButton() const { return m_apply; }
-    QLabel* warning() const { return m_warning; }
-    // A missing date, or a start not after the end.
-    bool canApply() const;
-    void setDates(std::optional<QDate> from, std::optional<QDate> to);
     const std::optional<Result>& result() const { return m_result; }
 
 private:
-    void refresh();
-
-    std::function<QDate()> m_today;
-    std::optional<QDate> m_dateFrom;
-    std::optional<QDate> m_dateTo;
     QComboBox* m_status = nullptr;
-    ReceiptOrderDateField* m_from = nullptr;
-    ReceiptOrderDateField* m_to = nullptr;
-    QWidget* m_warningRow = nullptr;
-    QLabel* m_warning = nullptr;
-    QPushButton* m_reset = nullptr;
-    QPushButton* m_close = nullptr;
-    QPushButton* m_apply = nullptr;
     std::optional<Result> m_result;
 };
 

@@ -1,5 +1,6 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
 
+#include "common/dates/day_text.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -157,9 +158,9 @@ AchatFilterRequest ReceiptOrderPage::buildFilter(const QString& keyword) const
     filter.keyword = keyword;
     filter.status = m_filters.status;
     if (m_filters.dateFrom)
-        filter.dateFrom = ReceiptOrderListFormat::startOfDayIso(*m_filters.dateFrom);
+        filter.dateFrom = DayText::startOfDayIso(*m_filters.dateFrom);
     if (m_filters.dateTo)
-        filter.dateTo = ReceiptOrderListFormat::endOfDayIso(*m_filters.dateTo);
+        filter.dateTo = DayText::endOfDayIso(*m_filters.dateTo);
     filter.excludeCanceled = m_filters.excludeCanceled;
     return filter;
 }

@@ -1,47 +1,34 @@
 #pragma once
 
+#include "common/widgets/kit/day_picker_dialog.h"
+
 #include <QDate>
-#include <QDialog>
 #include <QFrame>
 
 #include <functional>
 #include <optional>
 
-class QCalendarWidget;
 class QLabel;
 class QToolButton;
 
 namespace zantiro {
 
-// One day between 1 January ten years back and 1 January five years ahead of today, starting on
-// the current date (or today). A click or Enter picks the day; Esc or closing picks nothing.
-class ReceiptOrderDatePicker : public QDialog {
-    Q_OBJECT
-
-public:
-    ReceiptOrderDatePicker(std::optional<QDate> current, const QDate& today, QWidget* parent = nullptr);
-
-    QCalendarWidget* calendar() const { return m_calendar; }
-    std::optional<QDate> picked() const { return m_picked; }
-
-private:
-    QCalendarWidget* m_calendar = nullptr;
-    std::optional<QDate> m_picked;
-};
+// The kit's picker offering one day between 1 January ten years back and 1 January five years
+// ahead of today, starting on `current` (or today).
+DayPickerOptions dayPickerOptions(std::optional<QDate> current, const QDate& today);
 
 // Opens the picker over `parent`; onPicked runs only for a picked day, while `parent` exists.
-void pickReceiptOrderDate(
+void openDayPicker(
     QWidget* parent, std::optional<QDate> current, const QDate& today, std::function<void(QDate)> onPicked);
 
 // An input-like box holding a date filter: the label, a calendar icon, the date ("Toutes" when
 // none) and, when the box can clear, a small cross. A click, Space or Enter runs the tap action.
 // Compact, it is filled and tighter, for the wide list's filter bar.
-class ReceiptOrderDateField : public QFrame {
+class DayField : public QFrame {
     Q_OBJECT
 
 public:
-    ReceiptOrderDateField(
-        const QString& label, std::optional<QDate> date, bool compact, QWidget* parent = nullptr);
+    DayField(const QString& label, std::optional<QDate> date, bool compact, QWidget* parent = nullptr);
 
     std::optional<QDate> date() const { return m_date; }
     void setDate(std::optional<QDate> date);
@@ -67,7 +54,7 @@ private:
 
 // The compact field of the filter bar: a tap picks a day from its date and hands it to onChange,
 // the cross hands none.
-ReceiptOrderDateField* compactDateField(const QString& label, std::optional<QDate> date,
-    std::function<QDate()> today, std::function<void(std::optional<QDate>)> onChange, QWidget* parent);
+DayField* compactDayField(const QString& label, std::optional<QDate> date, std::function<QDate()> today,
+    std::function<void(std::optional<QDate>)> onChange, QWidget* parent);
 
 } // namespace zantiro

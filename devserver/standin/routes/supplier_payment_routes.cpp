@@ -1,0 +1,155 @@
+#include "standin/books/receipt_order_book.h"
+#include "standin/books/supplier_book.h"
+#include "standin/books/supplier_payment_book.h"
+#include "standin/routes/routes.h"
+
+#include "standin/demo_data.h"
+#include "standin/page_query.h"
+#include "standin/standin_server.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <optional>
+
+namespace zantiro::standin {
+
+namespace {
+
+const QString kBase = QStringLiteral("/api/supplier-payments");
+
+QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
+
+std::optional<qint64> idOf(const HttpRequest& request)
+{
+    bool ok = false;
+    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+Answer notFound(const HttpRequest& request, const QString& detail)
+{
+    return Answer::problem(
+        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
+}
+
+Answer paymentNotFound(const HttpRequest& request)
+{
+    return notFound(request, QStringLiteral("Règlement fournisseur introuvable."));
+}
+
+Answer answerOf(const SupplierPaymentBook::Result& result, const HttpRequest& request)
+{
+    switch (result.outcome) {
+    case SupplierPaymentBook::Outcome::done:
+        return Answer::json(200, result.payment);
+    case SupplierPaymentBook::Outcome::conflict:
+        return Answer::problem(409, QStringLiteral("Conflict"), result.reason,
+            QStringLiteral("SUPPLIER_PAYMENT_STATE"), request.rawPath);
+    case SupplierPaymentBook::Outcome::notFound:
+        break;
+    }
+    return paymentNotFound(request);
+}
+
+SupplierPaymentBook::Readers readers(StandinServer& server)
+{
+    SupplierBook& suppliers = server.book<SupplierBook>();
+    ReceiptOrderBook& orders = server.book<ReceiptOrderBook>();
+    SupplierPaymentBook::Readers r;
+    r.supplierName = [&suppliers](const QString& tenant, qint64 id) -> std::optional<QString> {
+        const std::optional<QJsonObject> supplier = suppliers.find(tenant, id);
+        return supplier ? std::optional<QString>(SupplierBook::nameOf(*supplier)) : std::nullopt;
+    };
+    r.validatedOrders = [&orders](const QString& tenant, qint64 supplierId) {
+        QList<QJsonObject> found = orders.search(tenant,
+            QJsonObject { { QStringLiteral("status"), QStringLiteral("VALIDATED") },
+                { QStringLiteral("supplierId"), supplierId } });
+        std::reverse(found.begin(), found.end()); // the search gives the newest first
+        return found;
+    };
+    r.pay = [&orders](const QString& tenant, qint64 id, double amount) {
+        const ReceiptOrderBook::Result result = orders.addPayment(tenant, id, amount);
+        return result.outcome == ReceiptOrderBook::Outcome::done
+            ? QString()
+            : (result.reason.isEmpty() ? QStringLiteral("Bon d'entrée introuvable.") : result.reason);
+    };
+    r.openingBalance
+        = [&suppliers](const QString& tenant, qint64 id) { return suppliers.balance(tenant, id); };
+    return r;
+}
+
+Answer search(const SupplierPaymentBook& book, const HttpRequest& request)
+{
+    const std::optional<PageQuery> asked = pageQueryOf(request);
+    if (!asked)
+        return badPageQuery(request);
+    const QString sort = request.queryValue(QStringLiteral("sort"));
+    const QList<QJsonObject> found
+        = book.search(tenantOf(request), request.jsonObject(), sort == u"paymentDate,asc");
+    return pageAnswer(*asked, found.size(), [&found](qsizetype i) { return QJsonValue(found.at(i)); });
+}
+
+Answer create(SupplierPaymentBook& book, const HttpRequest& request)
+{
+    if (!request.json().isObject())
+        return Answer::problem(400, QStringLiteral("Bad Request"),
+            QStringLiteral("Le corps doit être un objet JSON."), QStringLiteral("VALIDATION_ERROR"),
+            request.rawPath);
+    const QString refusal = book.refusalOf(tenantOf(request), request.jsonObject());
+    if (!refusal.isEmpty())
+        return Answer::problem(
+            400, QStringLiteral("Bad Request"), refusal, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
+    return Answer::json(201, book.create(tenantOf(request), request.jsonObject()));
+}
+
+// A supplier of the company, or the 404 to answer.
+std::optional<Answer> unknownSupplier(const SupplierBook& suppliers, const HttpRequest& request)
+{
+    const std::optional<qint64> id = idOf(request);
+    if (id && suppliers.find(tenantOf(request), *id))
+        return std::nullopt;
+    return notFound(request, QStringLiteral("Fournisseur introuvable."));
+}
+
+} // namespace
+
+void registerSupplierPaymentRoutes(StandinServer& server)
+{
+    SupplierPaymentBook& book = server.book<SupplierPaymentBook>();
+    const SupplierBook& suppliers = server.book<SupplierBook>();
+    book.setReaders(readers(server));
+    book.seedDemo(demo::companyCode.toString());
+
+    server.route("POST", kBase + QStringLiteral("/search"),
+        [&book](const HttpRequest& request) { return search(book, request); });
+    server.route("GET", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> id = idOf(request);
+        const std::optional<QJsonObject> payment = id ? book.find(tenantOf(request), *id) : std::nullopt;
+        return payment ? Answer::json(200, *payment) : paymentNotFound(request);
+    });
+    server.route("POST", kBase, [&book](const HttpRequest& request) { return create(book, request); });
+    server.route("POST", kBase + QStringLiteral("/{id}/validate"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> id = idOf(request);
+        return id ? answerOf(book.validate(tenantOf(request), *id), request) : paymentNotFound(request);
+    });
+    server.route("POST", kBase + QStringLiteral("/{id}/cancel"), [&book](const HttpRequest& request) {
+        const std::optional<qint64> id = idOf(request);
+        return id ? answerOf(book.cancel(tenantOf(request), *id), request) : paymentNotFound(request);
+    });
+    server.route("GET", kBase + QStringLiteral("/suppliers/{id}/open-receipt-orders"),
+        [&book, &suppliers](const HttpRequest& request) {
+            if (std::optional<Answer> refusal = unknownSupplier(suppliers, request))
+                return *refusal;
+            return Answer::json(200, book.openReceiptOrders(tenantOf(request), *idOf(request)));
+        });
+    server.route("GET", kBase + QStringLiteral("/suppliers/{id}/balance"),
+        [&book, &suppliers](const HttpRequest& request) {
+            if (std::optional<Answer> refusal = unknownSupplier(suppliers, request))
+                return *refusal;
+            return Answer::json(200, book.balance(tenantOf(request), *idOf(request)));
+        });
+}
+
+} // namespace zantiro::standin
