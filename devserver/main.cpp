@@ -71,7 +71,13 @@ Options parseOptions(const QCoreApplication& app)
                 "DELETE <base>/dev/faults (body {\"method\": \"POST\", \"path\": "
                 "\"/api/cart-item/**\", \"fault\": \"hold=30\", \"times\": 1})."),
         QStringLiteral("fault"));
-    parser.addOptions({ port, host, basePath, password, emitEvery, receiptPrinter, fault });
+    const QCommandLineOption appVersion(QStringLiteral("app-version"),
+        QStringLiteral("What the version check answers: required, required-no-url, grace or available, with "
+                       "a newer version and an https installer link (none for required-no-url); default: "
+                       "up to date, or $%1.")
+            .arg(QString::fromLatin1(StandinSettings::appVersionVariable)),
+        QStringLiteral("answer"));
+    parser.addOptions({ port, host, basePath, password, emitEvery, receiptPrinter, fault, appVersion });
     parser.process(app);
 
     Options options;
@@ -79,6 +85,14 @@ Options parseOptions(const QCoreApplication& app)
     options.settings.basePath = parser.value(basePath);
     if (parser.isSet(password))
         options.settings.demoPassword = parser.value(password);
+    if (parser.isSet(appVersion))
+        options.settings.appVersionAnswer = parser.value(appVersion);
+    if (!options.settings.appVersionAnswer.isEmpty()
+        && !StandinSettings::appVersionAnswers().contains(options.settings.appVersionAnswer)) {
+        QTextStream(stderr) << "--app-version: one of "
+                            << StandinSettings::appVersionAnswers().join(QStringLiteral(", ")) << Qt::endl;
+        parser.showHelp(1);
+    }
     bool ok = false;
     options.port = parser.value(port).toUShort(&ok);
     if (!ok)

@@ -10,7 +10,14 @@ StandinSettings StandinSettings::fromEnvironment()
     const QString password = qEnvironmentVariable(demoPasswordVariable);
     if (!password.isEmpty())
         settings.demoPassword = password;
+    settings.appVersionAnswer = qEnvironmentVariable(appVersionVariable).trimmed();
     return settings;
+}
+
+QStringList StandinSettings::appVersionAnswers()
+{
+    return { QStringLiteral("required"), QStringLiteral("required-no-url"), QStringLiteral("grace"),
+        QStringLiteral("available") };
 }
 
 QString StandinSettings::normalizedBasePath(const QString& path)

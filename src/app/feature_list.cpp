@@ -14,6 +14,7 @@
 #include "features/dashboard/presentation/public/dashboard_feature.h"
 #include "features/debts/presentation/public/debts_feature.h"
 #include "features/depots/presentation/public/depots_feature.h"
+#include "features/help/presentation/public/help_feature.h"
 #include "features/home/presentation/public/home_feature.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
@@ -84,6 +85,7 @@ void registerFeatures(FeatureContext& context)
     registerStockFeature(context);
     registerAnalyticsFeature(context);
     registerCompanyFeature(context);
+    registerHelpFeature(context);
 }
 
 } // namespace zantiro

@@ -65,6 +65,12 @@ void ApiConstants::resetEnv()
     environmentOverride().reset();
 }
 
+QString ApiConstants::setting(const char* key, const QString& fallback)
+{
+    const QString value = envValues().value(QString::fromLatin1(key)).trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
 QString ApiConstants::defaultBaseUrl() { return QStringLiteral("http://localhost:8181/parameters"); }
 
 QString ApiConstants::baseUrl()

@@ -19,6 +19,10 @@ public:
     // Forgets the loaded configuration (tests).
     static void resetEnv();
 
+    // A value of the configuration asset other than the base URL; the fallback when the key is
+    // missing or blank.
+    static QString setting(const char* key, const QString& fallback);
+
     static QString defaultBaseUrl();
     static QString baseUrl();
 

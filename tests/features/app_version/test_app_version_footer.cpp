@@ -1,12 +1,15 @@
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
+#include "core/network/api_constants.h"
 #include "core/state/provider_container.h"
 #include "core/ui/bounded_text.h"
 #include "features/app_context/public/providers.h"
 #include "features/app_version/presentation/public/app_version_footer.h"
-#include "features/app_version/presentation/support_contact_service.h"
+#include "features/app_version/presentation/public/support_contact_service.h"
+#include "features/app_version/public/app_version_settings.h"
 #include "features/app_version/public/providers.h"
+#include "features/app_version/public/windows_update_service.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -88,6 +91,7 @@ private Q_SLOTS:
     void supportOpensAPrefilledConversation();
     void supportMessage_data();
     void supportMessage();
+    void settingsComeFromTheConfiguration();
 };
 
 void TestAppVersionFooter::showsTheUpdateState_data()
@@ -163,8 +167,8 @@ void TestAppVersionFooter::supportOpensAPrefilledConversation()
     QCOMPARE(f.opened.size(), 1);
     const QUrl uri = f.opened.first();
     QCOMPARE(uri.scheme(), QStringLiteral("https"));
-    QCOMPARE(uri.host(), SupportContactService::kClickToChatHost);
-    QCOMPARE(uri.path(), QLatin1Char('/') + SupportContactService::kSupportPhone);
+    QCOMPARE(uri.host(), QStringLiteral("wa.me"));
+    QCOMPARE(uri.path(), QStringLiteral("/21670000000"));
     const QString text = QUrlQuery(uri).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
     QVERIFY(text.contains(QStringLiteral("Commerce : Boutique Démo\n")));
     QVERIFY(text.contains(QStringLiteral("Version : 1.2.0\n")));
@@ -201,6 +205,24 @@ void TestAppVersionFooter::supportMessage()
     QCOMPARE(SupportContactService::buildMessage(QStringLiteral("1.2.0 "), company, user), message);
     const QUrl uri = SupportContactService::buildWhatsAppUri(message);
     QCOMPARE(QUrlQuery(uri).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded), message);
+}
+
+void TestAppVersionFooter::settingsComeFromTheConfiguration()
+{
+    QCOMPARE(installerPublisher(), QStringLiteral("Zantiro"));
+    QCOMPARE(helpInstallerUrl(),
+        QStringLiteral("https://download.zantiro.tn/windows/stable/Zantiro-Setup-latest.exe"));
+    ApiConstants::loadEnvText(
+        QStringLiteral("SUPPORT_CHAT_HOST=chat.example.tn\nSUPPORT_PHONE=+216 71 234 567\n"
+                       "INSTALLER_PUBLISHER=Zantiro SARL\n"
+                       "INSTALLER_DOWNLOAD_SERVER=https://dl.example.tn/\n"));
+    const QUrl uri = SupportContactService::buildWhatsAppUri(QStringLiteral("Bonjour"));
+    QCOMPARE(uri.host(), QStringLiteral("chat.example.tn"));
+    QCOMPARE(uri.path(), QStringLiteral("/21671234567"));
+    QCOMPARE(WindowsUpdateOptions().expectedPublisher, QStringLiteral("Zantiro SARL"));
+    QCOMPARE(
+        helpInstallerUrl(), QStringLiteral("https://dl.example.tn/windows/stable/Zantiro-Setup-latest.exe"));
+    ApiConstants::resetEnv();
 }
 
 QTEST_MAIN(TestAppVersionFooter)

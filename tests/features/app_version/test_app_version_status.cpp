@@ -146,9 +146,13 @@ void TestAppVersionStatus::onlyHttpsWithAHostIsASafeLink_data()
     QTest::addColumn<bool>("safe");
     QTest::newRow("https") << std::optional<QString>(QStringLiteral("https://dl.example.com/Setup.exe"))
                            << true;
-    QTest::newRow("https, any path") << std::optional<QString>(
-        QStringLiteral("https://dl.example.com/setup.zip"))
-                                     << true;
+    QTest::newRow("capital extension, query behind")
+        << std::optional<QString>(QStringLiteral("https://dl.example.com/SETUP.EXE?channel=stable")) << true;
+    // The installer would refuse it: locking the application on it would lock it for good.
+    QTest::newRow("https, not an installer")
+        << std::optional<QString>(QStringLiteral("https://dl.example.com/setup.zip")) << false;
+    QTest::newRow("extension only in the query")
+        << std::optional<QString>(QStringLiteral("https://dl.example.com/get?f=setup.exe")) << false;
     QTest::newRow("http") << std::optional<QString>(QStringLiteral("http://dl.example.com/Setup.exe"))
                           << false;
     QTest::newRow("no host") << std::optional<QString>(QStringLiteral("https:///Setup.exe")) << false;
@@ -174,19 +178,27 @@ void TestAppVersionStatus::choosesTheDialog_data()
     QTest::addColumn<std::optional<QString>>("url");
     QTest::addColumn<bool>("blocking");
     QTest::addColumn<bool>("warning");
-    const std::optional<QString> https(QStringLiteral("https://dl.example.com/Setup.exe"));
-    const std::optional<QString> http(QStringLiteral("http://dl.example.com/Setup.exe"));
-    QTest::newRow("required with a safe link locks")
-        << AppUpdateStatus::updateRequired << https << true << false;
-    QTest::newRow("required over http only warns")
-        << AppUpdateStatus::updateRequired << http << false << true;
-    QTest::newRow("required without a link warns")
-        << AppUpdateStatus::updateRequired << std::optional<QString>() << false << true;
-    QTest::newRow("grace never locks") << AppUpdateStatus::updateRequiredWithGrace << https << false << false;
-    QTest::newRow("grace without a link neither")
-        << AppUpdateStatus::updateRequiredWithGrace << std::optional<QString>() << false << false;
-    QTest::newRow("available") << AppUpdateStatus::updateAvailable << https << false << false;
-    QTest::newRow("up to date") << AppUpdateStatus::upToDate << std::optional<QString>() << false << false;
+    const QList<std::pair<const char*, std::optional<QString>>> links {
+        { "http", QStringLiteral("http://dl.example.com/Setup.exe") },
+        { "https without .exe", QStringLiteral("https://dl.example.com/Setup.zip") },
+        { "https .exe", QStringLiteral("https://dl.example.com/Setup.exe") },
+        { "no link", std::nullopt },
+    };
+    const QList<std::pair<const char*, AppUpdateStatus>> kinds {
+        { "mandatory", AppUpdateStatus::updateRequired },
+        { "grace", AppUpdateStatus::updateRequiredWithGrace },
+        { "available", AppUpdateStatus::updateAvailable },
+        { "none", AppUpdateStatus::upToDate },
+    };
+    for (const auto& [kindName, kind] : kinds) {
+        for (const auto& [linkName, link] : links) {
+            const bool isRequired = kind == AppUpdateStatus::updateRequired;
+            const bool usable
+                = link && link->endsWith(QLatin1String(".exe")) && link->startsWith(QLatin1String("https"));
+            QTest::addRow("%s, %s", kindName, linkName)
+                << kind << link << (isRequired && usable) << (isRequired && !usable);
+        }
+    }
 }
 
 void TestAppVersionStatus::choosesTheDialog()

@@ -1,7 +1,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/network/completion.h"
-#include "features/app_version/data/windows_update_service.h"
 #include "features/app_version/presentation/public/update_dialogs.h"
+#include "features/app_version/public/windows_update_service.h"
 #include "support/app_fixture.h"
 #include "support/snackbar_probe.h"
 

@@ -1,5 +1,5 @@
 #include "core/platform/clock.h"
-#include "features/app_version/data/windows_update_service.h"
+#include "features/app_version/public/windows_update_service.h"
 #include "standin/standin_server.h"
 #include "support/await_task.h"
 

@@ -1,4 +1,4 @@
-#include "features/app_version/data/windows_update_service.h"
+#include "features/app_version/public/windows_update_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

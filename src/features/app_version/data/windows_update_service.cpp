@@ -1,7 +1,8 @@
-#include "features/app_version/data/windows_update_service.h"
+#include "features/app_version/public/windows_update_service.h"
 
 #include "core/network/completion.h"
 #include "core/platform/clock.h"
+#include "features/app_version/public/app_version_status.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,11 +84,9 @@ WindowsUpdateException::WindowsUpdateException(const QString& message)
 
 QUrl validateSecureExeUrl(const QString& url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (url.isEmpty() || !parsed.isValid() || parsed.scheme() != QLatin1String("https")
-        || parsed.host().isEmpty() || !parsed.path().toLower().endsWith(QLatin1String(".exe")))
+    if (!isSecureInstallerUrl(url))
         throw InvalidDownloadUrlException();
-    return parsed;
+    return QUrl(url, QUrl::StrictMode);
 }
 
 void throwForDownloadStatus(int status)
@@ -147,11 +146,18 @@ QCoro::Task<WindowsUpdateResult> WindowsUpdateService::updateWindowsApp(
     QString url, std::function<void(double)> onProgress)
 {
     const QUrl checked = validateSecureExeUrl(url);
-    QCoro::Task<std::optional<QString>> head = headCheck(checked);
+    QCoro::Task<WindowsUpdateResult> fetching = fetchInstaller(checked, std::move(onProgress));
+    co_return co_await fetching;
+}
+
+QCoro::Task<WindowsUpdateResult> WindowsUpdateService::fetchInstaller(
+    QUrl url, std::function<void(double)> onProgress)
+{
+    QCoro::Task<std::optional<QString>> head = headCheck(url);
     const std::optional<QString> disposition = co_await head;
     const QString version = parseContentDispositionVersion(disposition).value_or(QStringLiteral("latest"));
     const QString path = targetPath();
-    QCoro::Task<> transfer = download(checked, path, std::move(onProgress));
+    QCoro::Task<> transfer = download(url, path, std::move(onProgress));
     co_await transfer;
     co_return WindowsUpdateResult { version, path };
 }

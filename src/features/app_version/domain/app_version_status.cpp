@@ -38,12 +38,17 @@ AppVersionStatus AppVersionStatus::fromCheckResponse(const QJsonObject& json, co
     return result;
 }
 
+bool isSecureInstallerUrl(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    return !url.isEmpty() && parsed.isValid() && parsed.scheme() == QLatin1String("https")
+        && !parsed.host().isEmpty() && parsed.path().toLower().endsWith(QLatin1String(".exe"));
+}
+
 std::optional<QString> AppVersionStatus::safeDownloadUrl() const
 {
-    if (!downloadUrl || downloadUrl->isEmpty())
-        return std::nullopt;
-    const QUrl url(*downloadUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    // The installer's own rule: a link the download would refuse would lock the application for good.
+    if (!downloadUrl || !isSecureInstallerUrl(*downloadUrl))
         return std::nullopt;
     return downloadUrl;
 }

@@ -1,4 +1,7 @@
-#include "features/app_version/presentation/support_contact_service.h"
+#include "features/app_version/presentation/public/support_contact_service.h"
+
+#include "core/app/installed_version.h"
+#include "features/app_version/public/app_version_settings.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -34,12 +37,18 @@ QUrl SupportContactService::buildWhatsAppUri(const QString& message)
 {
     QUrl uri;
     uri.setScheme(QStringLiteral("https"));
-    uri.setHost(kClickToChatHost);
-    uri.setPath(QLatin1Char('/') + kSupportPhone);
+    uri.setHost(supportClickToChatHost());
+    uri.setPath(QLatin1Char('/') + supportPhoneNumber());
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("text"), QString::fromUtf8(QUrl::toPercentEncoding(message)));
     uri.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     return uri;
+}
+
+std::optional<QString> SupportContactService::appVersion()
+{
+    const QString version = installedAppVersion().trimmed();
+    return version.isEmpty() ? std::nullopt : std::optional<QString>(version);
 }
 
 bool SupportContactService::openWhatsApp(const QUrl& uri) const

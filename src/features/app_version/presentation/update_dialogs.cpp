@@ -3,7 +3,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/app_version/data/windows_update_service.h"
+#include "features/app_version/public/windows_update_service.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -8,6 +8,9 @@
 
 namespace zantiro {
 
+// An https URL with a host whose path, in any case and without its query, ends in ".exe".
+bool isSecureInstallerUrl(const QString& url);
+
 enum class AppUpdateStatus { upToDate, updateAvailable, updateRequired, updateRequiredWithGrace };
 
 // What the server says of the installed build.
@@ -22,7 +25,7 @@ struct AppVersionStatus {
     // "mandatoryAfter", which is then simply absent.
     static AppVersionStatus fromCheckResponse(const QJsonObject& json, const QString& currentVersion);
 
-    // The download URL only when it is an https address with a host: nothing else may be fetched.
+    // The download URL only when the installer's rule takes it (isSecureInstallerUrl).
     std::optional<QString> safeDownloadUrl() const;
     bool requiresBlockingDialog() const;
     bool requiresUpdateWarningWithoutUrl() const;

@@ -2,8 +2,8 @@
 
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
+#include "features/app_version/presentation/public/support_contact_service.h"
 #include "features/app_version/presentation/public/update_dialogs.h"
-#include "features/app_version/presentation/support_contact_service.h"
 #include "features/app_version/public/app_version_status.h"
 
 #include <QWidget>

@@ -15,9 +15,6 @@ public:
     // Opens a URL with the application that handles it; true when it was opened.
     using UrlOpener = std::function<bool(const QUrl& url)>;
 
-    static inline const QString kClickToChatHost = QStringLiteral("wa.me");
-    // The support line in international form, digits only.
-    static inline const QString kSupportPhone = QStringLiteral("21670000000");
     static inline const QString kOpenFailedMessage = QStringLiteral(
         "Impossible d'ouvrir WhatsApp. Vérifiez qu'un navigateur ou l'application WhatsApp est installé(e).");
 
@@ -26,7 +23,10 @@ public:
 
     static QString buildMessage(
         const std::optional<QString>& appVersion, const QString& companyName, const QString& username);
+    // On the click-to-chat host and support number of the configuration asset.
     static QUrl buildWhatsAppUri(const QString& message);
+    // The installed version, trimmed; none when it is empty.
+    static std::optional<QString> appVersion();
     // The opener's answer; a failure of the opener is false.
     bool openWhatsApp(const QUrl& uri) const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/app_version/public/app_version_settings.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -126,7 +128,7 @@ std::shared_ptr<InstallerPlatform> systemInstallerPlatform();
 struct WindowsUpdateOptions {
     std::function<QString()> targetFolder = {}; // none: the user's documents folder
     std::shared_ptr<InstallerPlatform> platform = {}; // none: systemInstallerPlatform()
-    QString expectedPublisher = QStringLiteral("Zantiro"); // the installer's signer
+    QString expectedPublisher = installerPublisher(); // the installer's signer
     std::chrono::milliseconds exitDelay { 3000 };
     Scheduler* scheduler = nullptr; // the exit delay's; none: real timers of the service's own
     std::chrono::milliseconds headTimeout { 120'000 };
@@ -154,6 +156,8 @@ public:
     QCoro::Task<> launchInstaller(QString filePath, std::function<void(const QString&)> onStatus = {});
 
     // The steps after the URL rule, taking any URL (tests run them on plain-http loopback).
+    // The HEAD check, the version it names, then the download to targetPath().
+    QCoro::Task<WindowsUpdateResult> fetchInstaller(QUrl url, std::function<void(double)> onProgress = {});
     // The HEAD check answers the content-disposition header.
     QCoro::Task<std::optional<QString>> headCheck(QUrl url);
     QCoro::Task<> download(QUrl url, QString targetPath, std::function<void(double)> onProgress);
