@@ -3,6 +3,7 @@
 #include "core/platform/system_opener.h"
 #include "core/state/provider_container.h"
 #include "core/ui/platform/desktop_platform_providers.h"
+#include "features/app_context/public/providers.h"
 #include "features/help/data/performance_log_access_service.h"
 #include "features/help/presentation/notes_pratiques_page.h"
 #include "support/app_fixture.h"
@@ -10,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -235,7 +238,9 @@ void TestNotesPratiquesPage::opensTheLogFolderAsALocalUrl()
     QVERIFY(QDir().mkpath(folder));
     RecordingOpener opener;
     const PerformanceLogAccessService service(opener,
-        { .logPath = [&] { return std::optional<QString>(folder + QStringLiteral("/performance.log")); } });
+        { .logPath = [&] { return std::optional<QString>(folder + QStringLiteral("/performance.log")); },
+            .desktopPath = {},
+            .clock = nullptr });
     service.openLogsFolder();
     QCOMPARE(opener.opened, QList<QUrl> { QUrl::fromLocalFile(folder) });
 
@@ -384,6 +389,7 @@ void TestNotesPratiquesPage::relaunchVerifiesAgain()
 void TestNotesPratiquesPage::reloadsTheMenu()
 {
     Page p;
+    QTRY_VERIFY(p.f.container->read(currentUserProvider).value() != nullptr);
     const qsizetype before = p.f.server.requestsTo(QStringLiteral("/api/me/context")).size();
     BusyButton* reload = p.find(QStringLiteral("notesPratiquesReloadMenu"));
     p.press(QStringLiteral("notesPratiquesReloadMenu"));
@@ -423,6 +429,8 @@ void TestNotesPratiquesPage::copiesTheLogFromThePage()
 void TestNotesPratiquesPage::contactsSupport()
 {
     Page p;
+    // The page keeps the signed-in user loaded while it is shown.
+    QTRY_VERIFY(p.f.container->read(currentUserProvider).value() != nullptr);
     p.press(QStringLiteral("notesPratiquesContact"));
     QCOMPARE(p.chats.size(), 1);
     const QUrl uri = p.chats.first();

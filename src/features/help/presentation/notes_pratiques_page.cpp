@@ -160,6 +160,10 @@ NotesPratiquesPage::NotesPratiquesPage(ProviderContainer& container, Seams seams
     buildLogActions(column);
     column->addStretch(1);
     redraw();
+    // Watched for the page's life, so the support message knows who asks.
+    m_userSubscription = m_container.listen(
+        currentUserProvider,
+        [this](const AsyncValue<CurrentUser>& user) { m_user = user.valueOr(CurrentUser::empty()); }, true);
 }
 
 NotesPratiquesPage::~NotesPratiquesPage() = default;
@@ -451,9 +455,8 @@ void NotesPratiquesPage::contactSupport()
     m_contact->setBusy(true);
     m_contact->setEnabled(false);
     try {
-        const CurrentUser user = m_container.read(currentUserProvider).valueOr(CurrentUser::empty());
         const QString message = SupportContactService::buildMessage(
-            SupportContactService::appVersion(), user.companyName, user.username);
+            SupportContactService::appVersion(), m_user.companyName, m_user.username);
         if (!m_support.openWhatsApp(SupportContactService::buildWhatsAppUri(message)))
             SnackbarUtil::showError(this, SupportContactService::kOpenFailedMessage);
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/provider_base.h"
+#include "features/app_context/public/current_user.h"
 #include "features/app_version/presentation/public/support_contact_service.h"
 #include "features/app_version/public/windows_update_service.h"
 #include "features/help/data/performance_log_access_service.h"
@@ -82,6 +84,8 @@ private:
     double m_progress = 0;
     QString m_status;
     std::optional<QString> m_installerPath; // downloaded on this page
+    CurrentUser m_user = CurrentUser::empty();
+    ProviderSubscription m_userSubscription;
 
     BusyButton* m_contact = nullptr;
     BusyButton* m_update = nullptr;
