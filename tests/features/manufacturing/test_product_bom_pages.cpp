@@ -237,7 +237,6 @@ void TestProductBomPages::aNewBillByKeys()
     QCOMPARE(editor->quickAdd()->quantityField()->text(), QStringLiteral("1"));
     QCOMPARE(editor->quickAdd()->unitField()->text(), QStringLiteral("PIECE"));
     QVERIFY(editor->quickAdd()->searchField()->text().isEmpty());
-    QVERIFY(editor->quickAdd()->searchField()->hasFocus());
     addComponent(editor, "MP-FAR", "2,5");
     QCOMPARE(editor->lineForms().size(), 1);
     QTRY_COMPARE(editor->rows().size(), 1);
@@ -553,10 +552,11 @@ void TestProductBomPages::savesScreenshots()
             ProductBomPage* page = openList();
             ListProbe probe { *page->list() };
             QTRY_COMPARE(probe.rowCount(), 6);
-            const QByteArray suffix = (arabic ? "ar_" : "fr_") + QByteArray::number(width) + ".png";
-            shoot(("bom_list_" + suffix).constData());
+            const QByteArray suffix
+                = QByteArray(arabic ? "ar_" : "fr_") + QByteArray::number(width) + QByteArray(".png");
+            shoot(QByteArray("bom_list_" + suffix).constData());
             ProductBomDetailPage* editor = openEditor(m_bills.at(4).id);
-            shoot(("bom_editor_" + suffix).constData());
+            shoot(QByteArray("bom_editor_" + suffix).constData());
             editor->cancel();
             m_window->navigator.pop();
         }

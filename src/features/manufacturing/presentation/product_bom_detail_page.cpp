@@ -218,6 +218,14 @@ ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::op
         m_loading = false;
     refresh();
     rebuildRows();
+    // Typing starts at the finished product (Enter opens its search).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                m_header->productField()->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 ProductBomDetailPage::~ProductBomDetailPage() = default;

@@ -304,7 +304,14 @@ void ProductBomQuickAddPanel::handleAdd()
     if (!chosen)
         return;
     clearSearch();
-    m_search->setFocus(Qt::OtherFocusReason);
+    // After the rows the add rebuilt have settled.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                m_search->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 ProductBomLineRow::ProductBomLineRow(const QString& key, const QString& label, const QString& quantity,
