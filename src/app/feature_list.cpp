@@ -17,6 +17,7 @@
 #include "features/help/presentation/public/help_feature.h"
 #include "features/home/presentation/public/home_feature.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
+#include "features/manufacturing/presentation/public/manufacturing_feature.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
@@ -74,6 +75,7 @@ void registerFeatures(FeatureContext& context)
     registerClientsFeature(context);
     registerArticlesFeature(context);
     registerInventoryFeature(context);
+    registerManufacturingFeature(context);
     registerDocumentPdfFeature(context);
     registerPrintingFeature(context);
     registerDebtsFeature(context);

@@ -11,6 +11,7 @@ void registerAllRoutes(StandinServer& server)
     registerArticleRoutes(server);
     registerAttachmentRoutes(server);
     registerAuthRoutes(server);
+    registerBomRoutes(server);
     registerB2BPortalRoutes(server);
     registerB2BShopRoutes(server);
     registerCashRegisterRoutes(server);

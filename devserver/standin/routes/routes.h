@@ -10,6 +10,8 @@ void registerAppVersionRoutes(StandinServer& server);
 void registerArticleRoutes(StandinServer& server);
 void registerAttachmentRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
+// Bills of materials; their demo adds raw materials to the articles on first use.
+void registerBomRoutes(StandinServer& server);
 void registerB2BPortalRoutes(StandinServer& server);
 void registerB2BShopRoutes(StandinServer& server);
 void registerCashRegisterRoutes(StandinServer& server);

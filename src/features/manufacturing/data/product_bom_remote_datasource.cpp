@@ -1,0 +1,62 @@
+#include "features/manufacturing/data/product_bom_remote_datasource.h"
+
+#include "core/network/dio_client.h"
+#include "core/util/json_read.h"
+#include "features/manufacturing/data/manufacturing_endpoints.h"
+
+#include <QJsonArray>
+
+namespace zantiro {
+
+ProductBomRemoteDatasource::ProductBomRemoteDatasource(DioClient& client)
+    : m_client(client)
+{
+}
+
+QCoro::Task<QList<ProductBomModel>> ProductBomRemoteDatasource::findAll()
+{
+    QCoro::Task<QJsonArray> pending = m_client.getJson<QJsonArray>(ManufacturingEndpoints::bomsUrl());
+    const QJsonArray all = co_await pending;
+    QList<ProductBomModel> models;
+    models.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!all.at(i).isObject())
+            throw JsonTypeError(QStringLiteral("[%1]: expected object").arg(i));
+        models.append(ProductBomModel::fromJson(all.at(i).toObject()));
+    }
+    co_return models;
+}
+
+QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::findById(qint64 id)
+{
+    QCoro::Task<QJsonObject> pending = m_client.getJson<QJsonObject>(ManufacturingEndpoints::bomUrl(id));
+    co_return ProductBomModel::fromJson(co_await pending);
+}
+
+QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::create(ProductBomModel model)
+{
+    QCoro::Task<QJsonObject> pending
+        = m_client.postJson<QJsonObject>(ManufacturingEndpoints::bomsUrl(), RequestData(model.toJson()));
+    co_return ProductBomModel::fromJson(co_await pending);
+}
+
+QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::update(qint64 id, ProductBomModel model)
+{
+    QCoro::Task<QJsonObject> pending
+        = m_client.putJson<QJsonObject>(ManufacturingEndpoints::bomUrl(id), RequestData(model.toJson()));
+    co_return ProductBomModel::fromJson(co_await pending);
+}
+
+QCoro::Task<> ProductBomRemoteDatasource::remove(qint64 id)
+{
+    return m_client.deleteVoid(ManufacturingEndpoints::bomUrl(id));
+}
+
+QCoro::Task<ProductBomModel> ProductBomRemoteDatasource::activate(qint64 id)
+{
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(
+        ManufacturingEndpoints::bomUrl(id) + QStringLiteral("/activate"), RequestData());
+    co_return ProductBomModel::fromJson(co_await pending);
+}
+
+} // namespace zantiro

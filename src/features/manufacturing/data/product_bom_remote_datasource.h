@@ -1,0 +1,29 @@
+#pragma once
+
+#include "features/manufacturing/data/product_bom_model.h"
+
+#include <QCoroTask>
+#include <QList>
+
+namespace zantiro {
+
+class DioClient;
+
+// The "/api/manufacturing/boms" calls. Failures are the client's ApiError, or JsonTypeError for an
+// answer that does not read.
+class ProductBomRemoteDatasource {
+public:
+    explicit ProductBomRemoteDatasource(DioClient& client);
+
+    QCoro::Task<QList<ProductBomModel>> findAll();
+    QCoro::Task<ProductBomModel> findById(qint64 id);
+    QCoro::Task<ProductBomModel> create(ProductBomModel model);
+    QCoro::Task<ProductBomModel> update(qint64 id, ProductBomModel model);
+    QCoro::Task<> remove(qint64 id);
+    QCoro::Task<ProductBomModel> activate(qint64 id);
+
+private:
+    DioClient& m_client;
+};
+
+} // namespace zantiro

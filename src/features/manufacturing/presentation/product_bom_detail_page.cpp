@@ -1,0 +1,524 @@
+#include "features/manufacturing/presentation/product_bom_detail_page.h"
+
+#include "common/money/fixed_decimals.h"
+#include "common/money/parse_amount.h"
+#include "common/widgets/failure_words.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/articles/public/article_controller.h"
+#include "features/articles/public/providers.h"
+#include "features/articles/public/stock_status_filter.h"
+#include "features/manufacturing/controllers/product_bom_controller.h"
+#include "features/manufacturing/presentation/product_bom_header_card.h"
+#include "features/manufacturing/presentation/product_bom_lines.h"
+#include "features/manufacturing/presentation/public/bom_product_picker_sheet.h"
+#include "features/manufacturing/providers.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+std::optional<QString> blankAsNone(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+} // namespace
+
+BomLineForm BomLineForm::fromEntity(const ProductBomLine& line)
+{
+    BomLineForm form;
+    form.id = line.id;
+    form.product.id = line.componentProductId;
+    form.product.code = line.componentProductCode;
+    form.product.name = line.componentProductName;
+    form.product.label = line.displayLabel();
+    form.product.unit = line.unit;
+    form.quantity = shortestDecimal(line.quantity);
+    form.unit = line.unit.value_or(QStringLiteral("PIECE"));
+    form.note = line.note.value_or(QString());
+    form.wasteRate = line.wasteRate;
+    return form;
+}
+
+ProductBomDetailScaffold::ProductBomDetailScaffold(
+    const QString& title, std::function<void()> onPill, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_product = new QLabel(this);
+    m_product->setObjectName(QStringLiteral("bomAppBarProduct"));
+    m_product->setStyleSheet(QStringLiteral(
+        "QLabel { background: #F1F5F9; border-radius: 10px; padding: 2px 8px; font-size: 12px; }"));
+    m_product->setMaximumWidth(260);
+    m_pill = new QToolButton(this);
+    m_pill->setObjectName(QStringLiteral("bomStatusPill"));
+    m_pill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(m_pill, &QToolButton::clicked, this, [onPill] { onPill(); });
+    m_bar = new PageAppBar(title, { m_pill, m_product }, true, this);
+    m_bar->setFixedHeight(50);
+    column->addWidget(m_bar);
+    show(std::nullopt, false);
+}
+
+void ProductBomDetailScaffold::show(const std::optional<BomProductPick>& product, bool active)
+{
+    m_pill->setVisible(product.has_value());
+    m_product->setVisible(product.has_value());
+    if (!product)
+        return;
+    m_product->setText(m_product->fontMetrics().elidedText(product->label, Qt::ElideRight, 240));
+    m_product->setToolTip(product->label);
+    const QColor color = active ? QColor(0x2E, 0x7D, 0x32) : QColor(0xC6, 0x28, 0x28);
+    m_pill->setText(active ? QStringLiteral("Nomenclature active") : QStringLiteral("Nomenclature OFF"));
+    m_pill->setToolTip(
+        active ? QStringLiteral("Nomenclature activée") : QStringLiteral("Nomenclature désactivée"));
+    m_pill->setIcon(active ? MaterialIcons::icon(QStringLiteral("check_circle_outline"), color)
+                           : AppIcons::icon(AppIcon::block, color));
+    m_pill->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid %1;"
+                       " border-radius: 14px; padding: 3px 10px; font-weight: bold; }")
+            .arg(color.name(), active ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFEBEE")));
+}
+
+double ProductBomDetailPage::parseDouble(const QString& text)
+{
+    QString read = text;
+    read.replace(QLatin1Char(','), QLatin1Char('.'));
+    return parseAmountOrNull(read.trimmed()).value_or(0);
+}
+
+ProductBomDetailPage::ProductBomDetailPage(ProviderContainer& container, std::optional<qint64> bomId,
+    std::function<void(bool)> onClosed, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(*container.notifier(productBomControllerProvider))
+    , m_scheduler(*container.read(schedulerProvider))
+    , m_bomId(bomId)
+    , m_onClosed(std::move(onClosed))
+{
+    setObjectName(QStringLiteral("productBomDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#productBomDetailPage { background: #F8FAFC; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_scaffold = new ProductBomDetailScaffold(
+        bomId ? QStringLiteral("Modifier nomenclature") : QStringLiteral("Nouvelle nomenclature"),
+        [this] { setActive(!m_active); }, this);
+    column->addWidget(m_scaffold);
+
+    m_body = new QStackedWidget(this);
+    auto* waiting = new QWidget(m_body);
+    auto* waitColumn = new QVBoxLayout(waiting);
+    m_progress = new QProgressBar(waiting);
+    m_progress->setObjectName(QStringLiteral("bomDetailProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumWidth(240);
+    waitColumn->addStretch(1);
+    waitColumn->addWidget(m_progress, 0, Qt::AlignCenter);
+    waitColumn->addStretch(1);
+    m_body->addWidget(waiting);
+
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setObjectName(QStringLiteral("bomDetailScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("bomDetailContent"));
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(16, 12, 16, 12);
+    form->setSpacing(10);
+    m_loadError = new QLabel(content);
+    m_loadError->setObjectName(QStringLiteral("bomLoadError"));
+    m_loadError->setWordWrap(true);
+    m_loadError->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold;").arg(AppTheme::colors().error.name()));
+    m_loadError->hide();
+    form->addWidget(m_loadError);
+    m_header = new ProductBomHeaderCard({ .onOpenPicker = [this] { openPicker(); },
+                                            .onClearProduct = [this] { setProduct(std::nullopt); },
+                                            .onActiveToggled = [this](bool on) { setActive(on); } },
+        content);
+    form->addWidget(m_header);
+    m_quickAdd = new ProductBomQuickAddPanel(m_container, m_scheduler,
+        { .onPick = [this](std::optional<BomProductPick> pick) { setQuickPick(std::move(pick)); },
+            .onAdd = [this] { addQuickComponent(); },
+            .hasPick = [this] { return m_quickPick.has_value(); } },
+        content);
+    form->addWidget(m_quickAdd);
+    auto* divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
+    form->addWidget(divider);
+    m_linesHeader = new ProductBomLinesHeader(content);
+    form->addWidget(m_linesHeader);
+    auto* rows = new QWidget(content);
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(1);
+    form->addWidget(rows);
+    m_empty = new QFrame(content);
+    m_empty->setObjectName(QStringLiteral("bomEmptyCard"));
+    m_empty->setProperty("themeRole", QStringLiteral("card"));
+    m_empty->setMaximumWidth(700);
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setContentsMargins(24, 24, 24, 24);
+    auto* emptyIcon = new QLabel(m_empty);
+    emptyIcon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(52, 52));
+    emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
+    auto* emptyTitle = new QLabel(QStringLiteral("Aucun composant dans cette nomenclature"), m_empty);
+    emptyTitle->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 900;"));
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyTitle->setWordWrap(true);
+    emptyColumn->addWidget(emptyTitle);
+    auto* emptyText
+        = new QLabel(QStringLiteral("Ajoutez un composant depuis la zone d'ajout rapide."), m_empty);
+    emptyText->setStyleSheet(
+        QStringLiteral("font-size: 13px; color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    emptyColumn->addWidget(emptyText);
+    form->addWidget(m_empty, 0, Qt::AlignHCenter);
+    form->addSpacing(90);
+    form->addStretch(1);
+    scroll->setWidget(content);
+    m_body->addWidget(scroll);
+    column->addWidget(m_body, 1);
+
+    m_totals = new ProductBomTotalsBar([this] { save(); }, [this] { cancel(); }, this);
+    column->addWidget(m_totals);
+
+    setTabOrder(m_header->descriptionField(), m_quickAdd->searchField());
+    if (m_bomId)
+        fireAndForget(load(*m_bomId));
+    else
+        m_loading = false;
+    refresh();
+    rebuildRows();
+    // Typing starts at the finished product (Enter opens its search).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                m_header->productField()->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+ProductBomDetailPage::~ProductBomDetailPage() = default;
+
+BomProductPickerSheet* ProductBomDetailPage::pickerSheet() const { return m_picker.data(); }
+
+QCoro::Task<> ProductBomDetailPage::load(qint64 id)
+{
+    QPointer<ProductBomDetailPage> self = this;
+    ProductBomController* controller = &m_controller;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<ProductBom> pending = controller->findById(id);
+        const ProductBom bom = co_await pending;
+        if (!self)
+            co_return;
+        BomProductPick product;
+        product.id = bom.productId;
+        product.code = bom.productCode;
+        product.name = bom.productName;
+        product.label = bom.displayLabel();
+        m_selectedProduct = product;
+        m_header->versionField()->setText(bom.version);
+        m_header->descriptionField()->setPlainText(bom.description.value_or(QString()));
+        m_active = bom.active;
+        m_status = bom.status;
+        m_lines.clear();
+        for (const ProductBomLine& line : bom.lines)
+            m_lines.append(BomLineForm::fromEntity(line));
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    // An empty form saved over the stored bill would replace it: the failed opening says so and
+    // keeps "Enregistrer" off.
+    if (failure) {
+        m_loadFailed = true;
+        m_loadError->setText(QStringLiteral("Impossible de charger la nomenclature : ")
+            + failureWords(failure) + QStringLiteral(" Fermez la page et réessayez."));
+        m_loadError->show();
+        SnackbarUtil::showException(this, failure);
+    }
+    refresh();
+    rebuildRows();
+}
+
+double ProductBomDetailPage::totalQuantity() const
+{
+    double total = 0;
+    for (const BomLineForm& line : m_lines)
+        total += parseDouble(line.quantity);
+    return total;
+}
+
+void ProductBomDetailPage::refresh()
+{
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_scaffold->show(m_selectedProduct, m_active);
+    m_header->show(m_selectedProduct, m_active, m_status);
+    m_linesHeader->setVisible(!m_lines.isEmpty());
+    m_empty->setVisible(m_lines.isEmpty());
+    m_totals->setFigures(int(m_lines.size()), totalQuantity(), 0);
+    m_totals->saveButton()->setEnabled(!m_loading && !m_loadFailed && !m_saving);
+}
+
+void ProductBomDetailPage::rebuildRows()
+{
+    for (ProductBomLineRow* row : std::exchange(m_rows, {}))
+        delete row;
+    QWidget* holder = m_rowsLayout->parentWidget();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const BomLineForm& line = m_lines.at(i);
+        const QString key = (line.id ? QString::number(*line.id) : QStringLiteral("new")) + QLatin1Char('-')
+            + QString::number(line.product.id) + QLatin1Char('-') + QString::number(i);
+        auto* row = new ProductBomLineRow(
+            key, line.product.label, line.quantity, line.unit,
+            [this, i](const QString& text) {
+                if (i < m_lines.size())
+                    m_lines[i].quantity = text;
+            },
+            [this, i] { removeLine(i); }, holder);
+        m_rowsLayout->addWidget(row);
+        m_rows.append(row);
+    }
+    refresh();
+}
+
+void ProductBomDetailPage::setProduct(std::optional<BomProductPick> product)
+{
+    m_selectedProduct = std::move(product);
+    setQuickPick(std::nullopt);
+    m_quickAdd->clearSearch();
+    refresh();
+}
+
+void ProductBomDetailPage::setQuickPick(std::optional<BomProductPick> pick)
+{
+    m_quickPick = std::move(pick);
+    const QString unit = m_quickPick && m_quickPick->unit && !m_quickPick->unit->trimmed().isEmpty()
+        ? *m_quickPick->unit
+        : QStringLiteral("PIECE");
+    m_quickAdd->unitField()->setText(unit);
+}
+
+void ProductBomDetailPage::setActive(bool active)
+{
+    m_active = active;
+    m_status = active ? QStringLiteral("ACTIVE") : QStringLiteral("DRAFT");
+    refresh();
+}
+
+void ProductBomDetailPage::addQuickComponent()
+{
+    if (!m_selectedProduct) {
+        SnackbarUtil::showError(this, QStringLiteral("Sélectionnez d'abord le produit fini."));
+        return;
+    }
+    if (!m_quickPick) {
+        SnackbarUtil::showError(this, QStringLiteral("Sélectionnez un composant."));
+        return;
+    }
+    if (m_quickPick->id == m_selectedProduct->id) {
+        SnackbarUtil::showError(
+            this, QStringLiteral("Le produit fini ne peut pas être son propre composant."));
+        return;
+    }
+    const QString quantityText = m_quickAdd->quantityField()->text();
+    const double quantity = parseDouble(quantityText);
+    if (quantity <= 0) {
+        SnackbarUtil::showError(this, QStringLiteral("La quantité doit être supérieure à zéro."));
+        return;
+    }
+    const auto same = std::find_if(m_lines.begin(), m_lines.end(),
+        [this](const BomLineForm& line) { return line.product.id == m_quickPick->id; });
+    if (same != m_lines.end()) {
+        same->quantity = fixedDecimals(parseDouble(same->quantity) + quantity, 3);
+    } else {
+        BomLineForm line;
+        line.product = *m_quickPick;
+        line.quantity = quantityText;
+        line.unit = m_quickPick->unit && !m_quickPick->unit->isEmpty() ? *m_quickPick->unit
+                                                                       : QStringLiteral("PIECE");
+        m_lines.append(line);
+    }
+    m_quickPick.reset();
+    m_quickAdd->quantityField()->setText(QStringLiteral("1"));
+    m_quickAdd->unitField()->setText(QStringLiteral("PIECE"));
+    rebuildRows();
+}
+
+void ProductBomDetailPage::removeLine(int position)
+{
+    if (position < 0 || position >= m_lines.size())
+        return;
+    m_lines.removeAt(position);
+    // The row whose button ran this is still in its click handler.
+    QMetaObject::invokeMethod(
+        this, [this] { rebuildRows(); }, Qt::QueuedConnection);
+    m_linesHeader->setVisible(!m_lines.isEmpty());
+    m_empty->setVisible(m_lines.isEmpty());
+    m_totals->setFigures(int(m_lines.size()), totalQuantity(), 0);
+}
+
+QCoro::Task<QList<BomProductPick>> ProductBomDetailPage::searchFinishedProducts(std::optional<QString> query)
+{
+    ArticleController* articles = m_container.notifier(articleControllerProvider);
+    ArticleFilterRequest filter;
+    filter.name = query;
+    filter.productType = QStringLiteral("FINISHED_PRODUCT");
+    filter.stockStatus = StockStatusFilter::all;
+    QCoro::Task<PaginatedResponse<Article>> pending = articles->searchArticles(filter, 0, 50);
+    const PaginatedResponse<Article> page = co_await pending;
+    QList<BomProductPick> picks;
+    for (const Article& article : page.content) {
+        if (!article.id)
+            continue;
+        BomProductPick pick;
+        pick.id = *article.id;
+        pick.code = article.reference.isEmpty() ? article.code : article.reference;
+        pick.name = article.name;
+        pick.label = ProductBomQuickAddPanel::articleLabel(article);
+        if (pick.label.isEmpty())
+            pick.label = article.name.trimmed();
+        pick.unit = article.productUnit;
+        picks.append(pick);
+    }
+    co_return picks;
+}
+
+void ProductBomDetailPage::openPicker()
+{
+    if (m_picker)
+        return;
+    m_picker = new BomProductPickerSheet(
+        this, [this](std::optional<QString> query) { return searchFinishedProducts(std::move(query)); },
+        m_scheduler, m_selectedProduct ? m_selectedProduct->label : QString());
+    m_picker->setAttribute(Qt::WA_DeleteOnClose);
+    BomProductPickerSheet* sheet = m_picker;
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (sheet->picked())
+            setProduct(*sheet->picked());
+    });
+    sheet->open();
+    sheet->searchField()->setFocus(Qt::OtherFocusReason);
+}
+
+void ProductBomDetailPage::save()
+{
+    if (m_loading || m_loadFailed || m_saving)
+        return;
+    if (!m_selectedProduct) {
+        SnackbarUtil::showError(this, QStringLiteral("Produit fini obligatoire."));
+        return;
+    }
+    if (m_lines.isEmpty()) {
+        SnackbarUtil::showError(this, QStringLiteral("Ajoutez au moins un composant."));
+        return;
+    }
+    for (const BomLineForm& line : std::as_const(m_lines)) {
+        if (parseDouble(line.quantity) <= 0) {
+            SnackbarUtil::showError(this, QStringLiteral("Chaque quantité doit être > 0."));
+            return;
+        }
+    }
+    for (const BomLineForm& line : std::as_const(m_lines)) {
+        if (line.product.id == m_selectedProduct->id) {
+            SnackbarUtil::showError(
+                this, QStringLiteral("Un produit ne peut pas être son propre composant."));
+            return;
+        }
+    }
+    ProductBom bom;
+    bom.id = m_bomId;
+    bom.productId = m_selectedProduct->id;
+    bom.productCode = m_selectedProduct->code;
+    bom.productName = m_selectedProduct->name;
+    const QString version = m_header->versionField()->text().trimmed();
+    bom.version = version.isEmpty() ? QStringLiteral("V1") : version;
+    bom.status = m_status;
+    bom.active = m_active;
+    bom.description = blankAsNone(m_header->descriptionField()->toPlainText());
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const BomLineForm& form = m_lines.at(i);
+        ProductBomLine line;
+        line.id = form.id;
+        line.componentProductId = form.product.id;
+        line.componentProductCode = form.product.code;
+        line.componentProductName = form.product.name;
+        line.quantity = parseDouble(form.quantity);
+        line.unit = blankAsNone(form.unit);
+        line.wasteRate = form.wasteRate;
+        line.lineIndex = i + 1;
+        line.note = blankAsNone(form.note);
+        bom.lines.append(line);
+    }
+    m_saving = true;
+    refresh();
+    startTask(
+        this, saveNow(std::move(bom)), [] {},
+        [this](const std::exception_ptr& error) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showException(this, error);
+        });
+}
+
+QCoro::Task<> ProductBomDetailPage::saveNow(ProductBom bom)
+{
+    QPointer<ProductBomDetailPage> self = this;
+    ProductBomController* controller = &m_controller;
+    const std::optional<qint64> id = m_bomId;
+    QCoro::Task<> saving = id ? controller->update(*id, std::move(bom)) : controller->create(std::move(bom));
+    co_await saving;
+    if (!self)
+        co_return;
+    m_saving = false;
+    SnackbarUtil::showSuccess(this,
+        id ? QStringLiteral("Nomenclature modifiée avec succès.")
+           : QStringLiteral("Nomenclature créée avec succès."));
+    close(true);
+}
+
+void ProductBomDetailPage::cancel() { close(false); }
+
+void ProductBomDetailPage::close(bool saved)
+{
+    const std::function<void(bool)> onClosed = m_onClosed;
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pop();
+    if (saved && onClosed)
+        onClosed(true);
+}
+
+} // namespace zantiro

@@ -1,0 +1,416 @@
+#include "features/manufacturing/presentation/product_bom_page.h"
+
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/manufacturing/controllers/product_bom_controller.h"
+#include "features/manufacturing/presentation/product_bom_detail_page.h"
+#include "features/manufacturing/providers.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+using Page = PaginatedResponse<ProductBom>;
+
+const QColor kGreen(0x38, 0x8E, 0x3C);
+const QColor kBlueGrey(0x45, 0x5A, 0x64);
+const QColor kRed(0xD3, 0x2F, 0x2F);
+
+QString rgba(const QColor& color, double alpha)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(alpha);
+}
+
+QWidget* statusChip(const QString& status, QWidget* parent)
+{
+    auto* chip = new QLabel(ProductBomPage::statusLabel(status), parent);
+    chip->setObjectName(QStringLiteral("bomStatusChip"));
+    const QColor color = ProductBomPage::statusColor(status);
+    chip->setProperty("chipColor", color);
+    chip->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
+                       " border-radius: 12px; padding: 2px 10px; font-weight: bold; font-size: 11px; }")
+            .arg(color.name(), rgba(color, 0.12), rgba(color, 0.35)));
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(chip);
+    row->addStretch(1);
+    return holder;
+}
+
+// Every bill of the filter, those whose product matches the query, as one page.
+QCoro::Task<Page> searchBoms(ProductBomController* controller, std::optional<bool> active, QString query)
+{
+    QCoro::Task<Page> pending = controller->searchPage(active);
+    const Page all = co_await pending;
+    Page page;
+    for (const ProductBom& bom : all.content)
+        if (ProductBomPage::matches(bom, query))
+            page.content.append(bom);
+    page.totalPages = 1;
+    page.totalElements = page.content.size();
+    page.number = 0;
+    co_return page;
+}
+
+} // namespace
+
+QComboBox* bomActivityDropDown(std::optional<bool> current, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("bomActivityFilter"));
+    box->setAccessibleName(QStringLiteral("Activité"));
+    box->addItem(QStringLiteral("Toutes"), QString());
+    box->addItem(QStringLiteral("Active seulement"), QStringLiteral("true"));
+    box->addItem(QStringLiteral("Inactive seulement"), QStringLiteral("false"));
+    box->setCurrentIndex(!current ? 0 : (*current ? 1 : 2));
+    QFont small = box->font();
+    small.setPixelSize(13);
+    box->setFont(small);
+    return box;
+}
+
+std::optional<bool> bomActivityOf(const QComboBox* dropDown)
+{
+    const QString value = dropDown->currentData().toString();
+    if (value.isEmpty())
+        return std::nullopt;
+    return value == QLatin1StringView("true");
+}
+
+DesktopBomFilters::DesktopBomFilters(
+    std::optional<bool> current, std::function<void(std::optional<bool>)> onChosen, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desktopBomFilters"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(QStringLiteral("Activité"), this);
+    row->addWidget(caption);
+    m_dropDown = bomActivityDropDown(current, this);
+    m_dropDown->setFixedWidth(200);
+    caption->setBuddy(m_dropDown);
+    row->addWidget(m_dropDown);
+    connect(
+        m_dropDown, &QComboBox::activated, this, [this, onChosen] { onChosen(bomActivityOf(m_dropDown)); });
+    if (current) {
+        m_reset = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Réinitialiser"), this);
+        m_reset->setObjectName(QStringLiteral("bomFiltersReset"));
+        m_reset->setProperty("variant", QStringLiteral("text"));
+        connect(m_reset, &QPushButton::clicked, this, [onChosen] { onChosen(std::nullopt); });
+        row->addWidget(m_reset);
+    }
+    row->addStretch(1);
+}
+
+BomFiltersSheet::BomFiltersSheet(std::optional<bool> current, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("bomFiltersSheet"));
+    setWindowTitle(QStringLiteral("Filtres"));
+    auto* column = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Filtres"), this);
+    QFont bold = title->font();
+    bold.setPixelSize(18);
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    auto* caption = new QLabel(QStringLiteral("Activité"), this);
+    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    column->addWidget(caption);
+    m_dropDown = bomActivityDropDown(current, this);
+    caption->setBuddy(m_dropDown);
+    column->addWidget(m_dropDown);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_reset = new QPushButton(QStringLiteral("Réinitialiser"), this);
+    m_reset->setObjectName(QStringLiteral("bomFiltersSheetReset"));
+    m_reset->setProperty("variant", QStringLiteral("text"));
+    m_apply = new QPushButton(QStringLiteral("Appliquer"), this);
+    m_apply->setObjectName(QStringLiteral("bomFiltersSheetApply"));
+    m_apply->setDefault(true);
+    buttons->addWidget(m_reset);
+    buttons->addWidget(m_apply);
+    column->addLayout(buttons);
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        m_result = std::optional<bool>();
+        accept();
+    });
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        m_result = bomActivityOf(m_dropDown);
+        accept();
+    });
+}
+
+QString ProductBomPage::statusLabel(const QString& status)
+{
+    const QString code = status.toUpper();
+    if (code == QLatin1StringView("ACTIVE"))
+        return QStringLiteral("Active");
+    if (code == QLatin1StringView("DRAFT"))
+        return QStringLiteral("Brouillon");
+    if (code == QLatin1StringView("VALIDATED"))
+        return QStringLiteral("Validée");
+    if (code == QLatin1StringView("ARCHIVED"))
+        return QStringLiteral("Archivée");
+    if (code == QLatin1StringView("CANCELED"))
+        return QStringLiteral("Annulée");
+    return status;
+}
+
+QColor ProductBomPage::statusColor(const QString& status)
+{
+    const QString code = status.toUpper();
+    if (code == QLatin1StringView("ACTIVE") || code == QLatin1StringView("VALIDATED"))
+        return kGreen;
+    if (code == QLatin1StringView("ARCHIVED") || code == QLatin1StringView("CANCELED"))
+        return kRed;
+    return kBlueGrey;
+}
+
+QString ProductBomPage::productText(const ProductBom& bom)
+{
+    if (bom.productName)
+        return *bom.productName;
+    if (bom.product)
+        return bom.product->name;
+    return QStringLiteral("Produit #") + QString::number(bom.productId);
+}
+
+bool ProductBomPage::matches(const ProductBom& bom, const QString& query)
+{
+    const QString wanted = query.trimmed().toLower();
+    if (wanted.isEmpty())
+        return true;
+    const QString name = bom.productName ? *bom.productName : (bom.product ? bom.product->name : QString());
+    return name.toLower().contains(wanted) || bom.productCode.value_or(QString()).toLower().contains(wanted);
+}
+
+ProductBomPage::ProductBomPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(*container.notifier(productBomControllerProvider))
+{
+    setObjectName(QStringLiteral("productBomPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_list = new GenericListPage<ProductBom>(params(), this);
+    m_list->setObjectName(QStringLiteral("productBomList"));
+    column->addWidget(m_list);
+}
+
+GenericListPage<ProductBom>::Params ProductBomPage::params()
+{
+    ProductBomController* controller = &m_controller;
+    const std::optional<bool> active = m_activeFilter;
+    GenericListPage<ProductBom>::Params p;
+    p.title = QStringLiteral("Nomenclatures produit");
+    p.subtitle = QStringLiteral("Gérez vos nomenclatures (BOM)");
+    p.hasActiveFilters = active.has_value();
+    p.onOpenFilters = [this] { openFiltersSheet(); };
+    p.inlineFilters = new DesktopBomFilters(
+        active, [this](std::optional<bool> chosen) { setActiveFilter(chosen); }, this);
+    if (active)
+        p.filterChips = { filterChip() };
+    // The controller lives with the signed-in user's state; the page's loads end before it goes.
+    p.searchPage = [controller, active](
+                       int, int, QString query) { return searchBoms(controller, active, std::move(query)); };
+    p.fetchPage = [controller, active](int, int) { return controller->searchPage(active); };
+    p.columns = { QStringLiteral("Produit"), QStringLiteral("Code"), QStringLiteral("Version"),
+        QStringLiteral("Composants"), QStringLiteral("Statut"), QStringLiteral("Active") };
+    p.rowCells = [](const ProductBom& bom) {
+        const QString status = bom.status;
+        return QList<GenericListCell> { productText(bom), bom.productCode.value_or(QStringLiteral("-")),
+            bom.version, QString::number(bom.lines.size()),
+            GenericListCell::control([status](QWidget* parent) { return statusChip(status, parent); }),
+            bom.active ? QStringLiteral("Oui") : QStringLiteral("Non") };
+    };
+    p.onAdd = [this] { openDetail(std::nullopt); };
+    p.reloadKey = m_reload;
+    p.rowActionsBuilder = [this](QWidget* parent, const ProductBom& bom) { return rowActions(parent, bom); };
+    p.scheduler = m_container.read(schedulerProvider);
+    p.clock = m_container.read(clockProvider);
+    return p;
+}
+
+void ProductBomPage::reload()
+{
+    ++m_reload;
+    m_list->setParams(params());
+}
+
+QWidget* ProductBomPage::filterChip()
+{
+    auto* chip = new QFrame(this);
+    chip->setObjectName(QStringLiteral("bomActivityChip"));
+    chip->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 2, 4, 2);
+    auto* text = new QLabel(m_activeFilter.value_or(false) ? QStringLiteral("Active seulement")
+                                                           : QStringLiteral("Inactive seulement"),
+        chip);
+    text->setObjectName(QStringLiteral("bomActivityChipText"));
+    row->addWidget(text);
+    auto* remove = new QToolButton(chip);
+    remove->setObjectName(QStringLiteral("bomActivityChipDelete"));
+    remove->setIcon(AppIcons::icon(AppIcon::close));
+    remove->setIconSize(QSize(14, 14));
+    remove->setToolTip(QStringLiteral("Effacer"));
+    remove->setAutoRaise(true);
+    connect(remove, &QToolButton::clicked, this, [this] { setActiveFilter(std::nullopt); });
+    row->addWidget(remove);
+    return chip;
+}
+
+void ProductBomPage::setActiveFilter(std::optional<bool> active)
+{
+    m_activeFilter = active;
+    reload();
+}
+
+void ProductBomPage::openFiltersSheet()
+{
+    auto* sheet = new BomFiltersSheet(m_activeFilter, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (sheet->result())
+            setActiveFilter(*sheet->result());
+    });
+    sheet->open();
+    sheet->dropDown()->setFocus();
+}
+
+QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("bomRowActions"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    QPointer<ProductBomPage> self = this;
+    auto* view = new QPushButton(QStringLiteral("Voir"), box);
+    view->setObjectName(QStringLiteral("bomRowView"));
+    view->setProperty("variant", QStringLiteral("outlined"));
+    view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
+    view->setFixedHeight(32);
+    const std::optional<qint64> id = bom.id;
+    connect(view, &QPushButton::clicked, this, [self, id] {
+        if (self)
+            self->openDetail(id);
+    });
+    row->addWidget(view);
+    auto* more = new QToolButton(box);
+    more->setObjectName(QStringLiteral("bomRowMenu"));
+    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
+    more->setToolTip(QStringLiteral("Actions"));
+    more->setAutoRaise(true);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(more);
+    menu->setObjectName(QStringLiteral("bomRowMenuEntries"));
+    const auto entry = [&](const QString& label, const char* value, bool enabled) {
+        QAction* action = menu->addAction(label);
+        action->setObjectName(QStringLiteral("bomMenu_") + QLatin1StringView(value));
+        action->setData(QString::fromLatin1(value));
+        action->setEnabled(enabled);
+        const QString chosen = QString::fromLatin1(value);
+        connect(action, &QAction::triggered, this, [self, bom, chosen] {
+            if (self)
+                self->onAction(bom, chosen);
+        });
+        return action;
+    };
+    entry(QStringLiteral("Modifier"), "edit", true);
+    entry(QStringLiteral("Activer"), "activate", !bom.active);
+    menu->addSeparator();
+    QAction* remove = entry(QStringLiteral("Supprimer"), "delete", true);
+    remove->setIcon(AppIcons::icon(AppIcon::remove, kRed));
+    more->setMenu(menu);
+    row->addWidget(more);
+    return box;
+}
+
+void ProductBomPage::onAction(const ProductBom& bom, const QString& value)
+{
+    if (value == QLatin1StringView("edit"))
+        openDetail(bom.id);
+    else if (value == QLatin1StringView("activate"))
+        activateBom(bom);
+    else if (value == QLatin1StringView("delete"))
+        deleteBom(bom);
+}
+
+void ProductBomPage::deleteBom(const ProductBom& bom)
+{
+    if (!bom.id)
+        return;
+    const qint64 id = *bom.id;
+    QPointer<ProductBomPage> self = this;
+    askConfirmation(this,
+        { QStringLiteral("Supprimer la nomenclature"),
+            QStringLiteral("Voulez-vous vraiment supprimer la nomenclature ") + bom.version
+                + QStringLiteral(" ?"),
+            QStringLiteral("Supprimer"), QStringLiteral("Annuler"), QStringLiteral("bomDeleteDialog"), true,
+            AppIcons::icon(AppIcon::remove, Qt::white) },
+        [self, id] {
+            if (!self)
+                return;
+            startTask(
+                self.data(), self->m_controller.remove(id),
+                [self] {
+                    self->reload();
+                    SnackbarUtil::showSuccess(self.data(), QStringLiteral("Nomenclature supprimée."));
+                },
+                [self](const std::exception_ptr& error) { SnackbarUtil::showException(self.data(), error); });
+        });
+}
+
+void ProductBomPage::activateBom(const ProductBom& bom)
+{
+    if (!bom.id)
+        return;
+    startTask(
+        this, m_controller.activate(*bom.id),
+        [this] {
+            reload();
+            SnackbarUtil::showSuccess(this, QStringLiteral("Nomenclature activée."));
+        },
+        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+}
+
+void ProductBomPage::openDetail(std::optional<qint64> id)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<ProductBomPage> self = this;
+    navigator->push(std::make_unique<ProductBomDetailPage>(m_container, id,
+                        [self](bool saved) {
+                            if (self && saved)
+                                self->reload();
+                        }),
+        QStringLiteral("productBomDetail"));
+}
+
+} // namespace zantiro

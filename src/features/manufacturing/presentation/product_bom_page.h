@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/widgets/generic_list/generic_list_page.h"
+#include "features/manufacturing/public/product_bom.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QPushButton;
+
+namespace zantiro {
+
+class ProductBomController;
+class ProviderContainer;
+
+// The "Activité" drop-down: "Toutes", "Active seulement", "Inactive seulement".
+QComboBox* bomActivityDropDown(std::optional<bool> current, QWidget* parent);
+std::optional<bool> bomActivityOf(const QComboBox* dropDown);
+
+// The wide layout's filter: the drop-down, and "Réinitialiser" while a filter is set.
+class DesktopBomFilters : public QWidget {
+    Q_OBJECT
+
+public:
+    DesktopBomFilters(std::optional<bool> current, std::function<void(std::optional<bool>)> onChosen,
+        QWidget* parent = nullptr);
+
+    QComboBox* dropDown() const { return m_dropDown; }
+    QPushButton* resetButton() const { return m_reset; }
+
+private:
+    QComboBox* m_dropDown = nullptr;
+    QPushButton* m_reset = nullptr;
+};
+
+// The narrow layouts' filter: closed by "Réinitialiser" (no filter) or "Appliquer" with a result;
+// any other way of closing has none.
+class BomFiltersSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    BomFiltersSheet(std::optional<bool> current, QWidget* parent = nullptr);
+
+    QComboBox* dropDown() const { return m_dropDown; }
+    QPushButton* resetButton() const { return m_reset; }
+    QPushButton* applyButton() const { return m_apply; }
+    // Set when closed by one of the two buttons; its value is the filter.
+    const std::optional<std::optional<bool>>& result() const { return m_result; }
+
+private:
+    QComboBox* m_dropDown = nullptr;
+    QPushButton* m_reset = nullptr;
+    QPushButton* m_apply = nullptr;
+    std::optional<std::optional<bool>> m_result;
+};
+
+// "Production → Nomenclatures": every bill of the company, filtered by its active flag and
+// searched on its product's name and code, with "Voir" and a menu (edit, activate, delete).
+class ProductBomPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProductBomPage(ProviderContainer& container, QWidget* parent = nullptr);
+
+    // The status's label and colour, compared upper-cased; any other code as it comes.
+    static QString statusLabel(const QString& status);
+    static QColor statusColor(const QString& status);
+    // The first column: product name, else the embedded product's name, else "Produit #" and id.
+    static QString productText(const ProductBom& bom);
+    // Whether the bill's product name or code holds the query (trimmed, any case).
+    static bool matches(const ProductBom& bom, const QString& query);
+
+    GenericListPage<ProductBom>* list() const { return m_list; }
+    std::optional<bool> activeFilter() const { return m_activeFilter; }
+    int reloadKey() const { return m_reload; }
+
+    void setActiveFilter(std::optional<bool> active);
+    void openFiltersSheet();
+    void openDetail(std::optional<qint64> id);
+    void onAction(const ProductBom& bom, const QString& value);
+    void deleteBom(const ProductBom& bom);
+    void activateBom(const ProductBom& bom);
+
+private:
+    GenericListPage<ProductBom>::Params params();
+    void reload();
+    QWidget* filterChip();
+    QWidget* rowActions(QWidget* parent, const ProductBom& bom);
+
+    ProviderContainer& m_container;
+    ProductBomController& m_controller;
+    std::optional<bool> m_activeFilter;
+    int m_reload = 0;
+    GenericListPage<ProductBom>* m_list = nullptr;
+};
+
+} // namespace zantiro

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/state/providers.h"
+
+#include <memory>
+
+namespace zantiro {
+
+class ProductBomController;
+class ProductBomRepository;
+
+// Bills of materials. The repository is built once, on first read, and kept while the application
+// runs; the controller lives with the signed-in user's session.
+extern const Provider<std::shared_ptr<ProductBomRepository>> productBomRepositoryProvider;
+extern const StateNotifierProvider<ProductBomController> productBomControllerProvider;
+
+} // namespace zantiro

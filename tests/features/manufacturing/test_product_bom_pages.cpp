@@ -1,0 +1,568 @@
+// The bills of materials as staff drive them, by keys and clicks, on the stand-in and a manual
+// clock: the editor (finished product, quick add and its merge, the add and save checks, what a
+// save sends), then the list (filter, search, status chips, row menu, reloads); screenshots in
+// French and Arabic, wide and narrow.
+#include "common/widgets/generic_list/generic_list_page_base.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/manufacturing/presentation/product_bom_detail_page.h"
+#include "features/manufacturing/presentation/product_bom_header_card.h"
+#include "features/manufacturing/presentation/product_bom_lines.h"
+#include "features/manufacturing/presentation/product_bom_page.h"
+#include "features/manufacturing/presentation/public/bom_product_picker_sheet.h"
+#include "standin/books/article_book.h"
+#include "standin/books/bom_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTenant = standin::demo::companyCode.toString();
+const QString kBoms = QStringLiteral("/api/manufacturing/boms");
+
+QDialog* dialogNamed(const QString& name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top);
+            dialog && dialog->objectName() == name && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+class TestProductBomPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        m_f->storeDemoAdminToken();
+        // The demo bills, and with them the raw materials among the articles.
+        m_bills = m_f->server.book<standin::BomBook>().boms(kTenant);
+        m_window = std::make_unique<NavigatorWindow>(std::make_unique<QWidget>(), 1366);
+        m_window->navigator.resize(1366, 768);
+        m_f->navigation.setNavigator(&m_window->navigator);
+    }
+    void cleanup()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                dialog->reject();
+        const bool settled = QTest::qWaitFor([this] {
+            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+        });
+        QCoreApplication::processEvents();
+        m_f->navigation.setNavigator(nullptr);
+        m_window.reset();
+        m_f.reset();
+        QVERIFY(settled);
+    }
+
+    void aNewBillByKeys();
+    void typingAfterAPickForgetsIt();
+    void theProductIsNotItsOwnComponent();
+    void saveChecks_data();
+    void saveChecks();
+    void anEditedBillKeepsItsStatusAndWasteRates();
+    void effacerAndTheLastLineRemoved();
+    void aFailedOpeningIsShownAndNotSaved();
+    void theListFiltersAndSearches();
+    void theStatusChipFollowsTheUpperCase();
+    void theRowMenuActivatesAndDeletes();
+    void theEditorAnswersTheList();
+    void savesScreenshots();
+
+private:
+    ProductBomDetailPage* openEditor(std::optional<qint64> id, std::function<void(bool)> onClosed = {})
+    {
+        auto page = std::make_unique<ProductBomDetailPage>(*m_f->container, id, std::move(onClosed));
+        ProductBomDetailPage* editor = page.get();
+        m_window->navigator.push(std::move(page));
+        static_cast<void>(QTest::qWaitFor([editor] { return !editor->isLoading(); }, 10000));
+        return editor;
+    }
+    ProductBomPage* openList()
+    {
+        auto page = std::make_unique<ProductBomPage>(*m_f->container);
+        ProductBomPage* list = page.get();
+        m_window->navigator.push(std::move(page));
+        return list;
+    }
+    // Opens the picker by keys on the product field and chooses the finished product of this row.
+    void pickProduct(ProductBomDetailPage* editor, int row = 0)
+    {
+        editor->headerCard()->productField()->setFocus();
+        QTest::keyClick(editor->headerCard()->productField(), Qt::Key_Return);
+        QTRY_VERIFY(editor->pickerSheet());
+        BomProductPickerSheet* sheet = editor->pickerSheet();
+        if (!sheet->searchField()->text().isEmpty()) {
+            // Opened on the chosen product's label; emptied, it lists the first finished products.
+            sheet->searchField()->selectAll();
+            QTest::keyClick(sheet->searchField(), Qt::Key_Backspace);
+            QTest::keyClick(sheet->searchField(), Qt::Key_Return);
+        }
+        QTRY_VERIFY(sheet->resultList()->count() > row);
+        sheet->resultList()->setFocus();
+        sheet->resultList()->setCurrentRow(row);
+        QTest::keyClick(sheet->resultList(), Qt::Key_Return);
+        QTRY_VERIFY(!editor->pickerSheet());
+    }
+    // Types the component's code, waits the panel's pause and chooses the first result.
+    void pickComponent(ProductBomDetailPage* editor, const QString& code)
+    {
+        ProductBomQuickAddPanel* panel = editor->quickAdd();
+        panel->searchField()->setFocus();
+        panel->searchField()->selectAll();
+        QTest::keyClicks(panel->searchField(), code);
+        m_f->scheduler.advance(220ms);
+        QTRY_VERIFY(panel->resultList()->count() > 0);
+        panel->resultList()->setFocus();
+        panel->resultList()->setCurrentRow(0);
+        QTest::keyClick(panel->resultList(), Qt::Key_Return);
+        QVERIFY(editor->quickPick().has_value());
+    }
+    void typeQuantity(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+    void addComponent(ProductBomDetailPage* editor, const QString& code, const QString& quantity)
+    {
+        pickComponent(editor, code);
+        typeQuantity(editor->quickAdd()->quantityField(), quantity);
+        QTest::keyClick(editor->quickAdd()->quantityField(), Qt::Key_Return);
+    }
+    qint64 articleId(const QString& code)
+    {
+        return m_f->server.book<standin::ArticleBook>().catalogue(kTenant).productByReference(code)->id;
+    }
+    // The finished-product searches of the picker (the article holder makes searches of its own).
+    QList<standin::HttpRequest> finishedSearches()
+    {
+        QList<standin::HttpRequest> found;
+        for (const standin::HttpRequest& r : m_f->server.requestsTo("/api/products/search", "POST"))
+            if (r.jsonObject().contains("productType"))
+                found.append(r);
+        return found;
+    }
+    QList<standin::HttpRequest> writes()
+    {
+        QList<standin::HttpRequest> found;
+        for (const standin::HttpRequest& r : m_f->server.requests())
+            if (r.path.startsWith(kBoms) && r.method != "GET")
+                found.append(r);
+        return found;
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<NavigatorWindow> m_window;
+    QList<standin::StandinBom> m_bills;
+};
+
+void TestProductBomPages::aNewBillByKeys()
+{
+    bool answered = false;
+    ProductBomDetailPage* editor = openEditor(std::nullopt, [&answered](bool saved) { answered = saved; });
+    QCOMPARE(editor->scaffold()->bar()->title(), QStringLiteral("Nouvelle nomenclature"));
+    QVERIFY(!editor->scaffold()->pill()->isVisible());
+
+    // The picker searches at once, then 250 ms after the last key.
+    editor->headerCard()->productField()->setFocus();
+    QTest::keyClick(editor->headerCard()->productField(), Qt::Key_Return);
+    QTRY_VERIFY(editor->pickerSheet());
+    BomProductPickerSheet* sheet = editor->pickerSheet();
+    QTRY_COMPARE(finishedSearches().size(), 1);
+    QCOMPARE(finishedSearches().first().jsonObject(),
+        (QJsonObject { { "productType", "FINISHED_PRODUCT" }, { "stockStatus", "ALL" } }));
+    QVERIFY(sheet->searchField()->hasFocus());
+    const QString name = m_f->server.book<standin::ArticleBook>().catalogue(kTenant).products.at(1).name;
+    QTest::keyClicks(sheet->searchField(), name);
+    m_f->scheduler.advance(249ms);
+    QCoreApplication::processEvents();
+    QCOMPARE(finishedSearches().size(), 1);
+    m_f->scheduler.advance(1ms);
+    QTRY_COMPARE(finishedSearches().size(), 2);
+    QCOMPARE(finishedSearches().last().jsonObject().value("name"), QJsonValue(name));
+    QTRY_VERIFY(sheet->resultList()->count() > 0);
+    sheet->resultList()->setFocus();
+    sheet->resultList()->setCurrentRow(0);
+    QTest::keyClick(sheet->resultList(), Qt::Key_Return);
+    QTRY_VERIFY(!editor->pickerSheet());
+    QVERIFY(editor->selectedProduct());
+    QVERIFY(!editor->headerCard()->productField()->text().isEmpty());
+    QCOMPARE(editor->headerCard()->productButton()->toolTip(), QStringLiteral("Effacer"));
+    QVERIFY(editor->scaffold()->pill()->isVisible());
+    QCOMPARE(editor->scaffold()->pill()->text(), QStringLiteral("Nomenclature OFF"));
+
+    // The same component twice merges into one line; the unit follows the article.
+    addComponent(editor, "MP-FAR", "1");
+    QCOMPARE(editor->lineForms().size(), 1);
+    QCOMPARE(editor->lineForms().first().unit, QStringLiteral("KG"));
+    QCOMPARE(editor->quickAdd()->quantityField()->text(), QStringLiteral("1"));
+    QCOMPARE(editor->quickAdd()->unitField()->text(), QStringLiteral("PIECE"));
+    QVERIFY(editor->quickAdd()->searchField()->text().isEmpty());
+    addComponent(editor, "MP-FAR", "2,5");
+    QCOMPARE(editor->lineForms().size(), 1);
+    QTRY_COMPARE(editor->rows().size(), 1);
+    QCOMPARE(editor->rows().first()->quantityField()->text(), QStringLiteral("3.500"));
+    addComponent(editor, "MP-OEU", "2");
+    QTRY_COMPARE(editor->rows().size(), 2);
+    QCOMPARE(editor->totalsBar()->linesValue()->text(), QStringLiteral("2"));
+    QCOMPARE(editor->totalsBar()->quantityValue()->text(), QStringLiteral("5.500"));
+    QCOMPARE(editor->totalsBar()->wasteValue()->text(), QStringLiteral("0.00%"));
+
+    // Switched on: sent ACTIVE; the server turns the flag on from it.
+    QTest::mouseClick(editor->headerCard()->activeSwitch(), Qt::LeftButton);
+    QCOMPARE(editor->status(), QStringLiteral("ACTIVE"));
+    QCOMPARE(editor->headerCard()->statusChip()->text(), QStringLiteral("ACTIVE"));
+    QCOMPARE(editor->scaffold()->pill()->text(), QStringLiteral("Nomenclature active"));
+    editor->headerCard()->versionField()->setText(QStringLiteral(" v2 "));
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(answered);
+    QCOMPARE(writes().size(), 1);
+    const QJsonObject sent = writes().first().jsonObject();
+    QCOMPARE(sent.value("status"), QJsonValue("ACTIVE"));
+    QCOMPARE(sent.value("version"), QJsonValue("V2"));
+    QVERIFY(!sent.contains("active"));
+    const QJsonArray lines = sent.value("lines").toArray();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).toObject().value("componentProductId"), QJsonValue(articleId("MP-FAR")));
+    QCOMPARE(lines.at(0).toObject().value("quantity"), QJsonValue(3.5));
+    QCOMPARE(lines.at(0).toObject().value("wasteRate"), QJsonValue(0));
+    QCOMPARE(lines.at(1).toObject().value("lineIndex"), QJsonValue(2));
+    QCOMPARE(shownSnackbar(&m_window->navigator), QStringLiteral("Nomenclature créée avec succès."));
+    const standin::StandinBom& stored = m_f->server.book<standin::BomBook>().boms(kTenant).last();
+    QVERIFY(stored.active);
+}
+
+void TestProductBomPages::typingAfterAPickForgetsIt()
+{
+    ProductBomDetailPage* editor = openEditor(std::nullopt);
+    // Without a finished product, even with a component chosen.
+    pickComponent(editor, "MP-LAI");
+    QCOMPARE(editor->quickAdd()->unitField()->text(), QStringLiteral("L"));
+    QTest::mouseClick(editor->quickAdd()->addButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(editor), QStringLiteral("Sélectionnez d'abord le produit fini."));
+    QVERIFY(editor->lineForms().isEmpty());
+
+    pickProduct(editor);
+    pickComponent(editor, "MP-LAI");
+    QTest::keyClick(editor->quickAdd()->searchField(), Qt::Key_X);
+    QVERIFY(!editor->quickPick());
+    QCOMPARE(editor->quickAdd()->unitField()->text(), QStringLiteral("PIECE"));
+    QTest::mouseClick(editor->quickAdd()->addButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(editor), QStringLiteral("Sélectionnez un composant."));
+
+    pickComponent(editor, "MP-LAI");
+    typeQuantity(editor->quickAdd()->quantityField(), "0");
+    QTest::mouseClick(editor->quickAdd()->addButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(editor), QStringLiteral("La quantité doit être supérieure à zéro."));
+    QVERIFY(editor->lineForms().isEmpty());
+    QVERIFY(editor->quickAdd()->searchField()->text().isEmpty()); // emptied all the same
+}
+
+void TestProductBomPages::theProductIsNotItsOwnComponent()
+{
+    ProductBomDetailPage* editor = openEditor(std::nullopt);
+    pickProduct(editor, 0);
+    const QString code = m_f->server.book<standin::ArticleBook>().catalogue(kTenant).products.at(0).code;
+    pickComponent(editor, code);
+    QTest::mouseClick(editor->quickAdd()->addButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(editor), QStringLiteral("Le produit fini ne peut pas être son propre composant."));
+    QVERIFY(editor->lineForms().isEmpty());
+
+    // Chosen first as a component of another product, then made the product itself.
+    pickProduct(editor, 1);
+    pickComponent(editor, code);
+    QTest::mouseClick(editor->quickAdd()->addButton(), Qt::LeftButton);
+    QCOMPARE(editor->lineForms().size(), 1);
+    pickProduct(editor, 0);
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(editor), QStringLiteral("Un produit ne peut pas être son propre composant."));
+    QCOMPARE(writes().size(), 0);
+}
+
+void TestProductBomPages::saveChecks_data()
+{
+    QTest::addColumn<bool>("product");
+    QTest::addColumn<QString>("quantity"); // empty: no line
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no product") << false << "1"
+                                << "Produit fini obligatoire.";
+    QTest::newRow("no line") << true << ""
+                             << "Ajoutez au moins un composant.";
+    QTest::newRow("quantity 0") << true << "0"
+                                << "Chaque quantité doit être > 0.";
+    QTest::newRow("quantity abc") << true << "abc"
+                                  << "Chaque quantité doit être > 0.";
+}
+
+void TestProductBomPages::saveChecks()
+{
+    QFETCH(bool, product);
+    QFETCH(QString, quantity);
+    QFETCH(QString, message);
+    ProductBomDetailPage* editor = openEditor(std::nullopt);
+    pickProduct(editor);
+    if (!quantity.isEmpty()) {
+        addComponent(editor, "MP-SUC", "1");
+        QTRY_COMPARE(editor->rows().size(), 1);
+        // What the field refuses to take by keys may still be there from a paste refused elsewhere.
+        editor->rows().first()->quantityField()->setText(quantity);
+    }
+    if (!product)
+        editor->headerCard()->productButton()->trigger(); // "Effacer"
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QCOMPARE(shownSnackbar(editor), message);
+    QCOMPARE(writes().size(), 0);
+    QCOMPARE(editor->lineForms().size(), quantity.isEmpty() ? 0 : 1);
+}
+
+void TestProductBomPages::anEditedBillKeepsItsStatusAndWasteRates()
+{
+    // The demo's third bill is "VALIDATED", its fifth has waste rates of 0.05.
+    const qint64 validated = m_bills.at(2).id;
+    ProductBomDetailPage* editor = openEditor(validated);
+    QCOMPARE(editor->scaffold()->bar()->title(), QStringLiteral("Modifier nomenclature"));
+    QCOMPARE(editor->status(), QStringLiteral("VALIDATED"));
+    QVERIFY(editor->totalsBar()->saveButton()->isEnabled());
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(writes().size(), 1);
+    QCOMPARE(writes().first().jsonObject().value("status"), QJsonValue("VALIDATED"));
+
+    const qint64 wasted = m_bills.at(4).id;
+    editor = openEditor(wasted);
+    QCOMPARE(editor->lineForms().size(), m_bills.at(4).lines.size());
+    // The pill used twice: back off, so the status follows the flag.
+    QTest::mouseClick(editor->scaffold()->pill(), Qt::LeftButton);
+    QTest::mouseClick(editor->scaffold()->pill(), Qt::LeftButton);
+    QCOMPARE(editor->status(), QStringLiteral("DRAFT"));
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(writes().size(), 2);
+    const QJsonObject sent = writes().last().jsonObject();
+    QCOMPARE(writes().last().method, QByteArray("PUT"));
+    for (const QJsonValue& line : sent.value("lines").toArray())
+        QCOMPARE(line.toObject().value("wasteRate"), QJsonValue(0.05));
+    QCOMPARE(
+        sent.value("lines").toArray().first().toObject().value("note"), QJsonValue("Perte au pétrissage"));
+    QCOMPARE(m_f->server.book<standin::BomBook>().bom(kTenant, wasted)->lines.first().wasteRate, 0.05);
+}
+
+void TestProductBomPages::effacerAndTheLastLineRemoved()
+{
+    ProductBomDetailPage* editor = openEditor(std::nullopt);
+    pickProduct(editor);
+    addComponent(editor, "MP-BEU", "1,5");
+    QTRY_COMPARE(editor->rows().size(), 1);
+    QCOMPARE(editor->rows().first()->quantityField()->text(), QStringLiteral("1,5"));
+    QVERIFY(editor->linesHeader()->isVisible() && !editor->emptyCard()->isVisible());
+    QTest::mouseClick(editor->rows().first()->removeButton(), Qt::LeftButton);
+    QTRY_COMPARE(editor->rows().size(), 0);
+    QVERIFY(!editor->linesHeader()->isVisible() && editor->emptyCard()->isVisible());
+    QCOMPARE(editor->totalsBar()->linesValue()->text(), QStringLiteral("0"));
+    QCOMPARE(editor->totalsBar()->quantityValue()->text(), QStringLiteral("0.000"));
+
+    pickComponent(editor, "MP-BEU");
+    editor->headerCard()->productButton()->trigger(); // "Effacer"
+    QVERIFY(!editor->selectedProduct());
+    QVERIFY(!editor->quickPick());
+    QVERIFY(editor->quickAdd()->searchField()->text().isEmpty());
+    QCOMPARE(editor->headerCard()->productButton()->toolTip(), QStringLiteral("Rechercher"));
+}
+
+void TestProductBomPages::aFailedOpeningIsShownAndNotSaved()
+{
+    m_f->server.answerWith("GET", kBoms + "/1",
+        standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", "DB_DOWN"));
+    ProductBomDetailPage* editor = openEditor(1);
+    QVERIFY(editor->loadError()->isVisible());
+    QVERIFY(editor->loadError()->text().contains("Base indisponible."));
+    QVERIFY(!editor->totalsBar()->saveButton()->isEnabled());
+    editor->save();
+    QCOMPARE(writes().size(), 0);
+}
+
+void TestProductBomPages::theListFiltersAndSearches()
+{
+    ProductBomPage* page = openList();
+    ListProbe probe { *page->list() };
+    QTRY_COMPARE(probe.rowCount(), 6);
+    const standin::StandinBom& noCode = m_bills.at(5);
+    const int row = probe.rowOf(noCode.productName);
+    QVERIFY(row >= 0);
+    QCOMPARE(probe.cells(row).value(1), QStringLiteral("-"));
+
+    auto* filters = page->findChild<DesktopBomFilters*>();
+    QVERIFY(filters && filters->isVisible());
+    filters->dropDown()->setCurrentIndex(2);
+    emit filters->dropDown()->activated(2);
+    QCOMPARE(page->activeFilter(), std::optional<bool>(false));
+    QTRY_COMPARE(probe.rowCount(), 5);
+    QVERIFY(page->findChild<QLabel*>("bomActivityChipText"));
+    QCOMPARE(page->findChild<QLabel*>("bomActivityChipText")->text(), QStringLiteral("Inactive seulement"));
+
+    // The code of the second bill, the name of the third; a version or a status finds nothing.
+    probe.type(m_bills.at(1).productCode.toLower());
+    m_f->scheduler.advance(500ms);
+    QTRY_COMPARE(probe.rowCount(), 1);
+    QCOMPARE(probe.cells(0).value(0), m_bills.at(1).productName);
+    auto* field = page->list()->findChild<QLineEdit*>("generic_search_field");
+    field->clear();
+    probe.type(QStringLiteral("V1"));
+    m_f->scheduler.advance(500ms);
+    QTRY_COMPARE(probe.rowCount(), 0);
+    field->clear();
+    probe.type(m_bills.at(0).productName); // active: filtered out
+    m_f->scheduler.advance(500ms);
+    QTRY_COMPARE(probe.rowCount(), 0);
+
+    page->findChild<QToolButton*>("bomActivityChipDelete")->click();
+    QVERIFY(!page->activeFilter());
+    QTRY_COMPARE(probe.rowCount(), 1);
+}
+
+void TestProductBomPages::theStatusChipFollowsTheUpperCase()
+{
+    QCOMPARE(ProductBomPage::statusLabel("archived"), QStringLiteral("Archivée"));
+    QCOMPARE(ProductBomPage::statusColor("archived"), ProductBomPage::statusColor("ARCHIVED"));
+    QCOMPARE(ProductBomPage::statusLabel("Validated"), QStringLiteral("Validée"));
+    QCOMPARE(ProductBomPage::statusLabel("PAUSED"), QStringLiteral("PAUSED"));
+    QCOMPARE(ProductBomPage::statusColor("PAUSED"), QColor(0x45, 0x5A, 0x64));
+    ProductBomPage* page = openList();
+    ListProbe probe { *page->list() };
+    QTRY_COMPARE(probe.rowCount(), 6);
+    QStringList labels;
+    for (QLabel* chip : page->findChildren<QLabel*>("bomStatusChip"))
+        if (chip->isVisible())
+            labels.append(chip->text());
+    QVERIFY(labels.contains("Archivée"));
+    QVERIFY(labels.contains("Validée"));
+}
+
+void TestProductBomPages::theRowMenuActivatesAndDeletes()
+{
+    ProductBomPage* page = openList();
+    ListProbe probe { *page->list() };
+    QTRY_COMPARE(probe.rowCount(), 6);
+    const auto action = [&](int row, const char* value) {
+        auto* menu = probe.row(row)->findChild<QMenu*>("bomRowMenuEntries");
+        return menu->findChild<QAction*>(QStringLiteral("bomMenu_") + QLatin1StringView(value));
+    };
+    QVERIFY(!action(0, "activate")->isEnabled()); // the active one
+    QVERIFY(action(1, "activate")->isEnabled());
+
+    // A refused activation: its message, no reload.
+    m_f->server.answerWith("PUT", QStringLiteral("%1/%2/activate").arg(kBoms).arg(m_bills.at(1).id),
+        standin::Answer::problem(409, "Conflict", "Nomenclature verrouillée.", "BOM_LOCKED"));
+    const int readsBefore = int(m_f->server.requestsTo(kBoms, "GET").size());
+    action(1, "activate")->trigger();
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Nomenclature verrouillée."));
+    QCOMPARE(int(m_f->server.requestsTo(kBoms, "GET").size()), readsBefore);
+
+    action(2, "activate")->trigger();
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Nomenclature activée."));
+    QTRY_VERIFY(!action(2, "activate")->isEnabled());
+
+    // Dismissed, then confirmed.
+    action(3, "delete")->trigger();
+    QTRY_VERIFY(dialogNamed("bomDeleteDialog"));
+    QVERIFY(dialogNamed("bomDeleteDialog")->findChildren<QLabel*>().size() > 0);
+    dialogNamed("bomDeleteDialog")->reject();
+    QCoreApplication::processEvents();
+    QCOMPARE(writes().size(), 2);
+    action(3, "delete")->trigger();
+    QTRY_VERIFY(dialogNamed("bomDeleteDialog"));
+    dialogNamed("bomDeleteDialog")->findChild<QPushButton*>("bomDeleteDialog_confirm")->click();
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Nomenclature supprimée."));
+    QTRY_COMPARE(probe.rowCount(), 5);
+}
+
+void TestProductBomPages::theEditorAnswersTheList()
+{
+    ProductBomPage* page = openList();
+    ListProbe probe { *page->list() };
+    QTRY_COMPARE(probe.rowCount(), 6);
+    probe.row(0)->findChild<QPushButton*>("bomRowView")->click();
+    auto* editor = qobject_cast<ProductBomDetailPage*>(m_window->navigator.currentWidget());
+    QVERIFY(editor);
+    QTRY_VERIFY(!editor->isLoading());
+    const int key = page->reloadKey();
+    QTest::mouseClick(editor->totalsBar()->cancelButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_window->navigator.currentWidget(), page);
+    QCOMPARE(page->reloadKey(), key);
+
+    probe.row(0)->findChild<QPushButton*>("bomRowView")->click();
+    editor = qobject_cast<ProductBomDetailPage*>(m_window->navigator.currentWidget());
+    QTRY_VERIFY(!editor->isLoading());
+    QTest::mouseClick(editor->totalsBar()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_window->navigator.currentWidget(), page);
+    QCOMPARE(page->reloadKey(), key + 1);
+}
+
+void TestProductBomPages::savesScreenshots()
+{
+    const auto shoot = [this](const char* name) {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(m_window->navigator.grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name))));
+    };
+    for (const bool arabic : { false, true }) {
+        applyUiLocale(
+            arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+        for (const int width : { 1366, 600 }) {
+            m_window->navigator.resize(width, 768);
+            ProductBomPage* page = openList();
+            ListProbe probe { *page->list() };
+            QTRY_COMPARE(probe.rowCount(), 6);
+            const QByteArray suffix
+                = QByteArray(arabic ? "ar_" : "fr_") + QByteArray::number(width) + QByteArray(".png");
+            shoot(QByteArray("bom_list_" + suffix).constData());
+            ProductBomDetailPage* editor = openEditor(m_bills.at(4).id);
+            shoot(QByteArray("bom_editor_" + suffix).constData());
+            editor->cancel();
+            m_window->navigator.pop();
+        }
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestProductBomPages)
+#include "test_product_bom_pages.moc"
