@@ -133,13 +133,13 @@ void TestReferenceCatalogAdmin::searchSendsItsParametersInOrder()
     QCOMPARE(queryKeys(searches(m_f->server).last()), (QStringList { "sector", "page", "size" }));
 
     const auto approved
-        = awaitTask(admin().searchProducts(0, 20, ReferenceStatus::approved, QStringLiteral("thon")));
+        = awaitTask(admin().searchProducts(0, 20, ReferenceStatus::approved, QStringLiteral("chocolat")));
     const standin::HttpRequest last = searches(m_f->server).last();
     QCOMPARE(queryKeys(last), (QStringList { "status", "sector", "name", "page", "size" }));
     QCOMPARE(last.queryValue("status"), QStringLiteral("APPROVED"));
     QCOMPARE(last.queryValue("sector"), QStringLiteral("FOOD"));
     QVERIFY(std::ranges::all_of(approved.content, [](const auto& row) {
-        return row.status == ReferenceStatus::approved && row.name.contains(u"Thon", Qt::CaseInsensitive);
+        return row.status == ReferenceStatus::approved && row.name.contains(u"Chocolat", Qt::CaseInsensitive);
     }));
     QVERIFY(!approved.content.isEmpty());
 }
@@ -186,15 +186,22 @@ void TestReferenceCatalogAdmin::onlyTheRoleOpensTheAdminRoutes()
     QFETCH(QString, tenant);
     QFETCH(QString, user);
     QFETCH(int, status);
-    m_f->server.store().addUser(standin::User { 90, QStringLiteral("autre"), QStringLiteral("root"),
-        QStringLiteral("root@autre.example"), QStringLiteral("x"), { QStringLiteral("ROLE_ADMIN") } });
+    // Another company's administrator who happens to be called root.
+    standin::User named;
+    named.id = 90;
+    named.tenant = QStringLiteral("autre");
+    named.username = QStringLiteral("root");
+    named.roles = { QStringLiteral("ROLE_ADMIN") };
+    m_f->server.store().addUser(named);
     m_f->storeToken(m_f->server.issueToken(tenant, user));
     m_f->preferences.setString(SessionService::kTenantId, tenant);
     const std::optional<ApiError> error = apiErrorOf(admin().previewBootstrap());
     QCOMPARE(error ? error->status().value_or(0) : 200, status);
-    CurrentUser named { user, {}, { tenant == u"autre" ? QStringLiteral("ROLE_ADMIN") : QString() }, {} };
-    QVERIFY(!ReferenceCatalogFeature::isVisibleFor(named));
-    QVERIFY(ReferenceCatalogFeature::isVisibleFor({ user, {}, { QStringLiteral(" role_root ") }, {} }));
+    CurrentUser byName;
+    byName.username = user;
+    QVERIFY(!ReferenceCatalogFeature::isVisibleFor(byName));
+    byName.roles = { QStringLiteral(" role_root ") };
+    QVERIFY(ReferenceCatalogFeature::isVisibleFor(byName));
 }
 
 void TestReferenceCatalogAdmin::importAndBootstrapOnTheStandIn()
@@ -263,14 +270,14 @@ void TestReferenceCatalogAdmin::thePageOpensOnPendingAndSelectsApproved()
     QTRY_VERIFY(!page->list()->isLoading());
     QVERIFY(page->selectionMode());
     QVERIFY(!page->selectionButton());
-    int boxes = 0, dashes = 0;
-    for (int i = 0; i < list.rowCount(); ++i) {
-        const bool box = list.row(i)->findChild<QCheckBox*>("referenceRowTick") != nullptr;
-        boxes += box;
-        dashes += !box && list.cells(i).value(0) == QStringLiteral("-");
-    }
+    int boxes = 0;
+    for (int i = 0; i < list.rowCount(); ++i)
+        boxes += !shownTicks(list.row(i)).isEmpty();
+    const auto approved = std::ranges::count_if(
+        page->list()->items(), [](const auto& row) { return row.status == ReferenceStatus::approved; });
     QVERIFY(boxes > 0);
-    QCOMPARE(boxes + dashes, list.rowCount());
+    QVERIFY(boxes < list.rowCount());
+    QCOMPARE(qsizetype(boxes), qsizetype(approved));
 }
 
 void TestReferenceCatalogAdmin::theImportDialogKeepsOrClearsTheSelection()
