@@ -26,7 +26,7 @@
 #include "features/purchase/presentation/public/purchase_feature.h"
 #include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_routes.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
-#include "features/reference_catalog/public/reference_catalog_feature.h"
+#include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
 #include "features/stock/presentation/public/stock_feature.h"
 
@@ -57,9 +57,6 @@ void registerPendingPages(FeatureContext& context)
     context.addRoute(QString::fromLatin1(kManufacturingOrdersRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Ordres de fabrication"), true);
     });
-    context.addRoute(QString::fromLatin1(kReferenceCatalogAdminRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Catalogue de référence"), true);
-    });
 }
 
 } // namespace
@@ -88,6 +85,7 @@ void registerFeatures(FeatureContext& context)
     registerAnalyticsFeature(context);
     registerCompanyFeature(context);
     registerHelpFeature(context);
+    registerReferenceCatalogFeature(context);
 }
 
 } // namespace zantiro

@@ -527,6 +527,9 @@ void TestCompanySettingsPage::whatEachUserSees_data()
                                    << false;
     QTest::newRow("super-administrator")
         << QStringLiteral("root") << QStringLiteral("ROLE_ROOT") << true << true << true;
+    // The name proves nothing: any company may call a user root.
+    QTest::newRow("administrator named root")
+        << QStringLiteral("root") << QStringLiteral("ROLE_ADMIN") << true << true << false;
     QTest::newRow("administrator without the right")
         << QStringLiteral("admin2") << QStringLiteral("ROLE_ADMIN") << false << true << false;
     QTest::newRow("manager") << QStringLiteral("gerant") << QStringLiteral("ROLE_MANAGER") << false << false

@@ -4,6 +4,7 @@
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 using namespace zantiro;
@@ -52,6 +53,7 @@ void TestReferenceLookup::eachAnswerGivesItsState_data()
     QTest::newRow("404") << "6190000000001" << Kind::notFound;
     QTest::newRow("400") << "2000000123456" << Kind::ineligible;
     QTest::newRow("500") << "6190000000500" << Kind::unavailable;
+    QTest::newRow("no id") << "6190000000600" << Kind::unavailable;
 }
 
 void TestReferenceLookup::eachAnswerGivesItsState()
@@ -60,6 +62,8 @@ void TestReferenceLookup::eachAnswerGivesItsState()
     QFETCH(Kind, kind);
     m_f->server.answerWith("GET", "/api/reference/products/by-barcode/6190000000500",
         standin::Answer::problem(500, "Internal Server Error", "Panne"));
+    m_f->server.answerWith("GET", "/api/reference/products/by-barcode/6190000000600",
+        standin::Answer::json(200, QJsonObject { { "name", "Sans identifiant" } }));
     ReferenceLookupController* c = controller();
     QCoro::Task<> pending = c->lookup(barcode);
     QCOMPARE(c->state().kind, Kind::loading);
@@ -69,8 +73,8 @@ void TestReferenceLookup::eachAnswerGivesItsState()
         QVERIFY(!c->state().product);
         return;
     }
-    const ReferenceProductModel expected { "Chocolat au lait 100 g", "Carthago Choco",
-        ReferenceCategory { "FAM008", "Confiserie" } };
+    const ReferenceProductModel expected { 2, "Chocolat au lait 100 g", "Carthago Choco",
+        ReferenceStatus::approved, ReferenceCategorySummaryModel { "FAM008", "Confiserie" } };
     QCOMPARE(*c->state().product, expected);
 }
 
