@@ -26,8 +26,10 @@
 #include "standin/faults.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
+#include "support/test_output.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -146,6 +148,8 @@ private slots:
     void aRefusedSaveKeepsThePage();
     void aFailedLoadOffersARetry();
     void crossingWidthsKeepsLinesAndTheSheet();
+    void screenshots_data();
+    void screenshots();
 
 private:
     OrderDetailPage* openOrder(std::optional<qint64> id, int width = 1366)
@@ -687,6 +691,32 @@ void TestPurchaseOrderEditor::crossingWidthsKeepsLinesAndTheSheet()
     QTRY_VERIFY(!page->scaffold()->isWide());
     QCOMPARE(page->rows().size(), 2);
     QCOMPARE(sheetPanel->articleField()->text(), QStringLiteral("Eau"));
+}
+
+void TestPurchaseOrderEditor::screenshots_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<int>("width");
+    QTest::newRow("fr wide") << false << 1366;
+    QTest::newRow("fr narrow") << false << 900;
+    QTest::newRow("ar wide") << true << 1366;
+    QTest::newRow("ar narrow") << true << 560;
+}
+
+void TestPurchaseOrderEditor::screenshots()
+{
+    QFETCH(bool, arabic);
+    QFETCH(int, width);
+    QGuiApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    OrderDetailPage* page = openOrder(3, width);
+    QTRY_VERIFY(loaded(page));
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    QCoreApplication::processEvents();
+    const QString name
+        = QStringLiteral("purchase_order_editor_%1_%2.png").arg(arabic ? "ar" : "fr").arg(width);
+    const bool saved = m_window->navigator.grab().save(QDir(testOutputDir()).filePath(name));
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(saved);
 }
 
 QTEST_MAIN(TestPurchaseOrderEditor)
