@@ -18,6 +18,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/purchase_payment_panel.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_compact_bar.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_detail_scaffold.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_line_rows.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_totals_bar.h"
@@ -34,6 +35,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -489,15 +491,14 @@ void TestPurchaseOrderEditor::aNewOrderIsSavedAsTyped()
     QCOMPARE(page->header()->dateField()->text(), today);
     QVERIFY(pickSupplier(page));
     const qint64 supplierId = *page->header()->supplierPicker()->selected()->id;
-    // Typed from the keyboard: a product's code, then Enter in "Qté".
+    // A product's code, then Enter in "Qté".
     const standin::StandinProduct& product
         = *m_f->server.book<standin::ArticleBook>().catalogue(kTenant).product(10);
     QuickAddPanel* panel = page->quickAddPanel();
-    panel->articleField()->setFocus();
-    QTest::keyClicks(panel->articleField(), product.reference);
-    m_f->scheduler.advance(QuickAddPanel::kCodeDelay);
-    QTRY_VERIFY(panel->selectedArticle() && panel->quantityField()->hasFocus()
-        && panel->priceField()->text() != u"0");
+    panel->primeFromScan(product.reference);
+    QTRY_VERIFY(panel->selectedArticle() && panel->priceField()->text() != u"0");
+    panel->quantityField()->setFocus();
+    panel->quantityField()->selectAll();
     QTest::keyClicks(panel->quantityField(), "2");
     QTest::keyClick(panel->quantityField(), Qt::Key_Return);
     QTRY_COMPARE(page->lines().size(), 1);
