@@ -1,24 +1,286 @@
 #include "features/purchase/presentation/pages/order/order_detail_page.h"
 
+#include "common/widgets/failure_words.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "features/purchase/controllers/order_controller.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_detail_scaffold.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_line_rows.h"
+#include "features/purchase/public/order_providers.h"
+
+#include <QBoxLayout>
+#include <QTimer>
+
 #include <utility>
 
 namespace zantiro {
 
 namespace {
 
-QString titleFor(const OrderDetailPageParams& params)
-{
-    return params.id ? QStringLiteral("Bon de commande #%1").arg(*params.id)
-                     : QStringLiteral("Nouveau bon de commande");
-}
+const QString kSupplierRequired = QStringLiteral("Fournisseur obligatoire");
 
 } // namespace
 
-OrderDetailPage::OrderDetailPage(OrderDetailPageParams params, QWidget* parent)
-    : PlainTitlePage(titleFor(params), true, parent)
+OrderDetailPage::OrderDetailPage(ProviderContainer& container, OrderDetailPageParams params, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
     , m_params(std::move(params))
+    , m_controller(container.notifier(orderControllerProvider))
+    , m_values(std::make_shared<HeaderCardValues>())
 {
     setObjectName(QStringLiteral("orderDetailPage"));
+    m_values->date = m_container.read(clockProvider)->now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    m_header = new HeaderCard(m_container, m_values, HeaderCardInputs {});
+    QuickAddPanel::Params panel;
+    panel.onAdd = [this](const QuickAddRequest& request) { addLine(request); };
+    m_panel = new QuickAddPanel(m_container, panel);
+
+    ReceiptOrderDetailScaffold::Parts parts;
+    parts.title = QStringLiteral("Bon de commande");
+    parts.header = m_header;
+    parts.quickAddPanel = m_panel;
+    // The sheet stays open after an add, for the next line.
+    parts.quickAddPanelBuilder = [this](QWidget* sheet, const std::function<void()>&) -> QWidget* {
+        QuickAddPanel::Params inSheet;
+        inSheet.readOnly = isReadonly();
+        inSheet.onAdd = [this](const QuickAddRequest& request) { addLine(request); };
+        return new QuickAddPanel(m_container, inSheet, sheet);
+    };
+    m_scaffold = new ReceiptOrderDetailScaffold(std::move(parts), this);
+    connect(m_scaffold, &ReceiptOrderDetailScaffold::saveDraftRequested, this, &OrderDetailPage::save);
+    connect(m_scaffold, &ReceiptOrderDetailScaffold::validateRequested, this, &OrderDetailPage::confirm);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+
+    if (m_params.id) {
+        m_loading = true;
+        // After the first display, so the page shows its progress first.
+        QTimer::singleShot(0, this, [this] { load(); });
+    } else {
+        m_saved = snapshot();
+    }
+    refresh();
+}
+
+OrderDetailPage::~OrderDetailPage() = default;
+
+bool OrderDetailPage::isReadonly() const
+{
+    if (!m_order || !m_order->status)
+        return false;
+    const QString& status = *m_order->status;
+    return status == u"CONFIRMED" || status == u"RECEIVED" || status == u"CANCELED";
+}
+
+double OrderDetailPage::total() const
+{
+    double sum = 0;
+    for (const OrderLine& line : m_lines)
+        sum += OrderLineReadonlyRow::lineTotal(line);
+    return sum;
+}
+
+void OrderDetailPage::load()
+{
+    if (!m_params.id || !m_controller)
+        return;
+    m_loading = true;
+    refresh();
+    startTask(
+        this, m_controller->findById(*m_params.id), [this](const Order& order) { showLoaded(order); },
+        [this](const std::exception_ptr& error) {
+            m_loading = false;
+            m_scaffold->showLoadFailure(failureWords(error), [this] { load(); });
+        });
+}
+
+void OrderDetailPage::showLoaded(const Order& order)
+{
+    m_order = order;
+    m_orderId = order.id;
+    m_values->date = order.orderDate.left(10);
+    m_values->number = order.code.value_or(QString());
+    m_values->fournisseur = order.supplier;
+    if (!order.supplier && order.supplierId > 0) {
+        // Named as the order names it, without asking the server.
+        Fournisseur named;
+        named.id = order.supplierId;
+        named.raisonSociale = QStringLiteral("Fournisseur #%1").arg(order.supplierId);
+        m_values->fournisseur = named;
+    }
+    m_lines = order.orderDetails;
+    m_loading = false;
+    m_saved = snapshot();
+    refresh();
+}
+
+void OrderDetailPage::refresh()
+{
+    const bool readOnly = isReadonly();
+    m_header->setInputs(
+        HeaderCardInputs { .isEdit = m_params.id.has_value(), .readOnly = readOnly, .depotLocked = true });
+    m_panel->setReadOnly(readOnly);
+    m_scaffold->setLoading(m_loading);
+
+    QList<QWidget*> sections;
+    m_rows.clear();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        auto* row = new OrderLineReadonlyRow(m_lines.at(i), !readOnly);
+        connect(row, &OrderLineReadonlyRow::deleteRequested, this, [this, row] {
+            const qsizetype at = m_rows.indexOf(row);
+            if (at >= 0)
+                removeLine(int(at));
+        });
+        m_rows.append(row);
+        sections.append(row);
+    }
+    m_scaffold->setBodySections(sections);
+
+    const double sum = total();
+    ReceiptOrderTotals totals;
+    totals.readOnly = readOnly;
+    totals.lineCount = int(m_lines.size());
+    totals.totalTtc = sum;
+    totals.netToPay = sum;
+    totals.remainingAmount = sum;
+    m_scaffold->setState(totals, true);
+}
+
+void OrderDetailPage::addLine(const QuickAddRequest& request)
+{
+    if (isReadonly())
+        return;
+    OrderLine line;
+    line.lineIndex = int(m_lines.size()) + 1;
+    line.productId = request.article.id.value_or(0);
+    line.product = request.article;
+    line.quantity = request.quantity;
+    line.remainingQuantity = 0;
+    line.unitPrice = request.unitPriceHt;
+    // A purchase-order line has no tax: the VAT and FODEC typed stay out.
+    line.discount = request.discountPercent;
+    m_lines.append(line);
+    refresh();
+}
+
+void OrderDetailPage::removeLine(int index)
+{
+    if (isReadonly() || index < 0 || index >= m_lines.size())
+        return;
+    // The others keep their lineIndex.
+    m_lines.removeAt(index);
+    refresh();
+}
+
+Order OrderDetailPage::orderToSend() const
+{
+    Order order;
+    order.id = m_orderId;
+    order.code = m_values->number;
+    order.orderDate = m_values->date;
+    order.totalAmount = total();
+    order.supplierId = m_values->fournisseur ? m_values->fournisseur->id.value_or(0) : 0;
+    order.supplier = m_values->fournisseur;
+    order.orderDetails = m_lines;
+    return order;
+}
+
+QJsonObject OrderDetailPage::snapshot() const
+{
+    QJsonArray lines;
+    for (const OrderLine& line : m_lines)
+        lines.append(line.toJson());
+    const qint64 supplier = m_values->fournisseur ? m_values->fournisseur->id.value_or(0) : 0;
+    return QJsonObject { { QStringLiteral("date"), m_values->date.trimmed() },
+        { QStringLiteral("supplier"), supplier }, { QStringLiteral("lines"), lines } };
+}
+
+void OrderDetailPage::save()
+{
+    if (m_busy || m_loading || isReadonly() || !m_controller)
+        return;
+    if (!m_values->fournisseur || !m_values->fournisseur->id) {
+        SnackbarUtil::showError(this, kSupplierRequired);
+        return;
+    }
+    m_busy = true;
+    const Order order = orderToSend();
+    QCoro::Task<Order> sent = m_orderId ? m_controller->update(*m_orderId, order) : m_controller->add(order);
+    startTask(
+        this, std::move(sent),
+        [this](const Order& saved) {
+            m_busy = false;
+            if (!m_orderId)
+                m_orderId = saved.id;
+            finish();
+        },
+        [this](const std::exception_ptr& error) {
+            // Everything typed stays.
+            m_busy = false;
+            SnackbarUtil::showException(this, error);
+        });
+}
+
+void OrderDetailPage::confirm()
+{
+    if (m_busy || m_loading || isReadonly() || !m_orderId || !m_controller)
+        return;
+    const bool changed = snapshot() != m_saved;
+    if (changed && (!m_values->fournisseur || !m_values->fournisseur->id)) {
+        SnackbarUtil::showError(this, kSupplierRequired);
+        return;
+    }
+    m_busy = true;
+    const auto failed = [this](const std::exception_ptr& error) {
+        m_busy = false;
+        SnackbarUtil::showException(this, error);
+    };
+    if (!changed) {
+        confirmSaved(*m_orderId);
+        return;
+    }
+    // Changes first: the order is confirmed as it stands on the page.
+    startTask(
+        this, m_controller->update(*m_orderId, orderToSend()),
+        [this](const Order&) {
+            m_saved = snapshot();
+            confirmSaved(*m_orderId);
+        },
+        failed);
+}
+
+void OrderDetailPage::confirmSaved(qint64 id)
+{
+    if (!m_controller) {
+        m_busy = false;
+        return;
+    }
+    startTask(
+        this, m_controller->confirm(id),
+        [this](const Order&) {
+            m_busy = false;
+            finish();
+        },
+        [this](const std::exception_ptr& error) {
+            m_busy = false;
+            SnackbarUtil::showException(this, error);
+        });
+}
+
+void OrderDetailPage::finish()
+{
+    if (m_params.onSaved)
+        m_params.onSaved();
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pop();
 }
 
 } // namespace zantiro

@@ -1,11 +1,26 @@
 #pragma once
 
-#include "common/widgets/plain_title_page.h"
+#include "features/purchase/public/order.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zantiro {
+
+class HeaderCard;
+class OrderController;
+class OrderLineReadonlyRow;
+class ProviderContainer;
+class QuickAddPanel;
+class ReceiptOrderDetailScaffold;
+struct HeaderCardValues;
+struct QuickAddRequest;
 
 struct OrderDetailPageParams {
     std::optional<qint64> id; // none: a new purchase order
@@ -13,18 +28,59 @@ struct OrderDetailPageParams {
     std::function<void()> onSaved;
 };
 
-// The purchase-order editor's place: for now it shows which order it was opened for and a way
-// back; the editor itself is written here later, with the same inputs.
-class OrderDetailPage : public PlainTitlePage {
+// The purchase-order editor on the purchase editors' frame: supplier and date in the header card,
+// lines typed in the line entry, then "Enregistrer" or, for a saved order, "Valider" (confirm).
+// Confirmed, received and cancelled orders are shown read-only. A change not saved yet is sent
+// before the confirmation, which waits for it.
+class OrderDetailPage final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit OrderDetailPage(OrderDetailPageParams params, QWidget* parent = nullptr);
+    OrderDetailPage(ProviderContainer& container, OrderDetailPageParams params, QWidget* parent = nullptr);
+    ~OrderDetailPage() override;
 
     const OrderDetailPageParams& params() const { return m_params; }
+    std::optional<qint64> orderId() const { return m_orderId; }
+    bool isReadonly() const;
+    bool isBusy() const { return m_busy; }
+    const QList<OrderLine>& lines() const { return m_lines; }
+    // Quantity × price less the discount percentage, over every line, not rounded.
+    double total() const;
+
+    ReceiptOrderDetailScaffold* scaffold() const { return m_scaffold; }
+    HeaderCard* header() const { return m_header; }
+    QuickAddPanel* quickAddPanel() const { return m_panel; }
+    QList<OrderLineReadonlyRow*> rows() const { return m_rows; }
+
+    void addLine(const QuickAddRequest& request);
+    void removeLine(int index);
+    void save();
+    void confirm();
 
 private:
+    void load();
+    void showLoaded(const Order& order);
+    void refresh();
+    Order orderToSend() const;
+    // What a save sends, to tell whether anything changed since the last load or save.
+    QJsonObject snapshot() const;
+    void confirmSaved(qint64 id);
+    void finish();
+
+    ProviderContainer& m_container;
     OrderDetailPageParams m_params;
+    QPointer<OrderController> m_controller;
+    std::optional<Order> m_order;
+    std::optional<qint64> m_orderId;
+    bool m_loading = false;
+    bool m_busy = false;
+    std::shared_ptr<HeaderCardValues> m_values;
+    QList<OrderLine> m_lines;
+    QJsonObject m_saved; // the snapshot as the server holds it
+    ReceiptOrderDetailScaffold* m_scaffold = nullptr;
+    HeaderCard* m_header = nullptr;
+    QuickAddPanel* m_panel = nullptr;
+    QList<OrderLineReadonlyRow*> m_rows;
 };
 
 } // namespace zantiro

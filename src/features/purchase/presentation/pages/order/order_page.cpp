@@ -187,7 +187,7 @@ void OrderPage::openEditor(std::optional<qint64> id)
         if (self)
             self->changed();
     };
-    pushPage(this, std::make_unique<OrderDetailPage>(std::move(params)));
+    pushPage(this, std::make_unique<OrderDetailPage>(m_container, std::move(params)));
 }
 
 void OrderPage::confirmOrder(qint64 id)
