@@ -80,8 +80,8 @@ void registerAttachmentRoutes(StandinServer& server)
         const qint64 entityId = owner ? owner->data.toLongLong(&ok) : 0;
         if (!file || !type || !ok)
             return badRequest(QStringLiteral("Formulaire incomplet"));
-        const QString once = QString::fromUtf8(type->data) + u'/' + QString::number(entityId) + u'/'
-            + *file->fileName;
+        const QString once
+            = QString::fromUtf8(type->data) + u'/' + QString::number(entityId) + u'/' + *file->fileName;
         if (file->fileName->contains(QLatin1String("piece-refusee"), Qt::CaseInsensitive)
             && !refusedOnce->contains(once)) {
             refusedOnce->insert(once);

@@ -108,8 +108,7 @@ QJsonObject ocrAnswer(const QJsonObject& draft)
         { QStringLiteral("coherent"), false },
         { QStringLiteral("lines"),
             QJsonArray {
-                QJsonObject {
-                    { QStringLiteral("description"), QStringLiteral("Eau minérale grand") },
+                QJsonObject { { QStringLiteral("description"), QStringLiteral("Eau minérale grand") },
                     { QStringLiteral("quantity"), 24 }, { QStringLiteral("unit_price"), 12.5 },
                     { QStringLiteral("discount_rate"), 0 }, { QStringLiteral("total"), 300 } },
                 QJsonObject { { QStringLiteral("description"), QStringLiteral("Huile d'olive moyen") },

@@ -68,7 +68,10 @@ QLabel* smallIcon(AppIcon glyph, const QColor& color, int side, QWidget* parent)
     return label;
 }
 
-AppIcon iconOf(Severity severity) { return severity == Severity::serious ? AppIcon::error : AppIcon::warning; }
+AppIcon iconOf(Severity severity)
+{
+    return severity == Severity::serious ? AppIcon::error : AppIcon::warning;
+}
 
 // A small icon and its text in the colour of the severity.
 QWidget* hintRow(const Concern& hint, int maxLines, QWidget* parent)
@@ -93,9 +96,10 @@ QWidget* cardFrame(const QString& name, QWidget* parent, const QString& backgrou
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                             .arg(name, background.isEmpty() ? AppTheme::colors().surface.name() : background,
-                                 AppTheme::colors().divider.name()));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+            .arg(name, background.isEmpty() ? AppTheme::colors().surface.name() : background,
+                AppTheme::colors().divider.name()));
     return frame;
 }
 
@@ -137,8 +141,9 @@ double OcrLineDraft::lineHt() const { return unitCostNet() * parse(quantity); }
 
 // ---------------------------------------------------------------------------------------------
 
-OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& texts, std::function<void()> onPick,
-    std::function<void()> onRemove, std::function<void()> onEdited, QWidget* parent)
+OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& texts,
+    std::function<void()> onPick, std::function<void()> onRemove, std::function<void()> onEdited,
+    QWidget* parent)
     : QFrame(parent)
     , m_draft(std::move(draft))
     , m_onEdited(std::move(onEdited))
@@ -169,7 +174,8 @@ OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& t
     articleColumn->addLayout(nameRow);
     m_required = new QLabel(QStringLiteral("Produit requis"), tap);
     m_required->setObjectName(QStringLiteral("ocrLineRequired"));
-    m_required->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QColor(0xD3, 0x2F, 0x2F).name()));
+    m_required->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(QColor(0xD3, 0x2F, 0x2F).name()));
     articleColumn->addWidget(m_required);
     if (const std::optional<Concern> hint = productHint(m_draft->review)) {
         m_hint = hintRow(*hint, 0, tap);
@@ -209,9 +215,12 @@ OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& t
     const AmountRule costRule { .decimals = 3, .kind = AmountKind::amount };
     const AmountRule rateRule { .decimals = 3, .maximum = 100, .kind = AmountKind::rate };
     OcrLineDraft& d = *m_draft;
-    field(QStringLiteral("Quantité"), d.quantity = numberEdit(texts.quantity, QStringLiteral("ocrLineQuantity"), quantityRule, fields));
-    field(QStringLiteral("Coût HT"), d.unitCost = numberEdit(texts.unitCost, QStringLiteral("ocrLineUnitCost"), costRule, fields));
-    m_discountField = field(QStringLiteral("Rem %"), d.discount = numberEdit(texts.discount, QStringLiteral("ocrLineDiscount"), rateRule, fields));
+    field(QStringLiteral("Quantité"),
+        d.quantity = numberEdit(texts.quantity, QStringLiteral("ocrLineQuantity"), quantityRule, fields));
+    field(QStringLiteral("Coût HT"),
+        d.unitCost = numberEdit(texts.unitCost, QStringLiteral("ocrLineUnitCost"), costRule, fields));
+    m_discountField = field(QStringLiteral("Rem %"),
+        d.discount = numberEdit(texts.discount, QStringLiteral("ocrLineDiscount"), rateRule, fields));
     m_total = new QLabel(fields);
     m_total->setObjectName(QStringLiteral("ocrLineTotal"));
     m_total->setMinimumWidth(kFieldWidth + 16);
@@ -219,8 +228,10 @@ OcrLineCard::OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& t
     m_total->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_total->setLayoutDirection(Qt::LeftToRight);
     field(QStringLiteral("Total HT"), m_total);
-    field(QStringLiteral("TVA %"), d.vat = numberEdit(texts.vat, QStringLiteral("ocrLineVat"), rateRule, fields));
-    field(QStringLiteral("FODEC %"), d.fodec = numberEdit(texts.fodec, QStringLiteral("ocrLineFodec"), rateRule, fields));
+    field(QStringLiteral("TVA %"),
+        d.vat = numberEdit(texts.vat, QStringLiteral("ocrLineVat"), rateRule, fields));
+    field(QStringLiteral("FODEC %"),
+        d.fodec = numberEdit(texts.fodec, QStringLiteral("ocrLineFodec"), rateRule, fields));
     for (QLineEdit* edit : { d.quantity, d.unitCost, d.discount, d.vat, d.fodec })
         connect(edit, &QLineEdit::textChanged, this, [this] { m_onEdited(); });
     // A discount cleared while typing stays until the field is left.
@@ -265,8 +276,9 @@ void OcrLineCard::buildConcerns()
         auto* title = new QLabel(concern.text, banner);
         title->setObjectName(QStringLiteral("ocrConcernText"));
         title->setWordWrap(true);
-        title->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;")
-                                 .arg(color.name(), concern.isBlock() ? QStringLiteral("bold") : QStringLiteral("600")));
+        title->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: %2;")
+                .arg(color.name(), concern.isBlock() ? QStringLiteral("bold") : QStringLiteral("600")));
         row->addWidget(title, 1);
         column->addLayout(row);
         if (concern.isBlock()) {
@@ -327,19 +339,27 @@ void OcrLineCard::setBusy(bool busy)
 void OcrLineCard::refresh()
 {
     const OcrLineDraft& d = *m_draft;
-    if (d.article) {
-        QStringList parts;
-        if (!d.article->reference.trimmed().isEmpty())
-            parts << d.article->reference.trimmed();
-        if (!d.article->name.trimmed().isEmpty())
-            parts << d.article->name.trimmed();
-        m_article->setText(parts.join(QStringLiteral(" - ")));
-        m_article->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        m_articleIcon->setPixmap(AppIcons::icon(AppIcon::check, AppTheme::colors().success).pixmap(18, 18));
-    } else {
-        m_article->setText(QStringLiteral("Choisir un produit…"));
-        m_article->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().mutedText.name()));
-        m_articleIcon->setPixmap(AppIcons::icon(AppIcon::search, AppTheme::colors().mutedText).pixmap(18, 18));
+    // The article row changes only with a pick: drawn again only then, not at every keystroke.
+    const std::optional<qint64> shown = d.article ? std::optional(d.article->id.value_or(-1)) : std::nullopt;
+    if (!m_articleDrawn || shown != m_articleShown) {
+        m_articleDrawn = true;
+        m_articleShown = shown;
+        if (d.article) {
+            QStringList parts;
+            if (!d.article->reference.trimmed().isEmpty())
+                parts << d.article->reference.trimmed();
+            if (!d.article->name.trimmed().isEmpty())
+                parts << d.article->name.trimmed();
+            m_article->setText(parts.join(QStringLiteral(" - ")));
+            m_article->setStyleSheet(QStringLiteral("font-weight: bold;"));
+            m_articleIcon->setPixmap(
+                AppIcons::icon(AppIcon::check, AppTheme::colors().success).pixmap(18, 18));
+        } else {
+            m_article->setText(QStringLiteral("Choisir un produit…"));
+            m_article->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().mutedText.name()));
+            m_articleIcon->setPixmap(
+                AppIcons::icon(AppIcon::search, AppTheme::colors().mutedText).pixmap(18, 18));
+        }
     }
     m_required->setVisible(!d.article);
     m_total->setText(fixedDecimals(ReceiptMath::r3(d.lineHt()), 3));
@@ -375,9 +395,10 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     column->setSpacing(0);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("ocrStatusChip"));
-    m_status->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 1px 8px;"
-                                           " font-size: 11px; font-weight: 600; }")
-                                .arg(AppTheme::colors().divider.name()));
+    m_status->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 1px 8px;"
+                       " font-size: 11px; font-weight: 600; }")
+            .arg(AppTheme::colors().divider.name()));
     m_bar = new PageAppBar(kOcrName, { m_status }, true, this);
     column->addWidget(m_bar);
 
@@ -394,15 +415,16 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     m_reviewBanner = new QFrame(body);
     m_reviewBanner->setObjectName(QStringLiteral("ocrReviewBanner"));
     const QColor orange = colorOf(Severity::warning);
-    m_reviewBanner->setStyleSheet(
-        QStringLiteral("QFrame#ocrReviewBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(rgba(orange, 0.08), rgba(orange, 0.6)));
+    m_reviewBanner->setStyleSheet(QStringLiteral(
+        "QFrame#ocrReviewBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                      .arg(rgba(orange, 0.08), rgba(orange, 0.6)));
     auto* bannerRow = new QHBoxLayout(m_reviewBanner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->addWidget(smallIcon(AppIcon::warning, orange, 20, m_reviewBanner), 0, Qt::AlignTop);
-    auto* bannerText = new QLabel(QStringLiteral("À REVOIR — extraction OCR peu fiable. Vérifiez attentivement les "
-                                                 "lignes et les totaux."),
-        m_reviewBanner);
+    auto* bannerText
+        = new QLabel(QStringLiteral("À REVOIR — extraction OCR peu fiable. Vérifiez attentivement les "
+                                    "lignes et les totaux."),
+            m_reviewBanner);
     bannerText->setWordWrap(true);
     bannerText->setStyleSheet(QStringLiteral("font-weight: bold;"));
     bannerRow->addWidget(bannerText, 1);
@@ -410,7 +432,8 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
 
     content->addWidget(buildOcrCard());
 
-    QWidget* totals = cardFrame(QStringLiteral("ocrTotalsCard"), body, rgba(AppTheme::colors().primary, 0.05));
+    QWidget* totals
+        = cardFrame(QStringLiteral("ocrTotalsCard"), body, rgba(AppTheme::colors().primary, 0.05));
     auto* totalsColumn = new QVBoxLayout(totals);
     totalsColumn->setContentsMargins(14, 12, 14, 12);
     totalsColumn->setSpacing(6);
@@ -421,8 +444,12 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     m_totals[1] = valueRow(totalsColumn, QStringLiteral("TVA"), {}, totals);
     m_totals[2] = valueRow(totalsColumn, QStringLiteral("Total TTC"), {}, totals);
     m_totals[3] = valueRow(totalsColumn, QStringLiteral("Net à payer"), {}, totals);
+    for (QLabel* total : m_totals)
+        total->setObjectName(
+            total->objectName().replace(QLatin1String("ocrValue_"), QLatin1String("ocrTotal_")));
     m_totalsNote = new QLabel(QStringLiteral("Totaux mis à jour après enregistrement."), totals);
-    m_totalsNote->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(AppTheme::colors().textSecondary.name()));
+    m_totalsNote->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 11px;").arg(AppTheme::colors().textSecondary.name()));
     totalsColumn->addWidget(m_totalsNote);
     content->addWidget(totals);
 
@@ -454,8 +481,8 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     m_save->setObjectName(QStringLiteral("ocrSave"));
     m_save->setProperty("variant", QStringLiteral("outlined"));
     connect(m_save, &QPushButton::clicked, this, [this] { onSave(); });
-    m_continue = new BusyButton(
-        AppIcons::icon(AppIcon::chevronRight, AppTheme::colors().onPrimary), QStringLiteral("Continuer vers le BE"), bottom);
+    m_continue = new BusyButton(AppIcons::icon(AppIcon::chevronRight, AppTheme::colors().onPrimary),
+        QStringLiteral("Continuer vers le BE"), bottom);
     m_continue->setObjectName(QStringLiteral("ocrContinue"));
     connect(m_continue, &QPushButton::clicked, this, [this] { onContinueToDetail(); });
     buttons->addWidget(m_save, 1);
@@ -492,8 +519,9 @@ QWidget* OcrReceiptOrderEditPage::buildOcrCard()
     title->setWordWrap(true);
     head->addWidget(title, 1);
     if (ocr.confidence) {
-        auto* confidence = new QLabel(
-            QStringLiteral("Confiance ") + QString::number(std::llround(*ocr.confidence * 100)) + QStringLiteral("%"), box);
+        auto* confidence = new QLabel(QStringLiteral("Confiance ")
+                + QString::number(std::llround(*ocr.confidence * 100)) + QStringLiteral("%"),
+            box);
         confidence->setObjectName(QStringLiteral("ocrConfidence"));
         head->addWidget(confidence);
     }
@@ -517,9 +545,11 @@ QWidget* OcrReceiptOrderEditPage::buildOcrCard()
     if (const std::optional<Concern> hint = reviewHint(review.totalTtc, ReviewKind::totalTtc))
         column->addWidget(hintRow(*hint, 2, box));
     if (ocr.coherent)
-        valueRow(column, QStringLiteral("Cohérent"), *ocr.coherent ? QStringLiteral("Oui") : QStringLiteral("Non"), box);
+        valueRow(column, QStringLiteral("Cohérent"),
+            *ocr.coherent ? QStringLiteral("Oui") : QStringLiteral("Non"), box);
     if (!review.stampAmount.detectedValue && review.stampAmount.existingValue)
-        valueRow(column, QStringLiteral("Timbre ERP"), fixedDecimals(*review.stampAmount.existingValue, 3), box);
+        valueRow(
+            column, QStringLiteral("Timbre ERP"), fixedDecimals(*review.stampAmount.existingValue, 3), box);
     return box;
 }
 
@@ -532,8 +562,9 @@ bool OcrReceiptOrderEditPage::isDraft() const
 
 bool OcrReceiptOrderEditPage::allLinesMapped() const
 {
-    return !m_cards.isEmpty()
-        && std::all_of(m_cards.cbegin(), m_cards.cend(), [](const OcrLineCard* c) { return c->draft().mapped(); });
+    return !m_cards.isEmpty() && std::all_of(m_cards.cbegin(), m_cards.cend(), [](const OcrLineCard* c) {
+        return c->draft().mapped();
+    });
 }
 
 void OcrReceiptOrderEditPage::addCard(std::unique_ptr<OcrLineDraft> draft, const LineTexts& texts)
@@ -726,7 +757,8 @@ void OcrReceiptOrderEditPage::onSave()
     if (isBusy() || m_editorOpened)
         return;
     if (!allLinesMapped()) {
-        SnackbarUtil::showError(this, QStringLiteral("Mappez chaque ligne à un produit avant d'enregistrer."));
+        SnackbarUtil::showError(
+            this, QStringLiteral("Mappez chaque ligne à un produit avant d'enregistrer."));
         return;
     }
     startTask(this, saveNow(), [] {});
@@ -781,7 +813,8 @@ QCoro::Task<> OcrReceiptOrderEditPage::continueNow()
         }
         if (saved && self) {
             if (!m_achat.id) {
-                SnackbarUtil::showError(this, QStringLiteral("Identifiant du BE introuvable après enregistrement."));
+                SnackbarUtil::showError(
+                    this, QStringLiteral("Identifiant du BE introuvable après enregistrement."));
             } else if (Navigator* navigator = Navigator::of(this)) {
                 ReceiptOrderDetailPageParams params;
                 params.id = m_achat.id;
@@ -826,7 +859,8 @@ QCoro::Task<> OcrReceiptOrderEditPage::reloadAfterEditor()
 
 void OcrReceiptOrderEditPage::refreshHeader()
 {
-    m_bar->setTitle(m_achat.numberBE && !m_achat.numberBE->trimmed().isEmpty() ? *m_achat.numberBE : kOcrName);
+    m_bar->setTitle(
+        m_achat.numberBE && !m_achat.numberBE->trimmed().isEmpty() ? *m_achat.numberBE : kOcrName);
     m_status->setText(m_achat.status.value_or(QStringLiteral("DRAFT")));
     m_reviewBanner->setVisible(m_achat.needsReview);
     m_totals[0]->setText(fixedOrDash(m_achat.totalHt));

@@ -134,8 +134,8 @@ class OcrLineCard : public QFrame {
 
 public:
     OcrLineCard(std::unique_ptr<OcrLineDraft> draft, const OcrReviewRules::LineTexts& texts,
-        std::function<void()> onPick,
-        std::function<void()> onRemove, std::function<void()> onEdited, QWidget* parent = nullptr);
+        std::function<void()> onPick, std::function<void()> onRemove, std::function<void()> onEdited,
+        QWidget* parent = nullptr);
     ~OcrLineCard() override;
 
     OcrLineDraft& draft() { return *m_draft; }
@@ -173,6 +173,8 @@ private:
     QWidget* m_remove = nullptr;
     QColor m_frame;
     bool m_busy = false;
+    bool m_articleDrawn = false;
+    std::optional<qint64> m_articleShown;
 };
 
 } // namespace zantiro

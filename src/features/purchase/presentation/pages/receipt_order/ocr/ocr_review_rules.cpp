@@ -13,8 +13,9 @@ Concern line(Severity severity, const QString& text) { return Concern { severity
 
 Severity priceSeverity(OcrReviewReason reason)
 {
-    return reason == OcrReviewReason::missing || reason == OcrReviewReason::mathIncoherent ? Severity::serious
-                                                                                          : Severity::warning;
+    return reason == OcrReviewReason::missing || reason == OcrReviewReason::mathIncoherent
+        ? Severity::serious
+        : Severity::warning;
 }
 
 // A rate in percent, rounded, as the server's article holds it (18.6 reads 19).
@@ -37,9 +38,11 @@ QString numberText(double value, bool writtenDecimal)
 LineTexts textsFromOcr(const OcrLine& ocr, const OcrLineReview& review)
 {
     LineTexts texts;
-    texts.quantity = ocr.quantity ? numberText(*ocr.quantity, ocr.quantityWrittenDecimal) : QStringLiteral("1");
+    texts.quantity
+        = ocr.quantity ? numberText(*ocr.quantity, ocr.quantityWrittenDecimal) : QStringLiteral("1");
     texts.unitCost = ocr.unitPrice ? numberText(*ocr.unitPrice) : QStringLiteral("0");
-    texts.vat = review.tvaRate.detectedValue ? numberText(*review.tvaRate.detectedValue) : QStringLiteral("0");
+    texts.vat
+        = review.tvaRate.detectedValue ? numberText(*review.tvaRate.detectedValue) : QStringLiteral("0");
     texts.fodec = QStringLiteral("0");
     texts.discount = ocr.discountRate ? fixedDecimals(*ocr.discountRate * 100, 2) : QStringLiteral("0");
     return texts;

@@ -72,7 +72,8 @@ ScanInvoicePage::ScanInvoicePage(ProviderContainer& container, std::function<voi
     column->addWidget(m_states, 1);
     m_loadingView = new AppLoadingState(QString(), m_states);
     m_states->addWidget(m_loadingView);
-    m_error = new AppErrorState(QString(), QString(), [this] { loadLists(); }, m_states);
+    m_error = new AppErrorState(
+        QString(), QString(), [this] { loadLists(); }, m_states);
     m_states->addWidget(m_error);
 
     auto* scroll = new QScrollArea(m_states);
@@ -87,7 +88,8 @@ ScanInvoicePage::ScanInvoicePage(ProviderContainer& container, std::function<voi
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(14);
     auto* intro = new QLabel(
-        QStringLiteral("Sélectionnez la facture fournisseur à scanner, le fournisseur et le dépôt de réception."),
+        QStringLiteral(
+            "Sélectionnez la facture fournisseur à scanner, le fournisseur et le dépôt de réception."),
         m_form);
     intro->setWordWrap(true);
     form->addWidget(intro);
@@ -124,8 +126,8 @@ ScanInvoicePage::ScanInvoicePage(ProviderContainer& container, std::function<voi
     connect(m_supplier, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
 
-    m_scan = new BusyButton(AppIcons::icon(AppIcon::receipt, AppTheme::colors().onPrimary),
-        QStringLiteral("Scanner"), m_form);
+    m_scan = new BusyButton(
+        AppIcons::icon(AppIcon::receipt, AppTheme::colors().onPrimary), QStringLiteral("Scanner"), m_form);
     m_scan->setObjectName(QStringLiteral("scanInvoiceButton"));
     m_scan->setBusyLabel(QStringLiteral("Scan en cours…"));
     connect(m_scan, &QPushButton::clicked, this, [this] { scan(); });
@@ -164,7 +166,10 @@ bool ScanInvoicePage::canScan() const
     return m_file && supplier && supplier->id && selectedWarehouse() && !m_scanning;
 }
 
-void ScanInvoicePage::loadLists() { startTask(this, loadListsNow(), [] {}); }
+void ScanInvoicePage::loadLists()
+{
+    startTask(this, loadListsNow(), [] {});
+}
 
 QCoro::Task<> ScanInvoicePage::loadListsNow()
 {
@@ -186,8 +191,8 @@ QCoro::Task<> ScanInvoicePage::loadListsNow()
         if (!self)
             co_return;
         m_loading = false;
-        m_error->setTitle(
-            QStringLiteral("Impossible de charger fournisseurs/dépôts : ") + SnackbarUtil::extractMessage(error));
+        m_error->setTitle(QStringLiteral("Impossible de charger fournisseurs/dépôts : ")
+            + SnackbarUtil::extractMessage(error));
         m_states->setCurrentWidget(m_error);
         co_return;
     }
@@ -225,8 +230,8 @@ QCoro::Task<> ScanInvoicePage::pickFileNow()
     FilePicker* picker = m_container.read(filePickerProvider);
     std::optional<PickedFile> picked;
     try {
-        QCoro::Task<std::optional<PickedFile>> choosing = picker->pickFileAtMost(
-            this, QStringLiteral("Choisir la facture"), kNameFilter, kMaxFileBytes);
+        QCoro::Task<std::optional<PickedFile>> choosing
+            = picker->pickFileAtMost(this, QStringLiteral("Choisir la facture"), kNameFilter, kMaxFileBytes);
         picked = co_await choosing;
     } catch (const FileTooLargeError&) {
         if (self) {
