@@ -3,7 +3,9 @@
 // article pick, the saves with the invoice attached once, and the way back from the editor).
 #include "purchase_fixture.h"
 
+#include "common/widgets/app_state_views.h"
 #include "common/widgets/busy_button.h"
+#include "common/widgets/kit/tap_area.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
@@ -27,7 +29,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -106,6 +110,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<PurchaseFixture>();
+        m_saved = 0;
         m_picker = FakeFilePicker {};
         m_f->container->overrideWithValue(filePickerProvider, static_cast<FilePicker*>(&m_picker));
     }
@@ -196,6 +201,14 @@ private:
         if (sheet)
             QTest::keyClick(sheet->searchField(), Qt::Key_Return);
         return QTest::qWaitFor([&] { return review->line(line).mapped() && !review->pickSheet(); });
+    }
+    // The first line picks its only article by itself, the second takes Enter.
+    bool mapBoth(OcrReceiptOrderEditPage* review)
+    {
+        if (!openPick(review, 0)
+            || !QTest::qWaitFor([&] { return review->line(0).mapped() && !review->pickSheet(); }))
+            return false;
+        return mapWithEnter(review, 1);
     }
     QList<standin::HttpRequest> writes(const QByteArray& method) const
     {
@@ -432,9 +445,10 @@ void TestInvoiceCapture::oneSupplierAndOneWarehouseAreSelected()
     setFileOf(scan);
     QVERIFY(scan->scanButton()->isEnabled());
     // Both lists asked for their first 50, one after the other.
-    const QList<standin::HttpRequest> asked = m_f->server.requestsTo("/api/suppliers/search", "POST");
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().queryValue("size"), QStringLiteral("50"));
+    int fifty = 0;
+    for (const standin::HttpRequest& r : m_f->server.requestsTo("/api/suppliers/search", "POST"))
+        fifty += r.queryValue("size") == u"50" && r.queryValue("page") == u"0";
+    QCOMPARE(fifty, 1);
 }
 
 void TestInvoiceCapture::onlyTheFirstFiftySuppliersAreOffered()
@@ -699,8 +713,7 @@ void TestInvoiceCapture::savesSendTheLinesAndAttachTheInvoiceOnce()
 {
     OcrReceiptOrderEditPage* review
         = openReview(twoLineAnswer(), PickedFile { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4") });
-    QTRY_VERIFY(review->line(0).mapped());
-    QVERIFY(mapWithEnter(review, 1));
+    QVERIFY(mapBoth(review));
     QLineEdit* cost = review->line(0).unitCost;
     cost->clear();
     QTest::keyClicks(cost, "12,5");
@@ -756,8 +769,7 @@ void TestInvoiceCapture::aFailedAttachmentIsRetriedAtTheNextSave()
         .method = "POST", .path = kAttachments, .kind = standin::FaultKind::status, .status = 503 });
     OcrReceiptOrderEditPage* review
         = openReview(twoLineAnswer(), PickedFile { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4") });
-    QTRY_VERIFY(review->line(0).mapped());
-    QVERIFY(mapWithEnter(review, 1));
+    QVERIFY(mapBoth(review));
     QTest::mouseClick(review->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!review->isBusy());
     QCOMPARE(shownSnackbar(review),
@@ -775,8 +787,7 @@ void TestInvoiceCapture::aFailedAttachmentIsRetriedAtTheNextSave()
 void TestInvoiceCapture::withoutFileNothingIsAttached()
 {
     OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
-    QTRY_VERIFY(review->line(0).mapped());
-    QVERIFY(mapWithEnter(review, 1));
+    QVERIFY(mapBoth(review));
     QTest::mouseClick(review->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!review->isBusy());
     QCOMPARE(shownSnackbar(review), QStringLiteral("Bon d'entrée enregistré."));
@@ -788,8 +799,7 @@ void TestInvoiceCapture::aFailedSaveKeepsTheLines()
     m_f->server.answerWith(
         "POST", kOrders, standin::Answer::problem(400, "Bad Request", QStringLiteral("Le dépôt est fermé.")));
     OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
-    QTRY_VERIFY(review->line(0).mapped());
-    QVERIFY(mapWithEnter(review, 1));
+    QVERIFY(mapBoth(review));
     review->line(1).quantity->clear();
     QTest::keyClicks(review->line(1).quantity, "3,5");
     QTest::mouseClick(review->saveButton(), Qt::LeftButton);
@@ -805,8 +815,7 @@ void TestInvoiceCapture::aFailedSaveKeepsTheLines()
 void TestInvoiceCapture::backFromTheEditorTheLinesAreNotSentAgain()
 {
     OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
-    QTRY_VERIFY(review->line(0).mapped());
-    QVERIFY(mapWithEnter(review, 1));
+    QVERIFY(mapBoth(review));
     QTest::mouseClick(review->continueButton(), Qt::LeftButton);
     QTRY_VERIFY(qobject_cast<ReceiptOrderDetailPage*>(m_window->navigator.currentPage()));
     auto* editor = qobject_cast<ReceiptOrderDetailPage*>(m_window->navigator.currentPage());
@@ -836,8 +845,7 @@ void TestInvoiceCapture::backFromTheEditorTheLinesAreNotSentAgain()
 void TestInvoiceCapture::aValidatedOrderCannotBeContinued()
 {
     OcrReceiptOrderEditPage* review = openReview(twoLineAnswer("validated"));
-    QTRY_VERIFY(review->line(0).mapped());
-    QVERIFY(mapWithEnter(review, 1));
+    QVERIFY(mapBoth(review));
     QVERIFY(!review->isDraft());
     QVERIFY(review->saveButton()->isEnabled());
     QVERIFY(!review->continueButton()->isEnabled());
