@@ -45,7 +45,7 @@ using namespace OcrReviewRules;
 namespace {
 
 constexpr int kSearchSize = 30;
-constexpr int kFieldWidth = 72;
+constexpr int kFieldWidth = 92;
 
 const QString kOcrName = QStringLiteral("Bon d'entrée (OCR)");
 
