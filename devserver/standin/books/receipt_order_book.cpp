@@ -472,11 +472,13 @@ QJsonObject ReceiptOrderBook::ocrDraft(const QString& tenant, qint64 supplierId,
 {
     Company scratch; // the draft is not stored: its lines get no ids
     scratch.nextLineId = 0;
+    // The reading names the supplier and warehouse it believes, not those chosen: the client must
+    // keep the user's.
     const QJsonObject body {
         { key("invoiceNumber"), QStringLiteral("FAC-2025-0917") },
         { key("orderDate"), QDate::currentDate().startOfDay().toString(Qt::ISODateWithMs) },
-        { key("supplierId"), supplierId },
-        { key("warehouseId"), warehouseId },
+        { key("supplierId"), supplierId == 1 ? 2 : 1 },
+        { key("warehouseId"), warehouseId == 1 ? 4 : 1 },
         { key("applyStamp"), true },
         { key("orderDetails"),
             QJsonArray {

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QSet>
+
+#include <memory>
 
 namespace zantiro::standin {
 
@@ -65,7 +68,10 @@ void registerAttachmentRoutes(StandinServer& server)
         return Answer::json(200, toArray(book, book.latestOf(entityType, entityId)));
     });
 
-    server.route("POST", kBase, [&book](const HttpRequest& request) {
+    // The demo's way to see a document refused once: the first upload of a file whose name holds
+    // "piece-refusee" to a record fails, the next one is stored.
+    auto refusedOnce = std::make_shared<QSet<QString>>();
+    server.route("POST", kBase, [&book, refusedOnce](const HttpRequest& request) {
         const QList<FormPart> parts = formParts(request);
         const std::optional<FormPart> file = filePart(request);
         const std::optional<FormPart> type = formPart(parts, QStringLiteral("entityType"));
@@ -74,6 +80,14 @@ void registerAttachmentRoutes(StandinServer& server)
         const qint64 entityId = owner ? owner->data.toLongLong(&ok) : 0;
         if (!file || !type || !ok)
             return badRequest(QStringLiteral("Formulaire incomplet"));
+        const QString once
+            = QString::fromUtf8(type->data) + u'/' + QString::number(entityId) + u'/' + *file->fileName;
+        if (file->fileName->contains(QLatin1String("piece-refusee"), Qt::CaseInsensitive)
+            && !refusedOnce->contains(once)) {
+            refusedOnce->insert(once);
+            return Answer::problem(503, QStringLiteral("Service Unavailable"),
+                QStringLiteral("Le stockage des documents est momentanément indisponible."));
+        }
         AttachmentBook::Version version;
         version.entityType = QString::fromUtf8(type->data);
         version.entityId = entityId;

@@ -108,15 +108,14 @@ QJsonObject ocrAnswer(const QJsonObject& draft)
         { QStringLiteral("coherent"), false },
         { QStringLiteral("lines"),
             QJsonArray {
-                QJsonObject {
-                    { QStringLiteral("description"), QStringLiteral("Carton double cannelure 40x30") },
+                QJsonObject { { QStringLiteral("description"), QStringLiteral("Eau minérale grand") },
                     { QStringLiteral("quantity"), 24 }, { QStringLiteral("unit_price"), 12.5 },
                     { QStringLiteral("discount_rate"), 0 }, { QStringLiteral("total"), 300 } },
-                QJsonObject { { QStringLiteral("description"), QStringLiteral("Ruban adhésif 48 mm") },
+                QJsonObject { { QStringLiteral("description"), QStringLiteral("Huile d'olive moyen") },
                     { QStringLiteral("quantity"), QStringLiteral("10") },
                     { QStringLiteral("unit_price"), QStringLiteral("4,200") },
                     { QStringLiteral("discount_rate"), 0.05 }, { QStringLiteral("total"), 39.9 } },
-                QJsonObject { { QStringLiteral("description"), QStringLiteral("Palette bois EUR") },
+                QJsonObject { { QStringLiteral("description"), QStringLiteral("Cahier lot de 3") },
                     { QStringLiteral("quantity"), 2 }, { QStringLiteral("unit_price"), 35 },
                     { QStringLiteral("total"), 70 } },
             } },

@@ -56,6 +56,19 @@ void Navigator::replaceAll(std::unique_ptr<QWidget> owned, const QString& routeN
     Q_EMIT stackReplaced(page);
 }
 
+void Navigator::replaceTop(std::unique_ptr<QWidget> owned, const QString& routeName)
+{
+    Q_ASSERT(owned);
+    QWidget* previous = currentWidget();
+    QWidget* page = owned.release();
+    page->setProperty(kRouteProperty, routeName);
+    // The new page goes on first, so the one below never shows in between.
+    setCurrentIndex(addWidget(page));
+    if (previous)
+        removePage(previous);
+    Q_EMIT routePushed(page, previous);
+}
+
 QString Navigator::currentRouteName() const
 {
     QWidget* page = currentWidget();

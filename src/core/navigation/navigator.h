@@ -27,6 +27,9 @@ public:
     bool pop();
     // Removes every page and shows this one alone.
     void replaceAll(std::unique_ptr<QWidget> page, const QString& routeName = {});
+    // Puts this page in the top page's place: back from it lands where back from the old one
+    // would have. Observers see a push; the page below is not revealed meanwhile.
+    void replaceTop(std::unique_ptr<QWidget> page, const QString& routeName = {});
 
     bool canPop() const { return depth() > 1; }
     int depth() const { return count(); }

@@ -25,6 +25,7 @@ class TestNavigator : public QObject {
 private Q_SLOTS:
     void pushPopAndObserver();
     void replaceAllDeletesEveryPage();
+    void replaceTopKeepsThePagesBelow();
     void navServiceOpensRegisteredRoutes();
     void unknownRouteLeavesAnEmptyPage();
     void contextFollowsTheNavigator();
@@ -68,6 +69,25 @@ void TestNavigator::replaceAllDeletesEveryPage()
     QCOMPARE(navigator.routeNames(), QStringList { "c" });
     QCOMPARE(replaced.size(), 1);
     QTRY_VERIFY(!a && !b);
+}
+
+void TestNavigator::replaceTopKeepsThePagesBelow()
+{
+    Navigator navigator;
+    navigator.push(page(QStringLiteral("list")), QStringLiteral("list"));
+    navigator.push(page(QStringLiteral("scan")), QStringLiteral("scan"));
+    const QPointer<QWidget> scan = navigator.currentPage();
+    QSignalSpy pushed(&navigator, &Navigator::routePushed);
+    QSignalSpy popped(&navigator, &Navigator::routePopped);
+
+    navigator.replaceTop(page(QStringLiteral("review")), QStringLiteral("review"));
+    QCOMPARE(navigator.routeNames(), (QStringList { "list", "review" }));
+    QCOMPARE(pushed.size(), 1);
+    QCOMPARE(popped.size(), 0);
+    QTRY_VERIFY(!scan);
+    // Back from the new page lands on the list.
+    QVERIFY(navigator.pop());
+    QCOMPARE(navigator.currentRouteName(), QStringLiteral("list"));
 }
 
 void TestNavigator::navServiceOpensRegisteredRoutes()

@@ -454,8 +454,9 @@ void TestAchatData::theDemoUploadReviewsWithEveryReason()
 {
     const OcrIngestionResult result = upload(QStringLiteral("facture.pdf"));
     QVERIFY(!result.receiptOrder.id);
-    QCOMPARE(result.receiptOrder.supplierId, qint64(3));
-    QCOMPARE(result.receiptOrder.warehouseId, qint64(1));
+    // The draft names another supplier and warehouse than those chosen (3 and 1).
+    QCOMPARE(result.receiptOrder.supplierId, qint64(1));
+    QCOMPARE(result.receiptOrder.warehouseId, qint64(4));
     QVERIFY(result.receiptOrder.needsReview);
     QCOMPARE(result.ocr.lines.size(), result.receiptOrder.orderDetails.size());
     QCOMPARE(result.review.lines.size(), result.ocr.lines.size());

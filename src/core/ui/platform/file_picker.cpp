@@ -14,12 +14,62 @@
 
 namespace zantiro {
 
+FileTooLargeError::FileTooLargeError(qint64 fileSize, qint64 limit)
+    : std::runtime_error(QStringLiteral("Fichier trop volumineux (%1 octets, %2 au plus).")
+                             .arg(fileSize)
+                             .arg(limit)
+                             .toStdString())
+    , size(fileSize)
+    , maxBytes(limit)
+{
+}
+
+// Pickers that cannot tell the size first read the file, then judge it.
+QCoro::Task<std::optional<PickedFile>> FilePicker::pickFileAtMost(
+    QWidget* parent, QString title, QString nameFilter, qint64 maxBytes)
+{
+    std::optional<PickedFile> file = co_await pickFile(parent, std::move(title), std::move(nameFilter));
+    if (file && file->size() > maxBytes)
+        throw FileTooLargeError(file->size(), maxBytes);
+    co_return file;
+}
+
 namespace {
 
 class DesktopFilePicker final : public FilePicker {
 public:
     QCoro::Task<std::optional<PickedFile>> pickFile(
         QWidget* parent, QString title, QString nameFilter) override
+    {
+        return choose(parent, std::move(title), std::move(nameFilter), std::nullopt);
+    }
+
+    QCoro::Task<std::optional<PickedFile>> pickFileAtMost(
+        QWidget* parent, QString title, QString nameFilter, qint64 maxBytes) override
+    {
+        return choose(parent, std::move(title), std::move(nameFilter), maxBytes);
+    }
+
+    QCoro::Task<QList<PickedFile>> pickFiles(QWidget* parent, bool multiple) override
+    {
+        const QStringList paths = multiple ? QFileDialog::getOpenFileNames(parent)
+                                           : QStringList { QFileDialog::getOpenFileName(parent) };
+        QList<PickedFile> files;
+        for (const QString& path : paths) {
+            if (path.isEmpty())
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            files.append({ QFileInfo(path).fileName(), file.readAll() });
+        }
+        co_return files;
+    }
+
+private:
+    // A file above maxBytes is judged by its size on disk, never read.
+    static QCoro::Task<std::optional<PickedFile>> choose(
+        QWidget* parent, QString title, QString nameFilter, std::optional<qint64> maxBytes)
     {
         QPointer<QFileDialog> dialog
             = new QFileDialog(parent ? parent->window() : nullptr, title, {}, nameFilter);
@@ -38,27 +88,13 @@ public:
         if (chosen->isEmpty())
             co_return std::nullopt;
         QFile file(*chosen);
+        if (maxBytes && file.size() > *maxBytes)
+            throw FileTooLargeError(file.size(), *maxBytes);
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("Lecture impossible de %1 : %2")
                                          .arg(*chosen, file.errorString())
                                          .toStdString());
         co_return PickedFile { QFileInfo(*chosen).fileName(), file.readAll() };
-    }
-
-    QCoro::Task<QList<PickedFile>> pickFiles(QWidget* parent, bool multiple) override
-    {
-        const QStringList paths = multiple ? QFileDialog::getOpenFileNames(parent)
-                                           : QStringList { QFileDialog::getOpenFileName(parent) };
-        QList<PickedFile> files;
-        for (const QString& path : paths) {
-            if (path.isEmpty())
-                continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            files.append({ QFileInfo(path).fileName(), file.readAll() });
-        }
-        co_return files;
     }
 };
 

@@ -9,10 +9,19 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 class QWidget;
 
 namespace zantiro {
+
+// A chosen file above the size its caller takes; it was not read.
+class FileTooLargeError : public std::runtime_error {
+public:
+    FileTooLargeError(qint64 size, qint64 maxBytes);
+    qint64 size;
+    qint64 maxBytes;
+};
 
 // The system's dialogs for choosing files to send; tests give the next answer instead.
 class FilePicker {
@@ -24,6 +33,9 @@ public:
     virtual QCoro::Task<std::optional<PickedFile>> pickFile(
         QWidget* parent, QString title, QString nameFilter)
         = 0;
+    // As pickFile; a file above maxBytes is refused before it is read (FileTooLargeError).
+    virtual QCoro::Task<std::optional<PickedFile>> pickFileAtMost(
+        QWidget* parent, QString title, QString nameFilter, qint64 maxBytes);
     // Files of any type, one or several; nothing chosen or cancelled gives an empty list, and a
     // file that cannot be read is left out.
     virtual QCoro::Task<QList<PickedFile>> pickFiles(QWidget* parent, bool multiple) = 0;

@@ -21,12 +21,16 @@ std::optional<double> number(const QJsonObject& json, const char* name)
 
 OcrLine OcrLine::fromJson(const QJsonObject& json)
 {
-    return OcrLine {
+    const QJsonValue quantity = json.value(QStringLiteral("quantity"));
+    OcrLine line {
         .description = text(json, "description"),
-        .quantity = number(json, "quantity"),
+        .quantity = ocrJson::number(quantity),
         .unitPrice = number(json, "unit_price"),
         .discountRate = number(json, "discount_rate"),
     };
+    line.quantityWrittenDecimal = line.quantity && quantity.isString()
+        && (quantity.toString().contains(u'.') || quantity.toString().contains(u','));
+    return line;
 }
 
 OcrInvoice OcrInvoice::fromJson(const QJsonObject& json)

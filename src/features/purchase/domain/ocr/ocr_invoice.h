@@ -12,6 +12,9 @@ namespace zantiro {
 struct OcrLine {
     std::optional<QString> description;
     std::optional<double> quantity;
+    // Sent as a text with a decimal separator ("2.0"): shown so. A JSON number 2.0 cannot be told
+    // from 2 once read.
+    bool quantityWrittenDecimal = false;
     std::optional<double> unitPrice; // excluding VAT, as printed
     std::optional<double> discountRate;
 

@@ -1,6 +1,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
 
 #include "common/dates/day_text.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
@@ -11,6 +12,7 @@
 #include "features/app_context/public/providers.h"
 #include "features/purchase/controllers/achat_controller.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
+#include "features/purchase/presentation/pages/receipt_order/ocr/scan_invoice_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 #include <utility>
 
@@ -214,11 +217,19 @@ GenericListPage<Achat>::Params ReceiptOrderPage::params()
         GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential,
         GenericListColumnPriority::essential, GenericListColumnPriority::secondary };
     p.rowCells = &rowCells;
-    if (allowed.create)
+    if (allowed.create) {
         p.onAdd = [self] {
             if (self)
                 self->openDetail(std::nullopt);
         };
+        // The list deletes a header action it is no longer given.
+        if (!m_scanInvoice) {
+            m_scanInvoice = iconToolButton(AppIcon::receipt, QStringLiteral("Scanner une facture (OCR)"),
+                QStringLiteral("receipt_order_scan_invoice"), this);
+            connect(m_scanInvoice, &QToolButton::clicked, this, &ReceiptOrderPage::openScanInvoice);
+        }
+        p.headerActions = { m_scanInvoice.data() };
+    }
     p.reloadKey = reloadKey();
     p.rowActionsBuilder = [self](QWidget* parent, const Achat& order) {
         return self ? self->rowActions(parent, order) : new QWidget(parent);
@@ -285,6 +296,15 @@ void ReceiptOrderPage::openDetail(std::optional<qint64> id, bool correctionFromV
             self->reload();
     };
     pushPage(this, std::make_unique<ReceiptOrderDetailPage>(std::move(params)));
+}
+
+void ReceiptOrderPage::openScanInvoice()
+{
+    QPointer<ReceiptOrderPage> self = this;
+    pushPage(this, std::make_unique<ScanInvoicePage>(m_container, [self] {
+        if (self)
+            self->reload();
+    }));
 }
 
 void ReceiptOrderPage::runAction(const Achat& order, ReceiptOrderAction action)

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <optional>
@@ -41,6 +42,8 @@ public:
     // cancelled orders.
     void openFilters();
     void openDetail(std::optional<qint64> id, bool correctionFromValidated = false);
+    // The capture of a supplier invoice; its saves reload this list.
+    void openScanInvoice();
     void runAction(const Achat& order, ReceiptOrderAction action);
     void editReceiptOrder(const Achat& order);
     void correctValidatedReceiptOrder(const Achat& order);
@@ -66,6 +69,7 @@ private:
     ReceiptOrderFilters m_filters;
     int m_filterVersion = 0;
     GenericListPage<Achat>* m_list = nullptr;
+    QPointer<QToolButton> m_scanInvoice;
     ProviderSubscription m_triggerSubscription;
     ProviderSubscription m_userSubscription;
 };
