@@ -38,6 +38,7 @@ void registerAllRoutes(StandinServer& server)
     registerAnalyticsReferenceRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
+    registerScanSessionRoutes(server);
     registerSupplierPaymentRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);
