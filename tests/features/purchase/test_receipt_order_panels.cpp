@@ -26,6 +26,7 @@
 #include "support/dialog_probe.h"
 #include "support/fake_platform.h"
 #include "support/snackbar_probe.h"
+#include "support/test_output.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -210,6 +211,7 @@ private Q_SLOTS:
     void cancellingTheConfirmationSendsNothing();
     void confirmingRegularizesOnceWithoutWaitingForTheHost();
     void aRefusedRegularizationSaysWhy();
+    void aLostAnswerAsksTheEligibilityAgain();
 
     void onlyOtherCategoriesOfferTheUpload();
     void ofTwoInvoicesTheFirstOpens();
@@ -218,6 +220,7 @@ private Q_SLOTS:
     void aBlankInvoiceNumberShowsNoNumber();
     void aFailedUploadGivesTheButtonBack();
     void anotherFileTypeIsRefused();
+    void aLostUploadAnswerReadsTheListAgain();
 
     void scanAnswersAreReadStrictly_data();
     void scanAnswersAreReadStrictly();
@@ -229,6 +232,9 @@ private Q_SLOTS:
     void aFailedCreationIsRetried();
     void anEmptyPictureShowsTheErrorWithoutPolling();
     void theStandInCompletesAtTheThirdPoll();
+
+    void screenshots_data();
+    void screenshots();
 };
 
 void TestReceiptOrderPanels::theIndicatorCountsTheOrdersInstruments_data()
@@ -306,7 +312,7 @@ void TestReceiptOrderPanels::aUserOtherThanRootSendsNoEligibilityRequest()
     f.signInAsRoot(false);
     const qint64 id = f.orderWhere(true);
     auto* card = f.host(new HistoricalRegularizationCard(*f.container, id, {}));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QVERIFY(!card->isVisibleTo(&f.window));
     QCOMPARE(f.count(eligibilityPath(id), "GET"), 0);
 }
@@ -452,6 +458,32 @@ void TestReceiptOrderPanels::aRefusedRegularizationSaysWhy()
     QTRY_VERIFY(shownChild<QPushButton>(card, "historicalRegularizationButton")->isEnabled());
 }
 
+void TestReceiptOrderPanels::aLostAnswerAsksTheEligibilityAgain()
+{
+    // The server regularises, then the connection goes: the card learns it is done and goes too.
+    PanelFixture f;
+    f.signInAsRoot(true);
+    const qint64 id = f.orderWhere(true);
+    int started = 0;
+    auto* card = f.host(new HistoricalRegularizationCard(*f.container, id, [&started]() -> QCoro::Task<> {
+        ++started;
+        co_return;
+    }));
+    f.server.faults().add(standin::Fault {
+        .method = "POST", .path = regularizationPath(id), .kind = standin::FaultKind::reset });
+    QPushButton* button = nullptr;
+    QTRY_VERIFY((button = shownChild<QPushButton>(card, "historicalRegularizationButton")));
+    button->click();
+    QDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = confirmation()));
+    dialog->findChild<QPushButton*>("historicalRegularizationConfirm_confirm")->click();
+    QTRY_VERIFY(shownSnackbar(&f.window).startsWith(HistoricalRegularizationCard::kFailurePrefix));
+    QTRY_COMPARE(f.count(eligibilityPath(id), "GET"), 2);
+    QTRY_VERIFY(!card->isVisibleTo(&f.window));
+    QCOMPARE(f.count(regularizationPath(id), "POST"), 1);
+    QCOMPARE(started, 0);
+}
+
 void TestReceiptOrderPanels::onlyOtherCategoriesOfferTheUpload()
 {
     PanelFixture f;
@@ -562,6 +594,22 @@ void TestReceiptOrderPanels::anotherFileTypeIsRefused()
     QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Ce type de fichier n'est pas accepté")));
     QCOMPARE(f.count(kAttachments, "POST"), 0);
     QVERIFY(add->isEnabled());
+}
+
+void TestReceiptOrderPanels::aLostUploadAnswerReadsTheListAgain()
+{
+    PanelFixture f;
+    auto* card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, std::nullopt));
+    QPushButton* add = nullptr;
+    QTRY_VERIFY((add = shownChild<QPushButton>(card, "supplierInvoiceAdd")));
+    f.server.faults().add(
+        standin::Fault { .method = "POST", .path = kAttachments, .kind = standin::FaultKind::reset });
+    f.picker.next = PickedFile { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4") };
+    add->click();
+    QTRY_VERIFY(!shownSnackbar(&f.window).isEmpty());
+    // Stored before the connection went: the card finds it rather than offer a second upload.
+    QTRY_COMPARE(labelText(card, "supplierInvoiceCaption"), QStringLiteral("Facture fournisseur"));
+    QCOMPARE(f.count(kAttachments, "POST"), 1);
 }
 
 void TestReceiptOrderPanels::scanAnswersAreReadStrictly_data()
@@ -711,7 +759,7 @@ void TestReceiptOrderPanels::cancellingDuringAPollIgnoresItsAnswer()
     f.scheduler.advance(4s);
     QTest::qWait(20);
     QCOMPARE(run->completed, 0);
-    QCOMPARE(f.scheduler.pendingCount(), 0);
+    QCOMPARE(pollCount(f), 1);
 }
 
 void TestReceiptOrderPanels::aFailedCreationIsRetried()
@@ -767,6 +815,47 @@ void TestReceiptOrderPanels::theStandInCompletesAtTheThirdPoll()
         = f.server.book<standin::AttachmentBook>().latestOf(QStringLiteral("RECEIPT_ORDER"), kOrder);
     QCOMPARE(attached.size(), 1);
     QVERIFY(!QImage::fromData(attached.first().bytes, "PNG").isNull());
+}
+
+void TestReceiptOrderPanels::screenshots_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<int>("width");
+    QTest::newRow("fr wide") << false << 1366;
+    QTest::newRow("ar narrow") << true << 360;
+}
+
+// For review, not compared: the panels of a BE and the scan dialog, left to right and right to left.
+void TestReceiptOrderPanels::screenshots()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(int, width);
+    QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    PanelFixture f;
+    f.signInAsRoot(true);
+    f.seed(QStringLiteral("facture.pdf"), QStringLiteral("SUPPLIER_INVOICE"));
+    auto* indicator = f.host(new CheckTraiteIndicator(*f.container, kOrder));
+    auto* invoice
+        = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, QStringLiteral("F2025-148")));
+    auto* empty = f.host(new SupplierInvoiceDocumentCard(*f.container, 5, std::nullopt));
+    auto* card = f.host(new HistoricalRegularizationCard(*f.container, f.orderWhere(true), {}));
+    f.window.layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    f.window.resize(width, 520);
+    QTRY_VERIFY(!indicator->chipTexts().isEmpty());
+    QTRY_VERIFY(invoice->invoice());
+    QTRY_VERIFY(shownChild<QPushButton>(empty, "supplierInvoiceAdd"));
+    QTRY_VERIFY(shownChild<QPushButton>(card, "historicalRegularizationButton"));
+    const QString name = QStringLiteral("%1/receipt_order_panels_%2_%3")
+                             .arg(testOutputDir())
+                             .arg(rightToLeft ? "rtl" : "ltr")
+                             .arg(width);
+    QVERIFY(f.window.grab().save(name + QStringLiteral(".png")));
+    std::unique_ptr<ScanRun> run(startScan(f));
+    QTRY_VERIFY(scanDialog() && scanDialog()->view() == ScanQrModal::View::session);
+    QVERIFY(scanDialog()->grab().save(name + QStringLiteral("_scan.png")));
+    scanDialog()->findChild<QPushButton*>("scanCancel")->click();
+    QTRY_VERIFY(run->result->has_value());
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 QTEST_MAIN(TestReceiptOrderPanels)

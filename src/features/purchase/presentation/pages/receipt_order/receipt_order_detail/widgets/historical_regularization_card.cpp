@@ -70,6 +70,17 @@ QFrame* cardFrame(const QString& name, const QColor& accent, const QString& icon
     return card;
 }
 
+bool isUnanswered(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        return !apiError.status();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Posts once; whatever becomes of the card, the eligibility is asked again and the host told.
 QCoro::Task<> regularizeNow(ProviderContainer& container, qint64 id,
     HistoricalRegularizationCard::OnRegularized onRegularized, QPointer<HistoricalRegularizationCard> card,
@@ -85,6 +96,9 @@ QCoro::Task<> regularizeNow(ProviderContainer& container, qint64 id,
         failure = std::current_exception();
     }
     if (failure) {
+        // No answer: the server may have done it. Ask what it holds rather than offer it again.
+        if (isUnanswered(failure))
+            container.invalidate(historicalRegularizationEligibilityProvider(id));
         if (card) {
             SnackbarUtil::showError(
                 card, HistoricalRegularizationCard::kFailurePrefix + failureWords(failure));
