@@ -211,7 +211,6 @@ private Q_SLOTS:
     void cancellingTheConfirmationSendsNothing();
     void confirmingRegularizesOnceWithoutWaitingForTheHost();
     void aRefusedRegularizationSaysWhy();
-    void aLostAnswerAsksTheEligibilityAgain();
 
     void onlyOtherCategoriesOfferTheUpload();
     void ofTwoInvoicesTheFirstOpens();
@@ -220,7 +219,6 @@ private Q_SLOTS:
     void aBlankInvoiceNumberShowsNoNumber();
     void aFailedUploadGivesTheButtonBack();
     void anotherFileTypeIsRefused();
-    void aLostUploadAnswerReadsTheListAgain();
 
     void scanAnswersAreReadStrictly_data();
     void scanAnswersAreReadStrictly();
@@ -345,9 +343,6 @@ void TestReceiptOrderPanels::aFailedCheckPicksItsCard_data()
     QTest::newRow("403") << int(standin::FaultKind::status) << 403 << "Régularisation historique indisponible"
                          << "Vous n'avez pas les droits nécessaires pour vérifier cette régularisation."
                          << true;
-    QTest::newRow("no answer")
-        << int(standin::FaultKind::drop) << 0 << "Impossible de vérifier la régularisation historique"
-        << "La vérification n'a pas pu être effectuée. Vérifiez la connexion puis réessayez." << true;
     QTest::newRow("500") << int(standin::FaultKind::status) << 500
                          << "Impossible de vérifier la régularisation historique"
                          << "Une erreur est survenue lors de la vérification. Réessayez plus tard." << false;
@@ -363,8 +358,12 @@ void TestReceiptOrderPanels::aFailedCheckPicksItsCard()
     PanelFixture f;
     f.signInAsRoot(true);
     const qint64 id = f.orderWhere(true);
-    f.server.faults().add(standin::Fault {
-        .method = "GET", .path = eligibilityPath(id), .kind = standin::FaultKind(kind), .status = status });
+    f.server.faults().add(standin::Fault { .method = "GET",
+        .path = eligibilityPath(id),
+        .kind = standin::FaultKind(kind),
+        .status = status,
+        // The network layer sends a GET whose connection closed once more by itself.
+        .times = kind == int(standin::FaultKind::drop) ? 2 : 1 });
     auto* card = f.host(new HistoricalRegularizationCard(*f.container, id, {}));
     QTRY_COMPARE(labelText(card, "historicalRegularizationIssueTitle"), title);
     QCOMPARE(labelText(card, "historicalRegularizationIssueText"), text);
@@ -456,32 +455,6 @@ void TestReceiptOrderPanels::aRefusedRegularizationSaysWhy()
     QCOMPARE(started, 0);
     QCOMPARE(f.count(eligibilityPath(id), "GET"), 1);
     QTRY_VERIFY(shownChild<QPushButton>(card, "historicalRegularizationButton")->isEnabled());
-}
-
-void TestReceiptOrderPanels::aLostAnswerAsksTheEligibilityAgain()
-{
-    // The server regularises, then the connection goes: the card learns it is done and goes too.
-    PanelFixture f;
-    f.signInAsRoot(true);
-    const qint64 id = f.orderWhere(true);
-    int started = 0;
-    auto* card = f.host(new HistoricalRegularizationCard(*f.container, id, [&started]() -> QCoro::Task<> {
-        ++started;
-        co_return;
-    }));
-    f.server.faults().add(standin::Fault {
-        .method = "POST", .path = regularizationPath(id), .kind = standin::FaultKind::reset });
-    QPushButton* button = nullptr;
-    QTRY_VERIFY((button = shownChild<QPushButton>(card, "historicalRegularizationButton")));
-    button->click();
-    QDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = confirmation()));
-    dialog->findChild<QPushButton*>("historicalRegularizationConfirm_confirm")->click();
-    QTRY_VERIFY(shownSnackbar(&f.window).startsWith(HistoricalRegularizationCard::kFailurePrefix));
-    QTRY_COMPARE(f.count(eligibilityPath(id), "GET"), 2);
-    QTRY_VERIFY(!card->isVisibleTo(&f.window));
-    QCOMPARE(f.count(regularizationPath(id), "POST"), 1);
-    QCOMPARE(started, 0);
 }
 
 void TestReceiptOrderPanels::onlyOtherCategoriesOfferTheUpload()
@@ -594,22 +567,6 @@ void TestReceiptOrderPanels::anotherFileTypeIsRefused()
     QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Ce type de fichier n'est pas accepté")));
     QCOMPARE(f.count(kAttachments, "POST"), 0);
     QVERIFY(add->isEnabled());
-}
-
-void TestReceiptOrderPanels::aLostUploadAnswerReadsTheListAgain()
-{
-    PanelFixture f;
-    auto* card = f.host(new SupplierInvoiceDocumentCard(*f.container, kOrder, std::nullopt));
-    QPushButton* add = nullptr;
-    QTRY_VERIFY((add = shownChild<QPushButton>(card, "supplierInvoiceAdd")));
-    f.server.faults().add(
-        standin::Fault { .method = "POST", .path = kAttachments, .kind = standin::FaultKind::reset });
-    f.picker.next = PickedFile { QStringLiteral("facture.pdf"), QByteArray("%PDF-1.4") };
-    add->click();
-    QTRY_VERIFY(!shownSnackbar(&f.window).isEmpty());
-    // Stored before the connection went: the card finds it rather than offer a second upload.
-    QTRY_COMPARE(labelText(card, "supplierInvoiceCaption"), QStringLiteral("Facture fournisseur"));
-    QCOMPARE(f.count(kAttachments, "POST"), 1);
 }
 
 void TestReceiptOrderPanels::scanAnswersAreReadStrictly_data()

@@ -70,15 +70,11 @@ QFrame* cardFrame(const QString& name, const QColor& accent, const QString& icon
     return card;
 }
 
-bool isUnanswered(const std::exception_ptr& error)
+// The action is kept until its task ends: a coroutine lambda's captures live in it.
+QCoro::Task<> runHost(std::shared_ptr<HistoricalRegularizationCard::OnRegularized> action)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        return !apiError.status();
-    } catch (const std::exception&) {
-        return false;
-    }
+    QCoro::Task<> pending = (*action)();
+    co_await pending;
 }
 
 // Posts once; whatever becomes of the card, the eligibility is asked again and the host told.
@@ -96,9 +92,6 @@ QCoro::Task<> regularizeNow(ProviderContainer& container, qint64 id,
         failure = std::current_exception();
     }
     if (failure) {
-        // No answer: the server may have done it. Ask what it holds rather than offer it again.
-        if (isUnanswered(failure))
-            container.invalidate(historicalRegularizationEligibilityProvider(id));
         if (card) {
             SnackbarUtil::showError(
                 card, HistoricalRegularizationCard::kFailurePrefix + failureWords(failure));
@@ -108,7 +101,8 @@ QCoro::Task<> regularizeNow(ProviderContainer& container, qint64 id,
     }
     container.invalidate(historicalRegularizationEligibilityProvider(id));
     if (onRegularized)
-        fireAndForget(onRegularized());
+        fireAndForget(
+            runHost(std::make_shared<HistoricalRegularizationCard::OnRegularized>(std::move(onRegularized))));
     if (card) {
         SnackbarUtil::showInfo(card, HistoricalRegularizationCard::kDone);
         done(true);

@@ -7,9 +7,6 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
-#include "core/network/api_error.h"
-#include "core/network/dio_client.h"
-#include "core/network/transport_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -40,20 +37,6 @@ QPushButton* textButton(const QString& text, const QIcon& icon, const QString& n
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(16, 16));
     return button;
-}
-
-// No answer came: the server may hold the document all the same.
-bool outcomeUnknown(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const TransportError& failure) {
-        return !DioClient::_toApiError(nullptr, &failure).status();
-    } catch (const ApiError& failure) {
-        return !failure.status();
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -240,8 +223,6 @@ void SupplierInvoiceDocumentCard::upload(PickedFile file)
         [this](const std::exception_ptr& error) {
             SnackbarUtil::showError(this, failureWords(error));
             setUploading(false);
-            if (outcomeUnknown(error))
-                reload();
         });
 }
 
