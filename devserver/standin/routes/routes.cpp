@@ -39,6 +39,7 @@ void registerAllRoutes(StandinServer& server)
     registerAnalyticsReferenceRoutes(server);
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
+    registerScanSessionRoutes(server);
     registerSupplierPaymentRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);

@@ -32,6 +32,8 @@ void registerPayrollRoutes(StandinServer& server);
 void registerQuotationRoutes(StandinServer& server);
 void registerReceiptPrintRoutes(StandinServer& server);
 void registerReceiptOrderRoutes(StandinServer& server);
+// The phone-scan sessions of the receipt orders above.
+void registerScanSessionRoutes(StandinServer& server);
 void registerPurchaseOrderRoutes(StandinServer& server);
 // After the receipt orders: some demo returns are made from them.
 void registerReturnOrderRoutes(StandinServer& server);
