@@ -39,6 +39,8 @@ void registerAllRoutes(StandinServer& server)
     registerQuotationRoutes(server);
     registerReceiptOrderRoutes(server);
     registerSupplierPaymentRoutes(server);
+    registerSupplierLedgerRoutes(server);
+    registerPurchaseControlRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);
     registerPaymentReminderRoutes(server);
