@@ -38,6 +38,25 @@ const QString kLedgerPath = QStringLiteral("/api/suppliers/3/ledger");
 
 QJsonObject parsed(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
 
+SupplierLedgerFilterRequest filterOf(
+    std::optional<QString> from, std::optional<QString> to = std::nullopt, bool includeCanceled = false)
+{
+    SupplierLedgerFilterRequest filter;
+    filter.dateFrom = std::move(from);
+    filter.dateTo = std::move(to);
+    filter.includeCanceled = includeCanceled;
+    return filter;
+}
+
+Fournisseur testSupplier()
+{
+    Fournisseur supplier;
+    supplier.id = kSupplier;
+    supplier.code = QStringLiteral("FRS-003");
+    supplier.raisonSociale = QStringLiteral("Sté Test");
+    return supplier;
+}
+
 struct LedgerFixture : PurchaseFixture {
     SupplierLedgerController* controller()
     {
@@ -73,10 +92,7 @@ struct OpenLedger {
 
     OpenLedger(LedgerFixture& fixture, int width)
         : f(fixture)
-        , page(new SupplierLedgerPage(*fixture.container,
-              Fournisseur { .id = kSupplier,
-                  .code = QStringLiteral("FRS-003"),
-                  .raisonSociale = QStringLiteral("Sté Test") }))
+        , page(new SupplierLedgerPage(*fixture.container, testSupplier()))
         , window(std::unique_ptr<QWidget>(page), width)
     {
     }
@@ -129,14 +145,10 @@ void TestSupplierLedger::theBodyHoldsTheFilterGiven_data()
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("none") << std::optional<SupplierLedgerFilterRequest>()
                           << QByteArray(R"({"includeCanceled":false})");
-    QTest::newRow("start only") << std::optional(
-        SupplierLedgerFilterRequest { .dateFrom = "2025-01-01T00:00:00.000" })
-                                << QByteArray(
-                                       R"({"dateFrom":"2025-01-01T00:00:00.000","includeCanceled":false})");
+    QTest::newRow("start only") << std::optional(filterOf("2025-01-01T00:00:00.000", std::nullopt,
+        false)) << QByteArray(R"({"dateFrom":"2025-01-01T00:00:00.000","includeCanceled":false})");
     QTest::newRow("both, cancelled")
-        << std::optional(SupplierLedgerFilterRequest { .dateFrom = "2025-01-01T00:00:00.000",
-               .dateTo = "2025-01-31T23:59:59.000",
-               .includeCanceled = true })
+        << std::optional(filterOf("2025-01-01T00:00:00.000", "2025-01-31T23:59:59.000", true))
         << QByteArray(
                R"({"dateFrom":"2025-01-01T00:00:00.000","dateTo":"2025-01-31T23:59:59.000","includeCanceled":true})");
 }
@@ -220,10 +232,8 @@ void TestSupplierLedger::anOlderLoadAnsweredLastIsDropped()
     // The cancelled-lines load answers a second late; the one after it at once.
     f.server.faults().add(standin::Fault {
         .method = "POST", .path = kLedgerPath, .kind = standin::FaultKind::hold, .seconds = 1 });
-    QCoro::Task<> older
-        = controller->load(kSupplier, SupplierLedgerFilterRequest { .includeCanceled = true });
-    awaitTask(
-        controller->load(kSupplier, SupplierLedgerFilterRequest { .dateFrom = "2099-01-01T00:00:00.000" }));
+    QCoro::Task<> older = controller->load(kSupplier, filterOf(std::nullopt, std::nullopt, true));
+    awaitTask(controller->load(kSupplier, filterOf("2099-01-01T00:00:00.000", std::nullopt, false)));
     QVERIFY(f.state().value() && f.state().value()->lines.isEmpty());
     awaitTask(std::move(older));
     QTRY_COMPARE(f.inFlight->count, 0);
@@ -234,7 +244,7 @@ void TestSupplierLedger::theStandinRunsTheBalanceAndFilters()
 {
     LedgerFixture f;
     QTRY_VERIFY(f.settled());
-    awaitTask(f.controller()->load(kSupplier, SupplierLedgerFilterRequest { .includeCanceled = true }));
+    awaitTask(f.controller()->load(kSupplier, filterOf(std::nullopt, std::nullopt, true)));
     const SupplierLedger all = *f.state().value();
     QVERIFY(!all.lines.isEmpty());
     double running = 0;
@@ -257,9 +267,8 @@ void TestSupplierLedger::theStandinRunsTheBalanceAndFilters()
         QVERIFY(line.status != u"CANCELED");
 
     // A start after the end: nothing, and no totals.
-    awaitTask(f.controller()->load(kSupplier,
-        SupplierLedgerFilterRequest {
-            .dateFrom = "2025-06-01T00:00:00.000", .dateTo = "2025-01-31T23:59:59.000" }));
+    awaitTask(f.controller()->load(
+        kSupplier, filterOf("2025-06-01T00:00:00.000", "2025-01-31T23:59:59.000", false)));
     QVERIFY(f.state().value()->lines.isEmpty());
     QCOMPARE(f.state().value()->totalPurchases, 0.0);
 
