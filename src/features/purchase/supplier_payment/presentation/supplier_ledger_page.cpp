@@ -386,7 +386,7 @@ QWidget* SupplierLedgerPage::cards(const SupplierLedger& ledger, QWidget* parent
             QStringLiteral("Crédit ") + ledger::money(line.creditAmount),
             QStringLiteral("Solde ") + ledger::money(line.balance) };
         for (const QString& text : texts)
-            flow->addWidget(pill(text, Tone::neutral, 0.28, QStringLiteral("ledger_textschip"), small));
+            flow->addWidget(pill(text, Tone::neutral, 0.28, QStringLiteral("ledger_small_chip"), small));
         inCard->addWidget(small);
         column->addWidget(card);
     }
