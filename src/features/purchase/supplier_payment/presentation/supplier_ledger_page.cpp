@@ -322,7 +322,7 @@ QWidget* SupplierLedgerPage::table(const SupplierLedger& ledger, QWidget* parent
             return item;
         };
         put(0, ledger::formatDate(line.date));
-        put(1, ledger::typeLabel(line.type));
+        put(1, QString()); // the chip shows it
         tableWidget->setCellWidget(row, 1, cellHolding(typeChip(line.type, nullptr), tableWidget));
         put(2, orDash(line.documentCode));
         put(3, orDash(line.label))->setToolTip(orDash(line.label));
@@ -334,7 +334,7 @@ QWidget* SupplierLedgerPage::table(const SupplierLedger& ledger, QWidget* parent
         balance->setFont(heavy);
         balance->setForeground(ledger::toneColor(ledger::balanceTone(line.balance)));
         balance->setData(Qt::UserRole, ledger::toneName(ledger::balanceTone(line.balance)));
-        put(7, line.status.value_or(QStringLiteral("-")));
+        put(7, QString()); // the chip shows it
         tableWidget->setCellWidget(row, 7, cellHolding(statusChip(line.status, nullptr), tableWidget));
         // Room for two lines of wording, no more.
         tableWidget->setRowHeight(row, std::max(36, tableWidget->fontMetrics().lineSpacing() * 2 + 12));
