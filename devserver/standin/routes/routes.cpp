@@ -41,6 +41,8 @@ void registerAllRoutes(StandinServer& server)
     registerReceiptOrderRoutes(server);
     registerScanSessionRoutes(server);
     registerSupplierPaymentRoutes(server);
+    registerSupplierLedgerRoutes(server);
+    registerPurchaseControlRoutes(server);
     registerPurchaseOrderRoutes(server);
     registerReturnOrderRoutes(server);
     registerPaymentReminderRoutes(server);

@@ -48,6 +48,10 @@ void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
 // After the suppliers and receipt orders: a payment pays receipt orders of a supplier.
 void registerSupplierPaymentRoutes(StandinServer& server);
+// A supplier's ledger over its receipt orders and payments.
+void registerSupplierLedgerRoutes(StandinServer& server);
+// The receipt-order lines whose figures do not hold together.
+void registerPurchaseControlRoutes(StandinServer& server);
 void registerStockExitRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 void registerWithholdingRoutes(StandinServer& server);

@@ -6,6 +6,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_page.h"
 #include "features/purchase/presentation/pages/return_orders/return_orders_page.h"
+#include "features/purchase/purchase_control/presentation/purchase_control_page.h"
 #include "features/purchase/purchase_payment_reminder/presentation/purchase_payment_reminder_page.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_page.h"
 #include "features/purchase/withholding/presentation/withholding_pages.h"
@@ -27,6 +28,8 @@ void registerPurchaseFeature(FeatureContext& context)
         [&container](const ShellPageCallbacks&) { return std::make_unique<ReturnOrdersPage>(container); });
     context.addShellPage(QStringLiteral("supplierPayments"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<SupplierPaymentPage>(container); });
+    context.addShellPage(QStringLiteral("purchaseControl"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<PurchaseControlPage>(container); });
     // Opened from other features with "receiptOrderId", or without it for a new receipt order.
     context.addRoute(QStringLiteral("receiptOrderDetail"), [](const QVariantMap& arguments) {
         ReceiptOrderDetailPageParams params;

@@ -294,7 +294,7 @@ void FournisseurPage::openEdit(const Fournisseur& fournisseur)
 void FournisseurPage::openLedger(const Fournisseur& fournisseur)
 {
     if (fournisseur.id)
-        pushPage(this, std::make_unique<SupplierLedgerPage>(fournisseur));
+        pushPage(this, std::make_unique<SupplierLedgerPage>(m_container, fournisseur));
 }
 
 void FournisseurPage::openBalanceDialog(const Fournisseur& fournisseur)

@@ -1,0 +1,637 @@
+#include "features/purchase/purchase_control/presentation/purchase_control_page.h"
+
+#include "common/dates/day_text.h"
+#include "common/money/fixed_decimals.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/generic_list/surface_card.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
+#include "core/platform/platform_providers.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "core/ui/date_filter/date_filter_sheet.h"
+#include "features/analytics/presentation/public/kpi_card.h"
+#include "features/purchase/purchase_control/purchase_control_controller.h"
+#include "features/purchase/purchase_control/purchase_control_providers.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace zantiro {
+
+namespace {
+
+using State = PurchaseControlState;
+
+constexpr int kGap = 12;
+constexpr int kTypeWidth = 240;
+constexpr int kTableMinimumWidth = 1100;
+constexpr double kGridRatio = 1.08;
+constexpr int kInfoSideBySideFrom = 260;
+
+const QColor kRed { 0xE5, 0x39, 0x35 };
+const QColor kOrange { 0xFB, 0x8C, 0x00 };
+const QColor kBlue { 0x1E, 0x88, 0xE5 };
+
+struct TypeEntry {
+    const char* value; // nullptr: every type
+    QString label;
+};
+const std::array<TypeEntry, 4>& typeEntries()
+{
+    static const std::array<TypeEntry, 4> entries { {
+        { nullptr, QStringLiteral("Toutes") },
+        { "UNIT_COST_ZERO", QStringLiteral("Coût unitaire nul") },
+        { "LINE_TOTAL_ZERO", QStringLiteral("Total ligne nul") },
+        { "TOTAL_MISMATCH", QStringLiteral("Écart total") },
+    } };
+    return entries;
+}
+
+QString fmtDate(const std::optional<QDateTime>& date)
+{
+    return date && date->isValid() ? DayText::slashed(date->date()) : QStringLiteral("-");
+}
+
+QString three(double value) { return fixedDecimals(value, 3); }
+
+QColor severityColor(const QString& severity)
+{
+    const QString upper = severity.toUpper();
+    if (upper == u"HIGH")
+        return kRed;
+    if (upper == u"MEDIUM")
+        return kOrange;
+    if (upper == u"LOW")
+        return kBlue;
+    return AppTheme::colors().outline;
+}
+
+QLabel* severityChip(const QString& severity, QWidget* parent)
+{
+    auto* chip = new QLabel(severity, parent);
+    chip->setObjectName(QStringLiteral("control_severity"));
+    const QColor color = severityColor(severity);
+    chip->setProperty("severityColor", color.name());
+    QColor fill = color;
+    fill.setAlphaF(0.12f);
+    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
+                                       "border-radius: 10px; padding: 2px 10px; font-weight: 700; }")
+                            .arg(color.name(), fill.name(QColor::HexArgb)));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+QString productOf(const PurchaseAnomaly& a)
+{
+    return a.productReference + QStringLiteral(" - ") + a.productName;
+}
+
+// The caption beside the value from 260 wide, above it below.
+class InfoLine final : public QWidget {
+public:
+    InfoLine(const QString& caption, const QString& value, bool semiBold, QWidget* parent)
+        : QWidget(parent)
+    {
+        m_caption = new QLabel(caption, this);
+        m_caption->setStyleSheet(QStringLiteral("QLabel { font-weight: 600; }"));
+        m_value = new QLabel(value, this);
+        m_value->setObjectName(QStringLiteral("control_info_") + caption);
+        m_value->setWordWrap(true);
+        if (semiBold)
+            m_value->setStyleSheet(QStringLiteral("QLabel { font-weight: 600; }"));
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setHorizontalSpacing(8);
+        m_grid->setVerticalSpacing(2);
+        place(true);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place(width() >= kInfoSideBySideFrom);
+    }
+
+private:
+    void place(bool sideBySide)
+    {
+        if (sideBySide == m_sideBySide && m_grid->count() == 2)
+            return;
+        m_sideBySide = sideBySide;
+        m_grid->removeWidget(m_caption);
+        m_grid->removeWidget(m_value);
+        m_grid->setColumnStretch(0, 0);
+        m_grid->setColumnStretch(1, 0);
+        if (sideBySide) {
+            m_grid->addWidget(m_caption, 0, 0);
+            m_grid->addWidget(m_value, 0, 1);
+            m_grid->setColumnStretch(0, 3);
+            m_grid->setColumnStretch(1, 7);
+        } else {
+            m_grid->addWidget(m_caption, 0, 0);
+            m_grid->addWidget(m_value, 1, 0);
+        }
+    }
+
+    QLabel* m_caption;
+    QLabel* m_value;
+    QGridLayout* m_grid;
+    bool m_sideBySide = true;
+};
+
+// A grid cell keeps the width-to-height ratio of the grid.
+class RatioCell final : public QWidget {
+public:
+    explicit RatioCell(QWidget* parent)
+        : QWidget(parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int wanted = int(width / kGridRatio);
+        return layout() ? std::max(wanted, layout()->minimumSize().height()) : wanted;
+    }
+};
+
+} // namespace
+
+PurchaseControlPage::Form PurchaseControlPage::formFor(int width)
+{
+    return width >= kWideFrom ? Form::wide : width >= kMediumFrom ? Form::medium : Form::narrow;
+}
+
+QString PurchaseControlPage::typeLabel(const QString& type)
+{
+    for (const TypeEntry& entry : typeEntries())
+        if (entry.value && type == QLatin1StringView(entry.value))
+            return entry.label;
+    return typeEntries().front().label;
+}
+
+PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(container.notifier(purchaseControlControllerProvider))
+{
+    setObjectName(QStringLiteral("purchaseControlPage"));
+    m_column = new QVBoxLayout(this);
+    m_column->setSpacing(16);
+
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("control_header"));
+    m_title = new QLabel(QStringLiteral("Contrôle achats"), m_header);
+    m_title->setObjectName(QStringLiteral("control_title"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { font-size: 22px; font-weight: 700; }"));
+    m_period = new QPushButton(
+        MaterialIcons::icon(QStringLiteral("date_range"), AppTheme::colors().primary), {}, m_header);
+    m_period->setObjectName(QStringLiteral("control_period"));
+    m_period->setProperty("variant", QStringLiteral("outlined"));
+    m_typeField = new QWidget(m_header);
+    auto* typeColumn = new QVBoxLayout(m_typeField);
+    typeColumn->setContentsMargins(0, 0, 0, 0);
+    typeColumn->setSpacing(2);
+    auto* typeCaption = new QLabel(QStringLiteral("Type anomalie"), m_typeField);
+    typeCaption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    typeColumn->addWidget(typeCaption);
+    m_type = new QComboBox(m_typeField);
+    m_type->setObjectName(QStringLiteral("control_type"));
+    m_type->setAccessibleName(QStringLiteral("Type anomalie"));
+    for (const TypeEntry& entry : typeEntries())
+        m_type->addItem(entry.label, entry.value ? QVariant(QString::fromLatin1(entry.value)) : QVariant());
+    typeCaption->setBuddy(m_type);
+    typeColumn->addWidget(m_type);
+    m_refresh = new QToolButton(m_header);
+    m_refresh->setObjectName(QStringLiteral("control_refresh"));
+    m_refresh->setIcon(AppIcons::icon(AppIcon::refresh));
+    m_refresh->setIconSize(QSize(22, 22));
+    m_refresh->setAutoRaise(true);
+    m_refresh->setToolTip(QStringLiteral("Actualiser"));
+    m_refresh->setAccessibleName(QStringLiteral("Actualiser"));
+    m_column->addWidget(m_header);
+
+    connect(m_period, &QPushButton::clicked, this, [this] { openPeriod(); });
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_type->itemData(index);
+        fireAndForget(m_controller->setAnomalyType(
+            value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt));
+    });
+    connect(m_refresh, &QToolButton::clicked, this, [this] { fireAndForget(m_controller->load()); });
+
+    auto* summary = new QWidget(this);
+    summary->setObjectName(QStringLiteral("control_summary"));
+    auto* summaryColumn = new QVBoxLayout(summary);
+    summaryColumn->setContentsMargins(0, 0, 0, 0);
+    m_summaryProgress = new QProgressBar(summary);
+    m_summaryProgress->setObjectName(QStringLiteral("control_summary_progress"));
+    m_summaryProgress->setRange(0, 0);
+    m_summaryProgress->setTextVisible(false);
+    m_summaryProgress->setFixedHeight(3);
+    summaryColumn->addWidget(m_summaryProgress);
+    m_summaryError = new QLabel(summary);
+    m_summaryError->setObjectName(QStringLiteral("control_summary_error"));
+    m_summaryError->setWordWrap(true);
+    QColor pale = kRed;
+    pale.setAlphaF(0.08f);
+    m_summaryError->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 12px; }")
+            .arg(pale.name(QColor::HexArgb), kRed.darker(130).name()));
+    summaryColumn->addWidget(m_summaryError);
+    m_cards = new QWidget(summary);
+    m_cards->setObjectName(QStringLiteral("control_cards"));
+    m_cardsGrid = new QGridLayout(m_cards);
+    m_cardsGrid->setContentsMargins(0, 0, 0, 0);
+    m_cardsGrid->setSpacing(kGap);
+    summaryColumn->addWidget(m_cards);
+    m_column->addWidget(summary);
+
+    m_listArea = new QVBoxLayout;
+    m_listArea->setContentsMargins(0, 0, 0, 0);
+    m_column->addLayout(m_listArea, 1);
+
+    m_pager = new QWidget(this);
+    m_pager->setObjectName(QStringLiteral("control_pager"));
+    auto* pagerRow = new QHBoxLayout(m_pager);
+    pagerRow->setContentsMargins(0, 0, 0, 0);
+    pagerRow->addStretch(1);
+    m_pageText = new QLabel(m_pager);
+    m_pageText->setObjectName(QStringLiteral("control_page_text"));
+    pagerRow->addWidget(m_pageText);
+    auto pageButton = [this](const QString& tip, const QString& name) {
+        auto* button = new QToolButton(m_pager);
+        button->setObjectName(name);
+        button->setIconSize(QSize(22, 22));
+        button->setAutoRaise(true);
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        return button;
+    };
+    m_previous = pageButton(QStringLiteral("Page précédente"), QStringLiteral("control_previous_page"));
+    m_next = pageButton(QStringLiteral("Page suivante"), QStringLiteral("control_next_page"));
+    pagerRow->addWidget(m_previous);
+    pagerRow->addWidget(m_next);
+    followLayoutDirection(m_pager, [this] {
+        const bool rtl = m_pager->isRightToLeft();
+        m_previous->setIcon(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft));
+        m_next->setIcon(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight));
+    });
+    connect(m_previous, &QToolButton::clicked, this, [this] {
+        if (const State::Page* page = m_controller->state().page.value())
+            fireAndForget(m_controller->load(page->number - 1));
+    });
+    connect(m_next, &QToolButton::clicked, this, [this] {
+        if (const State::Page* page = m_controller->state().page.value())
+            fireAndForget(m_controller->load(page->number + 1));
+    });
+    m_column->addWidget(m_pager);
+
+    m_form = formFor(width());
+    m_built = true;
+    arrange();
+    m_subscription = container.listen(
+        purchaseControlControllerProvider, [this](const State&) { render(); }, true);
+}
+
+PurchaseControlPage::~PurchaseControlPage() = default;
+
+int PurchaseControlPage::cardsPerRow() const
+{
+    return m_form == Form::wide ? 4 : m_form == Form::medium ? 2 : 1;
+}
+
+void PurchaseControlPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const Form form = formFor(width());
+    if (form == Form::narrow)
+        showPeriod();
+    if (form == m_form)
+        return;
+    m_form = form;
+    arrange();
+    renderSummary();
+    renderList();
+}
+
+void PurchaseControlPage::arrange()
+{
+    const bool narrow = m_form == Form::narrow;
+    m_column->setContentsMargins(narrow ? 12 : 16, narrow ? 16 : 56, narrow ? 12 : 16, 16);
+    delete m_header->layout();
+    if (narrow) {
+        auto* column = new QVBoxLayout(m_header);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(m_title);
+        column->addWidget(m_period);
+        m_typeField->setMinimumWidth(0);
+        m_typeField->setMaximumWidth(QWIDGETSIZE_MAX);
+        column->addWidget(m_typeField);
+        column->addWidget(m_refresh, 0, Qt::AlignTrailing);
+        m_period->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    } else {
+        auto* flow = new FlowLayout(m_header, kGap);
+        m_typeField->setFixedWidth(kTypeWidth);
+        m_period->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        for (QWidget* item : { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_period), m_typeField,
+                 static_cast<QWidget*>(m_refresh) })
+            flow->addWidget(item);
+    }
+}
+
+void PurchaseControlPage::showPeriod()
+{
+    const State& state = m_controller->state();
+    const QString period = fmtDate(state.fromDate) + QStringLiteral(" - ") + fmtDate(state.toDate);
+    m_period->setToolTip(period);
+    // Cut with an ellipsis when a narrow page leaves too little room.
+    const int room = m_form == Form::narrow ? std::max(0, width() - 24 - 48) : QWIDGETSIZE_MAX;
+    m_period->setText(m_period->fontMetrics().elidedText(period, Qt::ElideRight, room));
+}
+
+void PurchaseControlPage::render()
+{
+    const State& state = m_controller->state();
+    showPeriod();
+    {
+        const QSignalBlocker quiet(m_type);
+        int index = 0;
+        if (state.anomalyType)
+            index = std::max(0, m_type->findData(*state.anomalyType));
+        m_type->setCurrentIndex(index);
+    }
+    renderSummary();
+    renderList();
+}
+
+void PurchaseControlPage::renderSummary()
+{
+    const AsyncValue<PurchaseAnomalySummary>& summary = m_controller->state().summary;
+    const bool failed = summary.hasError() && !summary.isLoading();
+    const bool shown = !failed && !summary.isLoading() && summary.hasValue();
+    m_summaryProgress->setVisible(!failed && !shown);
+    m_summaryError->setVisible(failed);
+    m_cards->setVisible(shown);
+    if (failed)
+        m_summaryError->setText(QStringLiteral("Erreur résumé: ") + failureWords(summary.error()));
+    while (QLayoutItem* item = m_cardsGrid->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr); // out of the page at once; freed once its events are done
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    if (!shown)
+        return;
+    const PurchaseAnomalySummary& s = *summary.value();
+    const QList<KpiCard::Content> tiles {
+        { QStringLiteral("Total anomalies"), QString::number(s.totalAnomalies),
+            QStringLiteral("warning_amber"), kOrange, std::nullopt, std::nullopt },
+        { QStringLiteral("Coût nul"), QString::number(s.unitCostZeroCount), QStringLiteral("payments"), kRed,
+            std::nullopt, std::nullopt },
+        { QStringLiteral("Total nul"), QString::number(s.lineTotalZeroCount), QStringLiteral("remove"), kBlue,
+            std::nullopt, std::nullopt },
+        { QStringLiteral("Écart cumulé"), three(s.totalGapAmount), QStringLiteral("calculate"),
+            AppTheme::colors().primary, std::nullopt, std::nullopt },
+    };
+    const int perRow = cardsPerRow();
+    for (int c = 0; c < 4; ++c)
+        m_cardsGrid->setColumnStretch(c, c < perRow ? 1 : 0);
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        auto* card = new KpiCard(tiles.at(i), m_cards);
+        card->setObjectName(QStringLiteral("control_card_%1").arg(i));
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_cardsGrid->addWidget(card, int(i) / perRow, int(i) % perRow);
+    }
+}
+
+void PurchaseControlPage::renderList()
+{
+    if (m_list) {
+        m_list->hide();
+        m_list->setParent(nullptr);
+        m_list->deleteLater();
+        m_list = nullptr;
+    }
+    const AsyncValue<State::Page>& page = m_controller->state().page;
+    const bool failed = page.hasError() && !page.isLoading();
+    const bool loaded = !failed && !page.isLoading() && page.hasValue();
+    m_pager->setVisible(loaded && !page.value()->content.isEmpty());
+    if (failed || !loaded || page.value()->content.isEmpty()) {
+        QWidget* shown = nullptr;
+        if (!failed && !loaded) {
+            shown = new QWidget(this);
+            shown->setObjectName(QStringLiteral("control_loading"));
+            auto* row = new QHBoxLayout(shown);
+            row->addWidget(new CircularProgressIndicator(shown), 0, Qt::AlignCenter);
+        } else {
+            auto* message
+                = new QLabel(failed ? QStringLiteral("Erreur chargement: ") + failureWords(page.error())
+                                    : QStringLiteral("Aucune anomalie détectée."),
+                    this);
+            message->setObjectName(QStringLiteral("control_message"));
+            message->setAlignment(Qt::AlignCenter);
+            message->setWordWrap(true);
+            shown = message;
+        }
+        m_list = shown;
+        m_listArea->addWidget(shown, 1);
+        return;
+    }
+
+    const State::Page& shown = *page.value();
+    if (m_form == Form::wide) {
+        m_list = anomalyTable(shown.content, this);
+    } else {
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(
+            m_form == Form::narrow ? QStringLiteral("control_list") : QStringLiteral("control_grid"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget(scroll);
+        if (m_form == Form::narrow) {
+            auto* column = new QVBoxLayout(content);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(kGap);
+            for (const PurchaseAnomaly& anomaly : shown.content)
+                column->addWidget(anomalyCard(anomaly, content));
+            column->addStretch(1);
+        } else {
+            auto* grid = new QGridLayout(content);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setSpacing(kGap);
+            grid->setColumnStretch(0, 1);
+            grid->setColumnStretch(1, 1);
+            for (qsizetype i = 0; i < shown.content.size(); ++i) {
+                auto* cell = new RatioCell(content);
+                auto* inCell = new QVBoxLayout(cell);
+                inCell->setContentsMargins(0, 0, 0, 0);
+                inCell->addWidget(anomalyCard(shown.content.at(i), cell));
+                grid->addWidget(cell, int(i) / 2, int(i) % 2);
+            }
+            grid->setRowStretch(int((shown.content.size() + 1) / 2), 1);
+        }
+        scroll->setWidget(content);
+        m_list = scroll;
+    }
+    m_listArea->addWidget(m_list, 1);
+
+    const int pages = shown.totalPages == 0 ? 1 : shown.totalPages;
+    m_pageText->setText(QStringLiteral("Page %1 / %2").arg(shown.number + 1).arg(pages));
+    m_previous->setEnabled(shown.number >= 1);
+    m_next->setEnabled(shown.number + 1 < shown.totalPages);
+}
+
+QWidget* PurchaseControlPage::anomalyCard(const PurchaseAnomaly& a, QWidget* parent)
+{
+    auto* card = new SurfaceCard(parent);
+    card->setObjectName(QStringLiteral("control_anomaly_card"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 10);
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* number = new QLabel(a.receiptNumber, card);
+    number->setObjectName(QStringLiteral("control_card_number"));
+    number->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
+    number->setMaximumWidth(220);
+    number->setText(number->fontMetrics().elidedText(a.receiptNumber, Qt::ElideRight, 220));
+    top->addWidget(number);
+    top->addStretch(1);
+    top->addWidget(severityChip(a.severity, card));
+    column->addLayout(top);
+    const QList<std::pair<QString, QString>> lines {
+        { QStringLiteral("Date"), fmtDate(a.receiptDate) },
+        { QStringLiteral("Produit"), productOf(a) },
+        { QStringLiteral("Dépôt"), a.warehouseName },
+        { QStringLiteral("Qté"), three(a.quantity) },
+        { QStringLiteral("Coût HT"), three(a.unitCostHt) },
+        { QStringLiteral("Total HT"), three(a.lineTotalHt) },
+        { QStringLiteral("Attendu"), three(a.expectedLineTotalHt) },
+        { QStringLiteral("Écart"), three(a.gapAmount) },
+        { QStringLiteral("Type"), typeLabel(a.anomalyType) },
+    };
+    for (const auto& [caption, value] : lines)
+        column->addWidget(new InfoLine(caption, value, caption == u"Produit", card));
+    column->addStretch(1);
+    auto* open
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
+            QStringLiteral("Ouvrir le BE"), card);
+    open->setObjectName(QStringLiteral("control_open_receipt"));
+    open->setFlat(true);
+    connect(open, &QPushButton::clicked, this, [this, a] { openReceipt(a); });
+    column->addWidget(open, 0, Qt::AlignRight);
+    return card;
+}
+
+QWidget* PurchaseControlPage::anomalyTable(const QList<PurchaseAnomaly>& anomalies, QWidget* parent)
+{
+    auto* card = new SurfaceCard(parent);
+    card->setObjectName(QStringLiteral("control_table_card"));
+    auto* inCard = new QVBoxLayout(card);
+    inCard->setContentsMargins(1, 1, 1, 1);
+    const QStringList headers { QStringLiteral("Date"), QStringLiteral("BE"), QStringLiteral("Produit"),
+        QStringLiteral("Dépôt"), QStringLiteral("Qté"), QStringLiteral("Coût HT"), QStringLiteral("Total HT"),
+        QStringLiteral("Attendu"), QStringLiteral("Écart"), QStringLiteral("Type"), QStringLiteral("Gravité"),
+        QStringLiteral("Action") };
+    auto* table = new QTableWidget(int(anomalies.size()), int(headers.size()), card);
+    table->setObjectName(QStringLiteral("control_table"));
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setTextElideMode(Qt::ElideRight);
+    table->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: #F1F5F9; font-weight: 600; padding: 6px 10px; }"));
+    for (int row = 0; row < anomalies.size(); ++row) {
+        const PurchaseAnomaly& a = anomalies.at(row);
+        const QStringList cells { fmtDate(a.receiptDate), a.receiptNumber, productOf(a), a.warehouseName,
+            three(a.quantity), three(a.unitCostHt), three(a.lineTotalHt), three(a.expectedLineTotalHt),
+            three(a.gapAmount), typeLabel(a.anomalyType), a.severity };
+        for (int col = 0; col < cells.size(); ++col) {
+            auto* item = new QTableWidgetItem(cells.at(col));
+            if (col == 2)
+                item->setToolTip(cells.at(col));
+            table->setItem(row, col, item);
+        }
+        auto* holder = new QWidget(table);
+        auto* chipRow = new QHBoxLayout(holder);
+        chipRow->setContentsMargins(6, 2, 6, 2);
+        chipRow->addWidget(severityChip(a.severity, holder));
+        chipRow->addStretch(1);
+        table->setCellWidget(row, 10, holder);
+        auto* open = new QToolButton(table);
+        open->setObjectName(QStringLiteral("control_open_receipt"));
+        open->setIcon(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary));
+        open->setAutoRaise(true);
+        open->setToolTip(QStringLiteral("Ouvrir le BE"));
+        open->setAccessibleName(QStringLiteral("Ouvrir le BE"));
+        connect(open, &QToolButton::clicked, this, [this, a] { openReceipt(a); });
+        table->setCellWidget(row, 11, open);
+    }
+    table->resizeColumnsToContents();
+    // 20 between columns, the product at most 220.
+    int total = 0;
+    for (int col = 0; col < table->columnCount(); ++col) {
+        int w = table->columnWidth(col) + 20;
+        if (col == 2)
+            w = std::min(w, 220);
+        table->setColumnWidth(col, w);
+        total += w;
+    }
+    // At least 1100 of content: what is missing is shared by the columns but the product's.
+    if (total < kTableMinimumWidth) {
+        const int extra = (kTableMinimumWidth - total) / (table->columnCount() - 1) + 1;
+        for (int col = 0; col < table->columnCount(); ++col)
+            if (col != 2)
+                table->setColumnWidth(col, table->columnWidth(col) + extra);
+    }
+    inCard->addWidget(table);
+    return card;
+}
+
+void PurchaseControlPage::openPeriod()
+{
+    QPointer<PurchaseControlPage> self = this;
+    showDateFilterSheet(
+        this,
+        [self](const QDateTime& from, const QDateTime& to) {
+            if (!self)
+                return;
+            fireAndForget(self->m_controller->setDateRange(
+                QDateTime(from.date(), QTime(0, 0)), QDateTime(to.date(), QTime(23, 59, 59))));
+        },
+        *m_container.read(clockProvider));
+}
+
+void PurchaseControlPage::openReceipt(const PurchaseAnomaly& a)
+{
+    SnackbarUtil::showInfo(this,
+        QStringLiteral("Ouvrir le BE ") + a.receiptNumber + QStringLiteral(" puis corriger la ligne ")
+            + productOf(a));
+}
+
+} // namespace zantiro

@@ -1,0 +1,96 @@
+#include "features/purchase/purchase_control/purchase_control_controller.h"
+
+#include "core/async/fire_and_forget.h"
+#include "core/platform/clock.h"
+#include "features/purchase/purchase_control/domain/get_purchase_anomalies_use_case.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <utility>
+
+namespace zantiro {
+
+using State = PurchaseControlState;
+using Summary = PurchaseAnomalySummary;
+
+State State::initial(const Clock& clock)
+{
+    const QDate today = clock.now().date();
+    State state;
+    state.fromDate = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
+    state.toDate = QDateTime(today, QTime(23, 59, 59));
+    return state;
+}
+
+PurchaseControlController::PurchaseControlController(
+    std::shared_ptr<GetPurchaseAnomaliesUseCase> useCase, const Clock& clock)
+    : StateNotifier(State::initial(clock))
+    , m_useCase(std::move(useCase))
+{
+    fireAndForget(load());
+}
+
+PurchaseControlController::~PurchaseControlController() = default;
+
+QCoro::Task<> PurchaseControlController::load(std::optional<int> pageIndex)
+{
+    const int index = pageIndex.value_or(state().pageIndex);
+    const LatestAnswer::Ticket ticket = m_loads.take();
+    QPointer<StateNotifierBase> self = this;
+    const std::shared_ptr<GetPurchaseAnomaliesUseCase> useCase = m_useCase;
+    State next = state();
+    next.page = AsyncValue<State::Page>::loading();
+    next.summary = AsyncValue<Summary>::loading();
+    next.pageIndex = index;
+    setState(next);
+
+    const State& asked = state();
+    QCoro::Task<State::Page> pageAsked
+        = useCase->search(asked.anomalyType, asked.fromDate, index, asked.toDate);
+    QCoro::Task<Summary> summaryAsked = useCase->summary(asked.anomalyType, asked.fromDate, asked.toDate);
+    std::optional<State::Page> page;
+    std::optional<Summary> summary;
+    std::exception_ptr error;
+    try {
+        page = co_await pageAsked;
+    } catch (const std::exception&) {
+        error = std::current_exception();
+    }
+    try {
+        summary = co_await summaryAsked;
+    } catch (const std::exception&) {
+        if (!error)
+            error = std::current_exception();
+    }
+    if (!self || !ticket.isLatest())
+        co_return;
+    State done = state();
+    if (error) {
+        done.page = AsyncValue<State::Page>::failure(error);
+        done.summary = AsyncValue<Summary>::failure(error);
+    } else {
+        done.page = AsyncValue<State::Page>::data(std::move(*page));
+        done.summary = AsyncValue<Summary>::data(*summary);
+    }
+    setState(std::move(done));
+}
+
+QCoro::Task<> PurchaseControlController::setDateRange(QDateTime from, QDateTime to)
+{
+    State next = state();
+    next.fromDate = std::move(from);
+    next.toDate = std::move(to);
+    setState(std::move(next));
+    return load(0);
+}
+
+QCoro::Task<> PurchaseControlController::setAnomalyType(std::optional<QString> type)
+{
+    State next = state();
+    next.anomalyType = std::move(type);
+    setState(std::move(next));
+    return load(0);
+}
+
+} // namespace zantiro
