@@ -44,6 +44,10 @@ void registerSalesRoutes(StandinServer& server);
 void registerSupplierRoutes(StandinServer& server);
 // After the suppliers and receipt orders: a payment pays receipt orders of a supplier.
 void registerSupplierPaymentRoutes(StandinServer& server);
+// The supplier of the payment editor's walk-through ("Atlas Emballages"): receipt orders owing 120
+// and 80, and a draft of 50 holding 40 on the second tied to none of its lines. The executable's
+// demo only, so the suites keep their counts.
+void seedSupplierPaymentEditorDemo(StandinServer& server);
 void registerStockExitRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 void registerWithholdingRoutes(StandinServer& server);

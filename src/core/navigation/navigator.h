@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace zantiro {
@@ -28,6 +30,12 @@ public:
     // Removes every page and shows this one alone.
     void replaceAll(std::unique_ptr<QWidget> page, const QString& routeName = {});
 
+    // A page that may hold a back navigation: the guard answers true to let it go at once; false
+    // keeps it (the page asks, then pops itself when the user agrees). Goes with the page.
+    void setLeaveGuard(QWidget* page, std::function<bool()> guard);
+    // A back navigation (a back button): pops unless the top page's guard holds it.
+    bool maybePop();
+
     bool canPop() const { return depth() > 1; }
     int depth() const { return count(); }
     QWidget* currentPage() const { return currentWidget(); }
@@ -41,6 +49,8 @@ Q_SIGNALS:
 
 private:
     void removePage(QWidget* page);
+
+    QHash<QWidget*, std::function<bool()>> m_leaveGuards;
 };
 
 } // namespace zantiro
