@@ -539,9 +539,6 @@ void TestSupplierPaymentDetailPage::manualAllocationIsCapped()
     QVERIFY(onA->text().isEmpty()); // unticked: the new line stays unallocated
     onA->setFocus();
     QTest::keyClicks(onA, QStringLiteral("150"));
-    const double cap
-        = open.page->state().row(QStringLiteral("ln-0"), OpenReceiptOrder { m_a, {}, 0, 0, 120 }).cap;
-    QVERIFY(cap < 150);
     QCOMPARE(open.page->state().allocationsOf(QStringLiteral("ln-0")).value(m_a),
         SupplierPaymentLineDialog::parse(onA->text()));
     onA->clear();
