@@ -7,6 +7,7 @@
 #include "standin/faults.h"
 #include "standin/receipt_printer.h"
 #include "standin/routes/notification_routes.h"
+#include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 #include "standin/standin_settings.h"
 #include "standin/till_demo_data.h"
@@ -216,6 +217,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     seedTillCreditDemo(server);
+    seedSupplierPaymentEditorDemo(server);
     for (const Fault& fault : options.faults)
         server.faults().add(fault);
     printBanner(server, out);

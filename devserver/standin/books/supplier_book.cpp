@@ -238,6 +238,12 @@ QJsonObject SupplierBook::balance(const QString& tenant, qint64 supplierId) cons
     return m_balances.value(tenant).value(supplierId, balanceJson(0, 0, 0, 0));
 }
 
+void SupplierBook::setOpeningBalance(
+    const QString& tenant, qint64 supplierId, double purchases, double paid, int openOrders)
+{
+    m_balances[tenant].insert(supplierId, balanceJson(purchases, paid, 0, openOrders));
+}
+
 std::optional<QJsonObject> SupplierBook::withholdingTaxType(qint64 id) const
 {
     for (const QJsonObject& type : m_types) {

@@ -33,6 +33,9 @@ public:
     // The balance a supplier starts the run with (the supplier payments move it); zeros for one
     // that has bought nothing.
     QJsonObject balance(const QString& tenant, qint64 supplierId) const;
+    // The balance a supplier added to the demo starts the run with.
+    void setOpeningBalance(
+        const QString& tenant, qint64 supplierId, double purchases, double paid, int openOrders);
 
     QList<QJsonObject> withholdingTaxTypes() const { return m_types; }
     std::optional<QJsonObject> withholdingTaxType(qint64 id) const;

@@ -52,6 +52,10 @@ void registerSupplierPaymentRoutes(StandinServer& server);
 void registerSupplierLedgerRoutes(StandinServer& server);
 // The receipt-order lines whose figures do not hold together.
 void registerPurchaseControlRoutes(StandinServer& server);
+// The supplier of the payment editor's walk-through ("Atlas Emballages"): receipt orders owing 120
+// and 80, and a draft of 50 holding 40 on the second tied to none of its lines. The executable's
+// demo only, so the suites keep their counts.
+void seedSupplierPaymentEditorDemo(StandinServer& server);
 void registerStockExitRoutes(StandinServer& server);
 void registerWarehouseRoutes(StandinServer& server);
 void registerWithholdingRoutes(StandinServer& server);

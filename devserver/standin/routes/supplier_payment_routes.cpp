@@ -115,6 +115,65 @@ std::optional<Answer> unknownSupplier(const SupplierBook& suppliers, const HttpR
 
 } // namespace
 
+void seedSupplierPaymentEditorDemo(StandinServer& server)
+{
+    SupplierPaymentBook& book = server.book<SupplierPaymentBook>();
+    const QString tenant = demo::companyCode.toString();
+    SupplierBook& suppliers = server.book<SupplierBook>();
+    ReceiptOrderBook& orders = server.book<ReceiptOrderBook>();
+    const qint64 supplierId
+        = suppliers
+              .create(tenant,
+                  QJsonObject { { QStringLiteral("code"), QStringLiteral("FRS-090") },
+                      { QStringLiteral("raisonSociale"), QStringLiteral("Atlas Emballages") },
+                      { QStringLiteral("active"), true } })
+              .value(QStringLiteral("id"))
+              .toInteger();
+    double purchases = 0;
+    double paid = 0;
+    QList<qint64> ids;
+    const QList<std::pair<int, double>> rests { { 3, 120.0 }, { 10, 80.0 } };
+    for (const auto& [day, rest] : rests) {
+        const QJsonObject body {
+            { QStringLiteral("invoiceNumber"), QStringLiteral("FA-%1").arg(900 + day) },
+            { QStringLiteral("orderDate"),
+                QStringLiteral("2025-03-%1T09:00:00.000").arg(day, 2, 10, QLatin1Char('0')) },
+            { QStringLiteral("supplierId"), supplierId },
+            { QStringLiteral("warehouseId"), 1 },
+            { QStringLiteral("applyStamp"), false },
+            { QStringLiteral("orderDetails"),
+                QJsonArray { QJsonObject { { QStringLiteral("productId"), 1 },
+                    { QStringLiteral("quantity"), 10 }, { QStringLiteral("grossPurchasePriceHt"), 20 },
+                    { QStringLiteral("discountRate"), 0 }, { QStringLiteral("fodecRate"), 0 } } } },
+        };
+        const qint64 id = orders.create(tenant, body).value(QStringLiteral("id")).toInteger();
+        const double net
+            = orders.validate(tenant, id).order.value(QStringLiteral("totalNetToPay")).toDouble();
+        orders.addPayment(tenant, id, net - rest);
+        purchases += net;
+        paid += net - rest;
+        ids.append(id);
+    }
+    suppliers.setOpeningBalance(tenant, supplierId, purchases, paid, int(ids.size()));
+    const QJsonArray lines {
+        QJsonObject { { QStringLiteral("lineKey"), QStringLiteral("ln-0") },
+            { QStringLiteral("paymentType"), QStringLiteral("CASH") }, { QStringLiteral("amount"), 30 },
+            { QStringLiteral("givenAmount"), 30 }, { QStringLiteral("renderedAmount"), 0 } },
+        QJsonObject { { QStringLiteral("lineKey"), QStringLiteral("ln-1") },
+            { QStringLiteral("paymentType"), QStringLiteral("CHECK") }, { QStringLiteral("amount"), 20 },
+            { QStringLiteral("bank"), QStringLiteral("STB") },
+            { QStringLiteral("numberInstrument"), QStringLiteral("CHQ-9001") },
+            { QStringLiteral("dueDate"), QStringLiteral("2025-04-30T00:00:00.000") } },
+    };
+    book.create(tenant,
+        QJsonObject { { QStringLiteral("supplierId"), supplierId }, { QStringLiteral("amount"), 50 },
+            { QStringLiteral("note"), QStringLiteral("Brouillon à reprendre") },
+            { QStringLiteral("paymentLines"), lines },
+            { QStringLiteral("allocations"),
+                QJsonArray { QJsonObject { { QStringLiteral("receiptOrderId"), ids.last() },
+                    { QStringLiteral("allocatedAmount"), 40 } } } } });
+}
+
 void registerSupplierPaymentRoutes(StandinServer& server)
 {
     SupplierPaymentBook& book = server.book<SupplierPaymentBook>();

@@ -34,7 +34,7 @@ PageAppBar::PageAppBar(
     }
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this))
-            navigator->pop();
+            navigator->maybePop();
     });
     m_back->setVisible(canGoBack);
     m_row->addWidget(m_back);

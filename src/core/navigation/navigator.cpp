@@ -69,6 +69,26 @@ void Navigator::replaceTop(std::unique_ptr<QWidget> owned, const QString& routeN
     Q_EMIT routePushed(page, previous);
 }
 
+void Navigator::setLeaveGuard(QWidget* page, std::function<bool()> guard)
+{
+    if (guard)
+        m_leaveGuards.insert(page, std::move(guard));
+    else
+        m_leaveGuards.remove(page);
+}
+
+bool Navigator::maybePop()
+{
+    QWidget* page = currentWidget();
+    if (!canPop())
+        return false;
+    // A copy: the guard may change the guards while it runs.
+    const std::function<bool()> guard = m_leaveGuards.value(page);
+    if (guard && !guard())
+        return false;
+    return pop();
+}
+
 QString Navigator::currentRouteName() const
 {
     QWidget* page = currentWidget();
@@ -85,6 +105,7 @@ QStringList Navigator::routeNames() const
 
 void Navigator::removePage(QWidget* page)
 {
+    m_leaveGuards.remove(page);
     removeWidget(page);
     page->hide();
     page->deleteLater();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace zantiro {
@@ -31,6 +33,12 @@ public:
     // would have. Observers see a push; the page below is not revealed meanwhile.
     void replaceTop(std::unique_ptr<QWidget> page, const QString& routeName = {});
 
+    // A page that may hold a back navigation: the guard answers true to let it go at once; false
+    // keeps it (the page asks, then pops itself when the user agrees). Goes with the page.
+    void setLeaveGuard(QWidget* page, std::function<bool()> guard);
+    // A back navigation (a back button): pops unless the top page's guard holds it.
+    bool maybePop();
+
     bool canPop() const { return depth() > 1; }
     int depth() const { return count(); }
     QWidget* currentPage() const { return currentWidget(); }
@@ -44,6 +52,8 @@ Q_SIGNALS:
 
 private:
     void removePage(QWidget* page);
+
+    QHash<QWidget*, std::function<bool()>> m_leaveGuards;
 };
 
 } // namespace zantiro

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void pushPopAndObserver();
     void replaceAllDeletesEveryPage();
     void replaceTopKeepsThePagesBelow();
+    void aLeaveGuardHoldsTheBackNavigation();
     void navServiceOpensRegisteredRoutes();
     void unknownRouteLeavesAnEmptyPage();
     void contextFollowsTheNavigator();
@@ -88,6 +89,34 @@ void TestNavigator::replaceTopKeepsThePagesBelow()
     // Back from the new page lands on the list.
     QVERIFY(navigator.pop());
     QCOMPARE(navigator.currentRouteName(), QStringLiteral("list"));
+}
+
+void TestNavigator::aLeaveGuardHoldsTheBackNavigation()
+{
+    Navigator navigator;
+    navigator.push(page(QStringLiteral("home")));
+    navigator.push(page(QStringLiteral("editor")));
+    QWidget* editor = navigator.currentPage();
+    int asked = 0;
+    bool letGo = false;
+    navigator.setLeaveGuard(editor, [&] {
+        ++asked;
+        return letGo;
+    });
+    QVERIFY(!navigator.maybePop());
+    QCOMPARE(navigator.currentPage(), editor);
+    // A page above it goes without asking.
+    navigator.push(page(QStringLiteral("above")));
+    QVERIFY(navigator.maybePop());
+    QCOMPARE(asked, 1);
+    letGo = true;
+    QVERIFY(navigator.maybePop());
+    QCOMPARE(asked, 2);
+    QCOMPARE(navigator.depth(), 1);
+    // The guard went with its page: a page pushed later at the same address is not asked.
+    navigator.push(page(QStringLiteral("next")));
+    QVERIFY(navigator.maybePop());
+    QCOMPARE(asked, 2);
 }
 
 void TestNavigator::navServiceOpensRegisteredRoutes()

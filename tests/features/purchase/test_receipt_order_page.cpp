@@ -645,9 +645,9 @@ void TestReceiptOrderPage::payingChecksTheHistoricalPaymentForRoot()
         QCOMPARE(payment->params().receiptOrderId, order.id);
         QCOMPARE(payment->params().prefillAmount, 123.4567);
         QVERIFY(payment->params().targetsReceiptOrder);
+        QTRY_COMPARE(payment->state().lines().size(), 1);
+        QCOMPARE(payment->state().lines().first().amount, 123.457);
         QCOMPARE(payment->supplierLabel(), QStringLiteral("Fournisseur #8"));
-        QCOMPARE(payment->findChild<QLabel*>("supplierPaymentAmount")->text(),
-            QStringLiteral("Espèces : 123.457 DT"));
         QVERIFY(!openDialog("receipt_order_blocked_dialog"));
     }
     QCOMPARE(m_f->server.requestsTo(eligibility, "GET").size(), eligibilityReads);

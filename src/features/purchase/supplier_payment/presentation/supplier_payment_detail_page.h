@@ -1,11 +1,31 @@
 #pragma once
 
-#include "common/widgets/plain_title_page.h"
+#include "core/state/provider_base.h"
+#include "features/purchase/supplier_payment/domain/supplier_payment_editor_state.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
 namespace zantiro {
+
+class FlowLayout;
+class PageAppBar;
+class ProviderContainer;
+class SupplierBalanceCard;
+struct Fournisseur;
+template <class T> class SearchablePicker;
 
 struct SupplierPaymentDetailPageParams {
     std::optional<qint64> paymentId; // none: a new payment
@@ -13,7 +33,7 @@ struct SupplierPaymentDetailPageParams {
     qint64 supplierId = 0;
     std::optional<QString> supplierName; // none: "Fournisseur #" and the id stand for it
     std::optional<qint64> receiptOrderId;
-    double prefillAmount = 0;
+    double prefillAmount = 0; // what the receipt order still owes
     // The payment targets that one receipt order: one cash line of the amount, allocated to it.
     bool targetsReceiptOrder = false;
     std::optional<QString> receiptOrderNumber;
@@ -21,25 +41,138 @@ struct SupplierPaymentDetailPageParams {
     std::function<void(bool saved)> onClosed;
 };
 
-// The supplier-payment editor's place: for now its title, the supplier and the amount it would
-// start from, and a way back (which saves nothing); the editor itself comes here later.
-class SupplierPaymentDetailPage : public PlainTitlePage {
+// The editor of one supplier payment: the supplier, the payment lines and their allocation to the
+// supplier's open receipt orders, saved as a draft or validated at once. Read-only from "Voir";
+// opened for one receipt order, it starts with a cash line of what that order owes.
+class SupplierPaymentDetailPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SupplierPaymentDetailPage(SupplierPaymentDetailPageParams params, QWidget* parent = nullptr);
+    SupplierPaymentDetailPage(
+        ProviderContainer& container, SupplierPaymentDetailPageParams params, QWidget* parent = nullptr);
     ~SupplierPaymentDetailPage() override;
 
     const SupplierPaymentDetailPageParams& params() const { return m_params; }
     static QString titleFor(const SupplierPaymentDetailPageParams& params);
-    QString supplierLabel() const;
+    QString title() const;
+    QString supplierLabel() const { return m_state.supplierName(); }
+    const SupplierPaymentEditorState& state() const { return m_state; }
+    bool isTargeted() const;
+    bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
 
-    // Leaves the page with that outcome.
+    // Leaves the page with that outcome, asking nothing.
     void finish(bool saved);
+    // A back navigation: true when the page may go at once; otherwise it asks first.
+    bool requestLeave();
+
+    void openPaymentLineDialog();
+    void deletePaymentLine(int index);
+    void chooseSupplier(const Fournisseur& supplier);
+    void setAutoAllocate(bool enabled);
+    void saveDraft();
+    void saveAndValidate();
+
+    QLineEdit* noteField() const { return m_note; }
+    SearchablePicker<Fournisseur>* supplierPicker() const { return m_supplier; }
+    QPushButton* addLineButton() const { return m_addLine; }
+    QPushButton* draftButton() const { return m_draft; }
+    QPushButton* validateButton() const { return m_validate; }
+    QCheckBox* autoAllocateBox() const { return m_autoBox; }
+    SupplierBalanceCard* balanceCard() const { return m_balance; }
+    // The amount input of one line on one receipt order, while it is shown.
+    QLineEdit* allocationInput(const QString& lineKey, qint64 receiptOrderId) const;
+    QStringList summaryTexts() const; // the title, then the chips
+    QStringList footerTexts() const;
+    QStringList lineTexts() const; // one text per line tile, its chips joined by " | "
+    QString allocationAreaText() const; // every text the allocation area shows, line by line
+    QString targetCardText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct AllocationRow {
+        QString lineKey;
+        OpenReceiptOrder order;
+        QLabel* rest = nullptr;
+        QLineEdit* input = nullptr;
+        QLabel* status = nullptr;
+    };
+    struct LineChips {
+        QString lineKey;
+        QLabel* allocated = nullptr;
+        QLabel* remaining = nullptr;
+    };
+
+    QWidget* buildHeader();
+    QWidget* buildFooter();
+    void refresh();
+    void refreshTargetCard();
+    void refreshSummary();
+    void refreshLines();
+    void refreshFooter();
+    void refreshAllocation();
+    void rebuildAllocation();
+    void updateAllocationRows();
+    QString allocationShape() const;
+    QWidget* lineAllocationBlock(const SupplierPaymentLineRequestModel& line, QWidget* parent);
+    QWidget* allocationTable(const QString& lineKey, const QList<OpenReceiptOrder>& orders, QWidget* parent);
+    QWidget* readonlyAllocations(QWidget* parent);
+    void onAllocationEdited(const QString& lineKey, const OpenReceiptOrder& order, QLineEdit* input);
+    void runAutoAllocate();
+    void syncAllocationTexts();
+    void showBalanceFor(std::optional<qint64> supplierId);
+    void loadOpenReceiptOrders();
+    void loadDetail();
+    void prefillFromReceiptOrder();
+    void askAdvance(std::function<void()> onYes);
+    QCoro::Task<> runSave(bool validate);
+    QList<OpenReceiptOrder> openOrders() const;
+    std::optional<OpenReceiptOrder> targetedOrder() const;
+    QString beLabel(qint64 receiptOrderId) const;
+
+    ProviderContainer& m_container;
     SupplierPaymentDetailPageParams m_params;
+    SupplierPaymentEditorState m_state;
+    std::optional<SupplierPayment> m_payment;
+    bool m_loading = false;
+    bool m_saving = false;
     bool m_reported = false;
+    bool m_guarded = false;
+    bool m_othersExpanded = false;
+    // After a creation whose validation failed: the draft the next "Valider" validates.
+    std::optional<qint64> m_createdId;
+    bool m_originCancelled = false;
+    QHash<QString, QHash<qint64, QString>> m_allocTexts; // what each amount input holds
+    QHash<QString, bool> m_sectionOpen; // the "Autres BE ouverts" section of each line
+    QString m_shape;
+
+    PageAppBar* m_appBar = nullptr;
+    QWidget* m_targetCard = nullptr;
+    QLabel* m_targetText = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    SearchablePicker<Fournisseur>* m_supplier = nullptr;
+    QLineEdit* m_note = nullptr;
+    QVBoxLayout* m_balanceSlot = nullptr;
+    SupplierBalanceCard* m_balance = nullptr;
+    std::optional<qint64> m_balanceFor;
+    QLabel* m_summaryIcon = nullptr;
+    QLabel* m_summaryTitle = nullptr;
+    FlowLayout* m_summaryChips = nullptr;
+    QPushButton* m_addLine = nullptr;
+    QVBoxLayout* m_lineTiles = nullptr;
+    QVBoxLayout* m_allocationSlot = nullptr;
+    QWidget* m_allocation = nullptr;
+    QCheckBox* m_autoBox = nullptr;
+    QList<AllocationRow> m_rows;
+    QList<LineChips> m_lineChips;
+    FlowLayout* m_footerChips = nullptr;
+    QPushButton* m_draft = nullptr;
+    QPushButton* m_validate = nullptr;
+    QWidget* m_overlay = nullptr;
+    ProviderSubscription m_ordersSubscription;
 };
 
 } // namespace zantiro

@@ -423,7 +423,7 @@ void SupplierPaymentPage::openDetail(std::optional<qint64> paymentId, bool reado
         if (saved && self)
             self->reload();
     };
-    navigator->push(std::make_unique<SupplierPaymentDetailPage>(std::move(params)));
+    navigator->push(std::make_unique<SupplierPaymentDetailPage>(m_container, std::move(params)));
 }
 
 void SupplierPaymentPage::validatePayment(const SupplierPayment& payment)

@@ -464,7 +464,7 @@ QCoro::Task<> ReceiptOrderPage::payNow(Achat order, bool checkEligibility)
         if (saved && self)
             self->reload();
     };
-    pushPage(this, std::make_unique<SupplierPaymentDetailPage>(std::move(params)));
+    pushPage(this, std::make_unique<SupplierPaymentDetailPage>(m_container, std::move(params)));
 }
 
 } // namespace zantiro

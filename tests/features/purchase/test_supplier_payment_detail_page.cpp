@@ -1,0 +1,702 @@
+// The supplier payment editor against the stand-in: the line dialog, a payment opened for one
+// receipt order and its replaced line, the automatic allocation over the walk-through supplier,
+// the advance question, a validation that failed, an edited draft, leaving, the supplier picker and
+// the balance cards; screenshots in French and Arabic, wide and narrow.
+#include "purchase_fixture.h"
+
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/ui_locale.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
+#include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
+#include "features/purchase/supplier_payment/presentation/supplier_payment_line_dialog.h"
+#include "features/purchase/supplier_payment/presentation/supplier_selector.h"
+#include "standin/books/supplier_payment_book.h"
+#include "standin/routes/routes.h"
+#include "support/dialog_probe.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kCreate = QStringLiteral("/api/supplier-payments");
+const QString kTenant = standin::demo::companyCode.toString();
+
+QDialog* shownDialog(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == name)
+            return d;
+    return nullptr;
+}
+
+bool answer(const QString& dialog, const char* button)
+{
+    QDialog* shown = nullptr;
+    if (!QTest::qWaitFor([&] { return (shown = shownDialog(dialog)) != nullptr; }))
+        return false;
+    auto* target = shown->findChild<QPushButton*>(dialog + QLatin1String(button));
+    if (!target)
+        return false;
+    QTest::mouseClick(target, Qt::LeftButton);
+    return true;
+}
+
+QJsonObject bodyOf(const standin::HttpRequest& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+struct OpenEditor {
+    NavigatorWindow window;
+    SupplierPaymentDetailPage* page = nullptr;
+    std::shared_ptr<std::optional<bool>> closed = std::make_shared<std::optional<bool>>();
+
+    OpenEditor(PurchaseFixture& f, SupplierPaymentDetailPageParams params, int width = 1280)
+        : window(std::make_unique<QWidget>(), width)
+    {
+        params.onClosed = [closed = closed](bool saved) { *closed = saved; };
+        auto owned = std::make_unique<SupplierPaymentDetailPage>(*f.container, std::move(params));
+        page = owned.get();
+        window.navigator.push(std::move(owned));
+    }
+    bool left() const { return window.navigator.depth() == 1; }
+};
+
+// Adds a line through the dialog, as typed.
+bool addLine(
+    SupplierPaymentDetailPage* page, const QString& type, const QString& amount, const QString& received = {})
+{
+    page->openPaymentLineDialog();
+    SupplierPaymentLineDialog* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = openDialogOf<SupplierPaymentLineDialog>()) != nullptr; }))
+        return false;
+    dialog->setPaymentType(type);
+    dialog->amountField()->setText(amount);
+    if (type == u"CASH")
+        dialog->receivedField()->setText(received.isEmpty() ? amount : received);
+    if (type == u"CHECK" || type == u"TRAITE") {
+        dialog->bankField()->setText(QStringLiteral("BIAT"));
+        dialog->numberField()->setText(QStringLiteral("CHQ-1"));
+        dialog->setDueDate(QDate(2026, 3, 31));
+    }
+    if (!dialog->addButton()->isEnabled())
+        return false;
+    QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    return true;
+}
+
+} // namespace
+
+class TestSupplierPaymentDetailPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Africa/Tunis");
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init()
+    {
+        m_f = std::make_unique<PurchaseFixture>();
+        standin::seedSupplierPaymentEditorDemo(m_f->server);
+        const QJsonObject atlas = *m_f->supplierWithCode(QStringLiteral("FRS-090"));
+        m_atlas.id = atlas.value("id").toInteger();
+        m_atlas.code = QStringLiteral("FRS-090");
+        m_atlas.raisonSociale = QStringLiteral("Atlas Emballages");
+        const QJsonArray open = book().openReceiptOrders(kTenant, *m_atlas.id);
+        QCOMPARE(open.size(), 2);
+        m_a = open.at(0).toObject().value("id").toInteger();
+        m_b = open.at(1).toObject().value("id").toInteger();
+    }
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        QCoreApplication::processEvents();
+        m_f.reset();
+    }
+
+    void theDialogAsksWhatTheTypeNeeds_data();
+    void theDialogAsksWhatTheTypeNeeds();
+    void theDialogClearsOnATypeChange();
+    void aPasteIsTakenWhole();
+    void aTargetedDraftSendsOneCashLine();
+    void aReplacedLineKeepsTheAmount();
+    void cashOverTwoOrdersIsValidated();
+    void anAdvanceIsAsked_data();
+    void anAdvanceIsAsked();
+    void aFailedValidationOnlyValidatesNext();
+    void anEditedDraftIsReplaced();
+    void manualAllocationIsCapped();
+    void leavingAsks_data();
+    void leavingAsks();
+    void theSelectorListsEachSupplierOnce();
+    void balanceCards();
+    void savesScreenshots();
+
+private:
+    standin::SupplierPaymentBook& book() { return m_f->server.book<standin::SupplierPaymentBook>(); }
+    QList<standin::HttpRequest> creates() const { return m_f->server.requestsTo(kCreate, "POST"); }
+    // The walk-through supplier chosen, its receipt orders shown.
+    void chooseAtlas(SupplierPaymentDetailPage* page)
+    {
+        page->chooseSupplier(m_atlas);
+        QTRY_VERIFY(page->allocationAreaText().contains(QStringLiteral("Répartition automatique")));
+    }
+
+    std::unique_ptr<PurchaseFixture> m_f;
+    Fournisseur m_atlas;
+    qint64 m_a = 0;
+    qint64 m_b = 0;
+};
+
+void TestSupplierPaymentDetailPage::theDialogAsksWhatTheTypeNeeds_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("cash with change") << "CASH"
+                                      << "100"
+                                      << "120,5"
+                                      << "" << false << true << "Rendu: 20.500";
+    QTest::newRow("cash not received") << "CASH"
+                                       << "100"
+                                       << ""
+                                       << "" << false << false << "Rendu: 0.000";
+    QTest::newRow("cash exact") << "CASH"
+                                << "100"
+                                << "100"
+                                << "" << false << true << "Rendu: 0.000";
+    QTest::newRow("no amount") << "BANK_TRANSFER"
+                               << ""
+                               << ""
+                               << "" << false << false << "";
+    QTest::newRow("transfer") << "BANK_TRANSFER"
+                              << "50"
+                              << ""
+                              << "" << false << true << "";
+    QTest::newRow("cheque undated") << "CHECK"
+                                    << "50"
+                                    << ""
+                                    << "BIAT" << false << false << "";
+    QTest::newRow("cheque dated") << "CHECK"
+                                  << "50"
+                                  << ""
+                                  << "BIAT" << true << true << "";
+    QTest::newRow("cheque, blank bank") << "CHECK"
+                                        << "50"
+                                        << ""
+                                        << "   " << true << false << "";
+    QTest::newRow("bill dated") << "TRAITE"
+                                << "50"
+                                << ""
+                                << "STB" << true << true << "";
+}
+
+void TestSupplierPaymentDetailPage::theDialogAsksWhatTheTypeNeeds()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, amount);
+    QFETCH(QString, received);
+    QFETCH(QString, bank);
+    QFETCH(bool, dated);
+    QFETCH(bool, enabled);
+    QFETCH(QString, change);
+    SupplierPaymentLineDialog dialog(std::nullopt, nullptr);
+    QVERIFY(dialog.amountField()->text().isEmpty());
+    dialog.setPaymentType(type);
+    dialog.amountField()->setText(amount);
+    dialog.receivedField()->setText(received);
+    dialog.bankField()->setText(bank);
+    dialog.numberField()->setText(QStringLiteral("N-7"));
+    if (dated)
+        dialog.setDueDate(QDate(2026, 3, 31));
+    QCOMPARE(dialog.addButton()->isEnabled(), enabled);
+    QCOMPARE(dialog.receivedField()->isVisibleTo(&dialog), type == u"CASH");
+    QCOMPARE(dialog.bankField()->isVisibleTo(&dialog), type == u"CHECK" || type == u"TRAITE");
+    if (!change.isEmpty())
+        QCOMPARE(dialog.changeLabel()->text(), change);
+    if (!enabled)
+        return;
+    const SupplierPaymentLineRequestModel line = dialog.line();
+    QCOMPARE(*line.paymentType, type);
+    QCOMPARE(line.amount, SupplierPaymentLineDialog::parse(amount));
+    QVERIFY(!line.lineKey);
+    QCOMPARE(line.givenAmount.has_value(), type == u"CASH");
+    QCOMPARE(line.bank, dated ? std::optional<QString>(bank.trimmed()) : std::nullopt);
+    QCOMPARE(line.dueDate,
+        dated ? std::optional<QString>(QStringLiteral("2026-03-31T00:00:00.000")) : std::nullopt);
+    if (type == u"CASH" && received == u"120,5") {
+        QCOMPARE(*line.givenAmount, 120.5);
+        QCOMPARE(*line.renderedAmount, 20.5);
+    }
+}
+
+void TestSupplierPaymentDetailPage::theDialogClearsOnATypeChange()
+{
+    SupplierPaymentLineDialog dialog(100.0004, nullptr);
+    QCOMPARE(dialog.amountField()->text(), QStringLiteral("100.000"));
+    dialog.setPaymentType(QStringLiteral("CHECK"));
+    dialog.bankField()->setText(QStringLiteral("BIAT"));
+    dialog.numberField()->setText(QStringLiteral("7"));
+    dialog.setDueDate(QDate(2026, 3, 31));
+    QCOMPARE(dialog.dueDateButton()->text(), QStringLiteral("2026-03-31"));
+    dialog.setPaymentType(QStringLiteral("TRAITE")); // keeps all three
+    QVERIFY(dialog.addButton()->isEnabled());
+    QCOMPARE(dialog.bankField()->text(), QStringLiteral("BIAT"));
+    dialog.setPaymentType(QStringLiteral("CASH"));
+    QVERIFY(dialog.bankField()->text().isEmpty() && dialog.numberField()->text().isEmpty());
+    QCOMPARE(dialog.dueDateButton()->text(), QStringLiteral("Choisir"));
+    dialog.receivedField()->setText(QStringLiteral("150"));
+    dialog.typeBox()->setCurrentIndex(dialog.typeBox()->findData(QStringLiteral("TRAITE")));
+    QCOMPARE(dialog.paymentType(), QStringLiteral("TRAITE"));
+    QVERIFY(dialog.receivedField()->text().isEmpty());
+    dialog.amountField()->setText(QStringLiteral("100.0004"));
+    QCOMPARE(dialog.line().amount, 100.0);
+}
+
+// The app's amount fields take a grouped paste whole: "1 234,5" is 1234.5, not refused.
+void TestSupplierPaymentDetailPage::aPasteIsTakenWhole()
+{
+    SupplierPaymentLineDialog dialog(std::nullopt, nullptr);
+    dialog.setPaymentType(QStringLiteral("BANK_TRANSFER"));
+    QApplication::clipboard()->setText(QStringLiteral("1 234,5"));
+    dialog.amountField()->setFocus();
+    dialog.amountField()->paste();
+    QCOMPARE(dialog.amountField()->text(), QStringLiteral("1234,5"));
+    QCOMPARE(dialog.line().amount, 1234.5);
+    QApplication::clipboard()->setText(QStringLiteral("12abc"));
+    dialog.amountField()->paste();
+    QCOMPARE(dialog.amountField()->text(), QStringLiteral("1234,5"));
+}
+
+void TestSupplierPaymentDetailPage::aTargetedDraftSendsOneCashLine()
+{
+    m_f->server.answerWith("POST", kCreate,
+        standin::Answer::json(
+            201, QJsonObject { { "id", 900 }, { "supplierId", 7 }, { "status", "DRAFT" } }));
+    SupplierPaymentDetailPageParams params;
+    params.supplierId = 7;
+    params.receiptOrderId = 41;
+    params.prefillAmount = 250.0004;
+    params.targetsReceiptOrder = true;
+    params.receiptOrderNumber = QStringLiteral("  ");
+    OpenEditor open(*m_f, params);
+    QCOMPARE(open.page->title(), QStringLiteral("Ajouter un règlement pour ce BE"));
+    QVERIFY(!open.page->supplierPicker()->isEnabled());
+    QTRY_COMPARE(open.page->lineTexts().size(), 1);
+    QTRY_COMPARE(open.page->supplierLabel(), QStringLiteral("Fournisseur #7"));
+    QVERIFY(!open.page->state().autoAllocateEnabled());
+    // Not among supplier 7's open receipt orders.
+    QTRY_VERIFY(open.page->targetCardText().contains(
+        QStringLiteral("Ce BE n'est plus disponible (déjà réglé ou modifié).")));
+    QVERIFY(open.page->targetCardText().contains(QStringLiteral("BE #41")));
+    QCOMPARE(open.page->summaryTexts().first(), QStringLiteral("Répartition complète"));
+    QTRY_VERIFY(open.page->draftButton()->isEnabled());
+    QTest::mouseClick(open.page->draftButton(), Qt::LeftButton);
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QVERIFY(!shownDialog(QStringLiteral("supplier_payment_advance_dialog")));
+    QCOMPARE(creates().size(), 1);
+    const QJsonObject expected {
+        { "supplierId", 7 },
+        { "amount", 250.0 },
+        { "allocations",
+            QJsonArray { QJsonObject {
+                { "receiptOrderId", 41 }, { "allocatedAmount", 250.0 }, { "paymentLineKey", "ln-0" } } } },
+        { "paymentLines",
+            QJsonArray { QJsonObject { { "lineKey", "ln-0" }, { "paymentType", "CASH" }, { "amount", 250.0 },
+                { "givenAmount", 250.0 }, { "renderedAmount", 0.0 } } } },
+    };
+    QCOMPARE(bodyOf(creates().first()), expected);
+    QTRY_COMPARE(shownSnackbar(&open.window.navigator), QStringLiteral("Brouillon de règlement créé."));
+    QVERIFY(m_f->server.requestsTo(QStringLiteral("/api/supplier-payments/900/validate")).isEmpty());
+}
+
+void TestSupplierPaymentDetailPage::aReplacedLineKeepsTheAmount()
+{
+    SupplierPaymentDetailPageParams params;
+    params.supplierId = 7;
+    params.supplierName = QStringLiteral("Fournisseur sept");
+    params.receiptOrderId = 41;
+    params.prefillAmount = 250;
+    params.targetsReceiptOrder = true;
+    params.receiptOrderNumber = QStringLiteral("BE-41");
+    OpenEditor open(*m_f, params);
+    QTRY_COMPARE(open.page->state().lines().size(), 1);
+    open.page->deletePaymentLine(0);
+    QVERIFY(answer(QStringLiteral("supplier_payment_replace_dialog"), "_confirm"));
+    SupplierPaymentLineDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialogOf<SupplierPaymentLineDialog>()));
+    QCOMPARE(dialog->amountField()->text(), QStringLiteral("250.000"));
+    QVERIFY(open.page->state().lines().isEmpty());
+    // Closed: nothing added, the amount still kept and shown.
+    dialog->reject();
+    QTRY_VERIFY(!openDialogOf<SupplierPaymentLineDialog>());
+    QCOMPARE(open.page->state().retainedAmount(), std::optional<double>(250.0));
+    QVERIFY(open.page->findChild<QPushButton*>("supplier_payment_choose_line"));
+    QVERIFY(addLine(open.page, QStringLiteral("CHECK"), QStringLiteral("300")));
+    QTRY_COMPARE(open.page->state().lines().size(), 1);
+    QCOMPARE(open.page->state().allocationsOf(QStringLiteral("ln-1")).value(41), 250.0);
+    QVERIFY(!open.page->state().retainedAmount());
+    // A second replacement, by a smaller cheque.
+    open.page->deletePaymentLine(0);
+    QVERIFY(answer(QStringLiteral("supplier_payment_replace_dialog"), "_confirm"));
+    QTRY_VERIFY((dialog = openDialogOf<SupplierPaymentLineDialog>()));
+    dialog->reject();
+    QTRY_VERIFY(!openDialogOf<SupplierPaymentLineDialog>());
+    QVERIFY(addLine(open.page, QStringLiteral("CHECK"), QStringLiteral("200")));
+    QTRY_COMPARE(open.page->state().allocationsOf(QStringLiteral("ln-2")).value(41), 200.0);
+    // "Annuler" changes nothing.
+    open.page->deletePaymentLine(0);
+    QVERIFY(answer(QStringLiteral("supplier_payment_replace_dialog"), "_cancel"));
+    QTRY_VERIFY(!shownDialog(QStringLiteral("supplier_payment_replace_dialog")));
+    QCOMPARE(open.page->state().lines().size(), 1);
+}
+
+// The walk-through: a cash line of 150 over A (120 due) and B (80 due), validated; the receipt
+// orders and the balance follow.
+void TestSupplierPaymentDetailPage::cashOverTwoOrdersIsValidated()
+{
+    OpenEditor open(*m_f, {});
+    QCOMPARE(open.page->title(), QStringLiteral("Nouveau règlement fournisseur"));
+    QVERIFY(open.page->allocationAreaText().contains(QStringLiteral("Sélectionnez un fournisseur.")));
+    QVERIFY(!open.page->validateButton()->isEnabled());
+    chooseAtlas(open.page);
+    QTRY_VERIFY(open.page->balanceCard() && !open.page->balanceCard()->chipTexts().isEmpty());
+    QVERIFY(open.page->balanceCard()->chipTexts().contains(QStringLiteral("Reste à payer : 200.000 DT")));
+    QVERIFY(addLine(open.page, QStringLiteral("CASH"), QStringLiteral("150"), QStringLiteral("200")));
+    QTRY_VERIFY(open.page->allocationInput(QStringLiteral("ln-0"), m_b)
+        && open.page->allocationInput(QStringLiteral("ln-0"), m_b)->text() == u"30.000");
+    QCOMPARE(open.page->allocationInput(QStringLiteral("ln-0"), m_a)->text(), QStringLiteral("120.000"));
+    QCOMPARE(open.page->summaryTexts(),
+        (QStringList { "Répartition complète", "Montant règlement: 150.000 DT", "Déjà réparti: 150.000 DT",
+            "Reste à répartir: 0.000 DT" }));
+    QCOMPARE(open.page->footerTexts(),
+        (QStringList { "Montant: 150.000 DT", "Affecté: 150.000 DT", "Avance: 0.000 DT" }));
+    QVERIFY(open.page->lineTexts().first().contains(QStringLiteral("Reçu 200.000")));
+    QVERIFY(open.page->lineTexts().first().contains(QStringLiteral("Rendu 50.000")));
+    const qsizetype balanceReads = m_f->balanceRequests(*m_atlas.id).size();
+    QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QVERIFY(open.left());
+    QCOMPARE(shownSnackbar(&open.window.navigator), QStringLiteral("Règlement fournisseur validé."));
+    const QJsonArray still = book().openReceiptOrders(kTenant, *m_atlas.id);
+    QCOMPARE(still.size(), 1);
+    QCOMPARE(still.at(0).toObject().value("remainingAmount").toDouble(), 50.0);
+    QCOMPARE(book().balance(kTenant, *m_atlas.id).value("remainingDue").toDouble(), 50.0);
+    const qint64 created
+        = bodyOf(m_f->server.requestsTo(kCreate, "POST").first()).value("supplierId").toInteger();
+    QCOMPARE(created, *m_atlas.id);
+    // The balance was invalidated; a card shown now reads it again.
+    SupplierBalanceCard card(*m_f->container, *m_atlas.id);
+    QTRY_VERIFY(card.chipTexts().contains(QStringLiteral("Reste à payer : 50.000 DT")));
+    QVERIFY(m_f->balanceRequests(*m_atlas.id).size() > balanceReads);
+}
+
+void TestSupplierPaymentDetailPage::anAdvanceIsAsked_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("advance");
+    QTest::newRow("300 over 200") << "300" << true << "Avance fournisseur : 100.000 DT";
+    QTest::newRow("0.001 over") << "200,001" << false << "";
+    QTest::newRow("0.002 over") << "200.002" << true << "Avance fournisseur : 0.002 DT";
+}
+
+void TestSupplierPaymentDetailPage::anAdvanceIsAsked()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, asked);
+    QFETCH(QString, advance);
+    OpenEditor open(*m_f, {});
+    chooseAtlas(open.page);
+    QVERIFY(addLine(open.page, QStringLiteral("CHECK"), amount));
+    QTRY_COMPARE(open.page->state().allocatedAmount(), 200.0);
+    QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+    if (!asked) {
+        QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+        QCOMPARE(creates().size(), 1);
+        return;
+    }
+    QDialog* question = nullptr;
+    QTRY_VERIFY((question = shownDialog(QStringLiteral("supplier_payment_advance_dialog"))));
+    const QString text = question->findChild<QLabel*>("supplier_payment_advance_dialog_text")->text();
+    QVERIFY2(text.contains(advance), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Montant affecté : 200.000 DT")));
+    QVERIFY(answer(QStringLiteral("supplier_payment_advance_dialog"), "_cancel"));
+    QTRY_VERIFY(!shownDialog(QStringLiteral("supplier_payment_advance_dialog")));
+    QCoreApplication::processEvents();
+    QVERIFY(creates().isEmpty());
+    QVERIFY(!open.left());
+    // "Brouillon" never asks.
+    QTest::mouseClick(open.page->draftButton(), Qt::LeftButton);
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QVERIFY(!shownDialog(QStringLiteral("supplier_payment_advance_dialog")));
+    QCOMPARE(creates().size(), 1);
+}
+
+void TestSupplierPaymentDetailPage::aFailedValidationOnlyValidatesNext()
+{
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = QStringLiteral("/api/supplier-payments/*/validate"),
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 1 });
+    OpenEditor open(*m_f, {});
+    chooseAtlas(open.page);
+    QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), QStringLiteral("100")));
+    QTRY_COMPARE(open.page->state().allocatedAmount(), 100.0);
+    QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!open.page->isSaving() && creates().size() == 1);
+    QTRY_VERIFY(open.page->validateButton()->isEnabled());
+    QVERIFY(!open.left());
+    QVERIFY(!shownSnackbar(open.page).isEmpty());
+    QTest::mouseClick(open.page->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QCOMPARE(creates().size(), 1);
+    qint64 id = 0;
+    for (const QJsonObject& payment : book().search(kTenant, {}, false))
+        if (payment.value("supplierId").toInteger() == *m_atlas.id
+            && payment.value("amount").toDouble() == 100.0)
+            id = payment.value("id").toInteger();
+    QCOMPARE(
+        m_f->server.requestsTo(QStringLiteral("/api/supplier-payments/%1/validate").arg(id), "POST").size(),
+        2);
+    QCOMPARE(book().find(kTenant, id)->value("status").toString(), QStringLiteral("VALIDATED"));
+}
+
+void TestSupplierPaymentDetailPage::anEditedDraftIsReplaced()
+{
+    // The walk-through draft: two lines, 40 on B tied to neither.
+    qint64 draftId = 0;
+    for (const QJsonObject& payment : book().search(kTenant, {}, false))
+        if (payment.value("supplierId").toInteger() == *m_atlas.id)
+            draftId = payment.value("id").toInteger();
+    QVERIFY(draftId > 0);
+    SupplierPaymentDetailPageParams params;
+    params.paymentId = draftId;
+    OpenEditor open(*m_f, params);
+    QTRY_COMPARE(open.page->state().lines().size(), 2);
+    QVERIFY(!open.page->isLoading());
+    QCOMPARE(open.page->noteField()->text(), QStringLiteral("Brouillon à reprendre"));
+    QCOMPARE(open.page->state().historical().value(m_b), 40.0);
+    QTRY_VERIFY(open.page->allocationAreaText().contains(
+        QStringLiteral("Affectations historiques non rattachées à une ligne précise")));
+    // The history leaves 40 of B to the lines.
+    QCOMPARE(open.page->state()
+                 .row(*open.page->state().lines().first().lineKey,
+                     OpenReceiptOrder { m_b, std::nullopt, 0, 0, 80 })
+                 .available,
+        40.0);
+    QTest::mouseClick(open.page->draftButton(), Qt::LeftButton);
+    QTRY_COMPARE(*open.closed, std::optional<bool>(true));
+    QCOMPARE(creates().size(), 1);
+    const QJsonArray allocations = bodyOf(creates().first()).value("allocations").toArray();
+    QCOMPARE(allocations.size(), 1);
+    QCOMPARE(allocations.at(0).toObject(),
+        (QJsonObject { { "receiptOrderId", m_b }, { "allocatedAmount", 40.0 } }));
+    QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/supplier-payments/%1/cancel").arg(draftId), "POST")
+                 .size(),
+        1);
+    QCOMPARE(book().find(kTenant, draftId)->value("status").toString(), QStringLiteral("CANCELED"));
+}
+
+void TestSupplierPaymentDetailPage::manualAllocationIsCapped()
+{
+    OpenEditor open(*m_f, {});
+    chooseAtlas(open.page);
+    open.page->autoAllocateBox()->setChecked(false);
+    QVERIFY(addLine(open.page, QStringLiteral("CREDIT_CARD"), QStringLiteral("300")));
+    QLineEdit* onA = nullptr;
+    QTRY_VERIFY((onA = open.page->allocationInput(QStringLiteral("ln-0"), m_a)));
+    QVERIFY(onA->text().isEmpty()); // unticked: the new line stays unallocated
+    onA->setFocus();
+    QTest::keyClicks(onA, QStringLiteral("150"));
+    QCOMPARE(open.page->state().allocationsOf(QStringLiteral("ln-0")).value(m_a),
+        SupplierPaymentLineDialog::parse(onA->text()));
+    onA->clear();
+    QTest::keyClicks(onA, QStringLiteral("12,5"));
+    QCOMPARE(open.page->state().allocationsOf(QStringLiteral("ln-0")).value(m_a), 12.5);
+    QVERIFY(open.page->allocationAreaText().contains(QStringLiteral("Partiel")));
+    onA->selectAll();
+    QTest::keyClick(onA, Qt::Key_Backspace);
+    QVERIFY(!open.page->state().allocationsOf(QStringLiteral("ln-0")).contains(m_a));
+    QVERIFY(open.page->allocationAreaText().contains(QStringLiteral("Non affecté")));
+    // Ticking spreads at once and the inputs follow.
+    open.page->autoAllocateBox()->setChecked(true);
+    QTRY_COMPARE(open.page->allocationInput(QStringLiteral("ln-0"), m_b)->text(), QStringLiteral("80.000"));
+    QCOMPARE(open.page->allocationInput(QStringLiteral("ln-0"), m_a)->text(), QStringLiteral("120.000"));
+    QVERIFY(open.page->summaryTexts().contains(QStringLiteral("Avance fournisseur: 100.000 DT")));
+    // A second line: A and B taken by the first, so its inputs are off.
+    open.page->autoAllocateBox()->setChecked(false);
+    QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), QStringLiteral("10")));
+    QTRY_VERIFY(open.page->allocationInput(QStringLiteral("ln-1"), m_a));
+    QVERIFY(!open.page->allocationInput(QStringLiteral("ln-1"), m_a)->isEnabled());
+}
+
+void TestSupplierPaymentDetailPage::leavingAsks_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("blank note") << "   " << false << false << false;
+    QTest::newRow("a note") << "x" << false << false << true;
+    QTest::newRow("a line") << "" << true << false << true;
+    QTest::newRow("read-only") << "" << false << true << false;
+}
+
+void TestSupplierPaymentDetailPage::leavingAsks()
+{
+    QFETCH(QString, note);
+    QFETCH(bool, withLine);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, asks);
+    SupplierPaymentDetailPageParams params;
+    if (readOnly)
+        params.paymentId = book().search(kTenant, {}, false).first().value("id").toInteger();
+    params.readOnly = readOnly;
+    OpenEditor open(*m_f, params);
+    QTRY_VERIFY(!open.page->isLoading());
+    if (readOnly) {
+        QTRY_VERIFY(open.page->state().lines().size() > 0);
+        QVERIFY(open.page->draftButton()->isHidden());
+        QCOMPARE(open.page->title(), QStringLiteral("Détail règlement fournisseur"));
+    }
+    open.page->noteField()->setText(note);
+    if (withLine) {
+        chooseAtlas(open.page);
+        QVERIFY(addLine(open.page, QStringLiteral("BANK_TRANSFER"), QStringLiteral("5")));
+        QTRY_COMPARE(open.page->state().lines().size(), 1);
+    }
+    auto* back = open.page->findChild<QToolButton*>("pageBack");
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    if (!asks) {
+        QVERIFY(open.left());
+        QTRY_COMPARE(*open.closed, std::optional<bool>(false));
+        return;
+    }
+    QVERIFY(answer(QStringLiteral("supplier_payment_leave_dialog"), "_cancel"));
+    QTRY_VERIFY(!shownDialog(QStringLiteral("supplier_payment_leave_dialog")));
+    QVERIFY(!open.left());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QVERIFY(answer(QStringLiteral("supplier_payment_leave_dialog"), "_confirm"));
+    QTRY_VERIFY(open.left());
+    QCOMPARE(*open.closed, std::optional<bool>(false));
+    QVERIFY(creates().isEmpty());
+}
+
+void TestSupplierPaymentDetailPage::theSelectorListsEachSupplierOnce()
+{
+    auto supplier = [](std::optional<qint64> id, const char* code, const char* name) {
+        Fournisseur f;
+        f.id = id;
+        f.code = QString::fromUtf8(code);
+        f.raisonSociale = QString::fromUtf8(name);
+        return f;
+    };
+    const QList<Fournisseur> merged
+        = SupplierSelector::entries({ supplier(1, "F001", "Alpha"), supplier(std::nullopt, "", "Sans id"),
+                                        supplier(2, "", "Beta"), supplier(1, "F001", "Alpha bis") },
+            supplier(9, "F009", "Choisi"));
+    QStringList labels;
+    for (const Fournisseur& f : merged)
+        labels << SupplierSelector::label(f);
+    QCOMPARE(labels, (QStringList { "F001 - Alpha bis", "Beta", "F009 - Choisi" }));
+    QCOMPARE(SupplierSelector::label(supplier(3, "F001", "")), QStringLiteral("F001"));
+    // Searching asks the server for fifty, at once.
+    OpenEditor open(*m_f, {});
+    open.page->supplierPicker()->openPopup();
+    QTRY_VERIFY(!open.page->supplierPicker()->rowLabels().isEmpty());
+    QTest::keyClicks(open.page->supplierPicker()->searchField(), QStringLiteral("Atlas"));
+    m_f->scheduler.advance(std::chrono::milliseconds(0)); // no delay before the search
+    QTRY_VERIFY(
+        open.page->supplierPicker()->rowLabels().contains(QStringLiteral("FRS-090 - Atlas Emballages")));
+    open.page->supplierPicker()->chooseRow(
+        int(open.page->supplierPicker()->rowLabels().indexOf(QStringLiteral("FRS-090 - Atlas Emballages"))));
+    QTRY_COMPARE(open.page->state().supplierId(), m_atlas.id);
+}
+
+void TestSupplierPaymentDetailPage::balanceCards()
+{
+    const QString path = QStringLiteral("/api/supplier-payments/suppliers/3/balance");
+    m_f->server.answerWith("GET", path,
+        standin::Answer::json(200,
+            QJsonObject { { "totalPurchases", 100 }, { "totalPaid", 135.5 }, { "remainingDue", 0 },
+                { "advanceAvailable", 35.5 }, { "netBalance", -35.5 }, { "openReceiptOrdersCount", 0 } }));
+    SupplierBalanceCard first(*m_f->container, 3);
+    SupplierBalanceCard second(*m_f->container, 3);
+    QTRY_VERIFY(!first.chipTexts().isEmpty() && !second.chipTexts().isEmpty());
+    QCOMPARE(m_f->balanceRequests(3).size(), 1);
+    QCOMPARE(first.chipTexts().value(4), QStringLiteral("Solde net : -35.500 DT"));
+    const QList<StatusBadge*> chips = first.findChildren<StatusBadge*>("supplier_balance_chip");
+    QCOMPARE(chips.value(4)->color(), AppTheme::colors().warning);
+    QCOMPARE(chips.value(3)->color(), AppTheme::colors().warning); // the advance
+    QTest::mouseClick(first.findChild<QToolButton*>("supplier_balance_reload"), Qt::LeftButton);
+    QTRY_COMPARE(m_f->balanceRequests(3).size(), 2);
+    QTRY_VERIFY(!second.isLoading() && !second.chipTexts().isEmpty());
+}
+
+void TestSupplierPaymentDetailPage::savesScreenshots()
+{
+    struct Shot {
+        const char* name;
+        int width;
+        QLocale locale;
+    };
+    for (const Shot& shot : { Shot { "fr-wide", 1366, QLocale(QLocale::French, QLocale::France) },
+             Shot { "fr-narrow", 560, QLocale(QLocale::French, QLocale::France) },
+             Shot { "ar-wide", 1366, QLocale(QLocale::Arabic) } }) {
+        applyUiLocale(shot.locale);
+        QTRY_COMPARE(QGuiApplication::layoutDirection(),
+            shot.locale.language() == QLocale::Arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        SupplierPaymentDetailPageParams params;
+        params.supplierId = *m_atlas.id;
+        params.supplierName = m_atlas.raisonSociale;
+        params.receiptOrderId = m_a;
+        params.prefillAmount = 100;
+        params.targetsReceiptOrder = true;
+        params.receiptOrderNumber = QStringLiteral("BE-A");
+        OpenEditor open(*m_f, params, shot.width);
+        open.window.navigator.resize(shot.width, 768);
+        QTRY_VERIFY(open.page->targetCardText().contains(QStringLiteral("Reste dû sur ce BE: 120.000 DT")));
+        QVERIFY(addLine(open.page, QStringLiteral("CHECK"), QStringLiteral("60")));
+        QTRY_COMPARE(open.page->state().lines().size(), 2);
+        QCoreApplication::processEvents();
+        QVERIFY(open.window.navigator.grab().save(
+            QDir(testOutputDir()).filePath(QStringLiteral("supplier_payment_editor_%1.png").arg(shot.name))));
+        open.page->finish(false);
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestSupplierPaymentDetailPage)
+#include "test_supplier_payment_detail_page.moc"
