@@ -538,9 +538,10 @@ void TestSupplierPaymentDetailPage::manualAllocationIsCapped()
     QTRY_VERIFY((onA = open.page->allocationInput(QStringLiteral("ln-0"), m_a)));
     QVERIFY(onA->text().isEmpty()); // unticked: the new line stays unallocated
     onA->setFocus();
+    // Typed key by key: "15" already stored must not widen the cap of "150" past A's 120.
     QTest::keyClicks(onA, QStringLiteral("150"));
-    QCOMPARE(open.page->state().allocationsOf(QStringLiteral("ln-0")).value(m_a),
-        SupplierPaymentLineDialog::parse(onA->text()));
+    QCOMPARE(open.page->state().allocationsOf(QStringLiteral("ln-0")).value(m_a), 120.0);
+    QCOMPARE(onA->text(), QStringLiteral("120.000"));
     onA->clear();
     QTest::keyClicks(onA, QStringLiteral("12,5"));
     QCOMPARE(open.page->state().allocationsOf(QStringLiteral("ln-0")).value(m_a), 12.5);

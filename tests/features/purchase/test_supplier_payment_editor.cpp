@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(editor.allocatedAmount(), std::min(rest, 20.0));
     }
 
-    // This line holds 30 of A and another 50 of it, so this line may take up to 100 of A.
+    // A owes 120, this line holds 30 of it and another 20, so this line may take up to 100 of A.
     void manualEditStaysWithinTheCap_data()
     {
         QTest::addColumn<double>("typed");
@@ -174,9 +174,9 @@ private slots:
         QFETCH(bool, present);
         Editor editor = withLines({ 200, 50 });
         editor.setManual(QStringLiteral("ln-0"), kA, 30);
-        editor.setManual(QStringLiteral("ln-1"), kA, 50);
+        editor.setManual(QStringLiteral("ln-1"), kA, 20);
         const Editor::Row row = editor.row(QStringLiteral("ln-0"), kA);
-        QCOMPARE(row.available, 70.0);
+        QCOMPARE(row.available, 100.0);
         QCOMPARE(row.cap, 100.0);
         QCOMPARE(editor.setManual(QStringLiteral("ln-0"), kA, typed), stored);
         QCOMPARE(editor.allocationsOf(QStringLiteral("ln-0")).contains(kA.id), present);

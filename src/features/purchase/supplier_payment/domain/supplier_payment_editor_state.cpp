@@ -239,7 +239,8 @@ SupplierPaymentEditorState::Row SupplierPaymentEditorState::row(
     Row row;
     row.current = allocationsOf(lineKey).value(order.id);
     row.available = remainingForBeExcludingLine(order, lineKey);
-    row.cap = r3(row.current + row.available);
+    // available already leaves this line's own amount out: adding current would count it twice.
+    row.cap = row.available;
     if (row.current > 0)
         row.status = row.current >= row.available - kTolerance ? RowStatus::solde : RowStatus::partiel;
     return row;
