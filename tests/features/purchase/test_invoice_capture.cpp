@@ -120,7 +120,8 @@ private slots:
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
                 d->reject();
         m_window.reset();
-        QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+        // A reset request is never answered: the client's own count tells when all are over.
+        QTRY_VERIFY(m_f->inFlight->count == 0);
         QCoreApplication::processEvents();
         m_f.reset();
     }
@@ -154,6 +155,7 @@ private slots:
     void aFailedAttachmentIsRetriedAtTheNextSave();
     void withoutFileNothingIsAttached();
     void aFailedSaveKeepsTheLines();
+    void aCreationThatLostItsAnswerIsNotSentAgain();
     void backFromTheEditorTheLinesAreNotSentAgain();
     void aValidatedOrderCannotBeContinued();
     void screenshots_data();
@@ -810,6 +812,33 @@ void TestInvoiceCapture::aFailedSaveKeepsTheLines()
     QCOMPARE(review->line(1).quantity->text(), QStringLiteral("3,5"));
     QVERIFY(review->line(1).mapped());
     QVERIFY(review->saveButton()->isEnabled());
+}
+
+void TestInvoiceCapture::aCreationThatLostItsAnswerIsNotSentAgain()
+{
+    // The server stores the draft, its answer is lost.
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = kOrders, .kind = standin::FaultKind::reset });
+    OcrReceiptOrderEditPage* review = openReview(twoLineAnswer());
+    QVERIFY(mapBoth(review));
+    review->line(1).quantity->clear();
+    QTest::keyClicks(review->line(1).quantity, "3,5");
+    const QString lost = QStringLiteral(
+        "Le serveur n'a pas confirmé l'enregistrement du BE : il a peut-être été créé. Ouvrez la liste "
+        "des bons d'entrée pour le vérifier avant de le saisir à nouveau.");
+    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!review->isBusy());
+    QCOMPARE(shownSnackbar(review), lost);
+    QCOMPARE(writes("POST").size(), 1);
+
+    QTest::mouseClick(review->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!review->isBusy());
+    QCOMPARE(shownSnackbar(review), lost);
+    QCOMPARE(writes("POST").size(), 1);
+    QVERIFY(writes("PUT").isEmpty());
+    QCOMPARE(m_saved, 0);
+    QCOMPARE(review->line(1).quantity->text(), QStringLiteral("3,5"));
+    QVERIFY(review->line(0).mapped() && review->line(1).mapped());
 }
 
 void TestInvoiceCapture::backFromTheEditorTheLinesAreNotSentAgain()

@@ -20,13 +20,13 @@ public:
 
     // Closes the page with this result (true stays true once something was saved).
     void finish(bool saved);
+    // The request failed without an answer: it may have been carried out all the same.
+    static bool answerLost(const std::exception_ptr& error);
 
 protected:
     ReturnPage(ReturnPageClosed onClosed, QWidget* parent);
     // Something was written: the page closes with true, however it closes.
     void markSaved() { m_saved = true; }
-    // The request failed without an answer: it may have been carried out all the same.
-    static bool answerLost(const std::exception_ptr& error);
 
 private:
     ReturnPageClosed m_onClosed;

@@ -26,6 +26,7 @@
 #include "features/purchase/presentation/pages/receipt_order/ocr/ocr_review_rules.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "features/purchase/presentation/pages/return_orders/return_page.h"
 #include "features/purchase/public/receipt_order_providers.h"
 
 #include <QBoxLayout>
@@ -754,7 +755,7 @@ QCoro::Task<> OcrReceiptOrderEditPage::attachSourceFileIfNeeded()
 
 void OcrReceiptOrderEditPage::onSave()
 {
-    if (isBusy() || m_editorOpened)
+    if (isBusy() || m_editorOpened || createAnswerLost())
         return;
     if (!allLinesMapped()) {
         SnackbarUtil::showError(
@@ -769,6 +770,7 @@ QCoro::Task<> OcrReceiptOrderEditPage::saveNow()
     QPointer<OcrReceiptOrderEditPage> self = this;
     m_saving = true;
     refresh();
+    std::exception_ptr failure;
     try {
         QCoro::Task<bool> saving = persist();
         const bool done = co_await saving;
@@ -778,9 +780,12 @@ QCoro::Task<> OcrReceiptOrderEditPage::saveNow()
             if (!m_attachmentFailed)
                 SnackbarUtil::showSuccess(this, QStringLiteral("Bon d'entrée enregistré."));
         }
-    } catch (const std::exception& error) {
-        if (self)
-            SnackbarUtil::showException(this, error);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        QCoro::Task<> settling = settleFailure(failure);
+        co_await settling;
     }
     if (!self)
         co_return;
@@ -790,7 +795,7 @@ QCoro::Task<> OcrReceiptOrderEditPage::saveNow()
 
 void OcrReceiptOrderEditPage::onContinueToDetail()
 {
-    if (isBusy())
+    if (isBusy() || createAnswerLost())
         return;
     if (!allLinesMapped()) {
         SnackbarUtil::showError(this, QStringLiteral("Mappez chaque ligne à un produit avant de continuer."));
@@ -804,6 +809,7 @@ QCoro::Task<> OcrReceiptOrderEditPage::continueNow()
     QPointer<OcrReceiptOrderEditPage> self = this;
     m_continuing = true;
     refresh();
+    std::exception_ptr failure;
     try {
         // Back from the editor, the editor's lines are the truth: this page does not send its own.
         bool saved = m_editorOpened;
@@ -833,9 +839,12 @@ QCoro::Task<> OcrReceiptOrderEditPage::continueNow()
                 }
             }
         }
-    } catch (const std::exception& error) {
-        if (self)
-            SnackbarUtil::showException(this, error);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure && self) {
+        QCoro::Task<> settling = settleFailure(failure);
+        co_await settling;
     }
     if (!self)
         co_return;
@@ -855,6 +864,37 @@ QCoro::Task<> OcrReceiptOrderEditPage::reloadAfterEditor()
         co_return;
     m_achat = std::move(fresh);
     refreshHeader();
+}
+
+bool OcrReceiptOrderEditPage::createAnswerLost()
+{
+    if (!m_createLost)
+        return false;
+    SnackbarUtil::showError(this,
+        QStringLiteral("Le serveur n'a pas confirmé l'enregistrement du BE : il a peut-être été créé. "
+                       "Ouvrez la liste des bons d'entrée pour le vérifier avant de le saisir à nouveau."));
+    return true;
+}
+
+QCoro::Task<> OcrReceiptOrderEditPage::settleFailure(std::exception_ptr error)
+{
+    if (!ReturnPage::answerLost(error)) {
+        SnackbarUtil::showException(this, error);
+        co_return;
+    }
+    if (!m_achat.id) {
+        m_createLost = true;
+        createAnswerLost();
+        co_return;
+    }
+    // A replacement is settled by what the server holds now; the typed lines stay.
+    SnackbarUtil::showException(this, error);
+    try {
+        QCoro::Task<> reading = reloadAfterEditor();
+        co_await reading;
+    } catch (const std::exception&) {
+        // Still no answer: the next save replaces the order with the same lines.
+    }
 }
 
 void OcrReceiptOrderEditPage::refreshHeader()

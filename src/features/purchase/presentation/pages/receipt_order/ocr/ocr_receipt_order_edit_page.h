@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,6 +100,9 @@ private:
     QCoro::Task<> saveNow();
     QCoro::Task<> continueNow();
     QCoro::Task<> reloadAfterEditor();
+    // Says why the save failed; a lost answer is settled before anything is sent again.
+    QCoro::Task<> settleFailure(std::exception_ptr error);
+    bool createAnswerLost();
     QWidget* buildOcrCard();
     void refreshHeader();
     void refresh();
@@ -112,6 +116,8 @@ private:
     bool m_persisted = false;
     // Once the editor was opened, it holds the lines: this page no longer sends its own.
     bool m_editorOpened = false;
+    // The creating POST lost its answer: the draft may exist, so this page never posts again.
+    bool m_createLost = false;
     std::optional<qint64> m_attachmentId;
     bool m_attachmentFailed = false;
     QPointer<QuickAddPick> m_pick;
