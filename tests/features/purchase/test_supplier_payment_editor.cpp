@@ -46,7 +46,8 @@ QString allocationText(const Editor& editor)
     QStringList lines;
     for (const SupplierPaymentLineRequestModel& line : editor.lines()) {
         QStringList parts;
-        for (const auto& [id, amount] : editor.allocationsOf(*line.lineKey).items())
+        const AmountsByOrder allocations = editor.allocationsOf(*line.lineKey);
+        for (const auto& [id, amount] : allocations.items())
             parts << QStringLiteral("%1=%2").arg(id).arg(amount);
         lines << *line.lineKey + QStringLiteral(":")
                 + (parts.isEmpty() ? QString() : QStringLiteral(" ") + parts.join(' '));

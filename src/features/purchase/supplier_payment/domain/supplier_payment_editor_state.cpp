@@ -355,7 +355,9 @@ SupplierPaymentRequestModel SupplierPaymentEditorState::buildRequest(const QStri
     request.paymentLines = m_lines;
     for (const SupplierPaymentLineRequestModel& line : m_lines) {
         const QString key = line.lineKey.value_or(QString());
-        for (const auto& [orderId, amount] : allocationsOf(key).items()) {
+        // A named copy: the loop would otherwise run over a list of a temporary already gone.
+        const AmountsByOrder allocations = allocationsOf(key);
+        for (const auto& [orderId, amount] : allocations.items()) {
             if (amount > 0)
                 request.allocations.append(
                     SupplierPaymentAllocationRequestModel { orderId, std::nullopt, amount, key });
