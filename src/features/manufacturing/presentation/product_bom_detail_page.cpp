@@ -515,7 +515,9 @@ void ProductBomDetailPage::cancel() { close(false); }
 void ProductBomDetailPage::close(bool saved)
 {
     const std::function<void(bool)> onClosed = m_onClosed;
-    if (Navigator* navigator = Navigator::of(this))
+    // Only this page goes: an answer arriving after another page was opened must not close that one.
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->currentPage() == this)
         navigator->pop();
     if (saved && onClosed)
         onClosed(true);
