@@ -1,6 +1,7 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/plain_title_page.h"
+#include "common/widgets/refresh_action.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 using zantiro::AppEmptyState;
 using zantiro::AppErrorState;
@@ -47,6 +49,7 @@ private slots:
     void shortAreaScrolls();
     void titlePageKeepsTheFocusFromItsBackButton();
     void titlePageFollowsTheDirection();
+    void refreshRunsFromItsButtonAndF5WithinItsPage();
 };
 
 void TestStateViews::loadingShowsSpinnerAndMessage()
@@ -179,6 +182,40 @@ void TestStateViews::titlePageFollowsTheDirection()
     QCOMPARE(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft | Qt::AlignAbsolute);
     page.setLayoutDirection(Qt::RightToLeft);
     QTRY_COMPARE(title->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+}
+
+// F5 belongs to the page holding the focus: the page beside it does not refresh.
+void TestStateViews::refreshRunsFromItsButtonAndF5WithinItsPage()
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    int firstRuns = 0;
+    int secondRuns = 0;
+    auto* button = installRefreshAction(first, [&] { ++firstRuns; });
+    installRefreshAction(second, [&] { ++secondRuns; });
+    auto* firstField = new QLineEdit(first);
+    auto* secondField = new QLineEdit(second);
+    (new QVBoxLayout(first))->addWidget(firstField);
+    (new QVBoxLayout(second))->addWidget(secondField);
+    first->layout()->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    button->click();
+    QCOMPARE(firstRuns, 1);
+    firstField->setFocus();
+    QTest::keyClick(firstField, Qt::Key_F5);
+    QCOMPARE(firstRuns, 2);
+    QCOMPARE(secondRuns, 0);
+    secondField->setFocus();
+    QTest::keyClick(secondField, Qt::Key_F5);
+    QCOMPARE(firstRuns, 2);
+    QCOMPARE(secondRuns, 1);
+    QCOMPARE(button->toolTip(), QStringLiteral("Actualiser"));
 }
 
 QTEST_MAIN(TestStateViews)
