@@ -18,6 +18,16 @@ else()
   set(ZANTIRO_LIBRARY_TYPE STATIC)
 endif()
 
+# lld links a debug library or test in a seventh of the time the default linker takes (7 s against
+# 1 s for the purchase pages' library): links were a fifth of a cold build.
+if(NOT MSVC)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" ZANTIRO_HAS_LLD)
+  if(ZANTIRO_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Sources are UTF-8 (French and Arabic texts): MSVC must be told so.
 set(ZANTIRO_WARNINGS
   "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic;-Winvalid-pch>"
@@ -45,8 +55,7 @@ endfunction()
 
 # The Qt headers nearly every file includes, precompiled once for the whole tree: every library
 # reuses one of two headers rather than building its own (each is ~170 MB, and one per library
-# filled the disk). Test and app executables have one or two sources each, where a header would
-# cost more than it saves.
+# filled the disk). Tests reuse them too (z_add_test).
 set(ZANTIRO_PCH_CORE
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant> <QObject> <QPointer>
   <QJsonObject> <QJsonArray> <QJsonValue> <QJsonDocument> <QDateTime> <QTimer> <QUrl>
@@ -80,12 +89,51 @@ function(z_add_library name)
   endif()
 endfunction()
 
+# Whether linking these libraries brings Qt Widgets' usage requirements (QT_WIDGETS_LIB) to the
+# linking target: the widgets header may only be reused where that macro is defined.
+function(z_links_widgets out)
+  foreach(lib IN LISTS ARGN)
+    if(lib STREQUAL "Qt6::Widgets")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${lib} OR lib MATCHES "^Qt6::")
+      continue()
+    endif()
+    get_property(known GLOBAL PROPERTY Z_WIDGETS_${lib} SET)
+    if(NOT known)
+      get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
+      set(found FALSE)
+      if(interface)
+        # Private links of a static library show as $<LINK_ONLY:...>: they bring no macro.
+        list(FILTER interface EXCLUDE REGEX "^\\$<")
+        z_links_widgets(found ${interface})
+      endif()
+      set_property(GLOBAL PROPERTY Z_WIDGETS_${lib} ${found})
+    endif()
+    get_property(found GLOBAL PROPERTY Z_WIDGETS_${lib})
+    if(found)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # z_add_test(name SOURCES ... LIBS ...): one QtTest executable, run on the offscreen platform.
+# A test reuses the libraries' precompiled Qt headers: parsing them was most of a test's compile,
+# and the tests' compiles were two thirds of a cold build.
 function(z_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   z_apply_common(${name})
   z_autogen_follows_sources(${name})
+  z_links_widgets(widgets ${ARG_LIBS})
+  if(widgets)
+    target_precompile_headers(${name} REUSE_FROM zpch_widgets)
+  else()
+    target_precompile_headers(${name} REUSE_FROM zpch_core)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Line tables are enough for a test's own stack traces: half the object size, a tenth less
   # compile time; the libraries under test keep full information for the debugger.
@@ -105,7 +153,9 @@ function(z_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   z_apply_common(${name})
-  target_compile_options(${name} PRIVATE $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-O2>)
+  # Optimised only where figures are read (build-rel); a debug tree only checks they still build,
+  # which at -O2 cost a minute per benchmark.
+  target_compile_options(${name} PRIVATE $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-O2>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
