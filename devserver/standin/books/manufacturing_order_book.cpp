@@ -30,7 +30,10 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
     return qint64(value.toDouble());
 }
 
-double number(const QJsonObject& json, const char* key) { return json.value(QLatin1StringView(key)).toDouble(); }
+double number(const QJsonObject& json, const char* key)
+{
+    return json.value(QLatin1StringView(key)).toDouble();
+}
 
 QString statusOf(const QJsonObject& order) { return order.value(QLatin1StringView("status")).toString(); }
 
@@ -124,16 +127,18 @@ void ManufacturingOrderBook::value(const QString& tenant, QJsonObject& order, co
     if (bill) {
         for (const StandinBomLine& component : bill->lines) {
             const StandinProduct* product = catalogue.product(component.componentProductId);
-            const double cost = product ? (product->standardCostHt > 0 ? product->standardCostHt
-                                                                       : product->defaultPurchasePriceHt)
-                                        : 0;
+            const double cost = product
+                ? (product->standardCostHt > 0 ? product->standardCostHt : product->defaultPurchasePriceHt)
+                : 0;
             lines.append(QJsonObject {
                 { QStringLiteral("id"), ++m_lastLineId },
                 { QStringLiteral("componentProductId"), component.componentProductId },
                 { QStringLiteral("componentProductName"), component.componentProductName },
-                { QStringLiteral("plannedQuantity"), r3(component.quantity * (1 + component.wasteRate) * quantity) },
+                { QStringLiteral("plannedQuantity"),
+                    r3(component.quantity * (1 + component.wasteRate) * quantity) },
                 { QStringLiteral("consumedQuantity"), 0 },
-                { QStringLiteral("unit"), component.unit.isEmpty() ? QJsonValue() : QJsonValue(component.unit) },
+                { QStringLiteral("unit"),
+                    component.unit.isEmpty() ? QJsonValue() : QJsonValue(component.unit) },
                 { QStringLiteral("unitCostHt"), r3(cost) },
                 { QStringLiteral("totalCostHt"), 0 },
                 { QStringLiteral("lineIndex"),
@@ -153,9 +158,12 @@ QJsonObject ManufacturingOrderBook::numbered(QJsonObject order)
     return order;
 }
 
-ManufacturingOrderBook::Result ManufacturingOrderBook::createFromBom(const QString& tenant, const QJsonObject& body)
+ManufacturingOrderBook::Result ManufacturingOrderBook::createFromBom(
+    const QString& tenant, const QJsonObject& body)
 {
-    const auto invalid = [](const char* why) { return Result { Outcome::invalid, {}, QString::fromUtf8(why) }; };
+    const auto invalid = [](const char* why) {
+        return Result { Outcome::invalid, {}, QString::fromUtf8(why) };
+    };
     const std::optional<qint64> productId = wholeNumber(body.value(QLatin1StringView("productId")));
     const StandinProduct* product = productId ? m_sources.catalogue(tenant).product(*productId) : nullptr;
     if (!product)
@@ -200,7 +208,9 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::update(
         return {};
     if (statusOf(*held) != QLatin1StringView("DRAFT"))
         return { Outcome::refused, {}, QStringLiteral("Seul un ordre en brouillon peut être modifié.") };
-    const auto invalid = [](const char* why) { return Result { Outcome::invalid, {}, QString::fromUtf8(why) }; };
+    const auto invalid = [](const char* why) {
+        return Result { Outcome::invalid, {}, QString::fromUtf8(why) };
+    };
     const std::optional<qint64> productId = wholeNumber(body.value(QLatin1StringView("productId")));
     const StandinProduct* product = productId ? m_sources.catalogue(tenant).product(*productId) : nullptr;
     if (!product)
@@ -233,7 +243,8 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::update(
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QJsonObject line = lines.at(i).toObject();
             if (before > 0)
-                line.insert(QStringLiteral("plannedQuantity"), r3(number(line, "plannedQuantity") * quantity / before));
+                line.insert(QStringLiteral("plannedQuantity"),
+                    r3(number(line, "plannedQuantity") * quantity / before));
             lines[i] = line;
         }
         order.insert(QStringLiteral("lines"), lines);
@@ -303,7 +314,8 @@ QJsonArray ManufacturingOrderBook::adopt(const QString& tenant, const QJsonArray
             if (!order.contains(QLatin1StringView(key)))
                 order.insert(QLatin1StringView(key), 0);
         order.insert(QStringLiteral("status"), QStringLiteral("DRAFT"));
-        this->value(tenant, order, activeBill(tenant, order.value(QLatin1StringView("productId")).toInteger()));
+        this->value(
+            tenant, order, activeBill(tenant, order.value(QLatin1StringView("productId")).toInteger()));
         c.orders.append(order);
         out.append(order);
     }
@@ -321,7 +333,8 @@ void ManufacturingOrderBook::seedDemo(const QString& tenant, Company& company)
     for (int s = 0; s < 5; ++s) {
         for (int k = 0; k < counts[s]; ++k, ++n) {
             const bool fromQuotation = n == 3 || n == 4;
-            const StandinProduct& product = fromQuotation ? *catalogue.product(180) : catalogue.products.at(n % 6);
+            const StandinProduct& product
+                = fromQuotation ? *catalogue.product(180) : catalogue.products.at(n % 6);
             const qint64 warehouseId = fromQuotation ? 4 : 1 + n % 5;
             const double quantity = fromQuotation ? (n == 3 ? 2 : 1) : 10 + (n % 4) * 5;
             QJsonObject order {
@@ -333,12 +346,14 @@ void ManufacturingOrderBook::seedDemo(const QString& tenant, Company& company)
                 { QStringLiteral("quantityToProduce"), quantity },
                 { QStringLiteral("quantityProduced"), 0 },
                 { QStringLiteral("status"), QStringLiteral("DRAFT") },
-                { QStringLiteral("plannedStartDate"), QStringLiteral("2026-03-%1T08:00:00").arg(1 + n, 2, 10, QLatin1Char('0')) },
+                { QStringLiteral("plannedStartDate"),
+                    QStringLiteral("2026-03-%1T08:00:00").arg(1 + n, 2, 10, QLatin1Char('0')) },
                 { QStringLiteral("startedAt"), QJsonValue() },
                 { QStringLiteral("finishedAt"), QJsonValue() },
                 { QStringLiteral("laborCostHt"), 20 + n * 2.5 },
                 { QStringLiteral("overheadCostHt"), 15 },
-                { QStringLiteral("note"), n == 0 ? QJsonValue(QStringLiteral("Fournée du matin")) : QJsonValue() },
+                { QStringLiteral("note"),
+                    n == 0 ? QJsonValue(QStringLiteral("Fournée du matin")) : QJsonValue() },
             };
             order = numbered(order);
             // One is not numbered yet.
@@ -352,14 +367,17 @@ void ManufacturingOrderBook::seedDemo(const QString& tenant, Company& company)
             const QString status = QString::fromLatin1(statuses[s]);
             order.insert(QStringLiteral("status"), status);
             if (status == QLatin1StringView("IN_PROGRESS") || status == QLatin1StringView("DONE"))
-                order.insert(QStringLiteral("startedAt"), QStringLiteral("2026-03-%1T09:00:00").arg(1 + n, 2, 10, QLatin1Char('0')));
+                order.insert(QStringLiteral("startedAt"),
+                    QStringLiteral("2026-03-%1T09:00:00").arg(1 + n, 2, 10, QLatin1Char('0')));
             if (status == QLatin1StringView("DONE")) {
-                order.insert(QStringLiteral("finishedAt"), QStringLiteral("2026-03-%1T17:00:00").arg(1 + n, 2, 10, QLatin1Char('0')));
+                order.insert(QStringLiteral("finishedAt"),
+                    QStringLiteral("2026-03-%1T17:00:00").arg(1 + n, 2, 10, QLatin1Char('0')));
                 order.insert(QStringLiteral("quantityProduced"), quantity);
                 QJsonArray lines = order.value(QLatin1StringView("lines")).toArray();
                 for (qsizetype i = 0; i < lines.size(); ++i) {
                     QJsonObject line = lines.at(i).toObject();
-                    line.insert(QStringLiteral("consumedQuantity"), line.value(QLatin1StringView("plannedQuantity")));
+                    line.insert(
+                        QStringLiteral("consumedQuantity"), line.value(QLatin1StringView("plannedQuantity")));
                     lines[i] = line;
                 }
                 order.insert(QStringLiteral("lines"), lines);

@@ -27,8 +27,9 @@ std::optional<qint64> idOf(const HttpRequest& request)
 
 Answer notFound(const HttpRequest& request)
 {
-    return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Ordre de fabrication introuvable."),
-        QStringLiteral("MANUFACTURING_ORDER_NOT_FOUND"), request.rawPath);
+    return Answer::problem(404, QStringLiteral("Not Found"),
+        QStringLiteral("Ordre de fabrication introuvable."), QStringLiteral("MANUFACTURING_ORDER_NOT_FOUND"),
+        request.rawPath);
 }
 
 Answer answerOf(const ManufacturingOrderBook::Result& result, const HttpRequest& request, int status)
@@ -67,7 +68,8 @@ bool matches(const QJsonObject& order, const QJsonObject& filter)
 }
 
 // The draft delivery note of a finished order: what it produced, at the product's selling price.
-QJsonObject deliveryNoteOf(StandinServer& server, const QString& tenant, const QJsonObject& order, qint64 clientId)
+QJsonObject deliveryNoteOf(
+    StandinServer& server, const QString& tenant, const QJsonObject& order, qint64 clientId)
 {
     const qint64 productId = order.value(QLatin1StringView("productId")).toInteger();
     const StandinProduct* product = server.book<ArticleBook>().catalogue(tenant).product(productId);
@@ -75,7 +77,8 @@ QJsonObject deliveryNoteOf(StandinServer& server, const QString& tenant, const Q
     const QJsonObject detail {
         { QStringLiteral("productId"), productId },
         { QStringLiteral("productName"), order.value(QLatin1StringView("productName")) },
-        { QStringLiteral("quantity"), produced > 0 ? produced : order.value(QLatin1StringView("quantityToProduce")).toDouble() },
+        { QStringLiteral("quantity"),
+            produced > 0 ? produced : order.value(QLatin1StringView("quantityToProduce")).toDouble() },
         { QStringLiteral("unitPriceHt"), product ? product->sellingPriceHt : 0 },
         { QStringLiteral("tvaRate"), product ? product->tva : 0.19 },
         { QStringLiteral("fodecRate"), product ? product->fodec : 0 },
@@ -157,7 +160,8 @@ void registerManufacturingOrderRoutes(StandinServer& server)
         if (clientId <= 0 || !s->book<ClientBook>().find(tenant, clientId))
             return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Client introuvable."),
                 QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-        return Answer::json(201, s->book<SalesBook>().addDraft(tenant, deliveryNoteOf(*s, tenant, *order, clientId)));
+        return Answer::json(
+            201, s->book<SalesBook>().addDraft(tenant, deliveryNoteOf(*s, tenant, *order, clientId)));
     });
 }
 

@@ -207,8 +207,8 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
                           : notFound(request);
             });
     }
-    server.route(
-        "PUT", base + QStringLiteral("/{id}/prepare-manufacturing"), [&book, &server](const HttpRequest& request) {
+    server.route("PUT", base + QStringLiteral("/{id}/prepare-manufacturing"),
+        [&book, &server](const HttpRequest& request) {
             const std::optional<qint64> id = idOf(request);
             const QuotationBook::Prepared prepared
                 = id ? book.prepareManufacturing(tenantOf(request), *id) : QuotationBook::Prepared {};

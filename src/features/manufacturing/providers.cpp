@@ -27,8 +27,8 @@ const Provider<std::shared_ptr<ManufacturingOrderRepository>> manufacturingOrder
                 *ref.read(dioClientProvider), *ref.read(clockProvider)));
     });
 
-const StateNotifierProvider<ManufacturingOrderController> manufacturingOrderControllerProvider(userScoped,
-    [](Ref& ref) {
+const StateNotifierProvider<ManufacturingOrderController> manufacturingOrderControllerProvider(
+    userScoped, [](Ref& ref) {
         return std::make_unique<ManufacturingOrderController>(ref.read(manufacturingOrderRepositoryProvider));
     });
 

@@ -96,7 +96,8 @@ void TestManufacturingOrderData::anOrderReads_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("hasNumber");
     QTest::newRow("bare") << QByteArray(R"({"productId": 1, "warehouseId": 2})") << "DRAFT" << 0 << false;
-    QTest::newRow("lines null") << QByteArray(R"({"productId": 1, "warehouseId": 2, "lines": null, "status": null})")
+    QTest::newRow("lines null") << QByteArray(
+        R"({"productId": 1, "warehouseId": 2, "lines": null, "status": null})")
                                 << "DRAFT" << 0 << false;
     QTest::newRow("status as sent") << QByteArray(
         R"({"id": 4, "number": "OF-1", "productId": 1, "warehouseId": 2, "status": "done", "quotationId": 9,
@@ -126,7 +127,8 @@ void TestManufacturingOrderData::aBadShapeFailsTheReading_data()
     QTest::newRow("productId as text") << QByteArray(R"({"productId": "1", "warehouseId": 2})");
     QTest::newRow("productId decimal") << QByteArray(R"({"productId": 1.5, "warehouseId": 2})");
     QTest::newRow("number as a number") << QByteArray(R"({"productId": 1, "warehouseId": 2, "number": 7})");
-    QTest::newRow("line without component") << QByteArray(R"({"productId": 1, "warehouseId": 2, "lines": [{}]})");
+    QTest::newRow("line without component")
+        << QByteArray(R"({"productId": 1, "warehouseId": 2, "lines": [{}]})");
     QTest::newRow("line not an object") << QByteArray(R"({"productId": 1, "warehouseId": 2, "lines": [3]})");
     QTest::newRow("lines an object") << QByteArray(R"({"productId": 1, "warehouseId": 2, "lines": {}})");
 }
@@ -172,7 +174,8 @@ void TestManufacturingOrderData::anUpdateWritesTheLinesBack()
             { "lineIndex", 1 } }));
     QCOMPARE(lines.at(1).toObject(),
         (QJsonObject { { "componentProductId", 5 }, { "plannedQuantity", 0 }, { "consumedQuantity", 0 },
-            { "unit", QJsonValue() }, { "unitCostHt", 0 }, { "totalCostHt", 0 }, { "lineIndex", QJsonValue() } }));
+            { "unit", QJsonValue() }, { "unitCostHt", 0 }, { "totalCostHt", 0 },
+            { "lineIndex", QJsonValue() } }));
 }
 
 void TestManufacturingOrderData::theSearchSendsOnlyItsFilters_data()
@@ -186,9 +189,10 @@ void TestManufacturingOrderData::theSearchSendsOnlyItsFilters_data()
     QTest::newRow("nothing") << none << none << std::optional<qint64>() << QJsonObject() << 25;
     QTest::newRow("empty keyword") << std::optional<QString>(QString()) << none << std::optional<qint64>()
                                    << QJsonObject() << 25;
-    QTest::newRow("all three") << std::optional<QString>(QStringLiteral("OF-2026")) << std::optional<QString>("DRAFT")
-                               << std::optional<qint64>(17)
-                               << QJsonObject { { "keyword", "OF-2026" }, { "status", "DRAFT" }, { "quotationId", 17 } }
+    QTest::newRow("all three") << std::optional<QString>(QStringLiteral("OF-2026"))
+                               << std::optional<QString>("DRAFT") << std::optional<qint64>(17)
+                               << QJsonObject { { "keyword", "OF-2026" }, { "status", "DRAFT" },
+                                      { "quotationId", 17 } }
                                << 2;
     QTest::newRow("status") << none << std::optional<QString>("CANCELED") << std::optional<qint64>()
                             << QJsonObject { { "status", "CANCELED" } } << 3;
@@ -215,8 +219,9 @@ void TestManufacturingOrderData::oneBadOrderFailsItsPage()
 {
     m_f->server.answerWith("POST", kOrders + "/search",
         standin::Answer::json(200,
-            QJsonObject { { "content", QJsonArray { QJsonObject { { "productId", 1 }, { "warehouseId", 2 } },
-                                           QJsonObject { { "warehouseId", 2 } } } },
+            QJsonObject { { "content",
+                              QJsonArray { QJsonObject { { "productId", 1 }, { "warehouseId", 2 } },
+                                  QJsonObject { { "warehouseId", 2 } } } },
                 { "totalPages", 1 }, { "totalElements", 2 }, { "number", 0 } }));
     QVERIFY_THROWS_EXCEPTION(
         JsonTypeError, awaitTask(controller().searchPage(0, 20, std::nullopt, std::nullopt, std::nullopt)));
@@ -241,7 +246,8 @@ void TestManufacturingOrderData::aStepReloadsTheFirstOrders()
 
 void TestManufacturingOrderData::aFailedReloadLeavesTheStepDone()
 {
-    const qint64 id = m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant).last().value("id").toInteger();
+    const qint64 id
+        = m_f->server.book<standin::ManufacturingOrderBook>().orders(kTenant).last().value("id").toInteger();
     m_f->server.answerWith("POST", kOrders + "/search",
         standin::Answer::problem(500, "Internal Server Error", "Base indisponible.", "DB_DOWN"));
     awaitTask(controller().release(id)); // returns, no exception

@@ -59,7 +59,8 @@ QJsonObject orderJson(const QJsonObject& extra)
 
 QJsonObject pageOf(const QJsonArray& content)
 {
-    return { { "content", content }, { "totalPages", 1 }, { "totalElements", content.size() }, { "number", 0 } };
+    return { { "content", content }, { "totalPages", 1 }, { "totalElements", content.size() },
+        { "number", 0 } };
 }
 
 } // namespace
@@ -96,9 +97,12 @@ private slots:
                 dialog->reject();
         for (QDialog* dialog : m_window->navigator.findChildren<QDialog*>())
             dialog->reject();
-        const bool settled = QTest::qWaitFor([this] {
-            return std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; });
-        }, 10000);
+        const bool settled = QTest::qWaitFor(
+            [this] {
+                return std::ranges::all_of(
+                    m_f->server.requests(), [](const auto& r) { return r.status != 0; });
+            },
+            10000);
         QCoreApplication::processEvents();
         m_f->navigation.setNavigator(nullptr);
         m_window.reset();
@@ -203,7 +207,8 @@ private:
         if (!QTest::qWaitFor([&] { return dialog(name) != nullptr; }, 5000))
             return false;
         QDialog* shown = dialog(name);
-        QTest::mouseClick(shown->findChild<QPushButton*>(name + (confirm ? "_confirm" : "_cancel")), Qt::LeftButton);
+        QTest::mouseClick(
+            shown->findChild<QPushButton*>(name + (confirm ? "_confirm" : "_cancel")), Qt::LeftButton);
         return true;
     }
     // The menu of the row's actions as shown: a row taken by another record keeps the old ones
@@ -225,7 +230,10 @@ private:
     }
     QString storedStatus(qint64 id)
     {
-        return m_f->server.book<standin::ManufacturingOrderBook>().find(kTenant, id)->value("status").toString();
+        return m_f->server.book<standin::ManufacturingOrderBook>()
+            .find(kTenant, id)
+            ->value("status")
+            .toString();
     }
     // Steps the sheet's order with its button and its confirmation.
     bool step(ManufacturingOrderDetailPage* sheet, const QString& text, const QString& next)
@@ -237,7 +245,8 @@ private:
         if (!answer("mfgWorkflowDialog", true))
             return false;
         return QTest::qWaitFor(
-            [&] { return !sheet->isBusy() && texts(sheet->workflowButtons()) == QStringList { next }; }, 10000);
+            [&] { return !sheet->isBusy() && texts(sheet->workflowButtons()) == QStringList { next }; },
+            10000);
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -298,7 +307,8 @@ void TestManufacturingOrderPages::noProductOrWarehouseSendsNothing_data()
     QTest::addColumn<QString>("productError");
     QTest::newRow("no product") << false << "Produit fini obligatoire."
                                 << "Produit obligatoire";
-    QTest::newRow("no warehouse") << true << "Dépôt obligatoire." << "";
+    QTest::newRow("no warehouse") << true << "Dépôt obligatoire."
+                                  << "";
 }
 
 void TestManufacturingOrderPages::noProductOrWarehouseSendsNothing()
@@ -364,8 +374,8 @@ void TestManufacturingOrderPages::aCreationReplacesTheSheetAndReloadsTheList()
 void TestManufacturingOrderPages::aFailedCreationKeepsWhatWasTyped()
 {
     m_f->server.answerWith("POST", kOrders + "/from-bom",
-        standin::Answer::problem(400, "Bad Request", "Aucune nomenclature active pour ce produit fini.",
-            "VALIDATION_ERROR"));
+        standin::Answer::problem(
+            400, "Bad Request", "Aucune nomenclature active pour ce produit fini.", "VALIDATION_ERROR"));
     bool answered = false;
     ManufacturingOrderDetailPage* sheet = openSheet(std::nullopt, [&answered](bool) { answered = true; });
     QVERIFY(choose(sheet->productPicker(), QString()));
@@ -386,7 +396,8 @@ void TestManufacturingOrderPages::aLoadedOrderNamesItsProduct_data()
     QTest::addColumn<QJsonObject>("extra");
     QTest::addColumn<QString>("product");
     QTest::addColumn<QString>("depot");
-    QTest::newRow("both") << QJsonObject { { "number", " OF-7 " }, { "productName", "Pain" }, { "warehouseName", "Atelier" } }
+    QTest::newRow("both") << QJsonObject { { "number", " OF-7 " }, { "productName", "Pain" },
+        { "warehouseName", "Atelier" } }
                           << "OF-7 - Pain"
                           << "Atelier";
     QTest::newRow("number alone") << QJsonObject { { "number", "OF-7" } } << "OF-7"
@@ -402,8 +413,7 @@ void TestManufacturingOrderPages::aLoadedOrderNamesItsProduct()
     QFETCH(QJsonObject, extra);
     QFETCH(QString, product);
     QFETCH(QString, depot);
-    m_f->server.answerWith("GET", kOrders + "/90",
-        standin::Answer::json(200, orderJson(extra)));
+    m_f->server.answerWith("GET", kOrders + "/90", standin::Answer::json(200, orderJson(extra)));
     ManufacturingOrderDetailPage* sheet = openSheet(90);
     QCOMPARE(sheet->productPicker()->display()->text(), product);
     QCOMPARE(sheet->depotPicker()->display()->text(), depot);
@@ -418,10 +428,12 @@ void TestManufacturingOrderPages::onlyADraftIsEditable_data()
     QTest::addColumn<bool>("readonly");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("chip");
-    QTest::newRow("DRAFT") << "DRAFT" << false << QStringList { "Mettre à jour", "Lancer fabrication" } << "Brouillon";
+    QTest::newRow("DRAFT") << "DRAFT" << false << QStringList { "Mettre à jour", "Lancer fabrication" }
+                           << "Brouillon";
     QTest::newRow("draft") << "draft" << true << QStringList() << "Brouillon";
     QTest::newRow("RELEASED") << "RELEASED" << true << QStringList { "Démarrer" } << "Lancé";
-    QTest::newRow("IN_PROGRESS") << "IN_PROGRESS" << true << QStringList { "Terminer fabrication" } << "En cours";
+    QTest::newRow("IN_PROGRESS") << "IN_PROGRESS" << true << QStringList { "Terminer fabrication" }
+                                 << "En cours";
     QTest::newRow("DONE") << "DONE" << true << QStringList { "Créer BL" } << "Terminé";
     QTest::newRow("CANCELED") << "CANCELED" << true << QStringList() << "Annulé";
     QTest::newRow("unknown") << "PAUSED" << true << QStringList() << "PAUSED";
@@ -535,7 +547,8 @@ void TestManufacturingOrderPages::theChainToTheDeliveryNote()
         if (text->text().startsWith("BL"))
             note = text->parentWidget();
     QVERIFY(note);
-    QCOMPARE(note->findChild<QLabel*>("linked_doc_text")->text(), QStringLiteral("BL #") + QString::number(saleId));
+    QCOMPARE(note->findChild<QLabel*>("linked_doc_text")->text(),
+        QStringLiteral("BL #") + QString::number(saleId));
     QVERIFY(note->findChild<QLabel*>("linked_doc_open"));
     QTest::mouseClick(note, Qt::LeftButton);
     QTRY_COMPARE(m_opened.size(), 2);
@@ -545,8 +558,8 @@ void TestManufacturingOrderPages::theChainToTheDeliveryNote()
 
 void TestManufacturingOrderPages::aHeldStepBlocksASecondClick()
 {
-    m_f->server.faults().add(standin::Fault { .method = "PUT", .path = kOrders + "/8/start",
-        .kind = standin::FaultKind::hold, .seconds = 1 });
+    m_f->server.faults().add(standin::Fault {
+        .method = "PUT", .path = kOrders + "/8/start", .kind = standin::FaultKind::hold, .seconds = 1 });
     ManufacturingOrderDetailPage* sheet = openSheet(8);
     QPushButton* start = button(sheet, "Démarrer");
     QTest::mouseClick(start, Qt::LeftButton);
@@ -602,8 +615,9 @@ void TestManufacturingOrderPages::theClientDialogNeedsAClient()
     picker->picker()->openPopup();
     QTest::keyClicks(picker->picker()->searchField(), QStringLiteral("a"));
     m_f->scheduler.advance(400ms);
-    QTRY_VERIFY(std::ranges::any_of(m_f->server.requests(),
-        [](const standin::HttpRequest& r) { return r.path.startsWith("/api/clients") && r.queryValue("size") == "50"; }));
+    QTRY_VERIFY(std::ranges::any_of(m_f->server.requests(), [](const standin::HttpRequest& r) {
+        return r.path.startsWith("/api/clients") && r.queryValue("size") == "50";
+    }));
     picker->picker()->closePopup();
     QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!sheet->findChild<ManufacturingDeliveryClientDialog*>());
@@ -634,16 +648,18 @@ void TestManufacturingOrderPages::theListShowsItsCells()
 {
     m_f->server.answerWith("POST", kOrders + "/search",
         standin::Answer::json(200,
-            pageOf({ orderJson({ { "number", "OF-1" }, { "productName", "Pain" }, { "warehouseName", "Atelier" },
-                         { "quantityToProduce", 3 }, { "quantityProduced", 2.5 }, { "totalProductionCostHt", 1234.5 } }),
+            pageOf({ orderJson({ { "number", "OF-1" }, { "productName", "Pain" },
+                         { "warehouseName", "Atelier" }, { "quantityToProduce", 3 },
+                         { "quantityProduced", 2.5 }, { "totalProductionCostHt", 1234.5 } }),
                 orderJson({ { "id", 91 } }) })));
     ManufacturingOrderPage* list = openList();
     ListProbe probe { *list->list() };
     QTRY_COMPARE(probe.rowCount(), 2);
-    QCOMPARE(probe.cells(0).mid(0, 6),
-        (QStringList { "OF-1", "Pain", "Atelier", "3.00", "2.50", "1234.500 DT" }));
+    QCOMPARE(
+        probe.cells(0).mid(0, 6), (QStringList { "OF-1", "Pain", "Atelier", "3.00", "2.50", "1234.500 DT" }));
     QCOMPARE(probe.cells(1).mid(0, 3), (QStringList { "-", "Produit #7", "Dépôt #2" }));
-    QCOMPARE(list->list()->findChildren<QLabel*>("mfgStatusChip").first()->text(), QStringLiteral("Brouillon"));
+    QCOMPARE(
+        list->list()->findChildren<QLabel*>("mfgStatusChip").first()->text(), QStringLiteral("Brouillon"));
 }
 
 void TestManufacturingOrderPages::theRowMenuFollowsTheExactStatus_data()
@@ -662,7 +678,8 @@ void TestManufacturingOrderPages::theRowMenuFollowsTheExactStatus()
 {
     QFETCH(QString, status);
     QFETCH(QList<bool>, enabled);
-    m_f->server.answerWith("POST", kOrders + "/search", standin::Answer::json(200, pageOf({ orderJson({ { "status", status } }) })));
+    m_f->server.answerWith("POST", kOrders + "/search",
+        standin::Answer::json(200, pageOf({ orderJson({ { "status", status } }) })));
     ManufacturingOrderPage* list = openList();
     ListProbe probe { *list->list() };
     QTRY_COMPARE(probe.rowCount(), 1);
@@ -676,7 +693,8 @@ void TestManufacturingOrderPages::theRowMenuFollowsTheExactStatus()
     QCOMPARE(labels, (QStringList { "Lancer", "Démarrer", "Terminer", "Annuler" }));
     QCOMPARE(shown, enabled);
     QCOMPARE(list->list()->findChildren<QLabel*>("mfgStatusChip").first()->text(),
-        status == "done" ? QStringLiteral("Terminé") : ManufacturingOrderPage::cellTexts(ManufacturingOrder { .status = status }).last());
+        status == "done" ? QStringLiteral("Terminé")
+                         : ManufacturingOrderPage::cellTexts(ManufacturingOrder { .status = status }).last());
 }
 
 void TestManufacturingOrderPages::filtersAreSentTogether()
@@ -684,7 +702,8 @@ void TestManufacturingOrderPages::filtersAreSentTogether()
     ManufacturingOrderPage* list = openList(17);
     ListProbe probe { *list->list() };
     QTRY_COMPARE(probe.rowCount(), 2);
-    QCOMPARE(list->list()->findChild<ElidedLabel*>("generic_list_title")->text(), QStringLiteral("OF — Devis #17"));
+    QCOMPARE(list->list()->findChild<ElidedLabel*>("generic_list_title")->text(),
+        QStringLiteral("OF — Devis #17"));
     QVERIFY(list->findChild<QLabel*>("mfgQuotationChipText"));
     QCOMPARE(list->findChild<QLabel*>("mfgQuotationChipText")->text(), QStringLiteral("Devis #17"));
     auto* filters = list->findChild<DesktopMfgFilters*>();
@@ -693,12 +712,14 @@ void TestManufacturingOrderPages::filtersAreSentTogether()
     emit filters->dropDown()->activated(1);
     QCOMPARE(list->statusFilter(), std::optional<QString>("DRAFT"));
     QTRY_VERIFY(list->findChild<QLabel*>("mfgStatusChipFilterText"));
-    QCOMPARE(list->findChild<QLabel*>("mfgStatusChipFilterText")->text(), QStringLiteral("Statut : Brouillon"));
+    QCOMPARE(
+        list->findChild<QLabel*>("mfgStatusChipFilterText")->text(), QStringLiteral("Statut : Brouillon"));
     probe.type(QStringLiteral(" OF-2026-0005 "));
     m_f->scheduler.advance(500ms);
     QTRY_COMPARE(probe.rowCount(), 1);
     const QJsonObject body = m_f->server.requestsTo(kOrders + "/search", "POST").last().jsonObject();
-    QCOMPARE(body, (QJsonObject { { "quotationId", 17 }, { "status", "DRAFT" }, { "keyword", "OF-2026-0005" } }));
+    QCOMPARE(
+        body, (QJsonObject { { "quotationId", 17 }, { "status", "DRAFT" }, { "keyword", "OF-2026-0005" } }));
 }
 
 void TestManufacturingOrderPages::theFilterSheetAndTous()
@@ -747,7 +768,8 @@ void TestManufacturingOrderPages::rowStepsReloadOrSay()
         return -1;
     };
     const auto action = [&](int r, const char* name) {
-        return rowMenu(probe.row(r))->findChild<QAction*>(QStringLiteral("mfgMenu_") + QLatin1StringView(name));
+        return rowMenu(probe.row(r))
+            ->findChild<QAction*>(QStringLiteral("mfgMenu_") + QLatin1StringView(name));
     };
     // A refused step: its message, no reload.
     m_f->server.answerWith("PUT", kOrders + "/8/start",

@@ -34,8 +34,9 @@ QCoro::Task<> ManufacturingOrderController::load()
         m_loads.take(), this, firstOrders(m_repository), [this](State state) { setState(std::move(state)); });
 }
 
-QCoro::Task<PaginatedResponse<ManufacturingOrder>> ManufacturingOrderController::searchPage(int page, int size,
-    std::optional<QString> keyword, std::optional<QString> status, std::optional<qint64> quotationId)
+QCoro::Task<PaginatedResponse<ManufacturingOrder>> ManufacturingOrderController::searchPage(int page,
+    int size, std::optional<QString> keyword, std::optional<QString> status,
+    std::optional<qint64> quotationId)
 {
     return m_repository->search(page, size, std::move(keyword), std::move(status), quotationId);
 }
@@ -72,16 +73,25 @@ QCoro::Task<ManufacturingOrder> ManufacturingOrderController::update(qint64 id, 
     return reloadAfter(m_repository->update(id, std::move(order)));
 }
 
-QCoro::Task<> ManufacturingOrderController::release(qint64 id) { return stepThenReload(m_repository->release(id)); }
+QCoro::Task<> ManufacturingOrderController::release(qint64 id)
+{
+    return stepThenReload(m_repository->release(id));
+}
 
-QCoro::Task<> ManufacturingOrderController::start(qint64 id) { return stepThenReload(m_repository->start(id)); }
+QCoro::Task<> ManufacturingOrderController::start(qint64 id)
+{
+    return stepThenReload(m_repository->start(id));
+}
 
 QCoro::Task<> ManufacturingOrderController::complete(qint64 id)
 {
     return stepThenReload(m_repository->complete(id));
 }
 
-QCoro::Task<> ManufacturingOrderController::cancel(qint64 id) { return stepThenReload(m_repository->cancel(id)); }
+QCoro::Task<> ManufacturingOrderController::cancel(qint64 id)
+{
+    return stepThenReload(m_repository->cancel(id));
+}
 
 QCoro::Task<SalePtr> ManufacturingOrderController::createDeliveryNote(qint64 clientId, qint64 id)
 {

@@ -25,14 +25,16 @@ QJsonObject ManufacturingOrderRemoteDatasource::searchBody(const std::optional<Q
 }
 
 QCoro::Task<PaginatedResponse<ManufacturingOrderModel>> ManufacturingOrderRemoteDatasource::search(int page,
-    int size, std::optional<QString> keyword, std::optional<QString> status, std::optional<qint64> quotationId)
+    int size, std::optional<QString> keyword, std::optional<QString> status,
+    std::optional<qint64> quotationId)
 {
-    const QString path = ManufacturingEndpoints::ordersUrl()
-        + QStringLiteral("/search?page=%1&size=%2").arg(page).arg(size);
+    const QString path
+        = ManufacturingEndpoints::ordersUrl() + QStringLiteral("/search?page=%1&size=%2").arg(page).arg(size);
     QCoro::Task<QJsonObject> pending
         = m_client.postJson<QJsonObject>(path, RequestData(searchBody(keyword, status, quotationId)));
     const QJsonObject answer = co_await pending;
-    co_return PaginatedResponse<ManufacturingOrderModel>::fromJson(answer, &ManufacturingOrderModel::fromJson);
+    co_return PaginatedResponse<ManufacturingOrderModel>::fromJson(
+        answer, &ManufacturingOrderModel::fromJson);
 }
 
 QCoro::Task<ManufacturingOrderModel> ManufacturingOrderRemoteDatasource::findById(qint64 id)

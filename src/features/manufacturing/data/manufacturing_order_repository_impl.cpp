@@ -19,8 +19,9 @@ ManufacturingOrderRepositoryImpl::ManufacturingOrderRepositoryImpl(
 {
 }
 
-QCoro::Task<PaginatedResponse<ManufacturingOrder>> ManufacturingOrderRepositoryImpl::search(int page, int size,
-    std::optional<QString> keyword, std::optional<QString> status, std::optional<qint64> quotationId)
+QCoro::Task<PaginatedResponse<ManufacturingOrder>> ManufacturingOrderRepositoryImpl::search(int page,
+    int size, std::optional<QString> keyword, std::optional<QString> status,
+    std::optional<qint64> quotationId)
 {
     const std::shared_ptr<ManufacturingOrderRemoteDatasource> datasource = m_datasource;
     QCoro::Task<PaginatedResponse<ManufacturingOrderModel>> pending

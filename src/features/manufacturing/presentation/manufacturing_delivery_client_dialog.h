@@ -23,7 +23,8 @@ class ManufacturingDeliveryClientDialog : public QDialog {
 public:
     static constexpr int kPageSize = 50;
 
-    ManufacturingDeliveryClientDialog(ProviderContainer& container, Scheduler& scheduler, QWidget* parent = nullptr);
+    ManufacturingDeliveryClientDialog(
+        ProviderContainer& container, Scheduler& scheduler, QWidget* parent = nullptr);
 
     // The company's name, else the person's names, else "Client #" and the id.
     static QString clientLabel(const Client& client);

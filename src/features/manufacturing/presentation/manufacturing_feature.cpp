@@ -25,14 +25,17 @@ void registerManufacturingFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("productBoms"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<ProductBomPage>(container); });
-    context.addShellPage(QStringLiteral("manufacturingOrders"),
-        [&container](const ShellPageCallbacks&) { return std::make_unique<ManufacturingOrderPage>(container); });
-    context.addRoute(QString::fromLatin1(kManufacturingOrderDetailRoute), [&container](const QVariantMap& arguments) {
-        return std::make_unique<ManufacturingOrderDetailPage>(container, idArgument(arguments, "id"));
+    context.addShellPage(QStringLiteral("manufacturingOrders"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<ManufacturingOrderPage>(container);
     });
-    context.addRoute(QString::fromLatin1(kManufacturingOrdersRoute), [&container](const QVariantMap& arguments) {
-        return std::make_unique<ManufacturingOrderPage>(container, idArgument(arguments, "quotationId"));
-    });
+    context.addRoute(
+        QString::fromLatin1(kManufacturingOrderDetailRoute), [&container](const QVariantMap& arguments) {
+            return std::make_unique<ManufacturingOrderDetailPage>(container, idArgument(arguments, "id"));
+        });
+    context.addRoute(
+        QString::fromLatin1(kManufacturingOrdersRoute), [&container](const QVariantMap& arguments) {
+            return std::make_unique<ManufacturingOrderPage>(container, idArgument(arguments, "quotationId"));
+        });
 }
 
 } // namespace zantiro

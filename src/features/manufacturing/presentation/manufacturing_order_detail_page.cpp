@@ -33,6 +33,7 @@
 #include "features/manufacturing/public/manufacturing_routes.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +41,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -85,7 +85,8 @@ QLineEdit* numberField(const QString& text, const AmountRule& rule, const char* 
     return edit;
 }
 
-QWidget* block(QWidget* parent, QLabel* title, QWidget* field, QLabel* error = nullptr, QLabel* hint = nullptr)
+QWidget* block(
+    QWidget* parent, QLabel* title, QWidget* field, QLabel* error = nullptr, QLabel* hint = nullptr)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -128,8 +129,8 @@ QLabel* pill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char
     return value;
 }
 
-BusyButton* workflowButton(const QIcon& icon, const QString& text, const char* name, const QColor& color,
-    QWidget* parent)
+BusyButton* workflowButton(
+    const QIcon& icon, const QString& text, const char* name, const QColor& color, QWidget* parent)
 {
     auto* button = new BusyButton(icon, text, parent);
     button->setObjectName(QLatin1StringView(name));
@@ -200,7 +201,8 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_appBar = new PageAppBar(
-        orderId ? QStringLiteral("Détail ordre de fabrication") : QStringLiteral("Nouvel OF"), {}, true, this);
+        orderId ? QStringLiteral("Détail ordre de fabrication") : QStringLiteral("Nouvel OF"), {}, true,
+        this);
     m_appBar->setFixedHeight(50);
     column->addWidget(m_appBar);
 
@@ -239,9 +241,10 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
     form->addWidget(divider);
-    m_linesHeader = lineRow({ QStringLiteral("Composant"), QStringLiteral("Prévu"), QStringLiteral("Consommé"),
-                                QStringLiteral("Unité"), QStringLiteral("Coût U."), QStringLiteral("Total") },
-        true, content);
+    m_linesHeader
+        = lineRow({ QStringLiteral("Composant"), QStringLiteral("Prévu"), QStringLiteral("Consommé"),
+                      QStringLiteral("Unité"), QStringLiteral("Coût U."), QStringLiteral("Total") },
+            true, content);
     form->addWidget(m_linesHeader);
     auto* rows = new QWidget(content);
     m_linesLayout = new QVBoxLayout(rows);
@@ -256,7 +259,8 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setContentsMargins(24, 24, 24, 24);
     auto* emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(MaterialIcons::icon(QStringLiteral("factory"), AppTheme::colors().primary).pixmap(52, 52));
+    emptyIcon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("factory"), AppTheme::colors().primary).pixmap(52, 52));
     emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
     auto* emptyTitle = new QLabel(QStringLiteral("Les composants seront calculés après création"), empty);
     emptyTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
@@ -264,7 +268,8 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     emptyTitle->setWordWrap(true);
     emptyColumn->addWidget(emptyTitle);
     auto* emptyText = new QLabel(
-        QStringLiteral("Le système utilisera automatiquement la nomenclature active du produit fini sélectionné."),
+        QStringLiteral(
+            "Le système utilisera automatiquement la nomenclature active du produit fini sélectionné."),
         empty);
     emptyText->setStyleSheet(
         QStringLiteral("font-size: 13px; color: %1;").arg(AppTheme::colors().subtitleText.name()));
@@ -308,7 +313,8 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
 
     auto* titleRow = new QHBoxLayout;
     auto* icon = new QLabel(m_headerCard);
-    icon->setPixmap(MaterialIcons::icon(QStringLiteral("factory"), AppTheme::colors().primary).pixmap(22, 22));
+    icon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("factory"), AppTheme::colors().primary).pixmap(22, 22));
     titleRow->addWidget(icon);
     m_headerTitle = new QLabel(m_headerCard);
     m_headerTitle->setObjectName(QStringLiteral("mfgHeaderTitle"));
@@ -355,22 +361,22 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
     };
     depots.label = &ManufacturingOrderDetailPage::depotLabel;
     depots.idOf = [](const Depot& depot) { return QVariant::fromValue(depot.id); };
-    depots.options = { .searchHint = QStringLiteral("Rechercher un dépôt"),
-        .maxPopupHeight = 320,
-        .scheduler = &m_scheduler };
+    depots.options = {
+        .searchHint = QStringLiteral("Rechercher un dépôt"), .maxPopupHeight = 320, .scheduler = &m_scheduler
+    };
     m_depotPicker = new SearchablePicker<Depot>(std::move(depots), m_headerCard);
     m_depotPicker->setObjectName(QStringLiteral("mfgDepotPicker"));
     m_depotPicker->display()->addAction(
         MaterialIcons::icon(QStringLiteral("store_mall_directory"), AppTheme::colors().mutedText),
         QLineEdit::LeadingPosition);
     m_depotError = errorLine(m_headerCard);
-    m_depotBlock
-        = block(m_headerCard, caption(QStringLiteral("Dépôt de fabrication"), m_headerCard), m_depotPicker, m_depotError);
+    m_depotBlock = block(m_headerCard, caption(QStringLiteral("Dépôt de fabrication"), m_headerCard),
+        m_depotPicker, m_depotError);
 
     m_quantity = numberField(QStringLiteral("1"), kQuantityRule, "mfgQuantity", m_headerCard);
     m_quantityError = errorLine(m_headerCard);
-    m_quantityBlock = block(
-        m_headerCard, caption(QStringLiteral("Quantité à produire"), m_headerCard), m_quantity, m_quantityError);
+    m_quantityBlock = block(m_headerCard, caption(QStringLiteral("Quantité à produire"), m_headerCard),
+        m_quantity, m_quantityError);
 
     for (SearchablePickerBase* picker : { static_cast<SearchablePickerBase*>(m_productPicker),
              static_cast<SearchablePickerBase*>(m_depotPicker) }) {
@@ -402,14 +408,15 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
     costs->setSpacing(12);
     m_labor = numberField(QStringLiteral("0"), kCostRule, "mfgLabor", m_headerCard);
     m_overhead = numberField(QStringLiteral("0"), kCostRule, "mfgOverhead", m_headerCard);
-    costs->addWidget(block(m_headerCard, caption(QStringLiteral("Main d'oeuvre HT"), m_headerCard), m_labor), 1);
+    costs->addWidget(
+        block(m_headerCard, caption(QStringLiteral("Main d'oeuvre HT"), m_headerCard), m_labor), 1);
     costs->addWidget(block(m_headerCard, caption(QStringLiteral("Charges HT"), m_headerCard), m_overhead), 1);
     card->addLayout(costs);
 
     m_note = new QPlainTextEdit(m_headerCard);
     m_note->setObjectName(QStringLiteral("mfgNote"));
     m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 18);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 36);
     auto* noteBlock = block(m_headerCard, caption(QStringLiteral("Note"), m_headerCard), m_note);
     card->addWidget(noteBlock);
     form->addWidget(m_headerCard);
@@ -440,16 +447,18 @@ void ManufacturingOrderDetailPage::buildBottomBar(QVBoxLayout* column)
     row->addWidget(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] { closeSheet(); });
     const QColor none;
-    m_create = workflowButton(AppIcons::icon(AppIcon::save, Qt::white), QStringLiteral("Créer l'OF"), "mfgCreate", none, bar);
-    m_update = workflowButton(AppIcons::icon(AppIcon::edit, Qt::white), QStringLiteral("Mettre à jour"), "mfgUpdate", none, bar);
+    m_create = workflowButton(
+        AppIcons::icon(AppIcon::save, Qt::white), QStringLiteral("Créer l'OF"), "mfgCreate", none, bar);
+    m_update = workflowButton(
+        AppIcons::icon(AppIcon::edit, Qt::white), QStringLiteral("Mettre à jour"), "mfgUpdate", none, bar);
     m_release = workflowButton(MaterialIcons::icon(QStringLiteral("play_arrow"), Qt::white),
         QStringLiteral("Lancer fabrication"), "mfgRelease", none, bar);
-    m_start = workflowButton(MaterialIcons::icon(QStringLiteral("timelapse"), Qt::white), QStringLiteral("Démarrer"),
-        "mfgStart", QColor(0x19, 0x76, 0xD2), bar);
-    m_complete = workflowButton(AppIcons::icon(AppIcon::check, Qt::white), QStringLiteral("Terminer fabrication"),
-        "mfgComplete", QColor(0xF5, 0x7C, 0x00), bar);
-    m_deliver = workflowButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"), "mfgDeliver",
-        QColor(0x38, 0x8E, 0x3C), bar);
+    m_start = workflowButton(MaterialIcons::icon(QStringLiteral("timelapse"), Qt::white),
+        QStringLiteral("Démarrer"), "mfgStart", QColor(0x19, 0x76, 0xD2), bar);
+    m_complete = workflowButton(AppIcons::icon(AppIcon::check, Qt::white),
+        QStringLiteral("Terminer fabrication"), "mfgComplete", QColor(0xF5, 0x7C, 0x00), bar);
+    m_deliver = workflowButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"),
+        "mfgDeliver", QColor(0x38, 0x8E, 0x3C), bar);
     for (BusyButton* button : { m_create, m_update, m_release, m_start, m_complete, m_deliver })
         row->addWidget(button);
     connect(m_create, &QPushButton::clicked, this, [this] { save(); });
@@ -577,7 +586,7 @@ void ManufacturingOrderDetailPage::refresh()
     m_body->setCurrentIndex(m_loading ? 0 : 1);
     const bool readonly = isReadonly();
     m_headerTitle->setText(m_orderId ? QStringLiteral("Ordre de fabrication ")
-                                   + (m_order ? m_order->number.value_or(QString()) : QString())
+                + (m_order ? m_order->number.value_or(QString()) : QString())
                                      : QStringLiteral("Nouvel ordre de fabrication"));
     m_statusChip->setVisible(m_order.has_value());
     if (m_order) {
@@ -595,14 +604,16 @@ void ManufacturingOrderDetailPage::refresh()
     m_overhead->setEnabled(!readonly);
     m_note->setReadOnly(readonly);
     const QString grey = readonly ? QStringLiteral("background: #F5F5F5;") : QString();
-    for (QWidget* field : QList<QWidget*> { m_productPicker->display(), m_depotPicker->display(), m_quantity, m_labor,
-             m_overhead, m_note })
+    for (QWidget* field : QList<QWidget*> {
+             m_productPicker->display(), m_depotPicker->display(), m_quantity, m_labor, m_overhead, m_note })
         field->setStyleSheet(grey);
 
     const int lines = m_order ? int(m_order->lines.size()) : 0;
     m_componentsPill->setText(QString::number(lines));
-    m_totalPill->setText(fixedDecimals(m_order ? m_order->totalProductionCostHt : 0, 3) + QStringLiteral(" DT"));
-    m_unitPill->setText(fixedDecimals(m_order ? m_order->unitProductionCostHt : 0, 3) + QStringLiteral(" DT"));
+    m_totalPill->setText(
+        fixedDecimals(m_order ? m_order->totalProductionCostHt : 0, 3) + QStringLiteral(" DT"));
+    m_unitPill->setText(
+        fixedDecimals(m_order ? m_order->unitProductionCostHt : 0, 3) + QStringLiteral(" DT"));
 
     const QString status = m_order ? m_order->status : QString();
     m_create->setVisible(!m_orderId);
@@ -628,12 +639,13 @@ void ManufacturingOrderDetailPage::rebuildLines()
     const QList<ManufacturingOrderLine> lines = m_order ? m_order->lines : QList<ManufacturingOrderLine>();
     QWidget* holder = m_linesLayout->parentWidget();
     for (const ManufacturingOrderLine& line : lines) {
-        QWidget* row = lineRow({ line.componentProductName.value_or(
-                                     QStringLiteral("Composant #") + QString::number(line.componentProductId)),
-                                   fixedDecimals(line.plannedQuantity, 3), fixedDecimals(line.consumedQuantity, 3),
-                                   line.unit.value_or(QStringLiteral("-")), fixedDecimals(line.unitCostHt, 3),
-                                   fixedDecimals(line.totalCostHt, 3) },
-            false, holder);
+        QWidget* row
+            = lineRow({ line.componentProductName.value_or(
+                            QStringLiteral("Composant #") + QString::number(line.componentProductId)),
+                          fixedDecimals(line.plannedQuantity, 3), fixedDecimals(line.consumedQuantity, 3),
+                          line.unit.value_or(QStringLiteral("-")), fixedDecimals(line.unitCostHt, 3),
+                          fixedDecimals(line.totalCostHt, 3) },
+                false, holder);
         m_linesLayout->addWidget(row);
         m_lineRows.append(row);
     }
@@ -738,7 +750,8 @@ void ManufacturingOrderDetailPage::save()
     order.status = QStringLiteral("DRAFT");
     m_saving = true;
     refresh();
-    startTask(this, createNow(std::move(order)), [] {},
+    startTask(
+        this, createNow(std::move(order)), [] {},
         [this](const std::exception_ptr& error) {
             m_saving = false;
             refresh();
@@ -776,7 +789,8 @@ void ManufacturingOrderDetailPage::update()
         return;
     m_saving = true;
     refresh();
-    startTask(this, updateNow(*m_order->id, std::move(order)), [] {},
+    startTask(
+        this, updateNow(*m_order->id, std::move(order)), [] {},
         [this](const std::exception_ptr& error) {
             m_saving = false;
             refresh();
@@ -804,160 +818,6 @@ QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOr
         takeDepot(stored);
     refresh();
     rebuildLines();
-}
-
-void ManufacturingOrderDetailPage::runWorkflowAction(
-    Operation operation, const QString& text, const QString& title, const QString& success)
-{
-    if (m_busy || !m_order || !m_order->id)
-        return;
-    const qint64 id = *m_order->id;
-    QPointer<ManufacturingOrderDetailPage> self = this;
-    askConfirmationAnswer(this,
-        { .title = title, .text = text, .confirmLabel = QStringLiteral("Confirmer"),
-            .objectName = QStringLiteral("mfgWorkflowDialog") },
-        [self, operation, id, success](bool confirmed) {
-            if (!self || !confirmed || self->m_busy)
-                return;
-            self->m_busy = true;
-            self->refresh();
-            fireAndForget(self->workflowNow(operation, id, success));
-        });
-}
-
-QCoro::Task<> ManufacturingOrderDetailPage::workflowNow(Operation operation, qint64 id, QString success)
-{
-    QPointer<ManufacturingOrderDetailPage> self = this;
-    ManufacturingOrderController* controller = &m_controller;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> stepping = operation(*controller, id);
-        co_await stepping;
-        if (!self)
-            co_return;
-        QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
-        const ManufacturingOrder fresh = co_await reading;
-        if (!self)
-            co_return;
-        m_order = fresh;
-        SnackbarUtil::showSuccess(this, success);
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        SnackbarUtil::showException(this, failure);
-        // The buttons follow the status the server holds.
-        if (SnackbarUtil::isConflict(failure)) {
-            std::optional<ManufacturingOrder> fresh;
-            try {
-                QCoro::Task<ManufacturingOrder> reading = controller->findById(id);
-                fresh = co_await reading;
-            } catch (const std::exception&) {
-            }
-            if (!self)
-                co_return;
-            if (fresh)
-                m_order = fresh;
-        }
-    }
-    m_busy = false;
-    refresh();
-    rebuildLines();
-}
-
-void ManufacturingOrderDetailPage::release()
-{
-    const QString number = m_order ? m_order->number.value_or(QString()) : QString();
-    runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.release(id); },
-        QStringLiteral("Lancer l'ordre ") + number + QStringLiteral(" ? Il ne pourra plus être modifié."),
-        QStringLiteral("Lancer la fabrication"), QStringLiteral("Ordre lancé."));
-}
-
-void ManufacturingOrderDetailPage::start()
-{
-    const QString number = m_order ? m_order->number.value_or(QString()) : QString();
-    runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.start(id); },
-        QStringLiteral("Démarrer la production de l'ordre ") + number + QStringLiteral(" ?"),
-        QStringLiteral("Démarrer la production"), QStringLiteral("Production démarrée."));
-}
-
-void ManufacturingOrderDetailPage::complete()
-{
-    const QString number = m_order ? m_order->number.value_or(QString()) : QString();
-    runWorkflowAction([](ManufacturingOrderController& c, qint64 id) { return c.complete(id); },
-        QStringLiteral("Marquer l'ordre ") + number + QStringLiteral(" comme terminé ?"),
-        QStringLiteral("Terminer la fabrication"), QStringLiteral("Fabrication terminée."));
-}
-
-void ManufacturingOrderDetailPage::createDeliveryNote()
-{
-    if (!m_order || !m_order->id) {
-        SnackbarUtil::showError(this, QStringLiteral("Ordre de fabrication introuvable."));
-        return;
-    }
-    if (m_order->status != QLatin1StringView("DONE")) {
-        SnackbarUtil::showError(this, QStringLiteral("Le BL peut être créé uniquement après fabrication terminée."));
-        return;
-    }
-    if (m_busy)
-        return;
-    auto* dialog = new ManufacturingDeliveryClientDialog(m_container, m_scheduler, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    const ManufacturingOrder order = *m_order;
-    connect(dialog, &QDialog::finished, this, [this, dialog, order] {
-        const std::optional<Client> client = dialog->chosen();
-        if (!client || !client->id || m_busy)
-            return;
-        // A second note for the same order would only come from a second click.
-        m_busy = true;
-        refresh();
-        fireAndForget(deliveryNoteNow(*client->id, order));
-    });
-    dialog->open();
-    dialog->picker()->display()->setFocus(Qt::OtherFocusReason);
-}
-
-QCoro::Task<> ManufacturingOrderDetailPage::deliveryNoteNow(qint64 clientId, ManufacturingOrder order)
-{
-    QPointer<ManufacturingOrderDetailPage> self = this;
-    ManufacturingOrderController* controller = &m_controller;
-    SalePtr sale;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<SalePtr> creating = controller->createDeliveryNote(clientId, *order.id);
-        sale = co_await creating;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (failure) {
-        refresh();
-        SnackbarUtil::showException(this, failure);
-        co_return;
-    }
-    m_deliveryNote = sale;
-    refresh();
-    if (sale)
-        openDeliveryNote(*sale, order);
-}
-
-void ManufacturingOrderDetailPage::openDeliveryNote(const Sale& sale, const ManufacturingOrder& order)
-{
-    if (!sale.id)
-        return;
-    QVariantMap arguments { { QStringLiteral("saleId"), *sale.id } };
-    if (order.quotationId)
-        arguments.insert(QStringLiteral("quotationId"), *order.quotationId);
-    if (order.id)
-        arguments.insert(QStringLiteral("manufacturingOrderId"), *order.id);
-    if (order.number)
-        arguments.insert(QStringLiteral("manufacturingOrderNumber"), *order.number);
-    m_container.read(navServiceProvider)->pushRoute(QStringLiteral("sellingDetail"), arguments);
 }
 
 void ManufacturingOrderDetailPage::closeSheet()

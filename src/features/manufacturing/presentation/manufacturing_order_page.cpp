@@ -92,8 +92,8 @@ std::optional<QString> mfgStatusOf(const QComboBox* dropDown)
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
-DesktopMfgFilters::DesktopMfgFilters(
-    const std::optional<QString>& current, std::function<void(std::optional<QString>)> onChosen, QWidget* parent)
+DesktopMfgFilters::DesktopMfgFilters(const std::optional<QString>& current,
+    std::function<void(std::optional<QString>)> onChosen, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("desktopMfgFilters"));
@@ -196,8 +196,8 @@ GenericListPage<ManufacturingOrder>::Params ManufacturingOrderPage::params()
     };
     p.searchPage = [controller, status, quotation](int page, int size, QString query) {
         const QString keyword = query.trimmed();
-        return controller->searchPage(
-            page, size, keyword.isEmpty() ? std::nullopt : std::optional<QString>(keyword), status, quotation);
+        return controller->searchPage(page, size,
+            keyword.isEmpty() ? std::nullopt : std::optional<QString>(keyword), status, quotation);
     };
     p.columns = { QStringLiteral("N° OF"), QStringLiteral("Produit"), QStringLiteral("Dépôt"),
         QStringLiteral("À produire"), QStringLiteral("Fabriqué"), QStringLiteral("Coût total HT"),
@@ -237,8 +237,8 @@ QList<QWidget*> ManufacturingOrderPage::filterChips()
 {
     QList<QWidget*> chips;
     if (m_quotationId) {
-        QWidget* chip = chipFrame(this, "mfgQuotationChip",
-            QStringLiteral("Devis #") + QString::number(*m_quotationId), nullptr);
+        QWidget* chip = chipFrame(
+            this, "mfgQuotationChip", QStringLiteral("Devis #") + QString::number(*m_quotationId), nullptr);
         auto* icon = new QLabel(chip);
         icon->setPixmap(
             MaterialIcons::icon(QStringLiteral("request_quote"), AppTheme::colors().primary).pixmap(14, 14));
@@ -247,8 +247,8 @@ QList<QWidget*> ManufacturingOrderPage::filterChips()
     }
     if (m_status) {
         QWidget* remove = nullptr;
-        chips.append(chipFrame(this, "mfgStatusChipFilter",
-            QStringLiteral("Statut : ") + mfgStatusLabel(*m_status), &remove));
+        chips.append(chipFrame(
+            this, "mfgStatusChipFilter", QStringLiteral("Statut : ") + mfgStatusLabel(*m_status), &remove));
         connect(static_cast<QToolButton*>(remove), &QToolButton::clicked, this,
             [this] { setStatusFilter(std::nullopt); });
     }
@@ -332,7 +332,7 @@ void ManufacturingOrderPage::runAction(const ManufacturingOrder& order, const QS
     QCoro::Task<> running = action == QLatin1StringView("release") ? c.release(id)
         : action == QLatin1StringView("start")                     ? c.start(id)
         : action == QLatin1StringView("complete")                  ? c.complete(id)
-                                                                    : c.cancel(id);
+                                                                   : c.cancel(id);
     startTask(
         this, std::move(running),
         [this] {

@@ -65,8 +65,8 @@ class ManufacturingOrderPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ManufacturingOrderPage(
-        ProviderContainer& container, std::optional<qint64> quotationId = std::nullopt, QWidget* parent = nullptr);
+    explicit ManufacturingOrderPage(ProviderContainer& container,
+        std::optional<qint64> quotationId = std::nullopt, QWidget* parent = nullptr);
 
     // The seven cells' texts, the status chip's label last.
     static QStringList cellTexts(const ManufacturingOrder& order);

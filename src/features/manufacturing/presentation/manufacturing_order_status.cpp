@@ -34,7 +34,11 @@ QColor mfgStatusColor(const QString& status)
 
 QString mfgRgba(const QColor& color, double alpha)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(alpha);
 }
 
 } // namespace zantiro
