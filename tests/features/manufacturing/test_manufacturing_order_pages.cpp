@@ -122,6 +122,7 @@ private slots:
     void aLoadedOrderNamesItsProduct();
     void onlyADraftIsEditable_data();
     void onlyADraftIsEditable();
+    void aFailedLoadLeavesAnEmptyLockedSheet();
     void anUpdateTakesTheAnswer();
     void aDismissedConfirmationSendsNothing();
     void theChainToTheDeliveryNote();
@@ -459,6 +460,22 @@ void TestManufacturingOrderPages::onlyADraftIsEditable()
     // "Fabrication" is the current step whatever the status.
     QVERIFY(sheet->banner());
     QCOMPARE(sheet->banner()->steps().at(1).status, WorkflowStepStatus::current);
+}
+
+void TestManufacturingOrderPages::aFailedLoadLeavesAnEmptyLockedSheet()
+{
+    m_f->server.answerWith("GET", kOrders + "/90",
+        standin::Answer::problem(404, "Not Found", "Ordre de fabrication introuvable."));
+    ManufacturingOrderDetailPage* sheet = openSheet(90);
+    QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Ordre de fabrication introuvable."));
+    QVERIFY(sheet->isReadonly());
+    QVERIFY(!sheet->statusChip()->isVisible());
+    QVERIFY(sheet->workflowButtons().isEmpty());
+    QVERIFY(sheet->closeButton()->isVisible());
+    QCOMPARE(sheet->quantityField()->text(), QStringLiteral("1"));
+    QVERIFY(!sheet->linkedDocs());
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(m_window->navigator.currentPage() != sheet);
 }
 
 void TestManufacturingOrderPages::anUpdateTakesTheAnswer()
