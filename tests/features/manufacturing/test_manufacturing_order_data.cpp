@@ -57,6 +57,9 @@ private slots:
     void aStepReloadsTheFirstOrders();
     void aFailedReloadLeavesTheStepDone();
     void aRefusedStepSkipsTheReload();
+    void theServerRefuses_data();
+    void theServerRefuses();
+    void aQuotationsPreparedOrdersAreListed();
 
 private:
     ManufacturingOrderController& controller()
@@ -285,6 +288,74 @@ void TestManufacturingOrderData::aRefusedStepSkipsTheReload()
     }
     QVERIFY(conflict);
     QCOMPARE(m_f->server.requestsTo(kOrders + "/search", "POST").size(), 0);
+}
+
+// What the stand-in refuses, as the sheet meets it: words and the status of each refusal.
+void TestManufacturingOrderData::theServerRefuses_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("detail");
+    // Product 2 has a bill, but not an active one; order 8 is released, 18 done, 1 a draft.
+    QTest::newRow("no active bill") << QByteArray("POST") << kOrders + "/from-bom"
+                                    << QJsonObject { { "productId", 2 }, { "warehouseId", 1 },
+                                           { "quantityToProduce", 1 } }
+                                    << 400 << "Aucune nomenclature active pour ce produit fini.";
+    QTest::newRow("no warehouse") << QByteArray("POST") << kOrders + "/from-bom"
+                                  << QJsonObject { { "productId", 1 }, { "quantityToProduce", 1 } } << 400
+                                  << "Dépôt introuvable.";
+    QTest::newRow("edit a released order")
+        << QByteArray("PUT") << kOrders + "/8"
+        << QJsonObject { { "productId", 1 }, { "warehouseId", 1 }, { "quantityToProduce", 1 } } << 409
+        << "Seul un ordre en brouillon peut être modifié.";
+    QTest::newRow("release twice") << QByteArray("PUT") << kOrders + "/8/release" << QJsonObject() << 409
+                                   << "Action impossible : l'ordre est au statut « Lancé ».";
+    QTest::newRow("note of a draft") << QByteArray("POST") << kOrders + "/1/delivery-note"
+                                     << QJsonObject { { "clientId", 2 } } << 409
+                                     << "Le BL peut être créé uniquement après fabrication terminée.";
+    QTest::newRow("note for no client")
+        << QByteArray("POST") << kOrders + "/18/delivery-note" << QJsonObject { { "clientId", 999999 } }
+        << 400 << "Client introuvable.";
+}
+
+void TestManufacturingOrderData::theServerRefuses()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, body);
+    QFETCH(int, status);
+    QFETCH(QString, detail);
+    const QString url = m_f->server.baseUrl().toString() + path;
+    std::optional<ApiError> refused;
+    try {
+        if (method == "POST")
+            awaitTask(m_f->client->postJson<QJsonObject>(url, RequestData(body)));
+        else
+            awaitTask(m_f->client->putJson<QJsonObject>(url, RequestData(body)));
+    } catch (const ApiError& error) {
+        refused = error;
+    }
+    QVERIFY(refused);
+    QCOMPARE(refused->status(), status);
+    QCOMPARE(refused->toUserMessage(), detail);
+}
+
+void TestManufacturingOrderData::aQuotationsPreparedOrdersAreListed()
+{
+    // Quotation 16 is accepted and needs two products made.
+    const QJsonArray prepared = awaitTask(m_f->client->putJson<QJsonArray>(
+        m_f->server.baseUrl().toString() + "/api/sales/quotations/16/prepare-manufacturing", RequestData()));
+    QCOMPARE(prepared.size(), 2);
+    const PaginatedResponse<ManufacturingOrder> listed
+        = awaitTask(controller().searchPage(0, 20, std::nullopt, std::nullopt, 16));
+    QCOMPARE(listed.totalElements, qint64(2));
+    const ManufacturingOrder one
+        = awaitTask(controller().findById(prepared.at(0).toObject().value("id").toInteger()));
+    QCOMPARE(one.quotationId, std::optional<qint64>(16));
+    QCOMPARE(one.status, QStringLiteral("DRAFT"));
+    QVERIFY(one.number.has_value());
 }
 
 QTEST_GUILESS_MAIN(TestManufacturingOrderData)
