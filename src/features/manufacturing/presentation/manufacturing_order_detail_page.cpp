@@ -277,7 +277,13 @@ ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& co
     emptyText->setWordWrap(true);
     emptyColumn->addWidget(emptyText);
     m_emptyLines = empty;
-    form->addWidget(empty, 0, Qt::AlignHCenter);
+    // As wide as it may be up to 700, centred.
+    empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* emptyRow = new QHBoxLayout;
+    emptyRow->addStretch(1);
+    emptyRow->addWidget(empty, 100);
+    emptyRow->addStretch(1);
+    form->addLayout(emptyRow);
     form->addSpacing(90);
     form->addStretch(1);
     scroll->setWidget(content);
