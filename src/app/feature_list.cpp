@@ -18,7 +18,6 @@
 #include "features/home/presentation/public/home_feature.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
 #include "features/manufacturing/presentation/public/manufacturing_feature.h"
-#include "features/manufacturing/public/manufacturing_routes.h"
 #include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/pos/presentation/public/pos_feature.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
@@ -50,13 +49,6 @@ void registerPendingPages(FeatureContext& context)
                     return schedule;
             return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
         });
-    // The manufacturing orders a quotation's preparation made: one order, or a quotation's orders.
-    context.addRoute(QString::fromLatin1(kManufacturingOrderDetailRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Ordre de fabrication"), true);
-    });
-    context.addRoute(QString::fromLatin1(kManufacturingOrdersRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Ordres de fabrication"), true);
-    });
 }
 
 } // namespace

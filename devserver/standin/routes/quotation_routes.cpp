@@ -2,6 +2,7 @@
 
 #include "standin/books/article_book.h"
 #include "standin/books/client_book.h"
+#include "standin/books/manufacturing_order_book.h"
 #include "standin/books/quotation_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
@@ -206,14 +207,16 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
                           : notFound(request);
             });
     }
-    server.route(
-        "PUT", base + QStringLiteral("/{id}/prepare-manufacturing"), [&book](const HttpRequest& request) {
+    server.route("PUT", base + QStringLiteral("/{id}/prepare-manufacturing"),
+        [&book, &server](const HttpRequest& request) {
             const std::optional<qint64> id = idOf(request);
             const QuotationBook::Prepared prepared
                 = id ? book.prepareManufacturing(tenantOf(request), *id) : QuotationBook::Prepared {};
             switch (prepared.outcome) {
             case QuotationBook::Outcome::done:
-                return Answer::json(200, prepared.orders);
+                // The orders list and sheet find them there.
+                return Answer::json(
+                    200, server.book<ManufacturingOrderBook>().adopt(tenantOf(request), prepared.orders));
             case QuotationBook::Outcome::refused:
                 return refusedStep(prepared.reason, request);
             case QuotationBook::Outcome::notFound:

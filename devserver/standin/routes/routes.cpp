@@ -12,6 +12,7 @@ void registerAllRoutes(StandinServer& server)
     registerAttachmentRoutes(server);
     registerAuthRoutes(server);
     registerBomRoutes(server);
+    registerManufacturingOrderRoutes(server);
     registerB2BPortalRoutes(server);
     registerB2BShopRoutes(server);
     registerCashRegisterRoutes(server);

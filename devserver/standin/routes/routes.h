@@ -12,6 +12,8 @@ void registerAttachmentRoutes(StandinServer& server);
 void registerAuthRoutes(StandinServer& server);
 // Bills of materials; their demo adds raw materials to the articles on first use.
 void registerBomRoutes(StandinServer& server);
+// Manufacturing orders over the bills above; a finished one makes a draft delivery note.
+void registerManufacturingOrderRoutes(StandinServer& server);
 void registerB2BPortalRoutes(StandinServer& server);
 void registerB2BShopRoutes(StandinServer& server);
 void registerCashRegisterRoutes(StandinServer& server);

@@ -6,6 +6,8 @@
 
 namespace zantiro {
 
+class ManufacturingOrderController;
+class ManufacturingOrderRepository;
 class ProductBomController;
 class ProductBomRepository;
 
@@ -13,5 +15,9 @@ class ProductBomRepository;
 // runs; the controller lives with the signed-in user's session.
 extern const Provider<std::shared_ptr<ProductBomRepository>> productBomRepositoryProvider;
 extern const StateNotifierProvider<ProductBomController> productBomControllerProvider;
+
+// Manufacturing orders: the same lifetimes.
+extern const Provider<std::shared_ptr<ManufacturingOrderRepository>> manufacturingOrderRepositoryProvider;
+extern const StateNotifierProvider<ManufacturingOrderController> manufacturingOrderControllerProvider;
 
 } // namespace zantiro

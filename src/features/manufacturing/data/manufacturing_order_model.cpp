@@ -83,4 +83,51 @@ ManufacturingOrderModel ManufacturingOrderModel::fromJson(const QJsonObject& jso
     return order;
 }
 
+ManufacturingOrderLineModel ManufacturingOrderLineModel::fromEntity(const ManufacturingOrderLine& line)
+{
+    ManufacturingOrderLineModel model;
+    static_cast<ManufacturingOrderLine&>(model) = line;
+    return model;
+}
+
+QJsonObject ManufacturingOrderLineModel::toJson() const
+{
+    QJsonObject json;
+    if (id)
+        json.insert(QStringLiteral("id"), *id);
+    json.insert(QStringLiteral("componentProductId"), componentProductId);
+    json.insert(QStringLiteral("plannedQuantity"), plannedQuantity);
+    json.insert(QStringLiteral("consumedQuantity"), consumedQuantity);
+    json.insert(QStringLiteral("unit"), unit ? QJsonValue(*unit) : QJsonValue());
+    json.insert(QStringLiteral("unitCostHt"), unitCostHt);
+    json.insert(QStringLiteral("totalCostHt"), totalCostHt);
+    json.insert(QStringLiteral("lineIndex"), lineIndex ? QJsonValue(*lineIndex) : QJsonValue());
+    return json;
+}
+
+ManufacturingOrderModel ManufacturingOrderModel::fromEntity(const ManufacturingOrder& order)
+{
+    ManufacturingOrderModel model;
+    static_cast<ManufacturingOrder&>(model) = order;
+    return model;
+}
+
+QJsonObject ManufacturingOrderModel::toJson() const
+{
+    QJsonObject json;
+    if (id)
+        json.insert(QStringLiteral("id"), *id);
+    json.insert(QStringLiteral("productId"), productId);
+    json.insert(QStringLiteral("warehouseId"), warehouseId);
+    json.insert(QStringLiteral("quantityToProduce"), quantityToProduce);
+    json.insert(QStringLiteral("laborCostHt"), laborCostHt);
+    json.insert(QStringLiteral("overheadCostHt"), overheadCostHt);
+    json.insert(QStringLiteral("note"), note ? QJsonValue(*note) : QJsonValue());
+    QJsonArray written;
+    for (const ManufacturingOrderLine& line : lines)
+        written.append(ManufacturingOrderLineModel::fromEntity(line).toJson());
+    json.insert(QStringLiteral("lines"), written);
+    return json;
+}
+
 } // namespace zantiro

@@ -10,6 +10,9 @@ namespace zantiro {
 // required; amounts a number or a text with a decimal point, 0 otherwise. JsonTypeError else.
 struct ManufacturingOrderLineModel : ManufacturingOrderLine {
     static ManufacturingOrderLineModel fromJson(const QJsonObject& json);
+    static ManufacturingOrderLineModel fromEntity(const ManufacturingOrderLine& line);
+    // "id" only when present; the component's name stays the server's.
+    QJsonObject toJson() const;
 };
 
 // The JSON reading of an order, itself the order: "productId" and "warehouseId" required
@@ -18,6 +21,11 @@ struct ManufacturingOrderLineModel : ManufacturingOrderLine {
 // reading with JsonTypeError.
 struct ManufacturingOrderModel : ManufacturingOrder {
     static ManufacturingOrderModel fromJson(const QJsonObject& json);
+    static ManufacturingOrderModel fromEntity(const ManufacturingOrder& order);
+    // What the client may set: "id" only when present, product, warehouse, quantity, the two typed
+    // costs, "note" (null when none) and the lines as they are. Number, status, names, dates and
+    // the computed costs stay the server's.
+    QJsonObject toJson() const;
 };
 
 } // namespace zantiro

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/manufacturing/domain/manufacturing_order_repository.h"
+
+#include <memory>
+
+namespace zantiro {
+
+class ManufacturingOrderRemoteDatasource;
+
+class ManufacturingOrderRepositoryImpl final : public ManufacturingOrderRepository {
+public:
+    explicit ManufacturingOrderRepositoryImpl(std::shared_ptr<ManufacturingOrderRemoteDatasource> datasource);
+
+    QCoro::Task<PaginatedResponse<ManufacturingOrder>> search(int page, int size,
+        std::optional<QString> keyword, std::optional<QString> status,
+        std::optional<qint64> quotationId) override;
+    QCoro::Task<ManufacturingOrder> findById(qint64 id) override;
+    QCoro::Task<ManufacturingOrder> update(qint64 id, ManufacturingOrder order) override;
+    QCoro::Task<ManufacturingOrder> createFromBom(ManufacturingOrder order) override;
+    QCoro::Task<ManufacturingOrder> release(qint64 id) override;
+    QCoro::Task<ManufacturingOrder> start(qint64 id) override;
+    QCoro::Task<ManufacturingOrder> complete(qint64 id) override;
+    QCoro::Task<ManufacturingOrder> cancel(qint64 id) override;
+    QCoro::Task<SalePtr> createDeliveryNote(qint64 clientId, qint64 id) override;
+
+private:
+    std::shared_ptr<ManufacturingOrderRemoteDatasource> m_datasource;
+};
+
+} // namespace zantiro

@@ -1,0 +1,849 @@
+#include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
+
+#include "common/money/fixed_decimals.h"
+#include "common/money/parse_amount.h"
+#include "common/widgets/amount_input.h"
+#include "common/widgets/busy_button.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/kit/workflow_progress_banner.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/picker/picker_keys.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/articles/public/article_controller.h"
+#include "features/articles/public/providers.h"
+#include "features/articles/public/stock_status_filter.h"
+#include "features/depots/public/depot_controller.h"
+#include "features/depots/public/providers.h"
+#include "features/manufacturing/controllers/manufacturing_order_controller.h"
+#include "features/manufacturing/presentation/manufacturing_delivery_client_dialog.h"
+#include "features/manufacturing/presentation/manufacturing_order_status.h"
+#include "features/manufacturing/presentation/product_bom_lines.h"
+#include "features/manufacturing/providers.h"
+#include "features/manufacturing/public/manufacturing_routes.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+constexpr int kPickerPageSize = 50;
+constexpr int kSplitWidth = 800;
+const AmountRule kQuantityRule { .decimals = 3, .allowNegative = false, .kind = AmountKind::quantity };
+const AmountRule kCostRule { .decimals = 3, .allowNegative = false, .kind = AmountKind::amount };
+
+std::optional<QString> blankAsNone(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    return label;
+}
+
+QLabel* errorLine(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().error.name()));
+    label->hide();
+    return label;
+}
+
+QLineEdit* numberField(const QString& text, const AmountRule& rule, const char* name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1StringView(name));
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    AmountInput::attach(edit, rule);
+    edit->setText(text);
+    return edit;
+}
+
+QWidget* block(
+    QWidget* parent, QLabel* title, QWidget* field, QLabel* error = nullptr, QLabel* hint = nullptr)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(title);
+    title->setBuddy(field);
+    column->addWidget(field);
+    if (hint)
+        column->addWidget(hint);
+    if (error)
+        column->addWidget(error);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return box;
+}
+
+QLabel* pill(QHBoxLayout* bar, QWidget* parent, const QString& label, const char* name, bool icon)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("mfgPill"));
+    frame->setStyleSheet(
+        QStringLiteral("#mfgPill { background: white; border: 1px solid #E2E8F0; border-radius: 14px; }"));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(10, 4, 10, 4);
+    row->setSpacing(4);
+    if (icon) {
+        auto* glyph = new QLabel(frame);
+        glyph->setPixmap(
+            MaterialIcons::icon(QStringLiteral("account_tree"), AppTheme::colors().primary).pixmap(14, 14));
+        row->addWidget(glyph);
+    }
+    auto* title = new QLabel(label + QLatin1Char(' '), frame);
+    title->setStyleSheet(QStringLiteral("color: #64748B; font-weight: bold; font-size: 12px;"));
+    row->addWidget(title);
+    auto* value = new QLabel(frame);
+    value->setObjectName(QLatin1StringView(name));
+    value->setStyleSheet(QStringLiteral("font-weight: 900; font-size: 12px;"));
+    row->addWidget(value);
+    bar->addWidget(frame);
+    return value;
+}
+
+BusyButton* workflowButton(
+    const QIcon& icon, const QString& text, const char* name, const QColor& color, QWidget* parent)
+{
+    auto* button = new BusyButton(icon, text, parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setBusyLabel(text);
+    if (color.isValid())
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; }"
+                                             " QPushButton:disabled { background: %2; }")
+                                  .arg(color.name(), mfgRgba(color, 0.45)));
+    button->hide();
+    return button;
+}
+
+// One row of the lines: the component on 4 shares, five figures on 1 each.
+QWidget* lineRow(const QStringList& cells, bool header, QWidget* parent)
+{
+    auto* row = new QFrame(parent);
+    row->setObjectName(header ? QStringLiteral("mfgLinesHeader") : QStringLiteral("mfgLineRow"));
+    row->setStyleSheet(header ? QStringLiteral("#mfgLinesHeader { background: #EFF6FF; border-radius: 6px; }")
+                              : QStringLiteral("#mfgLineRow { background: white; }"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 6, 10, 6);
+    for (int i = 0; i < cells.size(); ++i) {
+        auto* cell = new ElidedLabel(cells.at(i), row);
+        cell->setObjectName(QStringLiteral("mfgLineCell"));
+        cell->setTextStyle(12, header || i == 0 ? QFont::Bold : QFont::Normal);
+        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(cell, i == 0 ? 4 : 1);
+    }
+    return row;
+}
+
+} // namespace
+
+QString ManufacturingOrderDetailPage::productLabel(const ManufacturingOrder& order)
+{
+    const QString number = order.number.value_or(QString()).trimmed();
+    const QString name = order.productName.value_or(QString()).trimmed();
+    if (!number.isEmpty() && !name.isEmpty())
+        return number + QStringLiteral(" - ") + name;
+    if (!number.isEmpty())
+        return number;
+    if (!name.isEmpty())
+        return name;
+    return QStringLiteral("Produit #") + QString::number(order.productId);
+}
+
+QString ManufacturingOrderDetailPage::depotLabel(const Depot& depot)
+{
+    const QString code = depot.code.value_or(QString());
+    return code.isEmpty() ? depot.name : code + QStringLiteral(" - ") + depot.name;
+}
+
+double ManufacturingOrderDetailPage::parseNumber(const QString& text) { return parseAmount(text.trimmed()); }
+
+ManufacturingOrderDetailPage::ManufacturingOrderDetailPage(ProviderContainer& container,
+    std::optional<qint64> orderId, std::function<void(bool)> onClosed, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(*container.notifier(manufacturingOrderControllerProvider))
+    , m_scheduler(*container.read(schedulerProvider))
+    , m_orderId(orderId)
+    , m_onClosed(std::move(onClosed))
+{
+    setObjectName(QStringLiteral("mfgOrderDetailPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mfgOrderDetailPage { background: #F8FAFC; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = new PageAppBar(
+        orderId ? QStringLiteral("Détail ordre de fabrication") : QStringLiteral("Nouvel OF"), {}, true,
+        this);
+    m_appBar->setFixedHeight(50);
+    column->addWidget(m_appBar);
+
+    m_body = new QStackedWidget(this);
+    auto* waiting = new QWidget(m_body);
+    auto* waitColumn = new QVBoxLayout(waiting);
+    auto* progress = new QProgressBar(waiting);
+    progress->setObjectName(QStringLiteral("mfgDetailProgress"));
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setMaximumWidth(240);
+    waitColumn->addStretch(1);
+    waitColumn->addWidget(progress, 0, Qt::AlignCenter);
+    waitColumn->addStretch(1);
+    m_body->addWidget(waiting);
+
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setObjectName(QStringLiteral("mfgDetailScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("mfgDetailContent"));
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(16, 12, 16, 12);
+    form->setSpacing(10);
+    m_topStrips = new QVBoxLayout;
+    m_topStrips->setSpacing(8);
+    if (orderId) {
+        m_banner = new WorkflowProgressBanner(WorkflowProgressBanner::manufacturing(1), content);
+        m_banner->setObjectName(QStringLiteral("mfgWorkflowBanner"));
+        m_topStrips->addWidget(m_banner);
+    }
+    form->addLayout(m_topStrips);
+    buildHeader(form, content);
+    auto* divider = new QFrame(content);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
+    form->addWidget(divider);
+    m_linesHeader
+        = lineRow({ QStringLiteral("Composant"), QStringLiteral("Prévu"), QStringLiteral("Consommé"),
+                      QStringLiteral("Unité"), QStringLiteral("Coût U."), QStringLiteral("Total") },
+            true, content);
+    form->addWidget(m_linesHeader);
+    auto* rows = new QWidget(content);
+    m_linesLayout = new QVBoxLayout(rows);
+    m_linesLayout->setContentsMargins(0, 0, 0, 0);
+    m_linesLayout->setSpacing(1);
+    form->addWidget(rows);
+
+    auto* empty = new QFrame(content);
+    empty->setObjectName(QStringLiteral("mfgEmptyLinesCard"));
+    empty->setProperty("themeRole", QStringLiteral("card"));
+    empty->setMaximumWidth(700);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setContentsMargins(24, 24, 24, 24);
+    auto* emptyIcon = new QLabel(empty);
+    emptyIcon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("factory"), AppTheme::colors().primary).pixmap(52, 52));
+    emptyColumn->addWidget(emptyIcon, 0, Qt::AlignCenter);
+    auto* emptyTitle = new QLabel(QStringLiteral("Les composants seront calculés après création"), empty);
+    emptyTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyTitle->setWordWrap(true);
+    emptyColumn->addWidget(emptyTitle);
+    auto* emptyText = new QLabel(
+        QStringLiteral(
+            "Le système utilisera automatiquement la nomenclature active du produit fini sélectionné."),
+        empty);
+    emptyText->setStyleSheet(
+        QStringLiteral("font-size: 13px; color: %1;").arg(AppTheme::colors().subtitleText.name()));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    emptyColumn->addWidget(emptyText);
+    m_emptyLines = empty;
+    // As wide as it may be up to 700, centred.
+    empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* emptyRow = new QHBoxLayout;
+    emptyRow->addStretch(1);
+    emptyRow->addWidget(empty, 100);
+    emptyRow->addStretch(1);
+    form->addLayout(emptyRow);
+    form->addSpacing(90);
+    form->addStretch(1);
+    scroll->setWidget(content);
+    m_body->addWidget(scroll);
+    column->addWidget(m_body, 1);
+    buildBottomBar(column);
+
+    if (m_orderId)
+        fireAndForget(load(*m_orderId));
+    else
+        m_loading = false;
+    refresh();
+    rebuildLines();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && !isReadonly())
+                m_productPicker->display()->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+ManufacturingOrderDetailPage::~ManufacturingOrderDetailPage() = default;
+
+void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* content)
+{
+    m_headerCard = new QFrame(content);
+    m_headerCard->setObjectName(QStringLiteral("mfgHeaderCard"));
+    m_headerCard->setProperty("themeRole", QStringLiteral("card"));
+    auto* card = new QVBoxLayout(m_headerCard);
+    card->setContentsMargins(16, 14, 16, 14);
+    card->setSpacing(10);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* icon = new QLabel(m_headerCard);
+    icon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("factory"), AppTheme::colors().primary).pixmap(22, 22));
+    titleRow->addWidget(icon);
+    m_headerTitle = new QLabel(m_headerCard);
+    m_headerTitle->setObjectName(QStringLiteral("mfgHeaderTitle"));
+    m_headerTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    titleRow->addWidget(m_headerTitle);
+    m_statusChip = new QLabel(m_headerCard);
+    m_statusChip->setObjectName(QStringLiteral("mfgHeaderStatus"));
+    m_statusChip->hide();
+    titleRow->addWidget(m_statusChip);
+    titleRow->addStretch(1);
+    card->addLayout(titleRow);
+
+    SearchablePicker<BomProductPick>::Params products;
+    products.load = [this](QString query) { return searchFinishedProducts(std::move(query)); };
+    products.label = [](const BomProductPick& pick) { return pick.label; };
+    products.idOf = [](const BomProductPick& pick) { return QVariant::fromValue(pick.id); };
+    products.options = { .searchHint = QStringLiteral("Rechercher par code, référence ou nom"),
+        .maxPopupHeight = 360,
+        .scheduler = &m_scheduler };
+    m_productPicker = new SearchablePicker<BomProductPick>(std::move(products), m_headerCard);
+    m_productPicker->setObjectName(QStringLiteral("mfgProductPicker"));
+    m_productPicker->display()->addAction(
+        AppIcons::icon(AppIcon::inventory, AppTheme::colors().mutedText), QLineEdit::LeadingPosition);
+    auto* productHint = new QLabel(QStringLiteral("Rechercher par code, référence ou nom"), m_headerCard);
+    productHint->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().subtitleText.name()));
+    m_productError = errorLine(m_headerCard);
+    m_productBlock = block(m_headerCard, caption(QStringLiteral("Produit fini à fabriquer"), m_headerCard),
+        m_productPicker, m_productError, productHint);
+
+    SearchablePicker<Depot>::Params depots;
+    // Only the first page is searched, here.
+    depots.load = [this](QString query) -> QCoro::Task<QList<Depot>> {
+        DepotController* controller = m_container.notifier(depotControllerProvider);
+        QCoro::Task<PaginatedResponse<Depot>> pending = controller->fetchPage(0, kPickerPageSize);
+        QList<Depot> found = (co_await pending).content;
+        const QString wanted = query.toLower();
+        if (!wanted.isEmpty())
+            found.removeIf([&wanted](const Depot& depot) {
+                return !depot.name.toLower().contains(wanted)
+                    && !depot.code.value_or(QString()).toLower().contains(wanted);
+            });
+        co_return found;
+    };
+    depots.label = &ManufacturingOrderDetailPage::depotLabel;
+    depots.idOf = [](const Depot& depot) { return QVariant::fromValue(depot.id); };
+    depots.options = {
+        .searchHint = QStringLiteral("Rechercher un dépôt"), .maxPopupHeight = 320, .scheduler = &m_scheduler
+    };
+    m_depotPicker = new SearchablePicker<Depot>(std::move(depots), m_headerCard);
+    m_depotPicker->setObjectName(QStringLiteral("mfgDepotPicker"));
+    m_depotPicker->display()->addAction(
+        MaterialIcons::icon(QStringLiteral("store_mall_directory"), AppTheme::colors().mutedText),
+        QLineEdit::LeadingPosition);
+    m_depotError = errorLine(m_headerCard);
+    m_depotBlock = block(m_headerCard, caption(QStringLiteral("Dépôt de fabrication"), m_headerCard),
+        m_depotPicker, m_depotError);
+
+    m_quantity = numberField(QStringLiteral("1"), kQuantityRule, "mfgQuantity", m_headerCard);
+    m_quantityError = errorLine(m_headerCard);
+    m_quantityBlock = block(m_headerCard, caption(QStringLiteral("Quantité à produire"), m_headerCard),
+        m_quantity, m_quantityError);
+
+    for (SearchablePickerBase* picker : { static_cast<SearchablePickerBase*>(m_productPicker),
+             static_cast<SearchablePickerBase*>(m_depotPicker) }) {
+        new PickerKeys(picker, PickerKeys::Typing::opensPopup);
+        for (QToolButton* arrow : picker->findChildren<QToolButton*>())
+            arrow->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(m_productPicker, &SearchablePickerBase::picked, this, [this] {
+        if (m_validated)
+            validate();
+        QMetaObject::invokeMethod(
+            this, [this] { m_depotPicker->display()->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    });
+    connect(m_depotPicker, &SearchablePickerBase::picked, this, [this] {
+        if (m_validated)
+            validate();
+        QMetaObject::invokeMethod(
+            this, [this] { m_quantity->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    });
+
+    m_fieldsRow = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_fieldsRow->setSpacing(12);
+    m_fieldsRow->addWidget(m_productBlock, 3, Qt::AlignTop);
+    m_fieldsRow->addWidget(m_depotBlock, 2, Qt::AlignTop);
+    m_fieldsRow->addWidget(m_quantityBlock, 1, Qt::AlignTop);
+    card->addLayout(m_fieldsRow);
+
+    auto* costs = new QHBoxLayout;
+    costs->setSpacing(12);
+    m_labor = numberField(QStringLiteral("0"), kCostRule, "mfgLabor", m_headerCard);
+    m_overhead = numberField(QStringLiteral("0"), kCostRule, "mfgOverhead", m_headerCard);
+    costs->addWidget(
+        block(m_headerCard, caption(QStringLiteral("Main d'oeuvre HT"), m_headerCard), m_labor), 1);
+    costs->addWidget(block(m_headerCard, caption(QStringLiteral("Charges HT"), m_headerCard), m_overhead), 1);
+    card->addLayout(costs);
+
+    m_note = new QPlainTextEdit(m_headerCard);
+    m_note->setObjectName(QStringLiteral("mfgNote"));
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 36);
+    auto* noteBlock = block(m_headerCard, caption(QStringLiteral("Note"), m_headerCard), m_note);
+    card->addWidget(noteBlock);
+    form->addWidget(m_headerCard);
+    m_headerCard->installEventFilter(this);
+
+    setTabOrder(m_productPicker->display(), m_depotPicker->display());
+    setTabOrder(m_depotPicker->display(), m_quantity);
+    setTabOrder(m_quantity, m_labor);
+    setTabOrder(m_labor, m_overhead);
+    setTabOrder(m_overhead, m_note);
+}
+
+void ManufacturingOrderDetailPage::buildBottomBar(QVBoxLayout* column)
+{
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("mfgBottomBar"));
+    bar->setStyleSheet(QStringLiteral("#mfgBottomBar { background: white; border-top: 1px solid #E2E8F0; }"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+    m_componentsPill = pill(row, bar, QStringLiteral("Composants"), "mfgComponentsPill", true);
+    m_totalPill = pill(row, bar, QStringLiteral("Coût total"), "mfgTotalPill", false);
+    m_unitPill = pill(row, bar, QStringLiteral("Coût U."), "mfgUnitPill", false);
+    row->addStretch(1);
+    m_close = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Fermer"), bar);
+    m_close->setObjectName(QStringLiteral("mfgClose"));
+    m_close->setProperty("variant", QStringLiteral("outlined"));
+    row->addWidget(m_close);
+    connect(m_close, &QPushButton::clicked, this, [this] { closeSheet(); });
+    const QColor none;
+    m_create = workflowButton(
+        AppIcons::icon(AppIcon::save, Qt::white), QStringLiteral("Créer l'OF"), "mfgCreate", none, bar);
+    m_update = workflowButton(
+        AppIcons::icon(AppIcon::edit, Qt::white), QStringLiteral("Mettre à jour"), "mfgUpdate", none, bar);
+    m_release = workflowButton(MaterialIcons::icon(QStringLiteral("play_arrow"), Qt::white),
+        QStringLiteral("Lancer fabrication"), "mfgRelease", none, bar);
+    m_start = workflowButton(MaterialIcons::icon(QStringLiteral("timelapse"), Qt::white),
+        QStringLiteral("Démarrer"), "mfgStart", QColor(0x19, 0x76, 0xD2), bar);
+    m_complete = workflowButton(AppIcons::icon(AppIcon::check, Qt::white),
+        QStringLiteral("Terminer fabrication"), "mfgComplete", QColor(0xF5, 0x7C, 0x00), bar);
+    m_deliver = workflowButton(AppIcons::icon(AppIcon::delivery, Qt::white), QStringLiteral("Créer BL"),
+        "mfgDeliver", QColor(0x38, 0x8E, 0x3C), bar);
+    for (BusyButton* button : { m_create, m_update, m_release, m_start, m_complete, m_deliver })
+        row->addWidget(button);
+    connect(m_create, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_update, &QPushButton::clicked, this, [this] { update(); });
+    connect(m_release, &QPushButton::clicked, this, [this] { release(); });
+    connect(m_start, &QPushButton::clicked, this, [this] { start(); });
+    connect(m_complete, &QPushButton::clicked, this, [this] { complete(); });
+    connect(m_deliver, &QPushButton::clicked, this, [this] { createDeliveryNote(); });
+    column->addWidget(bar);
+}
+
+bool ManufacturingOrderDetailPage::isReadonly() const
+{
+    if (!m_orderId)
+        return false;
+    return !m_order || m_order->status != QLatin1StringView("DRAFT");
+}
+
+QString ManufacturingOrderDetailPage::productError() const
+{
+    return m_productError->isHidden() ? QString() : m_productError->text();
+}
+
+QString ManufacturingOrderDetailPage::depotError() const
+{
+    return m_depotError->isHidden() ? QString() : m_depotError->text();
+}
+
+QString ManufacturingOrderDetailPage::quantityError() const
+{
+    return m_quantityError->isHidden() ? QString() : m_quantityError->text();
+}
+
+QList<QPushButton*> ManufacturingOrderDetailPage::workflowButtons() const
+{
+    QList<QPushButton*> shown;
+    for (BusyButton* button : { m_create, m_update, m_release, m_start, m_complete, m_deliver })
+        if (!button->isHidden())
+            shown.append(button);
+    return shown;
+}
+
+LinkedDocumentsCard* ManufacturingOrderDetailPage::linkedDocs() const { return m_links; }
+
+int ManufacturingOrderDetailPage::lineRowCount() const { return int(m_lineRows.size()); }
+
+QCoro::Task<QList<BomProductPick>> ManufacturingOrderDetailPage::searchFinishedProducts(QString query)
+{
+    ArticleController* articles = m_container.notifier(articleControllerProvider);
+    ArticleFilterRequest filter;
+    if (!query.trimmed().isEmpty())
+        filter.name = query.trimmed();
+    filter.productType = QStringLiteral("FINISHED_PRODUCT");
+    filter.stockStatus = StockStatusFilter::all;
+    QCoro::Task<PaginatedResponse<Article>> pending = articles->searchArticles(filter, 0, kPickerPageSize);
+    const PaginatedResponse<Article> page = co_await pending;
+    QList<BomProductPick> picks;
+    for (const Article& article : page.content) {
+        if (!article.id)
+            continue;
+        BomProductPick pick;
+        pick.id = *article.id;
+        pick.code = article.reference.isEmpty() ? article.code : article.reference;
+        pick.name = article.name;
+        pick.label = ProductBomQuickAddPanel::articleLabel(article);
+        pick.unit = article.productUnit;
+        picks.append(pick);
+    }
+    co_return picks;
+}
+
+void ManufacturingOrderDetailPage::fillFields(const ManufacturingOrder& order)
+{
+    m_quantity->setText(shortestDecimal(order.quantityToProduce));
+    m_labor->setText(shortestDecimal(order.laborCostHt));
+    m_overhead->setText(shortestDecimal(order.overheadCostHt));
+    m_note->setPlainText(order.note.value_or(QString()));
+}
+
+void ManufacturingOrderDetailPage::takeProduct(const ManufacturingOrder& order)
+{
+    BomProductPick pick;
+    pick.id = order.productId;
+    pick.name = order.productName;
+    pick.label = productLabel(order);
+    m_productPicker->setSelected(pick);
+}
+
+void ManufacturingOrderDetailPage::takeDepot(const ManufacturingOrder& order)
+{
+    Depot depot;
+    depot.id = order.warehouseId;
+    depot.name = order.warehouseName.value_or(QStringLiteral("Dépôt #") + QString::number(order.warehouseId));
+    m_depotPicker->setSelected(depot);
+}
+
+QCoro::Task<> ManufacturingOrderDetailPage::load(qint64 id)
+{
+    QPointer<ManufacturingOrderDetailPage> self = this;
+    ManufacturingOrderController* controller = &m_controller;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<ManufacturingOrder> pending = controller->findById(id);
+        const ManufacturingOrder order = co_await pending;
+        if (!self)
+            co_return;
+        m_order = order;
+        fillFields(order);
+        takeProduct(order);
+        takeDepot(order);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        SnackbarUtil::showException(this, failure);
+    m_loading = false;
+    refresh();
+    rebuildLines();
+}
+
+void ManufacturingOrderDetailPage::refresh()
+{
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    const bool readonly = isReadonly();
+    m_headerTitle->setText(m_orderId ? QStringLiteral("Ordre de fabrication ")
+                + (m_order ? m_order->number.value_or(QString()) : QString())
+                                     : QStringLiteral("Nouvel ordre de fabrication"));
+    m_statusChip->setVisible(m_order.has_value());
+    if (m_order) {
+        const QColor color = mfgStatusColor(m_order->status);
+        m_statusChip->setText(mfgStatusLabel(m_order->status));
+        m_statusChip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
+                                                   " border-radius: 8px; padding: 1px 8px; font-weight: bold;"
+                                                   " font-size: 12px; }")
+                                        .arg(color.name(), mfgRgba(color, 0.10), mfgRgba(color, 0.40)));
+    }
+    m_productPicker->setEnabled(!readonly);
+    m_depotPicker->setEnabled(!readonly);
+    m_quantity->setEnabled(!readonly);
+    m_labor->setEnabled(!readonly);
+    m_overhead->setEnabled(!readonly);
+    m_note->setReadOnly(readonly);
+    const QString grey = readonly ? QStringLiteral("background: #F5F5F5;") : QString();
+    for (QWidget* field : QList<QWidget*> {
+             m_productPicker->display(), m_depotPicker->display(), m_quantity, m_labor, m_overhead, m_note })
+        field->setStyleSheet(grey);
+
+    const int lines = m_order ? int(m_order->lines.size()) : 0;
+    m_componentsPill->setText(QString::number(lines));
+    m_totalPill->setText(
+        fixedDecimals(m_order ? m_order->totalProductionCostHt : 0, 3) + QStringLiteral(" DT"));
+    m_unitPill->setText(
+        fixedDecimals(m_order ? m_order->unitProductionCostHt : 0, 3) + QStringLiteral(" DT"));
+
+    const QString status = m_order ? m_order->status : QString();
+    m_create->setVisible(!m_orderId);
+    m_update->setVisible(m_orderId && m_order && status == QLatin1StringView("DRAFT"));
+    m_release->setVisible(m_orderId && m_order && status == QLatin1StringView("DRAFT"));
+    m_start->setVisible(m_orderId && m_order && status == QLatin1StringView("RELEASED"));
+    m_complete->setVisible(m_orderId && m_order && status == QLatin1StringView("IN_PROGRESS"));
+    m_deliver->setVisible(m_orderId && m_order && status == QLatin1StringView("DONE"));
+    const bool idle = !m_saving && !m_busy && !m_loading;
+    for (BusyButton* button : { m_create, m_update, m_release, m_start, m_complete, m_deliver })
+        button->setEnabled(idle);
+    m_create->setBusy(m_saving);
+    m_update->setBusy(m_saving);
+    for (BusyButton* button : { m_release, m_start, m_complete, m_deliver })
+        button->setBusy(m_busy);
+    rebuildLinks();
+}
+
+void ManufacturingOrderDetailPage::rebuildLines()
+{
+    for (QWidget* row : std::exchange(m_lineRows, {}))
+        delete row;
+    const QList<ManufacturingOrderLine> lines = m_order ? m_order->lines : QList<ManufacturingOrderLine>();
+    QWidget* holder = m_linesLayout->parentWidget();
+    for (const ManufacturingOrderLine& line : lines) {
+        QWidget* row
+            = lineRow({ line.componentProductName.value_or(
+                            QStringLiteral("Composant #") + QString::number(line.componentProductId)),
+                          fixedDecimals(line.plannedQuantity, 3), fixedDecimals(line.consumedQuantity, 3),
+                          line.unit.value_or(QStringLiteral("-")), fixedDecimals(line.unitCostHt, 3),
+                          fixedDecimals(line.totalCostHt, 3) },
+                false, holder);
+        m_linesLayout->addWidget(row);
+        m_lineRows.append(row);
+    }
+    m_linesHeader->setVisible(!lines.isEmpty());
+    m_emptyLines->setVisible(lines.isEmpty());
+}
+
+void ManufacturingOrderDetailPage::rebuildLinks()
+{
+    if (!m_orderId)
+        return;
+    delete std::exchange(m_links, nullptr);
+    if (!m_order)
+        return;
+    QList<LinkedDoc> docs;
+    LinkedDoc quotation;
+    quotation.kindLabel = QStringLiteral("Devis");
+    if (m_order->quotationId)
+        quotation.number = QStringLiteral("#") + QString::number(*m_order->quotationId);
+    quotation.icon = QStringLiteral("request_quote");
+    docs.append(quotation);
+    LinkedDoc note;
+    note.kindLabel = QStringLiteral("BL");
+    note.icon = QStringLiteral("local_shipping");
+    if (m_deliveryNote) {
+        const Sale& sale = *m_deliveryNote;
+        if (sale.documentNumber && !sale.documentNumber->isEmpty())
+            note.number = *sale.documentNumber;
+        else if (sale.code && !sale.code->isEmpty())
+            note.number = *sale.code;
+        else
+            note.number = QStringLiteral("#") + (sale.id ? QString::number(*sale.id) : QString());
+        if (sale.id) {
+            QPointer<ManufacturingOrderDetailPage> self = this;
+            const SalePtr kept = m_deliveryNote;
+            note.onTap = [self, kept] {
+                if (self && self->m_order)
+                    self->openDeliveryNote(*kept, *self->m_order);
+            };
+        }
+    }
+    docs.append(note);
+    m_links = new LinkedDocumentsCard(docs, m_topStrips->parentWidget());
+    m_links->setObjectName(QStringLiteral("mfgLinkedDocs"));
+    if (m_links->isEmpty()) {
+        delete std::exchange(m_links, nullptr);
+        return;
+    }
+    m_topStrips->addWidget(m_links);
+}
+
+bool ManufacturingOrderDetailPage::validate()
+{
+    m_validated = true;
+    const auto mark = [](QLabel* line, bool ok, const QString& text) {
+        line->setText(text);
+        line->setVisible(!ok);
+    };
+    const bool product = m_productPicker->selected().has_value();
+    const bool depot = m_depotPicker->selected().has_value();
+    const bool quantity = parseNumber(m_quantity->text()) > 0;
+    mark(m_productError, product, QStringLiteral("Produit obligatoire"));
+    mark(m_depotError, depot, QStringLiteral("Dépôt obligatoire"));
+    mark(m_quantityError, quantity, QStringLiteral("Quantité > 0"));
+    return product && depot && quantity;
+}
+
+bool ManufacturingOrderDetailPage::readForm(ManufacturingOrder& order)
+{
+    const bool valid = validate();
+    // The two pickers say it in words too: nothing is sent without them.
+    if (!m_productPicker->selected()) {
+        SnackbarUtil::showError(this, QStringLiteral("Produit fini obligatoire."));
+        return false;
+    }
+    if (!m_depotPicker->selected()) {
+        SnackbarUtil::showError(this, QStringLiteral("Dépôt obligatoire."));
+        return false;
+    }
+    if (!valid)
+        return false;
+    const BomProductPick& product = *m_productPicker->selected();
+    const Depot& depot = *m_depotPicker->selected();
+    order.productId = product.id;
+    order.productName = product.name;
+    order.warehouseId = depot.id;
+    order.warehouseName = depot.name;
+    order.quantityToProduce = parseNumber(m_quantity->text());
+    order.laborCostHt = parseNumber(m_labor->text());
+    order.overheadCostHt = parseNumber(m_overhead->text());
+    order.note = blankAsNone(m_note->toPlainText());
+    return true;
+}
+
+void ManufacturingOrderDetailPage::save()
+{
+    if (m_saving || m_orderId)
+        return;
+    ManufacturingOrder order;
+    if (!readForm(order))
+        return;
+    order.status = QStringLiteral("DRAFT");
+    m_saving = true;
+    refresh();
+    startTask(
+        this, createNow(std::move(order)), [] {},
+        [this](const std::exception_ptr& error) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showException(this, error);
+        });
+}
+
+QCoro::Task<> ManufacturingOrderDetailPage::createNow(ManufacturingOrder order)
+{
+    QPointer<ManufacturingOrderDetailPage> self = this;
+    ManufacturingOrderController* controller = &m_controller;
+    QCoro::Task<ManufacturingOrder> creating = controller->createFromBom(std::move(order));
+    const ManufacturingOrder created = co_await creating;
+    if (!self)
+        co_return;
+    m_saving = false;
+    refresh();
+    SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication créé."));
+    const std::function<void(bool)> onClosed = m_onClosed;
+    // Only this page gives way: an answer arriving after another page was opened leaves that one.
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->currentPage() == this && created.id)
+        navigator->replaceTop(std::make_unique<ManufacturingOrderDetailPage>(m_container, created.id),
+            QString::fromLatin1(kManufacturingOrderDetailRoute));
+    if (onClosed)
+        onClosed(true);
+}
+
+void ManufacturingOrderDetailPage::update()
+{
+    if (!m_order || !m_order->id || m_order->status != QLatin1StringView("DRAFT") || m_saving)
+        return;
+    ManufacturingOrder order = *m_order;
+    if (!readForm(order))
+        return;
+    m_saving = true;
+    refresh();
+    startTask(
+        this, updateNow(*m_order->id, std::move(order)), [] {},
+        [this](const std::exception_ptr& error) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showException(this, error);
+        });
+}
+
+QCoro::Task<> ManufacturingOrderDetailPage::updateNow(qint64 id, ManufacturingOrder order)
+{
+    QPointer<ManufacturingOrderDetailPage> self = this;
+    ManufacturingOrderController* controller = &m_controller;
+    QCoro::Task<ManufacturingOrder> updating = controller->update(id, std::move(order));
+    const ManufacturingOrder stored = co_await updating;
+    if (!self)
+        co_return;
+    m_saving = false;
+    SnackbarUtil::showSuccess(this, QStringLiteral("Ordre de fabrication mis à jour."));
+    m_order = stored;
+    fillFields(stored);
+    const std::optional<BomProductPick>& product = m_productPicker->selected();
+    if (!product || product->id != stored.productId)
+        takeProduct(stored);
+    const std::optional<Depot>& depot = m_depotPicker->selected();
+    if (!depot || depot->id != stored.warehouseId)
+        takeDepot(stored);
+    refresh();
+    rebuildLines();
+}
+
+void ManufacturingOrderDetailPage::closeSheet()
+{
+    Navigator* navigator = Navigator::of(this);
+    if (navigator && navigator->currentPage() == this)
+        navigator->pop();
+}
+
+void ManufacturingOrderDetailPage::placeFields()
+{
+    const int inner = m_headerCard->contentsRect().width() - 32;
+    m_fieldsRow->setDirection(inner >= kSplitWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+bool ManufacturingOrderDetailPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_headerCard && event->type() == QEvent::Resize)
+        placeFields();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zantiro

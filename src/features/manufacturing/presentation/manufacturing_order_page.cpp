@@ -1,0 +1,359 @@
+#include "features/manufacturing/presentation/manufacturing_order_page.h"
+
+#include "common/money/fixed_decimals.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/widget_task.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/manufacturing/controllers/manufacturing_order_controller.h"
+#include "features/manufacturing/presentation/manufacturing_order_detail_page.h"
+#include "features/manufacturing/presentation/manufacturing_order_status.h"
+#include "features/manufacturing/providers.h"
+#include "features/manufacturing/public/manufacturing_routes.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace zantiro {
+
+namespace {
+
+using Page = PaginatedResponse<ManufacturingOrder>;
+
+const char* const kStatuses[] = { "DRAFT", "RELEASED", "IN_PROGRESS", "DONE", "CANCELED" };
+
+QWidget* statusChip(const QString& status, QWidget* parent)
+{
+    auto* chip = new QLabel(mfgStatusLabel(status), parent);
+    chip->setObjectName(QStringLiteral("mfgStatusChip"));
+    const QColor color = mfgStatusColor(status);
+    chip->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
+                       " border-radius: 12px; padding: 2px 10px; font-weight: bold; font-size: 11px; }")
+            .arg(color.name(), mfgRgba(color, 0.12), mfgRgba(color, 0.35)));
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(chip);
+    row->addStretch(1);
+    return holder;
+}
+
+QWidget* chipFrame(QWidget* parent, const char* name, const QString& text, QWidget** removeButton)
+{
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(QLatin1StringView(name));
+    chip->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 2, 4, 2);
+    auto* label = new QLabel(text, chip);
+    label->setObjectName(QLatin1StringView(name) + QStringLiteral("Text"));
+    row->addWidget(label);
+    if (removeButton) {
+        auto* remove = new QToolButton(chip);
+        remove->setObjectName(QLatin1StringView(name) + QStringLiteral("Delete"));
+        remove->setIcon(AppIcons::icon(AppIcon::close));
+        remove->setIconSize(QSize(14, 14));
+        remove->setToolTip(QStringLiteral("Effacer"));
+        remove->setAutoRaise(true);
+        row->addWidget(remove);
+        *removeButton = remove;
+    }
+    return chip;
+}
+
+} // namespace
+
+QComboBox* mfgStatusDropDown(const std::optional<QString>& current, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("mfgStatusFilter"));
+    box->setAccessibleName(QStringLiteral("Statut"));
+    box->addItem(QStringLiteral("Tous"), QString());
+    for (const char* status : kStatuses)
+        box->addItem(mfgStatusLabel(QString::fromLatin1(status)), QString::fromLatin1(status));
+    const int index = current ? box->findData(*current) : 0;
+    box->setCurrentIndex(index < 0 ? 0 : index);
+    return box;
+}
+
+std::optional<QString> mfgStatusOf(const QComboBox* dropDown)
+{
+    const QString value = dropDown->currentData().toString();
+    return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+}
+
+DesktopMfgFilters::DesktopMfgFilters(const std::optional<QString>& current,
+    std::function<void(std::optional<QString>)> onChosen, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desktopMfgFilters"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(QStringLiteral("Statut"), this);
+    row->addWidget(caption);
+    m_dropDown = mfgStatusDropDown(current, this);
+    m_dropDown->setFixedWidth(200);
+    caption->setBuddy(m_dropDown);
+    row->addWidget(m_dropDown);
+    connect(m_dropDown, &QComboBox::activated, this, [this, onChosen] { onChosen(mfgStatusOf(m_dropDown)); });
+    if (current) {
+        m_reset = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Réinitialiser"), this);
+        m_reset->setObjectName(QStringLiteral("mfgFiltersReset"));
+        m_reset->setProperty("variant", QStringLiteral("text"));
+        connect(m_reset, &QPushButton::clicked, this, [onChosen] { onChosen(std::nullopt); });
+        row->addWidget(m_reset);
+    }
+    row->addStretch(1);
+}
+
+MfgFiltersSheet::MfgFiltersSheet(const std::optional<QString>& current, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("mfgFiltersSheet"));
+    setWindowTitle(QStringLiteral("Filtres"));
+    auto* column = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Filtres"), this);
+    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    column->addWidget(title);
+    auto* caption = new QLabel(QStringLiteral("Statut"), this);
+    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    column->addWidget(caption);
+    m_dropDown = mfgStatusDropDown(current, this);
+    caption->setBuddy(m_dropDown);
+    column->addWidget(m_dropDown);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_reset = new QPushButton(QStringLiteral("Réinitialiser"), this);
+    m_reset->setObjectName(QStringLiteral("mfgFiltersSheetReset"));
+    m_reset->setProperty("variant", QStringLiteral("text"));
+    m_apply = new QPushButton(QStringLiteral("Appliquer"), this);
+    m_apply->setObjectName(QStringLiteral("mfgFiltersSheetApply"));
+    m_apply->setDefault(true);
+    buttons->addWidget(m_reset);
+    buttons->addWidget(m_apply);
+    column->addLayout(buttons);
+    connect(m_reset, &QPushButton::clicked, this, [this] {
+        m_result = std::optional<QString>();
+        accept();
+    });
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        m_result = mfgStatusOf(m_dropDown);
+        accept();
+    });
+}
+
+QStringList ManufacturingOrderPage::cellTexts(const ManufacturingOrder& order)
+{
+    return { order.number.value_or(QStringLiteral("-")),
+        order.productName.value_or(QStringLiteral("Produit #") + QString::number(order.productId)),
+        order.warehouseName.value_or(QStringLiteral("Dépôt #") + QString::number(order.warehouseId)),
+        fixedDecimals(order.quantityToProduce, 2), fixedDecimals(order.quantityProduced, 2),
+        fixedDecimals(order.totalProductionCostHt, 3) + QStringLiteral(" DT"), mfgStatusLabel(order.status) };
+}
+
+ManufacturingOrderPage::ManufacturingOrderPage(
+    ProviderContainer& container, std::optional<qint64> quotationId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_controller(*container.notifier(manufacturingOrderControllerProvider))
+    , m_quotationId(quotationId)
+{
+    setObjectName(QStringLiteral("mfgOrderPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_list = new GenericListPage<ManufacturingOrder>(params(), this);
+    m_list->setObjectName(QStringLiteral("mfgOrderList"));
+    column->addWidget(m_list);
+}
+
+GenericListPage<ManufacturingOrder>::Params ManufacturingOrderPage::params()
+{
+    ManufacturingOrderController* controller = &m_controller;
+    const std::optional<QString> status = m_status;
+    const std::optional<qint64> quotation = m_quotationId;
+    GenericListPage<ManufacturingOrder>::Params p;
+    p.title = quotation ? QStringLiteral("OF — Devis #") + QString::number(*quotation)
+                        : QStringLiteral("Ordres de fabrication");
+    p.subtitle = QStringLiteral("Gérez vos ordres de fabrication");
+    p.hasActiveFilters = status.has_value();
+    p.onOpenFilters = [this] { openFiltersSheet(); };
+    p.inlineFilters = new DesktopMfgFilters(
+        status, [this](std::optional<QString> chosen) { setStatusFilter(std::move(chosen)); }, this);
+    p.filterChips = filterChips();
+    // The controller lives with the signed-in user's state; the page's loads end before it goes.
+    p.fetchPage = [controller, status, quotation](int page, int size) {
+        return controller->searchPage(page, size, std::nullopt, status, quotation);
+    };
+    p.searchPage = [controller, status, quotation](int page, int size, QString query) {
+        const QString keyword = query.trimmed();
+        return controller->searchPage(page, size,
+            keyword.isEmpty() ? std::nullopt : std::optional<QString>(keyword), status, quotation);
+    };
+    p.columns = { QStringLiteral("N° OF"), QStringLiteral("Produit"), QStringLiteral("Dépôt"),
+        QStringLiteral("À produire"), QStringLiteral("Fabriqué"), QStringLiteral("Coût total HT"),
+        QStringLiteral("Statut") };
+    p.rowCells = [](const ManufacturingOrder& order) {
+        const QStringList texts = cellTexts(order);
+        const QString code = order.status;
+        QList<GenericListCell> cells;
+        for (int i = 0; i < 6; ++i)
+            cells.append(texts.at(i));
+        cells.append(GenericListCell::control([code](QWidget* parent) { return statusChip(code, parent); }));
+        return cells;
+    };
+    p.searchTextOf = [](const ManufacturingOrder& order) {
+        QStringList parts;
+        for (const std::optional<QString>& part : { order.number, order.productName, order.warehouseName })
+            if (part)
+                parts.append(*part);
+        return parts.join(QLatin1Char(' '));
+    };
+    p.onAdd = [this] { openDetail(std::nullopt); };
+    p.reloadKey = m_reload;
+    p.rowActionsBuilder
+        = [this](QWidget* parent, const ManufacturingOrder& order) { return rowActions(parent, order); };
+    p.scheduler = m_container.read(schedulerProvider);
+    p.clock = m_container.read(clockProvider);
+    return p;
+}
+
+void ManufacturingOrderPage::reload()
+{
+    ++m_reload;
+    m_list->setParams(params());
+}
+
+QList<QWidget*> ManufacturingOrderPage::filterChips()
+{
+    QList<QWidget*> chips;
+    if (m_quotationId) {
+        QWidget* chip = chipFrame(
+            this, "mfgQuotationChip", QStringLiteral("Devis #") + QString::number(*m_quotationId), nullptr);
+        auto* icon = new QLabel(chip);
+        icon->setPixmap(
+            MaterialIcons::icon(QStringLiteral("request_quote"), AppTheme::colors().primary).pixmap(14, 14));
+        static_cast<QHBoxLayout*>(chip->layout())->insertWidget(0, icon);
+        chips.append(chip);
+    }
+    if (m_status) {
+        QWidget* remove = nullptr;
+        chips.append(chipFrame(
+            this, "mfgStatusChipFilter", QStringLiteral("Statut : ") + mfgStatusLabel(*m_status), &remove));
+        connect(static_cast<QToolButton*>(remove), &QToolButton::clicked, this,
+            [this] { setStatusFilter(std::nullopt); });
+    }
+    return chips;
+}
+
+void ManufacturingOrderPage::setStatusFilter(std::optional<QString> status)
+{
+    m_status = std::move(status);
+    reload();
+}
+
+void ManufacturingOrderPage::openFiltersSheet()
+{
+    auto* sheet = new MfgFiltersSheet(m_status, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (sheet->result())
+            setStatusFilter(*sheet->result());
+    });
+    sheet->open();
+    sheet->dropDown()->setFocus();
+}
+
+QWidget* ManufacturingOrderPage::rowActions(QWidget* parent, const ManufacturingOrder& order)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("mfgRowActions"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    QPointer<ManufacturingOrderPage> self = this;
+    auto* view = new QPushButton(QStringLiteral("Voir"), box);
+    view->setObjectName(QStringLiteral("mfgRowView"));
+    view->setProperty("variant", QStringLiteral("outlined"));
+    view->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 14px; }"));
+    view->setFixedHeight(32);
+    const std::optional<qint64> id = order.id;
+    connect(view, &QPushButton::clicked, this, [self, id] {
+        if (self && id)
+            self->openDetail(id);
+    });
+    row->addWidget(view);
+    auto* more = new QToolButton(box);
+    more->setObjectName(QStringLiteral("mfgRowMenu"));
+    more->setIcon(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary));
+    more->setToolTip(QStringLiteral("Actions"));
+    more->setAutoRaise(true);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(more);
+    menu->setObjectName(QStringLiteral("mfgRowMenuEntries"));
+    const QString status = order.status;
+    const auto entry = [&](const QString& label, const char* action, bool enabled) {
+        QAction* item = menu->addAction(label);
+        item->setObjectName(QStringLiteral("mfgMenu_") + QLatin1StringView(action));
+        item->setEnabled(enabled);
+        const QString chosen = QString::fromLatin1(action);
+        connect(item, &QAction::triggered, this, [self, order, chosen] {
+            if (self)
+                self->runAction(order, chosen);
+        });
+    };
+    entry(QStringLiteral("Lancer"), "release", status == QLatin1StringView("DRAFT"));
+    entry(QStringLiteral("Démarrer"), "start", status == QLatin1StringView("RELEASED"));
+    entry(QStringLiteral("Terminer"), "complete", status == QLatin1StringView("IN_PROGRESS"));
+    entry(QStringLiteral("Annuler"), "cancel",
+        status != QLatin1StringView("DONE") && status != QLatin1StringView("CANCELED"));
+    more->setMenu(menu);
+    row->addWidget(more);
+    return box;
+}
+
+void ManufacturingOrderPage::runAction(const ManufacturingOrder& order, const QString& action)
+{
+    if (!order.id)
+        return;
+    const qint64 id = *order.id;
+    ManufacturingOrderController& c = m_controller;
+    QCoro::Task<> running = action == QLatin1StringView("release") ? c.release(id)
+        : action == QLatin1StringView("start")                     ? c.start(id)
+        : action == QLatin1StringView("complete")                  ? c.complete(id)
+                                                                   : c.cancel(id);
+    startTask(
+        this, std::move(running),
+        [this] {
+            reload();
+            SnackbarUtil::showSuccess(this, QStringLiteral("Action effectuée avec succès."));
+        },
+        [this](const std::exception_ptr& error) { SnackbarUtil::showException(this, error); });
+}
+
+void ManufacturingOrderPage::openDetail(std::optional<qint64> id)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<ManufacturingOrderPage> self = this;
+    navigator->push(std::make_unique<ManufacturingOrderDetailPage>(m_container, id,
+                        [self](bool created) {
+                            if (self && created)
+                                self->reload();
+                        }),
+        QString::fromLatin1(kManufacturingOrderDetailRoute));
+}
+
+} // namespace zantiro

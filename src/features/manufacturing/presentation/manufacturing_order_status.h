@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace zantiro {
+
+// An order's status as the list and the sheet show it: looked up upper-cased, an unknown one as
+// it stands in blue grey. The actions offered compare the status exactly, elsewhere.
+QString mfgStatusLabel(const QString& status);
+QColor mfgStatusColor(const QString& status);
+// "rgba(r, g, b, alpha)" for style sheets.
+QString mfgRgba(const QColor& color, double alpha);
+
+} // namespace zantiro
