@@ -318,9 +318,11 @@ void ReceiptOrderDetailPage::prefetchSingleWarehouse()
 void ReceiptOrderDetailPage::load()
 {
     m_loading = true;
+    m_loadFailed = false;
     m_scaffold->setLoading(true);
     // A failed read says so with a way to try again, never an endless spinner.
     startTask(this, loadReceiptOrder(), [] {}, [this](const std::exception_ptr& error) {
+        m_loadFailed = true;
         m_scaffold->showLoadFailure(failureWords(error), [this] { load(); });
     });
 }
@@ -455,7 +457,8 @@ void ReceiptOrderDetailPage::refresh()
 {
     if (m_closing)
         return;
-    m_scaffold->setLoading(m_loading);
+    if (!m_loadFailed)
+        m_scaffold->setLoading(m_loading);
     const bool readOnly = isReadonly();
     const AsyncValue<CompanyFiscalSettings> settings = m_container.read(companyFiscalSettingsControllerProvider);
     const CompanyFiscalSettings* s = settings.value();

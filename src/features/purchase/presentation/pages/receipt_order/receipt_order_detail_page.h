@@ -157,6 +157,7 @@ private:
     std::unique_ptr<ReceiptOrderSaveChain> m_chain;
     bool m_isEdit = false;
     bool m_loading = true;
+    bool m_loadFailed = false;
     std::optional<Achat> m_receiptOrder;
     QList<ReceiptOrderLine> m_lines;
     QList<PurchasePaymentModel> m_legacyPayments;
