@@ -903,6 +903,9 @@ void TestReceiptOrderEditor::linesReplacedOrAppended()
     QCOMPARE(page->lastTouchedLineKey(), std::optional<QString>(QStringLiteral("20::::::")));
     QVERIFY(page->rows().first()->styleSheet().contains(u"background") || page->rows().first()->autoFillBackground());
     QCOMPARE(page->chips().last()->text(), QStringLiteral("Lignes: 2"));
+    // At 1366 a row with its bin fits: no sideways scroll bar under it.
+    QTRY_VERIFY(page->rows().first()->width() > 1000);
+    QVERIFY(!page->rows().first()->scroller()->horizontalScrollBar()->isVisible());
     // A double click loads the line into the entry and selects it.
     QTest::mouseDClick(page->rows().at(1), Qt::LeftButton);
     QCOMPARE(page->selectedLineKey(), std::optional<QString>(QStringLiteral("21::::::")));

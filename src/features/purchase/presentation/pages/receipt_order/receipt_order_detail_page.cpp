@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -559,43 +560,70 @@ void ReceiptOrderDetailPage::refreshRows()
     const QColor touched = over(QColor(0x4C, 0xAF, 0x50), 0.16, colors.surface);
     const bool readOnly = isReadonly();
 
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("receiptOrderLines"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(1);
-    m_rows.clear();
-    m_rows.reserve(m_lines.size());
+    if (!m_rowsBox) {
+        m_rowsBox = new QWidget;
+        m_rowsBox->setObjectName(QStringLiteral("receiptOrderLines"));
+        auto* column = new QVBoxLayout(m_rowsBox);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+    }
+    auto* column = static_cast<QVBoxLayout*>(m_rowsBox->layout());
+    // A row is built again only when what it shows changed: adding to a long BE stays quick.
     m_lineScrollKeys.clear();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const ReceiptOrderLine& line = m_lines.at(i);
         const QString key = receiptLineKey(line);
         ReceiptOrderLineReadonlyRow::Look look;
         look.deletable = !readOnly;
+        char tone = 'n';
         if (m_selectedLineKey == key) {
             look.background = selected;
             look.border = colors.primary;
+            tone = 's';
         } else if (m_lastTouchedLineKey == key) {
             look.background = touched;
+            tone = 't';
         }
-        auto* row = new ReceiptOrderLineReadonlyRow(line, look, box);
-        row->setProperty(kRowIndex, int(i));
-        row->installEventFilter(this);
-        connect(row, &ReceiptOrderLineReadonlyRow::deleteRequested, this, [this, row] {
-            const int at = row->property(kRowIndex).toInt();
-            removeLine(at);
-        });
+        QByteArray shown = QJsonDocument(line.toJson()).toJson(QJsonDocument::Compact);
+        shown += receiptLineArticleText(line).toUtf8();
+        shown += readOnly ? 'r' : 'w';
+        shown += tone;
+        if (i < m_rows.size() && m_rowLooks.at(i) == shown) {
+            m_rows.at(i)->setProperty(kRowIndex, int(i));
+        } else {
+            auto* row = new ReceiptOrderLineReadonlyRow(line, look, m_rowsBox);
+            row->setProperty(kRowIndex, int(i));
+            row->installEventFilter(this);
+            connect(row, &ReceiptOrderLineReadonlyRow::deleteRequested, this,
+                [this, row] { removeLine(row->property(kRowIndex).toInt()); });
+            if (i < m_rows.size()) {
+                ReceiptOrderLineReadonlyRow* old = m_rows.at(i);
+                column->replaceWidget(old, row);
+                old->hide();
+                old->deleteLater();
+                m_rows[i] = row;
+                m_rowLooks[i] = shown;
+            } else {
+                column->addWidget(row);
+                m_rows.append(row);
+                m_rowLooks.append(shown);
+            }
+        }
         // Rows sharing a key share the first one's anchor.
         if (!m_lineScrollKeys.contains(key))
-            m_lineScrollKeys.insert(key, row);
-        m_rows.append(row);
-        column->addWidget(row);
+            m_lineScrollKeys.insert(key, m_rows.at(i));
     }
-    m_rowsBox = box;
+    while (m_rows.size() > m_lines.size()) {
+        ReceiptOrderLineReadonlyRow* old = m_rows.takeLast();
+        m_rowLooks.removeLast();
+        column->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     QList<QWidget*> sections;
     if (m_regularization)
         sections.append(m_regularization);
-    sections.append(box);
+    sections.append(m_rowsBox);
     m_scaffold->setBodySections(sections);
 }
 

@@ -194,6 +194,7 @@ private:
     QPointer<HistoricalRegularizationCard> m_regularization;
     QWidget* m_rowsBox = nullptr;
     QList<ReceiptOrderLineReadonlyRow*> m_rows;
+    QList<QByteArray> m_rowLooks; // what each row shows, to build again only the changed ones
     QLabel* m_orderChip = nullptr;
     QLabel* m_linesChip = nullptr;
     QLabel* m_statusChip = nullptr;
