@@ -302,8 +302,9 @@ void TestOrderPages::receivingReadsTheOrderAgain()
     QCOMPARE(editor->title(), QStringLiteral("BE depuis bon de commande"));
     // The lines still to receive, and only those.
     const QList<OrderLine>& ordered = editor->params().fromOrder->orderDetails;
-    QCOMPARE(editor->lines().size(),
-        std::count_if(ordered.begin(), ordered.end(), [](const OrderLine& l) { return l.remainingQuantity > 0; }));
+    QCOMPARE(editor->lines().size(), std::count_if(ordered.begin(), ordered.end(), [](const OrderLine& l) {
+        return l.remainingQuantity > 0;
+    }));
     editor->params().onSaved();
     QCOMPARE(m_f->container->read(orderReloadTriggerProvider), 1);
 }

@@ -4,6 +4,7 @@
 // editing and shortcuts, the payment, return and phone-scan flows; screenshots in French and Arabic.
 #include "purchase_fixture.h"
 
+#include "common/money/receipt_math.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/attachments/attachments_section.h"
 #include "common/widgets/picker/searchable_picker.h"
@@ -12,10 +13,9 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
-#include "common/money/receipt_math.h"
 #include "core/theme/app_theme.h"
-#include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/app_context/public/providers.h"
+#include "features/purchase/data/receipt_order/achat_model.h"
 #include "features/purchase/domain/receipt_order/receipt_order_editing.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
@@ -56,8 +56,8 @@ namespace {
 const QString kTenant = standin::demo::companyCode.toString();
 const QString kBase = QStringLiteral("/api/receipt-orders");
 
-// Demo receipt orders: id 1 a stamped draft, 3 cancelled, 4 validated and paid, 6 validated unpaid, 8 validated and eligible for
-// a regularisation, 24 validated with two legacy payments of 10 and 5.
+// Demo receipt orders: id 1 a stamped draft, 3 cancelled, 4 validated and paid, 6 validated unpaid, 8
+// validated and eligible for a regularisation, 24 validated with two legacy payments of 10 and 5.
 constexpr qint64 kDraft = 1;
 constexpr qint64 kCanceled = 3;
 constexpr qint64 kValidated = 4;
@@ -195,7 +195,8 @@ private:
             m_f = std::make_unique<PurchaseFixture>();
         if (!params.onSaved)
             params.onSaved = [this] { ++m_saved; };
-        m_window = std::make_unique<NavigatorWindow>(std::make_unique<QLabel>(QStringLiteral("liste")), width);
+        m_window
+            = std::make_unique<NavigatorWindow>(std::make_unique<QLabel>(QStringLiteral("liste")), width);
         m_window->navigator.resize(width, 768);
         auto page = std::make_unique<ReceiptOrderDetailPage>(*m_f->container, std::move(params));
         ReceiptOrderDetailPage* shown = page.get();
@@ -215,7 +216,8 @@ private:
     ReceiptOrderDetailPage* openNew()
     {
         ReceiptOrderDetailPage* page = open({});
-        page->values()->fournisseur = Fournisseur { .id = 1, .raisonSociale = QStringLiteral("Fournisseur 1") };
+        page->values()->fournisseur
+            = Fournisseur { .id = 1, .raisonSociale = QStringLiteral("Fournisseur 1") };
         page->values()->depot = Depot { .id = 1, .name = QStringLiteral("Dépôt central") };
         page->header()->refresh();
         // The stamp defaults come with the fiscal settings.
@@ -241,7 +243,8 @@ private:
     }
     void advance(std::chrono::milliseconds by) { m_f->scheduler.advance(by); }
     // A shortcut typed where the focus is: the line entry's "Qté", else the page's body.
-    static void press(ReceiptOrderDetailPage* page, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    static void press(
+        ReceiptOrderDetailPage* page, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
         QWidget* target = page->quickAddPanel()->quantityField();
         if (!target->isEnabled() || !target->isVisibleTo(page))
@@ -263,8 +266,10 @@ void TestReceiptOrderEditor::naturalKey_data()
     QTest::addColumn<ReceiptOrderLine>("line");
     QTest::addColumn<QString>("key");
     QTest::newRow("plain") << line(7, 1, 1) << "7::::::";
-    QTest::newRow("batch trimmed, lower-cased") << line(7, 1, 1, QStringLiteral(" LoT-A1 ")) << "7::lot-a1::::";
-    QTest::newRow("expiry and order line") << line(7, 1, 1, {}, QDate(2026, 3, 1), 31) << "7::::2026-03-01::31";
+    QTest::newRow("batch trimmed, lower-cased")
+        << line(7, 1, 1, QStringLiteral(" LoT-A1 ")) << "7::lot-a1::::";
+    QTest::newRow("expiry and order line")
+        << line(7, 1, 1, {}, QDate(2026, 3, 1), 31) << "7::::2026-03-01::31";
     ReceiptOrderLine fromProduct = line(0, 1, 1);
     fromProduct.product = Article {};
     fromProduct.product->id = 9;
@@ -305,8 +310,10 @@ void TestReceiptOrderEditor::checks_data()
     QTest::addColumn<bool>("fromOrder");
     QTest::addColumn<QString>("message");
     const QList<ReceiptOrderLine> good { line(1, 1, 2) };
-    QTest::newRow("no supplier") << false << true << good << false << "Fournisseur et dépôt sont obligatoires";
-    QTest::newRow("no warehouse") << true << false << good << false << "Fournisseur et dépôt sont obligatoires";
+    QTest::newRow("no supplier") << false << true << good << false
+                                 << "Fournisseur et dépôt sont obligatoires";
+    QTest::newRow("no warehouse") << true << false << good << false
+                                  << "Fournisseur et dépôt sont obligatoires";
     QTest::newRow("no line") << true << true << QList<ReceiptOrderLine> {} << false
                              << "Veuillez ajouter au moins un article";
     QTest::newRow("a line without article")
@@ -314,8 +321,8 @@ void TestReceiptOrderEditor::checks_data()
         << "Sélectionnez un article pour chaque ligne.";
     QTest::newRow("zero quantity from an order") << true << true << QList<ReceiptOrderLine> { line(1, 0, 2) }
                                                  << true << "La quantité reçue doit être supérieure à zéro.";
-    QTest::newRow("zero quantity elsewhere") << true << true << QList<ReceiptOrderLine> { line(1, 0, 2) } << false
-                                             << "";
+    QTest::newRow("zero quantity elsewhere")
+        << true << true << QList<ReceiptOrderLine> { line(1, 0, 2) } << false << "";
     QTest::newRow("two zero-cost lines of three, merged counted once")
         << true << true
         << QList<ReceiptOrderLine> { line(1, 1, 0), line(2, 1, 5), line(3, 1, 0), line(1, 2, 0) } << false
@@ -349,7 +356,8 @@ void TestReceiptOrderEditor::linesFromAnOrder()
         l.discount = discount;
         return l;
     };
-    order.orderDetails = { orderLine(1, 11, 4, 12.5, 10), orderLine(2, 12, 0, 3, 0), orderLine(3, 13, 2, 7, 0) };
+    order.orderDetails
+        = { orderLine(1, 11, 4, 12.5, 10), orderLine(2, 12, 0, 3, 0), orderLine(3, 13, 2, 7, 0) };
     const QList<ReceiptOrderLine> lines = receiptLinesFromOrder(order);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0).quantity, 4.0);
@@ -368,9 +376,12 @@ void TestReceiptOrderEditor::addOrReplace_data()
     QTest::addColumn<QList<ReceiptOrderLine>>("lines");
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("count");
-    QTest::newRow("plain line replaced in place") << QList<ReceiptOrderLine> { line(2, 1, 1), line(5, 3, 4) } << 1 << 2;
-    QTest::newRow("beside a batch") << QList<ReceiptOrderLine> { line(5, 3, 4, QStringLiteral("L1")) } << 1 << 2;
-    QTest::newRow("beside an expiry") << QList<ReceiptOrderLine> { line(5, 3, 4, {}, QDate(2026, 1, 1)) } << 1 << 2;
+    QTest::newRow("plain line replaced in place")
+        << QList<ReceiptOrderLine> { line(2, 1, 1), line(5, 3, 4) } << 1 << 2;
+    QTest::newRow("beside a batch") << QList<ReceiptOrderLine> { line(5, 3, 4, QStringLiteral("L1")) } << 1
+                                    << 2;
+    QTest::newRow("beside an expiry")
+        << QList<ReceiptOrderLine> { line(5, 3, 4, {}, QDate(2026, 1, 1)) } << 1 << 2;
     QTest::newRow("beside an order link") << QList<ReceiptOrderLine> { line(5, 3, 4, {}, {}, 30) } << 1 << 2;
     QTest::newRow("new") << QList<ReceiptOrderLine> { line(2, 1, 1) } << 1 << 2;
 }
@@ -466,11 +477,16 @@ void TestReceiptOrderEditor::documentDate_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("a day") << "2025-03-14" << "2025-03-14T00:00:00.000";
-    QTest::newRow("blanks around") << " 2025-03-14 " << "2025-03-14T00:00:00.000";
-    QTest::newRow("a date-time") << "2025-03-14T10:20:00" << "2025-03-14T00:00:00.000";
-    QTest::newRow("unreadable") << "14/03/2025" << "";
-    QTest::newRow("impossible") << "2025-02-30" << "";
+    QTest::newRow("a day") << "2025-03-14"
+                           << "2025-03-14T00:00:00.000";
+    QTest::newRow("blanks around") << " 2025-03-14 "
+                                   << "2025-03-14T00:00:00.000";
+    QTest::newRow("a date-time") << "2025-03-14T10:20:00"
+                                 << "2025-03-14T00:00:00.000";
+    QTest::newRow("unreadable") << "14/03/2025"
+                                << "";
+    QTest::newRow("impossible") << "2025-02-30"
+                                << "";
 }
 
 void TestReceiptOrderEditor::documentDate()
@@ -499,7 +515,8 @@ void TestReceiptOrderEditor::aBlankDocumentLocksASingleSupplierAndWarehouse()
     if (single) {
         m_f->server.answerWith("POST", QStringLiteral("/api/suppliers/search"),
             standin::Answer::json(200,
-                onePage(QJsonObject { { "id", 7 }, { "code", "F7" }, { "raisonSociale", "Seul fournisseur" } })));
+                onePage(
+                    QJsonObject { { "id", 7 }, { "code", "F7" }, { "raisonSociale", "Seul fournisseur" } })));
         m_f->server.answerWith("POST", QStringLiteral("/api/warehouses/search"),
             standin::Answer::json(200, onePage(QJsonObject { { "id", 2 }, { "name", "Seul dépôt" } })));
     }
@@ -507,8 +524,9 @@ void TestReceiptOrderEditor::aBlankDocumentLocksASingleSupplierAndWarehouse()
     QVERIFY(!page->isLoading());
     const auto answered = [this](const char* path) {
         const QList<standin::HttpRequest> asked = m_f->server.requestsTo(QString::fromLatin1(path), "POST");
-        return !asked.isEmpty()
-            && std::all_of(asked.begin(), asked.end(), [](const standin::HttpRequest& r) { return r.status != 0; });
+        return !asked.isEmpty() && std::all_of(asked.begin(), asked.end(), [](const standin::HttpRequest& r) {
+            return r.status != 0;
+        });
     };
     QTRY_VERIFY(answered("/api/warehouses/search") && answered("/api/suppliers/search"));
     QTest::qWait(50);
@@ -591,7 +609,8 @@ void TestReceiptOrderEditor::fromAnOrder()
     const QJsonObject sent = AchatModel::fromEntity(page->documentToSend(std::nullopt)).toJson();
     QCOMPARE(sent.value("orderId").toInteger(), 3);
     QCOMPARE(sent.value("purchaseOrderId").toInteger(), 3);
-    QCOMPARE(sent.value("orderDetails").toArray().first().toObject().value("purchaseOrderLineId").toInteger(), 31);
+    QCOMPARE(
+        sent.value("orderDetails").toArray().first().toObject().value("purchaseOrderLineId").toInteger(), 31);
 }
 
 void TestReceiptOrderEditor::aDraftById()
@@ -637,7 +656,8 @@ void TestReceiptOrderEditor::readOnlyStatuses()
     QVERIFY(page->isReadonly());
     QVERIFY(page->quickAddPanel()->isReadOnly());
     QVERIFY(!page->rows().isEmpty());
-    QVERIFY(!page->rows().first()->deleteButton() || !page->rows().first()->deleteButton()->isVisibleTo(page));
+    QVERIFY(
+        !page->rows().first()->deleteButton() || !page->rows().first()->deleteButton()->isVisibleTo(page));
     QCOMPARE(page->returnButton()->isVisibleTo(page), canReturn);
     QVERIFY(!page->scanButton());
     press(page, Qt::Key_N);
@@ -654,7 +674,8 @@ void TestReceiptOrderEditor::aCorrectionIsEditableWithLiveTotalsAndSendsOneReque
     QVERIFY(!page->isReadonly());
     QVERIFY(!page->isServerMode());
     QVERIFY(page->fournisseurLocked());
-    QVERIFY(!page->scaffold()->totalsBar()->paymentButton() || !page->scaffold()->totalsBar()->totals().paymentAvailable);
+    QVERIFY(!page->scaffold()->totalsBar()->paymentButton()
+        || !page->scaffold()->totalsBar()->totals().paymentAvailable);
     page->addOrReplaceLine(request(250, 2, 10));
     page->scheduleAutosave();
     advance(2s);
@@ -664,8 +685,10 @@ void TestReceiptOrderEditor::aCorrectionIsEditableWithLiveTotalsAndSendsOneReque
     QCOMPARE(page->scaffold()->totalsBar()->totals().totalTtc, f.totalTtc);
     press(page, Qt::Key_Return);
     QTRY_COMPARE(m_saved, 1);
-    QCOMPARE(writeLines(), QStringList { QStringLiteral("POST /api/receipt-orders/%1/correct").arg(kValidatedUnpaid) });
-    QCOMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Bon corrigé. Un nouveau BE a été créé."));
+    QCOMPARE(writeLines(),
+        QStringList { QStringLiteral("POST /api/receipt-orders/%1/correct").arg(kValidatedUnpaid) });
+    QCOMPARE(shownSnackbar(m_window->navigator.currentPage()),
+        QStringLiteral("Bon corrigé. Un nouveau BE a été créé."));
     QVERIFY(!onScreen(page));
 }
 
@@ -745,9 +768,11 @@ void TestReceiptOrderEditor::aLoadedStampedDraftKeepsItsAmount()
 {
     m_f = std::make_unique<PurchaseFixture>();
     const QJsonObject created = book().create(kTenant,
-        QJsonObject { { "supplierId", 2 }, { "warehouseId", 1 }, { "applyStamp", true }, { "stampAmount", 0.6 },
+        QJsonObject { { "supplierId", 2 }, { "warehouseId", 1 }, { "applyStamp", true },
+            { "stampAmount", 0.6 },
             { "orderDetails",
-                QJsonArray { QJsonObject { { "productId", 5 }, { "quantity", 2 }, { "grossPurchasePriceHt", 10 } } } } });
+                QJsonArray { QJsonObject {
+                    { "productId", 5 }, { "quantity", 2 }, { "grossPurchasePriceHt", 10 } } } } });
     QCOMPARE(created.value("stampAmount").toDouble(), 0.6);
     ReceiptOrderDetailPage* page = openId(created.value("id").toInteger());
     QCOMPARE(page->scaffold()->totalsBar()->totals().stampAmount, 0.6);
@@ -762,8 +787,10 @@ void TestReceiptOrderEditor::aLoadedStampedDraftKeepsItsAmount()
 void TestReceiptOrderEditor::aValidationFailingAfterTheCreateIsRetriedOnThatId()
 {
     m_f = std::make_unique<PurchaseFixture>();
-    m_f->server.faults().add(standin::Fault {
-        .method = "POST", .path = kBase + QStringLiteral("/*/post"), .kind = standin::FaultKind::status, .status = 500 });
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = kBase + QStringLiteral("/*/post"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
     ReceiptOrderDetailPage* page = openNew();
     page->addOrReplaceLine(request(20, 2, 5));
     QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
@@ -774,8 +801,10 @@ void TestReceiptOrderEditor::aValidationFailingAfterTheCreateIsRetriedOnThatId()
     QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
     QTRY_COMPARE(m_saved, 1);
     QCOMPARE(writeLines(),
-        QStringList({ QStringLiteral("POST /api/receipt-orders"), QStringLiteral("POST /api/receipt-orders/%1/post").arg(id),
-            QStringLiteral("PUT /api/receipt-orders/%1").arg(id), QStringLiteral("POST /api/receipt-orders/%1/post").arg(id) }));
+        QStringList({ QStringLiteral("POST /api/receipt-orders"),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(id),
+            QStringLiteral("PUT /api/receipt-orders/%1").arg(id),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(id) }));
     QCOMPARE(book().find(kTenant, id)->value("status").toString(), QStringLiteral("VALIDATED"));
 }
 
@@ -802,10 +831,12 @@ void TestReceiptOrderEditor::ctrlEnterValidatesAndCloses()
     QTRY_VERIFY(!page->isLoading());
     press(page, Qt::Key_Enter);
     QTRY_COMPARE(m_saved, 1);
-    QCOMPARE(writeLines(), QStringList({ QStringLiteral("PUT /api/receipt-orders/%1").arg(kDraft),
-                               QStringLiteral("POST /api/receipt-orders/%1/post").arg(kDraft) }));
+    QCOMPARE(writeLines(),
+        QStringList({ QStringLiteral("PUT /api/receipt-orders/%1").arg(kDraft),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(kDraft) }));
     QCOMPARE(m_window->navigator.depth(), toFirst ? 1 : 2);
-    QCOMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Bon validé. Stock mis à jour."));
+    QCOMPARE(
+        shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Bon validé. Stock mis à jour."));
 }
 
 void TestReceiptOrderEditor::anAnswerAfterAnotherPageOpenedClosesNothing()
@@ -830,10 +861,10 @@ void TestReceiptOrderEditor::badInputSendsNothing_data()
     QTest::newRow("no supplier") << 0 << "Fournisseur et dépôt sont obligatoires";
     QTest::newRow("no line") << 1 << "Veuillez ajouter au moins un article";
     QTest::newRow("an empty line") << 2 << "Sélectionnez un article pour chaque ligne.";
-    QTest::newRow("a zero price")
-        << 3
-        << "Impossible de valider ce bon d'entrée. 1 produit(s) ont un prix d'achat à 0 DT. Renseignez leur prix "
-           "avant de continuer.";
+    QTest::newRow("a zero price") << 3
+                                  << "Impossible de valider ce bon d'entrée. 1 produit(s) ont un prix "
+                                     "d'achat à 0 DT. Renseignez leur prix "
+                                     "avant de continuer.";
 }
 
 void TestReceiptOrderEditor::badInputSendsNothing()
@@ -868,12 +899,13 @@ void TestReceiptOrderEditor::badInputSendsNothing()
 void TestReceiptOrderEditor::aRefusedSaveKeepsThePage()
 {
     m_f = std::make_unique<PurchaseFixture>();
-    m_f->server.faults().add(
-        standin::Fault { .method = "POST", .path = kBase, .kind = standin::FaultKind::status, .status = 500 });
+    m_f->server.faults().add(standin::Fault {
+        .method = "POST", .path = kBase, .kind = standin::FaultKind::status, .status = 500 });
     ReceiptOrderDetailPage* page = openNew();
     page->addOrReplaceLine(request(20, 2, 5));
     press(page, Qt::Key_S);
-    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Erreur enregistrement : ") + standin::Fault::statusDetail(500));
+    QTRY_COMPARE(
+        shownSnackbar(page), QStringLiteral("Erreur enregistrement : ") + standin::Fault::statusDetail(500));
     QVERIFY(onScreen(page));
     QCOMPARE(page->lines().size(), 1);
     QCOMPARE(m_saved, 0);
@@ -887,7 +919,8 @@ void TestReceiptOrderEditor::anUnreadableDateFailsTheSave()
     page->values()->date = QStringLiteral("14/03/2025");
     press(page, Qt::Key_S);
     QTRY_COMPARE(shownSnackbar(page),
-        QStringLiteral("Erreur enregistrement : Date illisible « 14/03/2025 » : saisissez-la sous la forme AAAA-MM-JJ."));
+        QStringLiteral("Erreur enregistrement : Date illisible « 14/03/2025 » : saisissez-la sous la forme "
+                       "AAAA-MM-JJ."));
     QVERIFY(writes().isEmpty());
     QVERIFY(onScreen(page));
 }
@@ -901,7 +934,8 @@ void TestReceiptOrderEditor::linesReplacedOrAppended()
     QCOMPARE(page->lines().size(), 2);
     QCOMPARE(page->lines().first().quantity, 9.0);
     QCOMPARE(page->lastTouchedLineKey(), std::optional<QString>(QStringLiteral("20::::::")));
-    QVERIFY(page->rows().first()->styleSheet().contains(u"background") || page->rows().first()->autoFillBackground());
+    QVERIFY(page->rows().first()->styleSheet().contains(u"background")
+        || page->rows().first()->autoFillBackground());
     QCOMPARE(page->chips().last()->text(), QStringLiteral("Lignes: 2"));
     // At 1366 a row with its bin fits: no sideways scroll bar under it.
     QTRY_VERIFY(page->rows().first()->width() > 1000);
@@ -938,7 +972,8 @@ void TestReceiptOrderEditor::twoAddsInAFrameScrollOnce()
     QTest::qWait(20);
     const int before = page->scrollsDone();
     QStringList scrolled;
-    connect(page, &ReceiptOrderDetailPage::scrolledToLine, this, [&scrolled](const QString& key) { scrolled << key; });
+    connect(page, &ReceiptOrderDetailPage::scrolledToLine, this,
+        [&scrolled](const QString& key) { scrolled << key; });
     page->addOrReplaceLine(request(200, 1, 2));
     page->addOrReplaceLine(request(201, 1, 2));
     QTRY_COMPARE(page->scrollsDone(), before + 1);
@@ -967,7 +1002,8 @@ void TestReceiptOrderEditor::legacyPaymentsInTheTotals()
     ReceiptOrderDetailPage* shown = openId(kLegacy);
     const QJsonObject held = *book().find(kTenant, kLegacy);
     QCOMPARE(shown->scaffold()->totalsBar()->totals().paidAmount, 15.0);
-    QCOMPARE(shown->scaffold()->totalsBar()->totals().remainingAmount, held.value("remainingAmount").toDouble());
+    QCOMPARE(
+        shown->scaffold()->totalsBar()->totals().remainingAmount, held.value("remainingAmount").toDouble());
     QVERIFY(shown->scaffold()->totalsBar()->legacyButton()->isVisibleTo(shown));
 }
 
@@ -979,14 +1015,16 @@ void TestReceiptOrderEditor::payingADraft()
     QDialog* ask = nullptr;
     QTRY_VERIFY((ask = shownDialog(QStringLiteral("receiptOrderValidateBeforePayment"))));
     QVERIFY(!page->scaffold()->totalsBar()->totals().paymentAvailable); // meanwhile
-    QTest::mouseClick(ask->findChild<QPushButton*>("receiptOrderValidateBeforePayment_cancel"), Qt::LeftButton);
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>("receiptOrderValidateBeforePayment_cancel"), Qt::LeftButton);
     QTRY_VERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
     QVERIFY(writes().isEmpty());
     QVERIFY(onScreen(page));
 
     QTest::mouseClick(page->scaffold()->totalsBar()->paymentButton(), Qt::LeftButton);
     QTRY_VERIFY((ask = shownDialog(QStringLiteral("receiptOrderValidateBeforePayment"))));
-    QTest::mouseClick(ask->findChild<QPushButton*>("receiptOrderValidateBeforePayment_confirm"), Qt::LeftButton);
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>("receiptOrderValidateBeforePayment_confirm"), Qt::LeftButton);
     SupplierPaymentDetailPage* payment = nullptr;
     QTRY_VERIFY((payment = qobject_cast<SupplierPaymentDetailPage*>(m_window->navigator.currentPage())));
     QCOMPARE(shownSnackbar(page), QStringLiteral("BE validé."));
@@ -996,8 +1034,9 @@ void TestReceiptOrderEditor::payingADraft()
     QCOMPARE(payment->params().receiptOrderId, std::optional<qint64>(kDraft));
     QCOMPARE(payment->params().prefillAmount, held.value("remainingAmount").toDouble());
     QVERIFY(payment->params().targetsReceiptOrder);
-    QCOMPARE(writeLines(), QStringList({ QStringLiteral("PUT /api/receipt-orders/%1").arg(kDraft),
-                               QStringLiteral("POST /api/receipt-orders/%1/post").arg(kDraft) }));
+    QCOMPARE(writeLines(),
+        QStringList({ QStringLiteral("PUT /api/receipt-orders/%1").arg(kDraft),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(kDraft) }));
     QVERIFY(page->isReadonly());
     // Closed without a payment: nothing changes, the action comes back.
     m_window->navigator.pop();
@@ -1010,17 +1049,20 @@ void TestReceiptOrderEditor::rootIsRefusedOnAnEligibleOrder()
     m_f->signInAs(standin::demo::rootUser.toString(), { QStringLiteral("ROLE_ROOT") });
     QVERIFY(awaitTask(m_f->container->future(currentUserProvider)).isRoot());
     ReceiptOrderDetailPage* page = openId(kEligible);
-    QTRY_VERIFY(m_f->server.requestsTo(
-                        QStringLiteral("/api/admin/finance/historical-regularization/receipt-order/%1/eligibility")
-                            .arg(kEligible),
-                        "GET")
-                    .size()
+    QTRY_VERIFY(
+        m_f->server
+            .requestsTo(
+                QStringLiteral("/api/admin/finance/historical-regularization/receipt-order/%1/eligibility")
+                    .arg(kEligible),
+                "GET")
+            .size()
         >= 1);
     QTest::qWait(50);
     page->openSupplierPayment();
     QCOMPARE(shownSnackbar(page),
-        QStringLiteral("Ce bon d'entrée possède déjà un paiement historique enregistré en trésorerie.\nUtilisez « "
-                       "Régulariser » pour rattacher ce paiement au bon sans créer une nouvelle sortie de caisse."));
+        QStringLiteral(
+            "Ce bon d'entrée possède déjà un paiement historique enregistré en trésorerie.\nUtilisez « "
+            "Régulariser » pour rattacher ce paiement au bon sans créer une nouvelle sortie de caisse."));
     QVERIFY(onScreen(page));
 }
 
@@ -1043,7 +1085,9 @@ void TestReceiptOrderEditor::scanningACompleteNewDocumentSavesItFirst()
     QCOMPARE(writeLines(), QStringList { QStringLiteral("POST /api/receipt-orders") });
     QTRY_VERIFY(page->draftSavedAt());
     QTRY_COMPARE(
-        m_f->server.requestsTo(QStringLiteral("/api/receipt-orders/%1/scan-sessions").arg(*page->currentId()), "POST")
+        m_f->server
+            .requestsTo(
+                QStringLiteral("/api/receipt-orders/%1/scan-sessions").arg(*page->currentId()), "POST")
             .size(),
         1);
 }
@@ -1058,7 +1102,8 @@ void TestReceiptOrderEditor::screenshots_data()
 void TestReceiptOrderEditor::screenshots()
 {
     QFETCH(QString, language);
-    applyUiLocale(language == u"ar" ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+    applyUiLocale(language == u"ar" ? QLocale(QLocale::Arabic, QLocale::Tunisia)
+                                    : QLocale(QLocale::French, QLocale::France));
     ReceiptOrderDetailPage* page = openNew();
     for (int i = 0; i < 4; ++i)
         page->addOrReplaceLine(request(20 + i, 2 + i, 5.5 + i));
@@ -1069,7 +1114,8 @@ void TestReceiptOrderEditor::screenshots()
     ReceiptOrderDetailPage* legacyShown = openId(kLegacy);
     QTest::qWait(100);
     QVERIFY(legacyShown->isReadonly());
-    QVERIFY(m_window->navigator.grab().save(QDir(dir).filePath(QStringLiteral("validated_%1.png").arg(language))));
+    QVERIFY(m_window->navigator.grab().save(
+        QDir(dir).filePath(QStringLiteral("validated_%1.png").arg(language))));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 

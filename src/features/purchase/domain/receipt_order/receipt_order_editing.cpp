@@ -121,15 +121,17 @@ std::optional<QString> receiptFormFailure(
         if (line.unitCostHt <= 0)
             ++zeroCost;
     if (zeroCost > 0)
-        return QStringLiteral("Impossible de valider ce bon d'entrée. %1 produit(s) ont un prix d'achat à 0 DT. "
-                              "Renseignez leur prix avant de continuer.")
+        return QStringLiteral(
+            "Impossible de valider ce bon d'entrée. %1 produit(s) ont un prix d'achat à 0 DT. "
+            "Renseignez leur prix avant de continuer.")
             .arg(zeroCost);
     return std::nullopt;
 }
 
 UnreadableDateError::UnreadableDateError(const QString& text)
-    : std::runtime_error(
-        QStringLiteral("Date illisible « %1 » : saisissez-la sous la forme AAAA-MM-JJ.").arg(text).toStdString())
+    : std::runtime_error(QStringLiteral("Date illisible « %1 » : saisissez-la sous la forme AAAA-MM-JJ.")
+                             .arg(text)
+                             .toStdString())
 {
 }
 
@@ -189,7 +191,8 @@ ReceiptFigures receiptFigures(const ReceiptFigureInputs& in)
 
 bool receiptOrderFullyPaid(const Achat& order)
 {
-    const double net = order.totalNetToPay && *order.totalNetToPay > 0 ? *order.totalNetToPay : order.totalAmount;
+    const double net
+        = order.totalNetToPay && *order.totalNetToPay > 0 ? *order.totalNetToPay : order.totalAmount;
     return net > 0 && order.remainingAmount.value_or(0) <= 0.001;
 }
 

@@ -60,9 +60,10 @@ QLabel* chip(const QString& name, const QColor& outline, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 11px; padding: 2px 10px;"
-                                        " color: white; background: transparent; }")
-                             .arg(outline.name()));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 11px; padding: 2px 10px;"
+                       " color: white; background: transparent; }")
+            .arg(outline.name()));
     return label;
 }
 
@@ -183,8 +184,10 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
         return new QuickAddPanel(m_container, inSheet, sheet);
     };
     m_scaffold = new ReceiptOrderDetailScaffold(std::move(parts), this);
-    connect(m_scaffold, &ReceiptOrderDetailScaffold::saveDraftRequested, this, &ReceiptOrderDetailPage::saveDraft);
-    connect(m_scaffold, &ReceiptOrderDetailScaffold::validateRequested, this, &ReceiptOrderDetailPage::validate);
+    connect(m_scaffold, &ReceiptOrderDetailScaffold::saveDraftRequested, this,
+        &ReceiptOrderDetailPage::saveDraft);
+    connect(
+        m_scaffold, &ReceiptOrderDetailScaffold::validateRequested, this, &ReceiptOrderDetailPage::validate);
     connect(m_scaffold, &ReceiptOrderDetailScaffold::addPaymentRequested, this,
         &ReceiptOrderDetailPage::openSupplierPayment);
     auto* column = new QVBoxLayout(this);
@@ -204,7 +207,8 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), validateKeys);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), validateKeys);
-    shortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)), validateKeys);
+    shortcut(
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)), validateKeys);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
         if (!isReadonly())
             addLine();
@@ -248,7 +252,8 @@ ReceiptOrderDetailPage::~ReceiptOrderDetailPage()
 
 QString ReceiptOrderDetailPage::title() const
 {
-    return m_params.fromOrder ? QStringLiteral("BE depuis bon de commande") : QStringLiteral("Bon de réception");
+    return m_params.fromOrder ? QStringLiteral("BE depuis bon de commande")
+                              : QStringLiteral("Bon de réception");
 }
 
 std::optional<qint64> ReceiptOrderDetailPage::currentId() const { return m_chain->id(); }
@@ -322,10 +327,12 @@ void ReceiptOrderDetailPage::load()
     m_loadFailed = false;
     m_scaffold->setLoading(true);
     // A failed read says so with a way to try again, never an endless spinner.
-    startTask(this, loadReceiptOrder(), [] {}, [this](const std::exception_ptr& error) {
-        m_loadFailed = true;
-        m_scaffold->showLoadFailure(failureWords(error), [this] { load(); });
-    });
+    startTask(
+        this, loadReceiptOrder(), [] {},
+        [this](const std::exception_ptr& error) {
+            m_loadFailed = true;
+            m_scaffold->showLoadFailure(failureWords(error), [this] { load(); });
+        });
 }
 
 QCoro::Task<> ReceiptOrderDetailPage::loadReceiptOrder()
@@ -404,7 +411,8 @@ void ReceiptOrderDetailPage::followFiscalSettings()
     // Right after the frame in which the settings were seen, once.
     QTimer::singleShot(0, this, [this] {
         m_stampDefaultsPending = false;
-        const AsyncValue<CompanyFiscalSettings> settings = m_container.read(companyFiscalSettingsControllerProvider);
+        const AsyncValue<CompanyFiscalSettings> settings
+            = m_container.read(companyFiscalSettingsControllerProvider);
         if (m_stampDefaultsApplied || !settings.hasValue())
             return;
         m_stampDefaultsApplied = true;
@@ -424,7 +432,8 @@ ReceiptFigures ReceiptOrderDetailPage::figures() const
         in.serverDocument = &*m_receiptOrder;
     else
         in.payloadLines = mergedReceiptLines(m_lines);
-    const AsyncValue<CompanyFiscalSettings> settings = m_container.read(companyFiscalSettingsControllerProvider);
+    const AsyncValue<CompanyFiscalSettings> settings
+        = m_container.read(companyFiscalSettingsControllerProvider);
     if (const CompanyFiscalSettings* s = settings.value()) {
         in.stampAvailable = s->purchaseStampEnabled || s->stampEnabled;
         in.settingsStampAmount = s->purchaseStamp().amount;
@@ -461,7 +470,8 @@ void ReceiptOrderDetailPage::refresh()
     if (!m_loadFailed)
         m_scaffold->setLoading(m_loading);
     const bool readOnly = isReadonly();
-    const AsyncValue<CompanyFiscalSettings> settings = m_container.read(companyFiscalSettingsControllerProvider);
+    const AsyncValue<CompanyFiscalSettings> settings
+        = m_container.read(companyFiscalSettingsControllerProvider);
     const CompanyFiscalSettings* s = settings.value();
     const HeaderCardInputs inputs { .isEdit = m_isEdit,
         .readOnly = readOnly,
@@ -472,9 +482,9 @@ void ReceiptOrderDetailPage::refresh()
         .stampApplied = m_applyStamp };
     const HeaderCardInputs& now = m_header->inputs();
     if (now.isEdit != inputs.isEdit || now.readOnly != inputs.readOnly
-        || now.withholdingEnabled != inputs.withholdingEnabled || now.fournisseurLocked != inputs.fournisseurLocked
-        || now.depotLocked != inputs.depotLocked || now.stampAvailable != inputs.stampAvailable
-        || now.stampApplied != inputs.stampApplied)
+        || now.withholdingEnabled != inputs.withholdingEnabled
+        || now.fournisseurLocked != inputs.fournisseurLocked || now.depotLocked != inputs.depotLocked
+        || now.stampAvailable != inputs.stampAvailable || now.stampApplied != inputs.stampApplied)
         m_header->setInputs(inputs);
     if (m_panel->isReadOnly() != readOnly)
         m_panel->setReadOnly(readOnly);
@@ -487,12 +497,14 @@ void ReceiptOrderDetailPage::refresh()
 void ReceiptOrderDetailPage::refreshChips()
 {
     m_linesChip->setText(QStringLiteral("Lignes: %1").arg(m_lines.size()));
-    const bool canReturn = !m_params.correctionFromValidated && m_receiptOrder && m_receiptOrder->isValidated();
+    const bool canReturn
+        = !m_params.correctionFromValidated && m_receiptOrder && m_receiptOrder->isValidated();
     m_returnButton->setVisible(m_isEdit && canReturn);
     const bool hasStatus = m_isEdit && m_receiptOrder && m_receiptOrder->status;
     m_statusChip->setVisible(hasStatus);
     if (hasStatus)
-        m_statusChip->setText(m_receiptOrder->status->isEmpty() ? QStringLiteral("-") : *m_receiptOrder->status);
+        m_statusChip->setText(
+            m_receiptOrder->status->isEmpty() ? QStringLiteral("-") : *m_receiptOrder->status);
 }
 
 void ReceiptOrderDetailPage::refreshHeaderBlock()
@@ -550,7 +562,8 @@ void ReceiptOrderDetailPage::refreshRows()
     if (id && (!m_regularization || m_regularization->property("receiptOrderId").toLongLong() != *id)) {
         if (m_regularization)
             m_regularization->deleteLater();
-        m_regularization = new HistoricalRegularizationCard(m_container, *id, [this] { return reloadAndNotify(); });
+        m_regularization
+            = new HistoricalRegularizationCard(m_container, *id, [this] { return reloadAndNotify(); });
         m_regularization->setProperty("receiptOrderId", *id);
     }
 
@@ -846,7 +859,8 @@ void ReceiptOrderDetailPage::scheduleAutosave()
     if (isReadonly() || m_saving || m_params.correctionFromValidated || m_closing)
         return;
     cancelAutosave();
-    m_autosaveTimer = m_scheduler.schedule(std::chrono::milliseconds(kAutosaveMs), this, [this] { autosaveNow(); });
+    m_autosaveTimer
+        = m_scheduler.schedule(std::chrono::milliseconds(kAutosaveMs), this, [this] { autosaveNow(); });
 }
 
 void ReceiptOrderDetailPage::cancelAutosave()
@@ -892,7 +906,8 @@ void ReceiptOrderDetailPage::saveDraft()
         [this](const std::exception_ptr& error) {
             // The page keeps everything, the id of a document created earlier too.
             refresh();
-            SnackbarUtil::showError(this, QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
+            SnackbarUtil::showError(
+                this, QStringLiteral("Erreur enregistrement : ") + SnackbarUtil::extractMessage(error));
         });
 }
 
@@ -907,11 +922,13 @@ void ReceiptOrderDetailPage::validate()
     m_saving = true;
     cancelAutosave();
     refreshTotals();
-    startTask(this, validateNow(), [] {}, [this](const std::exception_ptr& error) {
-        m_saving = false;
-        refresh();
-        SnackbarUtil::showException(this, error);
-    });
+    startTask(
+        this, validateNow(), [] {},
+        [this](const std::exception_ptr& error) {
+            m_saving = false;
+            refresh();
+            SnackbarUtil::showException(this, error);
+        });
 }
 
 QCoro::Task<> ReceiptOrderDetailPage::validateNow()
@@ -1013,16 +1030,18 @@ void ReceiptOrderDetailPage::openSupplierPayment()
         return;
     if (historicalRegularizationEligible()) {
         SnackbarUtil::showError(this,
-            QStringLiteral("Ce bon d'entrée possède déjà un paiement historique enregistré en trésorerie.\n"
-                           "Utilisez « Régulariser » pour rattacher ce paiement au bon sans créer une nouvelle "
-                           "sortie de caisse."));
+            QStringLiteral(
+                "Ce bon d'entrée possède déjà un paiement historique enregistré en trésorerie.\n"
+                "Utilisez « Régulariser » pour rattacher ce paiement au bon sans créer une nouvelle "
+                "sortie de caisse."));
         return;
     }
     std::optional<Fournisseur> supplier = m_values->fournisseur;
     if (!supplier && m_receiptOrder)
         supplier = m_receiptOrder->supplier;
     if (!supplier || !supplier->id || !currentId()) {
-        SnackbarUtil::showError(this, QStringLiteral("Enregistrez le BE avec un fournisseur avant d'ajouter un règlement."));
+        SnackbarUtil::showError(
+            this, QStringLiteral("Enregistrez le BE avec un fournisseur avant d'ajouter un règlement."));
         return;
     }
     m_openingPayment = true;
@@ -1033,8 +1052,8 @@ void ReceiptOrderDetailPage::openSupplierPayment()
     }
     Confirmation ask;
     ask.title = QStringLiteral("BE non validé");
-    ask.text = QStringLiteral(
-        "Seuls les BE validés peuvent recevoir un règlement fournisseur. Voulez-vous valider ce BE maintenant ?");
+    ask.text = QStringLiteral("Seuls les BE validés peuvent recevoir un règlement fournisseur. Voulez-vous "
+                              "valider ce BE maintenant ?");
     ask.confirmLabel = QStringLiteral("Confirmer la validation");
     ask.cancelLabel = QStringLiteral("Annuler");
     ask.objectName = QStringLiteral("receiptOrderValidateBeforePayment");
