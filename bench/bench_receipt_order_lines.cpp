@@ -4,6 +4,7 @@
 // server and no autosave fires (the clock is the fixture's). Printed in milliseconds, in 16 ms
 // frames, and as the ratio of the long BE to the short one.
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "support/app_fixture.h"
 #include "widget_bench.h"
