@@ -24,6 +24,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_line_rows.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_totals_bar.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "features/purchase/presentation/pages/return_orders/return_from_receipt/return_from_receipt_page.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 #include "standin/books/article_book.h"
 #include "standin/books/fiscal_settings_book.h"
@@ -183,6 +184,7 @@ private slots:
     void legacyPaymentsInTheTotals();
     void payingADraft();
     void rootIsRefusedOnAnEligibleOrder();
+    void aReturnStartsFromAValidatedOrder();
     void scanningAnIncompleteNewDocumentShowsTheCheck();
     void scanningACompleteNewDocumentSavesItFirst();
     void screenshots_data();
@@ -1064,6 +1066,21 @@ void TestReceiptOrderEditor::rootIsRefusedOnAnEligibleOrder()
             "Ce bon d'entrée possède déjà un paiement historique enregistré en trésorerie.\nUtilisez « "
             "Régulariser » pour rattacher ce paiement au bon sans créer une nouvelle sortie de caisse."));
     QVERIFY(onScreen(page));
+}
+
+void TestReceiptOrderEditor::aReturnStartsFromAValidatedOrder()
+{
+    ReceiptOrderDetailPage* page = openId(kValidated);
+    QCOMPARE(page->returnButton()->toolTip(), QStringLiteral("Créer un retour depuis ce BE"));
+    QTest::mouseClick(page->returnButton(), Qt::LeftButton);
+    ReturnFromReceiptPage* returning = nullptr;
+    QTRY_VERIFY((returning = qobject_cast<ReturnFromReceiptPage*>(m_window->navigator.currentPage())));
+    QCOMPARE(returning->receiptOrderId(), std::optional<qint64>(kValidated));
+    // Closed without a return: the editor is as it was, nothing sent.
+    m_window->navigator.pop();
+    QTRY_VERIFY(onScreen(page));
+    QVERIFY(writes().isEmpty());
+    QVERIFY(page->isReadonly());
 }
 
 void TestReceiptOrderEditor::scanningAnIncompleteNewDocumentShowsTheCheck()
