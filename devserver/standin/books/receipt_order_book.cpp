@@ -69,8 +69,12 @@ void countTotals(QJsonObject& order, double withholdingRate)
         tva = r3(tva + lineTva);
     }
     order.insert(key("orderDetails"), lines);
+    // The stamp the document names, else the company's.
     const bool stamp = order.value(key("applyStamp")).toBool(true);
-    const double stampAmount = stamp ? ReceiptOrderBook::kStamp : 0.0;
+    const QJsonValue named = order.value(key("stampAmount"));
+    const double stampAmount = stamp
+        ? (named.isDouble() && named.toDouble() >= 0 ? r3(named.toDouble()) : ReceiptOrderBook::kStamp)
+        : 0.0;
     const double ttc = r3(ht + tpf + tva + stampAmount);
     const double withheld = r3(ttc * withholdingRate);
     order.insert(key("totalHt"), ht);
@@ -177,6 +181,8 @@ QJsonObject ReceiptOrderBook::priced(
         if (body.contains(key(name)))
             record.insert(key(name), body.value(key(name)));
     }
+    record.insert(key("stampAmount"),
+        body.value(key("stampAmount")).isDouble() ? body.value(key("stampAmount")) : QJsonValue());
     if (record.value(key("orderDate")).toString().isEmpty())
         record.insert(key("orderDate"), nowText());
     const QJsonValue orderId = body.value(key("orderId")).isDouble() ? body.value(key("orderId"))
@@ -565,7 +571,24 @@ void ReceiptOrderBook::seedDemo(const QString& tenant)
             continue;
         }
         const double net = held.value(key("totalNetToPay")).toDouble();
-        const double paid = i == 7 ? 0.0 : (i % 3 == 0 ? net : (i % 3 == 1 ? r3(net / 2) : 0.0));
+        double paid = i == 7 ? 0.0 : (i % 3 == 0 ? net : (i % 3 == 1 ? r3(net / 2) : 0.0));
+        if (i == 23) { // paid on the order itself, before the supplier payments existed
+            const QJsonArray legacy {
+                QJsonObject { { key("id"), company.nextPaymentId++ },
+                    { key("paymentType"), QStringLiteral("CASH") },
+                    { key("status"), QStringLiteral("VALIDATED") }, { key("amount"), 10.0 } },
+                QJsonObject { { key("id"), company.nextPaymentId++ },
+                    { key("paymentType"), QStringLiteral("CHECK") },
+                    { key("status"), QStringLiteral("VALIDATED") }, { key("amount"), 5.0 },
+                    { key("instruments"),
+                        QJsonArray { QJsonObject { { key("id"), 1 },
+                            { key("numberInstrument"), QStringLiteral("CH-4411") },
+                            { key("bank"), QStringLiteral("BIAT") }, { key("amount"), 5.0 },
+                            { key("date"), QStringLiteral("2025-07-15") } } } } },
+            };
+            held.insert(key("payments"), legacy);
+            paid = 15.0;
+        }
         held = withPayment(held, paid);
         if (i == 7) // paid before the supplier payments existed: waiting for regularisation
             company.historicalPayments.insert(idOf(held), held.value(key("remainingAmount")).toDouble());

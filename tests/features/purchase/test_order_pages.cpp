@@ -299,7 +299,12 @@ void TestOrderPages::receivingReadsTheOrderAgain()
     QVERIFY(!editor->params().id);
     QVERIFY(!editor->params().correctionFromValidated);
     QVERIFY(!editor->params().popToFirstAfterValidation);
-    QCOMPARE(editor->title(), QStringLiteral("Nouveau bon d'entrée depuis BC-2025-0003"));
+    QCOMPARE(editor->title(), QStringLiteral("BE depuis bon de commande"));
+    // The lines still to receive, and only those.
+    const QList<OrderLine>& ordered = editor->params().fromOrder->orderDetails;
+    QCOMPARE(editor->lines().size(), std::count_if(ordered.begin(), ordered.end(), [](const OrderLine& l) {
+        return l.remainingQuantity > 0;
+    }));
     editor->params().onSaved();
     QCOMPARE(m_f->container->read(orderReloadTriggerProvider), 1);
 }

@@ -246,7 +246,7 @@ QCoro::Task<> OrderPage::receiveNow(qint64 id)
         if (self)
             self->changed();
     };
-    pushPage(this, std::make_unique<ReceiptOrderDetailPage>(std::move(params)));
+    pushPage(this, std::make_unique<ReceiptOrderDetailPage>(m_container, std::move(params)));
 }
 
 } // namespace zantiro

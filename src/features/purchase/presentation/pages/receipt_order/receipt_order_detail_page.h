@@ -1,16 +1,44 @@
 #pragma once
 
-#include "common/widgets/plain_title_page.h"
+#include "core/state/provider_base.h"
+#include "features/purchase/public/achat.h"
 #include "features/purchase/public/order.h"
 
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
 
 namespace zantiro {
 
+class AchatController;
+class Clock;
+class AttachmentsSection;
+class HeaderCard;
+class HistoricalRegularizationCard;
+class ProviderContainer;
+class QuickAddPanel;
+class ReceiptOrderDetailScaffold;
+class ReceiptOrderLineReadonlyRow;
+class ReceiptOrderSaveChain;
+class ScheduledCall;
+class Scheduler;
+struct HeaderCardValues;
+struct QuickAddRequest;
+struct ReceiptFigures;
+
 struct ReceiptOrderDetailPageParams {
     std::optional<qint64> id; // none: a new receipt order
-    // Called after each explicit save (draft, validation, a payment recorded from the editor).
+    // Called after each successful save, validation, correction, payment or regularisation.
     std::function<void()> onSaved;
     // Opens a validated receipt order to correct it.
     bool correctionFromValidated = false;
@@ -20,19 +48,157 @@ struct ReceiptOrderDetailPageParams {
     bool popToFirstAfterValidation = false;
 };
 
-// The receipt-order editor's place: for now it shows which order it was opened for and a way back;
-// the editor itself is written line by line here later, with the same inputs.
-class ReceiptOrderDetailPage : public PlainTitlePage {
+// The receipt-order editor: header, keyboard line entry, lines and totals on the purchase
+// editors' frame. A draft is saved silently 1500 ms after the last change, by hand (Ctrl+S) or
+// before a validation (Ctrl+Enter); all of these go through one chain, so a new document is
+// created once. Validated and cancelled documents are read-only; a correction sends a new BE.
+class ReceiptOrderDetailPage final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ReceiptOrderDetailPage(ReceiptOrderDetailPageParams params, QWidget* parent = nullptr);
+    static constexpr int kAutosaveMs = 1500;
+    static constexpr int kScrollMs = 250;
+    static constexpr int kPrefetchPageSize = 50;
+
+    ReceiptOrderDetailPage(
+        ProviderContainer& container, ReceiptOrderDetailPageParams params, QWidget* parent = nullptr);
+    ~ReceiptOrderDetailPage() override;
 
     const ReceiptOrderDetailPageParams& params() const { return m_params; }
-    static QString titleFor(const ReceiptOrderDetailPageParams& params);
+    QString title() const;
+
+    bool isLoading() const { return m_loading; }
+    bool isReadonly() const;
+    bool isSaving() const { return m_saving; }
+    bool isServerMode() const;
+    std::optional<qint64> currentId() const;
+    const std::optional<Achat>& receiptOrder() const { return m_receiptOrder; }
+    const QList<ReceiptOrderLine>& lines() const { return m_lines; }
+    const QList<PurchasePaymentModel>& legacyPayments() const { return m_legacyPayments; }
+    bool applyStamp() const { return m_applyStamp; }
+    double stampAmount() const { return m_stampAmount; }
+    bool withholdingEnabled() const { return m_withholdingEnabled; }
+    bool fournisseurLocked() const { return m_fournisseurLocked; }
+    bool depotLocked() const { return m_depotLocked; }
+    const std::optional<QString>& selectedLineKey() const { return m_selectedLineKey; }
+    const std::optional<QString>& lastTouchedLineKey() const { return m_lastTouchedLineKey; }
+    const std::optional<QDateTime>& draftSavedAt() const { return m_draftSavedAt; }
+    int scrollRequests() const { return m_scrollRequestSeq; }
+    int scrollsDone() const { return m_scrollsDone; }
+    const std::shared_ptr<HeaderCardValues>& values() const { return m_values; }
+    ReceiptFigures figures() const;
+    // The document a save would send now, with that id.
+    Achat documentToSend(std::optional<qint64> id) const;
+
+    ReceiptOrderDetailScaffold* scaffold() const { return m_scaffold; }
+    HeaderCard* header() const { return m_header; }
+    QuickAddPanel* quickAddPanel() const { return m_panel; }
+    QList<ReceiptOrderLineReadonlyRow*> rows() const { return m_rows; }
+    QList<QLabel*> chips() const;
+    QToolButton* returnButton() const { return m_returnButton; }
+    AttachmentsSection* attachments() const;
+    QWidget* scanButton() const;
+
+    void addOrReplaceLine(const QuickAddRequest& request);
+    void removeLine(int index);
+    void selectLine(int index);
+    void clearLineSelection();
+    void addLine();
+    void scheduleAutosave();
+    void saveDraft();
+    void validate();
+    void openSupplierPayment();
+    void openReturnFromReceipt();
+    void scanWithPhone();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+signals:
+    // A line was scrolled into view (after the latest request's frame).
+    void scrolledToLine(const QString& key);
 
 private:
+    void openAsNew();
+    void prefetchSingleSupplier();
+    void prefetchSingleWarehouse();
+    void load();
+    QCoro::Task<> loadReceiptOrder();
+    void showLoaded(const Achat& order);
+    void followFiscalSettings();
+    void refresh();
+    void refreshHeaderBlock();
+    void refreshRows();
+    void refreshTotals();
+    void refreshChips();
+    bool validateFormForSave();
+    std::optional<QString> formFailure() const;
+    QCoro::Task<bool> saveDraftSilent();
+    void cancelAutosave();
+    void autosaveNow();
+    QCoro::Task<> validateNow();
+    QCoro::Task<bool> validateInPlace();
+    void pushPayment();
+    void endPayment();
+    QCoro::Task<> reloadAndNotify();
+    QCoro::Task<> scanNow();
+    void scrollToLine(const QString& key);
+    bool historicalRegularizationEligible() const;
+    bool paymentOffered() const;
+    // Takes this page off the stack; only while it is the one shown.
+    void closePage(bool toFirst);
+
+    ProviderContainer& m_container;
     ReceiptOrderDetailPageParams m_params;
+    QPointer<AchatController> m_controller;
+    Scheduler& m_scheduler;
+    const Clock& m_clock;
+    std::unique_ptr<ReceiptOrderSaveChain> m_chain;
+    bool m_isEdit = false;
+    bool m_loading = true;
+    bool m_loadFailed = false;
+    std::optional<Achat> m_receiptOrder;
+    QList<ReceiptOrderLine> m_lines;
+    QList<PurchasePaymentModel> m_legacyPayments;
+    std::shared_ptr<HeaderCardValues> m_values;
+    bool m_withholdingEnabled = false;
+    bool m_applyStamp = false;
+    double m_stampAmount = 0;
+    bool m_stampDefaultsApplied = false;
+    bool m_stampDefaultsPending = false;
+    bool m_fournisseurLocked = false;
+    bool m_depotLocked = false;
+    bool m_saving = false;
+    bool m_openingPayment = false;
+    bool m_closing = false;
+    std::optional<QString> m_selectedLineKey;
+    std::optional<QString> m_lastTouchedLineKey;
+    QHash<QString, QPointer<ReceiptOrderLineReadonlyRow>> m_lineScrollKeys;
+    int m_scrollRequestSeq = 0;
+    int m_scrollsDone = 0;
+    std::shared_ptr<ScheduledCall> m_autosaveTimer;
+    std::optional<QDateTime> m_draftSavedAt;
+    ProviderSubscription m_fiscalSubscription;
+    ProviderSubscription m_userSubscription;
+    bool m_isRoot = false;
+
+    ReceiptOrderDetailScaffold* m_scaffold = nullptr;
+    HeaderCard* m_header = nullptr;
+    QuickAddPanel* m_panel = nullptr;
+    QWidget* m_headerBlock = nullptr;
+    QWidget* m_documents = nullptr; // what follows the header card; rebuilt when the id comes
+    std::optional<std::pair<std::optional<qint64>, bool>> m_documentsFor;
+    QPointer<AttachmentsSection> m_attachments;
+    QPointer<QWidget> m_scanButton;
+    QPointer<HistoricalRegularizationCard> m_regularization;
+    QWidget* m_rowsBox = nullptr;
+    QList<ReceiptOrderLineReadonlyRow*> m_rows;
+    QList<QByteArray> m_rowLooks; // what each row shows, to build again only the changed ones
+    QLabel* m_orderChip = nullptr;
+    QLabel* m_linesChip = nullptr;
+    QLabel* m_statusChip = nullptr;
+    QToolButton* m_returnButton = nullptr;
 };
 
 } // namespace zantiro

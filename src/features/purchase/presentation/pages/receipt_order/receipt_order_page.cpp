@@ -295,7 +295,7 @@ void ReceiptOrderPage::openDetail(std::optional<qint64> id, bool correctionFromV
         if (self)
             self->reload();
     };
-    pushPage(this, std::make_unique<ReceiptOrderDetailPage>(std::move(params)));
+    pushPage(this, std::make_unique<ReceiptOrderDetailPage>(m_container, std::move(params)));
 }
 
 void ReceiptOrderPage::openScanInvoice()

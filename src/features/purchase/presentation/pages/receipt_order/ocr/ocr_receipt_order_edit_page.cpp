@@ -827,7 +827,7 @@ QCoro::Task<> OcrReceiptOrderEditPage::continueNow()
                 params.onSaved = m_params.onSaved;
                 params.correctionFromValidated = false;
                 params.popToFirstAfterValidation = true;
-                auto editor = std::make_unique<ReceiptOrderDetailPage>(std::move(params));
+                auto editor = std::make_unique<ReceiptOrderDetailPage>(m_container, std::move(params));
                 QWidget* shown = editor.get();
                 m_editorOpened = true;
                 navigator->push(std::move(editor));

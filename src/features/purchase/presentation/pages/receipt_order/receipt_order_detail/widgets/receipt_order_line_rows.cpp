@@ -215,8 +215,8 @@ void ReceiptOrderLineReadonlyRow::rebuild(bool card)
             m_values.append(cell(texts.at(i), kColumns.at(std::size_t(i)).width, Qt::AlignRight, inner));
             row->addWidget(m_values.last());
         }
+        // The bin follows the last figure: a gap here would overflow the width worked out above.
         if (m_look.deletable) {
-            row->addSpacing(kGap);
             m_delete = binButton();
             row->addWidget(m_delete);
         }

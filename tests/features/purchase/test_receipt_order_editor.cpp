@@ -1,0 +1,1140 @@
+// The receipt-order editor: its line rules and figures alone, then the page on the stand-in over
+// the manual clock, read through the request log: the five ways it opens, the merged lines and the
+// checks, the autosave and the one save chain, validation, correction, the figures it shows, line
+// editing and shortcuts, the payment, return and phone-scan flows; screenshots in French and Arabic.
+#include "purchase_fixture.h"
+
+#include "common/money/receipt_math.h"
+#include "common/widgets/app_state_views.h"
+#include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/picker/searchable_picker.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/navigator.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
+#include "features/purchase/data/receipt_order/achat_model.h"
+#include "features/purchase/domain/receipt_order/receipt_order_editing.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/header_card.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_panel.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/quick_add_pick.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_detail_scaffold.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_line_rows.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail/widgets/receipt_order_totals_bar.h"
+#include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "features/purchase/presentation/pages/return_orders/return_from_receipt/return_from_receipt_page.h"
+#include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
+#include "standin/books/article_book.h"
+#include "standin/books/fiscal_settings_book.h"
+#include "standin/books/receipt_order_book.h"
+#include "standin/faults.h"
+#include "support/await_task.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTenant = standin::demo::companyCode.toString();
+const QString kBase = QStringLiteral("/api/receipt-orders");
+
+// Demo receipt orders: id 1 a stamped draft, 3 cancelled, 4 validated and paid, 6 validated unpaid, 8
+// validated and eligible for a regularisation, 24 validated with two legacy payments of 10 and 5.
+constexpr qint64 kDraft = 1;
+constexpr qint64 kCanceled = 3;
+constexpr qint64 kValidated = 4;
+constexpr qint64 kValidatedUnpaid = 6;
+constexpr qint64 kEligible = 8;
+constexpr qint64 kLegacy = 24;
+
+ReceiptOrderLine line(qint64 product, double quantity, double cost, std::optional<QString> batch = {},
+    std::optional<QDate> expiry = {}, std::optional<qint64> orderLine = {})
+{
+    ReceiptOrderLine l;
+    l.productId = product;
+    l.quantity = quantity;
+    l.grossPurchasePriceHt = cost;
+    l.unitCostHt = cost;
+    l.lotNumber = batch;
+    l.expiryDate = expiry;
+    l.orderLineId = orderLine;
+    return l;
+}
+
+QuickAddRequest request(qint64 productId, double quantity, double price, double tva = 19, double discount = 0)
+{
+    QuickAddRequest r;
+    r.article.id = productId;
+    r.article.reference = QStringLiteral("REF%1").arg(productId);
+    r.article.name = QStringLiteral("Article %1").arg(productId);
+    r.quantity = quantity;
+    r.unitPriceHt = price;
+    r.tvaPercent = tva;
+    r.discountPercent = discount;
+    return r;
+}
+
+PurchasePaymentModel legacy(double amount)
+{
+    PurchasePaymentModel p;
+    p.paymentType = QStringLiteral("CASH");
+    p.amount = amount;
+    return p;
+}
+
+QJsonObject parsed(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
+
+QJsonObject onePage(const QJsonObject& record)
+{
+    return QJsonObject { { "content", QJsonArray { record } }, { "totalPages", 1 }, { "totalElements", 1 },
+        { "number", 0 } };
+}
+
+QDialog* shownDialog(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == name)
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+class TestReceiptOrderEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init() { m_saved = 0; }
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        m_window.reset();
+        QTest::qWait(0);
+        m_f.reset();
+    }
+
+    // The rules alone.
+    void naturalKey_data();
+    void naturalKey();
+    void mergeKeepsTheFirstPlaceAndTheLastValues();
+    void checks_data();
+    void checks();
+    void linesFromAnOrder();
+    void addOrReplace_data();
+    void addOrReplace();
+    void figures_data();
+    void figures();
+    void fullyPaid_data();
+    void fullyPaid();
+    void documentDate_data();
+    void documentDate();
+
+    // The page on the stand-in.
+    void aBlankDocumentLocksASingleSupplierAndWarehouse_data();
+    void aBlankDocumentLocksASingleSupplierAndWarehouse();
+    void stampDefaults_data();
+    void stampDefaults();
+    void fromAnOrder();
+    void aDraftById();
+    void readOnlyStatuses_data();
+    void readOnlyStatuses();
+    void aCorrectionIsEditableWithLiveTotalsAndSendsOneRequest();
+    void aFailedReadOffersARetry();
+    void tenEditsMakeOneAutosaveThenPuts();
+    void aManualSaveDuringAHeldAutosaveWaitsAndPuts();
+    void aLoadedStampedDraftKeepsItsAmount();
+    void aValidationFailingAfterTheCreateIsRetriedOnThatId();
+    void ctrlEnterValidatesAndCloses_data();
+    void ctrlEnterValidatesAndCloses();
+    void anAnswerAfterAnotherPageOpenedClosesNothing();
+    void badInputSendsNothing_data();
+    void badInputSendsNothing();
+    void aRefusedSaveKeepsThePage();
+    void anUnreadableDateFailsTheSave();
+    void linesReplacedOrAppended();
+    void deletingTheSelectedLineClearsItsHighlight();
+    void twoAddsInAFrameScrollOnce();
+    void ctrlNAddsAnEmptyLineOnlyWhenEditable();
+    void legacyPaymentsInTheTotals();
+    void payingADraft();
+    void rootIsRefusedOnAnEligibleOrder();
+    void aReturnStartsFromAValidatedOrder();
+    void scanningAnIncompleteNewDocumentShowsTheCheck();
+    void scanningACompleteNewDocumentSavesItFirst();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    ReceiptOrderDetailPage* open(ReceiptOrderDetailPageParams params, int width = 1366)
+    {
+        if (!m_f)
+            m_f = std::make_unique<PurchaseFixture>();
+        if (!params.onSaved)
+            params.onSaved = [this] { ++m_saved; };
+        m_window
+            = std::make_unique<NavigatorWindow>(std::make_unique<QLabel>(QStringLiteral("liste")), width);
+        m_window->navigator.resize(width, 768);
+        auto page = std::make_unique<ReceiptOrderDetailPage>(*m_f->container, std::move(params));
+        ReceiptOrderDetailPage* shown = page.get();
+        m_window->navigator.push(std::move(page));
+        return shown;
+    }
+    ReceiptOrderDetailPage* openId(qint64 id, bool correction = false)
+    {
+        ReceiptOrderDetailPageParams params;
+        params.id = id;
+        params.correctionFromValidated = correction;
+        ReceiptOrderDetailPage* page = open(std::move(params));
+        [&] { QTRY_VERIFY(!page->isLoading()); }();
+        return page;
+    }
+    // A new document with a supplier and a warehouse of the demo.
+    ReceiptOrderDetailPage* openNew()
+    {
+        ReceiptOrderDetailPage* page = open({});
+        page->values()->fournisseur
+            = Fournisseur { .id = 1, .raisonSociale = QStringLiteral("Fournisseur 1") };
+        page->values()->depot = Depot { .id = 1, .name = QStringLiteral("Dépôt central") };
+        page->header()->refresh();
+        // The stamp defaults come with the fiscal settings.
+        [&] { QTRY_VERIFY(page->applyStamp()); }();
+        return page;
+    }
+    bool onScreen(QWidget* page) const { return m_window->navigator.currentPage() == page; }
+    QList<standin::HttpRequest> writes() const
+    {
+        QList<standin::HttpRequest> out;
+        for (const standin::HttpRequest& r : m_f->server.requests())
+            if (r.path.startsWith(kBase) && r.method != "GET" && !r.path.endsWith(u"/search")
+                && !r.path.contains(u"/scan-sessions"))
+                out.append(r);
+        return out;
+    }
+    QStringList writeLines() const
+    {
+        QStringList out;
+        for (const standin::HttpRequest& r : writes())
+            out << QString::fromLatin1(r.method) + u' ' + r.path;
+        return out;
+    }
+    void advance(std::chrono::milliseconds by) { m_f->scheduler.advance(by); }
+    // A shortcut typed where the focus is: the line entry's "Qté", else the page's body.
+    static void press(
+        ReceiptOrderDetailPage* page, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QWidget* target = page->quickAddPanel()->quantityField();
+        if (!target->isEnabled() || !target->isVisibleTo(page))
+            target = page->scaffold()->scrollArea();
+        target->setFocus();
+        QTest::keyClick(target, key, modifiers);
+    }
+    standin::ReceiptOrderBook& book() { return m_f->server.book<standin::ReceiptOrderBook>(); }
+
+    std::unique_ptr<PurchaseFixture> m_f;
+    std::unique_ptr<NavigatorWindow> m_window;
+    int m_saved = 0;
+};
+
+// The rules alone
+
+void TestReceiptOrderEditor::naturalKey_data()
+{
+    QTest::addColumn<ReceiptOrderLine>("line");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("plain") << line(7, 1, 1) << "7::::::";
+    QTest::newRow("batch trimmed, lower-cased")
+        << line(7, 1, 1, QStringLiteral(" LoT-A1 ")) << "7::lot-a1::::";
+    QTest::newRow("expiry and order line")
+        << line(7, 1, 1, {}, QDate(2026, 3, 1), 31) << "7::::2026-03-01::31";
+    ReceiptOrderLine fromProduct = line(0, 1, 1);
+    fromProduct.product = Article {};
+    fromProduct.product->id = 9;
+    QTest::newRow("product's own id") << fromProduct << "9::::::";
+    QTest::newRow("no product") << line(0, 1, 1) << "0::::::";
+}
+
+void TestReceiptOrderEditor::naturalKey()
+{
+    QFETCH(ReceiptOrderLine, line);
+    QFETCH(QString, key);
+    QCOMPARE(receiptLineKey(line), key);
+}
+
+void TestReceiptOrderEditor::mergeKeepsTheFirstPlaceAndTheLastValues()
+{
+    const QList<ReceiptOrderLine> lines { line(5, 2, 4, QStringLiteral("A1")), line(6, 1, 3),
+        line(5, 7, 9, QStringLiteral("a1 ")), line(5, 1, 1, QStringLiteral("A1"), QDate(2026, 1, 1)),
+        line(5, 1, 1, QStringLiteral("A1"), {}, 40) };
+    const QList<ReceiptOrderLine> merged = mergedReceiptLines(lines);
+    QCOMPARE(merged.size(), 4);
+    QCOMPARE(merged.at(0).quantity, 7.0);
+    QCOMPARE(merged.at(0).grossPurchasePriceHt, 9.0);
+    QCOMPARE(merged.at(0).lotNumber, std::optional<QString>(QStringLiteral("a1 ")));
+    QCOMPARE(merged.at(1).productId, 6);
+    QCOMPARE(merged.at(2).expiryDate, std::optional<QDate>(QDate(2026, 1, 1)));
+    QCOMPARE(merged.at(3).orderLineId, std::optional<qint64>(40));
+    for (int i = 0; i < merged.size(); ++i)
+        QCOMPARE(merged.at(i).lineIndex, std::optional<int>(i + 1));
+    QCOMPARE(lines.size(), 5); // the page's own lines stay
+}
+
+void TestReceiptOrderEditor::checks_data()
+{
+    QTest::addColumn<bool>("supplier");
+    QTest::addColumn<bool>("warehouse");
+    QTest::addColumn<QList<ReceiptOrderLine>>("lines");
+    QTest::addColumn<bool>("fromOrder");
+    QTest::addColumn<QString>("message");
+    const QList<ReceiptOrderLine> good { line(1, 1, 2) };
+    QTest::newRow("no supplier") << false << true << good << false
+                                 << "Fournisseur et dépôt sont obligatoires";
+    QTest::newRow("no warehouse") << true << false << good << false
+                                  << "Fournisseur et dépôt sont obligatoires";
+    QTest::newRow("no line") << true << true << QList<ReceiptOrderLine> {} << false
+                             << "Veuillez ajouter au moins un article";
+    QTest::newRow("a line without article")
+        << true << true << QList<ReceiptOrderLine> { line(1, 1, 2), line(0, 1, 2) } << false
+        << "Sélectionnez un article pour chaque ligne.";
+    QTest::newRow("zero quantity from an order") << true << true << QList<ReceiptOrderLine> { line(1, 0, 2) }
+                                                 << true << "La quantité reçue doit être supérieure à zéro.";
+    QTest::newRow("zero quantity elsewhere")
+        << true << true << QList<ReceiptOrderLine> { line(1, 0, 2) } << false << "";
+    QTest::newRow("two zero-cost lines of three, merged counted once")
+        << true << true
+        << QList<ReceiptOrderLine> { line(1, 1, 0), line(2, 1, 5), line(3, 1, 0), line(1, 2, 0) } << false
+        << "Impossible de valider ce bon d'entrée. 2 produit(s) ont un prix d'achat à 0 DT. Renseignez leur "
+           "prix avant de continuer.";
+    QTest::newRow("complete") << true << true << good << true << "";
+}
+
+void TestReceiptOrderEditor::checks()
+{
+    QFETCH(bool, supplier);
+    QFETCH(bool, warehouse);
+    QFETCH(QList<ReceiptOrderLine>, lines);
+    QFETCH(bool, fromOrder);
+    QFETCH(QString, message);
+    QCOMPARE(receiptFormFailure(supplier, warehouse, lines, fromOrder).value_or(QString()), message);
+}
+
+void TestReceiptOrderEditor::linesFromAnOrder()
+{
+    Order order;
+    order.id = 3;
+    auto orderLine = [](qint64 id, qint64 product, double remaining, double price, double discount) {
+        OrderLine l;
+        l.id = id;
+        l.lineIndex = int(id);
+        l.productId = product;
+        l.quantity = 10;
+        l.remainingQuantity = remaining;
+        l.unitPrice = price;
+        l.discount = discount;
+        return l;
+    };
+    order.orderDetails
+        = { orderLine(1, 11, 4, 12.5, 10), orderLine(2, 12, 0, 3, 0), orderLine(3, 13, 2, 7, 0) };
+    const QList<ReceiptOrderLine> lines = receiptLinesFromOrder(order);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).quantity, 4.0);
+    QCOMPARE(lines.at(0).discountRate, 0.1);
+    QCOMPARE(lines.at(0).unitCostHt, 12.5);
+    QCOMPARE(lines.at(0).grossPurchasePriceHt, 12.5);
+    QCOMPARE(lines.at(0).orderLineId, std::optional<qint64>(1));
+    QCOMPARE(lines.at(0).numberPiece, std::optional<int>(1));
+    QCOMPARE(lines.at(1).productId, 13);
+    order.orderDetails = { orderLine(2, 12, 0, 3, 0) };
+    QVERIFY(receiptLinesFromOrder(order).isEmpty());
+}
+
+void TestReceiptOrderEditor::addOrReplace_data()
+{
+    QTest::addColumn<QList<ReceiptOrderLine>>("lines");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("count");
+    QTest::newRow("plain line replaced in place")
+        << QList<ReceiptOrderLine> { line(2, 1, 1), line(5, 3, 4) } << 1 << 2;
+    QTest::newRow("beside a batch") << QList<ReceiptOrderLine> { line(5, 3, 4, QStringLiteral("L1")) } << 1
+                                    << 2;
+    QTest::newRow("beside an expiry")
+        << QList<ReceiptOrderLine> { line(5, 3, 4, {}, QDate(2026, 1, 1)) } << 1 << 2;
+    QTest::newRow("beside an order link") << QList<ReceiptOrderLine> { line(5, 3, 4, {}, {}, 30) } << 1 << 2;
+    QTest::newRow("new") << QList<ReceiptOrderLine> { line(2, 1, 1) } << 1 << 2;
+}
+
+void TestReceiptOrderEditor::addOrReplace()
+{
+    QFETCH(QList<ReceiptOrderLine>, lines);
+    QFETCH(int, at);
+    QFETCH(int, count);
+    TypedReceiptLine typed;
+    typed.article.id = 5;
+    typed.quantity = 6;
+    typed.pieces = 2;
+    typed.price = 10;
+    typed.tvaPercent = 19;
+    typed.discountPercent = 10;
+    QCOMPARE(addOrReplaceReceiptLine(lines, typed), at);
+    QCOMPARE(lines.size(), count);
+    const ReceiptOrderLine& changed = lines.at(at);
+    QCOMPARE(changed.quantity, 6.0); // replaced, not added
+    QCOMPARE(changed.unitCostHt, 9.0);
+    QCOMPARE(changed.discountRate, 0.1);
+    QCOMPARE(changed.tvaRate, 0.19);
+    typed.discountPercent = 100;
+    addOrReplaceReceiptLine(lines, typed);
+    QCOMPARE(lines.at(at).unitCostHt, 0.0);
+}
+
+void TestReceiptOrderEditor::figures_data()
+{
+    QTest::addColumn<QList<double>>("legacyPayments");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("remaining");
+    QTest::newRow("none") << QList<double> {} << 0.0 << 24.552;
+    QTest::newRow("10 + 5") << QList<double> { 10, 5 } << 15.0 << 9.552;
+    QTest::newRow("30: nothing left, never below") << QList<double> { 30 } << 30.0 << 0.0;
+}
+
+void TestReceiptOrderEditor::figures()
+{
+    QFETCH(QList<double>, legacyPayments);
+    QFETCH(double, paid);
+    QFETCH(double, remaining);
+    ReceiptOrderLine l = line(1, 2, 10);
+    l.tvaRate = 0.19;
+    ReceiptFigureInputs in;
+    in.payloadLines = { l };
+    in.stampAvailable = true;
+    in.settingsStampAmount = 1.0;
+    in.applyStamp = true;
+    in.withholdingRate = 0.01;
+    for (double amount : legacyPayments)
+        in.legacyPayments.append(legacy(amount));
+    const ReceiptFigures f = receiptFigures(in);
+    QCOMPARE(f.totalHt, 20.0);
+    QCOMPARE(f.totalTva, 3.8);
+    QCOMPARE(f.totalTtc, 23.8);
+    QCOMPARE(f.total, 24.8);
+    QCOMPARE(f.withholdingAmount, 0.248);
+    QCOMPARE(f.netToPay, 24.552);
+    QCOMPARE(f.paidAmount, paid);
+    QCOMPARE(f.remainingAmount, remaining);
+    in.stampAvailable = false; // settings not loaded: no stamp whatever the switch says
+    QCOMPARE(receiptFigures(in).stampAmount, 0.0);
+}
+
+void TestReceiptOrderEditor::fullyPaid_data()
+{
+    QTest::addColumn<double>("net");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("remaining");
+    QTest::addColumn<bool>("paid");
+    QTest::newRow("0.0005 left") << 0.0 << 100.0 << 0.0005 << true;
+    QTest::newRow("0.002 left") << 0.0 << 100.0 << 0.002 << false;
+    QTest::newRow("nothing owed") << 0.0 << 0.0 << 0.0 << false;
+    QTest::newRow("net first") << 50.0 << 100.0 << 0.0 << true;
+}
+
+void TestReceiptOrderEditor::fullyPaid()
+{
+    QFETCH(double, net);
+    QFETCH(double, total);
+    QFETCH(double, remaining);
+    QFETCH(bool, paid);
+    Achat order;
+    order.totalNetToPay = net;
+    order.totalAmount = total;
+    order.remainingAmount = remaining;
+    QCOMPARE(receiptOrderFullyPaid(order), paid);
+}
+
+void TestReceiptOrderEditor::documentDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("a day") << "2025-03-14"
+                           << "2025-03-14T00:00:00.000";
+    QTest::newRow("blanks around") << " 2025-03-14 "
+                                   << "2025-03-14T00:00:00.000";
+    QTest::newRow("a date-time") << "2025-03-14T10:20:00"
+                                 << "2025-03-14T00:00:00.000";
+    QTest::newRow("unreadable") << "14/03/2025"
+                                << "";
+    QTest::newRow("impossible") << "2025-02-30"
+                                << "";
+}
+
+void TestReceiptOrderEditor::documentDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, sent);
+    if (sent.isEmpty())
+        QVERIFY_THROWS_EXCEPTION(UnreadableDateError, receiptDocumentDate(text));
+    else
+        QCOMPARE(receiptDocumentDate(text), sent);
+}
+
+// The page on the stand-in
+
+void TestReceiptOrderEditor::aBlankDocumentLocksASingleSupplierAndWarehouse_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("one of each") << true;
+    QTest::newRow("several") << false;
+}
+
+void TestReceiptOrderEditor::aBlankDocumentLocksASingleSupplierAndWarehouse()
+{
+    QFETCH(bool, single);
+    m_f = std::make_unique<PurchaseFixture>();
+    if (single) {
+        m_f->server.answerWith("POST", QStringLiteral("/api/suppliers/search"),
+            standin::Answer::json(200,
+                onePage(
+                    QJsonObject { { "id", 7 }, { "code", "F7" }, { "raisonSociale", "Seul fournisseur" } })));
+        m_f->server.answerWith("POST", QStringLiteral("/api/warehouses/search"),
+            standin::Answer::json(200, onePage(QJsonObject { { "id", 2 }, { "name", "Seul dépôt" } })));
+    }
+    ReceiptOrderDetailPage* page = open({});
+    QVERIFY(!page->isLoading());
+    const auto answered = [this](const char* path) {
+        const QList<standin::HttpRequest> asked = m_f->server.requestsTo(QString::fromLatin1(path), "POST");
+        return !asked.isEmpty() && std::all_of(asked.begin(), asked.end(), [](const standin::HttpRequest& r) {
+            return r.status != 0;
+        });
+    };
+    QTRY_VERIFY(answered("/api/warehouses/search") && answered("/api/suppliers/search"));
+    QTest::qWait(50);
+    QCOMPARE(page->fournisseurLocked(), single);
+    QCOMPARE(page->depotLocked(), single);
+    QCOMPARE(page->values()->fournisseur.has_value(), single);
+    QCOMPARE(page->values()->depot.has_value(), single);
+    QCOMPARE(page->header()->supplierPicker()->isEnabled(), !single);
+    QCOMPARE(page->title(), QStringLiteral("Bon de réception"));
+    QVERIFY(page->scanButton() && page->scanButton()->isVisibleTo(page));
+    QVERIFY(!page->attachments());
+}
+
+void TestReceiptOrderEditor::stampDefaults_data()
+{
+    QTest::addColumn<bool>("purchase");
+    QTest::addColumn<bool>("general");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<double>("amount");
+    QTest::newRow("purchase stamp") << true << true << true << 1.0;
+    QTest::newRow("general stamp only") << false << true << true << 0.6;
+    QTest::newRow("neither") << false << false << false << 0.0;
+}
+
+void TestReceiptOrderEditor::stampDefaults()
+{
+    QFETCH(bool, purchase);
+    QFETCH(bool, general);
+    QFETCH(bool, applied);
+    QFETCH(double, amount);
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->server.book<standin::FiscalSettingsBook>().store(kTenant, 1,
+        QJsonObject { { "purchaseStampEnabled", purchase }, { "purchaseStampAmount", 1.0 },
+            { "stampEnabled", general }, { "stampAmount", 0.6 } });
+    ReceiptOrderDetailPage* page = open({});
+    QTRY_COMPARE(page->applyStamp(), applied);
+    QTRY_COMPARE(page->stampAmount(), amount);
+    QCOMPARE(page->header()->inputs().stampAvailable, purchase || general);
+    // A document opened by id takes its own.
+    ReceiptOrderDetailPage* loaded = openId(kDraft);
+    QTest::qWait(20);
+    QVERIFY(loaded->applyStamp());
+    QCOMPARE(loaded->stampAmount(), 1.0);
+}
+
+void TestReceiptOrderEditor::fromAnOrder()
+{
+    Order order;
+    order.id = 3;
+    order.code = QStringLiteral("BC-2025-0003");
+    order.supplierId = 4;
+    order.supplier = Fournisseur { .id = 4, .raisonSociale = QStringLiteral("Fournisseur 4") };
+    OrderLine a;
+    a.id = 31;
+    a.lineIndex = 1;
+    a.productId = 11;
+    a.quantity = 10;
+    a.remainingQuantity = 6;
+    a.unitPrice = 12;
+    a.discount = 10;
+    OrderLine done = a;
+    done.id = 32;
+    done.productId = 12;
+    done.remainingQuantity = 0;
+    order.orderDetails = { a, done };
+    ReceiptOrderDetailPageParams params;
+    params.fromOrder = order;
+    ReceiptOrderDetailPage* page = open(std::move(params));
+    QCOMPARE(page->title(), QStringLiteral("BE depuis bon de commande"));
+    QVERIFY(page->fournisseurLocked());
+    QCOMPARE(page->lines().size(), 1);
+    QCOMPARE(page->lines().first().discountRate, 0.1);
+    QCOMPARE(page->lines().first().unitCostHt, 12.0);
+    QStringList chips;
+    for (QLabel* c : page->chips())
+        chips << c->text();
+    QCOMPARE(chips, QStringList({ "Depuis BC: BC-2025-0003", "Lignes: 1" }));
+    page->values()->depot = Depot { .id = 1, .name = QStringLiteral("Dépôt central") };
+    // The order goes with the document.
+    const QJsonObject sent = AchatModel::fromEntity(page->documentToSend(std::nullopt)).toJson();
+    QCOMPARE(sent.value("orderId").toInteger(), 3);
+    QCOMPARE(sent.value("purchaseOrderId").toInteger(), 3);
+    QCOMPARE(
+        sent.value("orderDetails").toArray().first().toObject().value("purchaseOrderLineId").toInteger(), 31);
+}
+
+void TestReceiptOrderEditor::aDraftById()
+{
+    ReceiptOrderDetailPage* page = openId(kDraft);
+    const QJsonObject held = *book().find(kTenant, kDraft);
+    QVERIFY(page->isServerMode());
+    QVERIFY(!page->isReadonly());
+    QVERIFY(page->fournisseurLocked());
+    QVERIFY(page->depotLocked());
+    QCOMPARE(page->values()->fournisseur->id, std::optional<qint64>(held.value("supplierId").toInteger()));
+    QCOMPARE(page->values()->depot->id, held.value("warehouseId").toInteger());
+    QCOMPARE(page->lines().size(), held.value("orderDetails").toArray().size());
+    const ReceiptOrderTotals& totals = page->scaffold()->totalsBar()->totals();
+    QCOMPARE(totals.totalTtc, held.value("totalTtc").toDouble());
+    QCOMPARE(totals.stampAmount, held.value("stampAmount").toDouble());
+    QVERIFY(page->attachments());
+    QVERIFY(page->attachments()->isCompact()); // the scan button in its header
+    QStringList chips;
+    for (QLabel* c : page->chips())
+        chips << c->text();
+    QVERIFY(chips.contains(QStringLiteral("DRAFT")));
+}
+
+void TestReceiptOrderEditor::readOnlyStatuses_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("canReturn");
+    QTest::newRow("validated") << kValidated << true;
+    QTest::newRow("cancelled") << kCanceled << false;
+}
+
+void TestReceiptOrderEditor::readOnlyStatuses()
+{
+    QFETCH(qint64, id);
+    QFETCH(bool, canReturn);
+    m_f = std::make_unique<PurchaseFixture>();
+    // Written in lower case by the server, still read-only.
+    QJsonObject held = *book().find(kTenant, id);
+    held.insert("status", held.value("status").toString().toLower());
+    m_f->server.answerWith("GET", kBase + QStringLiteral("/%1").arg(id), standin::Answer::json(200, held));
+    ReceiptOrderDetailPage* page = openId(id);
+    QVERIFY(page->isReadonly());
+    QVERIFY(page->quickAddPanel()->isReadOnly());
+    QVERIFY(!page->rows().isEmpty());
+    QVERIFY(
+        !page->rows().first()->deleteButton() || !page->rows().first()->deleteButton()->isVisibleTo(page));
+    QCOMPARE(page->returnButton()->isVisibleTo(page), canReturn);
+    QVERIFY(!page->scanButton());
+    press(page, Qt::Key_N);
+    press(page, Qt::Key_Return);
+    advance(2s);
+    QTest::qWait(20);
+    QCOMPARE(page->lines().size(), held.value("orderDetails").toArray().size());
+    QVERIFY(writes().isEmpty());
+}
+
+void TestReceiptOrderEditor::aCorrectionIsEditableWithLiveTotalsAndSendsOneRequest()
+{
+    ReceiptOrderDetailPage* page = openId(kValidatedUnpaid, true);
+    QVERIFY(!page->isReadonly());
+    QVERIFY(!page->isServerMode());
+    QVERIFY(page->fournisseurLocked());
+    QVERIFY(!page->scaffold()->totalsBar()->paymentButton()
+        || !page->scaffold()->totalsBar()->totals().paymentAvailable);
+    page->addOrReplaceLine(request(250, 2, 10));
+    page->scheduleAutosave();
+    advance(2s);
+    QTest::qWait(20);
+    QVERIFY(writes().isEmpty()); // never a draft save
+    const ReceiptFigures f = page->figures();
+    QCOMPARE(page->scaffold()->totalsBar()->totals().totalTtc, f.totalTtc);
+    press(page, Qt::Key_Return);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(writeLines(),
+        QStringList { QStringLiteral("POST /api/receipt-orders/%1/correct").arg(kValidatedUnpaid) });
+    QCOMPARE(shownSnackbar(m_window->navigator.currentPage()),
+        QStringLiteral("Bon corrigé. Un nouveau BE a été créé."));
+    QVERIFY(!onScreen(page));
+}
+
+void TestReceiptOrderEditor::aFailedReadOffersARetry()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = QStringLiteral("/api/receipt-orders/%1").arg(kDraft),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
+    ReceiptOrderDetailPageParams params;
+    params.id = kDraft;
+    ReceiptOrderDetailPage* page = open(std::move(params));
+    QTRY_COMPARE(page->scaffold()->shownBody(), static_cast<QWidget*>(page->scaffold()->loadFailure()));
+    QTest::mouseClick(page->scaffold()->loadFailure()->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(page->scaffold()->shownBody() == page->scaffold()->scrollArea());
+    QVERIFY(!page->lines().isEmpty());
+}
+
+void TestReceiptOrderEditor::tenEditsMakeOneAutosaveThenPuts()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    for (int i = 0; i < 10; ++i) {
+        page->addOrReplaceLine(request(20 + i, 1 + i, 5));
+        page->scheduleAutosave();
+        advance(1000ms);
+    }
+    QTest::qWait(20);
+    QVERIFY(writes().isEmpty());
+    advance(499ms);
+    QTest::qWait(20);
+    QVERIFY(writes().isEmpty());
+    advance(1ms);
+    QTRY_COMPARE(writes().size(), 1);
+    QCOMPARE(writes().first().method, QByteArray("POST"));
+    QTRY_VERIFY(page->currentId());
+    QTRY_VERIFY(page->draftSavedAt());
+    const QJsonObject body = parsed(writes().first().body);
+    QCOMPARE(body.value("orderDetails").toArray().size(), 10);
+    QCOMPARE(body.value("stampAmount").toDouble(), 1.0);
+    page->removeLine(0);
+    advance(1500ms);
+    QTRY_COMPARE(writes().size(), 2);
+    QCOMPARE(writeLines().last(), QStringLiteral("PUT /api/receipt-orders/%1").arg(*page->currentId()));
+    QVERIFY(page->attachments()); // the documents appear after the first save
+    QVERIFY(!page->scanButton() || page->scanButton()->parentWidget() != nullptr);
+    // Ctrl+S on a saved draft: PUT, then the page closes.
+    press(page, Qt::Key_S);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(writes().size(), 3);
+    QCOMPARE(writes().last().method, QByteArray("PUT"));
+    QCOMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Brouillon enregistré."));
+    QVERIFY(!onScreen(page));
+}
+
+void TestReceiptOrderEditor::aManualSaveDuringAHeldAutosaveWaitsAndPuts()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = kBase, .kind = standin::FaultKind::hold, .seconds = 1 });
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_COMPARE(writes().size(), 1); // the POST, its answer held
+    page->addOrReplaceLine(request(21, 1, 3));
+    press(page, Qt::Key_S);
+    QTRY_COMPARE(m_saved, 1);
+    const QStringList sent = writeLines();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.at(0), QStringLiteral("POST /api/receipt-orders"));
+    QVERIFY(sent.at(1).startsWith(u"PUT /api/receipt-orders/"));
+    QCOMPARE(parsed(writes().at(1).body).value("orderDetails").toArray().size(), 2);
+}
+
+void TestReceiptOrderEditor::aLoadedStampedDraftKeepsItsAmount()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    const QJsonObject created = book().create(kTenant,
+        QJsonObject { { "supplierId", 2 }, { "warehouseId", 1 }, { "applyStamp", true },
+            { "stampAmount", 0.6 },
+            { "orderDetails",
+                QJsonArray { QJsonObject {
+                    { "productId", 5 }, { "quantity", 2 }, { "grossPurchasePriceHt", 10 } } } } });
+    QCOMPARE(created.value("stampAmount").toDouble(), 0.6);
+    ReceiptOrderDetailPage* page = openId(created.value("id").toInteger());
+    QCOMPARE(page->scaffold()->totalsBar()->totals().stampAmount, 0.6);
+    page->addOrReplaceLine(request(6, 1, 4));
+    page->scheduleAutosave();
+    advance(1500ms);
+    QTRY_COMPARE(writes().size(), 1);
+    QCOMPARE(writes().first().method, QByteArray("PUT"));
+    QCOMPARE(parsed(writes().first().body).value("stampAmount").toDouble(), 0.6);
+}
+
+void TestReceiptOrderEditor::aValidationFailingAfterTheCreateIsRetriedOnThatId()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = kBase + QStringLiteral("/*/post"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->isSaving() && writes().size() == 2);
+    QTRY_COMPARE(shownSnackbar(page), standin::Fault::statusDetail(500));
+    QVERIFY(onScreen(page));
+    const qint64 id = *page->currentId();
+    QTest::mouseClick(page->scaffold()->totalsBar()->validateButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(writeLines(),
+        QStringList({ QStringLiteral("POST /api/receipt-orders"),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(id),
+            QStringLiteral("PUT /api/receipt-orders/%1").arg(id),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(id) }));
+    QCOMPARE(book().find(kTenant, id)->value("status").toString(), QStringLiteral("VALIDATED"));
+}
+
+void TestReceiptOrderEditor::ctrlEnterValidatesAndCloses_data()
+{
+    QTest::addColumn<bool>("toFirst");
+    QTest::newRow("closes this page") << false;
+    QTest::newRow("back to the first page") << true;
+}
+
+void TestReceiptOrderEditor::ctrlEnterValidatesAndCloses()
+{
+    QFETCH(bool, toFirst);
+    m_f = std::make_unique<PurchaseFixture>();
+    m_window = std::make_unique<NavigatorWindow>(std::make_unique<QLabel>(QStringLiteral("liste")), 1366);
+    m_window->navigator.push(std::make_unique<QLabel>(QStringLiteral("revue")));
+    ReceiptOrderDetailPageParams params;
+    params.id = kDraft;
+    params.popToFirstAfterValidation = toFirst;
+    params.onSaved = [this] { ++m_saved; };
+    auto owned = std::make_unique<ReceiptOrderDetailPage>(*m_f->container, std::move(params));
+    ReceiptOrderDetailPage* page = owned.get();
+    m_window->navigator.push(std::move(owned));
+    QTRY_VERIFY(!page->isLoading());
+    press(page, Qt::Key_Enter);
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(writeLines(),
+        QStringList({ QStringLiteral("PUT /api/receipt-orders/%1").arg(kDraft),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(kDraft) }));
+    QCOMPARE(m_window->navigator.depth(), toFirst ? 1 : 2);
+    QCOMPARE(
+        shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Bon validé. Stock mis à jour."));
+}
+
+void TestReceiptOrderEditor::anAnswerAfterAnotherPageOpenedClosesNothing()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->server.faults().add(
+        standin::Fault { .method = "POST", .path = kBase, .kind = standin::FaultKind::hold, .seconds = 1 });
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    press(page, Qt::Key_S);
+    QTRY_COMPARE(writes().size(), 1);
+    auto* other = new QLabel(QStringLiteral("autre page"));
+    m_window->navigator.push(std::unique_ptr<QWidget>(other));
+    QTRY_COMPARE(m_saved, 1);
+    QCOMPARE(m_window->navigator.currentPage(), static_cast<QWidget*>(other));
+}
+
+void TestReceiptOrderEditor::badInputSendsNothing_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no supplier") << 0 << "Fournisseur et dépôt sont obligatoires";
+    QTest::newRow("no line") << 1 << "Veuillez ajouter au moins un article";
+    QTest::newRow("an empty line") << 2 << "Sélectionnez un article pour chaque ligne.";
+    QTest::newRow("a zero price") << 3
+                                  << "Impossible de valider ce bon d'entrée. 1 produit(s) ont un prix "
+                                     "d'achat à 0 DT. Renseignez leur prix "
+                                     "avant de continuer.";
+}
+
+void TestReceiptOrderEditor::badInputSendsNothing()
+{
+    QFETCH(int, what);
+    QFETCH(QString, message);
+    ReceiptOrderDetailPage* page = openNew();
+    if (what == 0) {
+        page->values()->fournisseur.reset();
+        page->addOrReplaceLine(request(20, 2, 5));
+    } else if (what == 2) {
+        page->addOrReplaceLine(request(20, 2, 5));
+        press(page, Qt::Key_N);
+        QCOMPARE(page->rows().last()->articleLabel()->text(), QStringLiteral("—"));
+    } else if (what == 3) {
+        page->addOrReplaceLine(request(20, 2, 5, 19, 100));
+    }
+    for (int shortcut : { 0, 1 }) {
+        if (shortcut == 0)
+            press(page, Qt::Key_S);
+        else
+            page->validate();
+        QTRY_COMPARE(shownSnackbar(page), message);
+    }
+    advance(2s);
+    QTest::qWait(20);
+    if (what == 0 || what == 1)
+        QVERIFY(writes().isEmpty()); // the autosave sends nothing either
+    QVERIFY(onScreen(page));
+}
+
+void TestReceiptOrderEditor::aRefusedSaveKeepsThePage()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->server.faults().add(standin::Fault {
+        .method = "POST", .path = kBase, .kind = standin::FaultKind::status, .status = 500 });
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    press(page, Qt::Key_S);
+    QTRY_COMPARE(
+        shownSnackbar(page), QStringLiteral("Erreur enregistrement : ") + standin::Fault::statusDetail(500));
+    QVERIFY(onScreen(page));
+    QCOMPARE(page->lines().size(), 1);
+    QCOMPARE(m_saved, 0);
+    QVERIFY(!page->currentId());
+}
+
+void TestReceiptOrderEditor::anUnreadableDateFailsTheSave()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->values()->date = QStringLiteral("14/03/2025");
+    press(page, Qt::Key_S);
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral("Erreur enregistrement : Date illisible « 14/03/2025 » : saisissez-la sous la forme "
+                       "AAAA-MM-JJ."));
+    QVERIFY(writes().isEmpty());
+    QVERIFY(onScreen(page));
+}
+
+void TestReceiptOrderEditor::linesReplacedOrAppended()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->addOrReplaceLine(request(21, 1, 3));
+    page->addOrReplaceLine(request(20, 9, 6));
+    QCOMPARE(page->lines().size(), 2);
+    QCOMPARE(page->lines().first().quantity, 9.0);
+    QCOMPARE(page->lastTouchedLineKey(), std::optional<QString>(QStringLiteral("20::::::")));
+    QVERIFY(page->rows().first()->styleSheet().contains(u"background")
+        || page->rows().first()->autoFillBackground());
+    QCOMPARE(page->chips().last()->text(), QStringLiteral("Lignes: 2"));
+    // At 1366 a row with its bin fits: no sideways scroll bar under it.
+    QTRY_VERIFY(page->rows().first()->width() > 1000);
+    QVERIFY(!page->rows().first()->scroller()->horizontalScrollBar()->isVisible());
+    // A double click loads the line into the entry and selects it.
+    QTest::mouseDClick(page->rows().at(1), Qt::LeftButton);
+    QCOMPARE(page->selectedLineKey(), std::optional<QString>(QStringLiteral("21::::::")));
+    QTRY_VERIFY(page->quickAddPanel()->quantityField()->text().startsWith(u'1'));
+    page->addOrReplaceLine(request(21, 4, 3));
+    QVERIFY(!page->selectedLineKey());
+    QCOMPARE(page->lines().size(), 2);
+}
+
+void TestReceiptOrderEditor::deletingTheSelectedLineClearsItsHighlight()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    page->addOrReplaceLine(request(21, 1, 3));
+    page->addOrReplaceLine(request(22, 1, 3));
+    page->selectLine(0);
+    page->removeLine(2); // another line: the selection stays
+    QCOMPARE(page->selectedLineKey(), std::optional<QString>(QStringLiteral("20::::::")));
+    QTest::mouseClick(page->rows().at(0)->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->lines().size(), 1);
+    QVERIFY(!page->selectedLineKey());
+    QCOMPARE(m_f->scheduler.pendingCount() > 0, true); // the deletion is saved
+}
+
+void TestReceiptOrderEditor::twoAddsInAFrameScrollOnce()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    for (int i = 0; i < 30; ++i)
+        page->addOrReplaceLine(request(100 + i, 1, 2));
+    QTest::qWait(20);
+    const int before = page->scrollsDone();
+    QStringList scrolled;
+    connect(page, &ReceiptOrderDetailPage::scrolledToLine, this,
+        [&scrolled](const QString& key) { scrolled << key; });
+    page->addOrReplaceLine(request(200, 1, 2));
+    page->addOrReplaceLine(request(201, 1, 2));
+    QTRY_COMPARE(page->scrollsDone(), before + 1);
+    QCOMPARE(scrolled, QStringList { QStringLiteral("201::::::") });
+    QTRY_VERIFY(page->scaffold()->scrollArea()->verticalScrollBar()->value() > 0);
+}
+
+void TestReceiptOrderEditor::ctrlNAddsAnEmptyLineOnlyWhenEditable()
+{
+    ReceiptOrderDetailPage* page = openId(kDraft);
+    const qsizetype before = page->lines().size();
+    press(page, Qt::Key_N);
+    QCOMPARE(page->lines().size(), before + 1);
+    QCOMPARE(page->rows().last()->articleLabel()->text(), QStringLiteral("—"));
+    QCOMPARE(m_f->scheduler.pendingDelays().back() <= 1500ms, true);
+}
+
+void TestReceiptOrderEditor::legacyPaymentsInTheTotals()
+{
+    ReceiptOrderDetailPage* page = openId(kLegacy, true);
+    QCOMPARE(page->legacyPayments().size(), 2);
+    const ReceiptFigures f = page->figures();
+    QCOMPARE(f.paidAmount, 15.0);
+    QCOMPARE(f.remainingAmount, std::max(0.0, ReceiptMath::r3(f.netToPay - 15.0)));
+    // Shown read-only, the server's own figures.
+    ReceiptOrderDetailPage* shown = openId(kLegacy);
+    const QJsonObject held = *book().find(kTenant, kLegacy);
+    QCOMPARE(shown->scaffold()->totalsBar()->totals().paidAmount, 15.0);
+    QCOMPARE(
+        shown->scaffold()->totalsBar()->totals().remainingAmount, held.value("remainingAmount").toDouble());
+    QVERIFY(shown->scaffold()->totalsBar()->legacyButton()->isVisibleTo(shown));
+}
+
+void TestReceiptOrderEditor::payingADraft()
+{
+    ReceiptOrderDetailPage* page = openId(kDraft);
+    QVERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
+    QTest::mouseClick(page->scaffold()->totalsBar()->paymentButton(), Qt::LeftButton);
+    QDialog* ask = nullptr;
+    QTRY_VERIFY((ask = shownDialog(QStringLiteral("receiptOrderValidateBeforePayment"))));
+    QVERIFY(!page->scaffold()->totalsBar()->totals().paymentAvailable); // meanwhile
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>("receiptOrderValidateBeforePayment_cancel"), Qt::LeftButton);
+    QTRY_VERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
+    QVERIFY(writes().isEmpty());
+    QVERIFY(onScreen(page));
+
+    QTest::mouseClick(page->scaffold()->totalsBar()->paymentButton(), Qt::LeftButton);
+    QTRY_VERIFY((ask = shownDialog(QStringLiteral("receiptOrderValidateBeforePayment"))));
+    QTest::mouseClick(
+        ask->findChild<QPushButton*>("receiptOrderValidateBeforePayment_confirm"), Qt::LeftButton);
+    SupplierPaymentDetailPage* payment = nullptr;
+    QTRY_VERIFY((payment = qobject_cast<SupplierPaymentDetailPage*>(m_window->navigator.currentPage())));
+    QCOMPARE(shownSnackbar(page), QStringLiteral("BE validé."));
+    QCOMPARE(m_saved, 1);
+    const QJsonObject held = *book().find(kTenant, kDraft);
+    QCOMPARE(held.value("status").toString(), QStringLiteral("VALIDATED"));
+    QCOMPARE(payment->params().receiptOrderId, std::optional<qint64>(kDraft));
+    QCOMPARE(payment->params().prefillAmount, held.value("remainingAmount").toDouble());
+    QVERIFY(payment->params().targetsReceiptOrder);
+    QCOMPARE(writeLines(),
+        QStringList({ QStringLiteral("PUT /api/receipt-orders/%1").arg(kDraft),
+            QStringLiteral("POST /api/receipt-orders/%1/post").arg(kDraft) }));
+    QVERIFY(page->isReadonly());
+    // Closed without a payment: nothing changes, the action comes back.
+    m_window->navigator.pop();
+    QTRY_VERIFY(page->scaffold()->totalsBar()->totals().paymentAvailable);
+}
+
+void TestReceiptOrderEditor::rootIsRefusedOnAnEligibleOrder()
+{
+    m_f = std::make_unique<PurchaseFixture>();
+    m_f->signInAs(standin::demo::rootUser.toString(), { QStringLiteral("ROLE_ROOT") });
+    QVERIFY(awaitTask(m_f->container->future(currentUserProvider)).isRoot());
+    ReceiptOrderDetailPage* page = openId(kEligible);
+    QTRY_VERIFY(
+        m_f->server
+            .requestsTo(
+                QStringLiteral("/api/admin/finance/historical-regularization/receipt-order/%1/eligibility")
+                    .arg(kEligible),
+                "GET")
+            .size()
+        >= 1);
+    QTest::qWait(50);
+    page->openSupplierPayment();
+    QCOMPARE(shownSnackbar(page),
+        QStringLiteral(
+            "Ce bon d'entrée possède déjà un paiement historique enregistré en trésorerie.\nUtilisez « "
+            "Régulariser » pour rattacher ce paiement au bon sans créer une nouvelle sortie de caisse."));
+    QVERIFY(onScreen(page));
+}
+
+void TestReceiptOrderEditor::aReturnStartsFromAValidatedOrder()
+{
+    ReceiptOrderDetailPage* page = openId(kValidated);
+    QCOMPARE(page->returnButton()->toolTip(), QStringLiteral("Créer un retour depuis ce BE"));
+    QTest::mouseClick(page->returnButton(), Qt::LeftButton);
+    ReturnFromReceiptPage* returning = nullptr;
+    QTRY_VERIFY((returning = qobject_cast<ReturnFromReceiptPage*>(m_window->navigator.currentPage())));
+    QCOMPARE(returning->receiptOrderId(), std::optional<qint64>(kValidated));
+    // Closed without a return: the editor is as it was, nothing sent.
+    m_window->navigator.pop();
+    QTRY_VERIFY(onScreen(page));
+    QVERIFY(writes().isEmpty());
+    QVERIFY(page->isReadonly());
+}
+
+void TestReceiptOrderEditor::scanningAnIncompleteNewDocumentShowsTheCheck()
+{
+    ReceiptOrderDetailPage* page = open({});
+    QTest::mouseClick(static_cast<QPushButton*>(page->scanButton()), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Fournisseur et dépôt sont obligatoires"));
+    QTest::qWait(20);
+    QVERIFY(writes().isEmpty());
+    QVERIFY(m_f->server.requestsTo(kBase + "/**", "POST").isEmpty());
+}
+
+void TestReceiptOrderEditor::scanningACompleteNewDocumentSavesItFirst()
+{
+    ReceiptOrderDetailPage* page = openNew();
+    page->addOrReplaceLine(request(20, 2, 5));
+    QTest::mouseClick(static_cast<QPushButton*>(page->scanButton()), Qt::LeftButton);
+    QTRY_VERIFY(page->currentId());
+    QCOMPARE(writeLines(), QStringList { QStringLiteral("POST /api/receipt-orders") });
+    QTRY_VERIFY(page->draftSavedAt());
+    QTRY_COMPARE(
+        m_f->server
+            .requestsTo(
+                QStringLiteral("/api/receipt-orders/%1/scan-sessions").arg(*page->currentId()), "POST")
+            .size(),
+        1);
+}
+
+void TestReceiptOrderEditor::screenshots_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("fr") << "fr";
+    QTest::newRow("ar") << "ar";
+}
+
+void TestReceiptOrderEditor::screenshots()
+{
+    QFETCH(QString, language);
+    applyUiLocale(language == u"ar" ? QLocale(QLocale::Arabic, QLocale::Tunisia)
+                                    : QLocale(QLocale::French, QLocale::France));
+    ReceiptOrderDetailPage* page = openNew();
+    for (int i = 0; i < 4; ++i)
+        page->addOrReplaceLine(request(20 + i, 2 + i, 5.5 + i));
+    QTest::qWait(100);
+    const QString dir = QDir(testOutputDir()).filePath(QStringLiteral("receipt_order_editor"));
+    QDir().mkpath(dir);
+    QVERIFY(m_window->navigator.grab().save(QDir(dir).filePath(QStringLiteral("new_%1.png").arg(language))));
+    ReceiptOrderDetailPage* legacyShown = openId(kLegacy);
+    QTest::qWait(100);
+    QVERIFY(legacyShown->isReadonly());
+    QVERIFY(m_window->navigator.grab().save(
+        QDir(dir).filePath(QStringLiteral("validated_%1.png").arg(language))));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestReceiptOrderEditor)
+#include "test_receipt_order_editor.moc"
