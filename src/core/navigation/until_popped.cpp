@@ -69,8 +69,8 @@ QCoro::Task<QVariant> untilPoppedWithResult(Navigator* navigator, QWidget* page)
     auto result = std::make_shared<QVariant>();
     QMetaObject::Connection reading;
     if (navigator && page)
-        reading = QObject::connect(navigator, &Navigator::routePopped, navigator,
-            [result, page](QWidget* popped, QWidget*) {
+        reading = QObject::connect(
+            navigator, &Navigator::routePopped, navigator, [result, page](QWidget* popped, QWidget*) {
                 if (popped == page)
                     *result = popped->property(kPopResultProperty);
             });

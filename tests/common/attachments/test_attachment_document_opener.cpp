@@ -186,7 +186,8 @@ void TestAttachmentDocumentOpener::neverHandsOnWhatWindowsRuns()
 {
     QFETCH(QString, name);
     QFETCH(bool, refused);
-    QCOMPARE(failureOf(QByteArrayLiteral("MZ"), name), refused ? IoAttachmentDocumentOpener::kRunnable : QString());
+    QCOMPARE(failureOf(QByteArrayLiteral("MZ"), name),
+        refused ? IoAttachmentDocumentOpener::kRunnable : QString());
     QCOMPARE(m_system.opened.size(), refused ? 0 : 1);
     if (refused)
         QCOMPARE(QDir(m_root).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());

@@ -43,14 +43,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileInfo>
-#include <QScrollArea>
-#include <QTabBar>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -204,7 +204,8 @@ private:
     QString tenant() const { return standin::demo::companyCode.toString(); }
     RealEstateProject projectOf(qint64 id) const
     {
-        const std::optional<QJsonObject> record = m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::project, id);
+        const std::optional<QJsonObject> record
+            = m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::project, id);
         return RealEstateProjectModel::fromJson(*record);
     }
     // "path?query" of each GET under the real-estate and attachment roots, in arrival order.
@@ -248,7 +249,8 @@ private:
     QDialog* dialog(const char* name) const
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QLatin1StringView(name))
+            if (auto* d = qobject_cast<QDialog*>(w);
+                d && d->isVisible() && d->objectName() == QLatin1StringView(name))
                 return d;
         return m_window ? m_window->navigator.findChild<QDialog*>(QLatin1StringView(name)) : nullptr;
     }
@@ -331,9 +333,10 @@ void TestRealEstateProjectPages::adviceIsTheFirstRuleThatHolds_data()
     QTest::newRow("no unit, even over budget")
         << 0 << O(50'000) << -1.0 << 10.0 << 2 << 1 << Tone::blue
         << "Ce projet n'a pas encore d'unité. Ajoutez-en une pour commencer à le commercialiser.";
-    QTest::newRow("over budget") << 4 << O(50'000) << -1.0 << 10.0 << 2 << 1 << Tone::red
-                                 << "Ce projet dépasse son budget prévisionnel de 50 000,000 TND. Vérifiez les "
-                                    "postes en dépassement dans l'onglet Budget.";
+    QTest::newRow("over budget")
+        << 4 << O(50'000) << -1.0 << 10.0 << 2 << 1 << Tone::red
+        << "Ce projet dépasse son budget prévisionnel de 50 000,000 TND. Vérifiez les "
+           "postes en dépassement dans l'onglet Budget.";
     QTest::newRow("negative margin on signed sales")
         << 4 << O(0) << -1.0 << 10.0 << 2 << 1 << Tone::red
         << "La marge estimée de ce projet est négative. Vérifiez les coûts réels et les prix de vente.";
@@ -348,13 +351,14 @@ void TestRealEstateProjectPages::adviceIsTheFirstRuleThatHolds_data()
         << "Projet en bonne santé : budget respecté, marge positive.";
     QTest::newRow("no real cost, even with payments due tomorrow")
         << 4 << O() << 100.0 << 10.0 << 0 << 3 << Tone::grey
-        << "Aucun coût réel enregistré pour l'instant (postes de budget non renseignés, aucune affectation de "
+        << "Aucun coût réel enregistré pour l'instant (postes de budget non renseignés, aucune affectation "
+           "de "
            "stock ni dépense de service). Le suivi de l'écart budget s'activera dès qu'un montant réel sera "
            "saisi.";
-    QTest::newRow("one payment tomorrow") << 4 << O(0) << 100.0 << 10.0 << 0 << 1 << Tone::amber
-                                          << "1 paiement est attendu demain.";
-    QTest::newRow("payments tomorrow") << 4 << O(-3) << 100.0 << 10.0 << 0 << 2 << Tone::amber
-                                       << "2 paiements sont attendus demain.";
+    QTest::newRow("one payment tomorrow")
+        << 4 << O(0) << 100.0 << 10.0 << 0 << 1 << Tone::amber << "1 paiement est attendu demain.";
+    QTest::newRow("payments tomorrow")
+        << 4 << O(-3) << 100.0 << 10.0 << 0 << 2 << Tone::amber << "2 paiements sont attendus demain.";
     QTest::newRow("otherwise") << 4 << O(0) << 100.0 << 10.0 << 0 << 0 << Tone::green
                                << "Projet en bonne santé : budget respecté, marge positive.";
 }
@@ -435,11 +439,13 @@ void TestRealEstateProjectPages::chartScales()
     using F = RealEstateFinancialEvolutionPoint;
     using S = RealEstateSalesEvolutionPoint;
     // All zeros and no budget: 0 to 1 by 1, labels 0 and 1.
-    const ChartScale none = costChartScale({ F { 2025, 1, 0, std::nullopt }, F { 2025, 2, 0, std::nullopt } });
+    const ChartScale none
+        = costChartScale({ F { 2025, 1, 0, std::nullopt }, F { 2025, 2, 0, std::nullopt } });
     QCOMPARE(none, (ChartScale { 1, 1 }));
     QCOMPARE(chartGridValues(none), (QList<double> { 0, 1 }));
     // A budget above every cost sets the range.
-    const ChartScale budget = costChartScale({ F { 2025, 1, 100'000, 400'000.0 }, F { 2025, 2, 300'000, 400'000.0 } });
+    const ChartScale budget
+        = costChartScale({ F { 2025, 1, 100'000, 400'000.0 }, F { 2025, 2, 300'000, 400'000.0 } });
     QCOMPARE(budget.top, 460'000.0);
     QCOMPARE(budget.step, 100'000.0);
     QCOMPARE(chartGridValues(budget), (QList<double> { 0, 100'000, 200'000, 300'000, 400'000 }));
@@ -562,7 +568,8 @@ void TestRealEstateProjectPages::deletion()
     const QString path = kApi + QStringLiteral("/projects/%1").arg(project);
     if (answer == u"cancel" || answer == u"escape") {
         if (answer == u"cancel")
-            QTest::mouseClick(asked->findChild<QPushButton*>("real_estate_project_delete_dialog_cancel"), Qt::LeftButton);
+            QTest::mouseClick(
+                asked->findChild<QPushButton*>("real_estate_project_delete_dialog_cancel"), Qt::LeftButton);
         else
             QTest::keyClick(asked, Qt::Key_Escape);
         QTRY_VERIFY(!dialog("real_estate_project_delete_dialog"));
@@ -572,10 +579,12 @@ void TestRealEstateProjectPages::deletion()
         QCOMPARE(ListProbe { *page->list() }.rowCount(), 3);
         return;
     }
-    QTest::mouseClick(asked->findChild<QPushButton*>("real_estate_project_delete_dialog_confirm"), Qt::LeftButton);
+    QTest::mouseClick(
+        asked->findChild<QPushButton*>("real_estate_project_delete_dialog_confirm"), Qt::LeftButton);
     QTRY_COMPARE(m_f->server.requestsTo(path, "DELETE").size(), 1);
     if (answer == u"refused") {
-        QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Ce projet a des contrats : il ne peut pas être supprimé."));
+        QTRY_COMPARE(
+            shownSnackbar(page), QStringLiteral("Ce projet a des contrats : il ne peut pas être supprimé."));
         QCOMPARE(readsOf(kApi + QStringLiteral("/projects")), loads);
         QVERIFY(listReady(page));
         QCOMPARE(ListProbe { *page->list() }.rowCount(), 3);
@@ -708,7 +717,8 @@ void TestRealEstateProjectPages::overviewShowsTheProject()
 {
     RealEstateProjectDetailPage* page = openSheet(kJasmins);
     QTRY_VERIFY(overviewLoaded(page));
-    QCOMPARE(page->header()->findChild<QLabel*>("entity_header_title")->text(), QStringLiteral("Résidence Les Jasmins"));
+    QCOMPARE(page->header()->findChild<QLabel*>("entity_header_title")->text(),
+        QStringLiteral("Résidence Les Jasmins"));
     QCOMPARE(page->header()->findChild<QLabel*>("entity_header_subtitle")->text(),
         QStringLiteral("Rue des Jasmins, Les Berges du Lac 2"));
     QCOMPARE(page->bannerValue(QStringLiteral("Date de démarrage")),
@@ -721,9 +731,11 @@ void TestRealEstateProjectPages::overviewShowsTheProject()
     QWidget* tab = page->overviewTab();
     // The demo's late instalment comes first: the overrun is 0.
     QCOMPARE(plain(tab->findChild<QLabel*>("overview_advice_text")->text()),
-        QStringLiteral("1 échéance de paiement est en retard (40 000,000 TND). Relancez le client concerné."));
+        QStringLiteral(
+            "1 échéance de paiement est en retard (40 000,000 TND). Relancez le client concerné."));
     QCOMPARE(tab->findChildren<KpiTile*>().size(), 6);
-    QCOMPARE(plain(tileOf(tab, QStringLiteral("Budget estimé"))->params().value), QStringLiteral("4 200 000,000 TND"));
+    QCOMPARE(plain(tileOf(tab, QStringLiteral("Budget estimé"))->params().value),
+        QStringLiteral("4 200 000,000 TND"));
     QCOMPARE(tileOf(tab, QStringLiteral("Avancement"))->params().value, QStringLiteral("40 %"));
     QCOMPARE(tab->findChildren<MiniStatCard*>().size(), 4);
     QVERIFY(textsOf(tab, "overview_card_title").contains(QStringLiteral("Résumé financier")));
@@ -748,13 +760,19 @@ void TestRealEstateProjectPages::overviewShowsTheProject()
     RealEstateProjectDetailPage* villa = openSheet(kCarthage);
     QTRY_VERIFY(overviewLoaded(villa));
     QCOMPARE(villa->overviewTab()->findChild<QLabel*>("overview_advice_text")->text(),
-        QStringLiteral("Ce projet n'a pas encore d'unité. Ajoutez-en une pour commencer à le commercialiser."));
-    QVERIFY(!textsOf(villa->overviewTab(), "overview_info_label").contains(QStringLiteral("Nombre d'unités")));
+        QStringLiteral(
+            "Ce projet n'a pas encore d'unité. Ajoutez-en une pour commencer à le commercialiser."));
+    QVERIFY(
+        !textsOf(villa->overviewTab(), "overview_info_label").contains(QStringLiteral("Nombre d'unités")));
     QCOMPARE(villa->bannerValue(QStringLiteral("Surface totale")), QStringLiteral("-"));
     QTRY_COMPARE(villa->bannerValue(QStringLiteral("Nombre d'unités")), QStringLiteral("0"));
-    QCOMPARE(villa->overviewTab()->findChild<FinancialEvolutionChart*>()->findChild<QLabel*>("chart_empty")->text(),
+    QCOMPARE(villa->overviewTab()
+                 ->findChild<FinancialEvolutionChart*>()
+                 ->findChild<QLabel*>("chart_empty")
+                 ->text(),
         QStringLiteral("Aucune donnée sur la période"));
-    QVERIFY(textsOf(villa->overviewTab(), "overview_card_title").contains(QStringLiteral("Documents récents")));
+    QVERIFY(
+        textsOf(villa->overviewTab(), "overview_card_title").contains(QStringLiteral("Documents récents")));
 }
 
 void TestRealEstateProjectPages::overviewAt700Pixels()
@@ -800,8 +818,10 @@ void TestRealEstateProjectPages::overviewAt700Pixels()
 
 void TestRealEstateProjectPages::aFailedOverviewStaysInItsTab()
 {
-    m_f->server.faults().add(standin::Fault {
-        .method = "GET", .path = kApi + QStringLiteral("/projects/1/alerts"), .kind = standin::FaultKind::status, .status = 500 });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/projects/1/alerts"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
     RealEstateProjectDetailPage* page = openSheet(kJasmins);
     QLabel* error = nullptr;
     QTRY_VERIFY((error = page->overviewTab()->findChild<QLabel*>("overview_error")));
@@ -855,7 +875,8 @@ void TestRealEstateProjectPages::afterTheWizardTheHeaderShowsTheProjectReadAgain
     QTest::mouseClick(page->header()->buttons().first(), Qt::LeftButton);
     auto* wizard = qobject_cast<FakeWizard*>(m_window->navigator.currentPage());
     QVERIFY(wizard);
-    QCOMPARE(wizard->arguments.value(QStringLiteral("project")).toJsonObject().value("id").toInteger(), kJasmins);
+    QCOMPARE(
+        wizard->arguments.value(QStringLiteral("project")).toJsonObject().value("id").toInteger(), kJasmins);
     m_f->server.book<standin::RealEstateBook>().merge(tenant(), Kind::project, kJasmins,
         { { "name", "Résidence Les Jasmins II" }, { "address", QJsonValue::Null } });
     if (readFails)
@@ -892,7 +913,8 @@ void TestRealEstateProjectPages::addsADocument()
     RealEstateProjectDetailPage* page = openSheet(kJasmins);
     QTRY_VERIFY(overviewLoaded(page));
     if (chosen)
-        m_picker.choices = { { PickedFile { QStringLiteral("devis-gros-oeuvre.pdf"), QByteArrayLiteral("%PDF-1.7") } } };
+        m_picker.choices
+            = { { PickedFile { QStringLiteral("devis-gros-oeuvre.pdf"), QByteArrayLiteral("%PDF-1.7") } } };
     QTest::mouseClick(page->findChild<QPushButton*>("quick_add_document"), Qt::LeftButton);
     QTRY_COMPARE(m_picker.askedForMany, QList<bool> { false });
     if (!chosen) {
@@ -905,7 +927,8 @@ void TestRealEstateProjectPages::addsADocument()
     QCOMPARE(m_f->server.requestsTo(QStringLiteral("/api/attachments"), "POST").size(), 1);
     QTRY_COMPARE(readsOf(kApi + QStringLiteral("/projects/1/overview")), 2);
     QTRY_VERIFY(overviewLoaded(page));
-    QVERIFY(textsOf(page->overviewTab(), "overview_document_name").contains(QStringLiteral("devis-gros-oeuvre.pdf")));
+    QVERIFY(textsOf(page->overviewTab(), "overview_document_name")
+                .contains(QStringLiteral("devis-gros-oeuvre.pdf")));
 }
 
 void TestRealEstateProjectPages::opensADocumentButNeverAProgram_data()
@@ -943,7 +966,8 @@ void TestRealEstateProjectPages::opensADocumentButNeverAProgram()
         QCOMPARE(QFileInfo(m_opener.opened.first().toLocalFile()).fileName(), fileName);
         return;
     }
-    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Par sécurité, ce type de fichier n'est pas ouvert automatiquement."));
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral("Par sécurité, ce type de fichier n'est pas ouvert automatiquement."));
     QVERIFY(m_opener.opened.isEmpty());
 }
 

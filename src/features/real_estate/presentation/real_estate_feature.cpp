@@ -20,8 +20,8 @@ void registerRealEstateFeature(FeatureContext& context)
     context.addRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             try {
-                RealEstateProject project
-                    = RealEstateProjectModel::fromJson(arguments.value(QStringLiteral("project")).toJsonObject());
+                RealEstateProject project = RealEstateProjectModel::fromJson(
+                    arguments.value(QStringLiteral("project")).toJsonObject());
                 if (!project.id)
                     return nullptr;
                 std::optional<int> tab;

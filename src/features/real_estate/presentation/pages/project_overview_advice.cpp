@@ -33,7 +33,8 @@ ProjectAdvice projectAdvice(const RealEstateProjectOverview& o, const RealEstate
                            "commercialiser.") };
     if (o.budgetOverrun && *o.budgetOverrun > 0)
         return { Tone::red, QStringLiteral("warning_amber"),
-            QStringLiteral("Ce projet dépasse son budget prévisionnel de ") + realEstateMoney(*o.budgetOverrun)
+            QStringLiteral("Ce projet dépasse son budget prévisionnel de ")
+                + realEstateMoney(*o.budgetOverrun)
                 + QStringLiteral(". Vérifiez les postes en dépassement dans l'onglet Budget.") };
     if (o.estimatedMargin < 0 && o.salesTotal > 0)
         return { Tone::red, QStringLiteral("warning_amber"),
@@ -41,12 +42,15 @@ ProjectAdvice projectAdvice(const RealEstateProjectOverview& o, const RealEstate
                            "prix de vente.") };
     if (alerts.lateScheduleCount == 1)
         return { Tone::red, QStringLiteral("error_outline"),
-            QStringLiteral("1 échéance de paiement est en retard (") + realEstateMoney(alerts.lateScheduleAmount)
+            QStringLiteral("1 échéance de paiement est en retard (")
+                + realEstateMoney(alerts.lateScheduleAmount)
                 + QStringLiteral("). Relancez le client concerné.") };
     if (alerts.lateScheduleCount >= 2)
         return { Tone::red, QStringLiteral("error_outline"),
-            QString::number(alerts.lateScheduleCount) + QStringLiteral(" échéances de paiement sont en retard (")
-                + realEstateMoney(alerts.lateScheduleAmount) + QStringLiteral("). Relancez les clients concernés.") };
+            QString::number(alerts.lateScheduleCount)
+                + QStringLiteral(" échéances de paiement sont en retard (")
+                + realEstateMoney(alerts.lateScheduleAmount)
+                + QStringLiteral("). Relancez les clients concernés.") };
     if (!o.budgetOverrun)
         return { Tone::grey, QStringLiteral("info"),
             QStringLiteral("Aucun coût réel enregistré pour l'instant (postes de budget non renseignés, "

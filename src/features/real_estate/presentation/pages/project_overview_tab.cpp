@@ -39,7 +39,8 @@ QLabel* textOf(const QString& text, QWidget* parent, const QColor& color = kInk,
     f.setPixelSize(pixelSize);
     f.setWeight(weight);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
     return label;
 }
 
@@ -60,18 +61,18 @@ QFrame* panel(const QString& name, const QString& title, QWidget* parent, QVBoxL
     return card;
 }
 
-QWidget* adviceBanner(const RealEstateProjectOverview& overview, const RealEstateProjectAlerts& alerts,
-    QWidget* parent)
+QWidget* adviceBanner(
+    const RealEstateProjectOverview& overview, const RealEstateProjectAlerts& alerts, QWidget* parent)
 {
     const ProjectAdvice advice = projectAdvice(overview, alerts);
     const QColor color = advice.color();
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("overview_advice"));
     frame->setProperty("adviceColor", color);
-    frame->setStyleSheet(QStringLiteral("QFrame#overview_advice { background: %1; border: 1px solid %2; "
-                                        "border-radius: 10px; }")
-                             .arg(kit::tint(color, 0.08).name(QColor::HexArgb),
-                                 kit::tint(color, 0.30).name(QColor::HexArgb)));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#overview_advice { background: %1; border: 1px solid %2; "
+                       "border-radius: 10px; }")
+            .arg(kit::tint(color, 0.08).name(QColor::HexArgb), kit::tint(color, 0.30).name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
@@ -108,7 +109,8 @@ QWidget* kpiRow(const RealEstateProjectOverview& o, QWidget* parent)
     progress.progress = o.constructionProgressPercent / 100.0;
     tiles.append(new KpiTile(progress));
     KpiTile::Params rate { QStringLiteral("Taux de vente"),
-        o.salesRatePercent ? realEstateDecimal(*o.salesRatePercent, 0) + QStringLiteral(" %") : QStringLiteral("-") };
+        o.salesRatePercent ? realEstateDecimal(*o.salesRatePercent, 0) + QStringLiteral(" %")
+                           : QStringLiteral("-") };
     if (o.salesRatePercent)
         rate.progress = *o.salesRatePercent / 100.0;
     tiles.append(new KpiTile(rate));
@@ -145,7 +147,8 @@ QFrame* divider(QWidget* parent)
 QWidget* infoPanel(const RealEstateProjectOverview& o, QWidget* parent)
 {
     QVBoxLayout* body = nullptr;
-    QFrame* card = panel(QStringLiteral("overview_info_panel"), QStringLiteral("Informations générales"), parent, &body);
+    QFrame* card = panel(
+        QStringLiteral("overview_info_panel"), QStringLiteral("Informations générales"), parent, &body);
     auto* fields = new QWidget(card);
     auto* flow = new FlowLayout(fields, 12);
     const QList<std::pair<QString, QString>> texts {
@@ -159,14 +162,16 @@ QWidget* infoPanel(const RealEstateProjectOverview& o, QWidget* parent)
         { QStringLiteral("Commercial"), present(o.commercialAgent) },
         { QStringLiteral("Devise"), o.currency.trimmed() },
         { QStringLiteral("Surface totale"),
-            o.totalSurfaceArea > 0 ? realEstateDecimal(o.totalSurfaceArea, 0) + QStringLiteral(" m²") : QString() },
+            o.totalSurfaceArea > 0 ? realEstateDecimal(o.totalSurfaceArea, 0) + QStringLiteral(" m²")
+                                   : QString() },
         { QStringLiteral("Nombre d'unités"), o.totalUnits >= 1 ? QString::number(o.totalUnits) : QString() },
     };
     for (const auto& [label, value] : texts)
         if (!value.isEmpty())
             flow->addWidget(infoField(label, value, fields));
     body->addWidget(fields);
-    const QList<std::pair<QString, QString>> notes { { QStringLiteral("Description"), present(o.description) },
+    const QList<std::pair<QString, QString>> notes { { QStringLiteral("Description"),
+                                                         present(o.description) },
         { QStringLiteral("Notes"), present(o.notes) } };
     for (const auto& [heading, text] : notes) {
         if (text.isEmpty())
@@ -187,13 +192,16 @@ void summaryRow(QVBoxLayout* body, QWidget* parent, const QString& label, const 
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("overview_summary_row"));
     if (highlighted)
-        line->setStyleSheet(QStringLiteral("QFrame#overview_summary_row { background: %1; border-radius: 6px; }")
-                                .arg(kit::tint(kGreen, 0.10).name(QColor::HexArgb)));
+        line->setStyleSheet(
+            QStringLiteral("QFrame#overview_summary_row { background: %1; border-radius: 6px; }")
+                .arg(kit::tint(kGreen, 0.10).name(QColor::HexArgb)));
     auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(highlighted ? 8 : 0, highlighted ? 6 : 0, highlighted ? 8 : 0, highlighted ? 6 : 0);
+    row->setContentsMargins(
+        highlighted ? 8 : 0, highlighted ? 6 : 0, highlighted ? 8 : 0, highlighted ? 6 : 0);
     QLabel* name = textOf(label, line, kGrey, 13, bold ? QFont::Bold : QFont::Normal);
     name->setObjectName(QStringLiteral("overview_summary_label"));
-    QLabel* text = textOf(value, line, color.value_or(kInk), 13, bold || color ? QFont::Bold : QFont::DemiBold);
+    QLabel* text
+        = textOf(value, line, color.value_or(kInk), 13, bold || color ? QFont::Bold : QFont::DemiBold);
     text->setObjectName(QStringLiteral("overview_summary_value"));
     text->setWordWrap(false);
     text->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -205,12 +213,14 @@ void summaryRow(QVBoxLayout* body, QWidget* parent, const QString& label, const 
 QWidget* financialSummary(const RealEstateProjectOverview& o, QWidget* parent)
 {
     QVBoxLayout* body = nullptr;
-    QFrame* card = panel(QStringLiteral("overview_summary"), QStringLiteral("Résumé financier"), parent, &body);
+    QFrame* card
+        = panel(QStringLiteral("overview_summary"), QStringLiteral("Résumé financier"), parent, &body);
     const QString none = QStringLiteral("—");
     summaryRow(body, card, QStringLiteral("Budget estimé"),
         o.estimatedBudget ? realEstateMoney(*o.estimatedBudget) : none);
     summaryRow(body, card, QStringLiteral("Coût réel"), realEstateMoney(o.totalRealCost));
-    summaryRow(body, card, QStringLiteral("Écart"), o.budgetOverrun ? realEstateMoney(*o.budgetOverrun) : none,
+    summaryRow(body, card, QStringLiteral("Écart"),
+        o.budgetOverrun ? realEstateMoney(*o.budgetOverrun) : none,
         o.budgetOverrun ? std::optional<QColor>(*o.budgetOverrun > 0 ? kRed : kGreen) : std::nullopt);
     summaryRow(body, card, QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin),
         o.estimatedMargin >= 0 ? kGreen : kRed);
@@ -267,7 +277,8 @@ QWidget* miniCards(const ProjectOverviewInputs& in, const RealEstateProjectOverv
 QWidget* financialEvolutionPanel(const ProjectOverviewBundle& b, QWidget* parent)
 {
     QVBoxLayout* body = nullptr;
-    QFrame* card = panel(QStringLiteral("overview_financial_evolution"), QStringLiteral("Évolution financière"), parent, &body);
+    QFrame* card = panel(QStringLiteral("overview_financial_evolution"),
+        QStringLiteral("Évolution financière"), parent, &body);
     QLabel* caption = textOf(QStringLiteral("Coût réel cumulé (dépenses matériaux, services et main d'œuvre "
                                             "datées) comparé au budget estimé."),
         card, kGrey, 12);
@@ -280,7 +291,8 @@ QWidget* financialEvolutionPanel(const ProjectOverviewBundle& b, QWidget* parent
 QWidget* progressPanel(const RealEstateProjectOverview& o, QWidget* parent)
 {
     QVBoxLayout* body = nullptr;
-    QFrame* card = panel(QStringLiteral("overview_progress"), QStringLiteral("Avancement du chantier"), parent, &body);
+    QFrame* card
+        = panel(QStringLiteral("overview_progress"), QStringLiteral("Avancement du chantier"), parent, &body);
     body->addStretch(1);
     body->addWidget(new ProgressRing(o.constructionProgressPercent, card), 0, Qt::AlignHCenter);
     auto* legend = new QHBoxLayout;
@@ -303,7 +315,8 @@ QWidget* progressPanel(const RealEstateProjectOverview& o, QWidget* parent)
 QWidget* documentsCard(const ProjectOverviewInputs& in, const ProjectOverviewBundle& b, QWidget* parent)
 {
     QVBoxLayout* body = nullptr;
-    QFrame* card = panel(QStringLiteral("overview_documents"), QStringLiteral("Documents récents"), parent, &body);
+    QFrame* card
+        = panel(QStringLiteral("overview_documents"), QStringLiteral("Documents récents"), parent, &body);
     if (b.documents.isEmpty())
         body->addWidget(textOf(QStringLiteral("Aucun document."), card, kGrey));
     for (const Attachment& document : b.documents.mid(0, 5)) {
@@ -317,9 +330,10 @@ QWidget* documentsCard(const ProjectOverviewInputs& in, const ProjectOverviewBun
         row->setFocusPolicy(Qt::StrongFocus);
         row->setCursor(Qt::PointingHandCursor);
         row->setAccessibleName(document.fileName);
-        row->setStyleSheet(QStringLiteral("QFrame#overview_document { border: none; background: transparent; }"
-                                          "QFrame#overview_document:focus { background: %1; }")
-                               .arg(AppTheme::colors().hoverTint.name(QColor::HexArgb)));
+        row->setStyleSheet(
+            QStringLiteral("QFrame#overview_document { border: none; background: transparent; }"
+                           "QFrame#overview_document:focus { background: %1; }")
+                .arg(AppTheme::colors().hoverTint.name(QColor::HexArgb)));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 4, 0, 4);
         line->setSpacing(8);
@@ -347,7 +361,8 @@ QWidget* documentsCard(const ProjectOverviewInputs& in, const ProjectOverviewBun
 QWidget* salesPanel(const ProjectOverviewBundle& b, QWidget* parent)
 {
     QVBoxLayout* body = nullptr;
-    QFrame* card = panel(QStringLiteral("overview_sales_evolution"), QStringLiteral("Évolution des ventes"), parent, &body);
+    QFrame* card = panel(
+        QStringLiteral("overview_sales_evolution"), QStringLiteral("Évolution des ventes"), parent, &body);
     body->addWidget(new SalesEvolutionChart(b.salesEvolution, card));
     return card;
 }
@@ -355,7 +370,8 @@ QWidget* salesPanel(const ProjectOverviewBundle& b, QWidget* parent)
 QWidget* activityPanel(const ProjectOverviewBundle& b, QWidget* parent)
 {
     QVBoxLayout* body = nullptr;
-    QFrame* card = panel(QStringLiteral("overview_activity"), QStringLiteral("Dernières activités"), parent, &body);
+    QFrame* card
+        = panel(QStringLiteral("overview_activity"), QStringLiteral("Dernières activités"), parent, &body);
     if (b.recentActivity.isEmpty())
         body->addWidget(textOf(QStringLiteral("Aucune activité récente."), card, kGrey));
     for (const RealEstateActivity& activity : b.recentActivity)

@@ -78,10 +78,7 @@ struct JointOverview {
     std::optional<QList<Attachment>> documents;
     bool failed = false;
 
-    bool complete() const
-    {
-        return overview && sales && financial && activity && alerts && documents;
-    }
+    bool complete() const { return overview && sales && financial && activity && alerts && documents; }
     ProjectOverviewBundle bundle() const
     {
         return { *overview, *sales, *financial, *activity, *alerts, *documents };
@@ -124,24 +121,29 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
             views.append(m_overviewTab);
         } else if (i == kDocumentsTab && m_project.id) {
             m_documents = new AttachmentsSection(m_container,
-                { .entityType = kEntityType, .entityId = *m_project.id, .title = QStringLiteral("Pièces jointes"),
+                { .entityType = kEntityType,
+                    .entityId = *m_project.id,
+                    .title = QStringLiteral("Pièces jointes"),
                     .addLabel = QStringLiteral("Ajouter") });
             views.append(m_documents);
         } else {
             views.append(titledTab(tabLabels().at(i)));
         }
     }
-    connect(m_tabs, &TabSelection::indexChanged, this, [this](int index) {
-        m_documentsSeen = m_documentsSeen || index == kDocumentsTab;
-    });
+    connect(m_tabs, &TabSelection::indexChanged, this,
+        [this](int index) { m_documentsSeen = m_documentsSeen || index == kDocumentsTab; });
     m_documentsSeen = m_tabs->index() == kDocumentsTab;
 
     m_header = buildHeader();
     m_bannerBox = new QWidget;
     auto* bannerColumn = new QVBoxLayout(m_bannerBox);
     bannerColumn->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new EntityTabScaffold({ .header = m_header, .banner = m_bannerBox, .tabLabels = tabLabels(),
-                                           .tabViews = views, .sidePanel = buildQuickActions(), .controller = m_tabs },
+    m_scaffold = new EntityTabScaffold({ .header = m_header,
+                                           .banner = m_bannerBox,
+                                           .tabLabels = tabLabels(),
+                                           .tabViews = views,
+                                           .sidePanel = buildQuickActions(),
+                                           .controller = m_tabs },
         this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -189,8 +191,8 @@ void RealEstateProjectDetailPage::pointListsAtProject()
 EntityHeader* RealEstateProjectDetailPage::buildHeader()
 {
     const QString address = m_project.address.value_or(QString()).trimmed();
-    QToolButton* back = iconToolButton(
-        kit::icon(QStringLiteral("arrow_back"), kit::kInk), QStringLiteral("Retour"), QStringLiteral("detail_back"));
+    QToolButton* back = iconToolButton(kit::icon(QStringLiteral("arrow_back"), kit::kInk),
+        QStringLiteral("Retour"), QStringLiteral("detail_back"));
     connect(back, &QToolButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this))
             navigator->maybePop();
@@ -247,7 +249,8 @@ void RealEstateProjectDetailPage::showBanner()
     else if (m_units && m_units->projectId() == m_project.id && m_units->state().hasError())
         units = QStringLiteral("-");
     auto* banner = new EntityInfoBanner({
-        InfoBadgeItem::text(QStringLiteral("calendar_today"), QStringLiteral("Date de démarrage"), dateOr(m_project.startDate)),
+        InfoBadgeItem::text(QStringLiteral("calendar_today"), QStringLiteral("Date de démarrage"),
+            dateOr(m_project.startDate)),
         InfoBadgeItem::text(QStringLiteral("date_range"), QStringLiteral("Date prévue de livraison"),
             dateOr(m_project.plannedEndDate)),
         InfoBadgeItem::text(QStringLiteral("architecture"), QStringLiteral("Surface totale"), surface),
@@ -295,9 +298,8 @@ void RealEstateProjectDetailPage::showOverview()
     // The reader keeps its place when the same tab is drawn again.
     const int scrolled = m_overviewScroll->verticalScrollBar()->value();
     m_overviewScroll->setWidget(buildProjectOverview(in, nullptr));
-    QTimer::singleShot(0, m_overviewScroll, [scroll = m_overviewScroll, scrolled] {
-        scroll->verticalScrollBar()->setValue(scrolled);
-    });
+    QTimer::singleShot(0, m_overviewScroll,
+        [scroll = m_overviewScroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
 }
 
 QWidget* RealEstateProjectDetailPage::buildQuickActions()
@@ -309,27 +311,29 @@ QWidget* RealEstateProjectDetailPage::buildQuickActions()
     column->addWidget(overviewTitle(QStringLiteral("Actions rapides"), card));
     const QColor primary = AppTheme::colors().primary;
     QPointer<RealEstateProjectDetailPage> self = this;
-    const auto link = [&](const QString& name, const QString& icon, const QString& text,
-                          std::function<void()> action) {
-        auto* button = new QPushButton(kit::icon(icon, primary), text, card);
-        button->setObjectName(name);
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; padding: 6px 4px; }"
-                                             "QPushButton:disabled { color: %2; }")
-                                  .arg(primary.name(), kGrey.name()));
-        if (action)
-            connect(button, &QPushButton::clicked, this, std::move(action));
-        else
-            button->setEnabled(false);
-        column->addWidget(button);
-    };
-    link(QStringLiteral("quick_add_unit"), QStringLiteral("home_work"), QStringLiteral("Ajouter une unité"), [self] {
-        if (self)
-            fireAndForget(self->openAddUnit());
-    });
-    link(QStringLiteral("quick_add_document"), QStringLiteral("upload_file"), QStringLiteral("Ajouter un document"),
+    const auto link
+        = [&](const QString& name, const QString& icon, const QString& text, std::function<void()> action) {
+              auto* button = new QPushButton(kit::icon(icon, primary), text, card);
+              button->setObjectName(name);
+              button->setFlat(true);
+              button->setCursor(Qt::PointingHandCursor);
+              button->setStyleSheet(QStringLiteral(
+                  "QPushButton { color: %1; text-align: left; border: none; padding: 6px 4px; }"
+                  "QPushButton:disabled { color: %2; }")
+                                        .arg(primary.name(), kGrey.name()));
+              if (action)
+                  connect(button, &QPushButton::clicked, this, std::move(action));
+              else
+                  button->setEnabled(false);
+              column->addWidget(button);
+          };
+    link(QStringLiteral("quick_add_unit"), QStringLiteral("home_work"), QStringLiteral("Ajouter une unité"),
         [self] {
+            if (self)
+                fireAndForget(self->openAddUnit());
+        });
+    link(QStringLiteral("quick_add_document"), QStringLiteral("upload_file"),
+        QStringLiteral("Ajouter un document"), [self] {
             if (self)
                 fireAndForget(self->uploadDocument());
         });
@@ -422,7 +426,9 @@ void RealEstateProjectDetailPage::loadHistory()
         [this](QList<RealEstateActivity> items) {
             m_history = AsyncValue<QList<RealEstateActivity>>::data(std::move(items));
         },
-        [this](const std::exception_ptr& error) { m_history = AsyncValue<QList<RealEstateActivity>>::failure(error); });
+        [this](const std::exception_ptr& error) {
+            m_history = AsyncValue<QList<RealEstateActivity>>::failure(error);
+        });
 }
 
 QCoro::Task<> RealEstateProjectDetailPage::refreshOverview()
@@ -457,7 +463,8 @@ QCoro::Task<> RealEstateProjectDetailPage::openEditProject()
     if (!self)
         co_return;
     // Whatever the wizard answered, the header shows the project as the server holds it now.
-    QPointer<RealEstateProjectController> projects = m_container.notifier(realEstateProjectControllerProvider);
+    QPointer<RealEstateProjectController> projects
+        = m_container.notifier(realEstateProjectControllerProvider);
     if (!projects)
         co_return;
     std::optional<RealEstateProject> fresh;
@@ -480,7 +487,8 @@ QCoro::Task<> RealEstateProjectDetailPage::openAddUnit()
         co_return;
     QPointer<RealEstateProjectDetailPage> self = this;
     NavService* nav = m_container.read(navServiceProvider);
-    nav->pushRoute(QString::fromLatin1(kRealEstateUnitFormRoute), { { QStringLiteral("projectId"), *m_project.id } });
+    nav->pushRoute(
+        QString::fromLatin1(kRealEstateUnitFormRoute), { { QStringLiteral("projectId"), *m_project.id } });
     Navigator* navigator = nav->navigator();
     QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
     co_await closing;

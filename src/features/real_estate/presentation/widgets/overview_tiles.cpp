@@ -64,7 +64,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, const QC
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::Weight(weight));
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
     return label;
 }
 
@@ -74,8 +75,9 @@ QFrame* overviewCard(const QString& objectName, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
-                             .arg(objectName, kPaleGrey.name()));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
+            .arg(objectName, kPaleGrey.name()));
     return frame;
 }
 
@@ -91,8 +93,9 @@ KpiTile::KpiTile(Params params, QWidget* parent)
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("kpi_tile"));
-    setStyleSheet(QStringLiteral("QFrame#kpi_tile { background: white; border: 1px solid %1; border-radius: 10px; }")
-                      .arg(kPaleGrey.name()));
+    setStyleSheet(
+        QStringLiteral("QFrame#kpi_tile { background: white; border: 1px solid %1; border-radius: 10px; }")
+            .arg(kPaleGrey.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
@@ -105,7 +108,8 @@ KpiTile::KpiTile(Params params, QWidget* parent)
     QFont bold = value->font();
     bold.setWeight(QFont::ExtraBold);
     value->setFont(bold);
-    value->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    value->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
     column->addWidget(value);
     if (m_params.detail) {
         QLabel* detail = plainLabel(*m_params.detail, this, 12, color, QFont::DemiBold);
@@ -262,7 +266,8 @@ ActivityTile::ActivityTile(const RealEstateActivity& activity, QWidget* parent)
     icon->setFixedSize(30, 30);
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(kit::icon(iconOf(activity.type), color).pixmap(16, 16));
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 15px;").arg(kit::tint(color, 0.12).name(QColor::HexArgb)));
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 15px;")
+                            .arg(kit::tint(color, 0.12).name(QColor::HexArgb)));
     row->addWidget(icon, 0, Qt::AlignTop);
     QLabel* date = plainLabel(realEstateDateTime(activity.date), this, 12, kGrey, QFont::Normal);
     date->setObjectName(QStringLiteral("activity_date"));
@@ -271,7 +276,7 @@ ActivityTile::ActivityTile(const RealEstateActivity& activity, QWidget* parent)
     row->addWidget(date, 0, Qt::AlignTop);
     QLabel* description = plainLabel(activity.description, this, 13, kInk, QFont::Normal);
     description->setObjectName(QStringLiteral("activity_description"));
-    row->addWidget(description, 1);
+    row->addWidget(description, 1, Qt::AlignTop);
     if (activity.user) {
         QLabel* user = plainLabel(*activity.user, this, 12, kGrey, QFont::DemiBold);
         user->setObjectName(QStringLiteral("activity_user"));

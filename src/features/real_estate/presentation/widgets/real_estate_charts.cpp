@@ -97,8 +97,8 @@ QCategoryAxis* valueAxis(QChart* chart, const ChartScale& scale, const QStringLi
     return axis;
 }
 
-QCategoryAxis* positionAxis(QChart* chart, double from, double to, const QList<int>& positions,
-    const QStringList& labels)
+QCategoryAxis* positionAxis(
+    QChart* chart, double from, double to, const QList<int>& positions, const QStringList& labels)
 {
     auto* axis = new QCategoryAxis(chart);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -119,7 +119,8 @@ QChartView* plainView(QChart* chart, QWidget* parent)
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
     chart->setPlotAreaBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    // Room on the right for the last month's label, centred on the plot's edge.
+    chart->setMargins(QMargins(0, 0, 24, 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(kAnimation);
@@ -210,7 +211,8 @@ FinancialEvolutionChart::FinancialEvolutionChart(
         m_bottomLabels.append(m_points.at(x).label());
 
     QCategoryAxis* left = valueAxis(chart, m_scale, m_leftLabels);
-    QCategoryAxis* bottom = positionAxis(chart, 0, std::max<double>(1, double(n - 1)), positions, m_bottomLabels);
+    QCategoryAxis* bottom
+        = positionAxis(chart, 0, std::max<double>(1, double(n - 1)), positions, m_bottomLabels);
     chart->addAxis(left, Qt::AlignLeft);
     chart->addAxis(bottom, Qt::AlignBottom);
     for (QAbstractSeries* series : chart->series()) {
@@ -240,7 +242,8 @@ QStringList FinancialEvolutionChart::tooltipLines(int index) const
     // The panel keeps a plain tooltip: the values alone.
     const bool sheet = m_variant == CostChartVariant::sheet;
     const auto line = [sheet](const QColor& color, double value) {
-        return sheet ? tipLine(color, realEstateMoney(value)) : realEstateMoney(value).toHtmlEscaped() + QStringLiteral("<br>");
+        return sheet ? tipLine(color, realEstateMoney(value))
+                     : realEstateMoney(value).toHtmlEscaped() + QStringLiteral("<br>");
     };
     QStringList lines { line(kBlue, point.cumulativeRealCost) };
     if (point.estimatedBudget)
@@ -277,7 +280,8 @@ SalesEvolutionChart::SalesEvolutionChart(QList<RealEstateSalesEvolutionPoint> po
         reserved->append(point.reserved);
         available->append(point.available);
     }
-    const QList<std::pair<QBarSet*, QColor>> sets { { sold, kBlue }, { reserved, kAmber }, { available, kLightGrey } };
+    const QList<std::pair<QBarSet*, QColor>> sets { { sold, kBlue }, { reserved, kAmber },
+        { available, kLightGrey } };
     auto* bars = new QStackedBarSeries(chart);
     for (const auto& [set, color] : sets) {
         set->setColor(color);
@@ -320,7 +324,8 @@ QStringList SalesEvolutionChart::tooltipLines(int index) const
     if (index < 0 || index >= m_points.size())
         return {};
     const RealEstateSalesEvolutionPoint& p = m_points.at(index);
-    return { p.label(), QStringLiteral("Vendues : %1").arg(p.sold), QStringLiteral("Réservées : %1").arg(p.reserved),
+    return { p.label(), QStringLiteral("Vendues : %1").arg(p.sold),
+        QStringLiteral("Réservées : %1").arg(p.reserved),
         QStringLiteral("Disponibles : %1").arg(p.available) };
 }
 
