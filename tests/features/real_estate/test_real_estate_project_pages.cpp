@@ -186,6 +186,9 @@ private slots:
 
     // The sheet.
     void opensWithItsReadsThenPointsTheListsAtItsProject();
+    void reachedFromTheMenuAndByRoute();
+    void aNewUnitReloadsTheOverview_data();
+    void aNewUnitReloadsTheOverview();
     void opensOnTheTabAsked_data();
     void opensOnTheTabAsked();
     void overviewShowsTheProject();
@@ -685,6 +688,52 @@ void TestRealEstateProjectPages::opensWithItsReadsThenPointsTheListsAtItsProject
         QCOMPARE(readsOf(key), 1);
 }
 
+void TestRealEstateProjectPages::reachedFromTheMenuAndByRoute()
+{
+    std::unique_ptr<QWidget> entry
+        = m_f->navigation.shellPages().create(QStringLiteral("realEstateProjects"), {});
+    QVERIFY(qobject_cast<RealEstateProjectsPage*>(entry.get()));
+    entry.reset();
+    showPage(new QWidget);
+    m_f->navigation.pushRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
+        { { QStringLiteral("project"), RealEstateProjectModel::toJson(projectOf(kCarthage)) },
+            { QStringLiteral("initialTab"), 2 } });
+    auto* sheet = qobject_cast<RealEstateProjectDetailPage*>(m_window->navigator.currentPage());
+    QVERIFY(sheet);
+    QCOMPARE(sheet->project().name, QStringLiteral("Villa Carthage"));
+    QCOMPARE(sheet->tabs()->index(), 2);
+    QTRY_VERIFY(overviewLoaded(sheet));
+}
+
+void TestRealEstateProjectPages::aNewUnitReloadsTheOverview_data()
+{
+    QTest::addColumn<bool>("fromHeader");
+    QTest::newRow("header") << true;
+    QTest::newRow("quick action") << false;
+}
+
+void TestRealEstateProjectPages::aNewUnitReloadsTheOverview()
+{
+    QFETCH(bool, fromHeader);
+    RealEstateProjectDetailPage* page = openSheet(kJasmins);
+    QTRY_VERIFY(overviewLoaded(page));
+    // The budget line dialog is not there yet.
+    QVERIFY(!page->findChild<QPushButton*>("quick_add_budget_line")->isEnabled());
+    QPushButton* button
+        = fromHeader ? page->header()->buttons().last() : page->findChild<QPushButton*>("quick_add_unit");
+    if (fromHeader)
+        QCOMPARE(button->text(), QStringLiteral("Nouvelle unité"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    FakeWizard* form = nullptr;
+    QTRY_VERIFY((form = qobject_cast<FakeWizard*>(m_window->navigator.currentPage())));
+    QCOMPARE(form->objectName(), QStringLiteral("fake_unit_form"));
+    QCOMPARE(form->arguments.value(QStringLiteral("projectId")).toLongLong(), kJasmins);
+    QCOMPARE(readsOf(kApi + QStringLiteral("/projects/1/overview")), 1);
+    m_window->navigator.pop();
+    QTRY_COMPARE(readsOf(kApi + QStringLiteral("/projects/1/overview")), 2);
+    QTRY_VERIFY(overviewLoaded(page));
+}
+
 void TestRealEstateProjectPages::opensOnTheTabAsked_data()
 {
     QTest::addColumn<std::optional<int>>("tab");
@@ -984,6 +1033,8 @@ void TestRealEstateProjectPages::screenshots()
         }
         return widget->grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
     };
+    // The charts' series animate over 150 ms: a picture for review only, no assertion waits on it.
+    QTest::qWait(300);
     QVERIFY(save(&m_window->navigator, "real_estate_sheet_fr.png"));
     auto* scroll = page->findChild<QScrollArea*>("overview_scroll");
     QVERIFY(save(scroll->widget(), "real_estate_overview_fr.png"));

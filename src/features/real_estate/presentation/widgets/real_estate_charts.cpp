@@ -120,7 +120,7 @@ QChartView* plainView(QChart* chart, QWidget* parent)
     chart->setBackgroundVisible(false);
     chart->setPlotAreaBackgroundVisible(false);
     // Room on the right for the last month's label, centred on the plot's edge.
-    chart->setMargins(QMargins(0, 0, 24, 0));
+    chart->setMargins(QMargins(0, 0, 36, 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(kAnimation);
