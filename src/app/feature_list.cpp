@@ -25,6 +25,8 @@
 #include "features/purchase/presentation/public/purchase_feature.h"
 #include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_routes.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
+#include "features/real_estate/presentation/public/real_estate_feature.h"
+#include "features/real_estate/public/real_estate_routes.h"
 #include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
 #include "features/stock/presentation/public/stock_feature.h"
@@ -49,6 +51,19 @@ void registerPendingPages(FeatureContext& context)
                     return schedule;
             return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
         });
+    // The project wizard closes without a project until it is built.
+    context.addRoute(QString::fromLatin1(kRealEstateProjectCreateRoute), [](const QVariantMap& arguments) {
+        return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("project"))
+                ? QStringLiteral("Modifier le projet")
+                : QStringLiteral("Nouveau projet"),
+            true);
+    });
+    context.addRoute(QString::fromLatin1(kRealEstateUnitFormRoute), [](const QVariantMap& arguments) {
+        return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("unit"))
+                ? QStringLiteral("Modifier l'unité")
+                : QStringLiteral("Nouvelle unité"),
+            true);
+    });
 }
 
 } // namespace
@@ -78,6 +93,7 @@ void registerFeatures(FeatureContext& context)
     registerCompanyFeature(context);
     registerHelpFeature(context);
     registerReferenceCatalogFeature(context);
+    registerRealEstateFeature(context);
 }
 
 } // namespace zantiro

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -25,7 +26,81 @@ bool namesADevice(const QString& name)
     return device.match(bare).hasMatch();
 }
 
+// What Windows runs, or hands to an interpreter, when such a file is opened.
+const QStringList& runnableExtensions()
+{
+    static const QStringList extensions {
+        QStringLiteral("exe"),
+        QStringLiteral("msi"),
+        QStringLiteral("msp"),
+        QStringLiteral("mst"),
+        QStringLiteral("bat"),
+        QStringLiteral("cmd"),
+        QStringLiteral("com"),
+        QStringLiteral("scr"),
+        QStringLiteral("pif"),
+        QStringLiteral("cpl"),
+        QStringLiteral("lnk"),
+        QStringLiteral("url"),
+        QStringLiteral("hta"),
+        QStringLiteral("js"),
+        QStringLiteral("jse"),
+        QStringLiteral("vbs"),
+        QStringLiteral("vbe"),
+        QStringLiteral("vb"),
+        QStringLiteral("wsf"),
+        QStringLiteral("wsh"),
+        QStringLiteral("wsc"),
+        QStringLiteral("ws"),
+        QStringLiteral("sct"),
+        QStringLiteral("ps1"),
+        QStringLiteral("ps1xml"),
+        QStringLiteral("ps2"),
+        QStringLiteral("ps2xml"),
+        QStringLiteral("psc1"),
+        QStringLiteral("psc2"),
+        QStringLiteral("psm1"),
+        QStringLiteral("psd1"),
+        QStringLiteral("msc"),
+        QStringLiteral("msh"),
+        QStringLiteral("msh1"),
+        QStringLiteral("msh2"),
+        QStringLiteral("reg"),
+        QStringLiteral("inf"),
+        QStringLiteral("scf"),
+        QStringLiteral("jar"),
+        QStringLiteral("application"),
+        QStringLiteral("appref-ms"),
+        QStringLiteral("gadget"),
+        QStringLiteral("chm"),
+        QStringLiteral("hlp"),
+        QStringLiteral("settingcontent-ms"),
+        QStringLiteral("xbap"),
+        QStringLiteral("appx"),
+        QStringLiteral("appxbundle"),
+        QStringLiteral("msix"),
+        QStringLiteral("msixbundle"),
+        QStringLiteral("diagcab"),
+        QStringLiteral("library-ms"),
+        QStringLiteral("search-ms"),
+        QStringLiteral("searchconnector-ms"),
+    };
+    return extensions;
+}
+
 } // namespace
+
+bool IoAttachmentDocumentOpener::isRunnable(const QString& fileName)
+{
+    QString name = fileName.trimmed();
+    // Windows drops trailing dots and blanks: "setup.exe. " runs as "setup.exe".
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    return runnableExtensions().contains(name.mid(dot + 1).toLower());
+}
 
 AttachmentOpenException::AttachmentOpenException(const QString& message)
     : std::runtime_error(message.toStdString())
@@ -78,6 +153,8 @@ QCoro::Task<> IoAttachmentDocumentOpener::open(QByteArray bytes, QString fileNam
     const std::optional<QString> name = safeFileName(fileName);
     if (!name)
         throw AttachmentOpenException(kInvalidName);
+    if (isRunnable(*name))
+        throw AttachmentOpenException(kRunnable);
     const QString path = write(bytes, *name);
     if (path.isEmpty())
         throw AttachmentOpenException(kLocalFailure);

@@ -36,6 +36,8 @@ public:
         = QStringLiteral("Aucune application compatible ne permet d’ouvrir ce document.");
     static inline const QString kLocalFailure
         = QStringLiteral("Le document a été téléchargé, mais son ouverture locale a échoué.");
+    static inline const QString kRunnable
+        = QStringLiteral("Par sécurité, ce type de fichier n'est pas ouvert automatiquement.");
 
     // No temporary folder given: the system's.
     explicit IoAttachmentDocumentOpener(SystemOpener& system, std::function<QString()> temporaryFolder = {});
@@ -46,6 +48,9 @@ public:
     // it is empty, "." or "..", holds a colon (a drive or a data stream) or a control character,
     // or names a device (CON, NUL, COM1...).
     static std::optional<QString> safeFileName(const QString& fileName);
+    // Whether Windows would run the file rather than show it (a program, an installer, a script, a
+    // shortcut...): anyone may file a document, and the next user would run it by opening it.
+    static bool isRunnable(const QString& fileName);
 
 private:
     // The path written; empty when the folder or the file could not be written.

@@ -63,4 +63,21 @@ QCoro::Task<> untilPopped(Navigator* navigator, QWidget* page)
     }
 }
 
+QCoro::Task<QVariant> untilPoppedWithResult(Navigator* navigator, QWidget* page)
+{
+    // Read as the page leaves: it is deleted soon after.
+    auto result = std::make_shared<QVariant>();
+    QMetaObject::Connection reading;
+    if (navigator && page)
+        reading = QObject::connect(
+            navigator, &Navigator::routePopped, navigator, [result, page](QWidget* popped, QWidget*) {
+                if (popped == page)
+                    *result = popped->property(kPopResultProperty);
+            });
+    QCoro::Task<> closing = untilPopped(navigator, page);
+    co_await closing;
+    QObject::disconnect(reading);
+    co_return *result;
+}
+
 } // namespace zantiro

@@ -48,6 +48,8 @@ private slots:
     void refusesHostileNames_data();
     void refusesHostileNames();
     void refusesEmptyBytes();
+    void neverHandsOnWhatWindowsRuns_data();
+    void neverHandsOnWhatWindowsRuns();
     void twoDocumentsOfOneNameKeepTheirOwnBytes();
     void aFailingWriteIsALocalFailure_data();
     void aFailingWriteIsALocalFailure();
@@ -152,6 +154,43 @@ void TestAttachmentDocumentOpener::refusesEmptyBytes()
     QCOMPARE(failureOf(QByteArray(), QStringLiteral("devis.pdf")),
         QStringLiteral("Le document téléchargé est vide."));
     QVERIFY(m_system.opened.isEmpty());
+}
+
+void TestAttachmentDocumentOpener::neverHandsOnWhatWindowsRuns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("program") << "devis.exe" << true;
+    QTest::newRow("program in capitals") << "DEVIS.EXE" << true;
+    QTest::newRow("trailing point and blank") << "devis.exe. " << true;
+    QTest::newRow("double extension") << "devis.pdf.exe" << true;
+    QTest::newRow("installer") << "mise-a-jour.msi" << true;
+    QTest::newRow("batch") << "plan.bat" << true;
+    QTest::newRow("command") << "plan.cmd" << true;
+    QTest::newRow("com") << "plan.com" << true;
+    QTest::newRow("screen saver") << "photo.scr" << true;
+    QTest::newRow("shortcut") << "permis.lnk" << true;
+    QTest::newRow("html application") << "fiche.hta" << true;
+    QTest::newRow("script") << "budget.js" << true;
+    QTest::newRow("visual basic") << "budget.vbs" << true;
+    QTest::newRow("script file") << "budget.wsf" << true;
+    QTest::newRow("powershell") << "budget.ps1" << true;
+    QTest::newRow("pdf") << "devis.pdf" << false;
+    QTest::newRow("drawing") << "plan.dwg" << false;
+    QTest::newRow("archive") << "photos.zip" << false;
+    QTest::newRow("exe inside the name") << "devis.exe.pdf" << false;
+    QTest::newRow("no extension") << "LISEZMOI" << false;
+}
+
+void TestAttachmentDocumentOpener::neverHandsOnWhatWindowsRuns()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    QCOMPARE(failureOf(QByteArrayLiteral("MZ"), name),
+        refused ? IoAttachmentDocumentOpener::kRunnable : QString());
+    QCOMPARE(m_system.opened.size(), refused ? 0 : 1);
+    if (refused)
+        QCOMPARE(QDir(m_root).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void TestAttachmentDocumentOpener::twoDocumentsOfOneNameKeepTheirOwnBytes()

@@ -1,0 +1,533 @@
+#include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
+
+#include "common/attachments/attachment_providers.h"
+#include "common/attachments/attachment_remote_datasource.h"
+#include "common/widgets/attachments/attachments_section.h"
+#include "common/widgets/attachments/open_attachment.h"
+#include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/entity_info_banner.h"
+#include "common/widgets/kit/entity_tab_scaffold.h"
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/tab_selection.h"
+#include "common/widgets/refresh_action.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/platform/file_picker.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/overview_tiles.h"
+#include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
+#include "features/real_estate/public/real_estate_routes.h"
+
+#include <QBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+#include <utility>
+
+namespace zantiro {
+
+using namespace real_estate_ui;
+
+namespace {
+
+const QString kEntityType = QStringLiteral("REAL_ESTATE_PROJECT");
+
+const QStringList& tabLabels()
+{
+    static const QStringList labels { QStringLiteral("Vue d'ensemble"), QStringLiteral("Budget"),
+        QStringLiteral("Unités"), QStringLiteral("Ventes"), QStringLiteral("Réservations"),
+        QStringLiteral("Paiements"), QStringLiteral("Stock chantier"), QStringLiteral("Prestations"),
+        QStringLiteral("Documents"), QStringLiteral("Historique"), QStringLiteral("Activités") };
+    return labels;
+}
+
+// A tab whose content comes later: its title, so the tab is never blank.
+QWidget* titledTab(const QString& title)
+{
+    auto* label = new QLabel(title);
+    label->setObjectName(QStringLiteral("pending_tab"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(kGrey.name()));
+    return label;
+}
+
+// The six answers of one overview load, as they come.
+struct JointOverview {
+    std::optional<RealEstateProjectOverview> overview;
+    std::optional<QList<RealEstateSalesEvolutionPoint>> sales;
+    std::optional<QList<RealEstateFinancialEvolutionPoint>> financial;
+    std::optional<QList<RealEstateActivity>> activity;
+    std::optional<RealEstateProjectAlerts> alerts;
+    std::optional<QList<Attachment>> documents;
+    bool failed = false;
+
+    bool complete() const { return overview && sales && financial && activity && alerts && documents; }
+    ProjectOverviewBundle bundle() const
+    {
+        return { *overview, *sales, *financial, *activity, *alerts, *documents };
+    }
+};
+
+} // namespace
+
+RealEstateProjectDetailPage::RealEstateProjectDetailPage(
+    ProviderContainer& container, RealEstateProject project, std::optional<int> initialTab, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_project(std::move(project))
+    , m_tabs(new TabSelection(kTabCount, this))
+    , m_units(container.notifier(realEstateUnitControllerProvider))
+{
+    setObjectName(QStringLiteral("realEstateProjectDetailPage"));
+    m_tabs->setIndex(initialTab.value_or(0));
+
+    m_overviewTab = new QWidget;
+    m_overviewTab->setObjectName(QStringLiteral("overview_tab"));
+    auto* overviewColumn = new QVBoxLayout(m_overviewTab);
+    overviewColumn->setContentsMargins(0, 0, 0, 0);
+    overviewColumn->setSpacing(4);
+    m_refreshButton = installRefreshAction(m_overviewTab, [this] { fireAndForget(refreshOverview()); });
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    tools->addWidget(m_refreshButton);
+    overviewColumn->addLayout(tools);
+    m_overviewScroll = new QScrollArea(m_overviewTab);
+    m_overviewScroll->setObjectName(QStringLiteral("overview_scroll"));
+    m_overviewScroll->setWidgetResizable(true);
+    m_overviewScroll->setFrameShape(QFrame::NoFrame);
+    m_overviewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overviewColumn->addWidget(m_overviewScroll, 1);
+
+    QList<QWidget*> views;
+    for (int i = 0; i < kTabCount; ++i) {
+        if (i == 0) {
+            views.append(m_overviewTab);
+        } else if (i == kDocumentsTab && m_project.id) {
+            m_documents = new AttachmentsSection(m_container,
+                { .entityType = kEntityType,
+                    .entityId = *m_project.id,
+                    .title = QStringLiteral("Pièces jointes"),
+                    .addLabel = QStringLiteral("Ajouter") });
+            views.append(m_documents);
+        } else {
+            views.append(titledTab(tabLabels().at(i)));
+        }
+    }
+    connect(m_tabs, &TabSelection::indexChanged, this,
+        [this](int index) { m_documentsSeen = m_documentsSeen || index == kDocumentsTab; });
+    m_documentsSeen = m_tabs->index() == kDocumentsTab;
+
+    m_header = buildHeader();
+    m_bannerBox = new QWidget;
+    auto* bannerColumn = new QVBoxLayout(m_bannerBox);
+    bannerColumn->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new EntityTabScaffold({ .header = m_header,
+                                           .banner = m_bannerBox,
+                                           .tabLabels = tabLabels(),
+                                           .tabViews = views,
+                                           .sidePanel = buildQuickActions(),
+                                           .controller = m_tabs },
+        this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_scaffold);
+
+    // The unit list may still hold another project's units until it is pointed at this one.
+    m_unitSubscription = m_container.listen(realEstateUnitControllerProvider, [this](const auto&) {
+        showBanner();
+        showOverview();
+    });
+
+    loadOverviewData();
+    loadSchedule();
+    loadHistory();
+    showBanner();
+}
+
+RealEstateProjectDetailPage::~RealEstateProjectDetailPage() = default;
+
+QStringList RealEstateProjectDetailPage::tabTitles() const { return tabLabels(); }
+
+void RealEstateProjectDetailPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // After the first frame: the shared lists follow the sheet shown last.
+    QTimer::singleShot(0, this, [this] { pointListsAtProject(); });
+}
+
+void RealEstateProjectDetailPage::pointListsAtProject()
+{
+    if (!m_project.id)
+        return;
+    const qint64 id = *m_project.id;
+    m_container.notifier(realEstateUnitControllerProvider)->setProject(id);
+    m_container.notifier(realEstateReservationControllerProvider)->setProject(id);
+    m_container.notifier(realEstateBudgetLineControllerProvider)->setProject(id);
+    m_container.notifier(realEstateContractControllerProvider)->setProject(id);
+    m_container.notifier(realEstateStockAllocationControllerProvider)->setProject(id);
+    m_container.notifier(realEstateServiceExpenseControllerProvider)->setProject(id);
+}
+
+EntityHeader* RealEstateProjectDetailPage::buildHeader()
+{
+    const QString address = m_project.address.value_or(QString()).trimmed();
+    QToolButton* back = iconToolButton(kit::icon(QStringLiteral("arrow_back"), kit::kInk),
+        QStringLiteral("Retour"), QStringLiteral("detail_back"));
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->maybePop();
+    });
+    QPointer<RealEstateProjectDetailPage> self = this;
+    QList<EntityHeaderAction> actions {
+        { QStringLiteral("Modifier"), QStringLiteral("edit"),
+            [self] {
+                if (self)
+                    fireAndForget(self->openEditProject());
+            },
+            false },
+        { QStringLiteral("Nouvelle unité"), QStringLiteral("home_work"),
+            [self] {
+                if (self)
+                    fireAndForget(self->openAddUnit());
+            },
+            true },
+    };
+    return new EntityHeader(m_project.name,
+        address.isEmpty() ? QStringLiteral("Fiche projet immobilier") : address, actions, back);
+}
+
+void RealEstateProjectDetailPage::showHeader()
+{
+    EntityHeader* fresh = buildHeader();
+    if (QLayoutItem* item = m_scaffold->layout()->replaceWidget(m_header, fresh))
+        delete item;
+    m_header->deleteLater();
+    m_header = fresh;
+}
+
+std::optional<QList<RealEstateUnit>> RealEstateProjectDetailPage::loadedUnits() const
+{
+    if (!m_units || !m_project.id || m_units->projectId() != m_project.id)
+        return std::nullopt;
+    const auto& state = m_units->state();
+    if (state.isLoading() || !state.hasValue())
+        return std::nullopt;
+    return state.value()->content;
+}
+
+void RealEstateProjectDetailPage::showBanner()
+{
+    const auto dateOr = [](const std::optional<QDateTime>& date) {
+        return date ? realEstateDate(*date) : QStringLiteral("-");
+    };
+    QString surface = QStringLiteral("-");
+    if (m_lastBundle && m_lastBundle->overview.totalSurfaceArea > 0)
+        surface = realEstateDecimal(m_lastBundle->overview.totalSurfaceArea, 0) + QStringLiteral(" m²");
+    QString units = QStringLiteral("...");
+    if (const std::optional<QList<RealEstateUnit>> loaded = loadedUnits())
+        units = QString::number(loaded->size());
+    else if (m_units && m_units->projectId() == m_project.id && m_units->state().hasError())
+        units = QStringLiteral("-");
+    auto* banner = new EntityInfoBanner({
+        InfoBadgeItem::text(QStringLiteral("calendar_today"), QStringLiteral("Date de démarrage"),
+            dateOr(m_project.startDate)),
+        InfoBadgeItem::text(QStringLiteral("date_range"), QStringLiteral("Date prévue de livraison"),
+            dateOr(m_project.plannedEndDate)),
+        InfoBadgeItem::text(QStringLiteral("architecture"), QStringLiteral("Surface totale"), surface),
+        InfoBadgeItem::text(QStringLiteral("apartment"), QStringLiteral("Nombre d'unités"), units),
+    });
+    banner->setObjectName(QStringLiteral("project_banner"));
+    if (m_banner) {
+        m_bannerBox->layout()->removeWidget(m_banner);
+        m_banner->deleteLater();
+    }
+    m_banner = banner;
+    m_bannerBox->layout()->addWidget(banner);
+}
+
+QString RealEstateProjectDetailPage::bannerValue(const QString& label) const
+{
+    if (!m_banner)
+        return {};
+    for (QWidget* badge : m_banner->findChildren<QWidget*>(QStringLiteral("info_badge"))) {
+        auto* name = badge->findChild<QLabel*>(QStringLiteral("info_badge_label"));
+        auto* value = badge->findChild<QLabel*>(QStringLiteral("info_badge_value"));
+        if (name && value && name->text() == label)
+            return value->text();
+    }
+    return {};
+}
+
+void RealEstateProjectDetailPage::showOverview()
+{
+    ProjectOverviewInputs in;
+    in.state = m_overviewState;
+    in.error = m_overviewError;
+    if (m_overviewState == ProjectOverviewInputs::State::loaded)
+        in.bundle = m_lastBundle;
+    in.units = loadedUnits();
+    QPointer<RealEstateProjectDetailPage> self = this;
+    in.goToTab = [self](int tab) {
+        if (self)
+            self->goToTab(tab);
+    };
+    in.openDocument = [self](const Attachment& document) {
+        if (self)
+            fireAndForget(openAttachment(self, self->m_container, document));
+    };
+    // The reader keeps its place when the same tab is drawn again.
+    const int scrolled = m_overviewScroll->verticalScrollBar()->value();
+    m_overviewScroll->setWidget(buildProjectOverview(in, nullptr));
+    QTimer::singleShot(0, m_overviewScroll,
+        [scroll = m_overviewScroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
+}
+
+QWidget* RealEstateProjectDetailPage::buildQuickActions()
+{
+    QFrame* card = overviewCard(QStringLiteral("quick_actions"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(6);
+    column->addWidget(overviewTitle(QStringLiteral("Actions rapides"), card));
+    const QColor primary = AppTheme::colors().primary;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    const auto link
+        = [&](const QString& name, const QString& icon, const QString& text, std::function<void()> action) {
+              auto* button = new QPushButton(kit::icon(icon, primary), text, card);
+              button->setObjectName(name);
+              button->setFlat(true);
+              button->setCursor(Qt::PointingHandCursor);
+              button->setStyleSheet(QStringLiteral(
+                  "QPushButton { color: %1; text-align: left; border: none; padding: 6px 4px; }"
+                  "QPushButton:disabled { color: %2; }")
+                                        .arg(primary.name(), kGrey.name()));
+              if (action)
+                  connect(button, &QPushButton::clicked, this, std::move(action));
+              else
+                  button->setEnabled(false);
+              column->addWidget(button);
+          };
+    link(QStringLiteral("quick_add_unit"), QStringLiteral("home_work"), QStringLiteral("Ajouter une unité"),
+        [self] {
+            if (self)
+                fireAndForget(self->openAddUnit());
+        });
+    link(QStringLiteral("quick_add_document"), QStringLiteral("upload_file"),
+        QStringLiteral("Ajouter un document"), [self] {
+            if (self)
+                fireAndForget(self->uploadDocument());
+        });
+    // The budget line dialog comes with the budget tab.
+    link(QStringLiteral("quick_add_budget_line"), QStringLiteral("request_quote"),
+        QStringLiteral("Ajouter un poste de budget"), {});
+    column->addStretch(1);
+    return card;
+}
+
+void RealEstateProjectDetailPage::goToTab(int index) { m_tabs->setIndex(index); }
+
+void RealEstateProjectDetailPage::failOverview(const std::exception_ptr& error)
+{
+    m_overviewState = ProjectOverviewInputs::State::failed;
+    m_overviewError = SnackbarUtil::extractMessage(error);
+    m_lastBundle.reset();
+    showBanner();
+    showOverview();
+}
+
+// Six reads at once; the first failure ends the load, and the answers still coming are dropped.
+void RealEstateProjectDetailPage::loadOverviewData()
+{
+    if (!m_project.id)
+        return;
+    const qint64 p = *m_project.id;
+    const LatestAnswer::Ticket ticket = m_overviewLoads.take();
+    m_overviewState = ProjectOverviewInputs::State::loading;
+    showOverview();
+    RealEstateProjectController* projects = m_container.notifier(realEstateProjectControllerProvider);
+    const std::shared_ptr<AttachmentRemoteDatasource> attachments
+        = m_container.read(attachmentRemoteDatasourceProvider);
+    auto joint = std::make_shared<JointOverview>();
+    const auto wanted = [ticket, joint] { return ticket.isLatest() && !joint->failed; };
+    const auto done = [this, joint] {
+        if (!joint->complete())
+            return;
+        m_lastBundle = joint->bundle();
+        m_overviewState = ProjectOverviewInputs::State::loaded;
+        showBanner();
+        showOverview();
+    };
+    const auto failed = [this, wanted, joint](const std::exception_ptr& error) {
+        if (!wanted())
+            return;
+        joint->failed = true;
+        failOverview(error);
+    };
+    const auto land = [wanted, done](auto member) {
+        return [wanted, done, member](auto value) {
+            if (!wanted())
+                return;
+            *member = std::move(value);
+            done();
+        };
+    };
+    startTask(this, projects->getOverview(p), land(&joint->overview), failed);
+    startTask(this, projects->getSalesEvolution(p), land(&joint->sales), failed);
+    startTask(this, projects->getFinancialEvolution(p), land(&joint->financial), failed);
+    startTask(this, projects->getRecentActivity(p, 15), land(&joint->activity), failed);
+    startTask(this, projects->getAlerts(p), land(&joint->alerts), failed);
+    startTask(this, attachments->findByEntity(kEntityType, p), land(&joint->documents), failed);
+}
+
+void RealEstateProjectDetailPage::loadSchedule()
+{
+    if (!m_project.id)
+        return;
+    m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::loading();
+    const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+    startTask(
+        this, repository->getScheduleByProject(*m_project.id),
+        [this](QList<RealEstatePaymentSchedule> items) {
+            m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::data(std::move(items));
+        },
+        [this](const std::exception_ptr& error) {
+            m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::failure(error);
+        });
+}
+
+void RealEstateProjectDetailPage::loadHistory()
+{
+    if (!m_project.id)
+        return;
+    m_history = AsyncValue<QList<RealEstateActivity>>::loading();
+    RealEstateProjectController* projects = m_container.notifier(realEstateProjectControllerProvider);
+    startTask(
+        this, projects->getRecentActivity(*m_project.id, 200),
+        [this](QList<RealEstateActivity> items) {
+            m_history = AsyncValue<QList<RealEstateActivity>>::data(std::move(items));
+        },
+        [this](const std::exception_ptr& error) {
+            m_history = AsyncValue<QList<RealEstateActivity>>::failure(error);
+        });
+}
+
+QCoro::Task<> RealEstateProjectDetailPage::refreshOverview()
+{
+    if (m_refreshing)
+        co_return;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    m_refreshing = true;
+    m_refreshButton->setEnabled(false);
+    loadOverviewData();
+    if (QPointer<RealEstateUnitController> units = m_units) {
+        QCoro::Task<> reload = units->loadPage();
+        co_await reload;
+    }
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    m_refreshButton->setEnabled(true);
+}
+
+QCoro::Task<> RealEstateProjectDetailPage::openEditProject()
+{
+    if (!m_project.id)
+        co_return;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
+        { { QStringLiteral("project"), RealEstateProjectModel::toJson(m_project) } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (!self)
+        co_return;
+    // Whatever the wizard answered, the header shows the project as the server holds it now.
+    QPointer<RealEstateProjectController> projects
+        = m_container.notifier(realEstateProjectControllerProvider);
+    if (!projects)
+        co_return;
+    std::optional<RealEstateProject> fresh;
+    try {
+        QCoro::Task<RealEstateProject> reading = projects->findById(*m_project.id);
+        fresh = co_await reading;
+    } catch (const std::exception&) {
+        // The shown project stays.
+    }
+    if (!self || !fresh)
+        co_return;
+    m_project = std::move(*fresh);
+    showHeader();
+    showBanner();
+}
+
+QCoro::Task<> RealEstateProjectDetailPage::openAddUnit()
+{
+    if (!m_project.id)
+        co_return;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(
+        QString::fromLatin1(kRealEstateUnitFormRoute), { { QStringLiteral("projectId"), *m_project.id } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (self)
+        loadOverviewData();
+}
+
+QCoro::Task<> RealEstateProjectDetailPage::uploadDocument()
+{
+    if (!m_project.id || m_uploading)
+        co_return;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    FilePicker* picker = m_container.read(filePickerProvider);
+    QCoro::Task<QList<PickedFile>> picking = picker->pickFiles(this, false);
+    QList<PickedFile> files = co_await picking;
+    if (!self || files.isEmpty())
+        co_return;
+    m_uploading = true;
+    const std::shared_ptr<AttachmentRemoteDatasource> attachments
+        = m_container.read(attachmentRemoteDatasourceProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Attachment> sending = attachments->upload(kEntityType, *m_project.id, files.first());
+        co_await sending;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_uploading = false;
+    if (failure) {
+        SnackbarUtil::showException(this, failure);
+        co_return;
+    }
+    SnackbarUtil::showSuccess(this, QStringLiteral("Document ajouté."));
+    loadOverviewData();
+    // A documents tab already read would otherwise miss it.
+    if (m_documents && m_documentsSeen)
+        m_documents->refresh();
+}
+
+} // namespace zantiro

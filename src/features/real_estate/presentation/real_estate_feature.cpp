@@ -1,0 +1,37 @@
+#include "features/real_estate/presentation/public/real_estate_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
+#include "features/real_estate/presentation/pages/real_estate_projects_page.h"
+#include "features/real_estate/public/real_estate_routes.h"
+
+#include <QJsonObject>
+
+namespace zantiro {
+
+void registerRealEstateFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("realEstateProjects"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<RealEstateProjectsPage>(container);
+    });
+    // The sheet of the project given as its JSON; a project that does not read opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            try {
+                RealEstateProject project = RealEstateProjectModel::fromJson(
+                    arguments.value(QStringLiteral("project")).toJsonObject());
+                if (!project.id)
+                    return nullptr;
+                std::optional<int> tab;
+                if (arguments.contains(QStringLiteral("initialTab")))
+                    tab = arguments.value(QStringLiteral("initialTab")).toInt();
+                return std::make_unique<RealEstateProjectDetailPage>(container, std::move(project), tab);
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+        });
+}
+
+} // namespace zantiro

@@ -1,0 +1,288 @@
+#include "features/real_estate/presentation/widgets/overview_tiles.h"
+
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/tap_area.h"
+#include "core/theme/app_theme.h"
+#include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/real_estate_palette.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace zantiro {
+
+using namespace real_estate_ui;
+
+namespace {
+
+// A one-line figure that never cuts: its type gets smaller until it fits the width it is given.
+class FittedLabel final : public QLabel {
+public:
+    FittedLabel(const QString& text, int pixelSize, QWidget* parent)
+        : QLabel(text, parent)
+        , m_largest(pixelSize)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        fit(width());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit(event->size().width());
+    }
+
+private:
+    void fit(int room)
+    {
+        QFont f = font();
+        int size = m_largest;
+        f.setPixelSize(size);
+        while (size > 10 && room > 0 && QFontMetrics(f).horizontalAdvance(text()) > room) {
+            --size;
+            f.setPixelSize(size);
+        }
+        setFont(f);
+        setFixedHeight(QFontMetrics(f).height() + 2);
+    }
+
+    int m_largest;
+};
+
+QLabel* plainLabel(const QString& text, QWidget* parent, int pixelSize, const QColor& color, int weight)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QFont f = label->font();
+    f.setPixelSize(pixelSize);
+    f.setWeight(QFont::Weight(weight));
+    label->setFont(f);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    return label;
+}
+
+} // namespace
+
+QFrame* overviewCard(const QString& objectName, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 10px; }")
+            .arg(objectName, kPaleGrey.name()));
+    return frame;
+}
+
+QLabel* overviewTitle(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent, 15, kInk, QFont::Bold);
+    label->setObjectName(QStringLiteral("overview_card_title"));
+    return label;
+}
+
+KpiTile::KpiTile(Params params, QWidget* parent)
+    : QFrame(parent)
+    , m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("kpi_tile"));
+    setStyleSheet(
+        QStringLiteral("QFrame#kpi_tile { background: white; border: 1px solid %1; border-radius: 10px; }")
+            .arg(kPaleGrey.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    QLabel* label = plainLabel(m_params.label, this, 12, kGrey, QFont::Normal);
+    label->setObjectName(QStringLiteral("kpi_label"));
+    column->addWidget(label);
+    const QColor color = m_params.color.value_or(kInk);
+    auto* value = new FittedLabel(m_params.value, 20, this);
+    value->setObjectName(QStringLiteral("kpi_value"));
+    QFont bold = value->font();
+    bold.setWeight(QFont::ExtraBold);
+    value->setFont(bold);
+    value->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    column->addWidget(value);
+    if (m_params.detail) {
+        QLabel* detail = plainLabel(*m_params.detail, this, 12, color, QFont::DemiBold);
+        detail->setObjectName(QStringLiteral("kpi_detail"));
+        column->addWidget(detail);
+    }
+    if (m_params.progress) {
+        auto* bar = new QProgressBar(this);
+        bar->setObjectName(QStringLiteral("kpi_bar"));
+        bar->setRange(0, 1000);
+        bar->setValue(int(std::clamp(*m_params.progress, 0.0, 1.0) * 1000));
+        bar->setTextVisible(false);
+        bar->setFixedHeight(6);
+        const QColor fill = m_params.color.value_or(AppTheme::colors().primary);
+        bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
+                                          "QProgressBar::chunk { background: %2; border-radius: 3px; }")
+                               .arg(kPaleGrey.name(), fill.name()));
+        column->addWidget(bar);
+    }
+    column->addStretch(1);
+}
+
+std::optional<double> KpiTile::barFill() const
+{
+    if (!m_params.progress)
+        return std::nullopt;
+    return std::clamp(*m_params.progress, 0.0, 1.0);
+}
+
+MiniStatCard::MiniStatCard(Params params, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("mini_stat_card"));
+    setStyleSheet(QStringLiteral("QFrame#mini_stat_card { background: white; border: 1px solid %1; "
+                                 "border-radius: 10px; }")
+                      .arg(kPaleGrey.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    auto* badge = new QLabel(this);
+    badge->setFixedSize(34, 34);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(kit::icon(params.icon, params.color).pixmap(18, 18));
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 17px; border: none;")
+                             .arg(kit::tint(params.color, 0.12).name(QColor::HexArgb)));
+    head->addWidget(badge);
+    QLabel* title = plainLabel(params.title, this, 14, kInk, QFont::Bold);
+    title->setObjectName(QStringLiteral("mini_stat_title"));
+    head->addWidget(title, 1);
+    column->addLayout(head);
+    for (const MiniStatRow& row : std::as_const(params.rows)) {
+        auto* line = new QHBoxLayout;
+        QLabel* label = plainLabel(row.label, this, 12, kGrey, QFont::Normal);
+        label->setObjectName(QStringLiteral("mini_stat_label"));
+        QLabel* value = plainLabel(row.value, this, 13, kInk, QFont::Bold);
+        value->setObjectName(QStringLiteral("mini_stat_value"));
+        value->setWordWrap(false);
+        value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        line->addWidget(label, 1);
+        line->addWidget(value);
+        column->addLayout(line);
+    }
+    column->addStretch(1);
+    auto* link = new TapArea(std::move(params.onTap), this);
+    link->setObjectName(QStringLiteral("mini_stat_link"));
+    link->setFocusPolicy(Qt::StrongFocus);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setAccessibleName(params.linkLabel);
+    link->setStyleSheet(QStringLiteral("QFrame#mini_stat_link { border: none; background: transparent; }"));
+    auto* linkRow = new QHBoxLayout(link);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    linkRow->setSpacing(4);
+    const QColor primary = AppTheme::colors().primary;
+    QLabel* linkText = plainLabel(params.linkLabel, link, 12, primary, QFont::DemiBold);
+    linkText->setObjectName(QStringLiteral("mini_stat_link_text"));
+    auto* arrow = new QLabel(link);
+    arrow->setPixmap(kit::icon(QStringLiteral("chevron_right"), primary).pixmap(16, 16));
+    arrow->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    linkRow->addWidget(linkText, 1);
+    linkRow->addWidget(arrow);
+    column->addWidget(link);
+}
+
+ProgressRing::ProgressRing(int percent, QWidget* parent)
+    : QWidget(parent)
+    , m_percent(std::clamp(percent, 0, 100))
+{
+    setObjectName(QStringLiteral("progress_ring"));
+    setFixedSize(140, 140);
+    setAccessibleName(centreText());
+}
+
+void ProgressRing::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    constexpr int kStroke = 12;
+    const QRectF ring = QRectF(rect()).adjusted(kStroke / 2.0, kStroke / 2.0, -kStroke / 2.0, -kStroke / 2.0);
+    painter.setPen(QPen(kPaleGrey, kStroke));
+    painter.drawEllipse(ring);
+    QPen filled(kBlue, kStroke);
+    filled.setCapStyle(Qt::RoundCap);
+    painter.setPen(filled);
+    if (m_percent > 0)
+        painter.drawArc(ring, 90 * 16, -int(360 * 16 * m_percent / 100.0));
+    QFont f = font();
+    f.setPixelSize(24);
+    f.setWeight(QFont::ExtraBold);
+    painter.setFont(f);
+    painter.setPen(kInk);
+    painter.drawText(rect(), Qt::AlignCenter, centreText());
+}
+
+QString ActivityTile::iconOf(const QString& type)
+{
+    if (type == u"UNITE")
+        return QStringLiteral("domain");
+    if (type == u"PAIEMENT")
+        return QStringLiteral("payments");
+    if (type == u"DOCUMENT")
+        return QStringLiteral("description");
+    if (type == u"COUT")
+        return QStringLiteral("shopping_cart");
+    return QStringLiteral("apartment");
+}
+
+QColor ActivityTile::colorOf(const QString& type)
+{
+    if (type == u"UNITE")
+        return kBlue;
+    if (type == u"PAIEMENT")
+        return kGreen;
+    if (type == u"DOCUMENT")
+        return kViolet;
+    if (type == u"COUT")
+        return kAmber;
+    return kGrey;
+}
+
+ActivityTile::ActivityTile(const RealEstateActivity& activity, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("activity_tile"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 6, 0, 6);
+    row->setSpacing(10);
+    const QColor color = colorOf(activity.type);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("activity_icon"));
+    icon->setProperty("iconName", iconOf(activity.type));
+    icon->setProperty("iconColor", color);
+    icon->setFixedSize(30, 30);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(kit::icon(iconOf(activity.type), color).pixmap(16, 16));
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 15px;")
+                            .arg(kit::tint(color, 0.12).name(QColor::HexArgb)));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* date = plainLabel(realEstateDateTime(activity.date), this, 12, kGrey, QFont::Normal);
+    date->setObjectName(QStringLiteral("activity_date"));
+    date->setWordWrap(false);
+    date->setFixedWidth(130);
+    row->addWidget(date, 0, Qt::AlignTop);
+    QLabel* description = plainLabel(activity.description, this, 13, kInk, QFont::Normal);
+    description->setObjectName(QStringLiteral("activity_description"));
+    row->addWidget(description, 1, Qt::AlignTop);
+    if (activity.user) {
+        QLabel* user = plainLabel(*activity.user, this, 12, kGrey, QFont::DemiBold);
+        user->setObjectName(QStringLiteral("activity_user"));
+        user->setWordWrap(false);
+        row->addWidget(user, 0, Qt::AlignTop);
+    }
+}
+
+} // namespace zantiro
