@@ -51,6 +51,7 @@ void registerAllRoutes(StandinServer& server)
     registerRealEstateRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
+    registerFinanceRoutes(server);
 }
 
 } // namespace zantiro::standin
