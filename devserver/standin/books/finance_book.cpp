@@ -51,7 +51,8 @@ constexpr DemoPartner kPartners[] = {
 } // namespace
 
 QJsonObject FinanceBook::movement(qint64 id, const QString& type, const QString& account, double amount,
-    const QDateTime& when, const QJsonValue& note, const QString& referenceType, const QJsonValue& referenceId)
+    const QDateTime& when, const QJsonValue& note, const QString& referenceType,
+    const QJsonValue& referenceId)
 {
     return { { QStringLiteral("id"), id }, { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("movementType"), type }, { QStringLiteral("accountType"), account },
@@ -64,11 +65,11 @@ void FinanceBook::seedDemo(Ledger& l)
 {
     const QDateTime start = QDateTime(QDate::currentDate().addDays(-60), QTime(9, 0));
     qint64 movementId = 1;
-    const auto add = [&](const QString& type, const QString& account, double amount, int day, const QJsonValue& note,
-                         const QString& referenceType = QStringLiteral("NONE"),
+    const auto add = [&](const QString& type, const QString& account, double amount, int day,
+                         const QJsonValue& note, const QString& referenceType = QStringLiteral("NONE"),
                          const QJsonValue& referenceId = QJsonValue()) {
-        l.movements.append(movement(movementId++, type, account, amount, start.addDays(day).addSecs(3600 * (day % 8)),
-            note, referenceType, referenceId));
+        l.movements.append(movement(movementId++, type, account, amount,
+            start.addDays(day).addSecs(3600 * (day % 8)), note, referenceType, referenceId));
     };
     qint64 id = 1;
     for (const DemoPartner& p : kPartners) {
@@ -82,28 +83,30 @@ void FinanceBook::seedDemo(Ledger& l)
             { QStringLiteral("partnerId"), id }, { QStringLiteral("partnerName"), name },
             { QStringLiteral("amount"), p.contribution }, { QStringLiteral("contributionDate"), wall(start) },
             { QStringLiteral("contributionType"), QStringLiteral("INITIAL") },
-            { QStringLiteral("note"), QStringLiteral("Apport initial") }, { QStringLiteral("active"), true } });
+            { QStringLiteral("note"), QStringLiteral("Apport initial") },
+            { QStringLiteral("active"), true } });
         add(QStringLiteral("PARTNER_CONTRIBUTION_IN"), QStringLiteral("BANK"), p.contribution, 0,
             QStringLiteral("Apport initial"), QStringLiteral("PARTNER_CONTRIBUTION"), 10 + id);
         ++id;
     }
     // The bank's money moved to the cash box, purchases, sales, running costs.
-    add(QStringLiteral("CASH_ADJUSTMENT_OUT"), QStringLiteral("BANK"), 5000, 1, QStringLiteral("Vers la caisse"),
-        QStringLiteral("MANUAL"));
-    add(QStringLiteral("CASH_ADJUSTMENT_IN"), QStringLiteral("CASHBOX"), 5000, 1, QStringLiteral("Depuis la banque"),
-        QStringLiteral("MANUAL"));
+    add(QStringLiteral("CASH_ADJUSTMENT_OUT"), QStringLiteral("BANK"), 5000, 1,
+        QStringLiteral("Vers la caisse"), QStringLiteral("MANUAL"));
+    add(QStringLiteral("CASH_ADJUSTMENT_IN"), QStringLiteral("CASHBOX"), 5000, 1,
+        QStringLiteral("Depuis la banque"), QStringLiteral("MANUAL"));
     add(QStringLiteral("STOCK_PURCHASE_OUT"), QStringLiteral("BANK"), 14200, 2, QStringLiteral("Achat stock"),
         QStringLiteral("RECEIPT_ORDER"), 501);
-    const double sales[] = { 845.5, 1210.0, 690.25, 1532.75, 980.0, 1104.5, 760.0, 1395.25, 1020.0, 1288.5, 905.75,
-        1460.0, 1175.25, 998.0, 1340.5, 870.0, 1120.0, 955.5 };
+    const double sales[] = { 845.5, 1210.0, 690.25, 1532.75, 980.0, 1104.5, 760.0, 1395.25, 1020.0, 1288.5,
+        905.75, 1460.0, 1175.25, 998.0, 1340.5, 870.0, 1120.0, 955.5 };
     int day = 3;
     for (const double amount : sales) {
-        add(QStringLiteral("SALE_IN"), day % 3 == 0 ? QStringLiteral("MOBILE_MONEY") : QStringLiteral("CASHBOX"),
-            amount, day, QJsonValue(), QStringLiteral("SALE"), 2000 + day);
+        add(QStringLiteral("SALE_IN"),
+            day % 3 == 0 ? QStringLiteral("MOBILE_MONEY") : QStringLiteral("CASHBOX"), amount, day,
+            QJsonValue(), QStringLiteral("SALE"), 2000 + day);
         day += 3;
     }
-    add(QStringLiteral("SALE_REFUND_OUT"), QStringLiteral("CASHBOX"), 120.0, 20, QStringLiteral("Retour client"),
-        QStringLiteral("SALE"), 2021);
+    add(QStringLiteral("SALE_REFUND_OUT"), QStringLiteral("CASHBOX"), 120.0, 20,
+        QStringLiteral("Retour client"), QStringLiteral("SALE"), 2021);
     const struct {
         const char* type;
         double amount;
@@ -115,33 +118,38 @@ void FinanceBook::seedDemo(Ledger& l)
         const qint64 expenseId = 100 + l.expenses.size() + 1;
         const QString note = QString::fromUtf16(e.note);
         l.expenses.append({ { QStringLiteral("id"), expenseId }, { QStringLiteral("companyId"), kCompany },
-            { QStringLiteral("expenseType"), QString::fromLatin1(e.type) }, { QStringLiteral("amount"), e.amount },
+            { QStringLiteral("expenseType"), QString::fromLatin1(e.type) },
+            { QStringLiteral("amount"), e.amount },
             { QStringLiteral("expenseDate"), wall(start.addDays(e.day)) },
             { QStringLiteral("accountType"), QStringLiteral("BANK") }, { QStringLiteral("note"), note },
             { QStringLiteral("active"), true } });
-        add(QStringLiteral("EXPENSE_OUT"), QStringLiteral("BANK"), e.amount, e.day, note, QStringLiteral("MANUAL"),
-            expenseId);
+        add(QStringLiteral("EXPENSE_OUT"), QStringLiteral("BANK"), e.amount, e.day, note,
+            QStringLiteral("MANUAL"), expenseId);
     }
     // The distribution of 3 000 and the first partner's share paid out in cash.
     QJsonArray lines;
     double distributed = 3000;
     for (const QJsonObject& partner : l.partners) {
         const double share = partner.value(QStringLiteral("profitSharePercent")).toDouble();
-        lines.append(QJsonObject { { QStringLiteral("id"), 300 + partner.value(QStringLiteral("id")).toInteger() },
-            { QStringLiteral("partnerId"), partner.value(QStringLiteral("id")) },
-            { QStringLiteral("partnerName"), partner.value(QStringLiteral("fullName")) },
-            { QStringLiteral("sharePercent"), share }, { QStringLiteral("amount"), r3(distributed * share / 100) } });
+        lines.append(
+            QJsonObject { { QStringLiteral("id"), 300 + partner.value(QStringLiteral("id")).toInteger() },
+                { QStringLiteral("partnerId"), partner.value(QStringLiteral("id")) },
+                { QStringLiteral("partnerName"), partner.value(QStringLiteral("fullName")) },
+                { QStringLiteral("sharePercent"), share },
+                { QStringLiteral("amount"), r3(distributed * share / 100) } });
     }
     l.distributions.append({ { QStringLiteral("id"), 201 }, { QStringLiteral("companyId"), kCompany },
-        { QStringLiteral("distributionDate"), wall(start.addDays(45)) }, { QStringLiteral("amountTotal"), distributed },
-        { QStringLiteral("note"), QStringLiteral("Bénéfices du trimestre") }, { QStringLiteral("validated"), true },
-        { QStringLiteral("active"), true }, { QStringLiteral("lines"), lines } });
-    add(QStringLiteral("PROFIT_PAYMENT_OUT"), QStringLiteral("CASHBOX"), 1500, 47, QStringLiteral("Part de Sami"),
-        QStringLiteral("PARTNER_FUND_MOVEMENT"), 401);
+        { QStringLiteral("distributionDate"), wall(start.addDays(45)) },
+        { QStringLiteral("amountTotal"), distributed },
+        { QStringLiteral("note"), QStringLiteral("Bénéfices du trimestre") },
+        { QStringLiteral("validated"), true }, { QStringLiteral("active"), true },
+        { QStringLiteral("lines"), lines } });
+    add(QStringLiteral("PROFIT_PAYMENT_OUT"), QStringLiteral("CASHBOX"), 1500, 47,
+        QStringLiteral("Part de Sami"), QStringLiteral("PARTNER_FUND_MOVEMENT"), 401);
     l.fundMovements.append({ { QStringLiteral("id"), 401 }, { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("partnerId"), 1 }, { QStringLiteral("partnerName"), QStringLiteral("Sami Ben Ali") },
-        { QStringLiteral("movementType"), QStringLiteral("WITHDRAWAL") }, { QStringLiteral("amount"), 1500.0 },
-        { QStringLiteral("movementDate"), wall(start.addDays(47)) },
+        { QStringLiteral("movementType"), QStringLiteral("WITHDRAWAL") },
+        { QStringLiteral("amount"), 1500.0 }, { QStringLiteral("movementDate"), wall(start.addDays(47)) },
         { QStringLiteral("note"), QStringLiteral("Part de Sami") },
         { QStringLiteral("referenceType"), QStringLiteral("PROFIT_DISTRIBUTION") },
         { QStringLiteral("referenceId"), 201 }, { QStringLiteral("active"), true } });
@@ -153,9 +161,11 @@ void FinanceBook::seedDemo(Ledger& l)
             cashbox += signedAmount(m);
     l.counts.append({ { QStringLiteral("id"), 601 }, { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("accountType"), QStringLiteral("CASHBOX") },
-        { QStringLiteral("countedAmount"), r3(cashbox - 35.5) }, { QStringLiteral("systemAmount"), r3(cashbox) },
-        { QStringLiteral("differenceAmount"), -35.5 }, { QStringLiteral("countDate"), wall(start.addDays(55)) },
-        { QStringLiteral("note"), QStringLiteral("Comptage de fin de semaine") }, { QStringLiteral("active"), true } });
+        { QStringLiteral("countedAmount"), r3(cashbox - 35.5) },
+        { QStringLiteral("systemAmount"), r3(cashbox) }, { QStringLiteral("differenceAmount"), -35.5 },
+        { QStringLiteral("countDate"), wall(start.addDays(55)) },
+        { QStringLiteral("note"), QStringLiteral("Comptage de fin de semaine") },
+        { QStringLiteral("active"), true } });
 }
 
 FinanceBook::Ledger& FinanceBook::of(const QString& tenant)
@@ -217,10 +227,13 @@ std::optional<QJsonObject> FinanceBook::availableProfit(const QString& tenant, q
         if (m.value(QStringLiteral("partnerId")).toInteger() == partnerId
             && m.value(QStringLiteral("movementType")).toString() == QLatin1String("WITHDRAWAL"))
             withdrawn += m.value(QStringLiteral("amount")).toDouble();
-    return QJsonObject { { QStringLiteral("companyId"), kCompany }, { QStringLiteral("partnerId"), partnerId },
+    return QJsonObject { { QStringLiteral("companyId"), kCompany },
+        { QStringLiteral("partnerId"), partnerId },
         { QStringLiteral("partnerName"), partner->value(QStringLiteral("fullName")) },
-        { QStringLiteral("totalDistributedProfit"), r3(distributed) }, { QStringLiteral("totalWithdrawals"), r3(withdrawn) },
-        { QStringLiteral("totalReinvestedProfit"), 0.0 }, { QStringLiteral("availableProfit"), r3(distributed - withdrawn) } };
+        { QStringLiteral("totalDistributedProfit"), r3(distributed) },
+        { QStringLiteral("totalWithdrawals"), r3(withdrawn) },
+        { QStringLiteral("totalReinvestedProfit"), 0.0 },
+        { QStringLiteral("availableProfit"), r3(distributed - withdrawn) } };
 }
 
 QJsonObject FinanceBook::dashboard(const QString& tenant)
@@ -257,22 +270,28 @@ QJsonObject FinanceBook::dashboard(const QString& tenant)
         totalBalance += balance;
         balances.append(QJsonObject { { QStringLiteral("partnerId"), id },
             { QStringLiteral("partnerName"), p.value(QStringLiteral("fullName")) },
-            { QStringLiteral("totalContributions"), r3(own) }, { QStringLiteral("totalDistributedProfit"), share },
+            { QStringLiteral("totalContributions"), r3(own) },
+            { QStringLiteral("totalDistributedProfit"), share },
             { QStringLiteral("totalWithdrawals"), withdrawn }, { QStringLiteral("balance"), balance } });
     }
     const QJsonObject latest = l.counts.isEmpty() ? QJsonObject() : l.counts.last();
     const double stock = l.partners.isEmpty() ? 0.0 : kStockValuation;
-    return { { QStringLiteral("companyId"), kCompany }, { QStringLiteral("totalContributions"), r3(contributed) },
+    return { { QStringLiteral("companyId"), kCompany },
+        { QStringLiteral("totalContributions"), r3(contributed) },
         { QStringLiteral("cashAvailable"), r3(cash) }, { QStringLiteral("stockValuation"), stock },
         { QStringLiteral("grossOperatingAssets"), r3(cash + stock) },
         { QStringLiteral("totalDistributedProfit"), r3(distributed) },
-        { QStringLiteral("totalPartnerBalance"), r3(totalBalance) }, { QStringLiteral("totalSalesNet"), r3(sales) },
-        { QStringLiteral("totalMarginEstimated"), r3(margin) }, { QStringLiteral("totalExpenses"), r3(expenses) },
-        { QStringLiteral("totalProfitEstimated"), r3(profit) }, { QStringLiteral("totalPaidToPartners"), r3(paid) },
-        { QStringLiteral("totalReinvestedProfit"), 0.0 },
+        { QStringLiteral("totalPartnerBalance"), r3(totalBalance) },
+        { QStringLiteral("totalSalesNet"), r3(sales) },
+        { QStringLiteral("totalMarginEstimated"), r3(margin) },
+        { QStringLiteral("totalExpenses"), r3(expenses) },
+        { QStringLiteral("totalProfitEstimated"), r3(profit) },
+        { QStringLiteral("totalPaidToPartners"), r3(paid) }, { QStringLiteral("totalReinvestedProfit"), 0.0 },
         { QStringLiteral("totalRemainingToPartners"), r3(distributed - paid) },
-        { QStringLiteral("latestCashCountedAmount"), latest.value(QStringLiteral("countedAmount")).toDouble() },
-        { QStringLiteral("latestCashDifference"), latest.value(QStringLiteral("differenceAmount")).toDouble() },
+        { QStringLiteral("latestCashCountedAmount"),
+            latest.value(QStringLiteral("countedAmount")).toDouble() },
+        { QStringLiteral("latestCashDifference"),
+            latest.value(QStringLiteral("differenceAmount")).toDouble() },
         { QStringLiteral("maxDistributable"), r3(std::max(0.0, profit - distributed)) },
         { QStringLiteral("partnerBalances"), balances } };
 }
@@ -288,13 +307,13 @@ QJsonObject FinanceBook::addExpense(
         { QStringLiteral("expenseDate"), wall(now) }, { QStringLiteral("accountType"), account },
         { QStringLiteral("note"), note }, { QStringLiteral("active"), true } };
     l.expenses.append(expense);
-    l.movements.append(
-        movement(l.nextId++, QStringLiteral("EXPENSE_OUT"), account, amount, now, note, QStringLiteral("MANUAL"), id));
+    l.movements.append(movement(
+        l.nextId++, QStringLiteral("EXPENSE_OUT"), account, amount, now, note, QStringLiteral("MANUAL"), id));
     return expense;
 }
 
-QJsonObject FinanceBook::addCount(
-    const QString& tenant, const QString& account, double counted, const QJsonValue& note, bool applyAdjustment)
+QJsonObject FinanceBook::addCount(const QString& tenant, const QString& account, double counted,
+    const QJsonValue& note, bool applyAdjustment)
 {
     Ledger& l = of(tenant);
     const double system = balanceOf(tenant, account);
@@ -304,12 +323,14 @@ QJsonObject FinanceBook::addCount(
     const QJsonObject count { { QStringLiteral("id"), id }, { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("accountType"), account }, { QStringLiteral("countedAmount"), r3(counted) },
         { QStringLiteral("systemAmount"), system }, { QStringLiteral("differenceAmount"), difference },
-        { QStringLiteral("countDate"), wall(now) }, { QStringLiteral("note"), note }, { QStringLiteral("active"), true } };
+        { QStringLiteral("countDate"), wall(now) }, { QStringLiteral("note"), note },
+        { QStringLiteral("active"), true } };
     l.counts.append(count);
     if (applyAdjustment && difference != 0)
         l.movements.append(movement(l.nextId++,
-            difference > 0 ? QStringLiteral("CASH_ADJUSTMENT_IN") : QStringLiteral("CASH_ADJUSTMENT_OUT"), account,
-            std::abs(difference), now, QStringLiteral("Ajustement du comptage"), QStringLiteral("MANUAL"), id));
+            difference > 0 ? QStringLiteral("CASH_ADJUSTMENT_IN") : QStringLiteral("CASH_ADJUSTMENT_OUT"),
+            account, std::abs(difference), now, QStringLiteral("Ajustement du comptage"),
+            QStringLiteral("MANUAL"), id));
     return count;
 }
 

@@ -30,11 +30,11 @@ public:
     QJsonObject dashboard(const QString& tenant);
 
     // An expense and the movement paying it.
-    QJsonObject addExpense(
-        const QString& tenant, const QString& type, double amount, const QString& account, const QJsonValue& note);
+    QJsonObject addExpense(const QString& tenant, const QString& type, double amount, const QString& account,
+        const QJsonValue& note);
     // A count of an account against its balance; with applyAdjustment a movement closes the gap.
-    QJsonObject addCount(const QString& tenant, const QString& account, double counted, const QJsonValue& note,
-        bool applyAdjustment);
+    QJsonObject addCount(const QString& tenant, const QString& account, double counted,
+        const QJsonValue& note, bool applyAdjustment);
 
     // The balance of one account ("CASHBOX"...), from its movements.
     double balanceOf(const QString& tenant, const QString& account);
@@ -53,7 +53,8 @@ private:
     Ledger& of(const QString& tenant);
     static void seedDemo(Ledger& ledger);
     static QJsonObject movement(qint64 id, const QString& type, const QString& account, double amount,
-        const QDateTime& when, const QJsonValue& note, const QString& referenceType, const QJsonValue& referenceId);
+        const QDateTime& when, const QJsonValue& note, const QString& referenceType,
+        const QJsonValue& referenceId);
 
     QHash<QString, Ledger> m_ledgers;
 };

@@ -11,11 +11,12 @@ namespace zantiro::standin {
 
 namespace {
 
-const QStringList kExpenseTypes { QStringLiteral("RENT"), QStringLiteral("ELECTRICITY"), QStringLiteral("WATER"),
-    QStringLiteral("INTERNET"), QStringLiteral("TRANSPORT"), QStringLiteral("SALARY"), QStringLiteral("TAX"),
-    QStringLiteral("BANK_FEES"), QStringLiteral("MAINTENANCE"), QStringLiteral("OTHER") };
-const QStringList kAccounts { QStringLiteral("CASHBOX"), QStringLiteral("BANK"), QStringLiteral("MOBILE_MONEY"),
-    QStringLiteral("OTHER") };
+const QStringList kExpenseTypes { QStringLiteral("RENT"), QStringLiteral("ELECTRICITY"),
+    QStringLiteral("WATER"), QStringLiteral("INTERNET"), QStringLiteral("TRANSPORT"),
+    QStringLiteral("SALARY"), QStringLiteral("TAX"), QStringLiteral("BANK_FEES"),
+    QStringLiteral("MAINTENANCE"), QStringLiteral("OTHER") };
+const QStringList kAccounts { QStringLiteral("CASHBOX"), QStringLiteral("BANK"),
+    QStringLiteral("MOBILE_MONEY"), QStringLiteral("OTHER") };
 
 QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
 
@@ -39,8 +40,8 @@ bool isNote(const QJsonValue& value) { return value.isString() || value.isNull()
 // The lists of the one company, GET ".../company/{id}".
 void registerLists(StandinServer& server, FinanceBook& book)
 {
-    const auto companyList = [&server](const QString& path, QList<QJsonObject> (FinanceBook::*read)(const QString&),
-                                 FinanceBook& b) {
+    const auto companyList = [&server](const QString& path,
+                                 QList<QJsonObject> (FinanceBook::*read)(const QString&), FinanceBook& b) {
         server.route("GET", path + QStringLiteral("/company/{id}"),
             [&b, read](const HttpRequest& request) { return list((b.*read)(tenantOf(request))); });
     };
@@ -57,18 +58,20 @@ void registerLists(StandinServer& server, FinanceBook& book)
             const std::optional<QJsonObject> profit = book.availableProfit(
                 tenantOf(request), request.pathParams.value(QStringLiteral("partner")).toLongLong());
             if (!profit)
-                return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Associé introuvable."),
-                    QStringLiteral("NOT_FOUND"), request.rawPath);
+                return Answer::problem(404, QStringLiteral("Not Found"),
+                    QStringLiteral("Associé introuvable."), QStringLiteral("NOT_FOUND"), request.rawPath);
             return Answer::json(200, *profit);
         });
-    server.route("POST", QStringLiteral("/api/partner-fund-movements/search"), [&book](const HttpRequest& request) {
-        const std::optional<PageQuery> query = pageQueryOf(request);
-        if (!query)
-            return badPageQuery(request);
-        const QList<QJsonObject> found = book.fundMovements(
-            tenantOf(request), request.jsonObject().value(QStringLiteral("movementType")).toString());
-        return pageAnswer(*query, found.size(), [&found](qsizetype i) { return QJsonValue(found.at(i)); });
-    });
+    server.route(
+        "POST", QStringLiteral("/api/partner-fund-movements/search"), [&book](const HttpRequest& request) {
+            const std::optional<PageQuery> query = pageQueryOf(request);
+            if (!query)
+                return badPageQuery(request);
+            const QList<QJsonObject> found = book.fundMovements(
+                tenantOf(request), request.jsonObject().value(QStringLiteral("movementType")).toString());
+            return pageAnswer(
+                *query, found.size(), [&found](qsizetype i) { return QJsonValue(found.at(i)); });
+        });
 }
 
 void registerEntries(StandinServer& server, FinanceBook& book)
@@ -78,12 +81,14 @@ void registerEntries(StandinServer& server, FinanceBook& book)
         const QString type = body.value(QStringLiteral("expenseType")).toString();
         const QString account = body.value(QStringLiteral("accountType")).toString();
         const QJsonValue amount = body.value(QStringLiteral("amount"));
-        if (!kExpenseTypes.contains(type) || !kAccounts.contains(account) || !isNote(body.value(QStringLiteral("note"))))
+        if (!kExpenseTypes.contains(type) || !kAccounts.contains(account)
+            || !isNote(body.value(QStringLiteral("note"))))
             return badRequest(request, QStringLiteral("Type de dépense ou compte invalide."));
         if (!amount.isDouble() || !(amount.toDouble() > 0))
             return badRequest(request, QStringLiteral("Le montant de la dépense doit être positif."));
         return Answer::json(201,
-            book.addExpense(tenantOf(request), type, amount.toDouble(), account, body.value(QStringLiteral("note"))));
+            book.addExpense(
+                tenantOf(request), type, amount.toDouble(), account, body.value(QStringLiteral("note"))));
     });
     server.route("POST", QStringLiteral("/api/cash-counts"), [&book](const HttpRequest& request) {
         const QJsonObject body = request.jsonObject();

@@ -55,12 +55,14 @@ public:
 
     int pendingOf(const QString& name) const
     {
-        return int(std::count_if(pending.begin(), pending.end(), [&](const Call& c) { return c.name == name; }));
+        return int(
+            std::count_if(pending.begin(), pending.end(), [&](const Call& c) { return c.name == name; }));
     }
     // Answers the oldest call of that name (or fails it).
     bool release(const QString& name, bool fail = false)
     {
-        const auto found = std::find_if(pending.begin(), pending.end(), [&](const Call& c) { return c.name == name; });
+        const auto found
+            = std::find_if(pending.begin(), pending.end(), [&](const Call& c) { return c.name == name; });
         if (found == pending.end())
             return false;
         const std::shared_ptr<Gate> gate = found->gate;
@@ -111,7 +113,8 @@ public:
         co_await held(QStringLiteral("createDistribution"));
         co_return ProfitDistributionModel {};
     }
-    QCoro::Task<PageResponse<PartnerFundMovementModel>> searchPartnerMovements(PartnerFundMovementType type) override
+    QCoro::Task<PageResponse<PartnerFundMovementModel>> searchPartnerMovements(
+        PartnerFundMovementType type) override
     {
         co_await held(QStringLiteral("searchPartnerMovements:") + apiName(type));
         co_return PageResponse<PartnerFundMovementModel> {};
@@ -156,17 +159,24 @@ public:
         co_await held(QStringLiteral("getCashCounts"));
         co_return {};
     }
-    QCoro::Task<CashCountModel> createCashCount(CashAccountType, double, std::optional<QString>, bool) override
+    QCoro::Task<CashCountModel> createCashCount(
+        CashAccountType, double, std::optional<QString>, bool) override
     {
         co_await held(QStringLiteral("createCashCount"));
         co_return CashCountModel {};
     }
-    QCoro::Task<FinancialHealthModel> getFinancialHealth(qint64) override { co_return FinancialHealthModel {}; }
+    QCoro::Task<FinancialHealthModel> getFinancialHealth(qint64) override
+    {
+        co_return FinancialHealthModel {};
+    }
     QCoro::Task<FinancialGapAnalysisReportModel> getFinancialGapAnalysis(qint64) override
     {
         co_return FinancialGapAnalysisReportModel {};
     }
-    QCoro::Task<CashEvidenceClaimModel> getCashEvidenceClaim(qint64) override { co_return CashEvidenceClaimModel {}; }
+    QCoro::Task<CashEvidenceClaimModel> getCashEvidenceClaim(qint64) override
+    {
+        co_return CashEvidenceClaimModel {};
+    }
     QCoro::Task<PageResponse<CashEvidenceOperationModel>> getCashEvidenceChain(qint64, int, qint64) override
     {
         co_return PageResponse<CashEvidenceOperationModel> {};
@@ -235,33 +245,43 @@ void TestFinanceData::readers_data()
     QTest::addColumn<Reading>("reading");
     QTest::addColumn<QString>("expected");
 
-    const Reading gross = [](const QJsonObject& j) { return number(FinanceDashboardModel::fromJson(j).grossOperatingAssets); };
-    QTest::newRow("gross missing: cash + stock") << QByteArray(R"({"cashAvailable":100,"stockValuation":"50"})") << gross
-                                                 << QStringLiteral("150");
+    const Reading gross = [](const QJsonObject& j) {
+        return number(FinanceDashboardModel::fromJson(j).grossOperatingAssets);
+    };
+    QTest::newRow("gross missing: cash + stock")
+        << QByteArray(R"({"cashAvailable":100,"stockValuation":"50"})") << gross << QStringLiteral("150");
     QTest::newRow("gross null: cash + stock")
         << QByteArray(R"({"cashAvailable":100,"stockValuation":50,"grossOperatingAssets":null})") << gross
         << QStringLiteral("150");
-    QTest::newRow("gross 0 kept") << QByteArray(R"({"cashAvailable":100,"stockValuation":50,"grossOperatingAssets":0})")
+    QTest::newRow("gross 0 kept") << QByteArray(
+        R"({"cashAvailable":100,"stockValuation":50,"grossOperatingAssets":0})")
                                   << gross << QStringLiteral("0");
 
     const Reading amount = [](const QJsonObject& j) { return number(CashMovementModel::fromJson(j).amount); };
-    QTest::newRow("amount text with a point") << QByteArray(R"({"amount":"1234.5"})") << amount << QStringLiteral("1234.5");
-    QTest::newRow("amount text with a comma") << QByteArray(R"({"amount":"1234,5"})") << amount << QStringLiteral("0");
-    QTest::newRow("amount text with a thousands blank") << QByteArray(R"({"amount":"1 234.5"})") << amount
-                                                        << QStringLiteral("0");
+    QTest::newRow("amount text with a point")
+        << QByteArray(R"({"amount":"1234.5"})") << amount << QStringLiteral("1234.5");
+    QTest::newRow("amount text with a comma")
+        << QByteArray(R"({"amount":"1234,5"})") << amount << QStringLiteral("0");
+    QTest::newRow("amount text with a thousands blank")
+        << QByteArray(R"({"amount":"1 234.5"})") << amount << QStringLiteral("0");
 
-    const Reading status = [](const QJsonObject& j) { return apiName(FinancialHealthModel::fromJson(j).status); };
-    QTest::newRow("status in lower case") << QByteArray(R"({"status":"green"})") << status << QStringLiteral("GREEN");
-    QTest::newRow("status not a member") << QByteArray(R"({"status":"BLUE"})") << status << QStringLiteral("GREEN");
+    const Reading status
+        = [](const QJsonObject& j) { return apiName(FinancialHealthModel::fromJson(j).status); };
+    QTest::newRow("status in lower case")
+        << QByteArray(R"({"status":"green"})") << status << QStringLiteral("GREEN");
+    QTest::newRow("status not a member")
+        << QByteArray(R"({"status":"BLUE"})") << status << QStringLiteral("GREEN");
     QTest::newRow("status exact") << QByteArray(R"({"status":"RED"})") << status << QStringLiteral("RED");
     QTest::newRow("status missing") << QByteArray(R"({})") << status << QStringLiteral("GREEN");
-    QTest::newRow("status as a number") << QByteArray(R"({"status":1})") << status << QStringLiteral("JsonTypeError");
+    QTest::newRow("status as a number")
+        << QByteArray(R"({"status":1})") << status << QStringLiteral("JsonTypeError");
 
     const Reading active = [](const QJsonObject& j) {
         return CompanyPartnerModel::fromJson(j).active ? QStringLiteral("true") : QStringLiteral("false");
     };
     QTest::newRow("active 1") << QByteArray(R"({"active":1})") << active << QStringLiteral("false");
-    QTest::newRow("active \"true\"") << QByteArray(R"({"active":"true"})") << active << QStringLiteral("false");
+    QTest::newRow("active \"true\"") << QByteArray(R"({"active":"true"})") << active
+                                     << QStringLiteral("false");
     QTest::newRow("active true") << QByteArray(R"({"active":true})") << active << QStringLiteral("true");
 
     const Reading reference = [](const QJsonObject& j) {
@@ -269,17 +289,20 @@ void TestFinanceData::readers_data()
         return type ? apiName(*type) : QStringLiteral("none");
     };
     QTest::newRow("referenceType missing") << QByteArray(R"({})") << reference << QStringLiteral("none");
-    QTest::newRow("referenceType FOO") << QByteArray(R"({"referenceType":"FOO"})") << reference << QStringLiteral("NONE");
+    QTest::newRow("referenceType FOO")
+        << QByteArray(R"({"referenceType":"FOO"})") << reference << QStringLiteral("NONE");
     const Reading anomalyAmount = [](const QJsonObject& j) {
         const std::optional<double> a = FinancialAnomalyModel::fromJson(j).amount;
         return a ? number(*a) : QStringLiteral("none");
     };
-    QTest::newRow("anomaly without amount") << QByteArray(R"({"severity":null})") << anomalyAmount
-                                            << QStringLiteral("none");
-    const Reading severity = [](const QJsonObject& j) { return apiName(FinancialAnomalyModel::fromJson(j).severity); };
+    QTest::newRow("anomaly without amount")
+        << QByteArray(R"({"severity":null})") << anomalyAmount << QStringLiteral("none");
+    const Reading severity
+        = [](const QJsonObject& j) { return apiName(FinancialAnomalyModel::fromJson(j).severity); };
     QTest::newRow("severity missing") << QByteArray(R"({})") << severity << QStringLiteral("WARNING");
 
-    const Reading note = [](const QJsonObject& j) { return CashMovementModel::fromJson(j).note.value_or("none"); };
+    const Reading note
+        = [](const QJsonObject& j) { return CashMovementModel::fromJson(j).note.value_or("none"); };
     QTest::newRow("note numeric") << QByteArray(R"({"note":12})") << note << QStringLiteral("JsonTypeError");
     QTest::newRow("note null") << QByteArray(R"({"note":null})") << note << QStringLiteral("none");
     const Reading type = [](const QJsonObject& j) {
@@ -290,39 +313,44 @@ void TestFinanceData::readers_data()
     const Reading wall = [](const QJsonObject& j) {
         return finance_json::plainDateTime(CashMovementModel::fromJson(j).movementDate);
     };
-    QTest::newRow("wall clock, zone ignored") << QByteArray(R"({"movementDate":"2025-03-01T14:05:00Z"})") << wall
-                                              << QStringLiteral("2025-03-01 14:05:00.000");
+    QTest::newRow("wall clock, zone ignored") << QByteArray(R"({"movementDate":"2025-03-01T14:05:00Z"})")
+                                              << wall << QStringLiteral("2025-03-01 14:05:00.000");
     QTest::newRow("wall clock, blank") << QByteArray(R"({"movementDate":"  "})") << wall << QString();
     const Reading iso = [](const QJsonObject& j) {
         const std::optional<QDateTime> d = ProfitDistributionModel::fromJson(j).distributionDate;
         return d ? d->toUTC().toString(Qt::ISODate) : QStringLiteral("none");
     };
-    QTest::newRow("ISO date with a zone") << QByteArray(R"({"distributionDate":"2025-03-01T10:15:00Z"})") << iso
-                                          << QStringLiteral("2025-03-01T10:15:00Z");
-    QTest::newRow("ISO date unreadable") << QByteArray(R"({"distributionDate":"01/03/2025"})") << iso
-                                         << QStringLiteral("none");
+    QTest::newRow("ISO date with a zone") << QByteArray(R"({"distributionDate":"2025-03-01T10:15:00Z"})")
+                                          << iso << QStringLiteral("2025-03-01T10:15:00Z");
+    QTest::newRow("ISO date unreadable")
+        << QByteArray(R"({"distributionDate":"01/03/2025"})") << iso << QStringLiteral("none");
     const Reading lines = [](const QJsonObject& j) {
         return QString::number(ProfitDistributionModel::fromJson(j).lines.size());
     };
     QTest::newRow("lines null") << QByteArray(R"({"lines":null})") << lines << QStringLiteral("0");
-    QTest::newRow("lines of numbers") << QByteArray(R"({"lines":[1]})") << lines << QStringLiteral("JsonTypeError");
+    QTest::newRow("lines of numbers")
+        << QByteArray(R"({"lines":[1]})") << lines << QStringLiteral("JsonTypeError");
     const Reading page = [](const QJsonObject& j) {
         const auto p = PageResponse<CashMovementModel>::fromJson(j, &CashMovementModel::fromJson);
         return QStringLiteral("%1/%2").arg(p.content.size()).arg(p.totalElements);
     };
-    QTest::newRow("page without content") << QByteArray(R"({"totalElements":"4"})") << page << QStringLiteral("0/4");
+    QTest::newRow("page without content")
+        << QByteArray(R"({"totalElements":"4"})") << page << QStringLiteral("0/4");
 
     const Reading simulation = [](const QJsonObject& j) {
         const ProfitabilitySimulation s = ProfitabilitySimulation::fromJson(j);
-        return QStringLiteral("%1 %2 %3").arg(s.simulation.uncoveredProductCount).arg(s.requestedCostBasis, s.scope);
+        return QStringLiteral("%1 %2 %3")
+            .arg(s.simulation.uncoveredProductCount)
+            .arg(s.requestedCostBasis, s.scope);
     };
-    QTest::newRow("simulation count 3.9") << QByteArray(R"({"historical":{},"simulation":{"uncoveredProductCount":3.9}})")
-                                          << simulation << QStringLiteral("3 PMP GLOBAL");
+    QTest::newRow("simulation count 3.9")
+        << QByteArray(R"({"historical":{},"simulation":{"uncoveredProductCount":3.9}})") << simulation
+        << QStringLiteral("3 PMP GLOBAL");
     QTest::newRow("simulation margin as text")
         << QByteArray(R"({"historical":{},"simulation":{"simulatedMarginHt":"12.5"}})") << simulation
         << QStringLiteral("JsonTypeError");
-    QTest::newRow("simulation missing") << QByteArray(R"({"historical":{}})") << simulation
-                                        << QStringLiteral("JsonTypeError");
+    QTest::newRow("simulation missing")
+        << QByteArray(R"({"historical":{}})") << simulation << QStringLiteral("JsonTypeError");
     QTest::newRow("simulation breakdown of texts")
         << QByteArray(R"({"historical":{},"simulation":{},"basisBreakdown":{"PMP":"1"}})") << simulation
         << QStringLiteral("JsonTypeError");
@@ -362,7 +390,8 @@ void TestFinanceData::partnerProfitAndEvidenceChainPaths()
                               QJsonArray { QJsonObject { { QStringLiteral("movementId"), 9100 },
                                   { QStringLiteral("movementType"), QStringLiteral("SALE_IN") } } } },
                 { QStringLiteral("number"), 2 }, { QStringLiteral("size"), 40 } }));
-    const PageResponse<CashEvidenceOperationModel> chain = awaitTask(datasource().getCashEvidenceChain(3, 2, 9120));
+    const PageResponse<CashEvidenceOperationModel> chain
+        = awaitTask(datasource().getCashEvidenceChain(3, 2, 9120));
     const standin::HttpRequest request = m_f->server.lastRequest();
     QCOMPARE(request.path, QStringLiteral("/api/finance/evidence/company/3/cash-available/chain"));
     QCOMPARE(request.queryValue(QStringLiteral("snapshotMaxMovementId")), QStringLiteral("9120"));
@@ -376,20 +405,23 @@ void TestFinanceData::partnerProfitAndEvidenceChainPaths()
 void TestFinanceData::aPartnerWithoutPhoneSendsNullInOrder()
 {
     m_f->server.answerWith("POST", QStringLiteral("/api/company-partners"),
-        standin::Answer::json(201, QJsonObject { { QStringLiteral("id"), 4 }, { QStringLiteral("fullName"), "Nour" } }));
-    const CompanyPartnerModel created = awaitTask(
-        datasource().createPartner(QStringLiteral("Nour"), std::nullopt, QStringLiteral("n@x.tn"), 25, std::nullopt));
+        standin::Answer::json(
+            201, QJsonObject { { QStringLiteral("id"), 4 }, { QStringLiteral("fullName"), "Nour" } }));
+    const CompanyPartnerModel created = awaitTask(datasource().createPartner(
+        QStringLiteral("Nour"), std::nullopt, QStringLiteral("n@x.tn"), 25, std::nullopt));
     QCOMPARE(created.id, 4);
     const QByteArray body = m_f->server.lastRequest().body;
     QCOMPARE(body,
-        QByteArray(R"({"companyId":1,"fullName":"Nour","phone":null,"email":"n@x.tn","profitSharePercent":25,)"
-                   R"("notes":null,"active":true})"));
+        QByteArray(
+            R"({"companyId":1,"fullName":"Nour","phone":null,"email":"n@x.tn","profitSharePercent":25,)"
+            R"("notes":null,"active":true})"));
 }
 
 void TestFinanceData::aTextBodyIsDecoded()
 {
     const QString text = QStringLiteral(R"([{"id":3,"movementType":"EXPENSE_OUT","amount":12.5}])");
-    m_f->server.answerWith("GET", QStringLiteral("/api/cash-movements/company/1"), standin::Answer::json(200, text));
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/cash-movements/company/1"), standin::Answer::json(200, text));
     const QList<CashMovementModel> movements = awaitTask(datasource().getCashMovements());
     QCOMPARE(movements.size(), 1);
     QCOMPARE(movements.first().movementType, CashMovementType::EXPENSE_OUT);
@@ -424,18 +456,20 @@ void TestFinanceData::expenseAndCountReachTheBookAndTheDashboard()
     QCOMPARE(awaitTask(datasource().getPartners()).size(), 3);
     QCOMPARE(before.latestCashDifference, -35.5);
 
-    const CompanyExpenseModel expense = awaitTask(
-        datasource().createExpense(CompanyExpenseType::RENT, 250.5, CashAccountType::BANK, QStringLiteral("Loyer")));
+    const CompanyExpenseModel expense = awaitTask(datasource().createExpense(
+        CompanyExpenseType::RENT, 250.5, CashAccountType::BANK, QStringLiteral("Loyer")));
     QCOMPARE(m_f->server.lastRequest().status, 201);
     QCOMPARE(m_f->server.lastRequest().body,
-        QByteArray(R"({"companyId":1,"expenseType":"RENT","amount":250.5,"accountType":"BANK","note":"Loyer"})"));
+        QByteArray(
+            R"({"companyId":1,"expenseType":"RENT","amount":250.5,"accountType":"BANK","note":"Loyer"})"));
     QCOMPARE(expense.expenseType, CompanyExpenseType::RENT);
     QCOMPARE(expense.amount, 250.5);
 
     const CashCountModel count
         = awaitTask(datasource().createCashCount(CashAccountType::BANK, 250.75, std::nullopt, true));
     QCOMPARE(m_f->server.lastRequest().body,
-        QByteArray(R"({"companyId":1,"accountType":"BANK","countedAmount":250.75,"note":null,"applyAdjustment":true})"));
+        QByteArray(
+            R"({"companyId":1,"accountType":"BANK","countedAmount":250.75,"note":null,"applyAdjustment":true})"));
     QCOMPARE(count.countedAmount, 250.75);
     QVERIFY(count.differenceAmount != 0);
 
@@ -459,17 +493,19 @@ void TestFinanceData::loadAllStartsTheRequestsOfItsFlags_data()
     QTest::newRow("finance") << FinanceController::LoadFlags { .canViewFinance = true }
                              << QStringList { QStringLiteral("getDashboard") };
     QTest::newRow("partners") << FinanceController::LoadFlags { .canViewPartners = true }
-                              << QStringList { QStringLiteral("getPartners"), QStringLiteral("getContributions"),
+                              << QStringList { QStringLiteral("getPartners"),
+                                     QStringLiteral("getContributions"),
                                      QStringLiteral("searchPartnerMovements:WITHDRAWAL") };
     QTest::newRow("distributions") << FinanceController::LoadFlags { .canViewDistributions = true }
                                    << QStringList { QStringLiteral("getDistributions") };
-    QTest::newRow("cash") << FinanceController::LoadFlags { .canViewCash = true }
-                          << QStringList { QStringLiteral("getCashMovements"), QStringLiteral("getCashCounts") };
+    QTest::newRow("cash") << FinanceController::LoadFlags { .canViewCash
+        = true } << QStringList { QStringLiteral("getCashMovements"), QStringLiteral("getCashCounts") };
     QTest::newRow("expenses") << FinanceController::LoadFlags { .canViewExpenses = true }
                               << QStringList { QStringLiteral("getExpenses") };
     QTest::newRow("all") << FinanceController::LoadFlags { true, true, true, true, true }
                          << QStringList { QStringLiteral("getDashboard"), QStringLiteral("getPartners"),
-                                QStringLiteral("getContributions"), QStringLiteral("searchPartnerMovements:WITHDRAWAL"),
+                                QStringLiteral("getContributions"),
+                                QStringLiteral("searchPartnerMovements:WITHDRAWAL"),
                                 QStringLiteral("getDistributions"), QStringLiteral("getCashMovements"),
                                 QStringLiteral("getCashCounts"), QStringLiteral("getExpenses") };
 }
@@ -557,7 +593,8 @@ void TestFinanceData::availableProfitsOneByOnePublishedAtTheEnd()
         // One request at a time; every entry loading until the last answer.
         QCOMPARE(repository->pending.size(), std::size_t(1));
         QCOMPARE(repository->pending.front().name, QStringLiteral("getAvailableProfit:%1").arg(id));
-        QVERIFY(std::all_of(entries().cbegin(), entries().cend(), [](const auto& v) { return v.isLoading(); }));
+        QVERIFY(
+            std::all_of(entries().cbegin(), entries().cend(), [](const auto& v) { return v.isLoading(); }));
         repository->release(repository->pending.front().name, id == 2);
     }
     awaitTask(std::move(partners));
@@ -618,8 +655,10 @@ void TestFinanceData::equalSimulationRequestsShareOneRequest()
 {
     m_f->server.answerWith("GET", QStringLiteral("/api/finance/profitability-simulation"),
         standin::Answer::json(200,
-            QJsonObject { { QStringLiteral("historical"), QJsonObject { { QStringLiteral("netRevenueHt"), 1000 } } },
-                { QStringLiteral("simulation"), QJsonObject { { QStringLiteral("uncoveredProductCount"), 2 } } } }));
+            QJsonObject {
+                { QStringLiteral("historical"), QJsonObject { { QStringLiteral("netRevenueHt"), 1000 } } },
+                { QStringLiteral("simulation"),
+                    QJsonObject { { QStringLiteral("uncoveredProductCount"), 2 } } } }));
     const auto request = [] {
         return ProfitabilitySimulationRequest { QDateTime(QDate(2025, 3, 1), QTime(0, 0)),
             QDateTime(QDate(2025, 4, 1), QTime(0, 0)), ProfitabilityCostBasis::LAST_PURCHASE, 4 };
@@ -630,7 +669,8 @@ void TestFinanceData::equalSimulationRequestsShareOneRequest()
     ProviderSubscription first = c.listen(profitabilitySimulationProvider(request()), [](const auto&) {});
     ProviderSubscription second = c.listen(profitabilitySimulationProvider(request()), [](const auto&) {});
     QTRY_VERIFY(c.read(profitabilitySimulationProvider(request())).hasValue());
-    const QList<standin::HttpRequest> sent = m_f->server.requestsTo(QStringLiteral("/api/finance/profitability-simulation"));
+    const QList<standin::HttpRequest> sent
+        = m_f->server.requestsTo(QStringLiteral("/api/finance/profitability-simulation"));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().queryValue(QStringLiteral("from")), QStringLiteral("2025-03-01T00:00:00.000"));
     QCOMPARE(sent.first().queryValue(QStringLiteral("costBasis")), QStringLiteral("LAST_PURCHASE"));

@@ -2,7 +2,9 @@
 // tab, a switch during the first load, the return from a page above it; the cash tab's rights,
 // list and dialogs (amounts, refusals), the control tab's figures; screenshots in French and Arabic.
 #include "app/feature_list.h"
+#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/kit/adaptive_section_navigation.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
@@ -22,6 +24,7 @@
 #include "support/widget_probe.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -33,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -43,8 +47,8 @@ namespace {
 
 const QString kTenant = QStringLiteral("demo");
 const QStringList kAll { QStringLiteral("FINANCE_VIEW"), QStringLiteral("PARTNER_FINANCE_VIEW"),
-    QStringLiteral("PROFIT_DISTRIBUTION_VIEW"), QStringLiteral("CASH_MOVEMENT_VIEW"), QStringLiteral("EXPENSE_VIEW"),
-    QStringLiteral("EXPENSE_CREATE"), QStringLiteral("CASH_COUNT_MANAGE") };
+    QStringLiteral("PROFIT_DISTRIBUTION_VIEW"), QStringLiteral("CASH_MOVEMENT_VIEW"),
+    QStringLiteral("EXPENSE_VIEW"), QStringLiteral("EXPENSE_CREATE"), QStringLiteral("CASH_COUNT_MANAGE") };
 
 const QString kDashboard = QStringLiteral("GET /api/finance/dashboard/company/1");
 const QString kPartners = QStringLiteral("GET /api/company-partners/company/1");
@@ -128,8 +132,9 @@ private:
         const QString role = QStringLiteral("FINANCE%1").arg(++m_users);
         const QString name = role.toLower();
         m_f->server.store().setRoleProfile(role, { permissions, { QStringLiteral("finance") } });
-        m_f->server.store().addUser(standin::User { 90 + m_users, kTenant, name,
-            name + QStringLiteral("@boutique-demo.example"), QStringLiteral("x"), { QStringLiteral("ROLE_") + role } });
+        m_f->server.store().addUser(
+            standin::User { 90 + m_users, kTenant, name, name + QStringLiteral("@boutique-demo.example"),
+                QStringLiteral("x"), { QStringLiteral("ROLE_") + role } });
         m_f->signInAs(name, { QStringLiteral("ROLE_") + role });
         m_user = m_f->container->listen(currentUserProvider, [](const AsyncValue<CurrentUser>&) {});
         QTRY_VERIFY(m_f->container->read(currentUserProvider).hasValue());
@@ -137,13 +142,14 @@ private:
     // What the finance section asked, in order.
     QStringList financeRequests() const
     {
-        static const QStringList prefixes { QStringLiteral("/api/finance/"), QStringLiteral("/api/company-partners"),
-            QStringLiteral("/api/partner-"), QStringLiteral("/api/profit-distributions"),
-            QStringLiteral("/api/cash-movements"), QStringLiteral("/api/company-expenses"),
-            QStringLiteral("/api/cash-counts") };
+        static const QStringList prefixes { QStringLiteral("/api/finance/"),
+            QStringLiteral("/api/company-partners"), QStringLiteral("/api/partner-"),
+            QStringLiteral("/api/profit-distributions"), QStringLiteral("/api/cash-movements"),
+            QStringLiteral("/api/company-expenses"), QStringLiteral("/api/cash-counts") };
         QStringList out;
         for (const standin::HttpRequest& r : m_f->server.requests())
-            if (std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return r.path.startsWith(p); }))
+            if (std::any_of(
+                    prefixes.begin(), prefixes.end(), [&](const QString& p) { return r.path.startsWith(p); }))
                 out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
         return out;
     }
@@ -157,8 +163,8 @@ private:
         QJsonObject dashboard = m_f->server.book<standin::FinanceBook>().dashboard(kTenant);
         for (auto it = changes.begin(); it != changes.end(); ++it)
             dashboard.insert(it.key(), it.value());
-        m_f->server.answerWith("GET", QStringLiteral("/api/finance/dashboard/company/1"),
-            standin::Answer::json(200, dashboard));
+        m_f->server.answerWith(
+            "GET", QStringLiteral("/api/finance/dashboard/company/1"), standin::Answer::json(200, dashboard));
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -173,27 +179,31 @@ void TestFinancePages::requestsByRight_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("reload"); // in order
 
-    const QStringList everything { kDashboard, kPartners, kContributions, kWithdrawals, kDistributions, kCash, kCounts,
-        kExpenses, profitOf(1), profitOf(2), profitOf(3) };
+    const QStringList everything { kDashboard, kPartners, kContributions, kWithdrawals, kDistributions, kCash,
+        kCounts, kExpenses, profitOf(1), profitOf(2), profitOf(3) };
     QTest::newRow("all, partners") << kAll << everything << 1
-                                   << QStringList { kPartners, profitOf(1), profitOf(2), profitOf(3), kDashboard };
-    QTest::newRow("all, distributions") << kAll << everything << 2 << QStringList { kDistributions, kDashboard };
-    QTest::newRow("all, contributions") << kAll << everything << 3 << QStringList { kContributions, kDashboard };
+                                   << QStringList { kPartners, profitOf(1), profitOf(2), profitOf(3),
+                                          kDashboard };
+    QTest::newRow("all, distributions")
+        << kAll << everything << 2 << QStringList { kDistributions, kDashboard };
+    QTest::newRow("all, contributions")
+        << kAll << everything << 3 << QStringList { kContributions, kDashboard };
     QTest::newRow("all, cash: movements only") << kAll << everything << 4 << QStringList { kCash };
-    QTest::newRow("all, control")
-        << kAll << everything << 5 << QStringList { kDashboard, kCash, kContributions, kWithdrawals, kDistributions };
+    QTest::newRow("all, control") << kAll << everything << 5
+                                  << QStringList { kDashboard, kCash, kContributions, kWithdrawals,
+                                         kDistributions };
     QTest::newRow("all, schedule") << kAll << everything << 6 << QStringList {};
     const QStringList finance { QStringLiteral("FINANCE_VIEW") };
     for (const int tab : { 1, 2, 3, 5 })
-        QTest::addRow("finance view, tab %d", tab) << finance << QStringList { kDashboard } << tab
-                                                   << QStringList { kDashboard };
+        QTest::addRow("finance view, tab %d", tab)
+            << finance << QStringList { kDashboard } << tab << QStringList { kDashboard };
     QTest::newRow("finance view, cash") << finance << QStringList { kDashboard } << 4 << QStringList {};
-    QTest::newRow("cash view") << QStringList { QStringLiteral("CASH_MOVEMENT_VIEW") } << QStringList { kCash, kCounts }
-                               << 5 << QStringList { kCash };
-    QTest::newRow("partners view")
-        << QStringList { QStringLiteral("PARTNER_FINANCE_VIEW") }
-        << QStringList { kPartners, kContributions, kWithdrawals, profitOf(1), profitOf(2), profitOf(3) } << 5
-        << QStringList { kContributions, kWithdrawals };
+    QTest::newRow("cash view") << QStringList { QStringLiteral("CASH_MOVEMENT_VIEW") }
+                               << QStringList { kCash, kCounts } << 5 << QStringList { kCash };
+    QTest::newRow("partners view") << QStringList { QStringLiteral("PARTNER_FINANCE_VIEW") }
+                                   << QStringList { kPartners, kContributions, kWithdrawals, profitOf(1),
+                                          profitOf(2), profitOf(3) }
+                                   << 5 << QStringList { kContributions, kWithdrawals };
     QTest::newRow("no right") << QStringList {} << QStringList {} << 5 << QStringList {};
 }
 
@@ -315,8 +325,10 @@ void TestFinancePages::cashRights_data()
     QTest::addColumn<bool>("expense");
     QTest::addColumn<bool>("count");
     QTest::addColumn<bool>("list");
-    QTest::newRow("expense only") << QStringList { QStringLiteral("EXPENSE_CREATE") } << true << false << false;
-    QTest::newRow("count only") << QStringList { QStringLiteral("CASH_COUNT_MANAGE") } << false << true << false;
+    QTest::newRow("expense only") << QStringList { QStringLiteral("EXPENSE_CREATE") } << true << false
+                                  << false;
+    QTest::newRow("count only") << QStringList { QStringLiteral("CASH_COUNT_MANAGE") } << false << true
+                                << false;
     QTest::newRow("none") << QStringList {} << false << false << false;
     QTest::newRow("all") << kAll << true << true << true;
 }
@@ -336,7 +348,8 @@ void TestFinancePages::cashRights()
     auto* message = cash->findChild<QLabel*>(QStringLiteral("cash_message"));
     QCOMPARE(message->isVisibleTo(cash), !list);
     if (!list)
-        QCOMPARE(message->text(), QStringLiteral("Vous n'avez pas l'autorisation de consulter les mouvements de caisse."));
+        QCOMPARE(message->text(),
+            QStringLiteral("Vous n'avez pas l'autorisation de consulter les mouvements de caisse."));
     else
         QTRY_COMPARE(cash->findChildren<QFrame*>(QStringLiteral("cash_movement_card")).size(), 30);
 }
@@ -346,9 +359,11 @@ void TestFinancePages::cashListsTheMovements()
     signInWith(kAll);
     m_f->server.answerWith("GET", QStringLiteral("/api/cash-movements/company/1"),
         standin::Answer::json(200,
-            QJsonArray { QJsonObject { { QStringLiteral("movementType"), QStringLiteral("SALE_IN") },
-                             { QStringLiteral("accountType"), QStringLiteral("BANK") }, { QStringLiteral("amount"), 1234.5 },
-                             { QStringLiteral("movementDate"), QStringLiteral("2025-03-01T14:05:00+01:00") } },
+            QJsonArray {
+                QJsonObject { { QStringLiteral("movementType"), QStringLiteral("SALE_IN") },
+                    { QStringLiteral("accountType"), QStringLiteral("BANK") },
+                    { QStringLiteral("amount"), 1234.5 },
+                    { QStringLiteral("movementDate"), QStringLiteral("2025-03-01T14:05:00+01:00") } },
                 QJsonObject { { QStringLiteral("movementType"), QStringLiteral("NEW_KIND") },
                     { QStringLiteral("amount"), "12.5" } } }));
     Opened open(*m_f, 4);
@@ -357,7 +372,8 @@ void TestFinancePages::cashListsTheMovements()
     const QList<QFrame*> cards = cash->findChildren<QFrame*>(QStringLiteral("cash_movement_card"));
     QCOMPARE(cards.size(), 2);
     QCOMPARE(labelText(cards.at(0), "cash_movement_title"), QStringLiteral("SALE_IN"));
-    QCOMPARE(labelText(cards.at(0), "cash_movement_subtitle"), QStringLiteral("BANK • 2025-03-01 14:05:00.000"));
+    QCOMPARE(
+        labelText(cards.at(0), "cash_movement_subtitle"), QStringLiteral("BANK • 2025-03-01 14:05:00.000"));
     QCOMPARE(plainSpaces(labelText(cards.at(0), "cash_movement_amount")), QStringLiteral("1 234,500 TND"));
     QCOMPARE(labelText(cards.at(1), "cash_movement_title"), QStringLiteral("CASH_ADJUSTMENT_IN"));
     QCOMPARE(labelText(cards.at(1), "cash_movement_subtitle"), QStringLiteral("CASHBOX • "));
@@ -404,7 +420,7 @@ void TestFinancePages::countAmounts()
     QPointer<FinanceCashCountDialog> dialog = cash->findChild<FinanceCashCountDialog*>();
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
-    QCOMPARE(QApplication::focusWidget(), dialog->amount()->lineEdit());
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->amount()->lineEdit());
     if (bank)
         dialog->account()->setCurrentIndex(1);
     dialog->adjustment()->setChecked(adjust);
@@ -421,28 +437,32 @@ void TestFinancePages::countAmounts()
         return;
     }
     QTRY_VERIFY(!dialog);
-    const QList<standin::HttpRequest> posts = m_f->server.requestsTo(QStringLiteral("/api/cash-counts"), "POST");
+    const QList<standin::HttpRequest> posts
+        = m_f->server.requestsTo(QStringLiteral("/api/cash-counts"), "POST");
     QCOMPARE(posts.size(), 1);
     const QJsonObject body = posts.first().jsonObject();
     QCOMPARE(body.value(QStringLiteral("countedAmount")).toDouble(), sent);
-    QCOMPARE(body.value(QStringLiteral("accountType")).toString(), bank ? QStringLiteral("BANK") : QStringLiteral("CASHBOX"));
+    QCOMPARE(body.value(QStringLiteral("accountType")).toString(),
+        bank ? QStringLiteral("BANK") : QStringLiteral("CASHBOX"));
     QCOMPARE(body.value(QStringLiteral("applyAdjustment")), QJsonValue(adjust));
     QVERIFY(body.value(QStringLiteral("note")).isNull());
     // The counts, the movements and the dashboard read again, in that order.
-    const QStringList after = financeRequests().mid(financeRequests().lastIndexOf(QStringLiteral("POST /api/cash-counts")));
+    const QStringList after
+        = financeRequests().mid(financeRequests().lastIndexOf(QStringLiteral("POST /api/cash-counts")));
     QCOMPARE(after, (QStringList { QStringLiteral("POST /api/cash-counts"), kCounts, kCash, kDashboard }));
     if (adjust) {
         const QList<QFrame*> cards = cash->findChildren<QFrame*>(QStringLiteral("cash_movement_card"));
         QTRY_COMPARE(cash->findChildren<QFrame*>(QStringLiteral("cash_movement_card")).size(), 31);
-        QVERIFY(labelText(cash->findChildren<QFrame*>(QStringLiteral("cash_movement_card")).first(),
-            "cash_movement_title")
+        QVERIFY(labelText(
+            cash->findChildren<QFrame*>(QStringLiteral("cash_movement_card")).first(), "cash_movement_title")
                     .startsWith(QStringLiteral("CASH_ADJUSTMENT_")));
     }
     // "Contrôle" shows the new count.
     open.page->selectTab(5);
     QTRY_VERIFY(!open.page->isRefreshing());
     QCOMPARE(plainSpaces(labelText(open.page->tab(5), "control_counted_amount")),
-        plainSpaces(QLocale(QLocale::French, QLocale::France).toCurrencyString(sent, QStringLiteral("TND"), 3)));
+        plainSpaces(
+            QLocale(QLocale::French, QLocale::France).toCurrencyString(sent, QStringLiteral("TND"), 3)));
 }
 
 void TestFinancePages::anExpenseIsListedAndCancelSendsNothing()
@@ -467,8 +487,10 @@ void TestFinancePages::anExpenseIsListedAndCancelSendsNothing()
     QTest::keyClicks(dialog->amount()->lineEdit(), QStringLiteral("245,6"));
     QTest::keyClicks(dialog->note()->lineEdit(), QStringLiteral("  Facture  "));
     // While the request runs both buttons are off.
-    m_f->server.faults().add(standin::Fault { .method = "POST", .path = QStringLiteral("/api/company-expenses"),
-        .kind = standin::FaultKind::hold, .seconds = 1 });
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = QStringLiteral("/api/company-expenses"),
+        .kind = standin::FaultKind::hold,
+        .seconds = 1 });
     QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
     QVERIFY(!dialog->acceptButton()->isEnabled());
     QVERIFY(!dialog->cancelButton()->isEnabled());
@@ -532,7 +554,8 @@ void TestFinancePages::cashDifferenceColour()
     } else {
         dashboard.insert(QStringLiteral("latestCashDifference"), difference);
     }
-    m_f->server.answerWith("GET", QStringLiteral("/api/finance/dashboard/company/1"), standin::Answer::json(200, dashboard));
+    m_f->server.answerWith(
+        "GET", QStringLiteral("/api/finance/dashboard/company/1"), standin::Answer::json(200, dashboard));
     Opened open(*m_f, 5);
     QTRY_VERIFY(open.settled());
     QWidget* control = open.page->tab(5);
@@ -547,7 +570,8 @@ void TestFinancePages::cashDifferenceColour()
         QCOMPARE(plainSpaces(labelText(control, "control_counted_amount")), QStringLiteral("0,000 TND"));
 
     // Without the right, the sentence alone.
-    QVERIFY(labelText(control, "control_message").isEmpty() || !control->findChild<QLabel*>("control_message")->isVisibleTo(control));
+    QVERIFY(labelText(control, "control_message").isEmpty()
+        || !control->findChild<QLabel*>("control_message")->isVisibleTo(control));
 }
 
 void TestFinancePages::savesScreenshots()
@@ -569,7 +593,8 @@ void TestFinancePages::savesScreenshots()
         QVERIFY(save(QStringLiteral("finance_cash_%1.png").arg(lang)));
         FinanceCashCountDialog* dialog = open.tab<FinanceCashTab>(4)->showCashCountDialog();
         QTRY_VERIFY(dialog->isVisible());
-        QVERIFY(dialog->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("finance_count_%1.png").arg(lang))));
+        QVERIFY(dialog->grab().save(
+            QDir(testOutputDir()).filePath(QStringLiteral("finance_count_%1.png").arg(lang))));
         dialog->reject();
         open.page->selectTab(5);
         QTRY_VERIFY(!open.page->isRefreshing());

@@ -82,7 +82,8 @@ QCoro::Task<> FinanceController::refreshPartnerAvailableProfits()
     FinanceState loading = state();
     loading.partnerAvailableProfits.clear();
     for (const CompanyPartnerModel& partner : listed)
-        loading.partnerAvailableProfits.insert(partner.id, AsyncValue<PartnerAvailableProfitModel>::loading());
+        loading.partnerAvailableProfits.insert(
+            partner.id, AsyncValue<PartnerAvailableProfitModel>::loading());
     setState(std::move(loading));
 
     QMap<qint64, AsyncValue<PartnerAvailableProfitModel>> landed;
@@ -91,7 +92,8 @@ QCoro::Task<> FinanceController::refreshPartnerAvailableProfits()
             QCoro::Task<PartnerAvailableProfitModel> asked = m_repository->getAvailableProfit(partner.id);
             landed.insert(partner.id, AsyncValue<PartnerAvailableProfitModel>::data(co_await asked));
         } catch (const std::exception&) {
-            landed.insert(partner.id, AsyncValue<PartnerAvailableProfitModel>::failure(std::current_exception()));
+            landed.insert(
+                partner.id, AsyncValue<PartnerAvailableProfitModel>::failure(std::current_exception()));
         }
         if (!self)
             co_return;
@@ -136,8 +138,8 @@ QCoro::Task<> FinanceController::refreshWithdrawals()
     FinanceState loading = state();
     loading.withdrawalsPage = AsyncValue<PageResponse<PartnerFundMovementModel>>::loading();
     setState(std::move(loading));
-    return refreshSlice(
-        m_repository->searchPartnerMovements(PartnerFundMovementType::WITHDRAWAL), &FinanceState::withdrawalsPage);
+    return refreshSlice(m_repository->searchPartnerMovements(PartnerFundMovementType::WITHDRAWAL),
+        &FinanceState::withdrawalsPage);
 }
 
 QCoro::Task<> FinanceController::refreshCash()
@@ -177,7 +179,8 @@ QCoro::Task<> FinanceController::createPartner(QString fullName, std::optional<Q
     QCoro::Task<CompanyPartnerModel> created = m_repository->createPartner(
         std::move(fullName), std::move(phone), std::move(email), profitSharePercent, std::move(notes));
     co_await created;
-    QCoro::Task<> after = inOrder(self, { [this] { return refreshPartners(); }, [this] { return refreshDashboard(); } });
+    QCoro::Task<> after
+        = inOrder(self, { [this] { return refreshPartners(); }, [this] { return refreshDashboard(); } });
     co_await after;
 }
 
@@ -185,8 +188,8 @@ QCoro::Task<> FinanceController::addContribution(qint64 partnerId, double amount
     PartnerContributionType contributionType, CashAccountType cashAccountType, std::optional<QString> note)
 {
     const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<PartnerCapitalContributionModel> created
-        = m_repository->createContribution(partnerId, amount, contributionType, cashAccountType, std::move(note));
+    QCoro::Task<PartnerCapitalContributionModel> created = m_repository->createContribution(
+        partnerId, amount, contributionType, cashAccountType, std::move(note));
     co_await created;
     QCoro::Task<> after = inOrder(self,
         { [this] { return refreshContributions(); }, [this] { return refreshCash(); },
@@ -198,7 +201,8 @@ QCoro::Task<> FinanceController::addContribution(qint64 partnerId, double amount
 QCoro::Task<> FinanceController::createDistribution(double amountTotal, std::optional<QString> note)
 {
     const QPointer<StateNotifierBase> self(this);
-    QCoro::Task<ProfitDistributionModel> created = m_repository->createDistribution(amountTotal, std::move(note));
+    QCoro::Task<ProfitDistributionModel> created
+        = m_repository->createDistribution(amountTotal, std::move(note));
     co_await created;
     QCoro::Task<> after = inOrder(self,
         { [this] { return refreshDistributions(); }, [this] { return refreshDashboard(); },

@@ -53,8 +53,8 @@ public:
     QCoro::Task<> reinvestDistributedProfit(qint64 partnerId, double amount, std::optional<QString> note);
     QCoro::Task<> payDistributedProfit(
         qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note);
-    QCoro::Task<> createExpense(
-        CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note);
+    QCoro::Task<> createExpense(CompanyExpenseType expenseType, double amount, CashAccountType accountType,
+        std::optional<QString> note);
     QCoro::Task<> createCashCount(
         CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment);
 

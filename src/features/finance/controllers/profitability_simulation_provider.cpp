@@ -43,7 +43,8 @@ ProfitabilitySimulation ProfitabilitySimulation::fromJson(const QJsonObject& jso
         number(simulation, "coverageRevenuePercent"),
         json::optIntegerPart(simulation, QStringLiteral("uncoveredProductCount")).value_or(0),
         number(simulation, "uncoveredRevenueHt") };
-    m.requestedCostBasis = json::optText(json, QStringLiteral("requestedCostBasis")).value_or(m.requestedCostBasis);
+    m.requestedCostBasis
+        = json::optText(json, QStringLiteral("requestedCostBasis")).value_or(m.requestedCostBasis);
     m.appliedCostBasis = json::optText(json, QStringLiteral("appliedCostBasis")).value_or(m.appliedCostBasis);
     m.fallbackApplied = json::optBool(json, QStringLiteral("fallbackApplied"));
     const QJsonValue breakdown = json.value(QStringLiteral("basisBreakdown"));
@@ -61,7 +62,8 @@ ProfitabilitySimulation ProfitabilitySimulation::fromJson(const QJsonObject& jso
 bool ProfitabilitySimulationRequest::operator==(const ProfitabilitySimulationRequest& other) const
 {
     return from == other.from && from.timeSpec() == other.from.timeSpec() && to == other.to
-        && to.timeSpec() == other.to.timeSpec() && costBasis == other.costBasis && warehouseId == other.warehouseId;
+        && to.timeSpec() == other.to.timeSpec() && costBasis == other.costBasis
+        && warehouseId == other.warehouseId;
 }
 
 std::size_t qHash(const ProfitabilitySimulationRequest& request, std::size_t seed)
@@ -71,18 +73,19 @@ std::size_t qHash(const ProfitabilitySimulationRequest& request, std::size_t see
         request.warehouseId.value_or(-1), request.warehouseId.has_value());
 }
 
-const FutureProviderFamily<ProfitabilitySimulation, ProfitabilitySimulationRequest> profitabilitySimulationProvider(
-    autoDispose, userScoped,
-    [](Ref& ref, const ProfitabilitySimulationRequest& request) -> QCoro::Task<ProfitabilitySimulation> {
-        DioClient& client = *ref.read(dioClientProvider);
-        QueryParameters query { { QStringLiteral("from"), localIso(request.from) },
-            { QStringLiteral("to"), localIso(request.to) },
-            { QStringLiteral("costBasis"), costBasisName(request.costBasis) } };
-        if (request.warehouseId)
-            query.append({ QStringLiteral("warehouseId"), QString::number(*request.warehouseId) });
-        QCoro::Task<QJsonObject> pending = client.getJson<QJsonObject>(
-            FinanceEndpoints::url(QStringLiteral("/api/finance/profitability-simulation")), std::move(query));
-        co_return ProfitabilitySimulation::fromJson(co_await pending);
-    });
+const FutureProviderFamily<ProfitabilitySimulation, ProfitabilitySimulationRequest>
+    profitabilitySimulationProvider(autoDispose, userScoped,
+        [](Ref& ref, const ProfitabilitySimulationRequest& request) -> QCoro::Task<ProfitabilitySimulation> {
+            DioClient& client = *ref.read(dioClientProvider);
+            QueryParameters query { { QStringLiteral("from"), localIso(request.from) },
+                { QStringLiteral("to"), localIso(request.to) },
+                { QStringLiteral("costBasis"), costBasisName(request.costBasis) } };
+            if (request.warehouseId)
+                query.append({ QStringLiteral("warehouseId"), QString::number(*request.warehouseId) });
+            QCoro::Task<QJsonObject> pending = client.getJson<QJsonObject>(
+                FinanceEndpoints::url(QStringLiteral("/api/finance/profitability-simulation")),
+                std::move(query));
+            co_return ProfitabilitySimulation::fromJson(co_await pending);
+        });
 
 } // namespace zantiro

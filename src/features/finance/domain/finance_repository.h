@@ -23,10 +23,12 @@ public:
         = 0;
     virtual QCoro::Task<QList<PartnerCapitalContributionModel>> getContributions() = 0;
     virtual QCoro::Task<PartnerCapitalContributionModel> createContribution(qint64 partnerId, double amount,
-        PartnerContributionType contributionType, CashAccountType cashAccountType, std::optional<QString> note)
+        PartnerContributionType contributionType, CashAccountType cashAccountType,
+        std::optional<QString> note)
         = 0;
     virtual QCoro::Task<QList<ProfitDistributionModel>> getDistributions() = 0;
-    virtual QCoro::Task<ProfitDistributionModel> createDistribution(double amountTotal, std::optional<QString> note)
+    virtual QCoro::Task<ProfitDistributionModel> createDistribution(
+        double amountTotal, std::optional<QString> note)
         = 0;
     virtual QCoro::Task<PageResponse<PartnerFundMovementModel>> searchPartnerMovements(
         PartnerFundMovementType movementType)
@@ -40,8 +42,8 @@ public:
         = 0;
     virtual QCoro::Task<QList<CashMovementModel>> getCashMovements() = 0;
     virtual QCoro::Task<QList<CompanyExpenseModel>> getExpenses() = 0;
-    virtual QCoro::Task<CompanyExpenseModel> createExpense(
-        CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
+    virtual QCoro::Task<CompanyExpenseModel> createExpense(CompanyExpenseType expenseType, double amount,
+        CashAccountType accountType, std::optional<QString> note)
         = 0;
     virtual QCoro::Task<QList<CashCountModel>> getCashCounts() = 0;
     virtual QCoro::Task<CashCountModel> createCashCount(

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace zantiro {
 
@@ -44,6 +45,13 @@ FinanceFormDialog::FinanceFormDialog(
     column->addLayout(row);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_accept, &QPushButton::clicked, this, &FinanceFormDialog::send);
+}
+
+void FinanceFormDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_first)
+        m_first->setFocus(Qt::OtherFocusReason);
 }
 
 QString FinanceFormDialog::refusal() const { return m_refusal->isHidden() ? QString() : m_refusal->text(); }

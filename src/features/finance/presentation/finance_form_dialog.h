@@ -28,6 +28,9 @@ public:
     bool isSending() const { return m_sending; }
 
 protected:
+    // Where typing starts: it takes the focus when the dialog shows.
+    void setFirstField(QWidget* field) { m_first = field; }
+    void showEvent(QShowEvent* event) override;
     // The request of the typed values, or none when a field refuses them (nothing is sent).
     virtual std::optional<std::function<QCoro::Task<>()>> request() = 0;
 
@@ -39,6 +42,7 @@ private:
     QLabel* m_refusal;
     QPushButton* m_cancel;
     QPushButton* m_accept;
+    QWidget* m_first = nullptr;
     bool m_sending = false;
 };
 

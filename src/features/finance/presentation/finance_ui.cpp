@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zantiro::finance_ui {
 
 const AmountRule& amountRule()
@@ -44,7 +47,12 @@ std::optional<QString> noteOf(const QString& text)
 
 QString money(double amount)
 {
-    return QLocale(QLocale::French, QLocale::France).toCurrencyString(amount, QStringLiteral("TND"), 3);
+    // Qt writes a negative French amount in brackets; the section writes it with its sign.
+    const QString magnitude = QLocale(QLocale::French, QLocale::France)
+                                  .toCurrencyString(std::abs(amount), QStringLiteral("TND"), 3);
+    const bool zero = std::none_of(
+        magnitude.cbegin(), magnitude.cend(), [](QChar c) { return c.isDigit() && c != u'0'; });
+    return amount < 0 && !zero ? QStringLiteral("-") + magnitude : magnitude;
 }
 
 QLabel* centredSentence(const QString& name, QWidget* parent)

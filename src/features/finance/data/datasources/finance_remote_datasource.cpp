@@ -21,7 +21,8 @@ public:
     {
         if (!m_text.isEmpty())
             m_text += ',';
-        m_text += QJsonDocument(QJsonArray { QString::fromLatin1(key) }).toJson(QJsonDocument::Compact).mid(1);
+        m_text
+            += QJsonDocument(QJsonArray { QString::fromLatin1(key) }).toJson(QJsonDocument::Compact).mid(1);
         m_text.chop(1);
         m_text += ':';
         QByteArray written = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
@@ -82,13 +83,15 @@ FinanceRemoteDatasource::FinanceRemoteDatasource(DioClient& client)
 
 QCoro::Task<QJsonValue> FinanceRemoteDatasource::get(QString path, QueryParameters query)
 {
-    QCoro::Task<QJsonValue> pending = m_client.getJson<QJsonValue>(FinanceEndpoints::url(path), std::move(query));
+    QCoro::Task<QJsonValue> pending
+        = m_client.getJson<QJsonValue>(FinanceEndpoints::url(path), std::move(query));
     co_return co_await pending;
 }
 
 QCoro::Task<QJsonObject> FinanceRemoteDatasource::post(QString path, QByteArray body)
 {
-    QCoro::Task<QJsonValue> pending = m_client.postJson<QJsonValue>(FinanceEndpoints::url(path), RequestData(body));
+    QCoro::Task<QJsonValue> pending
+        = m_client.postJson<QJsonValue>(FinanceEndpoints::url(path), RequestData(body));
     const QJsonValue answer = co_await pending;
     co_return objectOf(answer);
 }
@@ -138,7 +141,8 @@ QCoro::Task<PartnerCapitalContributionModel> FinanceRemoteDatasource::createCont
         .add("contributionType", apiName(contributionType))
         .add("cashAccountType", apiName(cashAccountType))
         .add("note", orNull(note));
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/partner-capital-contributions"), body.bytes());
+    QCoro::Task<QJsonObject> pending
+        = post(QStringLiteral("/api/partner-capital-contributions"), body.bytes());
     co_return PartnerCapitalContributionModel::fromJson(co_await pending);
 }
 
@@ -166,10 +170,11 @@ QCoro::Task<PageResponse<PartnerFundMovementModel>> FinanceRemoteDatasource::sea
     OrderedBody body;
     body.add("companyId", FinanceEndpoints::kCompanyId).add("movementType", apiName(movementType));
     const QueryParameters query { { QStringLiteral("page"), QStringLiteral("0") },
-        { QStringLiteral("size"), QStringLiteral("20") }, { QStringLiteral("sort"), QStringLiteral("id,desc") } };
+        { QStringLiteral("size"), QStringLiteral("20") },
+        { QStringLiteral("sort"), QStringLiteral("id,desc") } };
     QCoro::Task<QJsonValue> pending = m_client.postJson<QJsonValue>(
-        FinanceEndpoints::url(QStringLiteral("/api/partner-fund-movements/search")), RequestData(body.bytes()),
-        query);
+        FinanceEndpoints::url(QStringLiteral("/api/partner-fund-movements/search")),
+        RequestData(body.bytes()), query);
     const QJsonValue answer = co_await pending;
     co_return PageResponse<PartnerFundMovementModel>::fromJson(
         objectOf(answer), &PartnerFundMovementModel::fromJson);
@@ -190,7 +195,8 @@ QCoro::Task<PartnerCapitalContributionModel> FinanceRemoteDatasource::reinvestDi
         .add("partnerId", partnerId)
         .add("amount", amount)
         .add("note", orNull(note));
-    QCoro::Task<QJsonObject> pending = post(QStringLiteral("/api/partner-profit-actions/reinvest"), body.bytes());
+    QCoro::Task<QJsonObject> pending
+        = post(QStringLiteral("/api/partner-profit-actions/reinvest"), body.bytes());
     co_return PartnerCapitalContributionModel::fromJson(co_await pending);
 }
 
@@ -257,7 +263,8 @@ QCoro::Task<FinancialHealthModel> FinanceRemoteDatasource::getFinancialHealth(qi
     co_return FinancialHealthModel::fromJson(objectOf(co_await pending));
 }
 
-QCoro::Task<FinancialGapAnalysisReportModel> FinanceRemoteDatasource::getFinancialGapAnalysis(qint64 companyId)
+QCoro::Task<FinancialGapAnalysisReportModel> FinanceRemoteDatasource::getFinancialGapAnalysis(
+    qint64 companyId)
 {
     QCoro::Task<QJsonValue> pending = get(idPath("/api/finance/gap-analysis/company/", companyId));
     co_return FinancialGapAnalysisReportModel::fromJson(objectOf(co_await pending));
@@ -265,16 +272,19 @@ QCoro::Task<FinancialGapAnalysisReportModel> FinanceRemoteDatasource::getFinanci
 
 QCoro::Task<CashEvidenceClaimModel> FinanceRemoteDatasource::getCashEvidenceClaim(qint64 companyId)
 {
-    QCoro::Task<QJsonValue> pending = get(idPath("/api/finance/evidence/company/", companyId, "/cash-available"));
+    QCoro::Task<QJsonValue> pending
+        = get(idPath("/api/finance/evidence/company/", companyId, "/cash-available"));
     co_return CashEvidenceClaimModel::fromJson(objectOf(co_await pending));
 }
 
 QCoro::Task<PageResponse<CashEvidenceOperationModel>> FinanceRemoteDatasource::getCashEvidenceChain(
     qint64 companyId, int page, qint64 snapshotMaxMovementId)
 {
-    QCoro::Task<QJsonValue> pending = get(idPath("/api/finance/evidence/company/", companyId, "/cash-available/chain"),
-        { { QStringLiteral("snapshotMaxMovementId"), QString::number(snapshotMaxMovementId) },
-            { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QStringLiteral("40") } });
+    QCoro::Task<QJsonValue> pending
+        = get(idPath("/api/finance/evidence/company/", companyId, "/cash-available/chain"),
+            { { QStringLiteral("snapshotMaxMovementId"), QString::number(snapshotMaxMovementId) },
+                { QStringLiteral("page"), QString::number(page) },
+                { QStringLiteral("size"), QStringLiteral("40") } });
     co_return PageResponse<CashEvidenceOperationModel>::fromJson(
         objectOf(co_await pending), &CashEvidenceOperationModel::fromJson);
 }

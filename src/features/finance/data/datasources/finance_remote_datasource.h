@@ -2,10 +2,10 @@
 
 #include "features/finance/data/models/finance_models.h"
 
+#include "core/network/request_options.h"
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QJsonValue>
-#include "core/network/request_options.h"
 #include <QList>
 #include <QString>
 
@@ -28,7 +28,8 @@ public:
         std::optional<QString> email, double profitSharePercent, std::optional<QString> notes);
     QCoro::Task<QList<PartnerCapitalContributionModel>> getContributions();
     QCoro::Task<PartnerCapitalContributionModel> createContribution(qint64 partnerId, double amount,
-        PartnerContributionType contributionType, CashAccountType cashAccountType, std::optional<QString> note);
+        PartnerContributionType contributionType, CashAccountType cashAccountType,
+        std::optional<QString> note);
     QCoro::Task<QList<ProfitDistributionModel>> getDistributions();
     QCoro::Task<ProfitDistributionModel> createDistribution(double amountTotal, std::optional<QString> note);
     QCoro::Task<PageResponse<PartnerFundMovementModel>> searchPartnerMovements(
@@ -40,8 +41,8 @@ public:
         qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note);
     QCoro::Task<QList<CashMovementModel>> getCashMovements();
     QCoro::Task<QList<CompanyExpenseModel>> getExpenses();
-    QCoro::Task<CompanyExpenseModel> createExpense(
-        CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note);
+    QCoro::Task<CompanyExpenseModel> createExpense(CompanyExpenseType expenseType, double amount,
+        CashAccountType accountType, std::optional<QString> note);
     QCoro::Task<QList<CashCountModel>> getCashCounts();
     QCoro::Task<CashCountModel> createCashCount(
         CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment);

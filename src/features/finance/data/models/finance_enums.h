@@ -61,22 +61,22 @@ enum class FinancialHealthCoverage { PARTIAL_CASH_AND_SUPPLIER_INSTRUMENTS };
 // The API names of each enumeration, in declaration order.
 template <class E> struct FinanceEnumNames;
 
-#define ZANTIRO_FINANCE_ENUM_NAMES(E, ...)                                                               \
-    template <> struct FinanceEnumNames<E> {                                                             \
-        static constexpr std::array names { __VA_ARGS__ };                                               \
+#define ZANTIRO_FINANCE_ENUM_NAMES(E, ...)                                                                   \
+    template <> struct FinanceEnumNames<E> {                                                                 \
+        static constexpr std::array names { __VA_ARGS__ };                                                   \
     };
 
 ZANTIRO_FINANCE_ENUM_NAMES(PartnerContributionType, "INITIAL", "ADDITIONAL")
-ZANTIRO_FINANCE_ENUM_NAMES(PartnerFundMovementType, "CAPITAL_CONTRIBUTION", "PROFIT_DISTRIBUTION", "WITHDRAWAL",
-    "CAPITAL_REFUND", "MANUAL_ADJUSTMENT", "PROFIT_REINVESTED")
-ZANTIRO_FINANCE_ENUM_NAMES(CashMovementType, "SALE_IN", "SALE_REFUND_OUT", "EXPENSE_OUT", "STOCK_PURCHASE_OUT",
-    "PARTNER_CONTRIBUTION_IN", "PARTNER_WITHDRAWAL_OUT", "PROFIT_PAYMENT_OUT", "CASH_ADJUSTMENT_IN",
-    "CASH_ADJUSTMENT_OUT")
+ZANTIRO_FINANCE_ENUM_NAMES(PartnerFundMovementType, "CAPITAL_CONTRIBUTION", "PROFIT_DISTRIBUTION",
+    "WITHDRAWAL", "CAPITAL_REFUND", "MANUAL_ADJUSTMENT", "PROFIT_REINVESTED")
+ZANTIRO_FINANCE_ENUM_NAMES(CashMovementType, "SALE_IN", "SALE_REFUND_OUT", "EXPENSE_OUT",
+    "STOCK_PURCHASE_OUT", "PARTNER_CONTRIBUTION_IN", "PARTNER_WITHDRAWAL_OUT", "PROFIT_PAYMENT_OUT",
+    "CASH_ADJUSTMENT_IN", "CASH_ADJUSTMENT_OUT")
 ZANTIRO_FINANCE_ENUM_NAMES(CashAccountType, "CASHBOX", "BANK", "MOBILE_MONEY", "OTHER")
 ZANTIRO_FINANCE_ENUM_NAMES(ReferenceType, "NONE", "SALE", "RECEIPT_ORDER", "PROFIT_DISTRIBUTION",
     "PARTNER_CONTRIBUTION", "PARTNER_FUND_MOVEMENT", "MANUAL", "SUPPLIER_PAYMENT_LINE")
-ZANTIRO_FINANCE_ENUM_NAMES(CompanyExpenseType, "RENT", "ELECTRICITY", "WATER", "INTERNET", "TRANSPORT", "SALARY",
-    "TAX", "BANK_FEES", "MAINTENANCE", "OTHER")
+ZANTIRO_FINANCE_ENUM_NAMES(CompanyExpenseType, "RENT", "ELECTRICITY", "WATER", "INTERNET", "TRANSPORT",
+    "SALARY", "TAX", "BANK_FEES", "MAINTENANCE", "OTHER")
 ZANTIRO_FINANCE_ENUM_NAMES(EvidenceConfidenceScope, "LEDGER_RECONSTRUCTION", "SYSTEM_RECORD_RECONSTRUCTION")
 ZANTIRO_FINANCE_ENUM_NAMES(IntegritySeverity, "CRITICAL", "WARNING")
 ZANTIRO_FINANCE_ENUM_NAMES(FinancialHealthStatus, "RED", "YELLOW", "GREEN")

@@ -151,7 +151,8 @@ FinancialHealthModel FinancialHealthModel::fromJson(const QJsonObject& json)
 {
     FinancialHealthModel m;
     m.status = enumeration(json, "status", FinancialHealthStatus::GREEN);
-    m.coverage = enumeration(json, "coverage", FinancialHealthCoverage::PARTIAL_CASH_AND_SUPPLIER_INSTRUMENTS);
+    m.coverage
+        = enumeration(json, "coverage", FinancialHealthCoverage::PARTIAL_CASH_AND_SUPPLIER_INSTRUMENTS);
     m.calculatedAt = isoDate(json, "calculatedAt");
     m.anomalies = list<FinancialAnomalyModel>(json, "anomalies", &FinancialAnomalyModel::fromJson);
     return m;
@@ -183,7 +184,8 @@ FinancialGapAnalysisReportModel FinancialGapAnalysisReportModel::fromJson(const 
     m.stockValuation = decimal(json, "stockValuation");
     m.actualAssetsFound = decimal(json, "actualAssetsFound");
     m.rawGap = decimal(json, "rawGap");
-    m.explanations = list<FinancialGapExplanationModel>(json, "explanations", &FinancialGapExplanationModel::fromJson);
+    m.explanations
+        = list<FinancialGapExplanationModel>(json, "explanations", &FinancialGapExplanationModel::fromJson);
     m.totalExplained = decimal(json, "totalExplained");
     m.unexplained = decimal(json, "unexplained");
     m.coverageMessage = text(json, "coverageMessage").value_or(QString());
@@ -231,7 +233,8 @@ FinanceDashboardModel FinanceDashboardModel::fromJson(const QJsonObject& json)
     m.cashAvailable = decimal(json, "cashAvailable");
     m.stockValuation = decimal(json, "stockValuation");
     // Present, even 0, it is the server's; missing or null, the sum of what it is made of.
-    m.grossOperatingAssets = optionalDecimal(json, "grossOperatingAssets").value_or(m.cashAvailable + m.stockValuation);
+    m.grossOperatingAssets
+        = optionalDecimal(json, "grossOperatingAssets").value_or(m.cashAvailable + m.stockValuation);
     m.totalDistributedProfit = decimal(json, "totalDistributedProfit");
     m.totalPartnerBalance = decimal(json, "totalPartnerBalance");
     m.totalSalesNet = decimal(json, "totalSalesNet");

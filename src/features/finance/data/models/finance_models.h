@@ -274,7 +274,8 @@ struct CashEvidenceOperationModel {
 };
 
 template <class T>
-PageResponse<T> PageResponse<T>::fromJson(const QJsonObject& json, const std::function<T(const QJsonObject&)>& read)
+PageResponse<T> PageResponse<T>::fromJson(
+    const QJsonObject& json, const std::function<T(const QJsonObject&)>& read)
 {
     using namespace finance_json;
     return { list<T>(json, "content", read), integer(json, "totalElements"), integer(json, "totalPages"),

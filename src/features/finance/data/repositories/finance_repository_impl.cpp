@@ -19,9 +19,12 @@ QCoro::Task<QList<CompanyPartnerModel>> FinanceRepositoryImpl::getPartners()
     return m_datasource->getPartners();
 }
 
-QCoro::Task<CompanyPartnerModel> FinanceRepositoryImpl::createPartner(QString fullName, std::optional<QString> phone, std::optional<QString> email, double profitSharePercent, std::optional<QString> notes)
+QCoro::Task<CompanyPartnerModel> FinanceRepositoryImpl::createPartner(QString fullName,
+    std::optional<QString> phone, std::optional<QString> email, double profitSharePercent,
+    std::optional<QString> notes)
 {
-    return m_datasource->createPartner(std::move(fullName), std::move(phone), std::move(email), profitSharePercent, std::move(notes));
+    return m_datasource->createPartner(
+        std::move(fullName), std::move(phone), std::move(email), profitSharePercent, std::move(notes));
 }
 
 QCoro::Task<QList<PartnerCapitalContributionModel>> FinanceRepositoryImpl::getContributions()
@@ -29,9 +32,12 @@ QCoro::Task<QList<PartnerCapitalContributionModel>> FinanceRepositoryImpl::getCo
     return m_datasource->getContributions();
 }
 
-QCoro::Task<PartnerCapitalContributionModel> FinanceRepositoryImpl::createContribution(qint64 partnerId, double amount, PartnerContributionType contributionType, CashAccountType cashAccountType, std::optional<QString> note)
+QCoro::Task<PartnerCapitalContributionModel> FinanceRepositoryImpl::createContribution(qint64 partnerId,
+    double amount, PartnerContributionType contributionType, CashAccountType cashAccountType,
+    std::optional<QString> note)
 {
-    return m_datasource->createContribution(partnerId, amount, contributionType, cashAccountType, std::move(note));
+    return m_datasource->createContribution(
+        partnerId, amount, contributionType, cashAccountType, std::move(note));
 }
 
 QCoro::Task<QList<ProfitDistributionModel>> FinanceRepositoryImpl::getDistributions()
@@ -39,12 +45,14 @@ QCoro::Task<QList<ProfitDistributionModel>> FinanceRepositoryImpl::getDistributi
     return m_datasource->getDistributions();
 }
 
-QCoro::Task<ProfitDistributionModel> FinanceRepositoryImpl::createDistribution(double amountTotal, std::optional<QString> note)
+QCoro::Task<ProfitDistributionModel> FinanceRepositoryImpl::createDistribution(
+    double amountTotal, std::optional<QString> note)
 {
     return m_datasource->createDistribution(amountTotal, std::move(note));
 }
 
-QCoro::Task<PageResponse<PartnerFundMovementModel>> FinanceRepositoryImpl::searchPartnerMovements( PartnerFundMovementType movementType)
+QCoro::Task<PageResponse<PartnerFundMovementModel>> FinanceRepositoryImpl::searchPartnerMovements(
+    PartnerFundMovementType movementType)
 {
     return m_datasource->searchPartnerMovements(movementType);
 }
@@ -54,12 +62,14 @@ QCoro::Task<PartnerAvailableProfitModel> FinanceRepositoryImpl::getAvailableProf
     return m_datasource->getAvailableProfit(partnerId);
 }
 
-QCoro::Task<PartnerCapitalContributionModel> FinanceRepositoryImpl::reinvestDistributedProfit( qint64 partnerId, double amount, std::optional<QString> note)
+QCoro::Task<PartnerCapitalContributionModel> FinanceRepositoryImpl::reinvestDistributedProfit(
+    qint64 partnerId, double amount, std::optional<QString> note)
 {
     return m_datasource->reinvestDistributedProfit(partnerId, amount, std::move(note));
 }
 
-QCoro::Task<PartnerFundMovementModel> FinanceRepositoryImpl::payDistributedProfit( qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
+QCoro::Task<PartnerFundMovementModel> FinanceRepositoryImpl::payDistributedProfit(
+    qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note)
 {
     return m_datasource->payDistributedProfit(partnerId, amount, cashAccountType, std::move(note));
 }
@@ -74,7 +84,8 @@ QCoro::Task<QList<CompanyExpenseModel>> FinanceRepositoryImpl::getExpenses()
     return m_datasource->getExpenses();
 }
 
-QCoro::Task<CompanyExpenseModel> FinanceRepositoryImpl::createExpense( CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
+QCoro::Task<CompanyExpenseModel> FinanceRepositoryImpl::createExpense(
+    CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note)
 {
     return m_datasource->createExpense(expenseType, amount, accountType, std::move(note));
 }
@@ -84,7 +95,8 @@ QCoro::Task<QList<CashCountModel>> FinanceRepositoryImpl::getCashCounts()
     return m_datasource->getCashCounts();
 }
 
-QCoro::Task<CashCountModel> FinanceRepositoryImpl::createCashCount( CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
+QCoro::Task<CashCountModel> FinanceRepositoryImpl::createCashCount(
+    CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment)
 {
     return m_datasource->createCashCount(accountType, countedAmount, std::move(note), applyAdjustment);
 }
@@ -104,7 +116,8 @@ QCoro::Task<CashEvidenceClaimModel> FinanceRepositoryImpl::getCashEvidenceClaim(
     return m_datasource->getCashEvidenceClaim(companyId);
 }
 
-QCoro::Task<PageResponse<CashEvidenceOperationModel>> FinanceRepositoryImpl::getCashEvidenceChain( qint64 companyId, int page, qint64 snapshotMaxMovementId)
+QCoro::Task<PageResponse<CashEvidenceOperationModel>> FinanceRepositoryImpl::getCashEvidenceChain(
+    qint64 companyId, int page, qint64 snapshotMaxMovementId)
 {
     return m_datasource->getCashEvidenceChain(companyId, page, snapshotMaxMovementId);
 }

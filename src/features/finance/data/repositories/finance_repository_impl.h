@@ -19,23 +19,25 @@ public:
         std::optional<QString> email, double profitSharePercent, std::optional<QString> notes) override;
     QCoro::Task<QList<PartnerCapitalContributionModel>> getContributions() override;
     QCoro::Task<PartnerCapitalContributionModel> createContribution(qint64 partnerId, double amount,
-        PartnerContributionType contributionType, CashAccountType cashAccountType, std::optional<QString> note) override;
+        PartnerContributionType contributionType, CashAccountType cashAccountType,
+        std::optional<QString> note) override;
     QCoro::Task<QList<ProfitDistributionModel>> getDistributions() override;
-    QCoro::Task<ProfitDistributionModel> createDistribution(double amountTotal, std::optional<QString> note) override;
+    QCoro::Task<ProfitDistributionModel> createDistribution(
+        double amountTotal, std::optional<QString> note) override;
     QCoro::Task<PageResponse<PartnerFundMovementModel>> searchPartnerMovements(
         PartnerFundMovementType movementType) override;
     QCoro::Task<PartnerAvailableProfitModel> getAvailableProfit(qint64 partnerId) override;
     QCoro::Task<PartnerCapitalContributionModel> reinvestDistributedProfit(
         qint64 partnerId, double amount, std::optional<QString> note) override;
-    QCoro::Task<PartnerFundMovementModel> payDistributedProfit(
-        qint64 partnerId, double amount, CashAccountType cashAccountType, std::optional<QString> note) override;
+    QCoro::Task<PartnerFundMovementModel> payDistributedProfit(qint64 partnerId, double amount,
+        CashAccountType cashAccountType, std::optional<QString> note) override;
     QCoro::Task<QList<CashMovementModel>> getCashMovements() override;
     QCoro::Task<QList<CompanyExpenseModel>> getExpenses() override;
-    QCoro::Task<CompanyExpenseModel> createExpense(
-        CompanyExpenseType expenseType, double amount, CashAccountType accountType, std::optional<QString> note) override;
+    QCoro::Task<CompanyExpenseModel> createExpense(CompanyExpenseType expenseType, double amount,
+        CashAccountType accountType, std::optional<QString> note) override;
     QCoro::Task<QList<CashCountModel>> getCashCounts() override;
-    QCoro::Task<CashCountModel> createCashCount(
-        CashAccountType accountType, double countedAmount, std::optional<QString> note, bool applyAdjustment) override;
+    QCoro::Task<CashCountModel> createCashCount(CashAccountType accountType, double countedAmount,
+        std::optional<QString> note, bool applyAdjustment) override;
     QCoro::Task<FinancialHealthModel> getFinancialHealth(qint64 companyId) override;
     QCoro::Task<FinancialGapAnalysisReportModel> getFinancialGapAnalysis(qint64 companyId) override;
     QCoro::Task<CashEvidenceClaimModel> getCashEvidenceClaim(qint64 companyId) override;

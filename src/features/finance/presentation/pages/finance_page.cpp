@@ -116,8 +116,8 @@ FinancePage::FinancePage(ProviderContainer& container, int initialTabIndex, bool
     auto* holderLayout = new QVBoxLayout(m_navigationHolder);
     holderLayout->setContentsMargins(12, 4, 12, 4);
     m_navigation = new AdaptiveSectionNavigation(
-        destinations, m_initial, [this](int index) { selectTab(index); }, AppLayoutSpec::modeForWidth(width()),
-        QStringLiteral("Section Finance"), m_navigationHolder);
+        destinations, m_initial, [this](int index) { selectTab(index); },
+        AppLayoutSpec::modeForWidth(width()), QStringLiteral("Section Finance"), m_navigationHolder);
     holderLayout->addWidget(m_navigation);
     column->addWidget(m_navigationHolder);
 
@@ -209,7 +209,10 @@ bool FinancePage::has(const char* permission) const
         .hasPermission(QString::fromLatin1(permission));
 }
 
-FinanceController& FinancePage::controller() const { return *m_container.notifier(financeControllerProvider); }
+FinanceController& FinancePage::controller() const
+{
+    return *m_container.notifier(financeControllerProvider);
+}
 
 FinanceController::LoadFlags FinancePage::loadFlags() const
 {

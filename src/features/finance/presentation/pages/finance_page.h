@@ -29,7 +29,8 @@ public:
     static constexpr int kScheduleTab = 6;
 
     // pushed: opened above another page, with a way back.
-    FinancePage(ProviderContainer& container, int initialTabIndex, bool pushed = false, QWidget* parent = nullptr);
+    FinancePage(
+        ProviderContainer& container, int initialTabIndex, bool pushed = false, QWidget* parent = nullptr);
     ~FinancePage() override;
 
     static QStringList tabLabels();

@@ -15,7 +15,8 @@ namespace zantiro {
 namespace {
 
 // A drop-down of an enumeration's names, on `initial`.
-template <class E> QComboBox* enumChoice(const QString& label, const QString& name, E initial, FinanceFormDialog* dialog)
+template <class E>
+QComboBox* enumChoice(const QString& label, const QString& name, E initial, FinanceFormDialog* dialog)
 {
     auto* caption = new QLabel(label, dialog);
     caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
@@ -50,8 +51,10 @@ FinanceExpenseDialog::FinanceExpenseDialog(FinanceController& controller, QWidge
         QStringLiteral("finance_expense_dialog"), parent)
     , m_controller(controller)
 {
-    m_type = enumChoice(QStringLiteral("Type dépense"), QStringLiteral("expense_type"), CompanyExpenseType::OTHER, this);
-    m_account = enumChoice(QStringLiteral("Compte"), QStringLiteral("expense_account"), CashAccountType::CASHBOX, this);
+    m_type = enumChoice(
+        QStringLiteral("Type dépense"), QStringLiteral("expense_type"), CompanyExpenseType::OTHER, this);
+    m_account = enumChoice(
+        QStringLiteral("Compte"), QStringLiteral("expense_account"), CashAccountType::CASHBOX, this);
     m_amount = finance_ui::amountField(QStringLiteral("Montant"), QStringLiteral("expense_amount"), this);
     fields()->addWidget(m_amount);
     m_note = noteField(QStringLiteral("expense_note"), this);
@@ -60,7 +63,7 @@ FinanceExpenseDialog::FinanceExpenseDialog(FinanceController& controller, QWidge
     setTabOrder(m_amount->lineEdit(), m_note->lineEdit());
     setTabOrder(m_note->lineEdit(), cancelButton());
     setTabOrder(cancelButton(), acceptButton());
-    m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
+    setFirstField(m_amount->lineEdit());
 }
 
 std::optional<std::function<QCoro::Task<>()>> FinanceExpenseDialog::request()
@@ -82,8 +85,10 @@ FinanceCashCountDialog::FinanceCashCountDialog(FinanceController& controller, QW
         QStringLiteral("finance_cash_count_dialog"), parent)
     , m_controller(controller)
 {
-    m_account = enumChoice(QStringLiteral("Compte"), QStringLiteral("count_account"), CashAccountType::CASHBOX, this);
-    m_amount = finance_ui::amountField(QStringLiteral("Montant compté"), QStringLiteral("count_amount"), this);
+    m_account = enumChoice(
+        QStringLiteral("Compte"), QStringLiteral("count_account"), CashAccountType::CASHBOX, this);
+    m_amount
+        = finance_ui::amountField(QStringLiteral("Montant compté"), QStringLiteral("count_amount"), this);
     fields()->addWidget(m_amount);
     m_adjustment = new QCheckBox(QStringLiteral("Créer ajustement automatiquement"), this);
     m_adjustment->setObjectName(QStringLiteral("count_adjustment"));
@@ -94,7 +99,7 @@ FinanceCashCountDialog::FinanceCashCountDialog(FinanceController& controller, QW
     setTabOrder(m_adjustment, m_note->lineEdit());
     setTabOrder(m_note->lineEdit(), cancelButton());
     setTabOrder(cancelButton(), acceptButton());
-    m_amount->lineEdit()->setFocus(Qt::OtherFocusReason);
+    setFirstField(m_amount->lineEdit());
 }
 
 std::optional<std::function<QCoro::Task<>()>> FinanceCashCountDialog::request()

@@ -35,8 +35,8 @@ QWidget* movementCard(const CashMovementModel& movement, QWidget* parent)
     auto* title = new QLabel(apiName(movement.movementType), card);
     title->setObjectName(QStringLiteral("cash_movement_title"));
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    auto* subtitle = new QLabel(
-        apiName(movement.accountType) + QStringLiteral(" • ") + finance_json::plainDateTime(movement.movementDate),
+    auto* subtitle = new QLabel(apiName(movement.accountType) + QStringLiteral(" • ")
+            + finance_json::plainDateTime(movement.movementDate),
         card);
     subtitle->setObjectName(QStringLiteral("cash_movement_subtitle"));
     texts->addWidget(title);
@@ -92,7 +92,8 @@ FinanceCashTab::FinanceCashTab(ProviderContainer& container, QWidget* parent)
     column->addWidget(m_stack, 1);
 
     m_user = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { render(); });
-    m_state = m_container.listen(financeControllerProvider, [this](const FinanceState&) { renderMovements(); });
+    m_state
+        = m_container.listen(financeControllerProvider, [this](const FinanceState&) { renderMovements(); });
     render();
 }
 
@@ -110,11 +111,13 @@ void FinanceCashTab::render()
 void FinanceCashTab::renderMovements()
 {
     if (!userOf(m_container).hasPermission(QStringLiteral("CASH_MOVEMENT_VIEW"))) {
-        m_message->setText(QStringLiteral("Vous n'avez pas l'autorisation de consulter les mouvements de caisse."));
+        m_message->setText(
+            QStringLiteral("Vous n'avez pas l'autorisation de consulter les mouvements de caisse."));
         m_stack->setCurrentIndex(0);
         return;
     }
-    const AsyncValue<QList<CashMovementModel>> movements = m_container.read(financeControllerProvider).cashMovements;
+    const AsyncValue<QList<CashMovementModel>> movements
+        = m_container.read(financeControllerProvider).cashMovements;
     if (movements.hasError()) {
         m_message->setText(QStringLiteral("Erreur cash: ") + failureWords(movements.error()));
         m_stack->setCurrentIndex(0);

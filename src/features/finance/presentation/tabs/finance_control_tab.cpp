@@ -77,7 +77,8 @@ void FinanceControlTab::render()
 {
     const CurrentUser user = m_container.read(currentUserProvider).valueOr(CurrentUser::empty());
     if (!user.hasPermission(QStringLiteral("FINANCE_VIEW"))) {
-        m_message->setText(QStringLiteral("Vous n'avez pas l'autorisation de consulter le contrôle financier."));
+        m_message->setText(
+            QStringLiteral("Vous n'avez pas l'autorisation de consulter le contrôle financier."));
         m_stack->setCurrentIndex(message);
         return;
     }
@@ -98,7 +99,8 @@ void FinanceControlTab::showFigures(const FinanceDashboardModel& d)
         delete item->widget();
         delete item;
     }
-    const QColor gap = differenceIsNil(d.latestCashDifference) ? AppTheme::colors().success : AppTheme::colors().error;
+    const QColor gap
+        = differenceIsNil(d.latestCashDifference) ? AppTheme::colors().success : AppTheme::colors().error;
     const QString gapStyle = QStringLiteral("font-weight: 700; color: %1;").arg(gap.name());
     m_rows->addWidget(figureCard(QStringLiteral("account_balance_wallet"), QStringLiteral("Cash système"),
         QStringLiteral("control_cash"), d.cashAvailable, {}, m_cards));
