@@ -187,8 +187,13 @@ QList<QJsonObject> FinanceBook::counts(const QString& tenant) { return of(tenant
 
 QList<QJsonObject> FinanceBook::movements(const QString& tenant)
 {
+    // Newest first; of two at the same time, the later recorded.
     QList<QJsonObject> newestFirst = of(tenant).movements;
     std::reverse(newestFirst.begin(), newestFirst.end());
+    std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("movementDate")).toString()
+            > b.value(QStringLiteral("movementDate")).toString();
+    });
     return newestFirst;
 }
 
