@@ -127,6 +127,12 @@ void FinanceCashTab::renderMovements()
         m_stack->setCurrentIndex(1);
         return;
     }
+    m_stack->setCurrentIndex(2);
+    // Another slice changed: the cards stay as they are.
+    if (m_cards && m_shown.isSharedWith(*movements.value()))
+        return;
+    m_shown = *movements.value();
+    m_cards = true;
     while (m_rows->count() > 1) {
         QLayoutItem* item = m_rows->takeAt(0);
         delete item->widget();
@@ -135,7 +141,6 @@ void FinanceCashTab::renderMovements()
     int at = 0;
     for (const CashMovementModel& movement : *movements.value())
         m_rows->insertWidget(at++, movementCard(movement, m_list));
-    m_stack->setCurrentIndex(2);
 }
 
 FinanceExpenseDialog* FinanceCashTab::showExpenseDialog()

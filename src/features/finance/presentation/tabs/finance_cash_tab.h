@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/state/provider_container.h"
+#include "features/finance/data/models/finance_models.h"
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +45,8 @@ private:
     CircularProgressIndicator* m_spinner;
     QWidget* m_list;
     QVBoxLayout* m_rows;
+    QList<CashMovementModel> m_shown; // the list the cards were made of
+    bool m_cards = false;
     ProviderSubscription m_user;
     ProviderSubscription m_state;
 };
