@@ -1,7 +1,8 @@
 // The finance page opened with each of its first-load requests answered by the stand-in after
 // 200 ms: the time until every slice the user may see is drawn, against one such request alone.
-// The loads start together, so the ratio stays near 1; the partners' available profits follow the
-// partners one after the other, so they are timed apart.
+// The loads start together; the transport opens at most six connections to one host, so the eight
+// requests of a user with every right take two rounds: six slices alone are timed beside them. The
+// partners' available profits follow the partners one after the other, so they are timed apart.
 #include "core/state/provider_container.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
@@ -123,13 +124,40 @@ double oneRequest()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The holder's load of six slices (what one host's connections carry at once), to its last slice.
+double sixSlices()
+{
+    ProviderContainer& c = *g_fixture->container;
+    c.endUserScope();
+    FinanceController* controller = c.notifier(financeControllerProvider);
+    const auto start = std::chrono::steady_clock::now();
+    QCoro::Task<> loading = controller->loadAll({ .canViewDistributions = true,
+        .canViewExpenses = true,
+        .canViewFinance = true,
+        .canViewPartners = true });
+    if (!QTest::qWaitFor(
+            [&] {
+                const FinanceState& s = controller->state();
+                return s.dashboard.hasValue() && s.partners.hasValue() && s.contributions.hasValue()
+                    && s.withdrawalsPage.hasValue() && s.distributions.hasValue() && s.expenses.hasValue();
+            },
+            10000))
+        qFatal("the six slices did not come");
+    const double ms
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    QTest::qWaitFor([&] { return profitsShown(controller->state()); }, 10000);
+    return ms;
+}
+
 void BM_FinancePageFirstLoadOverOneRequest(benchmark::State& state)
 {
     double single = 0;
     double slices = 0;
     double profits = 0;
+    double six = 0;
     for (auto _ : state) {
         single += oneRequest();
+        six += sixSlices();
         const Opening o = openThePage();
         slices += o.slicesMs;
         profits += o.profitsMs;
@@ -140,6 +168,8 @@ void BM_FinancePageFirstLoadOverOneRequest(benchmark::State& state)
     state.counters["ratio_slices_over_one"] = slices / single;
     state.counters["ms_partner_profits"] = profits / n;
     state.counters["ratio_profits_over_one"] = profits / single;
+    state.counters["ms_six_slices"] = six / n;
+    state.counters["ratio_six_over_one"] = six / single;
 }
 
 } // namespace

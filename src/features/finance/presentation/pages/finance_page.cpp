@@ -138,7 +138,7 @@ FinancePage::FinancePage(ProviderContainer& container, int initialTabIndex, bool
     m_bar->hide();
     m_body->installEventFilter(this);
     column->addWidget(m_body, 1);
-    show(m_initial);
+    showTab(m_initial);
 
     // The permissions the tabs and loads read stay known while the page is up.
     m_user = m_container.listen(currentUserProvider, [](const AsyncValue<CurrentUser>&) {});
@@ -162,14 +162,14 @@ void FinancePage::selectTab(int index)
 {
     if (index < 0 || index >= kTabCount)
         return;
-    show(index);
+    showTab(index);
     if (index == m_current)
         return;
     m_current = index;
     reloadTab(index);
 }
 
-void FinancePage::show(int index)
+void FinancePage::showTab(int index)
 {
     if (!m_tabs.at(index)) {
         QWidget* box = m_stack->widget(index);

@@ -52,7 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show(int index);
+    void showTab(int index);
     void runInitialLoad();
     void reloadTab(int index);
     void setRefreshing(bool refreshing);
