@@ -2,9 +2,6 @@
 
 #include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
-#include "core/navigation/nav_service.h"
-#include "core/navigation/nav_service_provider.h"
-#include "core/state/provider_container.h"
 #include "features/analytics/presentation/public/analytics_feature.h"
 #include "features/articles/presentation/public/articles_feature.h"
 #include "features/auth/presentation/public/auth_feature.h"
@@ -14,6 +11,7 @@
 #include "features/dashboard/presentation/public/dashboard_feature.h"
 #include "features/debts/presentation/public/debts_feature.h"
 #include "features/depots/presentation/public/depots_feature.h"
+#include "features/finance/presentation/public/finance_feature.h"
 #include "features/help/presentation/public/help_feature.h"
 #include "features/home/presentation/public/home_feature.h"
 #include "features/inventory/presentation/public/inventory_feature.h"
@@ -23,7 +21,6 @@
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
 #include "features/printing/presentation/public/printing_feature.h"
 #include "features/purchase/presentation/public/purchase_feature.h"
-#include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_routes.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -39,18 +36,6 @@ namespace {
 // back until its feature registers the real page in its place.
 void registerPendingPages(FeatureContext& context)
 {
-    // Its seventh tab, the suppliers' schedule, is already a page of its own.
-    ProviderContainer& container = context.container();
-    context.addRoute(
-        QStringLiteral("finance"), [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
-            if (arguments.value(QStringLiteral("tabIndex")).toInt() == 6)
-                if (std::unique_ptr<QWidget> schedule
-                    = container.read(navServiceProvider)
-                          ->routes()
-                          .create(QString::fromLatin1(kPurchasePaymentRemindersRoute)))
-                    return schedule;
-            return std::make_unique<PlainTitlePage>(QStringLiteral("Finance"), true);
-        });
     // The project wizard closes without a project until it is built.
     context.addRoute(QString::fromLatin1(kRealEstateProjectCreateRoute), [](const QVariantMap& arguments) {
         return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("project"))
@@ -94,6 +79,7 @@ void registerFeatures(FeatureContext& context)
     registerHelpFeature(context);
     registerReferenceCatalogFeature(context);
     registerRealEstateFeature(context);
+    registerFinanceFeature(context);
 }
 
 } // namespace zantiro

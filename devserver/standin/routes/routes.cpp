@@ -52,6 +52,7 @@ void registerAllRoutes(StandinServer& server)
     registerRealEstateRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
+    registerFinanceRoutes(server);
 }
 
 } // namespace zantiro::standin

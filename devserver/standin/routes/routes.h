@@ -66,6 +66,9 @@ void registerAnalyticsReferenceRoutes(StandinServer& server);
 // Last: the client file's demo over the sales and debts above, and debt payments paying their sales.
 void registerClientFileRoutes(StandinServer& server);
 
+// The finance book: partners, distributions, cash movements, expenses and counts, and its totals.
+void registerFinanceRoutes(StandinServer& server);
+
 // Calls every function above; a new feature adds its line to routes.cpp.
 void registerAllRoutes(StandinServer& server);
 

@@ -575,14 +575,15 @@ void TestPaymentReminderTab::theRemindersButtonOpensTheSchedulePage()
     NotificationBellButton bell(*f.container, [] {});
     QTest::mouseClick(&bell, Qt::LeftButton);
     QCOMPARE(navigator.currentRouteName(), NotificationBellButton::kRoute);
-    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
+    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("finance_page"));
+    QVERIFY(navigator.currentPage()->findChild<PurchasePaymentReminderTab*>());
     QVERIFY(navigator.pop());
+    // The finance page opened on its schedule tab.
     f.navigation.pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
     QCOMPARE(navigator.currentRouteName(), QStringLiteral("finance"));
-    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
+    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("finance_page"));
     QVERIFY(navigator.currentPage()->findChild<PurchasePaymentReminderTab*>());
-    QCOMPARE(navigator.currentPage()->findChild<PageAppBar*>()->title(),
-        QStringLiteral("Échéancier fournisseurs"));
+    QCOMPARE(navigator.currentPage()->findChild<PageAppBar*>()->title(), QStringLiteral("Finance"));
     QVERIFY(navigator.currentPage()->findChild<PageAppBar*>()->backButton()->isVisibleTo(
         navigator.currentPage()));
     QTRY_VERIFY(!f.controller()->state().page.isLoading() && f.inFlight->count == 0);

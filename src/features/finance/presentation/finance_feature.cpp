@@ -1,0 +1,20 @@
+#include "features/finance/presentation/public/finance_feature.h"
+
+#include "core/navigation/feature_context.h"
+#include "features/finance/presentation/pages/finance_page.h"
+
+namespace zantiro {
+
+void registerFinanceFeature(FeatureContext& context)
+{
+    ProviderContainer& container = context.container();
+    context.addShellPage(QStringLiteral("finance"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<FinancePage>(container, 0); });
+    // Pushed as a page of its own ("tabIndex": the tab shown first, the schedule being 6).
+    context.addRoute(QStringLiteral("finance"), [&container](const QVariantMap& arguments) {
+        return std::make_unique<FinancePage>(
+            container, arguments.value(QStringLiteral("tabIndex"), 0).toInt(), true);
+    });
+}
+
+} // namespace zantiro

@@ -1,0 +1,84 @@
+#include "features/finance/presentation/finance_form_dialog.h"
+
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
+#include "core/async/widget_task.h"
+#include "core/theme/app_theme.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace zantiro {
+
+FinanceFormDialog::FinanceFormDialog(
+    const QString& title, const QString& acceptText, const QString& name, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setFixedWidth(420);
+    auto* column = new QVBoxLayout(this);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(name + QStringLiteral("_title"));
+    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    column->addWidget(heading);
+    m_fields = new QVBoxLayout;
+    column->addLayout(m_fields);
+    m_refusal = new QLabel(this);
+    m_refusal->setObjectName(name + QStringLiteral("_refusal"));
+    m_refusal->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    column->addWidget(m_refusal);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    m_cancel->setObjectName(name + QStringLiteral("_cancel"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    m_accept = new QPushButton(acceptText, this);
+    m_accept->setObjectName(name + QStringLiteral("_accept"));
+    m_accept->setDefault(true);
+    row->addWidget(m_cancel);
+    row->addWidget(m_accept);
+    column->addLayout(row);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_accept, &QPushButton::clicked, this, &FinanceFormDialog::send);
+}
+
+void FinanceFormDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_first)
+        m_first->setFocus(Qt::OtherFocusReason);
+}
+
+QString FinanceFormDialog::refusal() const { return m_refusal->isHidden() ? QString() : m_refusal->text(); }
+
+void FinanceFormDialog::send()
+{
+    if (m_sending || !CustomFormTextFieldForm::validateForm(this))
+        return;
+    const std::optional<std::function<QCoro::Task<>()>> made = request();
+    if (!made)
+        return;
+    m_refusal->hide();
+    setSending(true);
+    startTask(
+        this, (*made)(), [this] { accept(); },
+        [this](const std::exception_ptr& error) {
+            setSending(false);
+            m_refusal->setText(QStringLiteral("Erreur: ") + failureWords(error));
+            m_refusal->show();
+        });
+}
+
+void FinanceFormDialog::setSending(bool sending)
+{
+    m_sending = sending;
+    m_accept->setEnabled(!sending);
+    m_cancel->setEnabled(!sending);
+}
+
+} // namespace zantiro

@@ -1,0 +1,68 @@
+#include "features/finance/presentation/finance_ui.h"
+
+#include "common/money/parse_amount.h"
+#include "common/widgets/custom_form_text_field_form.h"
+
+#include <QLabel>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zantiro::finance_ui {
+
+const AmountRule& amountRule()
+{
+    static const AmountRule rule { .decimals = 3, .allowNegative = false, .kind = AmountKind::amount };
+    return rule;
+}
+
+std::optional<QString> amountProblem(const QString& text)
+{
+    const AmountReading reading = readAmount(text, amountRule());
+    if (reading.ok())
+        return std::nullopt;
+    return amountProblemMessage(reading.problem, amountRule());
+}
+
+std::optional<double> amountOf(const QString& text) { return readAmount(text, amountRule()).value; }
+
+CustomFormTextFieldForm* amountField(const QString& label, const QString& name, QWidget* parent)
+{
+    auto* field = new CustomFormTextFieldForm({ .label = label,
+                                                  .keyboardType = FieldKeyboard::decimal,
+                                                  .validator = amountProblem,
+                                                  .textAlign = Qt::AlignRight,
+                                                  .amount = amountRule() },
+        parent);
+    field->setObjectName(name);
+    return field;
+}
+
+std::optional<QString> noteOf(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QString money(double amount)
+{
+    // Qt writes a negative French amount in brackets; the section writes it with its sign.
+    const QString magnitude = QLocale(QLocale::French, QLocale::France)
+                                  .toCurrencyString(std::abs(amount), QStringLiteral("TND"), 3);
+    const bool zero = std::none_of(
+        magnitude.cbegin(), magnitude.cend(), [](QChar c) { return c.isDigit() && c != u'0'; });
+    return amount < 0 && !zero ? QStringLiteral("-") + magnitude : magnitude;
+}
+
+QLabel* centredSentence(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setMargin(16);
+    return label;
+}
+
+} // namespace zantiro::finance_ui
