@@ -26,6 +26,7 @@
 #include "features/purchase/presentation/public/purchase_feature.h"
 #include "features/purchase/purchase_payment_reminder/public/purchase_payment_reminder_routes.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
+#include "features/real_estate/presentation/public/real_estate_project_create_route.h"
 #include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
 #include "features/stock/presentation/public/stock_feature.h"
@@ -86,6 +87,7 @@ void registerFeatures(FeatureContext& context)
     registerCompanyFeature(context);
     registerHelpFeature(context);
     registerReferenceCatalogFeature(context);
+    registerRealEstateProjectCreatePage(context);
 }
 
 } // namespace zantiro
