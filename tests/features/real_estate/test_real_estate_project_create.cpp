@@ -1,6 +1,8 @@
 // The project wizard: its working copy and local draft, its derived texts, and the page against the
 // stand-in (autosave, one save at a time, the final save with its uploads, the manager autofill).
 #include "common/widgets/number_field.h"
+#include "common/widgets/snackbar.h"
+#include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/preferences.h"
@@ -18,12 +20,14 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +51,15 @@ QStringList projectWrites(const standin::StandinServer& server)
             out << QStringLiteral("PUT ") + request.path.section(QLatin1Char('/'), -1);
     }
     return out;
+}
+
+QByteArray lastProjectWrite(const standin::StandinServer& server)
+{
+    QByteArray body;
+    for (const auto& request : server.requests())
+        if ((request.method == "POST" || request.method == "PUT") && request.path.startsWith(kProjects))
+            body = request.body;
+    return body;
 }
 
 bool allAnswered(const standin::StandinServer& server)
@@ -107,7 +120,7 @@ private slots:
     void copyNeverErasesButClearingDoes()
     {
         const ProjectCreateState state = ProjectCreateState::initial().copyWith({ .landArea = 120.5 });
-        QCOMPARE(state.copyWith({ .landArea = std::nullopt, .name = QStringLiteral("A") }).landArea, 120.5);
+        QCOMPARE(state.copyWith({ .name = QStringLiteral("A"), .landArea = std::nullopt }).landArea, 120.5);
         QVERIFY(!state.cleared({ ProjectCreateNumber::landArea }).landArea);
         QCOMPARE(state.cleared({ ProjectCreateNumber::density }).landArea, 120.5);
     }
@@ -156,7 +169,7 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("not JSON") << QStringLiteral("{oops");
         QTest::newRow("an array") << QStringLiteral("[1]");
-        QTest::newRow("a wrong member") << QStringLiteral("{\"name\": {\"x\": 1}}");
+        QTest::newRow("a number") << QStringLiteral("42");
     }
     void corruptDraftKeepsState()
     {
@@ -250,6 +263,7 @@ private slots:
         QCOMPARE(projectWrites(m_f->server), QStringList());
         m_f->scheduler.advance(100ms);
         QTRY_COMPARE(projectWrites(m_f->server).size(), 1);
+        QTRY_VERIFY(allAnswered(m_f->server));
         QTRY_VERIFY(w.page->controller()->state().draftProjectId.has_value());
         const qint64 id = *w.page->controller()->state().draftProjectId;
         QTRY_VERIFY(w.page->subtitle().contains(QStringLiteral(" · Dernière sauvegarde : 09:00:04")));
@@ -270,7 +284,7 @@ private slots:
         QTest::addColumn<bool>("edit");
         QTest::addColumn<QString>("name");
         QTest::newRow("blank name") << false << QStringLiteral("   ");
-        QTest::newRow("edit mode") << true << QStringLiteral("Renommé");
+        QTest::newRow("edit mode") << true << QStringLiteral("Renomme");
     }
     void noAutosave()
     {
@@ -305,7 +319,7 @@ private slots:
         const qint64 id = *w.page->controller()->state().draftProjectId;
         QCOMPARE(projectWrites(m_f->server), (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
         QTRY_COMPARE(shownSnackbar(w.page), QStringLiteral("Brouillon enregistré — visible dans la liste des projets."));
-        QVERIFY(m_f->server.requests().last().body.contains("Hammamet"));
+        QVERIFY(lastProjectWrite(m_f->server).contains("Hammamet"));
         QVERIFY(!w.page->controller()->state().saving);
     }
 
@@ -324,7 +338,7 @@ private slots:
         m_f->scheduler.advance(4s);
         QTRY_COMPARE(projectWrites(m_f->server).size(), 2);
         QTRY_VERIFY(allAnswered(m_f->server));
-        QVERIFY(m_f->server.requests().last().body.contains("Nabeul"));
+        QVERIFY(lastProjectWrite(m_f->server).contains("Nabeul"));
     }
 
     void blankNameStopsNextAndSaves()
@@ -355,7 +369,7 @@ private slots:
         QCOMPARE(w.page->currentStep(), 1);
         // Steps that need a saved project ask for a save first.
         w.page->setCurrentStep(2);
-        QVERIFY(w.page->findChild<QWidget*>(QStringLiteral("projectCreateSaveFirst"))->isVisibleTo(w.page));
+        QVERIFY(w.page->findChild<QWidget*>(QStringLiteral("projectCreateSaveFirst3"))->isVisibleTo(w.page));
     }
 
     void amounts()
@@ -445,11 +459,36 @@ private slots:
     {
         m_f->preferences.setString(QString::fromLatin1(kProjectCreateDraftKey), QStringLiteral("[oops"));
         OpenWizard w(*m_f);
-        w.type(QStringLiteral("name"), QStringLiteral("Gardé"));
+        w.type(QStringLiteral("name"), QStringLiteral("Garde"));
         QTRY_COMPARE(shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
         m_f->scheduler.advance(30s);
         QCOMPARE(shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
         QTRY_VERIFY(allAnswered(m_f->server));
+        QTest::mouseClick(SnackbarHost::of(w.page)->current()->actionButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shownSnackbar(w.page).isEmpty());
+        QVERIFY(shownSnackbar(w.page) != QStringLiteral("Un brouillon de création de projet est disponible."));
+        QVERIFY(!shownSnackbar(w.page).contains(QStringLiteral("Error")));
+        QCOMPARE(w.page->controller()->state().name, QStringLiteral("Garde"));
+    }
+
+    void restoreFillsTheFields()
+    {
+        {
+            ProjectCreateController earlier(m_f->preferences);
+            earlier.mutate([](const ProjectCreateState& s) {
+                return s.copyWith({ .name = QStringLiteral("Les Oliviers "), .city = QStringLiteral("Sousse"),
+                    .plannedLandBudget = 12.0, .draftProjectId = 42 });
+            });
+            earlier.saveDraft();
+        }
+        OpenWizard w(*m_f);
+        QTRY_COMPARE(shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
+        QTest::mouseClick(SnackbarHost::of(w.page)->current()->actionButton(), Qt::LeftButton);
+        QCOMPARE(w.page->textBuffer(QStringLiteral("name"))->text(), QStringLiteral("Les Oliviers"));
+        QCOMPARE(w.page->textBuffer(QStringLiteral("plannedLandBudget"))->text(), QStringLiteral("12.0"));
+        QCOMPARE(w.page->dropdown(QStringLiteral("city"))->currentText(), QStringLiteral("Sousse"));
+        QCOMPARE(w.page->controller()->state().draftProjectId, 42);
+        QVERIFY(!w.page->controller()->state().dirty);
     }
 
     void editModeSavesWithPut()

@@ -661,11 +661,14 @@ QWidget* RealEstateProjectCreatePage::buildLaterStep(int step)
     title->setObjectName(QStringLiteral("projectCreateStepTitle"));
     QFont big = title->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() * 1.3);
+    else
+        big.setPixelSize(big.pixelSize() * 13 / 10);
     title->setFont(big);
     box->addWidget(title);
     auto* panel = new QWidget(holder);
-    panel->setObjectName(QStringLiteral("projectCreateSaveFirst"));
+    panel->setObjectName(QStringLiteral("projectCreateSaveFirst%1").arg(step + 1));
     auto* panelBox = new QVBoxLayout(panel);
     auto* heading = new QLabel(QStringLiteral("Enregistrez d'abord le projet"), panel);
     heading->setFont(big);
@@ -962,8 +965,14 @@ QCoro::Task<RealEstateProjectCreatePage::Persisted> RealEstateProjectCreatePage:
     std::exception_ptr failure;
     RealEstateProject saved;
     try {
-        saved = taken.draftProjectId ? co_await projects->update(*taken.draftProjectId, taken.toProject())
-                                     : co_await projects->create(taken.toProject());
+        // Kept out of a conditional expression: each branch awaits its own task.
+        if (taken.draftProjectId) {
+            QCoro::Task<RealEstateProject> update = projects->update(*taken.draftProjectId, taken.toProject());
+            saved = co_await update;
+        } else {
+            QCoro::Task<RealEstateProject> create = projects->create(taken.toProject());
+            saved = co_await create;
+        }
     } catch (...) {
         failure = std::current_exception();
     }
