@@ -132,8 +132,11 @@ private slots:
         QCOMPARE(project.status, QStringLiteral("PLANNED"));
         QCOMPARE(project.currency, QStringLiteral("TND"));
         QVERIFY(!project.address && !project.manager && !project.estimatedBudget && !project.id);
-        QCOMPARE(ProjectCreateState::initial().copyWith({ .plannedConstructionBudget = 100.0 }).estimatedBudget(), 100.0);
-        const ProjectCreateState blank = ProjectCreateState::initial().copyWith({ .name = QStringLiteral("   ") });
+        QCOMPARE(
+            ProjectCreateState::initial().copyWith({ .plannedConstructionBudget = 100.0 }).estimatedBudget(),
+            100.0);
+        const ProjectCreateState blank
+            = ProjectCreateState::initial().copyWith({ .name = QStringLiteral("   ") });
         QVERIFY(!blank.isValid());
         QCOMPARE(blank.nameError(), QStringLiteral("Le nom du projet est requis"));
     }
@@ -142,7 +145,8 @@ private slots:
     {
         ProjectCreateController controller(m_f->preferences);
         controller.mutate([](const ProjectCreateState& s) {
-            return s.copyWith({ .name = QStringLiteral("  Les Oliviers "), .address = QStringLiteral("   "),
+            return s.copyWith({ .name = QStringLiteral("  Les Oliviers "),
+                .address = QStringLiteral("   "),
                 .draftProjectId = 42 });
         });
         controller.addStagedDocuments({ PickedFile { QStringLiteral("plan.pdf"), "A" } });
@@ -176,7 +180,8 @@ private slots:
         QFETCH(QString, stored);
         m_f->preferences.setString(QString::fromLatin1(kProjectCreateDraftKey), stored);
         ProjectCreateController controller(m_f->preferences);
-        controller.mutate([](const ProjectCreateState& s) { return s.copyWith({ .name = QStringLiteral("Gardé") }); });
+        controller.mutate(
+            [](const ProjectCreateState& s) { return s.copyWith({ .name = QStringLiteral("Gardé") }); });
         QVERIFY_THROWS_EXCEPTION(std::exception, controller.restoreDraft());
         QCOMPARE(controller.state().name, QStringLiteral("Gardé"));
     }
@@ -195,9 +200,11 @@ private slots:
     void dirtyKeptWhenTypedDuringSave()
     {
         ProjectCreateController controller(m_f->preferences);
-        controller.mutate([](const ProjectCreateState& s) { return s.copyWith({ .name = QStringLiteral("A") }); });
+        controller.mutate(
+            [](const ProjectCreateState& s) { return s.copyWith({ .name = QStringLiteral("A") }); });
         const ProjectCreateState taken = controller.state();
-        controller.mutate([](const ProjectCreateState& s) { return s.copyWith({ .name = QStringLiteral("AB") }); });
+        controller.mutate(
+            [](const ProjectCreateState& s) { return s.copyWith({ .name = QStringLiteral("AB") }); });
         controller.markPersisted(7);
         controller.saveDraft(taken);
         QVERIFY(controller.state().dirty);
@@ -239,7 +246,8 @@ private slots:
         QVERIFY(!project_create::readInteger(QStringLiteral("99999999999999999999")));
         QCOMPARE(project_create::decimalBufferText(12.0), QStringLiteral("12.0"));
         QCOMPARE(project_create::decimalBufferText(0.1), QStringLiteral("0.1"));
-        QCOMPARE(project_create::budgetLine(std::nullopt, QStringLiteral("TND")), QStringLiteral("Budget total estimé : —"));
+        QCOMPARE(project_create::budgetLine(std::nullopt, QStringLiteral("TND")),
+            QStringLiteral("Budget total estimé : —"));
     }
 
     void promoters()
@@ -306,7 +314,8 @@ private slots:
     // The manual save waits for the autosave in flight, then updates the project it created.
     void manualSaveDuringHeldAutosave()
     {
-        m_f->server.faults().add(standin::Fault { .method = "POST", .path = kProjects, .kind = standin::FaultKind::hold, .seconds = 1 });
+        m_f->server.faults().add(standin::Fault {
+            .method = "POST", .path = kProjects, .kind = standin::FaultKind::hold, .seconds = 1 });
         OpenWizard w(*m_f);
         w.type(QStringLiteral("name"), QStringLiteral("Les Oliviers"));
         m_f->scheduler.advance(4s);
@@ -317,8 +326,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(projectWrites(m_f->server).size(), 2, 5000);
         QTRY_VERIFY(allAnswered(m_f->server));
         const qint64 id = *w.page->controller()->state().draftProjectId;
-        QCOMPARE(projectWrites(m_f->server), (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
-        QTRY_COMPARE(shownSnackbar(w.page), QStringLiteral("Brouillon enregistré — visible dans la liste des projets."));
+        QCOMPARE(projectWrites(m_f->server),
+            (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
+        QTRY_COMPARE(shownSnackbar(w.page),
+            QStringLiteral("Brouillon enregistré — visible dans la liste des projets."));
         QVERIFY(lastProjectWrite(m_f->server).contains("Hammamet"));
         QVERIFY(!w.page->controller()->state().saving);
     }
@@ -326,13 +337,15 @@ private slots:
     // Text typed while the autosave's request is held goes out with the next autosave.
     void typedDuringHeldAutosaveGoesNext()
     {
-        m_f->server.faults().add(standin::Fault { .method = "POST", .path = kProjects, .kind = standin::FaultKind::hold, .seconds = 1 });
+        m_f->server.faults().add(standin::Fault {
+            .method = "POST", .path = kProjects, .kind = standin::FaultKind::hold, .seconds = 1 });
         OpenWizard w(*m_f);
         w.type(QStringLiteral("name"), QStringLiteral("Les Oliviers"));
         m_f->scheduler.advance(4s);
         QTRY_VERIFY(!m_f->server.requests().isEmpty());
         w.type(QStringLiteral("delegation"), QStringLiteral("Nabeul"));
-        QTRY_COMPARE_WITH_TIMEOUT(allAnswered(m_f->server) && w.page->controller()->state().draftProjectId.has_value(), true, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            allAnswered(m_f->server) && w.page->controller()->state().draftProjectId.has_value(), true, 5000);
         QVERIFY(w.page->controller()->state().dirty);
         QTest::qWait(50);
         m_f->scheduler.advance(4s);
@@ -360,7 +373,8 @@ private slots:
         QCOMPARE(w.page->durationLabel()->text(), QStringLiteral("Durée prévisionnelle : 0 jour"));
         QTest::mouseClick(w.page->primaryButton(), Qt::LeftButton);
         QCOMPARE(w.page->currentStep(), 0);
-        QCOMPARE(shownSnackbar(w.page), QStringLiteral("La date de fin doit être postérieure à la date de début."));
+        QCOMPARE(shownSnackbar(w.page),
+            QStringLiteral("La date de fin doit être postérieure à la date de début."));
 
         w.page->controller()->mutate([](const ProjectCreateState& s) {
             return s.copyWith({ .plannedEndDate = QDateTime(QDate(2026, 3, 1), QTime(0, 0)) });
@@ -375,11 +389,13 @@ private slots:
     void amounts()
     {
         OpenWizard w(*m_f);
-        w.page->controller()->mutate([](const ProjectCreateState& s) { return s.copyWith({ .currency = QStringLiteral("EUR") }); });
+        w.page->controller()->mutate(
+            [](const ProjectCreateState& s) { return s.copyWith({ .currency = QStringLiteral("EUR") }); });
         w.type(QStringLiteral("plannedLandBudget"), QStringLiteral("1000,5"));
         w.type(QStringLiteral("plannedMiscBudget"), QStringLiteral("200"));
         QCOMPARE(w.page->budgetLabel()->text(), QStringLiteral("Budget total estimé : 1201 EUR"));
-        QCOMPARE(w.page->numberField(QStringLiteral("plannedLandBudget"))->suffixWidget()->text(), QStringLiteral("EUR"));
+        QCOMPARE(w.page->numberField(QStringLiteral("plannedLandBudget"))->suffixWidget()->text(),
+            QStringLiteral("EUR"));
         QCOMPARE(w.page->controller()->state().plannedLandBudget, 1000.5);
         // No letter, no minus.
         w.type(QStringLiteral("latitude"), QStringLiteral("-3a6"));
@@ -399,7 +415,8 @@ private slots:
         OpenWizard w(*m_f);
         w.type(QStringLiteral("name"), QStringLiteral("Les Oliviers"));
         w.page->controller()->addStagedDocuments({ PickedFile { QStringLiteral("plan.pdf"), "A" },
-            PickedFile { QStringLiteral("piece-refusee.pdf"), "B" }, PickedFile { QStringLiteral("permis.pdf"), "C" } });
+            PickedFile { QStringLiteral("piece-refusee.pdf"), "B" },
+            PickedFile { QStringLiteral("permis.pdf"), "C" } });
         w.page->setCurrentStep(RealEstateProjectCreatePage::kStepCount - 1);
         QCOMPARE(w.page->primaryButton()->text(), QStringLiteral("Créer le projet"));
         QTest::mouseClick(w.page->primaryButton(), Qt::LeftButton);
@@ -409,10 +426,12 @@ private slots:
             if (request.method == "POST" && request.path == QStringLiteral("/api/attachments"))
                 uploads << QString::number(request.status);
         QCOMPARE(uploads.size(), 3);
-        QVERIFY(uploads.at(0).startsWith(u'2') && !uploads.at(1).startsWith(u'2') && uploads.at(2).startsWith(u'2'));
+        QVERIFY(uploads.at(0).startsWith(u'2') && !uploads.at(1).startsWith(u'2')
+            && uploads.at(2).startsWith(u'2'));
         QVERIFY(!m_f->preferences.getString(QString::fromLatin1(kProjectCreateDraftKey)));
         QCOMPARE(shownSnackbar(&w.window.navigator),
-            QStringLiteral("Projet \"Les Oliviers\" créé, mais ces documents n'ont pas été envoyés : piece-refusee.pdf"));
+            QStringLiteral("Projet \"Les Oliviers\" créé, mais ces documents n'ont pas été envoyés : "
+                           "piece-refusee.pdf"));
     }
 
     void managerAutofill()
@@ -441,7 +460,8 @@ private slots:
         QTRY_VERIFY(manager->list() && manager->list()->count() > 1);
         const auto items = manager->list()->findItems(QStringLiteral("Amira Ben Salah"), Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        QTest::mouseClick(manager->list()->viewport(), Qt::LeftButton, {}, manager->list()->visualItemRect(items.first()).center());
+        QTest::mouseClick(manager->list()->viewport(), Qt::LeftButton, {},
+            manager->list()->visualItemRect(items.first()).center());
         QTRY_COMPARE(w.page->controller()->state().managerRole, QStringLiteral("Comptable"));
         QCOMPARE(w.page->textBuffer(QStringLiteral("managerRole"))->text(), QStringLiteral("Comptable"));
         QCOMPARE(w.page->controller()->state().managerPhone, QStringLiteral("+216 22 345 678"));
@@ -460,13 +480,15 @@ private slots:
         m_f->preferences.setString(QString::fromLatin1(kProjectCreateDraftKey), QStringLiteral("[oops"));
         OpenWizard w(*m_f);
         w.type(QStringLiteral("name"), QStringLiteral("Garde"));
-        QTRY_COMPARE(shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
+        QTRY_COMPARE(
+            shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
         m_f->scheduler.advance(30s);
         QCOMPARE(shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
         QTRY_VERIFY(allAnswered(m_f->server));
         QTest::mouseClick(SnackbarHost::of(w.page)->current()->actionButton(), Qt::LeftButton);
         QTRY_VERIFY(!shownSnackbar(w.page).isEmpty());
-        QVERIFY(shownSnackbar(w.page) != QStringLiteral("Un brouillon de création de projet est disponible."));
+        QVERIFY(
+            shownSnackbar(w.page) != QStringLiteral("Un brouillon de création de projet est disponible."));
         QVERIFY(!shownSnackbar(w.page).contains(QStringLiteral("Error")));
         QCOMPARE(w.page->controller()->state().name, QStringLiteral("Garde"));
     }
@@ -476,13 +498,16 @@ private slots:
         {
             ProjectCreateController earlier(m_f->preferences);
             earlier.mutate([](const ProjectCreateState& s) {
-                return s.copyWith({ .name = QStringLiteral("Les Oliviers "), .city = QStringLiteral("Sousse"),
-                    .plannedLandBudget = 12.0, .draftProjectId = 42 });
+                return s.copyWith({ .name = QStringLiteral("Les Oliviers "),
+                    .city = QStringLiteral("Sousse"),
+                    .plannedLandBudget = 12.0,
+                    .draftProjectId = 42 });
             });
             earlier.saveDraft();
         }
         OpenWizard w(*m_f);
-        QTRY_COMPARE(shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
+        QTRY_COMPARE(
+            shownSnackbar(w.page), QStringLiteral("Un brouillon de création de projet est disponible."));
         QTest::mouseClick(SnackbarHost::of(w.page)->current()->actionButton(), Qt::LeftButton);
         QCOMPARE(w.page->textBuffer(QStringLiteral("name"))->text(), QStringLiteral("Les Oliviers"));
         QCOMPARE(w.page->textBuffer(QStringLiteral("plannedLandBudget"))->text(), QStringLiteral("12.0"));
@@ -502,7 +527,8 @@ private slots:
         w.type(QStringLiteral("name"), QStringLiteral("Les Jasmins II"));
         QTest::mouseClick(w.page->primaryButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.page.isNull(), 5000);
-        QCOMPARE(projectWrites(m_f->server), QStringList { QStringLiteral("PUT %1").arg(project.id.value()) });
+        QCOMPARE(
+            projectWrites(m_f->server), QStringList { QStringLiteral("PUT %1").arg(project.id.value()) });
         QCOMPARE(shownSnackbar(&w.window.navigator), QStringLiteral("Projet \"Les Jasmins II\" mis à jour."));
     }
 

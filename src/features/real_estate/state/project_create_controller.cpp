@@ -24,7 +24,8 @@ ProjectCreateController::ProjectCreateController(Preferences& preferences)
 {
 }
 
-void ProjectCreateController::mutate(const std::function<ProjectCreateState(const ProjectCreateState&)>& update)
+void ProjectCreateController::mutate(
+    const std::function<ProjectCreateState(const ProjectCreateState&)>& update)
 {
     ProjectCreateState next = update(state());
     next.dirty = true;
@@ -49,7 +50,10 @@ void ProjectCreateController::removeStagedDocument(const PickedFile& file)
 
 void ProjectCreateController::setSaving(bool saving) { setState(state().copyWith({ .saving = saving })); }
 
-void ProjectCreateController::markPersisted(qint64 id) { setState(state().copyWith({ .draftProjectId = id })); }
+void ProjectCreateController::markPersisted(qint64 id)
+{
+    setState(state().copyWith({ .draftProjectId = id }));
+}
 
 void ProjectCreateController::loadFromProject(const RealEstateProject& project)
 {
@@ -83,7 +87,7 @@ bool ProjectCreateController::restoreDraft()
 
 void ProjectCreateController::discardDraft() { m_preferences.remove(draftKey()); }
 
-const StateNotifierProvider<ProjectCreateController> projectCreateControllerProvider(
-    autoDispose, userScoped, [](Ref& ref) { return std::make_unique<ProjectCreateController>(*ref.read(preferencesProvider)); });
+const StateNotifierProvider<ProjectCreateController> projectCreateControllerProvider(autoDispose, userScoped,
+    [](Ref& ref) { return std::make_unique<ProjectCreateController>(*ref.read(preferencesProvider)); });
 
 } // namespace zantiro

@@ -66,8 +66,8 @@ RealEstateProject ProjectCreateState::toProject() const
 ProjectCreateState ProjectCreateState::copyWith(const ProjectCreatePatch& patch) const
 {
     ProjectCreateState next = *this;
-#define ZANTIRO_COPY(field)                                                                                      \
-    if (patch.field)                                                                                             \
+#define ZANTIRO_COPY(field)                                                                                  \
+    if (patch.field)                                                                                         \
         next.field = *patch.field;
     ZANTIRO_PROJECT_CREATE_PLAIN_TEXTS(ZANTIRO_COPY)
     ZANTIRO_PROJECT_CREATE_TEXTS(ZANTIRO_COPY)
@@ -87,9 +87,9 @@ ProjectCreateState ProjectCreateState::cleared(std::initializer_list<ProjectCrea
     ProjectCreateState next = *this;
     for (const ProjectCreateNumber number : numbers) {
         switch (number) {
-#define ZANTIRO_CLEAR(field)                                                                                     \
-    case ProjectCreateNumber::field:                                                                             \
-        next.field.reset();                                                                                      \
+#define ZANTIRO_CLEAR(field)                                                                                 \
+    case ProjectCreateNumber::field:                                                                         \
+        next.field.reset();                                                                                  \
         break;
             ZANTIRO_PROJECT_CREATE_DECIMALS(ZANTIRO_CLEAR)
             ZANTIRO_PROJECT_CREATE_INTEGERS(ZANTIRO_CLEAR)
@@ -103,7 +103,8 @@ std::optional<double> ProjectCreateState::estimatedBudget() const
 {
     if (!plannedLandBudget && !plannedConstructionBudget && !plannedMiscBudget)
         return std::nullopt;
-    return plannedLandBudget.value_or(0) + plannedConstructionBudget.value_or(0) + plannedMiscBudget.value_or(0);
+    return plannedLandBudget.value_or(0) + plannedConstructionBudget.value_or(0)
+        + plannedMiscBudget.value_or(0);
 }
 
 std::optional<QString> ProjectCreateState::nameError() const
@@ -115,8 +116,8 @@ std::optional<QString> ProjectCreateState::nameError() const
 
 bool ProjectCreateState::sameContent(const ProjectCreateState& other) const
 {
-#define ZANTIRO_SAME(field)                                                                                      \
-    if (!(field == other.field))                                                                                 \
+#define ZANTIRO_SAME(field)                                                                                  \
+    if (!(field == other.field))                                                                             \
         return false;
     ZANTIRO_PROJECT_CREATE_PLAIN_TEXTS(ZANTIRO_SAME)
     ZANTIRO_PROJECT_CREATE_TEXTS(ZANTIRO_SAME)

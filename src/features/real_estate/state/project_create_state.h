@@ -14,26 +14,77 @@ namespace zantiro {
 
 // The project's own fields of the wizard's working copy, by kind. Texts are never absent here; the
 // record's optional texts come back empty.
-#define ZANTIRO_PROJECT_CREATE_PLAIN_TEXTS(X) X(name) X(status) X(currency)
-#define ZANTIRO_PROJECT_CREATE_TEXTS(X)                                                                          \
-    X(internalReference) X(projectType) X(currentPhase) X(description) X(address) X(city) X(delegation)          \
-        X(ownerName) X(manager) X(technicalDirector) X(commercialAgent) X(developerRepresentative)               \
-            X(developerEmail) X(developerPhone) X(managerRole) X(managerEmail) X(managerPhone) X(notes)          \
-                X(primaryUsage) X(secondaryUsage) X(energyStandard) X(constructionType) X(finishStandard)
-#define ZANTIRO_PROJECT_CREATE_DATES(X)                                                                          \
-    X(startDate) X(plannedEndDate) X(salesLaunchDate) X(landAcquisitionDate) X(buildingPermitDate)               \
-        X(structuralWorkEndDate) X(secondWorkStartDate) X(secondWorkEndDate) X(finishingStartDate)               \
-            X(keyHandoverDate)
+// clang-format off
+#define ZANTIRO_PROJECT_CREATE_PLAIN_TEXTS(X) \
+    X(name) \
+    X(status) \
+    X(currency)
+#define ZANTIRO_PROJECT_CREATE_TEXTS(X) \
+    X(internalReference) \
+    X(projectType) \
+    X(currentPhase) \
+    X(description) \
+    X(address) \
+    X(city) \
+    X(delegation) \
+    X(ownerName) \
+    X(manager) \
+    X(technicalDirector) \
+    X(commercialAgent) \
+    X(developerRepresentative) \
+    X(developerEmail) \
+    X(developerPhone) \
+    X(managerRole) \
+    X(managerEmail) \
+    X(managerPhone) \
+    X(notes) \
+    X(primaryUsage) \
+    X(secondaryUsage) \
+    X(energyStandard) \
+    X(constructionType) \
+    X(finishStandard)
+#define ZANTIRO_PROJECT_CREATE_DATES(X) \
+    X(startDate) \
+    X(plannedEndDate) \
+    X(salesLaunchDate) \
+    X(landAcquisitionDate) \
+    X(buildingPermitDate) \
+    X(structuralWorkEndDate) \
+    X(secondWorkStartDate) \
+    X(secondWorkEndDate) \
+    X(finishingStartDate) \
+    X(keyHandoverDate)
 // Without averageUnitSurface: carried from the loaded project, never edited.
-#define ZANTIRO_PROJECT_CREATE_DECIMALS(X)                                                                       \
-    X(latitude) X(longitude) X(landArea) X(buildableArea) X(density) X(sellableSurface) X(commonAreaSurface)     \
-        X(commercialSurface) X(landUseCoefficient) X(maxHeight) X(plannedLandBudget)                             \
-            X(plannedConstructionBudget) X(plannedMiscBudget)
-#define ZANTIRO_PROJECT_CREATE_INTEGERS(X)                                                                       \
-    X(blockCount) X(maxFloors) X(plannedUnitsCount) X(plannedCommercialUnitsCount) X(plannedParkingCount)        \
-        X(plannedCellarCount) X(plannedVillasCount) X(plannedOfficesCount) X(plannedTechnicalRoomsCount)         \
-            X(plannedGreenSpacesCount) X(plannedElevatorsCount) X(plannedPoolsCount) X(plannedBasementsCount)    \
-                X(buildingCount)
+#define ZANTIRO_PROJECT_CREATE_DECIMALS(X) \
+    X(latitude) \
+    X(longitude) \
+    X(landArea) \
+    X(buildableArea) \
+    X(density) \
+    X(sellableSurface) \
+    X(commonAreaSurface) \
+    X(commercialSurface) \
+    X(landUseCoefficient) \
+    X(maxHeight) \
+    X(plannedLandBudget) \
+    X(plannedConstructionBudget) \
+    X(plannedMiscBudget)
+#define ZANTIRO_PROJECT_CREATE_INTEGERS(X) \
+    X(blockCount) \
+    X(maxFloors) \
+    X(plannedUnitsCount) \
+    X(plannedCommercialUnitsCount) \
+    X(plannedParkingCount) \
+    X(plannedCellarCount) \
+    X(plannedVillasCount) \
+    X(plannedOfficesCount) \
+    X(plannedTechnicalRoomsCount) \
+    X(plannedGreenSpacesCount) \
+    X(plannedElevatorsCount) \
+    X(plannedPoolsCount) \
+    X(plannedBasementsCount) \
+    X(buildingCount)
+// clang-format on
 
 // The number fields a form can erase (ProjectCreateState::cleared).
 enum class ProjectCreateNumber {

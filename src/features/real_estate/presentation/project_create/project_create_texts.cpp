@@ -62,7 +62,8 @@ QString formatDate(const std::optional<QDateTime>& date)
     return date->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-std::optional<QString> durationLabel(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
+std::optional<QString> durationLabel(
+    const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
 {
     if (!start || !end)
         return std::nullopt;
@@ -98,9 +99,8 @@ QStringList promoterSuggestions(const QList<RealEstateProject>& projects)
         names.append(name);
     }
     // Plain code-point order, the same on every machine.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
     return names;
 }
 

@@ -26,7 +26,8 @@ QString integerBufferText(std::optional<int> value);
 // "Choisir une date", else YYYY-MM-DD.
 QString formatDate(const std::optional<QDateTime>& date);
 // "0 jour", "15 jours", "1 mois", "2.0 ans"; none when a date is missing or the end is before.
-std::optional<QString> durationLabel(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
+std::optional<QString> durationLabel(
+    const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
 // "Budget total estimé : —" or the rounded sum and the currency code.
 QString budgetLine(std::optional<double> estimatedBudget, const QString& currency);
 // The promoters already used: trimmed, without blanks or repeats, in code-point order.

@@ -29,8 +29,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QCoroSignal>
 #include <QCompleter>
+#include <QCoroSignal>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,19 +62,22 @@ constexpr int kDescriptionLimit = 500;
 const QStringList& projectTypes()
 {
     static const QStringList types { QStringLiteral("Résidentiel"), QStringLiteral("Commercial"),
-        QStringLiteral("Mixte"), QStringLiteral("Villas"), QStringLiteral("Bureaux"), QStringLiteral("Industriel"),
-        QStringLiteral("Lotissement"), QStringLiteral("Résidence touristique"), QStringLiteral("Autre") };
+        QStringLiteral("Mixte"), QStringLiteral("Villas"), QStringLiteral("Bureaux"),
+        QStringLiteral("Industriel"), QStringLiteral("Lotissement"), QStringLiteral("Résidence touristique"),
+        QStringLiteral("Autre") };
     return types;
 }
 
 const QStringList& governorates()
 {
-    static const QStringList names { QStringLiteral("Ariana"), QStringLiteral("Béja"), QStringLiteral("Ben Arous"),
-        QStringLiteral("Bizerte"), QStringLiteral("Gabès"), QStringLiteral("Gafsa"), QStringLiteral("Jendouba"),
-        QStringLiteral("Kairouan"), QStringLiteral("Kasserine"), QStringLiteral("Kébili"), QStringLiteral("Le Kef"),
-        QStringLiteral("Mahdia"), QStringLiteral("Manouba"), QStringLiteral("Médenine"), QStringLiteral("Monastir"),
-        QStringLiteral("Nabeul"), QStringLiteral("Sfax"), QStringLiteral("Sidi Bouzid"), QStringLiteral("Siliana"),
-        QStringLiteral("Sousse"), QStringLiteral("Tataouine"), QStringLiteral("Tozeur"), QStringLiteral("Tunis"),
+    static const QStringList names { QStringLiteral("Ariana"), QStringLiteral("Béja"),
+        QStringLiteral("Ben Arous"), QStringLiteral("Bizerte"), QStringLiteral("Gabès"),
+        QStringLiteral("Gafsa"), QStringLiteral("Jendouba"), QStringLiteral("Kairouan"),
+        QStringLiteral("Kasserine"), QStringLiteral("Kébili"), QStringLiteral("Le Kef"),
+        QStringLiteral("Mahdia"), QStringLiteral("Manouba"), QStringLiteral("Médenine"),
+        QStringLiteral("Monastir"), QStringLiteral("Nabeul"), QStringLiteral("Sfax"),
+        QStringLiteral("Sidi Bouzid"), QStringLiteral("Siliana"), QStringLiteral("Sousse"),
+        QStringLiteral("Tataouine"), QStringLiteral("Tozeur"), QStringLiteral("Tunis"),
         QStringLiteral("Zaghouan") };
     return names;
 }
@@ -136,7 +139,10 @@ protected:
     {
         QWidget::resizeEvent(event);
         const int width = event->size().width();
-        const int n = width < 420 ? 1 : width < 700 ? std::min(m_columns, 2) : width < 980 ? std::min(m_columns, 3) : m_columns;
+        const int n = width < 420 ? 1
+            : width < 700         ? std::min(m_columns, 2)
+            : width < 980         ? std::min(m_columns, 3)
+                                  : m_columns;
         if (n != m_placed)
             place(n);
     }
@@ -178,7 +184,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        const auto direction = event->size().width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        const auto direction
+            = event->size().width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         if (m_box->direction() == direction)
             return;
         m_box->setDirection(direction);
@@ -203,7 +210,8 @@ QWidget* column(QList<QWidget*> children, QWidget* parent)
     return holder;
 }
 
-QWidget* card(const QString& icon, const QString& title, const QString& subtitle, QWidget* content, QWidget* parent)
+QWidget* card(
+    const QString& icon, const QString& title, const QString& subtitle, QWidget* content, QWidget* parent)
 {
     return new SectionCard(icon, kAccent, title, subtitle, content, parent);
 }
@@ -283,11 +291,15 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
         refresh();
         scheduleAutosave();
     });
-    m_projectsSubscription = container.listen(realEstateProjectControllerProvider, [this](const auto& state) {
-        const auto* page = state.value();
-        m_promoters->setStringList(
-            page && !state.hasError() && !state.isLoading() ? project_create::promoterSuggestions(page->content) : QStringList());
-    }, true);
+    m_projectsSubscription = container.listen(
+        realEstateProjectControllerProvider,
+        [this](const auto& state) {
+            const auto* page = state.value();
+            m_promoters->setStringList(page && !state.hasError() && !state.isLoading()
+                    ? project_create::promoterSuggestions(page->content)
+                    : QStringList());
+        },
+        true);
     refresh();
 }
 
@@ -317,12 +329,13 @@ QLineEdit* RealEstateProjectCreatePage::textField(
     return edit;
 }
 
-NumberField* RealEstateProjectCreatePage::decimalField(const QString& field, const QString& label, int decimals,
-    std::optional<double> ProjectCreateState::*member, QWidget* parent)
+NumberField* RealEstateProjectCreatePage::decimalField(const QString& field, const QString& label,
+    int decimals, std::optional<double> ProjectCreateState::*member, QWidget* parent)
 {
     // The amounts show the chosen currency inside the field.
     const QString suffix = decimals == 2 ? QStringLiteral("TND") : QString();
-    auto* number = new NumberField({ .label = label, .suffixText = suffix, .isDecimal = true, .decimals = decimals }, parent);
+    auto* number = new NumberField(
+        { .label = label, .suffixText = suffix, .isDecimal = true, .decimals = decimals }, parent);
     number->setObjectName(field);
     connect(number, &NumberField::changed, this, [this, member](const QString& text) {
         if (!m_controller)
@@ -367,7 +380,8 @@ EmployeePickerField* RealEstateProjectCreatePage::employeeDropdown(
 {
     ProviderContainer* container = &m_container;
     auto* picker = new EmployeePickerField(
-        *m_scheduler, [container] { return employeeNames(container->read(employeeRepositoryProvider)); }, parent);
+        *m_scheduler, [container] { return employeeNames(container->read(employeeRepositoryProvider)); },
+        parent);
     picker->setObjectName(field);
     connect(picker, &EmployeePickerField::picked, this, [this, member](const QString& name) {
         if (m_controller)
@@ -392,21 +406,25 @@ QWidget* RealEstateProjectCreatePage::buildStep1()
     auto* generalBox = new QVBoxLayout(general);
     generalBox->setContentsMargins(0, 0, 0, 0);
     generalBox->setSpacing(kSpacing);
-    QLineEdit* reference = textField(QStringLiteral("internalReference"), &ProjectCreateState::internalReference, general);
+    QLineEdit* reference
+        = textField(QStringLiteral("internalReference"), &ProjectCreateState::internalReference, general);
     reference->setPlaceholderText(QStringLiteral("PROJ-2026-001"));
-    generalBox->addWidget(new ColumnsGrid(
-        { labelledField(QStringLiteral("Nom du projet *"),
-              textField(QStringLiteral("name"), &ProjectCreateState::name, general), general),
-            labelledField(QStringLiteral("Référence interne"), reference, general),
-            labelledField(QStringLiteral("Type de projet"),
-                strictDropdown(QStringLiteral("projectType"), projectTypes(), &ProjectCreateState::projectType, {}, general),
-                general) },
-        3, general));
+    generalBox->addWidget(
+        new ColumnsGrid({ labelledField(QStringLiteral("Nom du projet *"),
+                              textField(QStringLiteral("name"), &ProjectCreateState::name, general), general),
+                            labelledField(QStringLiteral("Référence interne"), reference, general),
+                            labelledField(QStringLiteral("Type de projet"),
+                                strictDropdown(QStringLiteral("projectType"), projectTypes(),
+                                    &ProjectCreateState::projectType, {}, general),
+                                general) },
+            3, general));
     generalBox->addWidget(new ColumnsGrid(
         { labelledField(QStringLiteral("Adresse *"),
               textField(QStringLiteral("address"), &ProjectCreateState::address, general), general),
             labelledField(QStringLiteral("Ville"),
-                strictDropdown(QStringLiteral("city"), governorates(), &ProjectCreateState::city, {}, general), general),
+                strictDropdown(
+                    QStringLiteral("city"), governorates(), &ProjectCreateState::city, {}, general),
+                general),
             labelledField(QStringLiteral("Délégation"),
                 textField(QStringLiteral("delegation"), &ProjectCreateState::delegation, general), general) },
         3, general));
@@ -434,21 +452,23 @@ QWidget* RealEstateProjectCreatePage::buildStep1()
     });
     auto* help = new QLabel(QStringLiteral("Décrivez brièvement le projet."), general);
     help->setWordWrap(true);
-    auto* descriptionColumn = column({ labelledField(QStringLiteral("Description"), m_description, general),
-                                         help, counter },
-        general);
+    auto* descriptionColumn = column(
+        { labelledField(QStringLiteral("Description"), m_description, general), help, counter }, general);
     descriptionColumn->layout()->setSpacing(2);
-    const QHash<QString, QString> currencies { { QStringLiteral("TND"), QStringLiteral("TND - Dinar Tunisien") },
+    const QHash<QString, QString> currencies { { QStringLiteral("TND"),
+                                                   QStringLiteral("TND - Dinar Tunisien") },
         { QStringLiteral("EUR"), QStringLiteral("EUR - Euro") },
         { QStringLiteral("USD"), QStringLiteral("USD - Dollar Américain") } };
-    generalBox->addWidget(new FlexRow({ descriptionColumn,
-                                          labelledField(QStringLiteral("Devise *"),
-                                              strictDropdown(QStringLiteral("currency"),
-                                                  { QStringLiteral("TND"), QStringLiteral("EUR"), QStringLiteral("USD") },
-                                                  &ProjectCreateState::currency, currencies, general),
-                                              general) },
-        { 3, 1 }, general));
-    box->addWidget(card(QStringLiteral("info"), QStringLiteral("Informations générales"), QString(), general, step));
+    generalBox->addWidget(
+        new FlexRow({ descriptionColumn,
+                        labelledField(QStringLiteral("Devise *"),
+                            strictDropdown(QStringLiteral("currency"),
+                                { QStringLiteral("TND"), QStringLiteral("EUR"), QStringLiteral("USD") },
+                                &ProjectCreateState::currency, currencies, general),
+                            general) },
+            { 3, 1 }, general));
+    box->addWidget(
+        card(QStringLiteral("info"), QStringLiteral("Informations générales"), QString(), general, step));
 
     box->addWidget(new FlexRow({ buildResponsableCard(), buildPromoteurCard() }, { 1, 1 }, step));
     box->addWidget(new FlexRow({ buildDatesClesCard(), buildInfosComplementairesCard() }, { 1, 1 }, step));
@@ -461,30 +481,34 @@ QWidget* RealEstateProjectCreatePage::buildStep1()
 QWidget* RealEstateProjectCreatePage::buildResponsableCard()
 {
     auto* content = new QWidget;
-    EmployeePickerField* manager = employeeDropdown(QStringLiteral("manager"), &ProjectCreateState::manager, content);
+    EmployeePickerField* manager
+        = employeeDropdown(QStringLiteral("manager"), &ProjectCreateState::manager, content);
     connect(manager, &EmployeePickerField::picked, this,
         [this](const QString& name) { fireAndForget(autofillManagerContact(name)); });
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(kSpacing);
-    box->addWidget(new ColumnsGrid({ labelledField(QStringLiteral("Responsable projet *"), manager, content),
-                                       labelledField(QStringLiteral("Fonction"),
-                                           textField(QStringLiteral("managerRole"), &ProjectCreateState::managerRole, content),
-                                           content) },
+    box->addWidget(new ColumnsGrid(
+        { labelledField(QStringLiteral("Responsable projet *"), manager, content),
+            labelledField(QStringLiteral("Fonction"),
+                textField(QStringLiteral("managerRole"), &ProjectCreateState::managerRole, content),
+                content) },
         2, content));
     box->addWidget(new ColumnsGrid(
         { labelledField(QStringLiteral("Email"),
               textField(QStringLiteral("managerEmail"), &ProjectCreateState::managerEmail, content), content),
             labelledField(QStringLiteral("Téléphone"),
-                textField(QStringLiteral("managerPhone"), &ProjectCreateState::managerPhone, content), content) },
-        2, content));
-    box->addWidget(new ColumnsGrid(
-        { labelledField(QStringLiteral("Directeur technique"),
-              employeeDropdown(QStringLiteral("technicalDirector"), &ProjectCreateState::technicalDirector, content),
-              content),
-            labelledField(QStringLiteral("Commercial responsable"),
-                employeeDropdown(QStringLiteral("commercialAgent"), &ProjectCreateState::commercialAgent, content),
+                textField(QStringLiteral("managerPhone"), &ProjectCreateState::managerPhone, content),
                 content) },
+        2, content));
+    box->addWidget(new ColumnsGrid({ labelledField(QStringLiteral("Directeur technique"),
+                                         employeeDropdown(QStringLiteral("technicalDirector"),
+                                             &ProjectCreateState::technicalDirector, content),
+                                         content),
+                                       labelledField(QStringLiteral("Commercial responsable"),
+                                           employeeDropdown(QStringLiteral("commercialAgent"),
+                                               &ProjectCreateState::commercialAgent, content),
+                                           content) },
         2, content));
     return card(QStringLiteral("person"), QStringLiteral("Responsable du projet"),
         QStringLiteral("Cette personne sera le contact principal du projet."), content, nullptr);
@@ -501,7 +525,8 @@ QWidget* RealEstateProjectCreatePage::buildPromoteurCard()
     completer->setCompletionMode(QCompleter::PopupCompletion);
     m_owner->setCompleter(completer);
     // The arrow lists every promoter when nothing is typed, else those containing the text.
-    QAction* open = m_owner->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* open
+        = m_owner->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(open, &QAction::triggered, this, [this, completer] {
         completer->setCompletionPrefix(m_owner->text().trimmed().isEmpty() ? QString() : m_owner->text());
         completer->complete();
@@ -524,9 +549,11 @@ QWidget* RealEstateProjectCreatePage::buildPromoteurCard()
         2, content));
     box->addWidget(new ColumnsGrid(
         { labelledField(QStringLiteral("Email"),
-              textField(QStringLiteral("developerEmail"), &ProjectCreateState::developerEmail, content), content),
+              textField(QStringLiteral("developerEmail"), &ProjectCreateState::developerEmail, content),
+              content),
             labelledField(QStringLiteral("Téléphone"),
-                textField(QStringLiteral("developerPhone"), &ProjectCreateState::developerPhone, content), content) },
+                textField(QStringLiteral("developerPhone"), &ProjectCreateState::developerPhone, content),
+                content) },
         2, content));
     return card(QStringLiteral("business"), QStringLiteral("Promoteur / Maître d'ouvrage"),
         QStringLiteral("Identifiez la société responsable du projet."), content, nullptr);
@@ -540,8 +567,10 @@ QWidget* RealEstateProjectCreatePage::buildDatesClesCard()
     connect(m_startButton, &QPushButton::clicked, this, [this] { pickDate(&ProjectCreateState::startDate); });
     m_endButton = new QPushButton(content);
     m_endButton->setObjectName(QStringLiteral("plannedEndDate"));
-    connect(m_endButton, &QPushButton::clicked, this, [this] { pickDate(&ProjectCreateState::plannedEndDate); });
-    m_dateOrder = new QLabel(QStringLiteral("La date de fin doit être postérieure à la date de début."), content);
+    connect(
+        m_endButton, &QPushButton::clicked, this, [this] { pickDate(&ProjectCreateState::plannedEndDate); });
+    m_dateOrder
+        = new QLabel(QStringLiteral("La date de fin doit être postérieure à la date de début."), content);
     m_dateOrder->setWordWrap(true);
     m_dateOrder->setStyleSheet(QStringLiteral("color: #C62828;"));
     m_dateOrder->hide();
@@ -562,8 +591,10 @@ QWidget* RealEstateProjectCreatePage::buildInfosComplementairesCard()
     auto* content = new QWidget;
     m_status = new QComboBox(content);
     m_status->setObjectName(QStringLiteral("status"));
-    const QList<std::pair<QString, QString>> statuses { { QStringLiteral("PLANNED"), QStringLiteral("En préparation") },
-        { QStringLiteral("IN_PROGRESS"), QStringLiteral("En cours") }, { QStringLiteral("DELIVERED"), QStringLiteral("Livré") },
+    const QList<std::pair<QString, QString>> statuses { { QStringLiteral("PLANNED"),
+                                                            QStringLiteral("En préparation") },
+        { QStringLiteral("IN_PROGRESS"), QStringLiteral("En cours") },
+        { QStringLiteral("DELIVERED"), QStringLiteral("Livré") },
         { QStringLiteral("CLOSED"), QStringLiteral("Clôturé") } };
     for (const auto& [code, label] : statuses)
         m_status->addItem(label, code);
@@ -613,10 +644,10 @@ QWidget* RealEstateProjectCreatePage::buildLocationCard()
     auto* select = new QPushButton(QStringLiteral("Sélectionner sur la carte"), content);
     connect(select, &QPushButton::clicked, this, &RealEstateProjectCreatePage::openMapPicker);
     QWidget* left = column({ preview, select }, content);
-    QWidget* right = column(
-        { decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6, &ProjectCreateState::latitude, content),
-            decimalField(
-                QStringLiteral("longitude"), QStringLiteral("Longitude"), 6, &ProjectCreateState::longitude, content) },
+    QWidget* right = column({ decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6,
+                                  &ProjectCreateState::latitude, content),
+                                decimalField(QStringLiteral("longitude"), QStringLiteral("Longitude"), 6,
+                                    &ProjectCreateState::longitude, content) },
         content);
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
@@ -636,19 +667,19 @@ QWidget* RealEstateProjectCreatePage::buildBudgetCard()
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(kSpacing);
-    box->addWidget(new ColumnsGrid({ decimalField(QStringLiteral("plannedLandBudget"), QStringLiteral("Budget terrain"),
-                                         2, &ProjectCreateState::plannedLandBudget, content),
-                                       decimalField(QStringLiteral("plannedConstructionBudget"),
-                                           QStringLiteral("Coût de construction prévisionnel"), 2,
-                                           &ProjectCreateState::plannedConstructionBudget, content),
-                                       decimalField(QStringLiteral("plannedMiscBudget"),
-                                           QStringLiteral("Frais divers prévisionnels"), 2,
-                                           &ProjectCreateState::plannedMiscBudget, content) },
+    box->addWidget(new ColumnsGrid(
+        { decimalField(QStringLiteral("plannedLandBudget"), QStringLiteral("Budget terrain"), 2,
+              &ProjectCreateState::plannedLandBudget, content),
+            decimalField(QStringLiteral("plannedConstructionBudget"),
+                QStringLiteral("Coût de construction prévisionnel"), 2,
+                &ProjectCreateState::plannedConstructionBudget, content),
+            decimalField(QStringLiteral("plannedMiscBudget"), QStringLiteral("Frais divers prévisionnels"), 2,
+                &ProjectCreateState::plannedMiscBudget, content) },
         3, content));
     box->addWidget(m_budget);
     return card(QStringLiteral("payments"), QStringLiteral("Budget prévisionnel"),
-        QStringLiteral("Le budget total est calculé automatiquement à partir des 3 postes ci-dessous."), content,
-        nullptr);
+        QStringLiteral("Le budget total est calculé automatiquement à partir des 3 postes ci-dessous."),
+        content, nullptr);
 }
 
 QWidget* RealEstateProjectCreatePage::buildLaterStep(int step)
@@ -692,7 +723,8 @@ void RealEstateProjectCreatePage::pickDate(std::optional<QDateTime> ProjectCreat
         return;
     const std::optional<QDateTime> stored = m_controller->state().*member;
     pickDay(this,
-        { .initial = stored ? stored->date() : m_clock->now().date(), .first = QDate(2000, 1, 1),
+        { .initial = stored ? stored->date() : m_clock->now().date(),
+            .first = QDate(2000, 1, 1),
             .last = QDate(2100, 1, 1) },
         [this, member](QDate day) {
             if (m_controller)
@@ -706,8 +738,9 @@ void RealEstateProjectCreatePage::pickDate(std::optional<QDateTime> ProjectCreat
 void RealEstateProjectCreatePage::openMapPicker()
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Sélection sur la carte"),
-        QStringLiteral("L'intégration d'une carte interactive n'est pas encore disponible. Vous pouvez saisir "
-                       "la latitude/longitude manuellement en attendant."),
+        QStringLiteral(
+            "L'intégration d'une carte interactive n'est pas encore disponible. Vous pouvez saisir "
+            "la latitude/longitude manuellement en attendant."),
         QMessageBox::NoButton, this);
     box.addButton(QStringLiteral("Compris"), QMessageBox::AcceptRole);
     box.exec();
@@ -746,14 +779,14 @@ void RealEstateProjectCreatePage::syncControllers()
     if (!m_controller)
         return;
     const ProjectCreateState& state = m_controller->state();
-#define ZANTIRO_SYNC_TEXT(field)                                                                                 \
-    if (QLineEdit* edit = m_buffers.value(QStringLiteral(#field)))                                              \
+#define ZANTIRO_SYNC_TEXT(field)                                                                             \
+    if (QLineEdit* edit = m_buffers.value(QStringLiteral(#field)))                                           \
         edit->setText(state.field);
-#define ZANTIRO_SYNC_DECIMAL(field)                                                                              \
-    if (QLineEdit* edit = m_buffers.value(QStringLiteral(#field)))                                              \
+#define ZANTIRO_SYNC_DECIMAL(field)                                                                          \
+    if (QLineEdit* edit = m_buffers.value(QStringLiteral(#field)))                                           \
         edit->setText(decimalBufferText(state.field));
-#define ZANTIRO_SYNC_INTEGER(field)                                                                              \
-    if (QLineEdit* edit = m_buffers.value(QStringLiteral(#field)))                                              \
+#define ZANTIRO_SYNC_INTEGER(field)                                                                          \
+    if (QLineEdit* edit = m_buffers.value(QStringLiteral(#field)))                                           \
         edit->setText(integerBufferText(state.field));
     ZANTIRO_PROJECT_CREATE_PLAIN_TEXTS(ZANTIRO_SYNC_TEXT)
     ZANTIRO_PROJECT_CREATE_TEXTS(ZANTIRO_SYNC_TEXT)
@@ -798,12 +831,13 @@ void RealEstateProjectCreatePage::refresh()
     m_startButton->setText(QStringLiteral("Début : ") + formatDate(state.startDate));
     m_endButton->setText(QStringLiteral("Fin prévue : ") + formatDate(state.plannedEndDate));
     m_dateOrder->setVisible(datesOutOfOrder(state.startDate, state.plannedEndDate));
-    const std::optional<QString> duration = project_create::durationLabel(state.startDate, state.plannedEndDate);
+    const std::optional<QString> duration
+        = project_create::durationLabel(state.startDate, state.plannedEndDate);
     m_duration->setVisible(duration.has_value());
     m_duration->setText(duration ? QStringLiteral("Durée prévisionnelle : ") + *duration : QString());
     m_budget->setText(budgetLine(state.estimatedBudget(), state.currency));
-    for (const QString& field : { QStringLiteral("plannedLandBudget"), QStringLiteral("plannedConstructionBudget"),
-             QStringLiteral("plannedMiscBudget") })
+    for (const QString& field : { QStringLiteral("plannedLandBudget"),
+             QStringLiteral("plannedConstructionBudget"), QStringLiteral("plannedMiscBudget") })
         if (QLabel* suffix = m_numbers.value(field)->suffixWidget())
             suffix->setText(state.currency);
     for (qsizetype i = 0; i + 1 < m_laterPanels.size(); i += 2) {
@@ -818,8 +852,8 @@ void RealEstateProjectCreatePage::refresh()
             : lastStep            ? QStringLiteral("Créer le projet")
                                   : QStringLiteral("Suivant"));
     m_primary->setIcon(style()->standardIcon(m_editMode ? QStyle::SP_DialogSaveButton
-            : lastStep                                 ? QStyle::SP_DialogApplyButton
-                                                       : QStyle::SP_ArrowForward));
+            : lastStep                                  ? QStyle::SP_DialogApplyButton
+                                                        : QStyle::SP_ArrowForward));
     m_primary->setEnabled(!state.saving);
     m_draft->setEnabled(!state.saving);
     m_cancel->setEnabled(!state.saving);
@@ -832,7 +866,8 @@ QString RealEstateProjectCreatePage::subtitle() const
     QString text = m_editMode ? QStringLiteral("Modifier les informations du projet immobilier")
                               : QStringLiteral("Créer un nouveau projet immobilier");
     if (m_lastSavedAt)
-        text += QStringLiteral(" · Dernière sauvegarde : ") + m_lastSavedAt->time().toString(QStringLiteral("HH:mm:ss"));
+        text += QStringLiteral(" · Dernière sauvegarde : ")
+            + m_lastSavedAt->time().toString(QStringLiteral("HH:mm:ss"));
     return text;
 }
 
@@ -844,16 +879,20 @@ void RealEstateProjectCreatePage::rebuildHeader()
         return;
     m_headerKey = key;
     QList<EntityHeaderAction> actions;
-    actions.append({ .label = QStringLiteral("Annuler"), .onPressed = saving ? std::function<void()>() : [this] { cancel(); } });
+    actions.append({ .label = QStringLiteral("Annuler"),
+        .onPressed = saving ? std::function<void()>() : [this] { cancel(); } });
     if (!m_editMode)
         actions.append({ .label = QStringLiteral("Enregistrer brouillon"),
             .onPressed = saving ? std::function<void()>() : [this] { fireAndForget(saveDraftTask()); } });
     actions.append({ .label = m_primary->text(),
-        .icon = m_editMode ? QStringLiteral("save") : m_step == kStepCount - 1 ? QStringLiteral("check") : QStringLiteral("arrow_forward"),
+        .icon = m_editMode             ? QStringLiteral("save")
+            : m_step == kStepCount - 1 ? QStringLiteral("check")
+                                       : QStringLiteral("arrow_forward"),
         .onPressed = saving ? std::function<void()>() : [this] { m_primary->click(); },
         .primary = true });
-    auto* header = new EntityHeader(m_editMode ? QStringLiteral("Modifier le projet") : QStringLiteral("Nouveau projet"),
-        subtitle(), actions, nullptr, this);
+    auto* header = new EntityHeader(
+        m_editMode ? QStringLiteral("Modifier le projet") : QStringLiteral("Nouveau projet"), subtitle(),
+        actions, nullptr, this);
     header->setObjectName(QStringLiteral("projectCreateHeader"));
     if (m_header)
         m_header->deleteLater();
@@ -869,7 +908,9 @@ void RealEstateProjectCreatePage::rebuildStepper()
     for (int i = 0; i < kStepCount; ++i)
         steps.append({ .title = QString::fromUtf16(kSteps[i].title),
             .subtitle = QString::fromUtf16(kSteps[i].subtitle),
-            .status = i < m_step ? AppStepStatus::completed : i == m_step ? AppStepStatus::active : AppStepStatus::upcoming,
+            .status = i < m_step ? AppStepStatus::completed
+                : i == m_step    ? AppStepStatus::active
+                                 : AppStepStatus::upcoming,
             .onTap = [this, i] { setCurrentStep(i); } });
     auto* stepper = new AppStepper(steps, this);
     stepper->setProperty("step", m_step);
@@ -967,7 +1008,8 @@ QCoro::Task<RealEstateProjectCreatePage::Persisted> RealEstateProjectCreatePage:
     try {
         // Kept out of a conditional expression: each branch awaits its own task.
         if (taken.draftProjectId) {
-            QCoro::Task<RealEstateProject> update = projects->update(*taken.draftProjectId, taken.toProject());
+            QCoro::Task<RealEstateProject> update
+                = projects->update(*taken.draftProjectId, taken.toProject());
             saved = co_await update;
         } else {
             QCoro::Task<RealEstateProject> create = projects->create(taken.toProject());
@@ -1033,7 +1075,8 @@ QCoro::Task<> RealEstateProjectCreatePage::saveDraftTask()
             m_controller->saveDraft(done.taken);
             m_lastSavedAt = m_clock->now();
             refresh();
-            SnackbarUtil::showSuccess(this, QStringLiteral("Brouillon enregistré — visible dans la liste des projets."));
+            SnackbarUtil::showSuccess(
+                this, QStringLiteral("Brouillon enregistré — visible dans la liste des projets."));
         }
     } catch (const ApiError& error) {
         if (self)
@@ -1066,7 +1109,8 @@ QCoro::Task<> RealEstateProjectCreatePage::submitTask()
         QStringList unsent;
         const QList<PickedFile> staged = done.taken.stagedDocuments;
         if (!staged.isEmpty() && done.saved.id) {
-            std::shared_ptr<AttachmentRemoteDatasource> attachments = m_container.read(attachmentRemoteDatasourceProvider);
+            std::shared_ptr<AttachmentRemoteDatasource> attachments
+                = m_container.read(attachmentRemoteDatasourceProvider);
             for (const PickedFile& file : staged) {
                 try {
                     co_await attachments->upload(QStringLiteral("REAL_ESTATE_PROJECT"), *done.saved.id, file);
@@ -1083,8 +1127,9 @@ QCoro::Task<> RealEstateProjectCreatePage::submitTask()
         if (unsent.isEmpty())
             SnackbarUtil::showSuccess(this, head + QLatin1Char('.'));
         else
-            SnackbarUtil::showError(
-                this, head + QStringLiteral(", mais ces documents n'ont pas été envoyés : ") + unsent.join(QStringLiteral(", ")));
+            SnackbarUtil::showError(this,
+                head + QStringLiteral(", mais ces documents n'ont pas été envoyés : ")
+                    + unsent.join(QStringLiteral(", ")));
         m_controller->setSaving(false);
         emit projectSaved(done.saved);
         close();
@@ -1111,11 +1156,13 @@ void RealEstateProjectCreatePage::goNext()
             return;
         }
         if (datesOutOfOrder(state.startDate, state.plannedEndDate)) {
-            SnackbarUtil::showError(this, QStringLiteral("La date de fin doit être postérieure à la date de début."));
+            SnackbarUtil::showError(
+                this, QStringLiteral("La date de fin doit être postérieure à la date de début."));
             return;
         }
         SnackbarUtil::showSuccess(this,
-            QStringLiteral("Informations générales terminées. Passons maintenant aux caractéristiques du projet."),
+            QStringLiteral(
+                "Informations générales terminées. Passons maintenant aux caractéristiques du projet."),
             kStepMessageDuration);
     } else if (m_step == 1) {
         SnackbarUtil::showSuccess(this,
@@ -1132,9 +1179,11 @@ void RealEstateProjectCreatePage::cancel()
         return;
     }
     askConfirmation(this,
-        { .title = m_editMode ? QStringLiteral("Abandonner les modifications ?") : QStringLiteral("Abandonner la création ?"),
-            .text = m_editMode ? QStringLiteral("Les modifications non enregistrées seront perdues.")
-                               : QStringLiteral("Les informations saisies non enregistrées en brouillon seront perdues."),
+        { .title = m_editMode ? QStringLiteral("Abandonner les modifications ?")
+                              : QStringLiteral("Abandonner la création ?"),
+            .text = m_editMode
+                ? QStringLiteral("Les modifications non enregistrées seront perdues.")
+                : QStringLiteral("Les informations saisies non enregistrées en brouillon seront perdues."),
             .confirmLabel = QStringLiteral("Abandonner"),
             .cancelLabel = QStringLiteral("Continuer la saisie"),
             .objectName = QStringLiteral("projectCreateCancel"),

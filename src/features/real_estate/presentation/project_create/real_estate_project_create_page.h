@@ -97,9 +97,10 @@ private:
     QLineEdit* textField(const QString& field, QString ProjectCreateState::*member, QWidget* parent);
     NumberField* decimalField(const QString& field, const QString& label, int decimals,
         std::optional<double> ProjectCreateState::*member, QWidget* parent);
-    QComboBox* strictDropdown(const QString& field, const QStringList& options, QString ProjectCreateState::*member,
-        const QHash<QString, QString>& labels, QWidget* parent);
-    EmployeePickerField* employeeDropdown(const QString& field, QString ProjectCreateState::*member, QWidget* parent);
+    QComboBox* strictDropdown(const QString& field, const QStringList& options,
+        QString ProjectCreateState::*member, const QHash<QString, QString>& labels, QWidget* parent);
+    EmployeePickerField* employeeDropdown(
+        const QString& field, QString ProjectCreateState::*member, QWidget* parent);
     void pickDate(std::optional<QDateTime> ProjectCreateState::*member);
     void openMapPicker();
 

@@ -11,7 +11,8 @@ void registerRealEstateProjectCreatePage(FeatureContext& context)
     context.addRoute(QString::fromLatin1(kRealEstateProjectCreateRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             std::optional<RealEstateProject> project;
-            const QVariant given = arguments.value(QString::fromLatin1(kRealEstateProjectCreateProjectArgument));
+            const QVariant given
+                = arguments.value(QString::fromLatin1(kRealEstateProjectCreateProjectArgument));
             if (given.canConvert<RealEstateProject>())
                 project = given.value<RealEstateProject>();
             return std::make_unique<RealEstateProjectCreatePage>(container, std::move(project));
