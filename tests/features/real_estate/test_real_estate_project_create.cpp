@@ -408,6 +408,9 @@ private slots:
 
         QDir().mkpath(testOutputDir());
         w.window.navigator.grab().save(testOutputDir() + QStringLiteral("/project_create_step1_fr.png"));
+        w.window.navigator.setLayoutDirection(Qt::RightToLeft);
+        QCoreApplication::processEvents();
+        w.window.navigator.grab().save(testOutputDir() + QStringLiteral("/project_create_step1_rtl.png"));
     }
 
     void submitUploadsAndNamesTheFailed()

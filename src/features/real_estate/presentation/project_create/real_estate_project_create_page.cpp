@@ -510,7 +510,7 @@ QWidget* RealEstateProjectCreatePage::buildResponsableCard()
                                                &ProjectCreateState::commercialAgent, content),
                                            content) },
         2, content));
-    return card(QStringLiteral("person"), QStringLiteral("Responsable du projet"),
+    return card(QStringLiteral("person_outline"), QStringLiteral("Responsable du projet"),
         QStringLiteral("Cette personne sera le contact principal du projet."), content, nullptr);
 }
 
@@ -555,7 +555,7 @@ QWidget* RealEstateProjectCreatePage::buildPromoteurCard()
                 textField(QStringLiteral("developerPhone"), &ProjectCreateState::developerPhone, content),
                 content) },
         2, content));
-    return card(QStringLiteral("business"), QStringLiteral("Promoteur / Maître d'ouvrage"),
+    return card(QStringLiteral("domain"), QStringLiteral("Promoteur / Maître d'ouvrage"),
         QStringLiteral("Identifiez la société responsable du projet."), content, nullptr);
 }
 
@@ -582,7 +582,7 @@ QWidget* RealEstateProjectCreatePage::buildDatesClesCard()
     box->addWidget(new ColumnsGrid({ m_startButton, m_endButton }, 2, content));
     box->addWidget(m_dateOrder);
     box->addWidget(m_duration);
-    return card(QStringLiteral("event"), QStringLiteral("Dates clés"),
+    return card(QStringLiteral("calendar_today"), QStringLiteral("Dates clés"),
         QStringLiteral("Utilisées pour le planning et le suivi d'avancement."), content, nullptr);
 }
 
@@ -629,7 +629,7 @@ QWidget* RealEstateProjectCreatePage::buildInfosComplementairesCard()
                                            content) },
         2, content));
     box->addWidget(labelledField(QStringLiteral("Notes"), m_notes, content));
-    return card(QStringLiteral("notes"), QStringLiteral("Informations complémentaires"),
+    return card(QStringLiteral("description"), QStringLiteral("Informations complémentaires"),
         QStringLiteral("Facultatif — modifiable ultérieurement."), content, nullptr);
 }
 
@@ -652,7 +652,7 @@ QWidget* RealEstateProjectCreatePage::buildLocationCard()
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new FlexRow({ left, right }, { 1, 1 }, content));
-    return card(QStringLiteral("place"), QStringLiteral("Localisation"), QString(), content, nullptr);
+    return card(QStringLiteral("home_work"), QStringLiteral("Localisation"), QString(), content, nullptr);
 }
 
 QWidget* RealEstateProjectCreatePage::buildBudgetCard()
@@ -885,9 +885,9 @@ void RealEstateProjectCreatePage::rebuildHeader()
         actions.append({ .label = QStringLiteral("Enregistrer brouillon"),
             .onPressed = saving ? std::function<void()>() : [this] { fireAndForget(saveDraftTask()); } });
     actions.append({ .label = m_primary->text(),
-        .icon = m_editMode             ? QStringLiteral("save")
+        .icon = m_editMode             ? QStringLiteral("cloud_done")
             : m_step == kStepCount - 1 ? QStringLiteral("check")
-                                       : QStringLiteral("arrow_forward"),
+                                       : QStringLiteral("chevron_right"),
         .onPressed = saving ? std::function<void()>() : [this] { m_primary->click(); },
         .primary = true });
     auto* header = new EntityHeader(
