@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -517,6 +518,34 @@ private slots:
         QCOMPARE(w.page->dropdown(QStringLiteral("city"))->currentText(), QStringLiteral("Sousse"));
         QCOMPARE(w.page->controller()->state().draftProjectId, 42);
         QVERIFY(!w.page->controller()->state().dirty);
+    }
+
+    void cancelAsksOnlyWhenChanged()
+    {
+        OpenWizard clean(*m_f);
+        QTest::mouseClick(clean.page->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(clean.page.isNull());
+
+        OpenWizard w(*m_f);
+        w.type(QStringLiteral("name"), QStringLiteral("A"));
+        QTest::mouseClick(w.page->cancelButton(), Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog
+            = w.window.navigator.window()->findChild<QDialog*>(QStringLiteral("projectCreateCancel"))));
+        QStringList texts { dialog->windowTitle() };
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("Abandonner la création ?")));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("projectCreateCancel_cancel")), Qt::LeftButton);
+        QTest::qWait(20);
+        QVERIFY(!w.page.isNull());
+        QTest::mouseClick(w.page->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY((dialog
+            = w.window.navigator.window()->findChild<QDialog*>(QStringLiteral("projectCreateCancel"))));
+        QTest::mouseClick(
+            dialog->findChild<QPushButton*>(QStringLiteral("projectCreateCancel_confirm")), Qt::LeftButton);
+        QTRY_VERIFY(w.page.isNull());
     }
 
     void editModeSavesWithPut()

@@ -1132,7 +1132,7 @@ QCoro::Task<> RealEstateProjectCreatePage::submitTask()
                     + unsent.join(QStringLiteral(", ")));
         m_controller->setSaving(false);
         emit projectSaved(done.saved);
-        close();
+        leave();
         co_return;
     } catch (const ApiError& error) {
         if (self)
@@ -1175,7 +1175,7 @@ void RealEstateProjectCreatePage::goNext()
 void RealEstateProjectCreatePage::cancel()
 {
     if (!m_controller || !m_controller->state().dirty) {
-        close();
+        leave();
         return;
     }
     askConfirmation(this,
@@ -1188,10 +1188,10 @@ void RealEstateProjectCreatePage::cancel()
             .cancelLabel = QStringLiteral("Continuer la saisie"),
             .objectName = QStringLiteral("projectCreateCancel"),
             .destructive = true },
-        [this] { close(); });
+        [this] { leave(); });
 }
 
-void RealEstateProjectCreatePage::close()
+void RealEstateProjectCreatePage::leave()
 {
     if (m_autosaveCall)
         m_autosaveCall->cancel();

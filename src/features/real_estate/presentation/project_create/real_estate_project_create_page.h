@@ -121,7 +121,8 @@ private:
     QCoro::Task<Persisted> persist();
     void goNext();
     void cancel();
-    void close();
+    // Takes this page off the navigator, without a result.
+    void leave();
 
     ProviderContainer& m_container;
     std::optional<RealEstateProject> m_project;
