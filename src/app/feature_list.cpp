@@ -24,6 +24,7 @@
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "features/real_estate/public/real_estate_routes.h"
+#include "features/real_estate/presentation/public/real_estate_project_create_route.h"
 #include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
 #include "features/stock/presentation/public/stock_feature.h"
@@ -36,13 +37,6 @@ namespace {
 // back until its feature registers the real page in its place.
 void registerPendingPages(FeatureContext& context)
 {
-    // The project wizard closes without a project until it is built.
-    context.addRoute(QString::fromLatin1(kRealEstateProjectCreateRoute), [](const QVariantMap& arguments) {
-        return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("project"))
-                ? QStringLiteral("Modifier le projet")
-                : QStringLiteral("Nouveau projet"),
-            true);
-    });
     context.addRoute(QString::fromLatin1(kRealEstateUnitFormRoute), [](const QVariantMap& arguments) {
         return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("unit"))
                 ? QStringLiteral("Modifier l'unité")
@@ -80,6 +74,7 @@ void registerFeatures(FeatureContext& context)
     registerReferenceCatalogFeature(context);
     registerRealEstateFeature(context);
     registerFinanceFeature(context);
+    registerRealEstateProjectCreatePage(context);
 }
 
 } // namespace zantiro

@@ -1,0 +1,112 @@
+#include "features/real_estate/presentation/project_create/project_create_texts.h"
+
+#include "features/real_estate/public/real_estate_project.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zantiro::project_create {
+
+std::optional<double> readDecimal(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> readInteger(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> readInt(const QString& text)
+{
+    const std::optional<qint64> value = readInteger(text);
+    if (!value || *value > std::numeric_limits<int>::max() || *value < std::numeric_limits<int>::min())
+        return std::nullopt;
+    return int(*value);
+}
+
+QString decimalBufferText(std::optional<double> value)
+{
+    if (!value)
+        return {};
+    QString text = QString::number(*value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString integerBufferText(std::optional<int> value) { return value ? QString::number(*value) : QString(); }
+
+QString formatDate(const std::optional<QDateTime>& date)
+{
+    if (!date)
+        return QStringLiteral("Choisir une date");
+    return date->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<QString> durationLabel(
+    const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
+{
+    if (!start || !end)
+        return std::nullopt;
+    // By calendar days: a day of a clock change still counts whole.
+    const qint64 days = start->date().daysTo(end->date());
+    if (days < 0)
+        return std::nullopt;
+    const qint64 months = std::llround(double(days) / 30.44);
+    if (months >= 24)
+        return QString::number(double(months) / 12.0, 'f', 1) + QStringLiteral(" ans");
+    if (months >= 1)
+        return QString::number(months) + QStringLiteral(" mois");
+    return QString::number(days) + (days >= 2 ? QStringLiteral(" jours") : QStringLiteral(" jour"));
+}
+
+QString budgetLine(std::optional<double> estimatedBudget, const QString& currency)
+{
+    const QString label = QStringLiteral("Budget total estimé : ");
+    if (!estimatedBudget)
+        return label + QStringLiteral("—");
+    return label + QString::number(std::llround(*estimatedBudget)) + QLatin1Char(' ') + currency;
+}
+
+QStringList promoterSuggestions(const QList<RealEstateProject>& projects)
+{
+    QSet<QString> seen;
+    QStringList names;
+    for (const RealEstateProject& project : projects) {
+        const QString name = project.ownerName.value_or(QString()).trimmed();
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.append(name);
+    }
+    // Plain code-point order, the same on every machine.
+    std::sort(names.begin(), names.end(),
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    return names;
+}
+
+bool datesOutOfOrder(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
+{
+    return start && end && !(*end > *start);
+}
+
+} // namespace zantiro::project_create
