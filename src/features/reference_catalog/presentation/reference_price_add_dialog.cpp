@@ -144,7 +144,7 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(ProviderContainer& container, q
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_add = new BusyButton(QStringLiteral("Ajouter"), buttons);
     m_add->setObjectName(QStringLiteral("reference_price_submit"));
-    buttons->addButton(m_add, QDialogButtonBox::ActionRole);
+    buttons->addButton(m_add, QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, &ReferencePriceAddDialog::submit);
     column->addWidget(buttons);

@@ -249,6 +249,8 @@ void ReferenceProductDetailPage::addForm(QVBoxLayout* column, const ReferencePro
     category->setReadOnly(true);
     category->setCursor(Qt::PointingHandCursor);
     category->setText(categoryText());
+    category->addAction(MaterialIcons::icon(QStringLiteral("arrow_drop_down"), AppTheme::colors().textSecondary),
+        QLineEdit::TrailingPosition);
     category->onTap = [this] { pickCategory(); };
     m_categoryField = category;
     form->addWidget(labelledField(QStringLiteral("Nom"), m_name, view));
