@@ -88,8 +88,8 @@ QString family(const Catalogue& catalogue, qint64 familyId, QString* name)
     return f->code;
 }
 
-constexpr const char* kReasons[] = { "INVALID_BARCODE", "INTERNAL_CODE", "DUPLICATE", "NOT_A_PRODUCT",
-    "BAD_DATA", "OTHER" };
+constexpr const char* kReasons[]
+    = { "INVALID_BARCODE", "INTERNAL_CODE", "DUPLICATE", "NOT_A_PRODUCT", "BAD_DATA", "OTHER" };
 
 // The decision on the i-th seeded contribution: approved and rejected ones name their reviewer. The
 // first rejected one carries a reason the client does not know and no comment; the second pending
@@ -263,9 +263,10 @@ QList<StandinReferencePrice> ReferenceCatalogBook::prices(ArticleBook& articles,
 QJsonObject ReferenceCatalogBook::priceJson(const StandinReferencePrice& price)
 {
     QJsonObject json { { QStringLiteral("id"), price.id }, { QStringLiteral("priceBasis"), price.priceBasis },
-        { QStringLiteral("currency"), price.currency }, { QStringLiteral("effectiveFrom"), price.effectiveFrom },
-        { QStringLiteral("source"), QStringLiteral("MANUAL") }, { QStringLiteral("createdAt"), price.createdAt },
-        { QStringLiteral("createdBy"), price.createdBy } };
+        { QStringLiteral("currency"), price.currency },
+        { QStringLiteral("effectiveFrom"), price.effectiveFrom },
+        { QStringLiteral("source"), QStringLiteral("MANUAL") },
+        { QStringLiteral("createdAt"), price.createdAt }, { QStringLiteral("createdBy"), price.createdBy } };
     if (price.purchasePrice)
         json.insert(QStringLiteral("purchasePrice"), *price.purchasePrice);
     if (price.salePrice)

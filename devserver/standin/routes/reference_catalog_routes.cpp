@@ -224,8 +224,8 @@ Answer listPrices(StandinServer& server, const HttpRequest& request)
         return unknownProduct(request);
     const QList<StandinReferencePrice> prices
         = server.book<ReferenceCatalogBook>().prices(server.book<ArticleBook>(), p->id);
-    return pageAnswer(
-        *query, prices.size(), [&prices](qsizetype i) { return ReferenceCatalogBook::priceJson(prices.at(i)); });
+    return pageAnswer(*query, prices.size(),
+        [&prices](qsizetype i) { return ReferenceCatalogBook::priceJson(prices.at(i)); });
 }
 
 std::optional<double> priceMember(const QJsonObject& body, const char* key, bool* ok)

@@ -151,7 +151,8 @@ void TestReferenceLookup::anAnswerInFlightAfterAResetOrABlankChangesNothing()
 void TestReferenceLookup::aTimeOutIsUnavailable()
 {
     m_watch = {};
-    m_f = std::make_unique<AppFixture>(AppFixtureOptions { .receiveTimeout = std::chrono::milliseconds(300) });
+    m_f = std::make_unique<AppFixture>(
+        AppFixtureOptions { .receiveTimeout = std::chrono::milliseconds(300) });
     m_f->storeDemoAdminToken();
     m_watch = m_f->container->listen(referenceLookupControllerProvider, [](const ReferenceLookupState&) {});
     m_f->server.holdAnswers("GET", "/api/reference/products/by-barcode/6199876543210");

@@ -5,11 +5,17 @@
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/day_field.h"
 #include "common/widgets/kit/day_picker_dialog.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
+#include "core/navigation/feature_context.h"
+#include "core/navigation/nav_service.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
+#include "features/reference_catalog/presentation/reference_catalog_admin_page.h"
 #include "features/reference_catalog/presentation/reference_category_picker_dialog.h"
 #include "features/reference_catalog/presentation/reference_price_add_dialog.h"
 #include "features/reference_catalog/presentation/reference_price_section.h"
@@ -30,8 +36,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QKeyEvent>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,6 +134,7 @@ private slots:
         m_f.reset();
     }
 
+    void theListOpensTheReviewAndReadsAgainAfterIt();
     void aPendingProductShowsTheForm();
     void aCorrectionSendsWhatTheFormHolds_data();
     void aCorrectionSendsWhatTheFormHolds();
@@ -162,7 +169,8 @@ private:
     standin::StandinReferenceProduct& first(const char* status)
     {
         for (standin::StandinReferenceProduct& p : book().products(articles()))
-            if (p.status == QLatin1String(status) && !p.name.isEmpty() && p.hasContribution && !p.brand.isEmpty())
+            if (p.status == QLatin1String(status) && !p.name.isEmpty() && p.hasContribution
+                && !p.brand.isEmpty())
                 return p;
         qFatal("no such product");
     }
@@ -184,7 +192,8 @@ private:
         m_window = std::make_unique<NavigatorWindow>(std::make_unique<QWidget>(), 1366);
         auto* page = new ReferenceProductDetailPage(*m_f->container, id);
         m_window->navigator.push(std::unique_ptr<QWidget>(page));
-        if (!QTest::qWaitFor([page] { return page->findChild<QWidget*>(QStringLiteral("reference_detail_view")); }))
+        if (!QTest::qWaitFor(
+                [page] { return page->findChild<QWidget*>(QStringLiteral("reference_detail_view")); }))
             return nullptr;
         return page;
     }
@@ -196,6 +205,55 @@ private:
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<NavigatorWindow> m_window;
 };
+
+// The reviewer's round from the list: a pending product corrected with a new category, approved
+// and priced; the list is read again once the sheet is closed.
+void TestReferenceReview::theListOpensTheReviewAndReadsAgainAfterIt()
+{
+    FeatureContext context(*m_f->container, m_f->navigation);
+    registerReferenceCatalogFeature(context);
+    auto* list = new ReferenceCatalogAdminPage(*m_f->container);
+    NavigatorWindow window { std::unique_ptr<QWidget>(list), 1366 };
+    m_f->navigation.setNavigator(&window.navigator);
+    const qint64 id = first("PENDING").id;
+    list->openDetail(id);
+    auto* page = qobject_cast<ReferenceProductDetailPage*>(window.navigator.currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(page->saveButton());
+    retype(page->nameField(), QStringLiteral("Thé vert à la menthe 100 g"));
+    page->pickCategory();
+    ReferenceCategoryPickerDialog* picker = nullptr;
+    QTRY_VERIFY((picker = openDialogOf<ReferenceCategoryPickerDialog>()));
+    click(picker->findChild<QPushButton*>("reference_category_new"));
+    type(picker->codeField(), QStringLiteral("the"));
+    type(picker->nameField(), QStringLiteral("Thés et infusions"));
+    QTest::keyClick(picker->nameField(), Qt::Key_Return);
+    QTRY_COMPARE(page->categoryField()->text(), QStringLiteral("Thés et infusions"));
+    click(page->saveButton());
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Corrections enregistrées."));
+    QCOMPARE(book().byId(articles(), id)->categoryCode, QStringLiteral("THE"));
+    click(page->approveButton());
+    QDialog* question = nullptr;
+    QTRY_VERIFY((question = shownDialog("reference_approve_question")));
+    click(question->findChild<QPushButton*>("reference_approve_question_confirm"));
+    QTRY_VERIFY(page->priceSection());
+    QCOMPARE(row(page, "Nom"), QStringLiteral("Thé vert à la menthe 100 g"));
+    QCOMPARE(row(page, "Catégorie"), QStringLiteral("Thés et infusions"));
+    click(page->priceSection()->addButton());
+    ReferencePriceAddDialog* add = nullptr;
+    QTRY_VERIFY((add = openDialogOf<ReferencePriceAddDialog>()));
+    type(add->purchaseField(), QStringLiteral("3,75"));
+    QTest::keyClick(add->purchaseField(), Qt::Key_Return);
+    QTRY_COMPARE(page->priceSection()->findChildren<QWidget*>("reference_price_card").size(), 1);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Prix ajouté."));
+    page->grab().save(testOutputDir() + QStringLiteral("/reference_review_approved.png"));
+
+    const int reloads = list->reloadKey();
+    click(page->findChild<PageAppBar*>()->backButton());
+    QTRY_COMPARE(list->reloadKey(), reloads + 1);
+    QCOMPARE(book().byId(articles(), id)->status, QStringLiteral("APPROVED"));
+    m_f->navigation.setNavigator(nullptr);
+}
 
 void TestReferenceReview::aPendingProductShowsTheForm()
 {
@@ -219,6 +277,10 @@ void TestReferenceReview::aPendingProductShowsTheForm()
     QCOMPARE(row(page, "Décidé par"), QStringLiteral("<none>"));
     QCOMPARE(row(page, "Nom"), QStringLiteral("<none>"));
     page->grab().save(testOutputDir() + QStringLiteral("/reference_review_pending.png"));
+    applyUiLocale(QLocale(QLocale::Arabic, QLocale::Tunisia));
+    QCoreApplication::processEvents();
+    page->grab().save(testOutputDir() + QStringLiteral("/reference_review_pending_ar.png"));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestReferenceReview::aCorrectionSendsWhatTheFormHolds_data()
@@ -233,7 +295,8 @@ void TestReferenceReview::aCorrectionSendsWhatTheFormHolds_data()
     QTest::newRow("name emptied") << "   "
                                   << " Marque  " << false << QJsonValue("") << QJsonValue("Marque");
     QTest::newRow("category picked") << " Limonade 1 L "
-                                     << "Bulles" << true << QJsonValue("Limonade 1 L") << QJsonValue("Bulles");
+                                     << "Bulles" << true << QJsonValue("Limonade 1 L")
+                                     << QJsonValue("Bulles");
 }
 
 void TestReferenceReview::aCorrectionSendsWhatTheFormHolds()
@@ -310,12 +373,12 @@ void TestReferenceReview::aRejectionSendsItsReasonAndComment_data()
     QTest::addColumn<QString>("sentReason");
     QTest::addColumn<QJsonValue>("sentComment");
     QTest::addColumn<QString>("shownReason");
-    QTest::newRow("preset, blank comment") << -1 << "   "
-                                           << "INVALID_BARCODE" << QJsonValue(QJsonValue::Null)
-                                           << "Code-barres invalide";
-    QTest::newRow("duplicate, a comment") << 2 << "  vu deux fois "
-                                          << "DUPLICATE" << QJsonValue("vu deux fois")
-                                          << "Doublon d'une autre fiche";
+    QTest::newRow("preset, blank comment")
+        << -1 << "   "
+        << "INVALID_BARCODE" << QJsonValue(QJsonValue::Null) << "Code-barres invalide";
+    QTest::newRow("duplicate, a comment")
+        << 2 << "  vu deux fois "
+        << "DUPLICATE" << QJsonValue("vu deux fois") << "Doublon d'une autre fiche";
 }
 
 void TestReferenceReview::aRejectionSendsItsReasonAndComment()
@@ -343,7 +406,8 @@ void TestReferenceReview::aRejectionSendsItsReasonAndComment()
     QVERIFY(body.contains("rejectionComment"));
     QCOMPARE(body.value("rejectionComment"), sentComment);
     QCOMPARE(row(page, "Motif"), shownReason);
-    QCOMPARE(row(page, "Commentaire"), sentComment.isNull() ? QStringLiteral("<none>") : sentComment.toString());
+    QCOMPARE(
+        row(page, "Commentaire"), sentComment.isNull() ? QStringLiteral("<none>") : sentComment.toString());
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Référence rejetée."));
     QVERIFY(!page->priceSection());
     QVERIFY(!page->rejectButton());
@@ -360,7 +424,8 @@ void TestReferenceReview::aConflictOffersARefreshAndKeepsWhatWasTyped()
     p.reviewedBy = QStringLiteral("autre.relecteur");
     p.rejectionReason = QStringLiteral("DUPLICATE");
     click(page->saveButton());
-    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Cette référence a déjà été traitée. Actualisez la fiche."));
+    QTRY_COMPARE(
+        shownSnackbar(page), QStringLiteral("Cette référence a déjà été traitée. Actualisez la fiche."));
     QCOMPARE(requests(path(p.id), "PUT").last().status, 409);
     QVERIFY(!page->isSaving());
     QCOMPARE(chip(page), QStringLiteral("À vérifier"));
@@ -460,7 +525,8 @@ void TestReferenceReview::aFailedLoadShowsItsWords()
         standin::Answer::problem(503, "Service Unavailable", "Le référentiel est en maintenance."));
     auto* page = new ReferenceProductDetailPage(*m_f->container, 5);
     NavigatorWindow window { std::unique_ptr<QWidget>(page), 1366 };
-    QTRY_COMPARE(labelText(page, "reference_detail_error"), QStringLiteral("Le référentiel est en maintenance."));
+    QTRY_COMPARE(
+        labelText(page, "reference_detail_error"), QStringLiteral("Le référentiel est en maintenance."));
     QVERIFY(!page->findChild<QWidget*>("reference_detail_view"));
 }
 
@@ -545,7 +611,8 @@ void TestReferenceReview::noCategoryYet()
     m_f->server.answerWith("GET", kAdmin + "/categories", standin::Answer::json(200, QJsonArray {}));
     ReferenceCategoryPickerDialog dialog(*m_f->container);
     dialog.show();
-    QTRY_COMPARE(labelText(&dialog, "reference_category_empty"), QStringLiteral("Aucune catégorie FOOD pour le moment."));
+    QTRY_COMPARE(labelText(&dialog, "reference_category_empty"),
+        QStringLiteral("Aucune catégorie FOOD pour le moment."));
     QCOMPARE(requests("/categories").last().queryValue("sector"), QStringLiteral("FOOD"));
 }
 
@@ -569,26 +636,29 @@ void TestReferenceReview::priceChecks_data()
     QTest::newRow("letters in both") << "abc"
                                      << "x,y"
                                      << "TND"
-                                     << "TN" << "Au moins un des deux prix (achat ou vente) doit être renseigné."
+                                     << "TN"
+                                     << "Au moins un des deux prix (achat ou vente) doit être renseigné."
                                      << QJsonObject {} << QString();
     QTest::newRow("no currency") << "3"
                                  << ""
                                  << "  "
-                                 << "TN" << "La devise est obligatoire." << QJsonObject {} << QString();
+                                 << "TN"
+                                 << "La devise est obligatoire." << QJsonObject {} << QString();
     QTest::newRow("lower case") << ""
                                 << "4.2"
                                 << "tnd"
                                 << " dz " << QString()
-                                << QJsonObject { { "purchasePrice", none }, { "salePrice", 4.2 }, { "currency", "TND" },
-                                       { "country", "DZ" } }
+                                << QJsonObject { { "purchasePrice", none }, { "salePrice", 4.2 },
+                                       { "currency", "TND" }, { "country", "DZ" } }
                                 << "Pays : DZ";
-    QTest::newRow("every country, zero and negative") << "0"
-                                                      << "-1,5"
-                                                      << "EUR"
-                                                      << "" << QString()
-                                                      << QJsonObject { { "purchasePrice", 0.0 }, { "salePrice", -1.5 },
-                                                             { "currency", "EUR" }, { "country", none } }
-                                                      << "Pays : Tous / Générique";
+    QTest::newRow("every country, zero and negative")
+        << "0"
+        << "-1,5"
+        << "EUR"
+        << "" << QString()
+        << QJsonObject { { "purchasePrice", 0.0 }, { "salePrice", -1.5 }, { "currency", "EUR" },
+               { "country", none } }
+        << "Pays : Tous / Générique";
 }
 
 void TestReferenceReview::priceChecks()
@@ -628,7 +698,8 @@ void TestReferenceReview::priceChecks()
     QTRY_VERIFY(!openDialogOf<ReferencePriceAddDialog>());
     QTRY_COMPARE(shownSnackbar(section), QStringLiteral("Prix ajouté."));
     QJsonObject body = requests(path(id, "/prices"), "POST").last().jsonObject();
-    QCOMPARE(body.keys(), (QStringList { "country", "currency", "effectiveFrom", "priceBasis", "purchasePrice", "salePrice" }));
+    QCOMPARE(body.keys(),
+        (QStringList { "country", "currency", "effectiveFrom", "priceBasis", "purchasePrice", "salePrice" }));
     QCOMPARE(body.value("effectiveFrom").toString(),
         m_f->container->read(clockProvider)->now().date().toString("yyyy-MM-dd"));
     QCOMPARE(body.value("priceBasis").toString(), QStringLiteral("HT"));
@@ -717,15 +788,18 @@ void TestReferenceReview::aLongHistoryShowsItsFirstHundred()
 void TestReferenceReview::aPriceWithoutItsDayFailsTheList()
 {
     const qint64 id = anApproved();
-    const QJsonObject page { { "content",
-                                 QJsonArray { QJsonObject { { "id", 1 }, { "purchasePrice", 1.0 },
-                                     { "currency", "TND" }, { "effectiveFrom", "2026-01-01" } },
-                                     QJsonObject { { "id", 2 }, { "salePrice", 2.0 }, { "currency", "TND" } } } },
-        { "totalPages", 1 }, { "totalElements", 2 }, { "number", 0 }, { "size", 100 } };
+    const QJsonObject page {
+        { "content",
+            QJsonArray { QJsonObject { { "id", 1 }, { "purchasePrice", 1.0 }, { "currency", "TND" },
+                             { "effectiveFrom", "2026-01-01" } },
+                QJsonObject { { "id", 2 }, { "salePrice", 2.0 }, { "currency", "TND" } } } },
+        { "totalPages", 1 }, { "totalElements", 2 }, { "number", 0 }, { "size", 100 }
+    };
     m_f->server.answerWith("GET", kAdmin + path(id, "/prices"), standin::Answer::json(200, page));
     auto* section = new ReferencePriceSection(*m_f->container, id);
     NavigatorWindow window { std::unique_ptr<QWidget>(section), 1000 };
-    QTRY_COMPARE(labelText(section, "reference_price_failure"), QStringLiteral("La réponse du serveur est illisible."));
+    QTRY_COMPARE(labelText(section, "reference_price_failure"),
+        QStringLiteral("La réponse du serveur est illisible."));
     QVERIFY(section->findChildren<QWidget*>("reference_price_card").isEmpty());
 }
 

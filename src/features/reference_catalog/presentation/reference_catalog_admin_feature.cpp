@@ -12,10 +12,11 @@ void registerReferenceCatalogFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addRoute(QString::fromLatin1(kReferenceCatalogAdminRoute),
         [&container](const QVariantMap&) { return std::make_unique<ReferenceCatalogAdminPage>(container); });
-    context.addRoute(QString::fromLatin1(kReferenceProductDetailRoute), [&container](const QVariantMap& args) {
-        return std::make_unique<ReferenceProductDetailPage>(
-            container, args.value(QStringLiteral("id")).toLongLong());
-    });
+    context.addRoute(
+        QString::fromLatin1(kReferenceProductDetailRoute), [&container](const QVariantMap& args) {
+            return std::make_unique<ReferenceProductDetailPage>(
+                container, args.value(QStringLiteral("id")).toLongLong());
+        });
 }
 
 } // namespace zantiro

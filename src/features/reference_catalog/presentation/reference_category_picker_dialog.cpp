@@ -7,6 +7,7 @@
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -35,6 +36,8 @@ QWidget* categoryRow(const ReferenceCategoryAdminModel& category, QWidget* paren
     auto* code = new QLabel(category.code, row);
     code->setObjectName(QStringLiteral("reference_category_code"));
     AppTheme::applyTextStyle(code, TextStyle::subtitle);
+    keepAlignedToLayout(name, Qt::AlignLeft);
+    keepAlignedToLayout(code, Qt::AlignLeft);
     lines->addWidget(name);
     lines->addWidget(code);
     return row;
@@ -61,6 +64,7 @@ ReferenceCategoryPickerDialog::ReferenceCategoryPickerDialog(ProviderContainer& 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("reference_category_title"));
     AppTheme::applyTextStyle(m_title, TextStyle::titleMedium);
+    keepAlignedToLayout(m_title, Qt::AlignLeft);
     column->addWidget(m_title);
 
     m_pages = new QStackedWidget(this);
@@ -76,10 +80,12 @@ ReferenceCategoryPickerDialog::ReferenceCategoryPickerDialog(ProviderContainer& 
     m_code = new QLineEdit(creating);
     m_code->setObjectName(QStringLiteral("reference_category_new_code"));
     m_code->setPlaceholderText(QStringLiteral("SOFT_DRINKS"));
+    keepAlignedToLayout(m_code, Qt::AlignLeft | Qt::AlignVCenter);
     FormatterValidator::attach(m_code, { std::make_shared<UpperCaseTextFormatter>() });
     m_name = new QLineEdit(creating);
     m_name->setObjectName(QStringLiteral("reference_category_new_name"));
     m_name->setPlaceholderText(QStringLiteral("Boissons gazeuses"));
+    keepAlignedToLayout(m_name, Qt::AlignLeft | Qt::AlignVCenter);
     fields->addWidget(labelledField(QStringLiteral("Code"), m_code, creating));
     fields->addWidget(labelledField(QStringLiteral("Nom"), m_name, creating));
     fields->addStretch(1);
@@ -104,8 +110,8 @@ ReferenceCategoryPickerDialog::ReferenceCategoryPickerDialog(ProviderContainer& 
     connect(m_create, &QPushButton::clicked, this, &ReferenceCategoryPickerDialog::submitCreate);
     connect(m_name, &QLineEdit::returnPressed, this, &ReferenceCategoryPickerDialog::submitCreate);
 
-    m_state = container.listen(
-        referenceCategoryControllerProvider, [this](const ReferenceCategoryController::State&) { renderChoices(); });
+    m_state = container.listen(referenceCategoryControllerProvider,
+        [this](const ReferenceCategoryController::State&) { renderChoices(); });
     m_controller = container.notifier(referenceCategoryControllerProvider);
     renderChoices();
     setCreating(false);
@@ -114,7 +120,8 @@ ReferenceCategoryPickerDialog::ReferenceCategoryPickerDialog(ProviderContainer& 
 void ReferenceCategoryPickerDialog::setCreating(bool creating)
 {
     m_creating = creating;
-    m_title->setText(creating ? QStringLiteral("Nouvelle catégorie") : QStringLiteral("Choisir une catégorie"));
+    m_title->setText(
+        creating ? QStringLiteral("Nouvelle catégorie") : QStringLiteral("Choisir une catégorie"));
     setWindowTitle(m_title->text());
     m_pages->setCurrentIndex(creating ? 1 : 0);
     m_cancel->setVisible(!creating);
@@ -136,9 +143,11 @@ void ReferenceCategoryPickerDialog::renderChoices()
     state.when(
         [this](const QList<ReferenceCategoryAdminModel>& categories) {
             if (categories.isEmpty()) {
-                auto* none = new QLabel(QStringLiteral("Aucune catégorie FOOD pour le moment."), m_choicesContent);
+                auto* none
+                    = new QLabel(QStringLiteral("Aucune catégorie FOOD pour le moment."), m_choicesContent);
                 none->setObjectName(QStringLiteral("reference_category_empty"));
                 none->setWordWrap(true);
+                keepAlignedToLayout(none, Qt::AlignLeft);
                 m_choices->addWidget(none);
                 return 0;
             }

@@ -8,6 +8,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
@@ -59,7 +60,8 @@ QHBoxLayout* pair(QWidget* first, QWidget* second)
 
 } // namespace
 
-ReferencePriceAddDialog::ReferencePriceAddDialog(ProviderContainer& container, qint64 productId, QWidget* parent)
+ReferencePriceAddDialog::ReferencePriceAddDialog(
+    ProviderContainer& container, qint64 productId, QWidget* parent)
     : QDialog(parent)
     , m_clock(container.read(clockProvider))
     , m_chosen(m_clock->now())
@@ -75,6 +77,7 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(ProviderContainer& container, q
     column->setSpacing(0);
     auto* title = new QLabel(windowTitle(), this);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    keepAlignedToLayout(title, Qt::AlignLeft);
     column->addWidget(title);
     column->addSpacing(12);
 
@@ -89,6 +92,7 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(ProviderContainer& container, q
     small.setPixelSize(12);
     small.setWeight(QFont::DemiBold);
     basisLabel->setFont(small);
+    keepAlignedToLayout(basisLabel, Qt::AlignLeft);
     column->addWidget(basisLabel);
     column->addSpacing(4);
     auto* basisRow = new QHBoxLayout;
@@ -121,20 +125,23 @@ ReferencePriceAddDialog::ReferencePriceAddDialog(ProviderContainer& container, q
     };
     column->addWidget(m_dateField);
 
-    m_future = new QLabel(QStringLiteral("Date future : ce prix ne deviendra applicable qu'à cette date."), this);
+    m_future
+        = new QLabel(QStringLiteral("Date future : ce prix ne deviendra applicable qu'à cette date."), this);
     m_future->setObjectName(QStringLiteral("reference_price_future"));
     m_future->setWordWrap(true);
-    m_future->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 11.5px; margin-top: 4px;").arg(AppTheme::colors().warning.name()));
+    m_future->setStyleSheet(QStringLiteral("color: %1; font-size: 11.5px; margin-top: 4px;")
+                                .arg(AppTheme::colors().warning.name()));
     m_future->hide();
+    keepAlignedToLayout(m_future, Qt::AlignLeft);
     column->addWidget(m_future);
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("reference_price_error"));
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12.5px; margin-top: 10px;").arg(AppTheme::colors().error.name()));
+    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 12.5px; margin-top: 10px;")
+                               .arg(AppTheme::colors().error.name()));
     m_error->hide();
+    keepAlignedToLayout(m_error, Qt::AlignLeft);
     column->addWidget(m_error);
     column->addSpacing(12);
 
@@ -156,7 +163,10 @@ QPushButton* ReferencePriceAddDialog::basisButton(PriceBasis basis) const
     return qobject_cast<QPushButton*>(m_basis->button(int(basis)));
 }
 
-QString ReferencePriceAddDialog::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
+QString ReferencePriceAddDialog::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
 
 bool ReferencePriceAddDialog::showsFutureNote() const { return !m_future->isHidden(); }
 

@@ -6,6 +6,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/generic_list/surface_card.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -38,6 +39,7 @@ QWidget* priceCard(const ReferenceProductPriceModel& price, QWidget* parent)
     QFont bold = day->font();
     bold.setBold(true);
     day->setFont(bold);
+    keepAlignedToLayout(day, Qt::AlignLeft);
     column->addWidget(day);
     auto* facts = new QWidget(card);
     auto* flow = new FlowLayout(facts, 14);
@@ -66,6 +68,7 @@ ReferencePriceSection::ReferencePriceSection(ProviderContainer& container, qint6
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Prix de référence"), this);
     title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
     header->addWidget(title, 1);
     m_add = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), AppTheme::colors().primary),
         QStringLiteral("Ajouter un prix"), this);
@@ -79,8 +82,8 @@ ReferencePriceSection::ReferencePriceSection(ProviderContainer& container, qint6
     m_content->setSpacing(0);
     column->addLayout(m_content);
 
-    m_state = container.listen(
-        referencePriceControllerProvider(productId), [this](const ReferencePriceController::State&) { render(); });
+    m_state = container.listen(referencePriceControllerProvider(productId),
+        [this](const ReferencePriceController::State&) { render(); });
     m_controller = container.notifier(referencePriceControllerProvider(productId));
     render();
 }
@@ -109,6 +112,7 @@ void ReferencePriceSection::render()
                 auto* none = new QLabel(QStringLiteral("Aucun prix de référence pour le moment."), this);
                 none->setObjectName(QStringLiteral("reference_price_empty"));
                 AppTheme::applyTextStyle(none, TextStyle::subtitle);
+                keepAlignedToLayout(none, Qt::AlignLeft);
                 m_content->addWidget(none);
             }
             for (const ReferenceProductPriceModel& price : prices) {

@@ -7,6 +7,7 @@
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
@@ -71,6 +72,7 @@ void addTitle(QVBoxLayout* column, const QString& text, QWidget* parent)
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("reference_section_title"));
     title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
+    keepAlignedToLayout(title, Qt::AlignLeft);
     column->addWidget(title);
     column->addSpacing(8);
 }
@@ -85,14 +87,14 @@ void addRow(QVBoxLayout* column, const QString& label, const QString& value, QWi
     auto* caption = new QLabel(label, row);
     caption->setFixedWidth(200);
     caption->setWordWrap(true);
-    caption->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignTop);
     caption->setStyleSheet(
         QStringLiteral("color: %1; font-size: 12.5px;").arg(AppTheme::colors().subtitleText.name()));
     auto* text = new QLabel(value, row);
     text->setObjectName(QStringLiteral("reference_row_value"));
     text->setAccessibleName(label);
     text->setWordWrap(true);
-    text->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    keepAlignedToLayout(text, Qt::AlignLeft | Qt::AlignTop);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     line->addWidget(caption, 0, Qt::AlignTop);
     line->addWidget(text, 1, Qt::AlignTop);
@@ -139,6 +141,7 @@ ReferenceProductDetailPage::ReferenceProductDetailPage(
         *field = new QLineEdit(this);
         (*field)->setObjectName(QString::fromLatin1(name));
         (*field)->hide();
+        keepAlignedToLayout(*field, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     m_state = container.listen(
@@ -165,20 +168,20 @@ void ReferenceProductDetailPage::render()
     keepFields();
     delete m_scroll->takeWidget();
     const State& state = m_controller->state();
-    QWidget* view = state.when(
-        [this](const ReferenceProductAdminDetailModel& product) { return dataView(product); },
-        [] {
-            auto* spinner = new CircularProgressIndicator;
-            spinner->setObjectName(QStringLiteral("reference_detail_loading"));
-            return padded(spinner, 0);
-        },
-        [](const std::exception_ptr& error, const QString&) {
-            auto* text = new QLabel(failureWords(error));
-            text->setObjectName(QStringLiteral("reference_detail_error"));
-            text->setWordWrap(true);
-            text->setAlignment(Qt::AlignCenter);
-            return padded(text, 24);
-        });
+    QWidget* view
+        = state.when([this](const ReferenceProductAdminDetailModel& product) { return dataView(product); },
+            [] {
+                auto* spinner = new CircularProgressIndicator;
+                spinner->setObjectName(QStringLiteral("reference_detail_loading"));
+                return padded(spinner, 0);
+            },
+            [](const std::exception_ptr& error, const QString&) {
+                auto* text = new QLabel(failureWords(error));
+                text->setObjectName(QStringLiteral("reference_detail_error"));
+                text->setWordWrap(true);
+                text->setAlignment(Qt::AlignCenter);
+                return padded(text, 24);
+            });
     m_scroll->setWidget(view);
     if (state.hasValue() && !state.hasError())
         m_scroll->verticalScrollBar()->setValue(scrolled);
@@ -204,6 +207,7 @@ QWidget* ReferenceProductDetailPage::dataView(const ReferenceProductAdminDetailM
     barcode->setObjectName(QStringLiteral("reference_detail_barcode"));
     barcode->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     barcode->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keepAlignedToLayout(barcode, Qt::AlignLeft | Qt::AlignVCenter);
     header->addWidget(barcode, 1);
     header->addWidget(new ReferenceStatusChip(product.status, view));
     column->addLayout(header);
@@ -211,6 +215,7 @@ QWidget* ReferenceProductDetailPage::dataView(const ReferenceProductAdminDetailM
         auto* type = new QLabel(QStringLiteral("Type : ") + *product.barcodeType, view);
         type->setObjectName(QStringLiteral("reference_detail_barcode_type"));
         AppTheme::applyTextStyle(type, TextStyle::subtitle);
+        keepAlignedToLayout(type, Qt::AlignLeft);
         column->addWidget(type);
     }
     column->addSpacing(20);
@@ -247,9 +252,11 @@ void ReferenceProductDetailPage::addForm(QVBoxLayout* column, const ReferencePro
     auto* category = new TapField(view);
     category->setObjectName(QStringLiteral("reference_category_field"));
     category->setReadOnly(true);
+    keepAlignedToLayout(category, Qt::AlignLeft | Qt::AlignVCenter);
     category->setCursor(Qt::PointingHandCursor);
     category->setText(categoryText());
-    category->addAction(MaterialIcons::icon(QStringLiteral("arrow_drop_down"), AppTheme::colors().textSecondary),
+    category->addAction(
+        MaterialIcons::icon(QStringLiteral("arrow_drop_down"), AppTheme::colors().textSecondary),
         QLineEdit::TrailingPosition);
     category->onTap = [this] { pickCategory(); };
     m_categoryField = category;
@@ -268,11 +275,12 @@ void ReferenceProductDetailPage::addForm(QVBoxLayout* column, const ReferencePro
     column->addLayout(form);
 }
 
-void ReferenceProductDetailPage::addReadOnly(QVBoxLayout* column, const ReferenceProductAdminDetailModel& product)
+void ReferenceProductDetailPage::addReadOnly(
+    QVBoxLayout* column, const ReferenceProductAdminDetailModel& product)
 {
     QWidget* view = column->parentWidget();
-    addRow(column, QStringLiteral("Nom"), product.name.trimmed().isEmpty() ? QStringLiteral("-") : product.name,
-        view);
+    addRow(column, QStringLiteral("Nom"),
+        product.name.trimmed().isEmpty() ? QStringLiteral("-") : product.name, view);
     addRow(column, QStringLiteral("Marque"), orDash(product.brandName), view);
     addRow(column, QStringLiteral("Catégorie"),
         product.category ? orDash(product.category->name) : QStringLiteral("-"), view);
@@ -287,15 +295,16 @@ void ReferenceProductDetailPage::addContributions(
     addTitle(column, QStringLiteral("Contributions"), view);
     addRow(column, QStringLiteral("Magasins ayant proposé ce produit"),
         QString::number(contribution.distinctTenantCount), view);
-    addRow(column, QStringLiteral("Nombre de soumissions"), QString::number(contribution.totalSubmissionCount),
-        view);
+    addRow(column, QStringLiteral("Nombre de soumissions"),
+        QString::number(contribution.totalSubmissionCount), view);
     if (contribution.firstSubmittedAt)
         addRow(column, QStringLiteral("Première détection"), dateTime(contribution.firstSubmittedAt), view);
     if (contribution.lastSubmittedAt)
         addRow(column, QStringLiteral("Dernière détection"), dateTime(contribution.lastSubmittedAt), view);
 }
 
-void ReferenceProductDetailPage::addDecision(QVBoxLayout* column, const ReferenceProductAdminDetailModel& product)
+void ReferenceProductDetailPage::addDecision(
+    QVBoxLayout* column, const ReferenceProductAdminDetailModel& product)
 {
     QWidget* view = column->parentWidget();
     addTitle(column, QStringLiteral("Décision"), view);
@@ -313,12 +322,13 @@ void ReferenceProductDetailPage::addDecisionButtons(QVBoxLayout* column)
     QWidget* view = column->parentWidget();
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    m_rejectButton = new QPushButton(
-        MaterialIcons::icon(QStringLiteral("close"), AppTheme::colors().primary), QStringLiteral("Rejeter"), view);
+    m_rejectButton = new QPushButton(MaterialIcons::icon(QStringLiteral("close"), AppTheme::colors().primary),
+        QStringLiteral("Rejeter"), view);
     m_rejectButton->setObjectName(QStringLiteral("reference_reject"));
     m_rejectButton->setProperty("variant", QStringLiteral("outlined"));
-    m_approveButton = new QPushButton(MaterialIcons::icon(QStringLiteral("check"), AppTheme::colors().onPrimary),
-        QStringLiteral("Approuver"), view);
+    m_approveButton
+        = new QPushButton(MaterialIcons::icon(QStringLiteral("check"), AppTheme::colors().onPrimary),
+            QStringLiteral("Approuver"), view);
     m_approveButton->setObjectName(QStringLiteral("reference_approve"));
     connect(m_rejectButton, &QPushButton::clicked, this, &ReferenceProductDetailPage::reject);
     connect(m_approveButton, &QPushButton::clicked, this, &ReferenceProductDetailPage::approve);
@@ -369,8 +379,8 @@ void ReferenceProductDetailPage::handleError(const std::exception_ptr& error)
         return;
     }
     QPointer<ReferenceProductDetailPage> self = this;
-    SnackbarUtil::showConflict(this, QStringLiteral("Cette référence a déjà été traitée. Actualisez la fiche."),
-        [self] {
+    SnackbarUtil::showConflict(
+        this, QStringLiteral("Cette référence a déjà été traitée. Actualisez la fiche."), [self] {
             if (self)
                 fireAndForget(self->m_controller->refresh());
         });
@@ -405,7 +415,8 @@ void ReferenceProductDetailPage::approve()
 {
     Confirmation question;
     question.title = QStringLiteral("Approuver cette référence ?");
-    question.text = QStringLiteral("Elle deviendra visible pour tous les magasins alimentaires (recherche/import).");
+    question.text
+        = QStringLiteral("Elle deviendra visible pour tous les magasins alimentaires (recherche/import).");
     question.confirmLabel = QStringLiteral("Approuver");
     question.objectName = QStringLiteral("reference_approve_question");
     askConfirmation(this, question, [this] {

@@ -1,6 +1,7 @@
 #include "features/reference_catalog/presentation/reference_reject_dialog.h"
 
 #include "common/widgets/labelled_field.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -24,6 +25,7 @@ ReferenceRejectDialog::ReferenceRejectDialog(QWidget* parent)
     column->setSpacing(12);
     auto* title = new QLabel(windowTitle(), this);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    keepAlignedToLayout(title, Qt::AlignLeft);
     column->addWidget(title);
 
     m_reason = new QComboBox(this);
@@ -50,7 +52,8 @@ ReferenceRejectDialog::ReferenceRejectDialog(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_reject, &QPushButton::clicked, this, [this] {
         const auto reason = fromNameOrNull<RejectionReason>(m_reason->currentData().toString());
-        m_choice = Choice { reason.value_or(RejectionReason::invalidBarcode), m_comment->toPlainText().trimmed() };
+        m_choice
+            = Choice { reason.value_or(RejectionReason::invalidBarcode), m_comment->toPlainText().trimmed() };
         accept();
     });
     column->addWidget(buttons);

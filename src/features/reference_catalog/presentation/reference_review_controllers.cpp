@@ -59,8 +59,8 @@ ReferenceCategoryController::ReferenceCategoryController(
 QCoro::Task<> ReferenceCategoryController::refresh()
 {
     setState(State::loading());
-    return readLatest<QList<ReferenceCategoryAdminModel>>(m_reads.take(), this, m_datasource->listCategories(),
-        [this](State state) { setState(std::move(state)); });
+    return readLatest<QList<ReferenceCategoryAdminModel>>(m_reads.take(), this,
+        m_datasource->listCategories(), [this](State state) { setState(std::move(state)); });
 }
 
 QCoro::Task<ReferenceCategoryAdminModel> ReferenceCategoryController::create(QString code, QString name)
@@ -93,7 +93,8 @@ QCoro::Task<> ReferencePriceController::refresh()
     const std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource = m_datasource;
     std::exception_ptr failure;
     try {
-        QCoro::Task<PaginatedResponse<ReferenceProductPriceModel>> reading = datasource->listPrices(m_productId);
+        QCoro::Task<PaginatedResponse<ReferenceProductPriceModel>> reading
+            = datasource->listPrices(m_productId);
         PaginatedResponse<ReferenceProductPriceModel> page = co_await reading;
         if (self && ticket.isLatest())
             setState(State::data(std::move(page.content)));
@@ -136,8 +137,8 @@ const StateNotifierProviderFamily<ReferenceProductDetailController, qint64>
 
 const StateNotifierProvider<ReferenceCategoryController> referenceCategoryControllerProvider(
     autoDispose, userScoped, [](Ref& ref) {
-        auto controller
-            = std::make_unique<ReferenceCategoryController>(ref.read(referenceCatalogAdminDatasourceProvider));
+        auto controller = std::make_unique<ReferenceCategoryController>(
+            ref.read(referenceCatalogAdminDatasourceProvider));
         fireAndForget(controller->refresh());
         return controller;
     });

@@ -25,7 +25,8 @@ class ReferenceProductDetailController final
 public:
     using State = AsyncValue<ReferenceProductAdminDetailModel>;
 
-    ReferenceProductDetailController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id);
+    ReferenceProductDetailController(
+        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id);
 
     qint64 id() const { return m_id; }
 
@@ -44,7 +45,8 @@ private:
 };
 
 // The FOOD categories of the catalogue.
-class ReferenceCategoryController final : public StateNotifier<AsyncValue<QList<ReferenceCategoryAdminModel>>> {
+class ReferenceCategoryController final
+    : public StateNotifier<AsyncValue<QList<ReferenceCategoryAdminModel>>> {
 public:
     using State = AsyncValue<QList<ReferenceCategoryAdminModel>>;
 
@@ -64,7 +66,8 @@ class ReferencePriceController final : public StateNotifier<AsyncValue<QList<Ref
 public:
     using State = AsyncValue<QList<ReferenceProductPriceModel>>;
 
-    ReferencePriceController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId);
+    ReferencePriceController(
+        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId);
 
     QCoro::Task<> refresh();
     // Posts the price, then reads the list again (whose failure is the state's, not this call's).

@@ -62,7 +62,9 @@ void ReferenceLookupController::reset()
     setState({});
 }
 
-const StateNotifierProvider<ReferenceLookupController> referenceLookupControllerProvider(autoDispose,
-    [](Ref& ref) { return std::make_unique<ReferenceLookupController>(ref.read(referenceCatalogDatasourceProvider)); });
+const StateNotifierProvider<ReferenceLookupController> referenceLookupControllerProvider(
+    autoDispose, [](Ref& ref) {
+        return std::make_unique<ReferenceLookupController>(ref.read(referenceCatalogDatasourceProvider));
+    });
 
 } // namespace zantiro
