@@ -14,6 +14,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/reference_catalog/data/reference_catalog_admin_remote_datasource.h"
 #include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
 #include "features/reference_catalog/presentation/reference_catalog_admin_page.h"
 #include "features/reference_catalog/presentation/reference_category_picker_dialog.h"
@@ -23,9 +24,11 @@
 #include "features/reference_catalog/presentation/reference_reject_dialog.h"
 #include "features/reference_catalog/presentation/reference_review_controllers.h"
 #include "features/reference_catalog/presentation/reference_status_chip.h"
+#include "features/reference_catalog/providers.h"
 #include "standin/books/article_book.h"
 #include "standin/books/reference_catalog_book.h"
 #include "support/app_fixture.h"
+#include "support/await_task.h"
 #include "support/dialog_probe.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
@@ -547,7 +550,10 @@ void TestReferenceReview::aDecisionEndingAfterTheSheetClosedSaysNothing()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_f->server.releaseHeld(standin::Answer::problem(409, "Conflict", "Déjà traitée."));
     QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
-    QTest::qWait(50);
+    // A later round trip on the same client: the refused answer has been read by then.
+    const ReferenceProductAdminDetailModel after
+        = awaitTask(m_f->container->read(referenceCatalogAdminDatasourceProvider)->getDetail(id));
+    QCOMPARE(after.status, ReferenceStatus::pending);
     QCOMPARE(shownSnackbar(window), QString());
 }
 
@@ -736,6 +742,7 @@ void TestReferenceReview::aFutureDayShowsItsNote()
     emit picker->calendar()->activated(today.addDays(1));
     QTRY_VERIFY(dialog.showsFutureNote());
     QCOMPARE(dialog.dateField()->text(), today.addDays(1).toString("dd/MM/yyyy"));
+    QVERIFY(!dialog.dateField()->clearButton());
     QCOMPARE(dialog.chosen(), QDateTime(today.addDays(1), QTime(0, 0)));
     dialog.grab().save(testOutputDir() + QStringLiteral("/reference_price_add.png"));
     type(dialog.saleField(), QStringLiteral("2"));
