@@ -3,9 +3,11 @@
 #include "standin/books/article_book.h"
 #include "standin/demo_data.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zantiro::standin {
@@ -86,6 +88,30 @@ QString family(const Catalogue& catalogue, qint64 familyId, QString* name)
     return f->code;
 }
 
+constexpr const char* kReasons[]
+    = { "INVALID_BARCODE", "INTERNAL_CODE", "DUPLICATE", "NOT_A_PRODUCT", "BAD_DATA", "OTHER" };
+
+// The decision on the i-th seeded contribution: approved and rejected ones name their reviewer. The
+// first rejected one carries a reason the client does not know and no comment; the second pending
+// one came without a contribution summary.
+void review(StandinReferenceProduct& p, int i)
+{
+    if (i == 1)
+        p.hasContribution = false;
+    if (p.status == QLatin1String("PENDING"))
+        return;
+    p.reviewedBy = i % 2 ? QStringLiteral("root") : QStringLiteral("catalogue");
+    p.reviewedAt = p.createdAt.left(11) + QStringLiteral("18:45:00Z");
+    if (p.status != QLatin1String("REJECTED"))
+        return;
+    if (i == 4) {
+        p.rejectionReason = QStringLiteral("OBSOLETE_REFERENCE");
+        return;
+    }
+    p.rejectionReason = QString::fromLatin1(kReasons[(i / 5) % std::size(kReasons)]);
+    p.rejectionComment = QStringLiteral("Fiche vérifiée auprès du fabricant.");
+}
+
 } // namespace
 
 void ReferenceCatalogBook::seed(ArticleBook& articles)
@@ -106,6 +132,8 @@ void ReferenceCatalogBook::seed(ArticleBook& articles)
         p.categoryName = QString::fromUtf8(lookup[i].categoryName);
         p.status = QStringLiteral("APPROVED");
         p.createdAt = QStringLiteral("2026-10-0%1T09:30:00Z").arg(i + 1);
+        p.reviewedBy = QStringLiteral("root");
+        p.reviewedAt = QStringLiteral("2026-10-0%1T15:00:00Z").arg(i + 2);
         p.salePrice = 1.2 + i;
         m_products.append(p);
     }
@@ -143,12 +171,118 @@ void ReferenceCatalogBook::seed(ArticleBook& articles)
                 p.salePrice = r3((0.9 + i * 0.35) * 1.3);
             }
         }
+        review(p, i);
         m_products.append(p);
     }
+    for (const StandinReferenceProduct& p : m_products)
+        addCategoryOf(p);
+    seedPrices();
+}
+
+void ReferenceCatalogBook::seedPrices()
+{
     for (const StandinReferenceProduct& p : m_products) {
-        if (!p.categoryCode.isEmpty())
-            m_categories.insert(p.categoryCode, p.categoryName);
+        if (p.status != QLatin1String("APPROVED") || (!p.purchasePrice && !p.salePrice))
+            continue;
+        StandinReferencePrice price;
+        price.purchasePrice = p.purchasePrice;
+        price.salePrice = p.salePrice;
+        price.country = QStringLiteral("TN");
+        price.effectiveFrom = p.createdAt.left(10);
+        price.createdAt = p.createdAt;
+        price.createdBy = QStringLiteral("bootstrap");
+        price.id = m_nextPriceId++;
+        m_prices[p.id].append(price);
     }
+    // A long history: more than the one page of 100 the review shows.
+    QList<StandinReferencePrice>& history = m_prices[m_products.first().id];
+    const QDate last(2026, 12, 1);
+    const int missing = 130 - int(history.size());
+    for (int k = 0; k < missing; ++k) {
+        StandinReferencePrice price;
+        price.id = m_nextPriceId++;
+        price.salePrice = r3(1.1 + k * 0.005);
+        if (k % 3 == 0)
+            price.purchasePrice = r3(0.8 + k * 0.004);
+        price.priceBasis = k % 4 == 1 ? QStringLiteral("TTC") : QStringLiteral("HT");
+        price.country = k % 5 == 2 ? QString() : QStringLiteral("TN");
+        price.effectiveFrom = last.addDays(-7 * (k + 1)).toString(Qt::ISODate);
+        price.createdAt = price.effectiveFrom + QStringLiteral("T08:00:00Z");
+        price.createdBy = QStringLiteral("root");
+        history.append(price);
+    }
+}
+
+void ReferenceCatalogBook::addCategoryOf(const StandinReferenceProduct& product)
+{
+    if (product.categoryCode.isEmpty() || categoryByCode(product.categoryCode))
+        return;
+    m_categories.append({ m_nextCategoryId++, product.categoryCode, product.categoryName });
+}
+
+const StandinReferenceCategory* ReferenceCatalogBook::categoryByCode(const QString& code) const
+{
+    for (const StandinReferenceCategory& c : m_categories)
+        if (c.code == code)
+            return &c;
+    return nullptr;
+}
+
+QList<StandinReferenceCategory>& ReferenceCatalogBook::categories(ArticleBook& articles)
+{
+    products(articles);
+    return m_categories;
+}
+
+QJsonObject ReferenceCatalogBook::categoryJson(const StandinReferenceCategory& category)
+{
+    return { { QStringLiteral("id"), category.id }, { QStringLiteral("sector"), QStringLiteral("FOOD") },
+        { QStringLiteral("code"), category.code }, { QStringLiteral("name"), category.name } };
+}
+
+std::optional<StandinReferenceCategory> ReferenceCatalogBook::addCategory(
+    ArticleBook& articles, const QString& code, const QString& name)
+{
+    products(articles);
+    if (categoryByCode(code))
+        return std::nullopt;
+    m_categories.append({ m_nextCategoryId++, code, name });
+    return m_categories.last();
+}
+
+QList<StandinReferencePrice> ReferenceCatalogBook::prices(ArticleBook& articles, qint64 productId)
+{
+    products(articles);
+    QList<StandinReferencePrice> out = m_prices.value(productId);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.effectiveFrom != b.effectiveFrom ? a.effectiveFrom > b.effectiveFrom : a.id > b.id;
+    });
+    return out;
+}
+
+QJsonObject ReferenceCatalogBook::priceJson(const StandinReferencePrice& price)
+{
+    QJsonObject json { { QStringLiteral("id"), price.id }, { QStringLiteral("priceBasis"), price.priceBasis },
+        { QStringLiteral("currency"), price.currency },
+        { QStringLiteral("effectiveFrom"), price.effectiveFrom },
+        { QStringLiteral("source"), QStringLiteral("MANUAL") },
+        { QStringLiteral("createdAt"), price.createdAt }, { QStringLiteral("createdBy"), price.createdBy } };
+    if (price.purchasePrice)
+        json.insert(QStringLiteral("purchasePrice"), *price.purchasePrice);
+    if (price.salePrice)
+        json.insert(QStringLiteral("salePrice"), *price.salePrice);
+    if (!price.country.isEmpty())
+        json.insert(QStringLiteral("country"), price.country);
+    return json;
+}
+
+StandinReferencePrice ReferenceCatalogBook::addPrice(
+    ArticleBook& articles, qint64 productId, StandinReferencePrice price)
+{
+    products(articles);
+    price.id = m_nextPriceId++;
+    m_prices[productId].append(price);
+    return price;
 }
 
 QList<StandinReferenceProduct>& ReferenceCatalogBook::products(ArticleBook& articles)
@@ -180,15 +314,19 @@ QJsonObject ReferenceCatalogBook::productJson(const StandinReferenceProduct& p)
         { QStringLiteral("barcodeType"),
             p.barcode.size() == 8 ? QStringLiteral("EAN_8") : QStringLiteral("EAN_13") },
         { QStringLiteral("name"), p.name }, { QStringLiteral("sector"), QStringLiteral("FOOD") },
-        { QStringLiteral("status"), p.status }, { QStringLiteral("country"), QStringLiteral("TN") },
-        { QStringLiteral("createdAt"), p.createdAt },
-        { QStringLiteral("contribution"),
+        { QStringLiteral("status"), p.status }, { QStringLiteral("createdAt"), p.createdAt } };
+    if (p.hasContribution)
+        json.insert(QStringLiteral("contribution"),
             QJsonObject { { QStringLiteral("distinctTenantCount"), p.tenants },
                 { QStringLiteral("totalSubmissionCount"), p.tenants * 2 },
                 { QStringLiteral("firstSubmittedAt"), p.createdAt },
-                { QStringLiteral("lastSubmittedAt"), p.createdAt } } } };
-    if (!p.brand.isEmpty())
-        json.insert(QStringLiteral("brandName"), p.brand);
+                { QStringLiteral("lastSubmittedAt"), p.createdAt } });
+    const std::pair<const char*, const QString*> optional[] = { { "brandName", &p.brand },
+        { "country", &p.country }, { "reviewedBy", &p.reviewedBy }, { "reviewedAt", &p.reviewedAt },
+        { "rejectionReason", &p.rejectionReason }, { "rejectionComment", &p.rejectionComment } };
+    for (const auto& [key, value] : optional)
+        if (!value->isEmpty())
+            json.insert(QString::fromLatin1(key), *value);
     if (!p.categoryCode.isEmpty())
         json.insert(QStringLiteral("category"),
             QJsonObject {
@@ -229,7 +367,7 @@ QJsonObject ReferenceCatalogBook::bootstrap(ArticleBook& articles, const QString
         QString categoryName;
         const QString code = family(catalogue, p.familyId, &categoryName);
         if (!code.isEmpty())
-            (m_categories.contains(code) ? reusedCategories : newCategories).insert(code);
+            (categoryByCode(code) ? reusedCategories : newCategories).insert(code);
         withPurchase += p.defaultPurchasePriceHt > 0;
         withSale += p.sellingPriceTtc > 0;
         const bool priced = p.defaultPurchasePriceHt > 0 || p.sellingPriceTtc > 0;
@@ -265,8 +403,8 @@ QJsonObject ReferenceCatalogBook::bootstrap(ArticleBook& articles, const QString
     for (const StandinProduct& p : catalogue.products) {
         QString name;
         const QString code = family(catalogue, p.familyId, &name);
-        if (newCategories.contains(code))
-            m_categories.insert(code, name);
+        if (newCategories.contains(code) && !categoryByCode(code))
+            m_categories.append({ m_nextCategoryId++, code, name });
     }
     return { { QStringLiteral("analyzed"), analysed }, { QStringLiteral("created"), unknown },
         { QStringLiteral("skippedApproved"), approved }, { QStringLiteral("skippedPending"), pending },

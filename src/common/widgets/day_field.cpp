@@ -87,11 +87,17 @@ QString DayField::text() const { return m_date ? DayText::slashed(*m_date) : QSt
 
 QToolButton* DayField::clearButton() const { return m_clear->isVisibleTo(this) ? m_clear : nullptr; }
 
+void DayField::setClearable(bool clearable)
+{
+    m_clearable = clearable;
+    refresh();
+}
+
 void DayField::refresh()
 {
     m_value->setText(text());
     // Set once the owner gave a clear action; the owners give it only while a date is held.
-    m_clear->setVisible(m_date.has_value());
+    m_clear->setVisible(m_clearable && m_date.has_value());
 }
 
 void DayField::mouseReleaseEvent(QMouseEvent* event)

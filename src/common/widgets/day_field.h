@@ -35,6 +35,8 @@ public:
     QString text() const;
     // Null while there is nothing to clear.
     QToolButton* clearButton() const;
+    // False: a date is always held, no cross is offered.
+    void setClearable(bool clearable);
 
     std::function<void()> onTap;
     // None: no clear button.
@@ -48,6 +50,7 @@ private:
     void refresh();
 
     std::optional<QDate> m_date;
+    bool m_clearable = true;
     QLabel* m_value = nullptr;
     QToolButton* m_clear = nullptr;
 };

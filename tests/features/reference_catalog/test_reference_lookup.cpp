@@ -35,6 +35,10 @@ private slots:
     void aBlankBarcodeAsksNothing();
     void theBarcodeIsTrimmedAndEncoded();
     void aSupersededAnswerChangesNothing();
+    void anAnswerInFlightAfterAResetOrABlankChangesNothing_data();
+    void anAnswerInFlightAfterAResetOrABlankChangesNothing();
+    void aTimeOutIsUnavailable();
+    void theSegmentKeepsItsMarks();
 
 private:
     ReferenceLookupController* controller()
@@ -101,11 +105,69 @@ void TestReferenceLookup::aSupersededAnswerChangesNothing()
     awaitTask(std::move(first));
     QCOMPARE(c->state(), ReferenceLookupState {});
 
-    QCoro::Task<> older = c->lookup(QStringLiteral("6199876543210"));
-    QCoro::Task<> newer = c->lookup(QStringLiteral("6190000000001"));
-    awaitTask(std::move(newer));
-    awaitTask(std::move(older));
-    QCOMPARE(c->state().kind, Kind::notFound);
+    // A's answer held until B's has come: B's result stays, whether A succeeds or fails.
+    const QString a = QStringLiteral("/api/reference/products/by-barcode/6199876543210");
+    for (const standin::Answer& late : { standin::Answer::json(200, QJsonObject { { "id", 2 } }),
+             standin::Answer::problem(500, "Internal Server Error", "Panne") }) {
+        m_f->server.holdAnswers("GET", a);
+        QCoro::Task<> older = c->lookup(QStringLiteral("6199876543210"));
+        QTRY_COMPARE(m_f->server.heldCount(), 1);
+        QCoro::Task<> newer = c->lookup(QStringLiteral("6190000000001"));
+        awaitTask(std::move(newer));
+        QCOMPARE(c->state().kind, Kind::notFound);
+        QCOMPARE(m_f->server.releaseHeld(late), 1);
+        awaitTask(std::move(older));
+        QCOMPARE(c->state().kind, Kind::notFound);
+        m_f->server.removeRoute("GET", a);
+    }
+}
+
+void TestReferenceLookup::anAnswerInFlightAfterAResetOrABlankChangesNothing_data()
+{
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("reset") << false;
+    QTest::newRow("blank lookup") << true;
+}
+
+// A blank lookup drops the answer in flight as a reset does, so the banner never describes a
+// barcode the field no longer holds.
+void TestReferenceLookup::anAnswerInFlightAfterAResetOrABlankChangesNothing()
+{
+    QFETCH(bool, blank);
+    ReferenceLookupController* c = controller();
+    m_f->server.holdAnswers("GET", "/api/reference/products/by-barcode/6199876543210");
+    QCoro::Task<> pending = c->lookup(QStringLiteral("6199876543210"));
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    if (blank)
+        awaitTask(c->lookup(QStringLiteral("  ")));
+    else
+        c->reset();
+    QCOMPARE(c->state(), ReferenceLookupState {});
+    m_f->server.releaseHeld(standin::Answer::json(200, QJsonObject { { "id", 2 }, { "name", "Chocolat" } }));
+    awaitTask(std::move(pending));
+    QCOMPARE(c->state(), ReferenceLookupState {});
+}
+
+void TestReferenceLookup::aTimeOutIsUnavailable()
+{
+    m_watch = {};
+    m_f = std::make_unique<AppFixture>(
+        AppFixtureOptions { .receiveTimeout = std::chrono::milliseconds(300) });
+    m_f->storeDemoAdminToken();
+    m_watch = m_f->container->listen(referenceLookupControllerProvider, [](const ReferenceLookupState&) {});
+    m_f->server.holdAnswers("GET", "/api/reference/products/by-barcode/6199876543210");
+    awaitTask(controller()->lookup(QStringLiteral("6199876543210")));
+    QCOMPARE(controller()->state().kind, Kind::unavailable);
+    m_f->server.releaseHeld(standin::Answer::empty(204));
+}
+
+// The path segment is one URI component: the marks - _ . ! ~ * ' ( ) stay as typed.
+void TestReferenceLookup::theSegmentKeepsItsMarks()
+{
+    awaitTask(controller()->lookup(QStringLiteral("61!*'()-_.~9")));
+    QVERIFY2(m_f->server.requests().last().rawPath.endsWith(u"/by-barcode/61!*'()-_.~9"),
+        qPrintable(m_f->server.requests().last().rawPath));
+    QCOMPARE(controller()->state().kind, Kind::notFound);
 }
 
 QTEST_GUILESS_MAIN(TestReferenceLookup)

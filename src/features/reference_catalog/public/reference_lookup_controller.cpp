@@ -1,13 +1,10 @@
 #include "features/reference_catalog/public/reference_lookup_controller.h"
 
 #include "core/network/api_error.h"
-#include "core/network/dio_client.h"
-#include "core/network/dio_client_provider.h"
-#include "features/reference_catalog/data/reference_catalog_endpoints.h"
+#include "features/reference_catalog/data/reference_catalog_remote_datasource.h"
+#include "features/reference_catalog/providers.h"
 
-#include <QJsonObject>
 #include <QPointer>
-#include <QUrl>
 
 namespace zantiro {
 
@@ -28,9 +25,10 @@ Kind failureKind(const std::exception& error)
 
 } // namespace
 
-ReferenceLookupController::ReferenceLookupController(DioClient& client)
+ReferenceLookupController::ReferenceLookupController(
+    std::shared_ptr<ReferenceCatalogRemoteDatasource> datasource)
     : StateNotifier<ReferenceLookupState>({})
-    , m_client(client)
+    , m_datasource(std::move(datasource))
 {
 }
 
@@ -43,14 +41,13 @@ QCoro::Task<> ReferenceLookupController::lookup(QString barcode)
     }
     const std::uint64_t generation = ++m_generation;
     setState({ Kind::loading, std::nullopt });
-    const QString path = ReferenceCatalogEndpoints::productsUrl() + QStringLiteral("/by-barcode/")
-        + QString::fromLatin1(QUrl::toPercentEncoding(trimmed));
     QPointer<ReferenceLookupController> self = this;
+    const std::shared_ptr<ReferenceCatalogRemoteDatasource> datasource = m_datasource;
     ReferenceLookupState next;
     try {
-        QCoro::Task<QJsonObject> pending = m_client.getJson<QJsonObject>(path);
-        const QJsonObject answer = co_await pending;
-        next = { Kind::found, ReferenceProductModel::fromJson(answer) };
+        QCoro::Task<ReferenceProductModel> pending = datasource->lookupByBarcode(trimmed);
+        ReferenceProductModel product = co_await pending;
+        next = { Kind::found, std::move(product) };
     } catch (const std::exception& error) {
         next = { failureKind(error), std::nullopt };
     }
@@ -65,7 +62,9 @@ void ReferenceLookupController::reset()
     setState({});
 }
 
-const StateNotifierProvider<ReferenceLookupController> referenceLookupControllerProvider(autoDispose,
-    [](Ref& ref) { return std::make_unique<ReferenceLookupController>(*ref.read(dioClientProvider)); });
+const StateNotifierProvider<ReferenceLookupController> referenceLookupControllerProvider(
+    autoDispose, [](Ref& ref) {
+        return std::make_unique<ReferenceLookupController>(ref.read(referenceCatalogDatasourceProvider));
+    });
 
 } // namespace zantiro

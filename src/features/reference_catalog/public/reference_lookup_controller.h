@@ -8,11 +8,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace zantiro {
 
-class DioClient;
+class ReferenceCatalogRemoteDatasource;
 
 // Where a barcode lookup in the reference catalogue stands; only `found` holds a product.
 struct ReferenceLookupState {
@@ -27,15 +28,16 @@ struct ReferenceLookupState {
 // changes nothing.
 class ReferenceLookupController final : public StateNotifier<ReferenceLookupState> {
 public:
-    explicit ReferenceLookupController(DioClient& client);
+    explicit ReferenceLookupController(std::shared_ptr<ReferenceCatalogRemoteDatasource> datasource);
 
-    // A blank barcode sets idle. Never fails: 404 is not found, 400 ineligible, anything else
-    // unavailable.
+    // A blank barcode sets idle and, as a reset, drops the answer in flight: the banner never
+    // describes a barcode no longer in the field. Never fails: 404 is not found, 400 ineligible,
+    // anything else unavailable.
     QCoro::Task<> lookup(QString barcode);
     void reset();
 
 private:
-    DioClient& m_client;
+    std::shared_ptr<ReferenceCatalogRemoteDatasource> m_datasource;
     std::uint64_t m_generation = 0;
 };
 

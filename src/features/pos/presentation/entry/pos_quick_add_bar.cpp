@@ -1,5 +1,6 @@
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
 
+#include "common/money/upper_case_text_formatter.h"
 #include "common/widgets/amount_input.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
@@ -13,7 +14,6 @@
 #include "features/pos/presentation/entry/code_look.h"
 #include "features/pos/presentation/entry/pos_quick_add_layout.h"
 #include "features/pos/presentation/entry/pos_quick_pick.h"
-#include "features/pos/presentation/entry/upper_case_text_formatter.h"
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/state/pos_state_notifier.h"
 

@@ -1,4 +1,4 @@
-#include "features/pos/presentation/entry/upper_case_text_formatter.h"
+#include "common/money/upper_case_text_formatter.h"
 
 namespace zantiro {
 

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/async/widget_task.h"
+#include "core/state/async_value.h"
+#include "core/state/providers.h"
+#include "core/state/state_notifier.h"
+#include "features/reference_catalog/data/reference_models.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zantiro {
+
+class ReferenceCatalogAdminRemoteDatasource;
+
+// One product under review. A refresh never fails (its failure is the error state); an action
+// raises its failure and leaves the state as it was, and its answer becomes the state.
+class ReferenceProductDetailController final
+    : public StateNotifier<AsyncValue<ReferenceProductAdminDetailModel>> {
+public:
+    using State = AsyncValue<ReferenceProductAdminDetailModel>;
+
+    ReferenceProductDetailController(
+        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 id);
+
+    qint64 id() const { return m_id; }
+
+    QCoro::Task<> refresh();
+    QCoro::Task<> approve();
+    QCoro::Task<> reject(RejectionReason reason, std::optional<QString> comment);
+    QCoro::Task<> correct(QString name, std::optional<QString> brandName,
+        std::optional<qint64> referenceCategoryId, std::optional<QString> country);
+
+private:
+    QCoro::Task<> take(QCoro::Task<ReferenceProductAdminDetailModel> action);
+
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
+    qint64 m_id;
+    LatestAnswer m_reads;
+};
+
+// The FOOD categories of the catalogue.
+class ReferenceCategoryController final
+    : public StateNotifier<AsyncValue<QList<ReferenceCategoryAdminModel>>> {
+public:
+    using State = AsyncValue<QList<ReferenceCategoryAdminModel>>;
+
+    explicit ReferenceCategoryController(std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource);
+
+    QCoro::Task<> refresh();
+    // The created category, once the list was read again; a refused creation raises.
+    QCoro::Task<ReferenceCategoryAdminModel> create(QString code, QString name);
+
+private:
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
+    LatestAnswer m_reads;
+};
+
+// The first 100 reference prices of one product.
+class ReferencePriceController final : public StateNotifier<AsyncValue<QList<ReferenceProductPriceModel>>> {
+public:
+    using State = AsyncValue<QList<ReferenceProductPriceModel>>;
+
+    ReferencePriceController(
+        std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> datasource, qint64 productId);
+
+    QCoro::Task<> refresh();
+    // Posts the price, then reads the list again (whose failure is the state's, not this call's).
+    QCoro::Task<> addPrice(std::optional<QString> country, QString currency, QDate effectiveFrom,
+        PriceBasis priceBasis, std::optional<double> purchasePrice, std::optional<double> salePrice);
+
+private:
+    std::shared_ptr<ReferenceCatalogAdminRemoteDatasource> m_datasource;
+    qint64 m_productId;
+    LatestAnswer m_reads;
+};
+
+// Each loads at once when made, lives while a view watches it and ends with the user's session.
+extern const StateNotifierProviderFamily<ReferenceProductDetailController, qint64>
+    referenceProductDetailControllerProvider;
+extern const StateNotifierProvider<ReferenceCategoryController> referenceCategoryControllerProvider;
+extern const StateNotifierProviderFamily<ReferencePriceController, qint64> referencePriceControllerProvider;
+
+} // namespace zantiro
