@@ -12,7 +12,7 @@
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/splash_router.h"
 #include "features/home/presentation/home_layout_page.h"
-#include "features/pos/presentation/entry/client_picker_sheet.h"
+#include "features/pos/presentation/public/client_picker_sheet.h"
 #include "features/pos/presentation/entry/pos_quick_add_bar.h"
 #include "features/pos/presentation/shell/cash_required_overlay.h"
 #include "features/pos/presentation/shell/pos_shell.h"

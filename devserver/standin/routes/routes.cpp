@@ -51,6 +51,7 @@ void registerAllRoutes(StandinServer& server)
     registerRealEstateRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
+    registerB2BSupplierRoutes(server);
 }
 
 } // namespace zantiro::standin

@@ -10,7 +10,7 @@
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/context/pos_context_bar.h"
-#include "features/pos/presentation/entry/client_picker_sheet.h"
+#include "features/pos/presentation/public/client_picker_sheet.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/shell/cash_required_overlay.h"
 #include "features/pos/presentation/shell/pos_shell_controls.h"

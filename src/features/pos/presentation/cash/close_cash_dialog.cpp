@@ -7,7 +7,7 @@
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
 #include "features/pos/presentation/cash/compact_cash_counting_row.h"
-#include "features/pos/presentation/payment/await_dialog.h"
+#include "common/widgets/kit/await_dialog.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
 
 #include <QBoxLayout>

@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
-#include "features/pos/presentation/payment/await_dialog.h"
+#include "common/widgets/kit/await_dialog.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
 
 #include <QBoxLayout>

@@ -6,7 +6,7 @@
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
-#include "features/pos/presentation/payment/await_dialog.h"
+#include "common/widgets/kit/await_dialog.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -10,7 +10,7 @@
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/cash/preview_sheet.h"
-#include "features/pos/presentation/entry/client_picker_sheet.h"
+#include "features/pos/presentation/public/client_picker_sheet.h"
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/presentation/payment/payment_retry_dialog.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
