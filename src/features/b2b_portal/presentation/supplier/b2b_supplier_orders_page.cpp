@@ -147,9 +147,12 @@ QCoro::Task<QList<QJsonObject>> B2BSupplierOrdersPage::fetch(DioClient& client, 
 {
     QCoro::Task<std::optional<QString>> enabling = erp::enableSupplier(client, tenantId);
     const std::optional<QString> supplier = co_await enabling;
-    QCoro::Task<QJsonValue> listing = client.getJson<QJsonValue>(erp::orders(),
-        { { QStringLiteral("supplierId"), supplier ? QVariant(*supplier) : QVariant() },
-            { QStringLiteral("page"), 0 }, { QStringLiteral("size"), kPageSize } });
+    QueryParameters query;
+    if (supplier)
+        query.append({ QStringLiteral("supplierId"), *supplier });
+    query.append({ QStringLiteral("page"), 0 });
+    query.append({ QStringLiteral("size"), kPageSize });
+    QCoro::Task<QJsonValue> listing = client.getJson<QJsonValue>(erp::orders(), query);
     const QJsonValue answer = co_await listing;
     const QJsonObject page = answer.toObject();
     QList<QJsonObject> orders

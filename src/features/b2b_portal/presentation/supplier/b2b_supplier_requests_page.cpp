@@ -201,8 +201,6 @@ QCoro::Task<B2BSupplierRequestsPage::Loaded> B2BSupplierRequestsPage::fetch(DioC
     QueryParameters query;
     if (loaded.supplierTenantId)
         query.append({ QStringLiteral("supplierTenantId"), *loaded.supplierTenantId });
-    else
-        query.append({ QStringLiteral("supplierTenantId"), QVariant() });
     QCoro::Task<QJsonArray> listing = client.getJson<QJsonArray>(erp::pendingLinks(), query);
     loaded.requests = erp::objectsOf(co_await listing);
     co_return loaded;
