@@ -25,8 +25,8 @@ QJsonArray demoLines(int count)
 
 QJsonObject B2BLinkRecord::toJson() const
 {
-    QJsonObject json { { QStringLiteral("linkId"), linkId }, { QStringLiteral("customerAccountId"), customerAccountId },
-        { QStringLiteral("status"), status } };
+    QJsonObject json { { QStringLiteral("linkId"), linkId },
+        { QStringLiteral("customerAccountId"), customerAccountId }, { QStringLiteral("status"), status } };
     if (!customerEmail.isEmpty())
         json.insert(QStringLiteral("customerEmail"), customerEmail);
     return json;
@@ -76,8 +76,8 @@ void B2BSupplierBook::seedDemo(const QString& supplierTenantId)
     const struct {
         const char* email;
         const char* account;
-    } requests[] = { { "north.shop-team@epicerie-nord.example", "acc-101" }, { "solo@kiosque.example", "acc-102" },
-        { "", "acc-103" } };
+    } requests[] = { { "north.shop-team@epicerie-nord.example", "acc-101" },
+        { "solo@kiosque.example", "acc-102" }, { "", "acc-103" } };
     for (const auto& request : requests) {
         B2BLinkRecord link;
         link.linkId = QStringLiteral("lnk-%1").arg(m_nextLink++);
@@ -85,8 +85,8 @@ void B2BSupplierBook::seedDemo(const QString& supplierTenantId)
         link.customerEmail = QString::fromLatin1(request.email);
         supplier.links.append(link);
     }
-    const char* statuses[] = { "PENDING", "pending", "CONFIRMED", "PREPARING", "READY", "DELIVERED", "INVOICED",
-        "CLOSED", "REJECTED", "CANCELLED" };
+    const char* statuses[] = { "PENDING", "pending", "CONFIRMED", "PREPARING", "READY", "DELIVERED",
+        "INVOICED", "CLOSED", "REJECTED", "CANCELLED" };
     int n = 0;
     for (const char* status : statuses) {
         B2BIncomingOrderRecord order;

@@ -62,8 +62,8 @@ public:
     void setPurchaseSupplier(const QString& tenant, const QString& orderId, qint64 supplierId);
     std::optional<qint64> productMapping(
         const QString& tenant, const QString& supplierTenantId, const QString& b2bProductId) const;
-    void setProductMapping(
-        const QString& tenant, const QString& supplierTenantId, const QString& b2bProductId, qint64 productId);
+    void setProductMapping(const QString& tenant, const QString& supplierTenantId,
+        const QString& b2bProductId, qint64 productId);
     // The receipt order already made from a portal order.
     std::optional<qint64> receiptOrderOf(const QString& tenant, const QString& orderId) const;
     void setReceiptOrder(const QString& tenant, const QString& orderId, qint64 receiptOrderId);

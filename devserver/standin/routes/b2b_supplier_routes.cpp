@@ -39,7 +39,8 @@ std::optional<Answer> foreignTenant(const HttpRequest& request)
 {
     if (request.pathParams.value(QStringLiteral("tenant")) == tenantOf(request))
         return std::nullopt;
-    return problem(request, 403, QStringLiteral("Ce tenant n'est pas le vôtre."), QStringLiteral("FORBIDDEN"));
+    return problem(
+        request, 403, QStringLiteral("Ce tenant n'est pas le vôtre."), QStringLiteral("FORBIDDEN"));
 }
 
 Answer enable(B2BSupplierBook& book, const HttpRequest& request)
@@ -57,7 +58,8 @@ Answer enable(B2BSupplierBook& book, const HttpRequest& request)
     }
     return Answer::json(200,
         QJsonObject { { QStringLiteral("supplierTenantId"), supplier },
-            { QStringLiteral("displayName"), book.displayName(tenant) }, { QStringLiteral("enabled"), true } });
+            { QStringLiteral("displayName"), book.displayName(tenant) },
+            { QStringLiteral("enabled"), true } });
 }
 
 // The link of the session's supplier named by the path, or the refusal.
@@ -69,7 +71,8 @@ B2BLinkRecord* linkOf(B2BSupplierBook& book, const HttpRequest& request)
 
 Answer linkNotFound(const HttpRequest& request)
 {
-    return problem(request, 404, QStringLiteral("Demande de rattachement introuvable."), QStringLiteral("LINK_NOT_FOUND"));
+    return problem(request, 404, QStringLiteral("Demande de rattachement introuvable."),
+        QStringLiteral("LINK_NOT_FOUND"));
 }
 
 Answer activate(B2BSupplierBook& book, const HttpRequest& request)
@@ -82,7 +85,8 @@ Answer activate(B2BSupplierBook& book, const HttpRequest& request)
         return problem(request, 400, QStringLiteral("Le client rattaché est obligatoire."),
             QStringLiteral("VALIDATION_ERROR"));
     if (link->status != QLatin1String("PENDING"))
-        return problem(request, 409, QStringLiteral("Cette demande a déjà été traitée."), QStringLiteral("LINK_STATE"));
+        return problem(
+            request, 409, QStringLiteral("Cette demande a déjà été traitée."), QStringLiteral("LINK_STATE"));
     link->status = QStringLiteral("ACTIVE");
     link->supplierCustomerRef = ref;
     return Answer::json(200, link->toJson());
@@ -96,7 +100,8 @@ Answer terms(B2BSupplierBook& book, const HttpRequest& request)
     const QJsonObject body = request.jsonObject();
     const QJsonValue limit = body.value(QStringLiteral("creditLimit"));
     if (!limit.isUndefined() && (!limit.isDouble() || limit.toDouble() < 0))
-        return problem(request, 400, QStringLiteral("Plafond de crédit invalide."), QStringLiteral("VALIDATION_ERROR"));
+        return problem(
+            request, 400, QStringLiteral("Plafond de crédit invalide."), QStringLiteral("VALIDATION_ERROR"));
     for (auto it = body.begin(); it != body.end(); ++it)
         link->terms.insert(it.key(), it.value());
     QJsonObject answer = link->toJson();
@@ -111,7 +116,8 @@ Answer changeLink(B2BSupplierBook& book, const HttpRequest& request, bool revoke
         return linkNotFound(request);
     if (link->status == QLatin1String("REVOKED") || (!revoke && link->status != QLatin1String("ACTIVE")))
         return problem(request, 409,
-            revoke ? QStringLiteral("Ce lien est déjà révoqué.") : QStringLiteral("Seul un lien actif peut être suspendu."),
+            revoke ? QStringLiteral("Ce lien est déjà révoqué.")
+                   : QStringLiteral("Seul un lien actif peut être suspendu."),
             QStringLiteral("LINK_STATE"));
     link->status = revoke ? QStringLiteral("REVOKED") : QStringLiteral("SUSPENDED");
     return Answer::json(200, link->toJson());
@@ -129,7 +135,8 @@ Answer incomingOrders(B2BSupplierBook& book, const HttpRequest& request)
     const std::optional<QString> own = book.supplierTenantId(tenantOf(request));
     const QString asked = request.queryValue(QStringLiteral("supplierId"));
     if (!own || asked != *own)
-        return problem(request, 403, QStringLiteral("Ce fournisseur n'est pas le vôtre."), QStringLiteral("FORBIDDEN"));
+        return problem(
+            request, 403, QStringLiteral("Ce fournisseur n'est pas le vôtre."), QStringLiteral("FORBIDDEN"));
     const QList<B2BIncomingOrderRecord> all = book.orders(*own);
     const int size = std::max(1, intQuery(request, QStringLiteral("size"), 20));
     const int page = intQuery(request, QStringLiteral("page"), 0);
@@ -147,10 +154,11 @@ qint64 deliveryNote(SalesBook& sales, const QString& tenant, const B2BIncomingOr
     QJsonArray details;
     for (const QJsonValue& value : order.lines) {
         const QJsonObject line = value.toObject();
-        details.append(QJsonObject { { QStringLiteral("productName"), line.value(QStringLiteral("productName")) },
-            { QStringLiteral("quantity"), line.value(QStringLiteral("quantity")) },
-            { QStringLiteral("unitPriceHt"), line.value(QStringLiteral("unitPriceHt")) },
-            { QStringLiteral("tvaRate"), 0.19 } });
+        details.append(
+            QJsonObject { { QStringLiteral("productName"), line.value(QStringLiteral("productName")) },
+                { QStringLiteral("quantity"), line.value(QStringLiteral("quantity")) },
+                { QStringLiteral("unitPriceHt"), line.value(QStringLiteral("unitPriceHt")) },
+                { QStringLiteral("tvaRate"), 0.19 } });
     }
     const QJsonObject sale = sales.addValidatedSale(tenant,
         QJsonObject { { QStringLiteral("documentType"), QStringLiteral("DELIVERY_NOTE") },
@@ -166,7 +174,8 @@ Answer orderAction(StandinServer& server, const HttpRequest& request)
     B2BIncomingOrderRecord* order
         = own ? book.order(*own, request.pathParams.value(QStringLiteral("order"))) : nullptr;
     if (!order)
-        return problem(request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
+        return problem(
+            request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
     // The action word and the status it needs, then the status it gives.
     static const struct {
         const char* action;
@@ -198,14 +207,16 @@ std::optional<B2BOrderRecord> customerOrder(StandinServer& server, const HttpReq
         = server.book<B2BPortalBook>().accountForCompany(tenantOf(request));
     if (!account)
         return std::nullopt;
-    return server.book<B2BShopBook>().order(account->accountId, request.pathParams.value(QStringLiteral("order")));
+    return server.book<B2BShopBook>().order(
+        account->accountId, request.pathParams.value(QStringLiteral("order")));
 }
 
 Answer purchaseMapping(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<B2BOrderRecord> order = customerOrder(server, request);
     if (!order)
-        return problem(request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
+        return problem(
+            request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
     const B2BSupplierBook& book = server.book<B2BSupplierBook>();
     const QString tenant = tenantOf(request);
     QJsonArray mappings;
@@ -214,7 +225,8 @@ Answer purchaseMapping(StandinServer& server, const HttpRequest& request)
         if (seen.contains(line.productId))
             continue;
         seen.append(line.productId);
-        const std::optional<qint64> product = book.productMapping(tenant, order->supplierTenantId, line.productId);
+        const std::optional<qint64> product
+            = book.productMapping(tenant, order->supplierTenantId, line.productId);
         mappings.append(QJsonObject { { QStringLiteral("b2bProductId"), line.productId },
             { QStringLiteral("productName"), line.name },
             { QStringLiteral("productId"), product ? QJsonValue(*product) : QJsonValue() } });
@@ -230,19 +242,22 @@ Answer generatePurchase(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<B2BOrderRecord> order = customerOrder(server, request);
     if (!order)
-        return problem(request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
-    if (!QStringList { QStringLiteral("DELIVERED"), QStringLiteral("INVOICED"), QStringLiteral("CLOSED") }.contains(
-            order->status))
+        return problem(
+            request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
+    if (!QStringList { QStringLiteral("DELIVERED"), QStringLiteral("INVOICED"), QStringLiteral("CLOSED") }
+             .contains(order->status))
         return problem(request, 409, QStringLiteral("Seule une commande livrée peut devenir un achat."),
             QStringLiteral("ORDER_STATE"));
     const QString tenant = tenantOf(request);
     const QJsonObject body = request.jsonObject();
     const QJsonValue supplierId = body.value(QStringLiteral("supplierId"));
     if (!supplierId.isDouble() || !server.book<SupplierBook>().find(tenant, supplierId.toInteger()))
-        return problem(request, 400, QStringLiteral("Fournisseur introuvable."), QStringLiteral("VALIDATION_ERROR"));
+        return problem(
+            request, 400, QStringLiteral("Fournisseur introuvable."), QStringLiteral("VALIDATION_ERROR"));
     const QJsonValue warehouseId = body.value(QStringLiteral("warehouseId"));
     if (!warehouseId.isDouble() || warehouseName(tenant, warehouseId.toInteger()).isEmpty())
-        return problem(request, 400, QStringLiteral("Dépôt introuvable."), QStringLiteral("VALIDATION_ERROR"));
+        return problem(
+            request, 400, QStringLiteral("Dépôt introuvable."), QStringLiteral("VALIDATION_ERROR"));
     Catalogue& catalogue = server.book<ArticleBook>().catalogue(tenant);
     B2BSupplierBook& book = server.book<B2BSupplierBook>();
     const QJsonValue sent = body.value(QStringLiteral("productMappings"));
@@ -259,22 +274,27 @@ Answer generatePurchase(StandinServer& server, const HttpRequest& request)
     }
     for (const QJsonValue& value : sent.toArray()) {
         const QJsonObject mapping = value.toObject();
-        book.setProductMapping(tenant, order->supplierTenantId, mapping.value(QStringLiteral("b2bProductId")).toString(),
+        book.setProductMapping(tenant, order->supplierTenantId,
+            mapping.value(QStringLiteral("b2bProductId")).toString(),
             mapping.value(QStringLiteral("productId")).toInteger());
     }
     QJsonArray details;
     for (const B2BOrderLineRecord& line : order->lines) {
-        const std::optional<qint64> product = book.productMapping(tenant, order->supplierTenantId, line.productId);
+        const std::optional<qint64> product
+            = book.productMapping(tenant, order->supplierTenantId, line.productId);
         if (!product)
             return problem(request, 400, QStringLiteral("Produit non rattaché : « %1 ».").arg(line.name),
                 QStringLiteral("UNMAPPED_PRODUCT"));
-        details.append(QJsonObject { { QStringLiteral("productId"), *product }, { QStringLiteral("quantity"), line.quantity },
+        details.append(QJsonObject { { QStringLiteral("productId"), *product },
+            { QStringLiteral("quantity"), line.quantity },
             { QStringLiteral("grossPurchasePriceHt"), line.unitPriceHt } });
     }
     book.setPurchaseSupplier(tenant, order->orderId, supplierId.toInteger());
     const QJsonObject made = server.book<ReceiptOrderBook>().create(tenant,
-        QJsonObject { { QStringLiteral("supplierId"), supplierId }, { QStringLiteral("warehouseId"), warehouseId },
-            { QStringLiteral("invoiceNumber"), order->orderNumber }, { QStringLiteral("orderDetails"), details } });
+        QJsonObject { { QStringLiteral("supplierId"), supplierId },
+            { QStringLiteral("warehouseId"), warehouseId },
+            { QStringLiteral("invoiceNumber"), order->orderNumber },
+            { QStringLiteral("orderDetails"), details } });
     const qint64 id = made.value(QStringLiteral("id")).toInteger();
     book.setReceiptOrder(tenant, order->orderId, id);
     return Answer::json(201,
@@ -305,7 +325,8 @@ void seedPurchaseMappings(StandinServer& server)
             book.setPurchaseSupplier(tenant, order.orderId, supplierId);
         for (int i = 0; i < mapped && i < order.lines.size(); ++i) {
             const QString portalProduct = order.lines[order.lines.size() - 1 - i].productId;
-            book.setProductMapping(tenant, order.supplierTenantId, portalProduct, products[next++ % products.size()].id);
+            book.setProductMapping(
+                tenant, order.supplierTenantId, portalProduct, products[next++ % products.size()].id);
         }
     }
 }
@@ -346,11 +367,12 @@ void registerB2BSupplierRoutes(StandinServer& server)
         [&book](const HttpRequest& request) { return incomingOrders(book, request); });
     server.route("GET", kErp + QStringLiteral("/orders/{order}/purchase-mapping"),
         [&server](const HttpRequest& request) { return purchaseMapping(server, request); });
-    server.route("POST", kErp + QStringLiteral("/orders/{order}/{action}"), [&server](const HttpRequest& request) {
-        if (request.pathParams.value(QStringLiteral("action")) == QLatin1String("generate-purchase"))
-            return generatePurchase(server, request);
-        return orderAction(server, request);
-    });
+    server.route(
+        "POST", kErp + QStringLiteral("/orders/{order}/{action}"), [&server](const HttpRequest& request) {
+            if (request.pathParams.value(QStringLiteral("action")) == QLatin1String("generate-purchase"))
+                return generatePurchase(server, request);
+            return orderAction(server, request);
+        });
 }
 
 } // namespace zantiro::standin

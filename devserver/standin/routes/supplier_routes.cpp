@@ -71,7 +71,8 @@ Answer searchByCodeOrName(const SupplierBook& book, const HttpRequest& request)
     const QString value = request.queryValue(QStringLiteral("value")).trimmed();
     QList<QJsonObject> found;
     for (const QJsonObject& record : book.suppliers(tenantOf(request))) {
-        if (value.isEmpty() || record.value(QStringLiteral("code")).toString().contains(value, Qt::CaseInsensitive)
+        if (value.isEmpty()
+            || record.value(QStringLiteral("code")).toString().contains(value, Qt::CaseInsensitive)
             || SupplierBook::nameOf(record).contains(value, Qt::CaseInsensitive))
             found.append(record);
     }

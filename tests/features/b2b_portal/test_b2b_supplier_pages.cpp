@@ -84,7 +84,10 @@ struct SupplierFixture : AppFixture {
         window.show();
     }
 
-    int count(const QString& path, QByteArrayView method = {}) { return int(server.requestsTo(path, method).size()); }
+    int count(const QString& path, QByteArrayView method = {})
+    {
+        return int(server.requestsTo(path, method).size());
+    }
     standin::B2BSupplierBook& book() { return server.book<standin::B2BSupplierBook>(); }
     // The demo company's own portal order in this status, as its order sheet holds it.
     OrderDetail customerOrder(const QString& status)
@@ -120,12 +123,13 @@ struct OrdersFixture : SupplierFixture {
     OrdersFixture()
     {
         navigation.setNavigator(&navigator);
-        navigation.routes().registerRoute(QStringLiteral("saleTicketDetails"), [this](const QVariantMap& arguments) {
-            openedNote = arguments;
-            auto label = std::make_unique<QLabel>(QStringLiteral("ticket"));
-            label->setObjectName(QStringLiteral("ticketPage"));
-            return label;
-        });
+        navigation.routes().registerRoute(
+            QStringLiteral("saleTicketDetails"), [this](const QVariantMap& arguments) {
+                openedNote = arguments;
+                auto label = std::make_unique<QLabel>(QStringLiteral("ticket"));
+                label->setObjectName(QStringLiteral("ticketPage"));
+                return label;
+            });
         navigator.resize(1366, 768);
         auto orders = std::make_unique<B2BSupplierOrdersPage>(*container);
         page = orders.get();
@@ -303,7 +307,8 @@ void TestB2BSupplierPages::resyncReadsItsAnswerAsText()
     f.server.answerWith("POST", QStringLiteral("/api/v1/erp/b2b/admin/tenants/demo/resync-catalog"),
         standin::Answer::problem(503, "Service Unavailable", "Catalogue indisponible", "DOWN", "/x"));
     QTest::mouseClick(f.page->resyncButton(), Qt::LeftButton);
-    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Échec synchro catalogue : ApiError(status=503, ")));
+    QTRY_VERIFY(
+        shownSnackbar(f.page).startsWith(QStringLiteral("Échec synchro catalogue : ApiError(status=503, ")));
 }
 
 void TestB2BSupplierPages::counterClientEndsApproval()
@@ -464,14 +469,16 @@ void TestB2BSupplierPages::suspendAndRevoke_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("message");
-    QTest::newRow("suspend") << 1 << "Suspendre ce lien ?"
-                             << "Solo. Le client ne pourra plus commander tant que le lien n'est pas réactivé."
-                             << "suspend"
-                             << "Lien suspendu.";
-    QTest::newRow("revoke") << 2 << "Révoquer ce lien ?"
-                            << "Solo. Le client ne pourra plus jamais commander via ce lien — action définitive."
-                            << "revoke"
-                            << "Lien révoqué.";
+    QTest::newRow("suspend")
+        << 1 << "Suspendre ce lien ?"
+        << "Solo. Le client ne pourra plus commander tant que le lien n'est pas réactivé."
+        << "suspend"
+        << "Lien suspendu.";
+    QTest::newRow("revoke")
+        << 2 << "Révoquer ce lien ?"
+        << "Solo. Le client ne pourra plus jamais commander via ce lien — action définitive."
+        << "revoke"
+        << "Lien révoqué.";
 }
 
 void TestB2BSupplierPages::suspendAndRevoke()
@@ -546,7 +553,8 @@ void TestB2BSupplierPages::ordersFromConfirmToDelivery()
     OrdersFixture f;
     QTRY_COMPARE(f.page->orderCards().size(), 10);
     QCOMPARE(f.buttonsOf(orderId(2)), QStringList({ "Confirmer", "Rejeter" })); // stored in lower case
-    QCOMPARE(f.card(orderId(1))->findChild<QLabel*>("b2bOrderTitle")->text(), QStringLiteral("Commande 9f3c01a7…"));
+    QCOMPARE(f.card(orderId(1))->findChild<QLabel*>("b2bOrderTitle")->text(),
+        QStringLiteral("Commande 9f3c01a7…"));
     QCOMPARE(f.card(orderId(1))->findChild<QLabel*>("b2bOrderSummary")->text(),
         QStringLiteral("2 ligne(s) • Total : 25.5"));
     QVERIFY(f.page->grab().save(QDir(testOutputDir()).filePath("b2b_supplier_orders_fr.png")));
@@ -559,7 +567,8 @@ void TestB2BSupplierPages::ordersFromConfirmToDelivery()
         QTRY_VERIFY(f.button(orderId(1), QString::fromLatin1(step.action)));
         QTest::mouseClick(f.button(orderId(1), QString::fromLatin1(step.action)), Qt::LeftButton);
         QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Commande mise à jour ✓"));
-        QTRY_COMPARE(f.card(orderId(1)) ? f.card(orderId(1))->findChild<QLabel*>("b2bOrderStatus")->text() : QString(),
+        QTRY_COMPARE(
+            f.card(orderId(1)) ? f.card(orderId(1))->findChild<QLabel*>("b2bOrderStatus")->text() : QString(),
             QString::fromLatin1(step.next));
     }
     QTest::mouseClick(f.button(orderId(1), QStringLiteral("deliver")), Qt::LeftButton);
@@ -568,7 +577,8 @@ void TestB2BSupplierPages::ordersFromConfirmToDelivery()
     QVERIFY(!message->closesByItself());
     QCOMPARE(message->actionButton()->text(), QStringLiteral("Voir le BL"));
     QTRY_VERIFY(f.card(orderId(1)) && f.card(orderId(1))->findChild<QPushButton*>("b2bOrderDeliveryNote"));
-    const qint64 note = f.book().order(QStringLiteral("sup-demo"), orderId(1))->deliveryNoteSaleId.value_or(0);
+    const qint64 note
+        = f.book().order(QStringLiteral("sup-demo"), orderId(1))->deliveryNoteSaleId.value_or(0);
     QVERIFY(note > 0);
     QTest::mouseClick(f.card(orderId(1))->findChild<QPushButton*>("b2bOrderDeliveryNote"), Qt::LeftButton);
     QCOMPARE(f.openedNote.value("saleId").toLongLong(), note);
@@ -579,7 +589,8 @@ void TestB2BSupplierPages::deliverWithoutNote()
 {
     OrdersFixture f;
     QTRY_COMPARE(f.page->orderCards().size(), 10);
-    f.server.answerWith("POST", kActionRoute, standin::Answer::json(200, QJsonObject { { "status", "DELIVERED" } }));
+    f.server.answerWith(
+        "POST", kActionRoute, standin::Answer::json(200, QJsonObject { { "status", "DELIVERED" } }));
     QTest::mouseClick(f.button(orderId(5), QStringLiteral("deliver")), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Commande mise à jour ✓"));
     QVERIFY(!snackbarOf(f.page)->actionButton());
@@ -622,7 +633,8 @@ void TestB2BSupplierPages::firstFiftyAndOddOrders()
     OrdersFixture f;
     QTRY_COMPARE(f.page->orderCards().size(), 10);
     for (int i = 0; i < 45; ++i)
-        f.book().addOrder(QStringLiteral("sup-demo"), { QStringLiteral("extra-%1").arg(i), QStringLiteral("PENDING"), 1, {}, {} });
+        f.book().addOrder(QStringLiteral("sup-demo"),
+            { QStringLiteral("extra-%1").arg(i), QStringLiteral("PENDING"), 1, {}, {} });
     f.page->reload();
     QTRY_COMPARE(f.page->orderCards().size(), 50);
     QVERIFY(f.server.requestsTo(kOrders, "GET").last().rawQuery.contains(QStringLiteral("page=0&size=50")));
@@ -659,7 +671,8 @@ void TestB2BSupplierPages::allMappedAsksOnlyTheWarehouse()
     sheet->choose(0);
     QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré (BE #")));
     const QList<standin::HttpRequest> posts = f.server.requestsTo(
-        QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase"), "POST");
+        QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase"),
+        "POST");
     QCOMPARE(posts.size(), 1);
     const QJsonObject body = bodyOf(posts.first());
     QCOMPARE(body.value("productMappings"), QJsonValue(QJsonArray {}));
@@ -688,7 +701,8 @@ void TestB2BSupplierPages::deliveredOrderEndToEnd()
         QTRY_VERIFY(!sheet->isVisible());
     }
     QCOMPARE(titles.first(), QStringLiteral("Choisir un fournisseur"));
-    QCOMPARE(titles.at(1), QStringLiteral("Produit ERP pour « ") + order.lines.at(0).name + QStringLiteral(" »"));
+    QCOMPARE(
+        titles.at(1), QStringLiteral("Produit ERP pour « ") + order.lines.at(0).name + QStringLiteral(" »"));
     QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
     QCOMPARE(shown<SearchPickerSheet>(&f.window)->findChild<QLabel*>("searchPickerTitle")->text(),
         QStringLiteral("Dépôt de réception"));
@@ -696,8 +710,7 @@ void TestB2BSupplierPages::deliveredOrderEndToEnd()
     QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré (BE #")));
     const QJsonObject body = bodyOf(f.server.lastRequest());
     QCOMPARE(body.value("productMappings").toArray().size(), 2); // the third line was mapped already
-    const std::optional<qint64> made
-        = f.book().receiptOrderOf(QStringLiteral("demo"), order.orderId);
+    const std::optional<qint64> made = f.book().receiptOrderOf(QStringLiteral("demo"), order.orderId);
     QVERIFY(made);
     QVERIFY(shownSnackbar(&f.window).contains(QString::number(*made)));
     QVERIFY(f.server.book<standin::ReceiptOrderBook>().find(QStringLiteral("demo"), *made));
@@ -708,7 +721,8 @@ void TestB2BSupplierPages::closingSecondProductSheetSendsNothing()
     SupplierFixture f;
     OrderDetail order = f.customerOrder(QStringLiteral("DELIVERED"));
     f.server.answerWith("GET", QStringLiteral("/api/v1/erp/b2b/orders/{order}/purchase-mapping"),
-        standin::Answer::json(200, QJsonObject { { "supplierId", 1 }, { "productMappings", QJsonArray {} } }));
+        standin::Answer::json(
+            200, QJsonObject { { "supplierId", 1 }, { "productMappings", QJsonArray {} } }));
     fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
     QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
     SearchPickerSheet* first = shown<SearchPickerSheet>(&f.window);
@@ -717,7 +731,9 @@ void TestB2BSupplierPages::closingSecondProductSheetSendsNothing()
     shown<SearchPickerSheet>(&f.window)->reject();
     QTest::qWait(100);
     QVERIFY(!shown<SearchPickerSheet>(&f.window));
-    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase")), 0);
+    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId
+                 + QStringLiteral("/generate-purchase")),
+        0);
     QCOMPARE(f.count(kWarehouseSearch), 0);
 }
 
@@ -732,7 +748,8 @@ void TestB2BSupplierPages::sameProductTwiceSendsTheLaterChoice()
     f.server.answerWith("GET", QStringLiteral("/api/v1/erp/b2b/orders/{order}/purchase-mapping"),
         standin::Answer::json(200,
             QJsonObject { { "supplierId", 4 },
-                { "productMappings", QJsonArray { QJsonObject { { "b2bProductId", "p3" }, { "productId", 9 } } } } }));
+                { "productMappings",
+                    QJsonArray { QJsonObject { { "b2bProductId", "p3" }, { "productId", 9 } } } } }));
     f.server.answerWith("POST", QStringLiteral("/api/v1/erp/b2b/orders/{order}/generate-purchase"),
         standin::Answer::json(201, QJsonObject { { "receiptOrderId", 77 } }));
     fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
@@ -797,7 +814,8 @@ void TestB2BSupplierPages::emptyTaxIdEndsTheRun()
     QVERIFY(!dialog->findChild<QLineEdit*>("b2bSupplierCode")->text().isEmpty()); // the proposed code
     dialog->findChild<QLineEdit*>("b2bSupplierName")->setText(QStringLiteral("Laiterie du Cap Bon"));
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(&f.window), QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
+    QTRY_COMPARE(
+        shownSnackbar(&f.window), QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
     QTest::qWait(100);
     QCOMPARE(f.count(QStringLiteral("/api/suppliers"), "POST"), 0);
     QVERIFY(!shown<SearchPickerSheet>(&f.window));
@@ -822,7 +840,8 @@ void TestB2BSupplierPages::secondPressWhileRunningDoesNothing()
 {
     SupplierFixture f;
     const OrderDetail order = f.customerOrder(QStringLiteral("CLOSED"));
-    const QString mapping = QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/purchase-mapping");
+    const QString mapping
+        = QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/purchase-mapping");
     fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
     QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
     SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
@@ -832,7 +851,9 @@ void TestB2BSupplierPages::secondPressWhileRunningDoesNothing()
     QCOMPARE(f.window.findChildren<SearchPickerSheet*>().size(), 1);
     sheet->choose(0);
     QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré")));
-    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase")), 1);
+    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId
+                 + QStringLiteral("/generate-purchase")),
+        1);
 
     // Once the run is over, the order may be generated again.
     fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
@@ -856,7 +877,8 @@ void TestB2BSupplierPages::supersededSearchAnswerIsDropped()
     QTRY_COMPARE(f.server.requestsTo(kWarehouseSearch).size(), 2);
     f.server.answerWith("GET", kWarehouseSearch,
         standin::Answer::json(200,
-            QJsonObject { { "items", QJsonArray { QJsonObject { { "id", 5 }, { "name", "Magasin Sousse Centre" } } } } }));
+            QJsonObject { { "items",
+                QJsonArray { QJsonObject { { "id", 5 }, { "name", "Magasin Sousse Centre" } } } } }));
     sheet->searchField()->setText(QStringLiteral("Sousse"));
     QTRY_COMPARE(sheet->rowLabels(), QStringList({ "Magasin Sousse Centre" }));
     QTest::qWait(400);

@@ -26,7 +26,8 @@ QCoro::Task<std::optional<QString>> enableSupplier(
     RequestData body;
     if (displayName)
         body = RequestData(QJsonObject { { QStringLiteral("displayName"), *displayName } });
-    QCoro::Task<QJsonObject> pending = client.postJson<QJsonObject>(tenant(tenantId, QStringLiteral("enable")), body);
+    QCoro::Task<QJsonObject> pending
+        = client.postJson<QJsonObject>(tenant(tenantId, QStringLiteral("enable")), body);
     const QJsonObject answer = co_await pending;
     const QJsonValue supplier = answer.value(QStringLiteral("supplierTenantId"));
     co_return supplier.isString() ? std::optional<QString>(supplier.toString()) : std::nullopt;

@@ -38,8 +38,14 @@ inline QString order(const QString& id, const QString& step)
     return orders() + QLatin1Char('/') + endpoints::segment(id) + QLatin1Char('/') + step;
 }
 inline QString clients() { return ApiConstants::baseUrl() + QStringLiteral("/api/clients"); }
-inline QString supplierSearch() { return ApiConstants::baseUrl() + QStringLiteral("/api/suppliers/searchByCodeOrName"); }
-inline QString supplierNextCode() { return ApiConstants::baseUrl() + QStringLiteral("/api/suppliers/nextCode"); }
+inline QString supplierSearch()
+{
+    return ApiConstants::baseUrl() + QStringLiteral("/api/suppliers/searchByCodeOrName");
+}
+inline QString supplierNextCode()
+{
+    return ApiConstants::baseUrl() + QStringLiteral("/api/suppliers/nextCode");
+}
 inline QString suppliers() { return ApiConstants::baseUrl() + QStringLiteral("/api/suppliers"); }
 inline QString productSearch()
 {

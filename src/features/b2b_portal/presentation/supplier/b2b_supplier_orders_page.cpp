@@ -157,7 +157,7 @@ QCoro::Task<QList<QJsonObject>> B2BSupplierOrdersPage::fetch(DioClient& client, 
     const QJsonObject page = answer.toObject();
     QList<QJsonObject> orders
         = erp::objectsOf(page.contains(QStringLiteral("items")) ? page.value(QStringLiteral("items"))
-                                                                 : page.value(QStringLiteral("content")));
+                                                                : page.value(QStringLiteral("content")));
     if (orders.size() > kPageSize)
         orders.resize(kPageSize);
     co_return orders;
@@ -213,9 +213,11 @@ QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
     header->addWidget(chip);
     column->addLayout(header);
 
-    const QJsonValue total = order.contains(QStringLiteral("totalAmount")) ? order.value(QStringLiteral("totalAmount"))
-                                                                           : order.value(QStringLiteral("totalTtc"));
-    QString summary = QString::number(order.value(QStringLiteral("lines")).toArray().size()) + QStringLiteral(" ligne(s)");
+    const QJsonValue total = order.contains(QStringLiteral("totalAmount"))
+        ? order.value(QStringLiteral("totalAmount"))
+        : order.value(QStringLiteral("totalTtc"));
+    QString summary = QString::number(order.value(QStringLiteral("lines")).toArray().size())
+        + QStringLiteral(" ligne(s)");
     if (const std::optional<QString> totalText = plainText(total))
         summary += QStringLiteral(" • Total : ") + *totalText;
     auto* line = new QLabel(summary, card);
@@ -238,9 +240,10 @@ QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
         connect(button, &QPushButton::clicked, this, [this, id, action = action] { act(id, action); });
         flow->addWidget(button);
     }
-    if (const std::optional<qint64> note = erp::integerOf(order.value(QStringLiteral("deliveryNoteSaleId")))) {
-        auto* open = new QPushButton(
-            MaterialIcons::icon(QStringLiteral("description"), colors.primary), QStringLiteral("Voir le BL"), buttons);
+    if (const std::optional<qint64> note
+        = erp::integerOf(order.value(QStringLiteral("deliveryNoteSaleId")))) {
+        auto* open = new QPushButton(MaterialIcons::icon(QStringLiteral("description"), colors.primary),
+            QStringLiteral("Voir le BL"), buttons);
         open->setObjectName(QStringLiteral("b2bOrderDeliveryNote"));
         open->setProperty("variant", QStringLiteral("outlined"));
         connect(open, &QPushButton::clicked, this, [this, saleId = *note] { openDeliveryNote(saleId); });
@@ -285,8 +288,9 @@ QCoro::Task<> B2BSupplierOrdersPage::actRun(QString orderId, QString action)
         ? erp::integerOf(answer.toObject().value(QStringLiteral("deliveryNoteSaleId")))
         : std::nullopt;
     if (note)
-        SnackbarUtil::showSuccessWithAction(this, QStringLiteral("Commande livrée — bon de livraison généré ✓"),
-            QStringLiteral("Voir le BL"), [self, saleId = *note] {
+        SnackbarUtil::showSuccessWithAction(this,
+            QStringLiteral("Commande livrée — bon de livraison généré ✓"), QStringLiteral("Voir le BL"),
+            [self, saleId = *note] {
                 if (self)
                     self->openDeliveryNote(saleId);
             });

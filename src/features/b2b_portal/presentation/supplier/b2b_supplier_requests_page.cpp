@@ -85,7 +85,8 @@ B2BSupplierRequestsPage::B2BSupplierRequestsPage(ProviderContainer& container, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QToolButton* refresh = installRefreshAction(this, [this] { reload(); });
-    column->addWidget(new PageAppBar(QStringLiteral("Demandes de rattachement B2B"), { refresh }, false, this));
+    column->addWidget(
+        new PageAppBar(QStringLiteral("Demandes de rattachement B2B"), { refresh }, false, this));
     column->addWidget(m_body, 1);
 
     m_loading = new QWidget(m_body);
@@ -132,7 +133,8 @@ QWidget* B2BSupplierRequestsPage::buildPanel()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
-    column->addWidget(boldLabel(QStringLiteral("Votre identifiant fournisseur (à communiquer à vos clients) :"), panel));
+    column->addWidget(
+        boldLabel(QStringLiteral("Votre identifiant fournisseur (à communiquer à vos clients) :"), panel));
     m_identity = new QLabel(panel);
     m_identity->setObjectName(QStringLiteral("b2bSupplierTenantId"));
     m_identity->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -149,8 +151,9 @@ QWidget* B2BSupplierRequestsPage::buildPanel()
     connect(m_save, &QPushButton::clicked, this, &B2BSupplierRequestsPage::saveName);
     row->addWidget(m_save);
     column->addLayout(row);
-    auto* note = new QLabel(QStringLiteral("Publiez vos produits (prix + stock) vers le catalogue B2B visible par vos "
-                                           "clients. À relancer après une mise à jour."),
+    auto* note = new QLabel(
+        QStringLiteral("Publiez vos produits (prix + stock) vers le catalogue B2B visible par vos "
+                       "clients. À relancer après une mise à jour."),
         panel);
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("font-size: 12px;"));
@@ -193,7 +196,8 @@ void B2BSupplierRequestsPage::reload()
         });
 }
 
-QCoro::Task<B2BSupplierRequestsPage::Loaded> B2BSupplierRequestsPage::fetch(DioClient& client, QString tenantId)
+QCoro::Task<B2BSupplierRequestsPage::Loaded> B2BSupplierRequestsPage::fetch(
+    DioClient& client, QString tenantId)
 {
     Loaded loaded;
     QCoro::Task<std::optional<QString>> enabling = erp::enableSupplier(client, tenantId);
@@ -252,8 +256,10 @@ QWidget* B2BSupplierRequestsPage::requestCard(const QJsonObject& request)
     row->addWidget(icon);
     const std::optional<QString> email = emailOf(request);
     auto* texts = new QVBoxLayout;
-    auto* title = new QLabel(
-        email ? *email : QStringLiteral("Client ") + plainText(request.value(QStringLiteral("customerAccountId"))), card);
+    auto* title = new QLabel(email
+            ? *email
+            : QStringLiteral("Client ") + plainText(request.value(QStringLiteral("customerAccountId"))),
+        card);
     title->setObjectName(QStringLiteral("b2bRequestTitle"));
     title->setWordWrap(true);
     texts->addWidget(title);
@@ -319,8 +325,8 @@ QCoro::Task<> B2BSupplierRequestsPage::resyncRun(QString tenantId)
     try {
         HttpOptions options;
         options.responseType = ResponseType::plain;
-        QCoro::Task<QString> publishing
-            = m_client.postJson<QString>(erp::tenant(tenantId, QStringLiteral("resync-catalog")), {}, {}, options);
+        QCoro::Task<QString> publishing = m_client.postJson<QString>(
+            erp::tenant(tenantId, QStringLiteral("resync-catalog")), {}, {}, options);
         answer = co_await publishing;
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -334,7 +340,8 @@ QCoro::Task<> B2BSupplierRequestsPage::resyncRun(QString tenantId)
         showFailed(this, QStringLiteral("Échec synchro catalogue : "), failure);
         co_return;
     }
-    SnackbarUtil::showSuccess(this, answer.trimmed().isEmpty() ? QStringLiteral("Catalogue synchronisé") : answer);
+    SnackbarUtil::showSuccess(
+        this, answer.trimmed().isEmpty() ? QStringLiteral("Catalogue synchronisé") : answer);
     reload();
 }
 
@@ -348,7 +355,8 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
     QPointer<B2BSupplierRequestsPage> self(this);
     QCoro::Task<int> asking = ChoiceSheet::ask(this, QString(),
         { { QStringLiteral("search"), QStringLiteral("Choisir un client existant") },
-            { QStringLiteral("person_add"), QStringLiteral("Créer un nouveau client"), email.value_or(QString()) } });
+            { QStringLiteral("person_add"), QStringLiteral("Créer un nouveau client"),
+                email.value_or(QString()) } });
     const int choice = co_await asking;
     if (!self || choice < 0)
         co_return;
@@ -369,8 +377,9 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
     }
     std::exception_ptr failure;
     try {
-        QCoro::Task<QJsonValue> activating = m_client.postJson<QJsonValue>(erp::link(linkId, QStringLiteral("activate")),
-            QJsonObject { { QStringLiteral("supplierCustomerRef"), client->first } });
+        QCoro::Task<QJsonValue> activating
+            = m_client.postJson<QJsonValue>(erp::link(linkId, QStringLiteral("activate")),
+                QJsonObject { { QStringLiteral("supplierCustomerRef"), client->first } });
         co_await activating;
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -382,8 +391,8 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
         co_return;
     }
     const QString name = client->second;
-    SnackbarUtil::showSuccessWithAction(
-        this, QStringLiteral("Client rattaché à ") + name + QStringLiteral(" ✓"), QStringLiteral("Gérer"),
+    SnackbarUtil::showSuccessWithAction(this,
+        QStringLiteral("Client rattaché à ") + name + QStringLiteral(" ✓"), QStringLiteral("Gérer"),
         [self, linkId, name] {
             if (self)
                 self->manageLink(linkId, name);
@@ -400,7 +409,8 @@ std::pair<QString, QString> B2BSupplierRequestsPage::prefilledNames(const std::o
     static const QRegularExpression separators(QStringLiteral("[._-]+"));
     const QStringList pieces = local.split(separators, Qt::SkipEmptyParts);
     const QString first = pieces.isEmpty() ? QString() : capitalize(pieces.first());
-    const QString last = pieces.size() < 2 ? QStringLiteral("Client B2B") : capitalize(pieces.mid(1).join(QLatin1Char(' ')));
+    const QString last
+        = pieces.size() < 2 ? QStringLiteral("Client B2B") : capitalize(pieces.mid(1).join(QLatin1Char(' ')));
     return { first, last };
 }
 
@@ -489,11 +499,11 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
     SupplierDialog* dialog = new SupplierDialog(this, QStringLiteral("b2bTermsDialog"),
         QStringLiteral("Modifier les conditions"), QStringLiteral("Enregistrer"));
     dialog->addNote(clientName);
-    QLineEdit* limit = dialog->addField(QStringLiteral("b2bCreditLimit"), QStringLiteral("Plafond de crédit (TND)"),
-        QString(), QStringLiteral("Vide = crédit illimité"));
+    QLineEdit* limit = dialog->addField(QStringLiteral("b2bCreditLimit"),
+        QStringLiteral("Plafond de crédit (TND)"), QString(), QStringLiteral("Vide = crédit illimité"));
     AmountInput* limitInput = AmountInput::attach(limit, AmountRule {});
-    QLineEdit* tier = dialog->addField(
-        QStringLiteral("b2bPricingTier"), QStringLiteral("Palier tarifaire"), QString(), QStringLiteral("Vide = tarif par défaut"));
+    QLineEdit* tier = dialog->addField(QStringLiteral("b2bPricingTier"), QStringLiteral("Palier tarifaire"),
+        QString(), QStringLiteral("Vide = tarif par défaut"));
     // A limit that is no amount keeps the dialog open with its reason beside the field.
     dialog->setCheck([limitInput] {
         if (limitInput->lineEdit()->text().trimmed().isEmpty())
@@ -537,8 +547,9 @@ void B2BSupplierRequestsPage::confirmAndSend(
     Confirmation confirmation;
     confirmation.title = capitalVerb + QStringLiteral(" ce lien ?");
     confirmation.text = clientName + QStringLiteral(". ")
-        + (revoke ? QStringLiteral("Le client ne pourra plus jamais commander via ce lien — action définitive.")
-                  : QStringLiteral("Le client ne pourra plus commander tant que le lien n'est pas réactivé."));
+        + (revoke
+                ? QStringLiteral("Le client ne pourra plus jamais commander via ce lien — action définitive.")
+                : QStringLiteral("Le client ne pourra plus commander tant que le lien n'est pas réactivé."));
     confirmation.confirmLabel = capitalVerb;
     confirmation.objectName = QStringLiteral("b2bLinkConfirm");
     confirmation.destructive = revoke;
@@ -562,7 +573,8 @@ QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString ac
         showFailed(this, kFailed, failure);
     else
         SnackbarUtil::showSuccess(this,
-            QStringLiteral("Lien ") + (action == QLatin1String("revoke") ? QStringLiteral("révoqué") : QStringLiteral("suspendu"))
+            QStringLiteral("Lien ")
+                + (action == QLatin1String("revoke") ? QStringLiteral("révoqué") : QStringLiteral("suspendu"))
                 + QLatin1Char('.'));
 }
 

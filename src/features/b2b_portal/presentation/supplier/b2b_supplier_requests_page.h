@@ -77,7 +77,8 @@ private:
     QCoro::Task<std::optional<std::pair<qint64, QString>>> createClientDialog(std::optional<QString> email);
     QCoro::Task<> manageRun(QString linkId, QString clientName);
     QCoro::Task<> updateTerms(QString linkId, QString clientName);
-    void confirmAndSend(const QString& linkId, const QString& clientName, const QString& action, const QString& verb);
+    void confirmAndSend(
+        const QString& linkId, const QString& clientName, const QString& action, const QString& verb);
     QCoro::Task<> sendLinkAction(QString linkId, QString action);
 
     ProviderContainer& m_container;

@@ -5,10 +5,10 @@
 #include "core/network/dio_client_provider.h"
 #include "core/state/provider_container.h"
 #include "features/b2b_portal/data/erp_b2b.h"
-#include "features/b2b_portal/public/b2b_records.h"
 #include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
 #include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
+#include "features/b2b_portal/public/b2b_records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,7 +86,8 @@ QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> contex
         QStringLiteral("Créer un nouveau fournisseur"), QStringLiteral("Créer"));
     QLineEdit* codeField = dialog->addField(QStringLiteral("b2bSupplierCode"), QStringLiteral("Code"), code);
     QLineEdit* name = dialog->addField(QStringLiteral("b2bSupplierName"), QStringLiteral("Raison sociale"));
-    QLineEdit* taxId = dialog->addField(QStringLiteral("b2bSupplierTaxId"), QStringLiteral("Matricule fiscal"));
+    QLineEdit* taxId
+        = dialog->addField(QStringLiteral("b2bSupplierTaxId"), QStringLiteral("Matricule fiscal"));
     QCoro::Task<bool> waiting = dialog->run();
     const bool confirmed = co_await waiting;
     if (!confirmed || !context)
@@ -96,7 +97,8 @@ QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> contex
         { QStringLiteral("matriculeFiscal"), taxId->text().trimmed() }, { QStringLiteral("active"), true } };
     for (const char* key : { "code", "raisonSociale", "matriculeFiscal" }) {
         if (body.value(QLatin1StringView(key)).toString().isEmpty()) {
-            SnackbarUtil::showError(context, QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
+            SnackbarUtil::showError(
+                context, QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
             co_return std::nullopt;
         }
     }
@@ -125,9 +127,10 @@ QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(QPointer<QWidget> contex
     if (!context || choice < 0)
         co_return std::nullopt;
     if (choice == 0) {
-        QCoro::Task<std::optional<qint64>> picking
-            = SearchPickerSheet::pick(context, client, QStringLiteral("Choisir un fournisseur"), erp::supplierSearch(),
-                [](const QJsonObject& item) { return firstText(item, { "raisonSociale", "code" }); });
+        QCoro::Task<std::optional<qint64>> picking = SearchPickerSheet::pick(context, client,
+            QStringLiteral("Choisir un fournisseur"), erp::supplierSearch(), [](const QJsonObject& item) {
+                return firstText(item, { "raisonSociale", "code" });
+            });
         co_return co_await picking;
     }
     QCoro::Task<std::optional<qint64>> creating = createSupplierDialog(context, client);
@@ -200,7 +203,9 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
             co_return;
         QCoro::Task<std::optional<qint64>> picking = SearchPickerSheet::pick(context, client,
             QStringLiteral("Produit ERP pour « ") + line.name + QStringLiteral(" »"), erp::productSearch(),
-            [](const QJsonObject& item) { return firstText(item, { "name", "reference" }); });
+            [](const QJsonObject& item) {
+                return firstText(item, { "name", "reference" });
+            });
         const std::optional<qint64> product = co_await picking;
         if (!product)
             co_return;
@@ -213,24 +218,25 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
     }
     if (!context)
         co_return;
-    QCoro::Task<std::optional<qint64>> choosingWarehouse
-        = SearchPickerSheet::pick(context, client, QStringLiteral("Dépôt de réception"), erp::warehouseSearch(),
-            [](const QJsonObject& item) { return firstText(item, { "name", "code" }); });
+    QCoro::Task<std::optional<qint64>> choosingWarehouse = SearchPickerSheet::pick(context, client,
+        QStringLiteral("Dépôt de réception"), erp::warehouseSearch(), [](const QJsonObject& item) {
+            return firstText(item, { "name", "code" });
+        });
     const std::optional<qint64> warehouseId = co_await choosingWarehouse;
     if (!warehouseId || !context)
         co_return;
 
     QJsonArray mappings;
     for (const auto& [portalId, productId] : std::as_const(chosen))
-        mappings.append(QJsonObject { { QStringLiteral("b2bProductId"), portalId },
-            { QStringLiteral("productId"), productId } });
+        mappings.append(QJsonObject {
+            { QStringLiteral("b2bProductId"), portalId }, { QStringLiteral("productId"), productId } });
     const QJsonObject body { { QStringLiteral("supplierId"), *supplierId },
         { QStringLiteral("warehouseId"), *warehouseId }, { QStringLiteral("productMappings"), mappings } };
     std::exception_ptr failure;
     QJsonObject answer;
     try {
-        QCoro::Task<QJsonObject> generating
-            = client.postJson<QJsonObject>(erp::order(order.orderId, QStringLiteral("generate-purchase")), body);
+        QCoro::Task<QJsonObject> generating = client.postJson<QJsonObject>(
+            erp::order(order.orderId, QStringLiteral("generate-purchase")), body);
         answer = co_await generating;
     } catch (const std::exception&) {
         failure = std::current_exception();

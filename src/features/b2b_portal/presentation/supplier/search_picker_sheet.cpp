@@ -51,8 +51,10 @@ SearchPickerSheet::SearchPickerSheet(
     setFocusProxy(m_field);
 
     connect(m_field, &QLineEdit::textChanged, this, [this] { search(); });
-    connect(m_rows, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
-    connect(m_rows, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
+    connect(m_rows, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
+    connect(m_rows, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem* item) { choose(m_rows->row(item)); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         if (m_rows->count() > 0) {
             m_rows->setCurrentRow(0);

@@ -20,7 +20,8 @@ class SupplierDialog : public QDialog {
     Q_OBJECT
 
 public:
-    SupplierDialog(QWidget* parent, const QString& objectName, const QString& title, const QString& confirmLabel);
+    SupplierDialog(
+        QWidget* parent, const QString& objectName, const QString& title, const QString& confirmLabel);
 
     // A line in the theme's outline colour (the e-mail, the client's name).
     void addNote(const QString& text);
