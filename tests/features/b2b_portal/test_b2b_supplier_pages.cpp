@@ -6,6 +6,7 @@
 #include "common/widgets/busy_button.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
+#include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/session/session_service.h"
 #include "core/state/provider_container.h"
@@ -168,7 +169,11 @@ class TestB2BSupplierPages : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { AppTheme::apply(*qApp); }
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
     void cleanup() { QApplication::processEvents(); }
 
     // Requests page.
@@ -207,6 +212,7 @@ private slots:
     void emptyTaxIdEndsTheRun();
     void secondPressWhileRunningDoesNothing();
     void supersededSearchAnswerIsDropped();
+    void screenshotsInArabic();
 };
 
 void TestB2BSupplierPages::noTenantSendsNothing_data()
@@ -884,6 +890,34 @@ void TestB2BSupplierPages::supersededSearchAnswerIsDropped()
     QTest::qWait(400);
     QCOMPARE(sheet->rowLabels(), QStringList({ "Magasin Sousse Centre" }));
     sheet->reject();
+}
+
+void TestB2BSupplierPages::screenshotsInArabic()
+{
+    applyUiLocale(QLocale(QLocale::Arabic));
+    {
+        RequestsFixture f;
+        f.open();
+        QTRY_VERIFY(f.loaded());
+        QCOMPARE(f.page->layoutDirection(), Qt::RightToLeft);
+        QVERIFY(f.page->grab().save(QDir(testOutputDir()).filePath("b2b_supplier_requests_ar.png")));
+    }
+    {
+        OrdersFixture f;
+        QTRY_COMPARE(f.page->orderCards().size(), 10);
+        QVERIFY(f.navigator.grab().save(QDir(testOutputDir()).filePath("b2b_supplier_orders_ar.png")));
+    }
+    {
+        SupplierFixture f;
+        fireAndForget(generateB2BPurchase(&f.window, *f.container, f.customerOrder(QStringLiteral("DELIVERED"))));
+        QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+        tapChoice(shown<ChoiceSheet>(&f.window), 0);
+        QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+        SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+        QVERIFY(sheet->grab().save(QDir(testOutputDir()).filePath("b2b_purchase_supplier_picker_ar.png")));
+        sheet->reject();
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 QTEST_MAIN(TestB2BSupplierPages)

@@ -3,6 +3,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "core/network/dio_client.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
 #include "features/b2b_portal/data/erp_b2b.h"
 
 #include <QBoxLayout>
@@ -47,6 +48,8 @@ SearchPickerSheet::SearchPickerSheet(
     column->addWidget(m_state);
     m_rows = new QListWidget(this);
     m_rows->setObjectName(QStringLiteral("searchPickerRows"));
+    m_rows->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; padding: 10px 8px; }")
+                              .arg(AppTheme::colors().divider.name()));
     column->addWidget(m_rows, 1);
     setFocusProxy(m_field);
 
