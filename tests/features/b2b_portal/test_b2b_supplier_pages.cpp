@@ -231,7 +231,7 @@ void TestB2BSupplierPages::noTenantSendsNothing()
     else
         f.preferences.remove(SessionService::kTenantId);
     f.open();
-    QCOMPARE(f.page->failureText(), QStringLiteral("Erreur : Tenant courant inconnu (reconnectez-vous)."));
+    QCOMPARE(f.page->messageText(), QStringLiteral("Erreur : Tenant courant inconnu (reconnectez-vous)."));
     QTest::qWait(50);
     QCOMPARE(f.server.requests().size(), 0);
 
@@ -250,7 +250,7 @@ void TestB2BSupplierPages::enableWithoutSupplierId()
     f.server.answerWith("POST", kEnable, standin::Answer::json(200, QJsonObject { { "enabled", true } }));
     f.open();
     QTRY_VERIFY(f.loaded());
-    QVERIFY(f.page->failureText().isEmpty());
+    QVERIFY(f.page->messageText().isEmpty());
     QVERIFY(!f.page->supplierTenantId());
     QVERIFY(f.page->identityPanel()->isHidden());
     const QList<standin::HttpRequest> pending = f.server.requestsTo(kPending, "GET");
@@ -909,7 +909,8 @@ void TestB2BSupplierPages::screenshotsInArabic()
     }
     {
         SupplierFixture f;
-        fireAndForget(generateB2BPurchase(&f.window, *f.container, f.customerOrder(QStringLiteral("DELIVERED"))));
+        fireAndForget(
+            generateB2BPurchase(&f.window, *f.container, f.customerOrder(QStringLiteral("DELIVERED"))));
         QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
         tapChoice(shown<ChoiceSheet>(&f.window), 0);
         QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());

@@ -1,10 +1,8 @@
 #include "features/b2b_portal/data/erp_b2b.h"
 
-#include "core/network/api_error.h"
 #include "core/network/dio_client.h"
 #include "core/platform/preferences.h"
 #include "core/session/session_service.h"
-#include "core/state/async_value.h"
 
 #include <QJsonArray>
 
@@ -31,18 +29,6 @@ QCoro::Task<std::optional<QString>> enableSupplier(
     const QJsonObject answer = co_await pending;
     const QJsonValue supplier = answer.value(QStringLiteral("supplierTenantId"));
     co_return supplier.isString() ? std::optional<QString>(supplier.toString()) : std::nullopt;
-}
-
-QString failureTextForm(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        return apiError.toString();
-    } catch (...) {
-    }
-    return exceptionMessage(error);
 }
 
 QList<QJsonObject> objectsOf(const QJsonValue& value)

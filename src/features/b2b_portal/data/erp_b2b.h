@@ -73,9 +73,22 @@ QString currentTenantId(const Preferences& preferences);
 QCoro::Task<std::optional<QString>> enableSupplier(
     DioClient& client, QString tenantId, std::optional<QString> displayName = std::nullopt);
 
-// The failure's text form, as the supplier pages report it after "Échec : ": an ApiError's
-// diagnostic form, any other failure's own text.
-QString failureTextForm(const std::exception_ptr& error);
+// What a request came to: its failure, or none when it succeeded.
+struct Outcome {
+    std::exception_ptr failure;
+};
+
+// Starts the request that `start` makes and awaits it; a failure to build its path counts too.
+template <class Start> QCoro::Task<Outcome> outcomeOf(Start start)
+{
+    try {
+        auto task = start();
+        co_await task;
+    } catch (const std::exception&) {
+        co_return Outcome { std::current_exception() };
+    }
+    co_return Outcome {};
+}
 
 // The object elements of an array; anything else gives none.
 QList<QJsonObject> objectsOf(const QJsonValue& value);

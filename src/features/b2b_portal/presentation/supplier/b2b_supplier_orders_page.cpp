@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/supplier/b2b_supplier_orders_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/page_app_bar.h"
@@ -55,54 +56,12 @@ QString orderIdOf(const QJsonObject& order)
 } // namespace
 
 B2BSupplierOrdersPage::B2BSupplierOrdersPage(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent)
+    : SupplierPageFrame(
+        QStringLiteral("Commandes reçues (B2B)"), QStringLiteral("b2bSupplierOrdersPage"), parent)
     , m_container(container)
     , m_client(*container.read(dioClientProvider))
-    , m_body(new QStackedWidget(this))
 {
-    setObjectName(QStringLiteral("b2bSupplierOrdersPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    QToolButton* refresh = installRefreshAction(this, [this] { reload(); });
-    column->addWidget(new PageAppBar(QStringLiteral("Commandes reçues (B2B)"), { refresh }, false, this));
-    column->addWidget(m_body, 1);
-
-    m_loading = new QWidget(m_body);
-    auto* loadingColumn = new QVBoxLayout(m_loading);
-    auto* spinner = new CircularProgressIndicator(m_loading);
-    spinner->setObjectName(QStringLiteral("b2bOrdersLoading"));
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(m_loading);
-
-    m_message = new QLabel(m_body);
-    m_message->setObjectName(QStringLiteral("b2bOrdersMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setContentsMargins(24, 24, 24, 24);
-    m_body->addWidget(m_message);
-
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget(scroll);
-    auto* content = new QVBoxLayout(m_content);
-    content->setContentsMargins(16, 16, 16, 16);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(8);
-    content->addLayout(m_list);
-    content->addStretch(1);
-    scroll->setWidget(m_content);
-    m_body->addWidget(scroll);
     reload();
-}
-
-bool B2BSupplierOrdersPage::isLoading() const { return m_body->currentWidget() == m_loading; }
-
-QString B2BSupplierOrdersPage::messageText() const
-{
-    return m_body->currentWidget() == m_message ? m_message->text() : QString();
 }
 
 QList<std::pair<QString, QString>> B2BSupplierOrdersPage::actionsFor(const QString& status)
@@ -123,7 +82,7 @@ QList<std::pair<QString, QString>> B2BSupplierOrdersPage::actionsFor(const QStri
 
 void B2BSupplierOrdersPage::reload()
 {
-    m_body->setCurrentWidget(m_loading);
+    showLoading();
     QString tenant;
     try {
         tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
@@ -139,7 +98,7 @@ void B2BSupplierOrdersPage::reload()
             showOrders();
         },
         [this](const std::exception_ptr& error) {
-            showMessage(QStringLiteral("Erreur : ") + erp::failureTextForm(error));
+            showMessage(QStringLiteral("Erreur : ") + failureTextForm(error));
         });
 }
 
@@ -163,12 +122,6 @@ QCoro::Task<QList<QJsonObject>> B2BSupplierOrdersPage::fetch(DioClient& client, 
     co_return orders;
 }
 
-void B2BSupplierOrdersPage::showMessage(const QString& text)
-{
-    m_message->setText(text);
-    m_body->setCurrentWidget(m_message);
-}
-
 void B2BSupplierOrdersPage::showOrders()
 {
     if (m_orders.isEmpty()) {
@@ -176,17 +129,13 @@ void B2BSupplierOrdersPage::showOrders()
         return;
     }
     m_cards.clear();
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearList();
     for (const QJsonObject& order : std::as_const(m_orders)) {
         QWidget* card = orderCard(order);
         m_cards.append(card);
-        m_list->addWidget(card);
+        addRow(card);
     }
-    m_body->setCurrentIndex(2);
+    showContent();
 }
 
 QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
@@ -194,7 +143,7 @@ QWidget* B2BSupplierOrdersPage::orderCard(const QJsonObject& order)
     const AppColors& colors = AppTheme::colors();
     const QString id = orderIdOf(order);
     const QString status = plainText(order.value(QStringLiteral("status"))).value_or(QString());
-    auto* card = new QFrame(m_content);
+    auto* card = new QFrame(content());
     card->setObjectName(QStringLiteral("b2bOrderCard"));
     card->setProperty("themeRole", QStringLiteral("card"));
     card->setProperty("orderId", id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "features/b2b_portal/presentation/supplier/supplier_page_frame.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -12,12 +13,6 @@
 #include <optional>
 #include <utility>
 
-QT_BEGIN_NAMESPACE
-class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
-QT_END_NAMESPACE
-
 namespace zantiro {
 class DioClient;
 class ProviderContainer;
@@ -28,7 +23,7 @@ namespace zantiro::b2b {
 // The orders the company's customers placed with it through the portal, each moved along its
 // chain (confirm or reject, prepare or cancel, mark ready, deliver). Enabled as a supplier at
 // every load; the first 50 orders only.
-class B2BSupplierOrdersPage : public QWidget {
+class B2BSupplierOrdersPage : public SupplierPageFrame {
     Q_OBJECT
 
 public:
@@ -36,10 +31,7 @@ public:
 
     explicit B2BSupplierOrdersPage(ProviderContainer& container, QWidget* parent = nullptr);
 
-    void reload();
-    bool isLoading() const;
-    // The text the body shows when the load failed or found nothing; empty otherwise.
-    QString messageText() const;
+    void reload() override;
     // The order cards shown, in order (property "orderId").
     QList<QWidget*> orderCards() const { return m_cards; }
     // The orders whose action is running, each with its own mark.
@@ -55,17 +47,11 @@ private:
     static QCoro::Task<QList<QJsonObject>> fetch(DioClient& client, QString tenantId);
 
     void showOrders();
-    void showMessage(const QString& text);
     QWidget* orderCard(const QJsonObject& order);
     QCoro::Task<> actRun(QString orderId, QString action);
 
     ProviderContainer& m_container;
     DioClient& m_client;
-    QStackedWidget* m_body;
-    QWidget* m_loading;
-    QLabel* m_message;
-    QWidget* m_content;
-    QVBoxLayout* m_list;
     QList<QWidget*> m_cards;
     QList<QJsonObject> m_orders;
     QSet<QString> m_running;

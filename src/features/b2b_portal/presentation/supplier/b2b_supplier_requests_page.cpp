@@ -5,6 +5,7 @@
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/refresh_action.h"
@@ -75,57 +76,20 @@ QString plainText(const QJsonValue& value)
 } // namespace
 
 B2BSupplierRequestsPage::B2BSupplierRequestsPage(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent)
+    : SupplierPageFrame(
+        QStringLiteral("Demandes de rattachement B2B"), QStringLiteral("b2bSupplierRequestsPage"), parent)
     , m_container(container)
     , m_client(*container.read(dioClientProvider))
-    , m_body(new QStackedWidget(this))
 {
-    setObjectName(QStringLiteral("b2bSupplierRequestsPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    QToolButton* refresh = installRefreshAction(this, [this] { reload(); });
-    column->addWidget(
-        new PageAppBar(QStringLiteral("Demandes de rattachement B2B"), { refresh }, false, this));
-    column->addWidget(m_body, 1);
-
-    m_loading = new QWidget(m_body);
-    auto* loadingColumn = new QVBoxLayout(m_loading);
-    auto* spinner = new CircularProgressIndicator(m_loading);
-    spinner->setObjectName(QStringLiteral("b2bRequestsLoading"));
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(m_loading);
-
-    m_failure = new QLabel(m_body);
-    m_failure->setObjectName(QStringLiteral("b2bRequestsError"));
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setWordWrap(true);
-    m_failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_failure->setContentsMargins(24, 24, 24, 24);
-    m_body->addWidget(m_failure);
-
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget(scroll);
-    auto* content = new QVBoxLayout(m_content);
-    content->setContentsMargins(16, 16, 16, 16);
-    content->setSpacing(16);
     m_panel = buildPanel();
-    content->addWidget(m_panel);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(8);
-    content->addLayout(m_list);
-    content->addStretch(1);
-    scroll->setWidget(m_content);
-    m_body->addWidget(scroll);
+    addAboveList(m_panel);
     reload();
 }
 
 QWidget* B2BSupplierRequestsPage::buildPanel()
 {
     const AppColors& colors = AppTheme::colors();
-    auto* panel = new QFrame(m_content);
+    auto* panel = new QFrame(content());
     panel->setObjectName(QStringLiteral("b2bIdentityPanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet(QStringLiteral("#b2bIdentityPanel { background: %1; border-radius: 12px; }")
@@ -168,31 +132,24 @@ QWidget* B2BSupplierRequestsPage::buildPanel()
     return panel;
 }
 
-bool B2BSupplierRequestsPage::isLoading() const { return m_body->currentWidget() == m_loading; }
-
-QString B2BSupplierRequestsPage::failureText() const
-{
-    return m_body->currentWidget() == m_failure ? m_failure->text() : QString();
-}
-
 QList<QWidget*> B2BSupplierRequestsPage::requestCards() const { return m_cards; }
 
 void B2BSupplierRequestsPage::reload()
 {
-    m_body->setCurrentWidget(m_loading);
+    showLoading();
     QString tenant;
     try {
         tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
     } catch (const erp::UnknownTenantError& error) {
         m_load.cancel();
-        showFailure(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()));
+        showMessage(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()));
         return;
     }
     m_tenantId = tenant;
     m_load.start(
         this, fetch(m_client, tenant), [this](Loaded loaded) { showLoaded(std::move(loaded)); },
         [this](const std::exception_ptr& error) {
-            showFailure(QStringLiteral("Erreur : ") + erp::failureTextForm(error));
+            showMessage(QStringLiteral("Erreur : ") + failureTextForm(error));
         });
 }
 
@@ -210,42 +167,32 @@ QCoro::Task<B2BSupplierRequestsPage::Loaded> B2BSupplierRequestsPage::fetch(
     co_return loaded;
 }
 
-void B2BSupplierRequestsPage::showFailure(const QString& text)
-{
-    m_failure->setText(text);
-    m_body->setCurrentWidget(m_failure);
-}
-
 void B2BSupplierRequestsPage::showLoaded(Loaded loaded)
 {
     m_supplierTenantId = loaded.supplierTenantId;
     m_identity->setText(m_supplierTenantId.value_or(QString()));
     m_panel->setVisible(m_supplierTenantId.has_value());
     m_cards.clear();
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    clearList();
     if (loaded.requests.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("Aucune demande en attente."), m_content);
+        auto* none = new QLabel(QStringLiteral("Aucune demande en attente."), content());
         none->setObjectName(QStringLiteral("b2bNoRequest"));
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 32, 0, 32);
-        m_list->addWidget(none);
+        addRow(none);
     }
     for (const QJsonObject& request : std::as_const(loaded.requests)) {
         QWidget* card = requestCard(request);
         m_cards.append(card);
-        m_list->addWidget(card);
+        addRow(card);
     }
-    m_body->setCurrentIndex(2);
+    showContent();
 }
 
 QWidget* B2BSupplierRequestsPage::requestCard(const QJsonObject& request)
 {
     const AppColors& colors = AppTheme::colors();
-    auto* card = new QFrame(m_content);
+    auto* card = new QFrame(content());
     card->setObjectName(QStringLiteral("b2bRequestCard"));
     card->setProperty("themeRole", QStringLiteral("card"));
     auto* row = new QHBoxLayout(card);
@@ -289,13 +236,9 @@ void B2BSupplierRequestsPage::saveName()
 QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString name)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<QString>> saving = erp::enableSupplier(m_client, tenantId, name);
-        co_await saving;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<erp::Outcome> saving
+        = erp::outcomeOf([&] { return erp::enableSupplier(m_client, tenantId, name); });
+    const std::exception_ptr failure = (co_await saving).failure;
     if (!self)
         co_return;
     if (failure)
@@ -407,10 +350,10 @@ std::pair<QString, QString> B2BSupplierRequestsPage::prefilledNames(const std::o
     if (at >= 0)
         local = local.left(at);
     static const QRegularExpression separators(QStringLiteral("[._-]+"));
-    const QStringList pieces = local.split(separators, Qt::SkipEmptyParts);
-    const QString first = pieces.isEmpty() ? QString() : capitalize(pieces.first());
+    const QStringList words = local.split(separators, Qt::SkipEmptyParts);
+    const QString first = words.isEmpty() ? QString() : capitalize(words.first());
     const QString last
-        = pieces.size() < 2 ? QStringLiteral("Client B2B") : capitalize(pieces.mid(1).join(QLatin1Char(' ')));
+        = words.size() < 2 ? QStringLiteral("Client B2B") : capitalize(words.mid(1).join(QLatin1Char(' ')));
     return { first, last };
 }
 
@@ -523,14 +466,9 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
         body.insert(QStringLiteral("creditLimit"), *limitInput->reading().value);
     if (!tier->text().trimmed().isEmpty())
         body.insert(QStringLiteral("pricingTier"), tier->text().trimmed());
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonValue> patching
-            = m_client.patchJson<QJsonValue>(erp::link(linkId, QStringLiteral("terms")), body);
-        co_await patching;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<erp::Outcome> patching = erp::outcomeOf(
+        [&] { return m_client.patchJson<QJsonValue>(erp::link(linkId, QStringLiteral("terms")), body); });
+    const std::exception_ptr failure = (co_await patching).failure;
     if (!self)
         co_return;
     if (failure)
@@ -560,13 +498,9 @@ void B2BSupplierRequestsPage::confirmAndSend(
 QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString action)
 {
     QPointer<B2BSupplierRequestsPage> self(this);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QJsonValue> sending = m_client.postJson<QJsonValue>(erp::link(linkId, action));
-        co_await sending;
-    } catch (const std::exception&) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<erp::Outcome> sending
+        = erp::outcomeOf([&] { return m_client.postJson<QJsonValue>(erp::link(linkId, action)); });
+    const std::exception_ptr failure = (co_await sending).failure;
     if (!self)
         co_return;
     if (failure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/widget_task.h"
+#include "features/b2b_portal/presentation/supplier/supplier_page_frame.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -15,8 +16,6 @@ QT_BEGIN_NAMESPACE
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
-class QVBoxLayout;
 QT_END_NAMESPACE
 
 namespace zantiro {
@@ -30,18 +29,14 @@ namespace zantiro::b2b {
 // The company as a portal supplier: its identity for its customers, its trade name, the
 // publication of its catalogue, and its customers' pending link requests, each approved by
 // attaching it to one of its clients. Enabled as a supplier at every load.
-class B2BSupplierRequestsPage : public QWidget {
+class B2BSupplierRequestsPage : public SupplierPageFrame {
     Q_OBJECT
 
 public:
     explicit B2BSupplierRequestsPage(ProviderContainer& container, QWidget* parent = nullptr);
 
-    // A new load; the screen follows the latest one.
-    void reload();
-    bool isLoading() const;
+    void reload() override;
     const std::optional<QString>& supplierTenantId() const { return m_supplierTenantId; }
-    // The text the body shows when the load failed; empty otherwise.
-    QString failureText() const;
     QWidget* identityPanel() const { return m_panel; }
     QLineEdit* tradeNameField() const { return m_name; }
     BusyButton* saveNameButton() const { return m_save; }
@@ -67,7 +62,6 @@ private:
     static QCoro::Task<Loaded> fetch(DioClient& client, QString tenantId);
 
     void showLoaded(Loaded loaded);
-    void showFailure(const QString& text);
     QWidget* buildPanel();
     QWidget* requestCard(const QJsonObject& request);
 
@@ -83,11 +77,6 @@ private:
 
     ProviderContainer& m_container;
     DioClient& m_client;
-    QStackedWidget* m_body;
-    QWidget* m_loading;
-    QLabel* m_failure;
-    QWidget* m_content;
-    QVBoxLayout* m_list;
     QWidget* m_panel;
     QLabel* m_identity;
     QLineEdit* m_name;

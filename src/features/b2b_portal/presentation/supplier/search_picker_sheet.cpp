@@ -1,6 +1,7 @@
 #include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "core/network/dio_client.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -48,8 +49,9 @@ SearchPickerSheet::SearchPickerSheet(
     column->addWidget(m_state);
     m_rows = new QListWidget(this);
     m_rows->setObjectName(QStringLiteral("searchPickerRows"));
-    m_rows->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; padding: 10px 8px; }")
-                              .arg(AppTheme::colors().divider.name()));
+    m_rows->setStyleSheet(
+        QStringLiteral("QListWidget::item { border-bottom: 1px solid %1; padding: 10px 8px; }")
+            .arg(AppTheme::colors().divider.name()));
     column->addWidget(m_rows, 1);
     setFocusProxy(m_field);
 
@@ -133,7 +135,7 @@ void SearchPickerSheet::showFailure(const std::exception_ptr& error)
     m_items.clear();
     m_rows->clear();
     m_rows->hide();
-    m_state->setText(QStringLiteral("Erreur : ") + erp::failureTextForm(error));
+    m_state->setText(QStringLiteral("Erreur : ") + failureTextForm(error));
     m_state->show();
 }
 

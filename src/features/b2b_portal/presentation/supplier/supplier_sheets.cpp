@@ -1,5 +1,6 @@
 #include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
 
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/theme/app_theme.h"
@@ -81,7 +82,7 @@ QCoro::Task<int> ChoiceSheet::ask(QWidget* host, QString title, QList<SheetChoic
 
 void showFailed(QWidget* context, const QString& prefix, const std::exception_ptr& error)
 {
-    SnackbarUtil::showError(context, prefix + erp::failureTextForm(error));
+    SnackbarUtil::showError(context, prefix + failureTextForm(error));
 }
 
 } // namespace zantiro::b2b
