@@ -65,6 +65,9 @@ void registerWithholdingRoutes(StandinServer& server);
 void registerAnalyticsReferenceRoutes(StandinServer& server);
 // Last: the client file's demo over the sales and debts above, and debt payments paying their sales.
 void registerClientFileRoutes(StandinServer& server);
+// The company as a portal supplier (its link requests and incoming orders) and the receipt orders
+// its own delivered portal orders become; after the portal, suppliers, articles and receipt orders.
+void registerB2BSupplierRoutes(StandinServer& server);
 
 // The finance book: partners, distributions, cash movements, expenses and counts, and its totals.
 void registerFinanceRoutes(StandinServer& server);

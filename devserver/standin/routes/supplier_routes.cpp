@@ -64,15 +64,15 @@ Answer search(const SupplierBook& book, const HttpRequest& request)
     return page(request, found);
 }
 
-// The value in the code or the company name, ignoring case; the newest first.
+// The value in the code or the company name, ignoring case (an empty value keeps them all, as a
+// picker opened before any typing asks); the newest first.
 Answer searchByCodeOrName(const SupplierBook& book, const HttpRequest& request)
 {
     const QString value = request.queryValue(QStringLiteral("value")).trimmed();
-    if (value.isEmpty())
-        return badRequest(request, QStringLiteral("Le texte recherché est obligatoire."));
     QList<QJsonObject> found;
     for (const QJsonObject& record : book.suppliers(tenantOf(request))) {
-        if (record.value(QStringLiteral("code")).toString().contains(value, Qt::CaseInsensitive)
+        if (value.isEmpty()
+            || record.value(QStringLiteral("code")).toString().contains(value, Qt::CaseInsensitive)
             || SupplierBook::nameOf(record).contains(value, Qt::CaseInsensitive))
             found.append(record);
     }

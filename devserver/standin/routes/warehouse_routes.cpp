@@ -7,6 +7,7 @@
 #include "standin/till_demo_data.h"
 
 #include <QJsonObject>
+#include <QList>
 
 #include <span>
 
@@ -99,6 +100,22 @@ Answer search(const HttpRequest& request)
         *query, qsizetype(warehouses.size()), [warehouses](qsizetype i) { return toJson(warehouses[i]); });
 }
 
+// The value in the code or the name, ignoring case; an empty value keeps them all.
+Answer searchByCodeOrName(const HttpRequest& request)
+{
+    const std::optional<PageQuery> query = pageQueryOf(request);
+    if (!query)
+        return badPageQuery(request);
+    const QString value = request.queryValue(QStringLiteral("value")).trimmed();
+    QList<const Warehouse*> found;
+    for (const Warehouse& w : warehousesOf(request.session ? request.session->tenant : QString())) {
+        if (value.isEmpty() || QString::fromUtf8(w.code).contains(value, Qt::CaseInsensitive)
+            || QString::fromUtf8(w.name).contains(value, Qt::CaseInsensitive))
+            found.append(&w);
+    }
+    return pageAnswer(*query, found.size(), [&found](qsizetype i) { return toJson(*found.at(i)); });
+}
+
 } // namespace
 
 QString warehouseName(const QString& tenant, qint64 id)
@@ -113,6 +130,8 @@ void registerWarehouseRoutes(StandinServer& server)
 {
     server.route("POST", QStringLiteral("/api/warehouses/search"),
         [](const HttpRequest& request) { return search(request); });
+    server.route("GET", QStringLiteral("/api/warehouses/searchByCodeOrName"),
+        [](const HttpRequest& request) { return searchByCodeOrName(request); });
 }
 
 } // namespace zantiro::standin

@@ -73,6 +73,14 @@ void SnackbarUtil::showSuccess(QWidget* context, const QString& message, std::ch
     show(context, SnackbarKind::success, message, duration);
 }
 
+void SnackbarUtil::showSuccessWithAction(
+    QWidget* context, const QString& message, const QString& actionLabel, std::function<void()> action)
+{
+    SnackbarOptions options = sticky(SnackbarKind::success, message, actionLabel, std::move(action));
+    options.background = AppTheme::colors().success;
+    showOptions(context, std::move(options));
+}
+
 void SnackbarUtil::showError(QWidget* context, const QString& message)
 {
     show(context, SnackbarKind::error, message);

@@ -30,6 +30,9 @@ public:
     static void showException(QWidget* context, const std::exception_ptr& error);
     // Stays until "Actualiser" is pressed (which runs onRefresh), it is swiped away or replaced.
     static void showConflict(QWidget* context, const QString& message, std::function<void()> onRefresh);
+    // A success that stays, like a conflict, with an action of its own ("Gérer", "Voir le BL").
+    static void showSuccessWithAction(
+        QWidget* context, const QString& message, const QString& actionLabel, std::function<void()> action);
     // Stays like a conflict; its action reads "Archiver".
     static void showErrorWithAction(QWidget* context, const QString& message, std::function<void()> action);
 

@@ -8,6 +8,9 @@
 #include "features/b2b_portal/presentation/b2b_embedded_app.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
+#include "features/b2b_portal/presentation/supplier/generate_b2b_purchase.h"
+#include "features/b2b_portal/public/b2b_host_hooks.h"
+#include "features/b2b_portal/public/b2b_records.h"
 #include "features/b2b_portal/session/portal_bootstrap.h"
 
 #include <QStackedLayout>
@@ -24,9 +27,10 @@ B2BModulePage::B2BModulePage(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("b2bModulePage"));
     applyPortalTheme(this);
     m_stack->addWidget(m_progress);
-    // The purchase of a delivered order comes with the supplier-side pages: until then the hook
-    // stays unset and the order screen offers no "Générer l'achat".
     installHostHooks(container, ApiConstants::baseUrl());
+    hostHooks().onGeneratePurchase = [&container](QWidget* context, const OrderDetail& order) {
+        return generateB2BPurchase(context, container, order);
+    };
     startBootstrap();
 }
 

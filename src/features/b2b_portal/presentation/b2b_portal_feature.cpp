@@ -3,6 +3,8 @@
 #include "core/navigation/feature_context.h"
 #include "features/b2b_portal/data/token_storage.h"
 #include "features/b2b_portal/presentation/b2b_module_page.h"
+#include "features/b2b_portal/presentation/supplier/b2b_supplier_orders_page.h"
+#include "features/b2b_portal/presentation/supplier/b2b_supplier_requests_page.h"
 
 namespace zantiro {
 
@@ -12,6 +14,12 @@ void registerB2BPortalFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("b2bSpace"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<b2b::B2BModulePage>(container); });
+    context.addShellPage(QStringLiteral("b2bSupplierRequests"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<b2b::B2BSupplierRequestsPage>(container);
+    });
+    context.addShellPage(QStringLiteral("b2bSupplierOrders"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<b2b::B2BSupplierOrdersPage>(container);
+    });
 }
 
 } // namespace zantiro

@@ -1,6 +1,6 @@
 #include "features/home/presentation/load_error_card.h"
 
-#include "core/network/api_error.h"
+#include "common/widgets/failure_words.h"
 #include "core/state/async_value.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -11,17 +11,7 @@
 
 namespace zantiro {
 
-QString LoadErrorCard::errorText(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        return apiError.toString();
-    } catch (...) {
-    }
-    return exceptionMessage(error);
-}
+QString LoadErrorCard::errorText(const std::exception_ptr& error) { return failureTextForm(error); }
 
 LoadErrorCard::LoadErrorCard(const std::exception_ptr& error, std::function<void()> onRetry, QWidget* parent)
     : QFrame(parent)

@@ -2,8 +2,8 @@
 
 #include "features/cash/public/cash_models.h"
 #include "features/pos/cash/cash_count.h"
+#include "features/pos/public/client_picker_result.h"
 #include "features/pos/public/payment_models.h"
-#include "features/pos/state/client_picker_result.h"
 #include "features/pos/state/line_edit_values.h"
 
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
-#include "features/pos/presentation/entry/client_picker_sheet.h"
+#include "features/pos/presentation/public/client_picker_sheet.h"
 #include "standin/answer.h"
 #include "standin/books/client_book.h"
 #include "standin/routes/routes.h"

@@ -1,10 +1,10 @@
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 
 #include "common/widgets/amount_input.h"
+#include "common/widgets/kit/await_dialog.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
-#include "features/pos/presentation/payment/await_dialog.h"
 #include "features/pos/presentation/widgets/pos_responsive_dialog_surface.h"
 
 #include <QBoxLayout>

@@ -2,11 +2,11 @@
 
 #include "common/money/money3.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/await_dialog.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
-#include "features/pos/presentation/payment/await_dialog.h"
 
 #include <QBoxLayout>
 #include <QFrame>

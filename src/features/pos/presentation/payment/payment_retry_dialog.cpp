@@ -1,7 +1,7 @@
 #include "features/pos/presentation/payment/payment_retry_dialog.h"
 
+#include "common/widgets/kit/await_dialog.h"
 #include "core/theme/app_theme.h"
-#include "features/pos/presentation/payment/await_dialog.h"
 
 #include <QBoxLayout>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 
+#include "common/widgets/kit/await_dialog.h"
 #include "features/pos/presentation/layout/pos_layout_spec.h"
-#include "features/pos/presentation/payment/await_dialog.h"
 #include "features/pos/presentation/payment/payment_sheet.h"
 #include "features/pos/presentation/widgets/keyboard_lift.h"
 

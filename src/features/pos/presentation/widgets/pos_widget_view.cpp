@@ -10,11 +10,11 @@
 #include "features/pos/presentation/cash/close_cash_dialog.h"
 #include "features/pos/presentation/cash/open_cash_dialog.h"
 #include "features/pos/presentation/cash/preview_sheet.h"
-#include "features/pos/presentation/entry/client_picker_sheet.h"
 #include "features/pos/presentation/layout/article_focus.h"
 #include "features/pos/presentation/payment/payment_retry_dialog.h"
 #include "features/pos/presentation/payment/pos_payment_dialog_surface.h"
 #include "features/pos/presentation/platform/alert_sound.h"
+#include "features/pos/presentation/public/client_picker_sheet.h"
 #include "features/pos/presentation/widgets/line_edit_dialog.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "features/pos/presentation/payment/await_dialog.h"
+#include "common/widgets/kit/await_dialog.h"
 
 #include "core/network/completion.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/widgets/kit/bottom_sheet.h"
 #include "features/clients/public/client.h"
-#include "features/pos/state/client_picker_result.h"
+#include "features/pos/public/client_picker_result.h"
 
 #include <QCoroTask>
 #include <QList>

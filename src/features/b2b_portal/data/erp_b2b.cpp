@@ -1,0 +1,53 @@
+#include "features/b2b_portal/data/erp_b2b.h"
+
+#include "core/network/dio_client.h"
+#include "core/platform/preferences.h"
+#include "core/session/session_service.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace zantiro::b2b::erp {
+
+QString currentTenantId(const Preferences& preferences)
+{
+    const QString tenant = preferences.getString(SessionService::kTenantId).value_or(QString()).trimmed();
+    if (tenant.isEmpty())
+        throw UnknownTenantError();
+    return tenant;
+}
+
+QCoro::Task<std::optional<QString>> enableSupplier(
+    DioClient& client, QString tenantId, std::optional<QString> displayName)
+{
+    RequestData body;
+    if (displayName)
+        body = RequestData(QJsonObject { { QStringLiteral("displayName"), *displayName } });
+    QCoro::Task<QJsonObject> pending
+        = client.postJson<QJsonObject>(tenant(tenantId, QStringLiteral("enable")), body);
+    const QJsonObject answer = co_await pending;
+    const QJsonValue supplier = answer.value(QStringLiteral("supplierTenantId"));
+    co_return supplier.isString() ? std::optional<QString>(supplier.toString()) : std::nullopt;
+}
+
+QList<QJsonObject> objectsOf(const QJsonValue& value)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue& element : value.toArray())
+        if (element.isObject())
+            objects.append(element.toObject());
+    return objects;
+}
+
+std::optional<qint64> integerOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::trunc(number) || std::abs(number) > 9.0e15)
+        return std::nullopt;
+    return qint64(number);
+}
+
+} // namespace zantiro::b2b::erp

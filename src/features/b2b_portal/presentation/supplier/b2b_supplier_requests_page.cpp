@@ -1,0 +1,515 @@
+#include "features/b2b_portal/presentation/supplier/b2b_supplier_requests_page.h"
+
+#include "common/money/parse_amount.h"
+#include "common/widgets/amount_input.h"
+#include "common/widgets/busy_button.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
+#include "common/widgets/kit/await_dialog.h"
+#include "common/widgets/page_app_bar.h"
+#include "common/widgets/refresh_action.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/network/dio_client.h"
+#include "core/network/dio_client_provider.h"
+#include "core/platform/platform_providers.h"
+#include "core/platform/preferences.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/b2b_portal/data/erp_b2b.h"
+#include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
+#include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
+#include "features/clients/public/client_controller.h"
+#include "features/clients/public/providers.h"
+#include "features/pos/presentation/public/client_picker_sheet.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace zantiro::b2b {
+
+namespace {
+
+const QString kFailed = QStringLiteral("Échec : ");
+
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    return label;
+}
+
+std::optional<QString> emailOf(const QJsonObject& request)
+{
+    const QJsonValue email = request.value(QStringLiteral("customerEmail"));
+    if (!email.isString() || email.toString().isEmpty())
+        return std::nullopt;
+    return email.toString();
+}
+
+// "customerAccountId" shown as it comes.
+QString plainText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        if (const std::optional<qint64> whole = erp::integerOf(value))
+            return QString::number(*whole);
+        return QString::number(value.toDouble());
+    }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return value.isNull() || value.isUndefined() ? QStringLiteral("null") : QString();
+}
+
+} // namespace
+
+B2BSupplierRequestsPage::B2BSupplierRequestsPage(ProviderContainer& container, QWidget* parent)
+    : SupplierPageFrame(
+        QStringLiteral("Demandes de rattachement B2B"), QStringLiteral("b2bSupplierRequestsPage"), parent)
+    , m_container(container)
+    , m_client(*container.read(dioClientProvider))
+{
+    m_panel = buildPanel();
+    addAboveList(m_panel);
+    reload();
+}
+
+QWidget* B2BSupplierRequestsPage::buildPanel()
+{
+    const AppColors& colors = AppTheme::colors();
+    auto* panel = new QFrame(content());
+    panel->setObjectName(QStringLiteral("b2bIdentityPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#b2bIdentityPanel { background: %1; border-radius: 12px; }")
+                             .arg(colors.shellBorder.name()));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    column->addWidget(
+        boldLabel(QStringLiteral("Votre identifiant fournisseur (à communiquer à vos clients) :"), panel));
+    m_identity = new QLabel(panel);
+    m_identity->setObjectName(QStringLiteral("b2bSupplierTenantId"));
+    m_identity->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(m_identity);
+    column->addWidget(boldLabel(QStringLiteral("Nom commercial public (vu par vos clients) :"), panel));
+    auto* row = new QHBoxLayout;
+    m_name = new QLineEdit(panel);
+    m_name->setObjectName(QStringLiteral("b2bTradeName"));
+    m_name->setPlaceholderText(QStringLiteral("Ex. Grossiste Médina"));
+    connect(m_name, &QLineEdit::returnPressed, this, &B2BSupplierRequestsPage::saveName);
+    row->addWidget(m_name, 1);
+    m_save = new BusyButton(QStringLiteral("Enregistrer"), panel);
+    m_save->setObjectName(QStringLiteral("b2bSaveTradeName"));
+    connect(m_save, &QPushButton::clicked, this, &B2BSupplierRequestsPage::saveName);
+    row->addWidget(m_save);
+    column->addLayout(row);
+    auto* note = new QLabel(
+        QStringLiteral("Publiez vos produits (prix + stock) vers le catalogue B2B visible par vos "
+                       "clients. À relancer après une mise à jour."),
+        panel);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    column->addWidget(note);
+    m_resync = new BusyButton(MaterialIcons::icon(QStringLiteral("refresh"), colors.primary),
+        QStringLiteral("Synchroniser mon catalogue"), panel);
+    m_resync->setObjectName(QStringLiteral("b2bResyncCatalog"));
+    m_resync->setBusyLabel(QStringLiteral("Synchronisation…"));
+    connect(m_resync, &QPushButton::clicked, this, &B2BSupplierRequestsPage::resyncCatalog);
+    column->addWidget(m_resync, 0, Qt::AlignLeft);
+    panel->hide();
+    return panel;
+}
+
+QList<QWidget*> B2BSupplierRequestsPage::requestCards() const { return m_cards; }
+
+void B2BSupplierRequestsPage::reload()
+{
+    showLoading();
+    QString tenant;
+    try {
+        tenant = erp::currentTenantId(*m_container.read(preferencesProvider));
+    } catch (const erp::UnknownTenantError& error) {
+        m_load.cancel();
+        showMessage(QStringLiteral("Erreur : ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    m_tenantId = tenant;
+    m_load.start(
+        this, fetch(m_client, tenant), [this](Loaded loaded) { showLoaded(std::move(loaded)); },
+        [this](const std::exception_ptr& error) {
+            showMessage(QStringLiteral("Erreur : ") + failureTextForm(error));
+        });
+}
+
+QCoro::Task<B2BSupplierRequestsPage::Loaded> B2BSupplierRequestsPage::fetch(
+    DioClient& client, QString tenantId)
+{
+    Loaded loaded;
+    QCoro::Task<std::optional<QString>> enabling = erp::enableSupplier(client, tenantId);
+    loaded.supplierTenantId = co_await enabling;
+    QueryParameters query;
+    if (loaded.supplierTenantId)
+        query.append({ QStringLiteral("supplierTenantId"), *loaded.supplierTenantId });
+    QCoro::Task<QJsonArray> listing = client.getJson<QJsonArray>(erp::pendingLinks(), query);
+    loaded.requests = erp::objectsOf(co_await listing);
+    co_return loaded;
+}
+
+void B2BSupplierRequestsPage::showLoaded(Loaded loaded)
+{
+    m_supplierTenantId = loaded.supplierTenantId;
+    m_identity->setText(m_supplierTenantId.value_or(QString()));
+    m_panel->setVisible(m_supplierTenantId.has_value());
+    m_cards.clear();
+    clearList();
+    if (loaded.requests.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("Aucune demande en attente."), content());
+        none->setObjectName(QStringLiteral("b2bNoRequest"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(0, 32, 0, 32);
+        addRow(none);
+    }
+    for (const QJsonObject& request : std::as_const(loaded.requests)) {
+        QWidget* card = requestCard(request);
+        m_cards.append(card);
+        addRow(card);
+    }
+    showContent();
+}
+
+QWidget* B2BSupplierRequestsPage::requestCard(const QJsonObject& request)
+{
+    const AppColors& colors = AppTheme::colors();
+    auto* card = new QFrame(content());
+    card->setObjectName(QStringLiteral("b2bRequestCard"));
+    card->setProperty("themeRole", QStringLiteral("card"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(16);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(MaterialIcons::icon(QStringLiteral("person_add"), colors.primary).pixmap(24, 24));
+    row->addWidget(icon);
+    const std::optional<QString> email = emailOf(request);
+    auto* texts = new QVBoxLayout;
+    auto* title = new QLabel(email
+            ? *email
+            : QStringLiteral("Client ") + plainText(request.value(QStringLiteral("customerAccountId"))),
+        card);
+    title->setObjectName(QStringLiteral("b2bRequestTitle"));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    auto* subtitle = new QLabel(QStringLiteral("En attente de validation"), card);
+    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(colors.outline.name()));
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    auto* approveButton = new QPushButton(QStringLiteral("Approuver"), card);
+    approveButton->setObjectName(QStringLiteral("b2bApprove"));
+    const QString linkId = request.value(QStringLiteral("linkId")).toString();
+    connect(approveButton, &QPushButton::clicked, this, [this, linkId, email] { approve(linkId, email); });
+    row->addWidget(approveButton);
+    return card;
+}
+
+void B2BSupplierRequestsPage::saveName()
+{
+    const QString name = m_name->text().trimmed();
+    if (!m_tenantId || name.isEmpty() || m_savingName)
+        return;
+    m_savingName = true;
+    m_save->setBusy(true);
+    m_save->setEnabled(false);
+    startTask(this, saveNameRun(*m_tenantId, name), [] {});
+}
+
+QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString name)
+{
+    QPointer<B2BSupplierRequestsPage> self(this);
+    QCoro::Task<erp::Outcome> saving
+        = erp::outcomeOf([&] { return erp::enableSupplier(m_client, tenantId, name); });
+    const std::exception_ptr failure = (co_await saving).failure;
+    if (!self)
+        co_return;
+    if (failure)
+        showFailed(this, kFailed, failure);
+    else
+        SnackbarUtil::showSuccess(this, QStringLiteral("Nom commercial enregistré : ") + name);
+    m_savingName = false;
+    m_save->setBusy(false);
+    m_save->setEnabled(true);
+}
+
+void B2BSupplierRequestsPage::resyncCatalog()
+{
+    if (!m_tenantId || m_syncing)
+        return;
+    m_syncing = true;
+    m_resync->setBusy(true);
+    m_resync->setEnabled(false);
+    startTask(this, resyncRun(*m_tenantId), [] {});
+}
+
+QCoro::Task<> B2BSupplierRequestsPage::resyncRun(QString tenantId)
+{
+    QPointer<B2BSupplierRequestsPage> self(this);
+    std::exception_ptr failure;
+    QString answer;
+    try {
+        HttpOptions options;
+        options.responseType = ResponseType::plain;
+        QCoro::Task<QString> publishing = m_client.postJson<QString>(
+            erp::tenant(tenantId, QStringLiteral("resync-catalog")), {}, {}, options);
+        answer = co_await publishing;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_syncing = false;
+    m_resync->setBusy(false);
+    m_resync->setEnabled(true);
+    if (failure) {
+        showFailed(this, QStringLiteral("Échec synchro catalogue : "), failure);
+        co_return;
+    }
+    SnackbarUtil::showSuccess(
+        this, answer.trimmed().isEmpty() ? QStringLiteral("Catalogue synchronisé") : answer);
+    reload();
+}
+
+void B2BSupplierRequestsPage::approve(const QString& linkId, const std::optional<QString>& email)
+{
+    startTask(this, approveRun(linkId, email), [] {});
+}
+
+QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<QString> email)
+{
+    QPointer<B2BSupplierRequestsPage> self(this);
+    QCoro::Task<int> asking = ChoiceSheet::ask(this, QString(),
+        { { QStringLiteral("search"), QStringLiteral("Choisir un client existant") },
+            { QStringLiteral("person_add"), QStringLiteral("Créer un nouveau client"),
+                email.value_or(QString()) } });
+    const int choice = co_await asking;
+    if (!self || choice < 0)
+        co_return;
+    std::optional<std::pair<qint64, QString>> client;
+    if (choice == 0) {
+        QCoro::Task<std::optional<ClientPickerResult>> picking
+            = ClientPickerSheet::pick(*m_container.notifier(clientControllerProvider), this);
+        const std::optional<ClientPickerResult> picked = co_await picking;
+        // The counter client is no customer of the portal.
+        if (!self || !picked || picked->id < 1)
+            co_return;
+        client = std::pair(picked->id, picked->name);
+    } else {
+        QCoro::Task<std::optional<std::pair<qint64, QString>>> creating = createClientDialog(email);
+        client = co_await creating;
+        if (!self || !client)
+            co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonValue> activating
+            = m_client.postJson<QJsonValue>(erp::link(linkId, QStringLiteral("activate")),
+                QJsonObject { { QStringLiteral("supplierCustomerRef"), client->first } });
+        co_await activating;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showFailed(this, kFailed, failure);
+        co_return;
+    }
+    const QString name = client->second;
+    SnackbarUtil::showSuccessWithAction(this,
+        QStringLiteral("Client rattaché à ") + name + QStringLiteral(" ✓"), QStringLiteral("Gérer"),
+        [self, linkId, name] {
+            if (self)
+                self->manageLink(linkId, name);
+        });
+    reload();
+}
+
+std::pair<QString, QString> B2BSupplierRequestsPage::prefilledNames(const std::optional<QString>& email)
+{
+    QString local = email.value_or(QString());
+    const qsizetype at = local.indexOf(QLatin1Char('@'));
+    if (at >= 0)
+        local = local.left(at);
+    static const QRegularExpression separators(QStringLiteral("[._-]+"));
+    const QStringList words = local.split(separators, Qt::SkipEmptyParts);
+    const QString first = words.isEmpty() ? QString() : capitalize(words.first());
+    const QString last
+        = words.size() < 2 ? QStringLiteral("Client B2B") : capitalize(words.mid(1).join(QLatin1Char(' ')));
+    return { first, last };
+}
+
+QString B2BSupplierRequestsPage::capitalize(const QString& text)
+{
+    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+}
+
+QCoro::Task<std::optional<std::pair<qint64, QString>>> B2BSupplierRequestsPage::createClientDialog(
+    std::optional<QString> email)
+{
+    QPointer<B2BSupplierRequestsPage> self(this);
+    const auto [firstGuess, lastGuess] = prefilledNames(email);
+    SupplierDialog* dialog = new SupplierDialog(this, QStringLiteral("b2bNewClientDialog"),
+        QStringLiteral("Créer un nouveau client"), QStringLiteral("Créer"));
+    if (email && !email->isEmpty())
+        dialog->addNote(*email);
+    QLineEdit* first = dialog->addField(QStringLiteral("b2bFirstName"), QStringLiteral("Prénom"), firstGuess);
+    QLineEdit* last = dialog->addField(QStringLiteral("b2bLastName"), QStringLiteral("Nom"), lastGuess);
+    QCoro::Task<bool> waiting = dialog->run();
+    const bool confirmed = co_await waiting;
+    if (!self || !confirmed)
+        co_return std::nullopt;
+    const QString firstName = first->text().trimmed();
+    const QString lastName = last->text().trimmed();
+    if (firstName.isEmpty() || lastName.isEmpty()) {
+        SnackbarUtil::showError(this, QStringLiteral("Prénom et nom obligatoires."));
+        co_return std::nullopt;
+    }
+    QJsonObject body { { QStringLiteral("customerType"), QStringLiteral("INDIVIDUAL") },
+        { QStringLiteral("walkIn"), false }, { QStringLiteral("firstName"), firstName },
+        { QStringLiteral("lastName"), lastName } };
+    if (email && !email->isEmpty())
+        body.insert(QStringLiteral("email"), *email);
+    std::exception_ptr failure;
+    std::optional<qint64> id;
+    try {
+        QCoro::Task<QJsonObject> creating = m_client.postJson<QJsonObject>(erp::clients(), body);
+        const QJsonObject answer = co_await creating;
+        id = erp::integerOf(answer.value(QStringLiteral("id")));
+        if (!id)
+            throw std::runtime_error("la réponse ne porte pas d'identifiant de client");
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return std::nullopt;
+    if (failure) {
+        showFailed(this, QStringLiteral("Échec création client : "), failure);
+        co_return std::nullopt;
+    }
+    co_return std::pair(*id, firstName + QLatin1Char(' ') + lastName);
+}
+
+void B2BSupplierRequestsPage::manageLink(const QString& linkId, const QString& clientName)
+{
+    startTask(this, manageRun(linkId, clientName), [] {});
+}
+
+QCoro::Task<> B2BSupplierRequestsPage::manageRun(QString linkId, QString clientName)
+{
+    QPointer<B2BSupplierRequestsPage> self(this);
+    QCoro::Task<int> asking = ChoiceSheet::ask(this, QString(),
+        { { QStringLiteral("tune"), QStringLiteral("Modifier les conditions"),
+              QStringLiteral("Plafond de crédit, palier tarifaire") },
+            { QStringLiteral("lock"), QStringLiteral("Suspendre ce lien"),
+                QStringLiteral("Le client garde son compte, ne peut plus commander") },
+            { QStringLiteral("close"), QStringLiteral("Révoquer ce lien"),
+                QStringLiteral("Définitif — le client ne pourra plus être réactivé") } });
+    const int choice = co_await asking;
+    if (!self || choice < 0)
+        co_return;
+    if (choice == 0) {
+        QCoro::Task<> terms = updateTerms(linkId, clientName);
+        co_await terms;
+    } else if (choice == 1) {
+        confirmAndSend(linkId, clientName, QStringLiteral("suspend"), QStringLiteral("suspendre"));
+    } else {
+        confirmAndSend(linkId, clientName, QStringLiteral("revoke"), QStringLiteral("révoquer"));
+    }
+}
+
+QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clientName)
+{
+    QPointer<B2BSupplierRequestsPage> self(this);
+    SupplierDialog* dialog = new SupplierDialog(this, QStringLiteral("b2bTermsDialog"),
+        QStringLiteral("Modifier les conditions"), QStringLiteral("Enregistrer"));
+    dialog->addNote(clientName);
+    QLineEdit* limit = dialog->addField(QStringLiteral("b2bCreditLimit"),
+        QStringLiteral("Plafond de crédit (TND)"), QString(), QStringLiteral("Vide = crédit illimité"));
+    AmountInput* limitInput = AmountInput::attach(limit, AmountRule {});
+    QLineEdit* tier = dialog->addField(QStringLiteral("b2bPricingTier"), QStringLiteral("Palier tarifaire"),
+        QString(), QStringLiteral("Vide = tarif par défaut"));
+    // A limit that is no amount keeps the dialog open with its reason beside the field.
+    dialog->setCheck([limitInput] {
+        if (limitInput->lineEdit()->text().trimmed().isEmpty())
+            return true;
+        const AmountReading reading = limitInput->reading();
+        if (reading.ok())
+            return true;
+        limitInput->showRefusal(amountProblemMessage(reading.problem, limitInput->rule()));
+        return false;
+    });
+    QCoro::Task<bool> waiting = dialog->run();
+    const bool confirmed = co_await waiting;
+    if (!self || !confirmed)
+        co_return;
+    QJsonObject body;
+    if (!limit->text().trimmed().isEmpty())
+        body.insert(QStringLiteral("creditLimit"), *limitInput->reading().value);
+    if (!tier->text().trimmed().isEmpty())
+        body.insert(QStringLiteral("pricingTier"), tier->text().trimmed());
+    QCoro::Task<erp::Outcome> patching = erp::outcomeOf(
+        [&] { return m_client.patchJson<QJsonValue>(erp::link(linkId, QStringLiteral("terms")), body); });
+    const std::exception_ptr failure = (co_await patching).failure;
+    if (!self)
+        co_return;
+    if (failure)
+        showFailed(this, kFailed, failure);
+    else
+        SnackbarUtil::showSuccess(this, QStringLiteral("Conditions mises à jour."));
+}
+
+void B2BSupplierRequestsPage::confirmAndSend(
+    const QString& linkId, const QString& clientName, const QString& action, const QString& verb)
+{
+    const QString capitalVerb = capitalize(verb);
+    const bool revoke = action == QLatin1String("revoke");
+    Confirmation confirmation;
+    confirmation.title = capitalVerb + QStringLiteral(" ce lien ?");
+    confirmation.text = clientName + QStringLiteral(". ")
+        + (revoke
+                ? QStringLiteral("Le client ne pourra plus jamais commander via ce lien — action définitive.")
+                : QStringLiteral("Le client ne pourra plus commander tant que le lien n'est pas réactivé."));
+    confirmation.confirmLabel = capitalVerb;
+    confirmation.objectName = QStringLiteral("b2bLinkConfirm");
+    confirmation.destructive = revoke;
+    askConfirmation(this, confirmation,
+        [this, linkId, action] { startTask(this, sendLinkAction(linkId, action), [] {}); });
+}
+
+QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString action)
+{
+    QPointer<B2BSupplierRequestsPage> self(this);
+    QCoro::Task<erp::Outcome> sending
+        = erp::outcomeOf([&] { return m_client.postJson<QJsonValue>(erp::link(linkId, action)); });
+    const std::exception_ptr failure = (co_await sending).failure;
+    if (!self)
+        co_return;
+    if (failure)
+        showFailed(this, kFailed, failure);
+    else
+        SnackbarUtil::showSuccess(this,
+            QStringLiteral("Lien ")
+                + (action == QLatin1String("revoke") ? QStringLiteral("révoqué") : QStringLiteral("suspendu"))
+                + QLatin1Char('.'));
+}
+
+} // namespace zantiro::b2b

@@ -1,0 +1,256 @@
+#include "features/b2b_portal/presentation/supplier/generate_b2b_purchase.h"
+
+#include "common/widgets/snackbar_util.h"
+#include "core/network/dio_client.h"
+#include "core/network/dio_client_provider.h"
+#include "core/state/provider_container.h"
+#include "features/b2b_portal/data/erp_b2b.h"
+#include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
+#include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
+#include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
+#include "features/b2b_portal/public/b2b_records.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSet>
+
+#include <utility>
+
+namespace zantiro::b2b {
+
+namespace {
+
+const QString kFailed = QStringLiteral("Échec : ");
+
+// The orders whose flow runs now: a second press while one runs would make a second receipt order.
+QSet<QString>& runningOrders()
+{
+    static QSet<QString> running;
+    return running;
+}
+
+class RunningOrder {
+public:
+    explicit RunningOrder(QString orderId)
+        : m_orderId(std::move(orderId))
+    {
+        runningOrders().insert(m_orderId);
+    }
+    ~RunningOrder() { runningOrders().remove(m_orderId); }
+    RunningOrder(const RunningOrder&) = delete;
+    RunningOrder& operator=(const RunningOrder&) = delete;
+
+private:
+    QString m_orderId;
+};
+
+QString firstText(const QJsonObject& item, std::initializer_list<const char*> keys)
+{
+    for (const char* key : keys) {
+        const QJsonValue value = item.value(QLatin1StringView(key));
+        if (value.isString() && !value.toString().isEmpty())
+            return value.toString();
+    }
+    return QStringLiteral("?");
+}
+
+// The proposed code: a text answer, or the "code" of an object; empty on any failure.
+QCoro::Task<QString> nextSupplierCode(DioClient& client)
+{
+    try {
+        HttpOptions options;
+        options.responseType = ResponseType::plain;
+        QCoro::Task<QString> asking = client.getJson<QString>(erp::supplierNextCode(), {}, options);
+        const QString text = (co_await asking).trimmed();
+        const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8());
+        if (json.isObject())
+            co_return json.object().value(QStringLiteral("code")).toString();
+        const QJsonDocument wrapped = QJsonDocument::fromJson("[" + text.toUtf8() + "]");
+        if (wrapped.isArray() && wrapped.array().size() == 1 && wrapped.array().at(0).isString())
+            co_return wrapped.array().at(0).toString();
+        co_return text;
+    } catch (const std::exception&) {
+        co_return QString();
+    }
+}
+
+QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> context, DioClient& client)
+{
+    QCoro::Task<QString> proposing = nextSupplierCode(client);
+    const QString code = co_await proposing;
+    if (!context)
+        co_return std::nullopt;
+    auto* dialog = new SupplierDialog(context, QStringLiteral("b2bNewSupplierDialog"),
+        QStringLiteral("Créer un nouveau fournisseur"), QStringLiteral("Créer"));
+    QLineEdit* codeField = dialog->addField(QStringLiteral("b2bSupplierCode"), QStringLiteral("Code"), code);
+    QLineEdit* name = dialog->addField(QStringLiteral("b2bSupplierName"), QStringLiteral("Raison sociale"));
+    QLineEdit* taxId
+        = dialog->addField(QStringLiteral("b2bSupplierTaxId"), QStringLiteral("Matricule fiscal"));
+    QCoro::Task<bool> waiting = dialog->run();
+    const bool confirmed = co_await waiting;
+    if (!confirmed || !context)
+        co_return std::nullopt;
+    const QJsonObject body { { QStringLiteral("code"), codeField->text().trimmed() },
+        { QStringLiteral("raisonSociale"), name->text().trimmed() },
+        { QStringLiteral("matriculeFiscal"), taxId->text().trimmed() }, { QStringLiteral("active"), true } };
+    for (const char* key : { "code", "raisonSociale", "matriculeFiscal" }) {
+        if (body.value(QLatin1StringView(key)).toString().isEmpty()) {
+            SnackbarUtil::showError(
+                context, QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
+            co_return std::nullopt;
+        }
+    }
+    std::exception_ptr failure;
+    std::optional<qint64> id;
+    try {
+        QCoro::Task<QJsonObject> creating = client.postJson<QJsonObject>(erp::suppliers(), body);
+        const QJsonObject answer = co_await creating;
+        id = erp::integerOf(answer.value(QStringLiteral("id")));
+        if (!id)
+            throw std::runtime_error("la réponse ne porte pas d'identifiant de fournisseur");
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure && context)
+        showFailed(context, kFailed, failure);
+    co_return failure ? std::nullopt : id;
+}
+
+QCoro::Task<std::optional<qint64>> pickOrCreateSupplier(QPointer<QWidget> context, DioClient& client)
+{
+    QCoro::Task<int> asking = ChoiceSheet::ask(context, QStringLiteral("Fournisseur (achat)"),
+        { { QStringLiteral("search"), QStringLiteral("Choisir un fournisseur existant") },
+            { QStringLiteral("storefront"), QStringLiteral("Créer un nouveau fournisseur") } });
+    const int choice = co_await asking;
+    if (!context || choice < 0)
+        co_return std::nullopt;
+    if (choice == 0) {
+        QCoro::Task<std::optional<qint64>> picking = SearchPickerSheet::pick(context, client,
+            QStringLiteral("Choisir un fournisseur"), erp::supplierSearch(), [](const QJsonObject& item) {
+                return firstText(item, { "raisonSociale", "code" });
+            });
+        co_return co_await picking;
+    }
+    QCoro::Task<std::optional<qint64>> creating = createSupplierDialog(context, client);
+    co_return co_await creating;
+}
+
+struct Mapping {
+    std::optional<qint64> supplierId;
+    QHash<QString, qint64> products;
+};
+
+Mapping readMapping(const QJsonObject& answer)
+{
+    Mapping mapping;
+    mapping.supplierId = erp::integerOf(answer.value(QStringLiteral("supplierId")));
+    // An element whose portal id is not a text or whose product is not a number maps nothing.
+    for (const QJsonObject& element : erp::objectsOf(answer.value(QStringLiteral("productMappings")))) {
+        const QJsonValue portal = element.value(QStringLiteral("b2bProductId"));
+        const std::optional<qint64> product = erp::integerOf(element.value(QStringLiteral("productId")));
+        if (portal.isString() && product)
+            mapping.products.insert(portal.toString(), *product);
+    }
+    return mapping;
+}
+
+QString receiptOrderText(const QJsonValue& value)
+{
+    if (const std::optional<qint64> id = erp::integerOf(value))
+        return QString::number(*id);
+    return value.isString() ? value.toString() : QString();
+}
+
+} // namespace
+
+QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& container, OrderDetail order)
+{
+    QPointer<QWidget> context(callingSheet);
+    if (!context || runningOrders().contains(order.orderId))
+        co_return;
+    const RunningOrder running(order.orderId);
+    DioClient& client = *container.read(dioClientProvider);
+
+    Mapping existing;
+    try {
+        QCoro::Task<QJsonObject> reading
+            = client.getJson<QJsonObject>(erp::order(order.orderId, QStringLiteral("purchase-mapping")));
+        existing = readMapping(co_await reading);
+    } catch (const std::exception&) {
+        if (context)
+            showFailed(context, kFailed, std::current_exception());
+        co_return;
+    }
+    if (!context)
+        co_return;
+    std::optional<qint64> supplierId = existing.supplierId;
+    if (!supplierId) {
+        QCoro::Task<std::optional<qint64>> asking = pickOrCreateSupplier(context, client);
+        supplierId = co_await asking;
+        if (!supplierId)
+            co_return;
+    }
+
+    // Checked against the server's mapping only: a portal product on two unmapped lines is asked
+    // for twice, and the later choice is the one sent.
+    QList<std::pair<QString, qint64>> chosen;
+    for (const OrderLine& line : std::as_const(order.lines)) {
+        if (existing.products.contains(line.productId))
+            continue;
+        if (!context)
+            co_return;
+        QCoro::Task<std::optional<qint64>> picking = SearchPickerSheet::pick(context, client,
+            QStringLiteral("Produit ERP pour « ") + line.name + QStringLiteral(" »"), erp::productSearch(),
+            [](const QJsonObject& item) {
+                return firstText(item, { "name", "reference" });
+            });
+        const std::optional<qint64> product = co_await picking;
+        if (!product)
+            co_return;
+        auto known = std::find_if(chosen.begin(), chosen.end(),
+            [&line](const std::pair<QString, qint64>& entry) { return entry.first == line.productId; });
+        if (known != chosen.end())
+            known->second = *product;
+        else
+            chosen.append({ line.productId, *product });
+    }
+    if (!context)
+        co_return;
+    QCoro::Task<std::optional<qint64>> choosingWarehouse = SearchPickerSheet::pick(context, client,
+        QStringLiteral("Dépôt de réception"), erp::warehouseSearch(), [](const QJsonObject& item) {
+            return firstText(item, { "name", "code" });
+        });
+    const std::optional<qint64> warehouseId = co_await choosingWarehouse;
+    if (!warehouseId || !context)
+        co_return;
+
+    QJsonArray mappings;
+    for (const auto& [portalId, productId] : std::as_const(chosen))
+        mappings.append(QJsonObject {
+            { QStringLiteral("b2bProductId"), portalId }, { QStringLiteral("productId"), productId } });
+    const QJsonObject body { { QStringLiteral("supplierId"), *supplierId },
+        { QStringLiteral("warehouseId"), *warehouseId }, { QStringLiteral("productMappings"), mappings } };
+    std::exception_ptr failure;
+    QJsonObject answer;
+    try {
+        QCoro::Task<QJsonObject> generating = client.postJson<QJsonObject>(
+            erp::order(order.orderId, QStringLiteral("generate-purchase")), body);
+        answer = co_await generating;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (!context)
+        co_return;
+    if (failure) {
+        showFailed(context, kFailed, failure);
+        co_return;
+    }
+    const QString number = receiptOrderText(answer.value(QStringLiteral("receiptOrderId")));
+    SnackbarUtil::showSuccess(context,
+        number.isEmpty() ? QStringLiteral("Achat enregistré ✓")
+                         : QStringLiteral("Achat enregistré (BE #") + number + QStringLiteral(") ✓"));
+}
+
+} // namespace zantiro::b2b

@@ -1,0 +1,925 @@
+// The company's supplier side of the portal against the stand-in: the link requests page (its
+// load, identity panel, approvals and link management), the incoming orders page (buttons by
+// status, actions, the delivery note) and the purchase made from a delivered portal order with its
+// pickers, driven as a user would.
+#include "common/widgets/amount_input.h"
+#include "common/widgets/busy_button.h"
+#include "common/widgets/snackbar.h"
+#include "common/widgets/snackbar_host.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/navigator.h"
+#include "core/session/session_service.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/b2b_portal/presentation/supplier/b2b_supplier_orders_page.h"
+#include "features/b2b_portal/presentation/supplier/b2b_supplier_requests_page.h"
+#include "features/b2b_portal/presentation/supplier/generate_b2b_purchase.h"
+#include "features/b2b_portal/presentation/supplier/search_picker_sheet.h"
+#include "features/b2b_portal/presentation/supplier/supplier_dialog.h"
+#include "features/b2b_portal/presentation/supplier/supplier_sheets.h"
+#include "features/b2b_portal/public/b2b_records.h"
+#include "features/pos/presentation/public/client_picker_sheet.h"
+#include "standin/books/b2b_portal_book.h"
+#include "standin/books/b2b_shop_book.h"
+#include "standin/books/b2b_supplier_book.h"
+#include "standin/books/receipt_order_book.h"
+#include "support/app_fixture.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zantiro;
+using namespace zantiro::b2b;
+using namespace zantiro::test;
+
+namespace {
+
+const QString kEnable = QStringLiteral("/api/v1/erp/b2b/admin/tenants/demo/enable");
+const QString kPending = QStringLiteral("/api/v1/erp/b2b/links/pending");
+const QString kOrders = QStringLiteral("/api/v1/erp/b2b/orders");
+const QString kActionRoute = QStringLiteral("/api/v1/erp/b2b/orders/{order}/{action}");
+const QString kProductSearch = QStringLiteral("/api/products/searchByReferenceOrName");
+const QString kWarehouseSearch = QStringLiteral("/api/warehouses/searchByCodeOrName");
+
+// The visible sheet or dialog of a type over the window, the newest first.
+template <class T> T* shown(QWidget* anyWidget, const QString& name = {})
+{
+    const QList<T*> all = anyWidget->window()->findChildren<T*>(name);
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+void tapChoice(ChoiceSheet* sheet, int index)
+{
+    auto* tile = sheet->findChild<QWidget*>(QStringLiteral("sheetChoice%1").arg(index));
+    QVERIFY(tile);
+    QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+Snackbar* snackbarOf(QWidget* widget)
+{
+    SnackbarHost* host = SnackbarHost::of(widget);
+    return host ? host->current() : nullptr;
+}
+
+QJsonObject bodyOf(const standin::HttpRequest& request) { return request.jsonObject(); }
+
+struct SupplierFixture : AppFixture {
+    QWidget window;
+
+    SupplierFixture()
+    {
+        signInAs(QStringLiteral("admin"), { QStringLiteral("ADMIN") });
+        window.resize(1366, 768);
+        window.show();
+    }
+
+    int count(const QString& path, QByteArrayView method = {})
+    {
+        return int(server.requestsTo(path, method).size());
+    }
+    standin::B2BSupplierBook& book() { return server.book<standin::B2BSupplierBook>(); }
+    // The demo company's own portal order in this status, as its order sheet holds it.
+    OrderDetail customerOrder(const QString& status)
+    {
+        const std::optional<standin::B2BAccountRecord> account
+            = server.book<standin::B2BPortalBook>().accountForCompany(QStringLiteral("demo"));
+        for (const standin::B2BOrderRecord& order :
+            server.book<standin::B2BShopBook>().orders(account->accountId, {}, status))
+            return OrderDetail::fromJson(order.detailJson());
+        qWarning("no order %s", qPrintable(status));
+        return {};
+    }
+};
+
+struct RequestsFixture : SupplierFixture {
+    B2BSupplierRequestsPage* page = nullptr;
+
+    void open()
+    {
+        page = new B2BSupplierRequestsPage(*container, &window);
+        page->resize(window.size());
+        page->show();
+    }
+    bool loaded() { return page && !page->isLoading(); }
+    ChoiceSheet* choices() { return shown<ChoiceSheet>(page); }
+};
+
+struct OrdersFixture : SupplierFixture {
+    Navigator navigator;
+    B2BSupplierOrdersPage* page = nullptr;
+    QVariantMap openedNote;
+
+    OrdersFixture()
+    {
+        navigation.setNavigator(&navigator);
+        navigation.routes().registerRoute(
+            QStringLiteral("saleTicketDetails"), [this](const QVariantMap& arguments) {
+                openedNote = arguments;
+                auto label = std::make_unique<QLabel>(QStringLiteral("ticket"));
+                label->setObjectName(QStringLiteral("ticketPage"));
+                return label;
+            });
+        navigator.resize(1366, 768);
+        auto orders = std::make_unique<B2BSupplierOrdersPage>(*container);
+        page = orders.get();
+        navigator.push(std::move(orders));
+        navigator.show();
+    }
+    ~OrdersFixture() { navigation.setNavigator(nullptr); }
+
+    QWidget* card(const QString& orderId)
+    {
+        for (QWidget* card : page->orderCards())
+            if (card->property("orderId").toString() == orderId)
+                return card;
+        return nullptr;
+    }
+    QStringList buttonsOf(const QString& orderId)
+    {
+        QStringList names;
+        if (QWidget* c = card(orderId))
+            for (QPushButton* button : c->findChildren<QPushButton*>())
+                names.append(button->text());
+        return names;
+    }
+    QPushButton* button(const QString& orderId, const QString& action)
+    {
+        QWidget* c = card(orderId);
+        return c ? c->findChild<QPushButton*>(QStringLiteral("b2bOrderAction_") + action) : nullptr;
+    }
+};
+
+QString orderId(int n) { return QStringLiteral("9f3c%1a7-b2b-order-%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+class TestB2BSupplierPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void cleanup() { QApplication::processEvents(); }
+
+    // Requests page.
+    void noTenantSendsNothing_data();
+    void noTenantSendsNothing();
+    void enableWithoutSupplierId();
+    void loadShowsIdentityAndRequests();
+    void tradeName();
+    void resyncReadsItsAnswerAsText();
+    void counterClientEndsApproval();
+    void prefill_data();
+    void prefill();
+    void approveWithNewClientThenManage();
+    void terms_data();
+    void terms();
+    void creditLimitNotAnAmountStaysInDialog();
+    void suspendAndRevoke_data();
+    void suspendAndRevoke();
+    void failedApprovalKeepsThePage();
+
+    // Orders page.
+    void buttonsByStatus_data();
+    void buttonsByStatus();
+    void ordersFromConfirmToDelivery();
+    void deliverWithoutNote();
+    void failedActionDoesNotReload();
+    void overlappingActionsKeepTheirMarks();
+    void firstFiftyAndOddOrders();
+
+    // Purchase from a delivered portal order.
+    void allMappedAsksOnlyTheWarehouse();
+    void deliveredOrderEndToEnd();
+    void closingSecondProductSheetSendsNothing();
+    void sameProductTwiceSendsTheLaterChoice();
+    void oneSearchPerKeystroke();
+    void emptyTaxIdEndsTheRun();
+    void secondPressWhileRunningDoesNothing();
+    void supersededSearchAnswerIsDropped();
+    void screenshotsInArabic();
+};
+
+void TestB2BSupplierPages::noTenantSendsNothing_data()
+{
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("no preference") << false;
+    QTest::newRow("blanks only") << true;
+}
+
+void TestB2BSupplierPages::noTenantSendsNothing()
+{
+    QFETCH(bool, blank);
+    RequestsFixture f;
+    if (blank)
+        f.preferences.setString(SessionService::kTenantId, QStringLiteral("   "));
+    else
+        f.preferences.remove(SessionService::kTenantId);
+    f.open();
+    QCOMPARE(f.page->messageText(), QStringLiteral("Erreur : Tenant courant inconnu (reconnectez-vous)."));
+    QTest::qWait(50);
+    QCOMPARE(f.server.requests().size(), 0);
+
+    OrdersFixture g;
+    if (blank)
+        g.preferences.setString(SessionService::kTenantId, QStringLiteral(" "));
+    else
+        g.preferences.remove(SessionService::kTenantId);
+    g.page->reload();
+    QCOMPARE(g.page->messageText(), QStringLiteral("Erreur : Tenant courant inconnu (reconnectez-vous)."));
+}
+
+void TestB2BSupplierPages::enableWithoutSupplierId()
+{
+    RequestsFixture f;
+    f.server.answerWith("POST", kEnable, standin::Answer::json(200, QJsonObject { { "enabled", true } }));
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    QVERIFY(f.page->messageText().isEmpty());
+    QVERIFY(!f.page->supplierTenantId());
+    QVERIFY(f.page->identityPanel()->isHidden());
+    const QList<standin::HttpRequest> pending = f.server.requestsTo(kPending, "GET");
+    QCOMPARE(pending.size(), 1);
+    QCOMPARE(pending.first().rawQuery, QString()); // asked with no supplier id
+}
+
+void TestB2BSupplierPages::loadShowsIdentityAndRequests()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    QCOMPARE(f.page->supplierTenantId(), QStringLiteral("sup-demo"));
+    QVERIFY(f.page->identityPanel()->isVisible());
+    QCOMPARE(f.page->identityPanel()->findChild<QLabel*>(QStringLiteral("b2bSupplierTenantId"))->text(),
+        QStringLiteral("sup-demo"));
+    QStringList titles;
+    for (QWidget* card : f.page->requestCards())
+        titles.append(card->findChild<QLabel*>(QStringLiteral("b2bRequestTitle"))->text());
+    QCOMPARE(titles,
+        QStringList({ "north.shop-team@epicerie-nord.example", "solo@kiosque.example", "Client acc-103" }));
+    QCOMPARE(f.server.requestsTo(kPending).first().rawQuery, QStringLiteral("supplierTenantId=sup-demo"));
+    QVERIFY(f.page->grab().save(QDir(testOutputDir()).filePath("b2b_supplier_requests_fr.png")));
+}
+
+void TestB2BSupplierPages::tradeName()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    const int loads = f.count(kEnable);
+    f.page->tradeNameField()->setText(QStringLiteral("   "));
+    QTest::mouseClick(f.page->saveNameButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(f.count(kEnable), loads);
+
+    f.page->tradeNameField()->setText(QStringLiteral("  Grossiste Médina "));
+    QTest::keyClick(f.page->tradeNameField(), Qt::Key_Return);
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Nom commercial enregistré : Grossiste Médina"));
+    const QJsonObject sent = bodyOf(f.server.requestsTo(kEnable).last());
+    QCOMPARE(sent, QJsonObject({ { "displayName", "Grossiste Médina" } }));
+    QCOMPARE(f.book().displayName(QStringLiteral("demo")), QStringLiteral("Grossiste Médina"));
+    QCOMPARE(f.count(kEnable), loads + 1); // no reload
+    QCOMPARE(f.page->tradeNameField()->text(), QStringLiteral("  Grossiste Médina "));
+    QVERIFY(f.page->saveNameButton()->isEnabled());
+}
+
+void TestB2BSupplierPages::resyncReadsItsAnswerAsText()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    const int loads = f.count(kEnable);
+    QTest::mouseClick(f.page->resyncButton(), Qt::LeftButton);
+    QVERIFY(f.page->resyncButton()->isBusy());
+    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Catalogue publié : ")));
+    QTRY_COMPARE(f.count(kEnable), loads + 1); // reloaded
+    QVERIFY(!f.page->resyncButton()->isBusy());
+
+    f.server.answerWith("POST", QStringLiteral("/api/v1/erp/b2b/admin/tenants/demo/resync-catalog"),
+        standin::Answer::problem(503, "Service Unavailable", "Catalogue indisponible", "DOWN", "/x"));
+    QTest::mouseClick(f.page->resyncButton(), Qt::LeftButton);
+    QTRY_VERIFY(
+        shownSnackbar(f.page).startsWith(QStringLiteral("Échec synchro catalogue : ApiError(status=503, ")));
+}
+
+void TestB2BSupplierPages::counterClientEndsApproval()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    QTest::mouseClick(f.page->requestCards().first()->findChild<QPushButton*>("b2bApprove"), Qt::LeftButton);
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), 0);
+    QTRY_VERIFY(shown<ClientPickerSheet>(f.page));
+    ClientPickerSheet* picker = shown<ClientPickerSheet>(f.page);
+    QTest::mouseClick(picker->findChild<QPushButton*>("pos-client-picker-counter"), Qt::LeftButton);
+    QTRY_VERIFY(!shown<ClientPickerSheet>(f.page));
+    QTest::qWait(50);
+    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/links/lnk-1/activate")), 0);
+}
+
+void TestB2BSupplierPages::prefill_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("separators") << "north.shop-team@x.example" << true << "North"
+                                << "Shop team";
+    QTest::newRow("one word") << "solo@x.example" << true << "Solo"
+                              << "Client B2B";
+    QTest::newRow("runs of separators") << "a__b..c@x" << true << "A"
+                                        << "B c";
+    QTest::newRow("no at sign") << "jean_dupont" << true << "Jean"
+                                << "Dupont";
+    QTest::newRow("no e-mail") << "" << false << ""
+                               << "Client B2B";
+}
+
+void TestB2BSupplierPages::prefill()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, known);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    const auto names = B2BSupplierRequestsPage::prefilledNames(known ? std::optional(email) : std::nullopt);
+    QCOMPARE(names.first, first);
+    QCOMPARE(names.second, last);
+}
+
+void TestB2BSupplierPages::approveWithNewClientThenManage()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    QTest::mouseClick(f.page->requestCards().first()->findChild<QPushButton*>("b2bApprove"), Qt::LeftButton);
+    QTRY_VERIFY(f.choices());
+    QCOMPARE(f.choices()->findChild<QLabel*>("sheetChoiceSubtitle")->text(),
+        QStringLiteral("north.shop-team@epicerie-nord.example"));
+    tapChoice(f.choices(), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bNewClientDialog"));
+    SupplierDialog* dialog = shown<SupplierDialog>(f.page, "b2bNewClientDialog");
+    QLineEdit* first = dialog->findChild<QLineEdit*>("b2bFirstName");
+    QCOMPARE(first->text(), QStringLiteral("North"));
+    QCOMPARE(dialog->findChild<QLineEdit*>("b2bLastName")->text(), QStringLiteral("Shop team"));
+    QCOMPARE(dialog->focusWidget(), first);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+
+    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Client rattaché à ")));
+    QCOMPARE(shownSnackbar(f.page), QStringLiteral("Client rattaché à North Shop team ✓"));
+    const QJsonObject client = bodyOf(f.server.requestsTo(QStringLiteral("/api/clients"), "POST").last());
+    QCOMPARE(client,
+        QJsonObject({ { "customerType", "INDIVIDUAL" }, { "walkIn", false }, { "firstName", "North" },
+            { "lastName", "Shop team" }, { "email", "north.shop-team@epicerie-nord.example" } }));
+    const QJsonObject activated
+        = bodyOf(f.server.requestsTo(QStringLiteral("/api/v1/erp/b2b/links/lnk-1/activate")).last());
+    QVERIFY(activated.value("supplierCustomerRef").toInteger() >= 1);
+    QTRY_COMPARE(f.page->requestCards().size(), 2);
+    // The message stays, with its action, after the reload.
+    Snackbar* message = snackbarOf(f.page);
+    QVERIFY(message && !message->closesByItself());
+    QCOMPARE(message->actionButton()->text(), QStringLiteral("Gérer"));
+
+    QTest::mouseClick(message->actionButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), 0);
+    QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bTermsDialog"));
+    SupplierDialog* terms = shown<SupplierDialog>(f.page, "b2bTermsDialog");
+    terms->findChild<QLineEdit*>("b2bCreditLimit")->setText(QStringLiteral("1500"));
+    QTest::mouseClick(terms->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Conditions mises à jour."));
+    QCOMPARE(bodyOf(f.server.requestsTo(QStringLiteral("/api/v1/erp/b2b/links/lnk-1/terms"), "PATCH").last()),
+        QJsonObject({ { "creditLimit", 1500 } }));
+}
+
+void TestB2BSupplierPages::terms_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("tier");
+    QTest::addColumn<QJsonObject>("sent");
+    QTest::newRow("both blank") << "  "
+                                << "" << QJsonObject {};
+    QTest::newRow("a whole limit") << "2000"
+                                   << " " << QJsonObject { { "creditLimit", 2000 } };
+    QTest::newRow("a point") << "12.5"
+                             << "" << QJsonObject { { "creditLimit", 12.5 } };
+    // The application's one amount reader takes a decimal comma too.
+    QTest::newRow("a comma") << "12,5"
+                             << "" << QJsonObject { { "creditLimit", 12.5 } };
+    QTest::newRow("a tier only") << ""
+                                 << "  GOLD " << QJsonObject { { "pricingTier", "GOLD" } };
+}
+
+void TestB2BSupplierPages::terms()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, tier);
+    QFETCH(QJsonObject, sent);
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    f.page->manageLink(QStringLiteral("lnk-2"), QStringLiteral("Solo Client B2B"));
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), 0);
+    QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bTermsDialog"));
+    SupplierDialog* dialog = shown<SupplierDialog>(f.page, "b2bTermsDialog");
+    dialog->findChild<QLineEdit*>("b2bCreditLimit")->setText(limit);
+    dialog->findChild<QLineEdit*>("b2bPricingTier")->setText(tier);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/links/lnk-2/terms"), "PATCH"), 1);
+    QCOMPARE(bodyOf(f.server.requestsTo(QStringLiteral("/api/v1/erp/b2b/links/lnk-2/terms")).first()), sent);
+}
+
+void TestB2BSupplierPages::creditLimitNotAnAmountStaysInDialog()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    f.page->manageLink(QStringLiteral("lnk-2"), QStringLiteral("Solo Client B2B"));
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), 0);
+    QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bTermsDialog"));
+    SupplierDialog* dialog = shown<SupplierDialog>(f.page, "b2bTermsDialog");
+    QLineEdit* limit = dialog->findChild<QLineEdit*>("b2bCreditLimit");
+    // Typed letters never reach the field; a text set otherwise is refused at the confirmation.
+    QTest::keyClicks(limit, QStringLiteral("abc"));
+    QCOMPARE(limit->text(), QString());
+    limit->setText(QStringLiteral("12,5,0"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!AmountInput::of(limit)->refusal().isEmpty());
+    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/links/lnk-2/terms")), 0);
+    dialog->reject();
+}
+
+void TestB2BSupplierPages::suspendAndRevoke_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("suspend")
+        << 1 << "Suspendre ce lien ?"
+        << "Solo. Le client ne pourra plus commander tant que le lien n'est pas réactivé."
+        << "suspend"
+        << "Lien suspendu.";
+    QTest::newRow("revoke")
+        << 2 << "Révoquer ce lien ?"
+        << "Solo. Le client ne pourra plus jamais commander via ce lien — action définitive."
+        << "revoke"
+        << "Lien révoqué.";
+}
+
+void TestB2BSupplierPages::suspendAndRevoke()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    standin::B2BLinkRecord* link = f.book().link(QStringLiteral("sup-demo"), QStringLiteral("lnk-2"));
+    link->status = QStringLiteral("ACTIVE");
+    const int loads = f.count(kEnable);
+    f.page->manageLink(QStringLiteral("lnk-2"), QStringLiteral("Solo"));
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), choice);
+    QTRY_VERIFY(shown<QDialog>(f.page, "b2bLinkConfirm"));
+    QDialog* confirm = shown<QDialog>(f.page, "b2bLinkConfirm");
+    QCOMPARE(confirm->windowTitle(), title);
+    QCOMPARE(confirm->findChild<QLabel*>("b2bLinkConfirm_text")->text(), text);
+    QCOMPARE(confirm->findChild<QPushButton*>("b2bLinkConfirm_confirm")->text(), title.section(' ', 0, 0));
+    QTest::mouseClick(confirm->findChild<QPushButton*>("b2bLinkConfirm_confirm"), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(f.page), message);
+    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/links/lnk-2/") + action, "POST"), 1);
+    QCOMPARE(f.count(kEnable), loads); // no reload
+}
+
+void TestB2BSupplierPages::failedApprovalKeepsThePage()
+{
+    RequestsFixture f;
+    f.open();
+    QTRY_VERIFY(f.loaded());
+    f.server.answerWith("POST", QStringLiteral("/api/v1/erp/b2b/links/{link}/activate"),
+        standin::Answer::problem(500, "Internal Server Error", "Panne", "INTERNAL", "/activate"));
+    QTest::mouseClick(f.page->requestCards().at(1)->findChild<QPushButton*>("b2bApprove"), Qt::LeftButton);
+    QTRY_VERIFY(f.choices());
+    tapChoice(f.choices(), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bNewClientDialog"));
+    QTest::mouseClick(shown<SupplierDialog>(f.page, "b2bNewClientDialog")->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Échec : ApiError(status=500, ")));
+    QCOMPARE(f.page->requestCards().size(), 3);
+    QVERIFY(!f.page->isLoading());
+}
+
+void TestB2BSupplierPages::buttonsByStatus_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("actions");
+    QTest::newRow("PENDING") << "PENDING" << QStringList { "confirm", "reject" };
+    QTest::newRow("pending in lower case") << "pending" << QStringList { "confirm", "reject" };
+    QTest::newRow("CONFIRMED") << "CONFIRMED" << QStringList { "prepare", "cancel" };
+    QTest::newRow("Preparing") << "Preparing" << QStringList { "ready" };
+    QTest::newRow("READY") << "READY" << QStringList { "deliver" };
+    for (const char* other : { "DELIVERED", "INVOICED", "CLOSED", "REJECTED", "CANCELLED", "" })
+        QTest::newRow(other) << other << QStringList {};
+}
+
+void TestB2BSupplierPages::buttonsByStatus()
+{
+    QFETCH(QString, status);
+    QFETCH(QStringList, actions);
+    QStringList words;
+    for (const auto& [label, action] : B2BSupplierOrdersPage::actionsFor(status))
+        words.append(action);
+    QCOMPARE(words, actions);
+}
+
+void TestB2BSupplierPages::ordersFromConfirmToDelivery()
+{
+    OrdersFixture f;
+    QTRY_COMPARE(f.page->orderCards().size(), 10);
+    QCOMPARE(f.buttonsOf(orderId(2)), QStringList({ "Confirmer", "Rejeter" })); // stored in lower case
+    QCOMPARE(f.card(orderId(1))->findChild<QLabel*>("b2bOrderTitle")->text(),
+        QStringLiteral("Commande 9f3c01a7…"));
+    QCOMPARE(f.card(orderId(1))->findChild<QLabel*>("b2bOrderSummary")->text(),
+        QStringLiteral("2 ligne(s) • Total : 25.5"));
+    QVERIFY(f.page->grab().save(QDir(testOutputDir()).filePath("b2b_supplier_orders_fr.png")));
+
+    const struct {
+        const char* action;
+        const char* next;
+    } steps[] = { { "confirm", "CONFIRMED" }, { "prepare", "PREPARING" }, { "ready", "READY" } };
+    for (const auto& step : steps) {
+        QTRY_VERIFY(f.button(orderId(1), QString::fromLatin1(step.action)));
+        QTest::mouseClick(f.button(orderId(1), QString::fromLatin1(step.action)), Qt::LeftButton);
+        QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Commande mise à jour ✓"));
+        QTRY_COMPARE(
+            f.card(orderId(1)) ? f.card(orderId(1))->findChild<QLabel*>("b2bOrderStatus")->text() : QString(),
+            QString::fromLatin1(step.next));
+    }
+    QTest::mouseClick(f.button(orderId(1), QStringLiteral("deliver")), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Commande livrée — bon de livraison généré ✓"));
+    Snackbar* message = snackbarOf(f.page);
+    QVERIFY(!message->closesByItself());
+    QCOMPARE(message->actionButton()->text(), QStringLiteral("Voir le BL"));
+    QTRY_VERIFY(f.card(orderId(1)) && f.card(orderId(1))->findChild<QPushButton*>("b2bOrderDeliveryNote"));
+    const qint64 note
+        = f.book().order(QStringLiteral("sup-demo"), orderId(1))->deliveryNoteSaleId.value_or(0);
+    QVERIFY(note > 0);
+    QTest::mouseClick(f.card(orderId(1))->findChild<QPushButton*>("b2bOrderDeliveryNote"), Qt::LeftButton);
+    QCOMPARE(f.openedNote.value("saleId").toLongLong(), note);
+    QCOMPARE(f.navigator.currentWidget()->objectName(), QStringLiteral("ticketPage"));
+}
+
+void TestB2BSupplierPages::deliverWithoutNote()
+{
+    OrdersFixture f;
+    QTRY_COMPARE(f.page->orderCards().size(), 10);
+    f.server.answerWith(
+        "POST", kActionRoute, standin::Answer::json(200, QJsonObject { { "status", "DELIVERED" } }));
+    QTest::mouseClick(f.button(orderId(5), QStringLiteral("deliver")), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Commande mise à jour ✓"));
+    QVERIFY(!snackbarOf(f.page)->actionButton());
+}
+
+void TestB2BSupplierPages::failedActionDoesNotReload()
+{
+    OrdersFixture f;
+    QTRY_COMPARE(f.page->orderCards().size(), 10);
+    const int loads = f.count(kOrders, "GET");
+    // Confirming an order already confirmed: the server refuses it.
+    f.book().order(QStringLiteral("sup-demo"), orderId(1))->status = QStringLiteral("CONFIRMED");
+    QTest::mouseClick(f.button(orderId(1), QStringLiteral("confirm")), Qt::LeftButton);
+    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Échec : ApiError(status=409, ")));
+    QTest::qWait(50);
+    QCOMPARE(f.count(kOrders, "GET"), loads);
+    QCOMPARE(f.buttonsOf(orderId(1)), QStringList({ "Confirmer", "Rejeter" }));
+}
+
+void TestB2BSupplierPages::overlappingActionsKeepTheirMarks()
+{
+    OrdersFixture f;
+    QTRY_COMPARE(f.page->orderCards().size(), 10);
+    f.server.holdAnswers("POST", kActionRoute);
+    QTest::mouseClick(f.button(orderId(1), QStringLiteral("confirm")), Qt::LeftButton);
+    QTRY_COMPARE(f.server.heldCount(), 1);
+    QTest::mouseClick(f.button(orderId(3), QStringLiteral("prepare")), Qt::LeftButton);
+    QTRY_COMPARE(f.server.heldCount(), 2);
+    QCOMPARE(f.page->runningOrders(), QSet<QString>({ orderId(1), orderId(3) }));
+    QVERIFY(f.card(orderId(1))->findChild<QWidget*>("b2bOrderRunning"));
+    QVERIFY(f.card(orderId(3))->findChild<QWidget*>("b2bOrderRunning"));
+    QVERIFY(f.buttonsOf(orderId(1)).isEmpty());
+    QCOMPARE(f.buttonsOf(orderId(2)), QStringList({ "Confirmer", "Rejeter" }));
+    f.server.releaseHeld(standin::Answer::json(200, QJsonObject {}));
+    QTRY_VERIFY(f.page->runningOrders().isEmpty());
+}
+
+void TestB2BSupplierPages::firstFiftyAndOddOrders()
+{
+    OrdersFixture f;
+    QTRY_COMPARE(f.page->orderCards().size(), 10);
+    for (int i = 0; i < 45; ++i)
+        f.book().addOrder(QStringLiteral("sup-demo"),
+            { QStringLiteral("extra-%1").arg(i), QStringLiteral("PENDING"), 1, {}, {} });
+    f.page->reload();
+    QTRY_COMPARE(f.page->orderCards().size(), 50);
+    QVERIFY(f.server.requestsTo(kOrders, "GET").last().rawQuery.contains(QStringLiteral("page=0&size=50")));
+
+    // Another server's page: "content", an "orderId", no lines, no total.
+    f.server.answerWith("GET", kOrders,
+        standin::Answer::json(200,
+            QJsonObject { { "content",
+                QJsonArray { QJsonObject { { "orderId", "ab12" }, { "status", "DELIVERED" } }, 7 } } }));
+    f.page->reload();
+    QTRY_COMPARE(f.page->orderCards().size(), 1);
+    QWidget* card = f.page->orderCards().first();
+    QCOMPARE(card->findChild<QLabel*>("b2bOrderTitle")->text(), QStringLiteral("Commande ab12…"));
+    QCOMPARE(card->findChild<QLabel*>("b2bOrderSummary")->text(), QStringLiteral("0 ligne(s)"));
+    QVERIFY(card->findChildren<QPushButton*>().isEmpty());
+
+    f.server.answerWith("GET", kOrders, standin::Answer::json(200, QJsonArray {}));
+    f.page->reload();
+    QTRY_COMPARE(f.page->messageText(), QStringLiteral("Aucune commande reçue."));
+}
+
+void TestB2BSupplierPages::allMappedAsksOnlyTheWarehouse()
+{
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("CLOSED"));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window));
+    SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+    QVERIFY(!shown<ChoiceSheet>(&f.window));
+    QCOMPARE(sheet->findChild<QLabel*>("searchPickerTitle")->text(), QStringLiteral("Dépôt de réception"));
+    QTRY_VERIFY(!sheet->isLoading() && !sheet->rowLabels().isEmpty());
+    QCOMPARE(sheet->height(), int(f.window.height() * 0.7));
+    QCOMPARE(sheet->rowLabels().first(), QStringLiteral("Dépôt central Tunis"));
+    sheet->choose(0);
+    QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré (BE #")));
+    const QList<standin::HttpRequest> posts = f.server.requestsTo(
+        QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/generate-purchase"),
+        "POST");
+    QCOMPARE(posts.size(), 1);
+    const QJsonObject body = bodyOf(posts.first());
+    QCOMPARE(body.value("productMappings"), QJsonValue(QJsonArray {}));
+    QCOMPARE(body.value("warehouseId").toInteger(), 1);
+    QVERIFY(body.value("supplierId").toInteger() > 0);
+    QCOMPARE(f.count(kProductSearch), 0);
+}
+
+void TestB2BSupplierPages::deliveredOrderEndToEnd()
+{
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("DELIVERED"));
+    QCOMPARE(order.lines.size(), 3);
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+    QCOMPARE(shown<ChoiceSheet>(&f.window)->findChild<QLabel*>("choiceSheetTitle")->text(),
+        QStringLiteral("Fournisseur (achat)"));
+    tapChoice(shown<ChoiceSheet>(&f.window), 0);
+    QStringList titles;
+    for (int pick = 0; pick < 3; ++pick) {
+        QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+        SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+        titles.append(sheet->findChild<QLabel*>("searchPickerTitle")->text());
+        QVERIFY(!sheet->rowLabels().isEmpty());
+        sheet->choose(pick);
+        QTRY_VERIFY(!sheet->isVisible());
+    }
+    QCOMPARE(titles.first(), QStringLiteral("Choisir un fournisseur"));
+    QCOMPARE(
+        titles.at(1), QStringLiteral("Produit ERP pour « ") + order.lines.at(0).name + QStringLiteral(" »"));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    QCOMPARE(shown<SearchPickerSheet>(&f.window)->findChild<QLabel*>("searchPickerTitle")->text(),
+        QStringLiteral("Dépôt de réception"));
+    shown<SearchPickerSheet>(&f.window)->choose(1);
+    QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré (BE #")));
+    const QJsonObject body = bodyOf(f.server.lastRequest());
+    QCOMPARE(body.value("productMappings").toArray().size(), 2); // the third line was mapped already
+    const std::optional<qint64> made = f.book().receiptOrderOf(QStringLiteral("demo"), order.orderId);
+    QVERIFY(made);
+    QVERIFY(shownSnackbar(&f.window).contains(QString::number(*made)));
+    QVERIFY(f.server.book<standin::ReceiptOrderBook>().find(QStringLiteral("demo"), *made));
+}
+
+void TestB2BSupplierPages::closingSecondProductSheetSendsNothing()
+{
+    SupplierFixture f;
+    OrderDetail order = f.customerOrder(QStringLiteral("DELIVERED"));
+    f.server.answerWith("GET", QStringLiteral("/api/v1/erp/b2b/orders/{order}/purchase-mapping"),
+        standin::Answer::json(
+            200, QJsonObject { { "supplierId", 1 }, { "productMappings", QJsonArray {} } }));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    SearchPickerSheet* first = shown<SearchPickerSheet>(&f.window);
+    first->choose(0);
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && shown<SearchPickerSheet>(&f.window) != first);
+    shown<SearchPickerSheet>(&f.window)->reject();
+    QTest::qWait(100);
+    QVERIFY(!shown<SearchPickerSheet>(&f.window));
+    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId
+                 + QStringLiteral("/generate-purchase")),
+        0);
+    QCOMPARE(f.count(kWarehouseSearch), 0);
+}
+
+void TestB2BSupplierPages::sameProductTwiceSendsTheLaterChoice()
+{
+    SupplierFixture f;
+    OrderDetail order;
+    order.orderId = QStringLiteral("ord 7?x#y");
+    order.lines = { { QStringLiteral("p1"), QStringLiteral("Lait"), 1, 1, 0, 1 },
+        { QStringLiteral("p2"), QStringLiteral("Beurre"), 1, 1, 0, 1 },
+        { QStringLiteral("p1"), QStringLiteral("Lait"), 2, 1, 0, 2 } };
+    f.server.answerWith("GET", QStringLiteral("/api/v1/erp/b2b/orders/{order}/purchase-mapping"),
+        standin::Answer::json(200,
+            QJsonObject { { "supplierId", 4 },
+                { "productMappings",
+                    QJsonArray { QJsonObject { { "b2bProductId", "p3" }, { "productId", 9 } } } } }));
+    f.server.answerWith("POST", QStringLiteral("/api/v1/erp/b2b/orders/{order}/generate-purchase"),
+        standin::Answer::json(201, QJsonObject { { "receiptOrderId", 77 } }));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QList<qint64> ids;
+    SearchPickerSheet* previous = nullptr;
+    for (int pick : { 0, 1, 2 }) {
+        QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && shown<SearchPickerSheet>(&f.window) != previous
+            && !shown<SearchPickerSheet>(&f.window)->isLoading());
+        previous = shown<SearchPickerSheet>(&f.window);
+        previous->choose(pick);
+        ids.append(*previous->chosen());
+    }
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && shown<SearchPickerSheet>(&f.window) != previous
+        && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    shown<SearchPickerSheet>(&f.window)->choose(0);
+    QTRY_COMPARE(shownSnackbar(&f.window), QStringLiteral("Achat enregistré (BE #77) ✓"));
+    const standin::HttpRequest post = f.server.lastRequest();
+    // The order id stays one path segment.
+    QCOMPARE(post.rawPath.section('/', -2, -2), QStringLiteral("ord%207%3Fx%23y"));
+    QCOMPARE(bodyOf(post).value("productMappings"),
+        QJsonValue(QJsonArray { QJsonObject { { "b2bProductId", "p1" }, { "productId", ids.at(2) } },
+            QJsonObject { { "b2bProductId", "p2" }, { "productId", ids.at(1) } } }));
+    QCOMPARE(bodyOf(post).value("supplierId").toInteger(), 4);
+}
+
+void TestB2BSupplierPages::oneSearchPerKeystroke()
+{
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("CLOSED"));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+    QCOMPARE(sheet->focusWidget(), sheet->searchField());
+    QTest::keyClicks(sheet->searchField(), QStringLiteral("Sfa"));
+    QTRY_COMPARE(f.count(kWarehouseSearch), 4);
+    QStringList queries;
+    for (const standin::HttpRequest& request : f.server.requestsTo(kWarehouseSearch))
+        queries.append(request.rawQuery);
+    QCOMPARE(queries,
+        QStringList({ "value=&page=0&size=30", "value=S&page=0&size=30", "value=Sf&page=0&size=30",
+            "value=Sfa&page=0&size=30" }));
+    QTRY_VERIFY(!sheet->isLoading());
+    QCOMPARE(sheet->rowLabels(), QStringList({ "Dépôt Sfax Nord", "Entrepôt Sfax Sud" }));
+    QTest::keyClicks(sheet->searchField(), QStringLiteral("zzz"));
+    QTRY_COMPARE(sheet->stateText(), QStringLiteral("Aucun résultat."));
+    f.server.answerWith("GET", kWarehouseSearch,
+        standin::Answer::problem(500, "Internal Server Error", "Panne", "INTERNAL", kWarehouseSearch));
+    QTest::keyClick(sheet->searchField(), Qt::Key_Backspace);
+    QTRY_VERIFY(sheet->stateText().startsWith(QStringLiteral("Erreur : ApiError(status=500, ")));
+    sheet->reject();
+}
+
+void TestB2BSupplierPages::emptyTaxIdEndsTheRun()
+{
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("DELIVERED"));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+    tapChoice(shown<ChoiceSheet>(&f.window), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog"));
+    SupplierDialog* dialog = shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog");
+    QVERIFY(!dialog->findChild<QLineEdit*>("b2bSupplierCode")->text().isEmpty()); // the proposed code
+    dialog->findChild<QLineEdit*>("b2bSupplierName")->setText(QStringLiteral("Laiterie du Cap Bon"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(
+        shownSnackbar(&f.window), QStringLiteral("Code, raison sociale et matricule fiscal obligatoires."));
+    QTest::qWait(100);
+    QCOMPARE(f.count(QStringLiteral("/api/suppliers"), "POST"), 0);
+    QVERIFY(!shown<SearchPickerSheet>(&f.window));
+
+    // Filled in whole, the supplier is created and the run goes on to the products.
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+    tapChoice(shown<ChoiceSheet>(&f.window), 1);
+    QTRY_VERIFY(shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog"));
+    dialog = shown<SupplierDialog>(&f.window, "b2bNewSupplierDialog");
+    dialog->findChild<QLineEdit*>("b2bSupplierName")->setText(QStringLiteral(" Laiterie du Cap Bon "));
+    dialog->findChild<QLineEdit*>("b2bSupplierTaxId")->setText(QStringLiteral("1234567A"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window));
+    const QJsonObject created = bodyOf(f.server.requestsTo(QStringLiteral("/api/suppliers"), "POST").last());
+    QCOMPARE(created.value("raisonSociale"), QJsonValue("Laiterie du Cap Bon"));
+    QCOMPARE(created.value("active"), QJsonValue(true));
+    shown<SearchPickerSheet>(&f.window)->reject();
+}
+
+void TestB2BSupplierPages::secondPressWhileRunningDoesNothing()
+{
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("CLOSED"));
+    const QString mapping
+        = QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId + QStringLiteral("/purchase-mapping");
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTest::qWait(100);
+    QCOMPARE(f.count(mapping), 1);
+    QCOMPARE(f.window.findChildren<SearchPickerSheet*>().size(), 1);
+    sheet->choose(0);
+    QTRY_VERIFY(shownSnackbar(&f.window).startsWith(QStringLiteral("Achat enregistré")));
+    QCOMPARE(f.count(QStringLiteral("/api/v1/erp/b2b/orders/") + order.orderId
+                 + QStringLiteral("/generate-purchase")),
+        1);
+
+    // Once the run is over, the order may be generated again.
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_COMPARE(f.count(mapping), 2);
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window));
+    shown<SearchPickerSheet>(&f.window)->reject();
+}
+
+void TestB2BSupplierPages::supersededSearchAnswerIsDropped()
+{
+    SupplierFixture f;
+    const OrderDetail order = f.customerOrder(QStringLiteral("CLOSED"));
+    fireAndForget(generateB2BPurchase(&f.window, *f.container, order));
+    QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+    SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+    // "Tun" answers late; "Sousse" typed since answers at once: the late answer must not show.
+    f.server.answerAfter("GET", kWarehouseSearch, 300,
+        standin::Answer::json(200,
+            QJsonObject { { "content", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Tardif" } } } } }));
+    sheet->searchField()->setText(QStringLiteral("Tun"));
+    QTRY_COMPARE(f.server.requestsTo(kWarehouseSearch).size(), 2);
+    f.server.answerWith("GET", kWarehouseSearch,
+        standin::Answer::json(200,
+            QJsonObject { { "items",
+                QJsonArray { QJsonObject { { "id", 5 }, { "name", "Magasin Sousse Centre" } } } } }));
+    sheet->searchField()->setText(QStringLiteral("Sousse"));
+    QTRY_COMPARE(sheet->rowLabels(), QStringList({ "Magasin Sousse Centre" }));
+    QTest::qWait(400);
+    QCOMPARE(sheet->rowLabels(), QStringList({ "Magasin Sousse Centre" }));
+    sheet->reject();
+}
+
+void TestB2BSupplierPages::screenshotsInArabic()
+{
+    applyUiLocale(QLocale(QLocale::Arabic));
+    {
+        RequestsFixture f;
+        f.open();
+        QTRY_VERIFY(f.loaded());
+        QCOMPARE(f.page->layoutDirection(), Qt::RightToLeft);
+        QVERIFY(f.page->grab().save(QDir(testOutputDir()).filePath("b2b_supplier_requests_ar.png")));
+    }
+    {
+        OrdersFixture f;
+        QTRY_COMPARE(f.page->orderCards().size(), 10);
+        QVERIFY(f.navigator.grab().save(QDir(testOutputDir()).filePath("b2b_supplier_orders_ar.png")));
+    }
+    {
+        SupplierFixture f;
+        fireAndForget(
+            generateB2BPurchase(&f.window, *f.container, f.customerOrder(QStringLiteral("DELIVERED"))));
+        QTRY_VERIFY(shown<ChoiceSheet>(&f.window));
+        tapChoice(shown<ChoiceSheet>(&f.window), 0);
+        QTRY_VERIFY(shown<SearchPickerSheet>(&f.window) && !shown<SearchPickerSheet>(&f.window)->isLoading());
+        SearchPickerSheet* sheet = shown<SearchPickerSheet>(&f.window);
+        QVERIFY(sheet->grab().save(QDir(testOutputDir()).filePath("b2b_purchase_supplier_picker_ar.png")));
+        sheet->reject();
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+QTEST_MAIN(TestB2BSupplierPages)
+#include "test_b2b_supplier_pages.moc"
