@@ -278,14 +278,14 @@ void TestHomeSession::reloginDialogLogsOut()
 void TestHomeSession::badgesCountUnseenNewsAndUnreadReminders()
 {
     App a;
-    // Of the demo's four reminders one is read; of its three news items one is seen.
+    // Of the demo's ten reminders one is read; of its three news items one is seen.
     QVERIFY(a.shellLoaded());
     awaitTask(a.f.client->postJson(QStringLiteral("/api/notifications/4/read")));
     a.f.container->invalidate(recentNotificationsProvider);
     auto* news = a.shell()->findChild<FeatureAnnouncementIconButton*>();
     auto* bell = a.shell()->findChild<NotificationBellButton*>();
     QTRY_COMPARE(news->count(), 2);
-    QTRY_COMPARE(bell->count(), 3);
+    QTRY_COMPARE(bell->count(), 9);
     const auto badgeDrawn = [](QWidget* button) {
         // The badge sits in the top trailing corner, in the error colour.
         const QColor corner = button->grab().toImage().pixelColor(button->width() - 4, 10);
