@@ -33,6 +33,8 @@ public:
     NotificationDropdown(AsyncValue<QList<AppNotification>> list, Actions actions, QWidget* parent);
 
     const AsyncValue<QList<AppNotification>>& list() const { return m_list; }
+    // What is shown now (a redraw replaces it).
+    QWidget* content() const { return m_content; }
     void redraw();
 
     // The day of a reminder as "2026-3-07" is never shown: the month and day take two digits.
