@@ -62,7 +62,8 @@ const FutureProvider<QList<Debt>> cockpitOverdueDebtsProvider(
 const FutureProvider<QList<SalePtr>> cockpitRecentSalesProvider(
     autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<QList<SalePtr>> {
         const std::shared_ptr<VenteRepository> repository = ref.watch(venteRepositoryProvider);
-        QCoro::Task<PaginatedResponse<SalePtr>> request = repository->getVentes(0, kCockpitRows, VenteFilter {});
+        QCoro::Task<PaginatedResponse<SalePtr>> request
+            = repository->getVentes(0, kCockpitRows, VenteFilter {});
         const PaginatedResponse<SalePtr> page = co_await request;
         co_return CockpitRules::recentTickets(page.content);
     });

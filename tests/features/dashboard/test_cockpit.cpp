@@ -1,6 +1,6 @@
+#include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
-#include "common/widgets/generic_list/elided_label.h"
 #include "features/analytics/presentation/public/low_stock_card.h"
 #include "features/analytics/public/analytics_format.h"
 #include "features/dashboard/cockpit_providers.h"
@@ -35,15 +35,17 @@ const QString kContext = QStringLiteral("/api/me/context");
 
 QJsonObject menuEntry(const QString& pageKey, QJsonArray children = {})
 {
-    return QJsonObject { { QStringLiteral("code"), pageKey.isEmpty() ? QStringLiteral("GROUP") : pageKey.toUpper() },
-        { QStringLiteral("label"), pageKey }, { QStringLiteral("pageKey"), pageKey.isEmpty() ? QJsonValue() : QJsonValue(pageKey) },
+    return QJsonObject { { QStringLiteral("code"),
+                             pageKey.isEmpty() ? QStringLiteral("GROUP") : pageKey.toUpper() },
+        { QStringLiteral("label"), pageKey },
+        { QStringLiteral("pageKey"), pageKey.isEmpty() ? QJsonValue() : QJsonValue(pageKey) },
         { QStringLiteral("children"), children } };
 }
 
 standin::Answer contextWith(const QJsonArray& menu)
 {
-    return standin::Answer::json(
-        200, QJsonObject { { QStringLiteral("menu"), menu }, { QStringLiteral("permissions"), QJsonArray() } });
+    return standin::Answer::json(200,
+        QJsonObject { { QStringLiteral("menu"), menu }, { QStringLiteral("permissions"), QJsonArray() } });
 }
 
 standin::Answer page(const QJsonArray& content)
@@ -56,13 +58,15 @@ standin::Answer page(const QJsonArray& content)
 QJsonObject debt(qint64 id, const QString& customer, double remaining, const QJsonValue& dueDate)
 {
     return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("saleId"), id },
-        { QStringLiteral("documentNumber"), QStringLiteral("BL-%1").arg(id) }, { QStringLiteral("customerId"), 100 + id },
-        { QStringLiteral("customerName"), customer }, { QStringLiteral("totalAmount"), 500 },
-        { QStringLiteral("paidAmount"), 0 }, { QStringLiteral("remainingAmount"), remaining },
+        { QStringLiteral("documentNumber"), QStringLiteral("BL-%1").arg(id) },
+        { QStringLiteral("customerId"), 100 + id }, { QStringLiteral("customerName"), customer },
+        { QStringLiteral("totalAmount"), 500 }, { QStringLiteral("paidAmount"), 0 },
+        { QStringLiteral("remainingAmount"), remaining },
         { QStringLiteral("status"), QStringLiteral("OPEN") }, { QStringLiteral("dueDate"), dueDate } };
 }
 
-QJsonObject reminder(qint64 id, const QString& type, const QString& entityType = QStringLiteral("CLIENT_DEBT"))
+QJsonObject reminder(
+    qint64 id, const QString& type, const QString& entityType = QStringLiteral("CLIENT_DEBT"))
 {
     return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("type"), type },
         { QStringLiteral("entityType"), entityType }, { QStringLiteral("entityId"), 7 },
@@ -118,7 +122,8 @@ struct Home {
     }
     QString errorOf(const char* section) const
     {
-        auto* label = box(section) ? box(section)->findChild<QLabel*>(QStringLiteral("homeSectionError")) : nullptr;
+        auto* label
+            = box(section) ? box(section)->findChild<QLabel*>(QStringLiteral("homeSectionError")) : nullptr;
         return label ? label->text() : QString();
     }
     template <class T> QList<T*> all(const char* section, const QString& name) const
@@ -204,7 +209,8 @@ void TestCockpit::overdueDebts()
     const QUrlQuery query(sent.first().rawQuery);
     QCOMPARE(query.queryItemValue(QStringLiteral("page")), QStringLiteral("0"));
     QCOMPARE(query.queryItemValue(QStringLiteral("size")), QStringLiteral("100"));
-    QCOMPARE(query.allQueryItemValues(QStringLiteral("status")), (QStringList { QStringLiteral("OPEN"), QStringLiteral("PARTIAL") }));
+    QCOMPARE(query.allQueryItemValues(QStringLiteral("status")),
+        (QStringList { QStringLiteral("OPEN"), QStringLiteral("PARTIAL") }));
 
     // Oldest first, six kept; an unnamed customer shows its id.
     QCOMPARE(h.texts("debts", QStringLiteral("homeDebtAmount")).size(), 6);
@@ -220,10 +226,11 @@ void TestCockpit::overdueDebts()
     QCOMPARE(lines.first(), QStringLiteral("BL-9 · en retard de 93 j"));
 
     // Yesterday's is one day late (and would be the seventh on the page).
-    const QList<Debt> all = CockpitRules::overdueDebts(
-        { Debt { .documentNumber = QStringLiteral("BL-2"), .remainingAmount = 80,
-            .dueDate = QDateTime(QDate(2025, 12, 31), QTime(0, 0)) } },
-        h.f.scheduler.now());
+    const QList<Debt> all
+        = CockpitRules::overdueDebts({ Debt { .documentNumber = QStringLiteral("BL-2"),
+                                         .remainingAmount = 80,
+                                         .dueDate = QDateTime(QDate(2025, 12, 31), QTime(0, 0)) } },
+            h.f.scheduler.now());
     QCOMPARE(all.size(), 1);
     QCOMPARE(CockpitRules::daysLate(*all.first().dueDate, h.f.scheduler.now()), 1);
     QCOMPARE(h.texts("debts", QStringLiteral("homeDebtAmount")).first(), AnalyticsFormat::money(30));
@@ -247,7 +254,8 @@ void TestCockpit::greetingFollowsTheHour()
     h.f.scheduler.advance(std::chrono::milliseconds(QTime(9, 0).msecsTo(time)));
     h.open();
     QTRY_COMPARE(h.body->greetingText(), greeting + QStringLiteral(", admin 👋"));
-    QCOMPARE(h.body->findChild<QLabel*>(QStringLiteral("homeCompany"))->text(), QStringLiteral("Boutique Démo"));
+    QCOMPARE(
+        h.body->findChild<QLabel*>(QStringLiteral("homeCompany"))->text(), QStringLiteral("Boutique Démo"));
 }
 
 void TestCockpit::shortcutsComeFromTheWholeMenu()
@@ -264,10 +272,12 @@ void TestCockpit::shortcutsComeFromTheWholeMenu()
     QStringList keys;
     for (ShortcutTile* tile : h.body->shortcutGrid()->findChildren<ShortcutTile*>())
         keys << tile->objectName();
-    QCOMPARE(keys, (QStringList { QStringLiteral("homeShortcut_pos"), QStringLiteral("homeShortcut_selling"),
-                       QStringLiteral("homeShortcut_analytics") }));
+    QCOMPARE(keys,
+        (QStringList { QStringLiteral("homeShortcut_pos"), QStringLiteral("homeShortcut_selling"),
+            QStringLiteral("homeShortcut_analytics") }));
     QVERIFY(h.body->findChild<QLabel*>(QStringLiteral("homeShortcutsTitle"))->isVisible());
-    QTest::mouseClick(h.body->findChild<ShortcutTile*>(QStringLiteral("homeShortcut_analytics")), Qt::LeftButton);
+    QTest::mouseClick(
+        h.body->findChild<ShortcutTile*>(QStringLiteral("homeShortcut_analytics")), Qt::LeftButton);
     QCOMPARE(h.navigated, QStringList { QStringLiteral("analytics") });
     // The debts see-all button follows the same menu.
     QVERIFY(h.loaded("debts"));
@@ -302,7 +312,8 @@ void TestCockpit::gridColumnsFollowItsWidth()
     ShortcutGrid grid;
     QList<ShortcutTile*> tiles;
     for (int i = 0; i < 7; ++i)
-        tiles << new ShortcutTile(QStringLiteral("Tuile %1").arg(i), QStringLiteral("inventory"), Qt::blue, nullptr);
+        tiles << new ShortcutTile(
+            QStringLiteral("Tuile %1").arg(i), QStringLiteral("inventory"), Qt::blue, nullptr);
     grid.setTiles(tiles);
     grid.show();
     grid.resize(width, grid.heightForWidth(width));
@@ -344,7 +355,8 @@ void TestCockpit::urgentReminders()
             QStringList { QStringLiteral("Aucune échéance urgente 🎉") });
         return;
     }
-    QCOMPARE(h.texts("reminders", QStringLiteral("homeReminderDue")).first(), QStringLiteral("Échéance : 03/01/2026"));
+    QCOMPARE(h.texts("reminders", QStringLiteral("homeReminderDue")).first(),
+        QStringLiteral("Échéance : 03/01/2026"));
     auto* finance = h.one<QPushButton>("reminders", QStringLiteral("homeRemindersFinanceButton"));
     QVERIFY(finance);
     QCOMPARE(finance->text(), QStringLiteral("Voir dans Finance"));
@@ -358,7 +370,8 @@ void TestCockpit::reminderTilesColourAndLinks()
     h.f.server.answerWith("GET", kReminders,
         standin::Answer::json(200,
             QJsonArray { reminder(1, QStringLiteral("PAYMENT_DUE_TODAY")),
-                reminder(2, QStringLiteral("PURCHASE_PAYMENT_OVERDUE"), QStringLiteral("SUPPLIER_PAYMENT_LINE")),
+                reminder(
+                    2, QStringLiteral("PURCHASE_PAYMENT_OVERDUE"), QStringLiteral("SUPPLIER_PAYMENT_LINE")),
                 reminder(3, QStringLiteral("PAYMENT_DUE_TODAY"), QStringLiteral("SUPPLIER_PAYMENT_LINE")),
                 reminder(4, QStringLiteral("PURCHASE_PAYMENT_REJECTED")) }));
     h.open();
@@ -395,12 +408,17 @@ void TestCockpit::failureStaysInItsSection_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("resent"); // the requests "Réessayer" sends again
     QTest::newRow("stock summary") << "GET" << kSummary << "stock"
-                                   << "Alertes stock indisponibles pour le moment." << QStringList { kSummary, kLowStock };
-    QTest::newRow("low stock") << "GET" << kLowStock << "stock" << "Alertes stock indisponibles pour le moment."
+                                   << "Alertes stock indisponibles pour le moment."
+                                   << QStringList { kSummary, kLowStock };
+    QTest::newRow("low stock") << "GET" << kLowStock << "stock"
+                               << "Alertes stock indisponibles pour le moment."
                                << QStringList { kSummary, kLowStock };
-    QTest::newRow("reminders") << "GET" << kReminders << "reminders" << "Rappels indisponibles." << QStringList { kReminders };
-    QTest::newRow("debts") << "GET" << kDebts << "debts" << "Dettes indisponibles." << QStringList { kDebts };
-    QTest::newRow("sales") << "POST" << kSales << "tickets" << "Tickets indisponibles." << QStringList { kSales };
+    QTest::newRow("reminders") << "GET" << kReminders << "reminders"
+                               << "Rappels indisponibles." << QStringList { kReminders };
+    QTest::newRow("debts") << "GET" << kDebts << "debts"
+                           << "Dettes indisponibles." << QStringList { kDebts };
+    QTest::newRow("sales") << "POST" << kSales << "tickets"
+                           << "Tickets indisponibles." << QStringList { kSales };
 }
 
 void TestCockpit::failureStaysInItsSection()
@@ -411,8 +429,11 @@ void TestCockpit::failureStaysInItsSection()
     QFETCH(QString, message);
     QFETCH(QStringList, resent);
     Home h;
-    h.f.server.faults().add(standin::Fault {
-        .method = method.toLatin1(), .path = path, .kind = standin::FaultKind::status, .status = 500, .times = 1 });
+    h.f.server.faults().add(standin::Fault { .method = method.toLatin1(),
+        .path = path,
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 1 });
     h.open();
     QVERIFY(h.allLoaded());
     const QByteArray name = section.toLatin1();
@@ -420,8 +441,8 @@ void TestCockpit::failureStaysInItsSection()
         QCOMPARE(h.errorOf(other), QLatin1String(other) == section ? message : QString());
     QVERIFY(shownSnackbar(h.body.get()).isEmpty());
 
-    const QList<std::pair<QString, QByteArray>> all { { kSummary, "GET" }, { kLowStock, "GET" }, { kReminders, "GET" },
-        { kDebts, "GET" }, { kSales, "POST" } };
+    const QList<std::pair<QString, QByteArray>> all { { kSummary, "GET" }, { kLowStock, "GET" },
+        { kReminders, "GET" }, { kDebts, "GET" }, { kSales, "POST" } };
     QHash<QString, int> before;
     for (const auto& [request, verb] : all)
         before.insert(request, h.requests(request, verb));
@@ -441,8 +462,11 @@ void TestCockpit::failureStaysInItsSection()
 void TestCockpit::failingCountsFallBackToTheSummary()
 {
     Home h;
-    h.f.server.faults().add(standin::Fault { .method = "POST", .path = QStringLiteral("/api/products/search"),
-        .kind = standin::FaultKind::status, .status = 500, .times = 0 });
+    h.f.server.faults().add(standin::Fault { .method = "POST",
+        .path = QStringLiteral("/api/products/search"),
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 0 });
     h.open();
     QVERIFY(h.loaded("stock"));
     QTRY_VERIFY(h.f.server.requestsTo(QStringLiteral("/api/products/search"), "POST").size() >= 2);
@@ -452,7 +476,8 @@ void TestCockpit::failingCountsFallBackToTheSummary()
     const StockSummary summary = awaitTask(h.f.container->future(cockpitStockProvider)).summary;
     QCOMPARE(card->counterTexts(), [&] {
         QStringList texts;
-        for (const LowStockCard::Counter& counter : LowStockCard::countersOf(summary, std::nullopt, std::nullopt))
+        for (const LowStockCard::Counter& counter :
+            LowStockCard::countersOf(summary, std::nullopt, std::nullopt))
             texts << QString::number(counter.number) + QLatin1Char(' ') + counter.label;
         return texts;
     }());
@@ -490,18 +515,45 @@ void TestCockpit::ticketFallbacks_data()
     QTest::addColumn<QString>("client");
     using Text = std::optional<QString>;
     const Text none;
-    QTest::newRow("number and company") << Text("BL-7") << Text("VTE-7") << std::optional<qint64>(7) << true
-                                        << " Sarl Nour " << "Ali" << "Ben" << "admin" << "BL-7" << "Sarl Nour";
-    QTest::newRow("empty number: the code") << Text("") << Text("VTE-8") << std::optional<qint64>(8) << true << "  "
-                                            << " Ali " << "" << "admin" << "VTE-8" << "Ali";
-    QTest::newRow("no code: the id") << none << none << std::optional<qint64>(9) << true << "" << "Ali" << "Ben"
-                                     << "admin" << "#9" << "Ali Ben";
-    QTest::newRow("nothing: #") << none << none << std::optional<qint64>() << false << "" << "" << "" << " caissier "
-                                << "#" << "caissier";
-    QTest::newRow("blank client: the seller") << Text("T-1") << none << std::optional<qint64>(1) << true << " " << " "
-                                              << "" << "caissier" << "T-1" << "caissier";
-    QTest::newRow("nobody") << Text("T-2") << none << std::optional<qint64>(2) << false << "" << "" << "" << "  "
-                            << "T-2" << "Client comptoir";
+    QTest::newRow("number and company")
+        << Text("BL-7") << Text("VTE-7") << std::optional<qint64>(7) << true << " Sarl Nour "
+        << "Ali"
+        << "Ben"
+        << "admin"
+        << "BL-7"
+        << "Sarl Nour";
+    QTest::newRow("empty number: the code")
+        << Text("") << Text("VTE-8") << std::optional<qint64>(8) << true << "  "
+        << " Ali "
+        << ""
+        << "admin"
+        << "VTE-8"
+        << "Ali";
+    QTest::newRow("no code: the id") << none << none << std::optional<qint64>(9) << true << ""
+                                     << "Ali"
+                                     << "Ben"
+                                     << "admin"
+                                     << "#9"
+                                     << "Ali Ben";
+    QTest::newRow("nothing: #") << none << none << std::optional<qint64>() << false << ""
+                                << ""
+                                << ""
+                                << " caissier "
+                                << "#"
+                                << "caissier";
+    QTest::newRow("blank client: the seller")
+        << Text("T-1") << none << std::optional<qint64>(1) << true << " "
+        << " "
+        << ""
+        << "caissier"
+        << "T-1"
+        << "caissier";
+    QTest::newRow("nobody") << Text("T-2") << none << std::optional<qint64>(2) << false << ""
+                            << ""
+                            << ""
+                            << "  "
+                            << "T-2"
+                            << "Client comptoir";
 }
 
 void TestCockpit::ticketFallbacks()
@@ -532,9 +584,11 @@ void TestCockpit::recentTicketsDropTheCancelled()
     Home h;
     QJsonArray sales;
     for (int i = 1; i <= 6; ++i)
-        sales.append(QJsonObject { { QStringLiteral("id"), i }, { QStringLiteral("documentNumber"), QStringLiteral("T-%1").arg(i) },
+        sales.append(QJsonObject { { QStringLiteral("id"), i },
+            { QStringLiteral("documentNumber"), QStringLiteral("T-%1").arg(i) },
             { QStringLiteral("saleDate"), QStringLiteral("2025-12-3%1T1%1:05:00").arg(i % 2) },
-            { QStringLiteral("totalAmount"), 10.5 * i }, { QStringLiteral("username"), QStringLiteral("caissier") },
+            { QStringLiteral("totalAmount"), 10.5 * i },
+            { QStringLiteral("username"), QStringLiteral("caissier") },
             { QStringLiteral("canceled"), i == 2 || i == 5 ? QJsonValue(true) : QJsonValue() } });
     h.f.server.answerWith("POST", kSales, page(sales));
     h.open();
@@ -545,9 +599,11 @@ void TestCockpit::recentTicketsDropTheCancelled()
     QStringList titles;
     for (ElidedLabel* label : h.all<ElidedLabel>("tickets", QStringLiteral("homeTicketTitle")))
         titles << label->text();
-    QCOMPARE(titles, (QStringList { QStringLiteral("T-1 · caissier"), QStringLiteral("T-3 · caissier"),
-                         QStringLiteral("T-4 · caissier"), QStringLiteral("T-6 · caissier") }));
-    QCOMPARE(h.texts("tickets", QStringLiteral("homeTicketDate")).first(), QStringLiteral("31/12/2025 11:05"));
+    QCOMPARE(titles,
+        (QStringList { QStringLiteral("T-1 · caissier"), QStringLiteral("T-3 · caissier"),
+            QStringLiteral("T-4 · caissier"), QStringLiteral("T-6 · caissier") }));
+    QCOMPARE(
+        h.texts("tickets", QStringLiteral("homeTicketDate")).first(), QStringLiteral("31/12/2025 11:05"));
     QCOMPARE(h.texts("tickets", QStringLiteral("homeTicketAmount")).first(), AnalyticsFormat::money(10.5));
 }
 
@@ -557,8 +613,8 @@ void TestCockpit::refreshReloadsTheStockOnly()
     h.open();
     QVERIFY(h.allLoaded());
     const auto counts = [&h] {
-        return QList<int> { h.requests(kSummary), h.requests(kLowStock), h.requests(kReminders), h.requests(kDebts),
-            h.requests(kSales, "POST") };
+        return QList<int> { h.requests(kSummary), h.requests(kLowStock), h.requests(kReminders),
+            h.requests(kDebts), h.requests(kSales, "POST") };
     };
     const QList<int> before = counts();
     QCOMPARE(before.mid(0, 2), (QList<int> { 1, 1 }));
@@ -570,8 +626,10 @@ void TestCockpit::refreshReloadsTheStockOnly()
     // Both stock requests ask for this month, the lowest six.
     const QUrlQuery low(h.f.server.requestsTo(kLowStock, "GET").last().rawQuery);
     QCOMPARE(low.queryItemValue(QStringLiteral("size")), QStringLiteral("6"));
-    QCOMPARE(low.queryItemValue(QStringLiteral("sort"), QUrl::FullyDecoded), QStringLiteral("quantityInStock,asc"));
-    QCOMPARE(QUrlQuery(h.f.server.requestsTo(kSummary, "GET").last().rawQuery).queryItemValue(QStringLiteral("period")),
+    QCOMPARE(low.queryItemValue(QStringLiteral("sort"), QUrl::FullyDecoded),
+        QStringLiteral("quantityInStock,asc"));
+    QCOMPARE(QUrlQuery(h.f.server.requestsTo(kSummary, "GET").last().rawQuery)
+                 .queryItemValue(QStringLiteral("period")),
         QStringLiteral("THIS_MONTH"));
 }
 
@@ -590,7 +648,8 @@ void TestCockpit::demoHomeScreenshots()
         QCOMPARE(h.all<QWidget>("debts", QStringLiteral("homeDebtTile")).size(), 6);
         QVERIFY(h.all<QWidget>("tickets", QStringLiteral("homeTicketTile")).size() >= 1);
         QTest::qWait(50);
-        h.body->grab().save(testOutputDir() + (arabic ? QStringLiteral("/home_body_rtl.png") : QStringLiteral("/home_body.png")));
+        h.body->grab().save(testOutputDir()
+            + (arabic ? QStringLiteral("/home_body_rtl.png") : QStringLiteral("/home_body.png")));
     }
 }
 

@@ -44,7 +44,8 @@ struct TopBar {
         f.navigation.setNavigator(&navigator);
         auto root = std::make_unique<QWidget>();
         auto* row = new QHBoxLayout(root.get());
-        bell = new NotificationBellButton(*f.container, [this] { ++financeOpened; }, root.get());
+        bell = new NotificationBellButton(
+            *f.container, [this] { ++financeOpened; }, root.get());
         news = new FeatureAnnouncementIconButton(
             *f.container, [this](const QString& key) { navigated << key; }, root.get());
         row->addStretch();
@@ -81,7 +82,8 @@ struct TopBar {
     }
     bool rowRead(qint64 id) const
     {
-        QWidget* row = bell->dropdown()->content()->findChild<QWidget*>(QStringLiteral("notificationRow_%1").arg(id));
+        QWidget* row
+            = bell->dropdown()->content()->findChild<QWidget*>(QStringLiteral("notificationRow_%1").arg(id));
         return row && row->property("read").toBool();
     }
 };
@@ -134,8 +136,10 @@ void TestDashboardTopBar::pressOpensTheHeldListAndReloads()
     // 44 below the bell, its trailing edge under the bell's.
     // (The offscreen platform places a moved top-level 2 px further down and right.)
     const QPoint expected = below + QPoint(t.bell->width() - 340, 0);
-    QVERIFY2((dropdown->pos() - expected).manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(dropdown->x()).arg(dropdown->y())));
-    QCOMPARE(t.in<QLabel>(dropdown, QStringLiteral("notificationDropdownTitle"))->text(), QStringLiteral("Rappels"));
+    QVERIFY2((dropdown->pos() - expected).manhattanLength() <= 4,
+        qPrintable(QStringLiteral("%1,%2").arg(dropdown->x()).arg(dropdown->y())));
+    QCOMPARE(t.in<QLabel>(dropdown, QStringLiteral("notificationDropdownTitle"))->text(),
+        QStringLiteral("Rappels"));
     auto* markAll = t.in<QPushButton>(dropdown, QStringLiteral("notificationMarkAllReadButton"));
     QVERIFY(markAll);
     QCOMPARE(markAll->text(), QStringLiteral("Tout marquer lu"));
@@ -169,7 +173,8 @@ void TestDashboardTopBar::emptyListHasNoHeader()
     QVERIFY(t.listHeld());
     QTRY_VERIFY(t.f.container->read(recentNotificationsProvider).value()->isEmpty());
     NotificationDropdown* dropdown = t.open();
-    QCOMPARE(t.in<QLabel>(dropdown, QStringLiteral("notificationEmpty"))->text(), QStringLiteral("Aucun rappel."));
+    QCOMPARE(
+        t.in<QLabel>(dropdown, QStringLiteral("notificationEmpty"))->text(), QStringLiteral("Aucun rappel."));
     QVERIFY(!t.in<QPushButton>(dropdown, QStringLiteral("notificationMarkAllReadButton")));
     QCOMPARE(t.bell->count(), 0);
 }
@@ -178,7 +183,8 @@ void TestDashboardTopBar::failedListShowsItsText()
 {
     TopBar t;
     t.f.server.answerWith("GET", kReminders,
-        standin::Answer::json(200, QJsonArray { QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("entityId"), "7" } } }));
+        standin::Answer::json(200,
+            QJsonArray { QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("entityId"), "7" } } }));
     t.f.container->invalidate(recentNotificationsProvider);
     QTRY_VERIFY(t.f.container->read(recentNotificationsProvider).hasError());
     NotificationDropdown* dropdown = t.open();
@@ -191,15 +197,24 @@ void TestDashboardTopBar::iconsByType_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("due soon") << "PAYMENT_DUE_SOON" << "timelapse";
-    QTest::newRow("due today") << "PAYMENT_DUE_TODAY" << "calendar_today";
-    QTest::newRow("late") << "PAYMENT_LATE" << "warning_amber";
-    QTest::newRow("cheque") << "CHECK_TO_CASH" << "payments";
-    QTest::newRow("supplier due soon") << "PURCHASE_PAYMENT_DUE_SOON" << "timelapse";
-    QTest::newRow("supplier due today") << "PURCHASE_PAYMENT_DUE_TODAY" << "calendar_today";
-    QTest::newRow("supplier overdue") << "PURCHASE_PAYMENT_OVERDUE" << "warning_amber";
-    QTest::newRow("supplier rejected") << "PURCHASE_PAYMENT_REJECTED" << "warning_amber";
-    QTest::newRow("unknown") << "SOMETHING_NEW" << "timelapse";
+    QTest::newRow("due soon") << "PAYMENT_DUE_SOON"
+                              << "timelapse";
+    QTest::newRow("due today") << "PAYMENT_DUE_TODAY"
+                               << "calendar_today";
+    QTest::newRow("late") << "PAYMENT_LATE"
+                          << "warning_amber";
+    QTest::newRow("cheque") << "CHECK_TO_CASH"
+                            << "payments";
+    QTest::newRow("supplier due soon") << "PURCHASE_PAYMENT_DUE_SOON"
+                                       << "timelapse";
+    QTest::newRow("supplier due today") << "PURCHASE_PAYMENT_DUE_TODAY"
+                                        << "calendar_today";
+    QTest::newRow("supplier overdue") << "PURCHASE_PAYMENT_OVERDUE"
+                                      << "warning_amber";
+    QTest::newRow("supplier rejected") << "PURCHASE_PAYMENT_REJECTED"
+                                       << "warning_amber";
+    QTest::newRow("unknown") << "SOMETHING_NEW"
+                             << "timelapse";
 }
 
 void TestDashboardTopBar::iconsByType()
@@ -219,8 +234,10 @@ void TestDashboardTopBar::failedMarkRestoresExactlyItsId()
     QTRY_COMPARE(t.posts(kReminders + QStringLiteral("/3/read")), 1);
     QTRY_VERIFY(t.f.container->read(recentNotificationsProvider).hasValue()
         && !t.f.container->read(recentNotificationsProvider).isLoading());
-    t.f.server.faults().add(standin::Fault { .method = "POST", .path = kReminders + QStringLiteral("/2/read"),
-        .kind = standin::FaultKind::status, .status = 500 });
+    t.f.server.faults().add(standin::Fault { .method = "POST",
+        .path = kReminders + QStringLiteral("/2/read"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
     t.in<QToolButton>(t.bell->dropdown(), QStringLiteral("notificationMarkRead_2"))->click();
     QVERIFY(t.rowRead(2));
     QTRY_COMPARE(t.posts(kReminders + QStringLiteral("/2/read")), 1);
@@ -249,8 +266,10 @@ void TestDashboardTopBar::failedMarkAllRestoresItsIds()
     TopBar t;
     QVERIFY(t.listHeld());
     NotificationDropdown* dropdown = t.open();
-    t.f.server.faults().add(standin::Fault { .method = "POST", .path = kReminders + QStringLiteral("/read-all"),
-        .kind = standin::FaultKind::status, .status = 500 });
+    t.f.server.faults().add(standin::Fault { .method = "POST",
+        .path = kReminders + QStringLiteral("/read-all"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
     t.in<QPushButton>(dropdown, QStringLiteral("notificationMarkAllReadButton"))->click();
     QCOMPARE(t.bell->count(), 0);
     for (qint64 id = 1; id <= 10; ++id)
@@ -285,7 +304,8 @@ void TestDashboardTopBar::readSupplierPaymentKeepsItsFinanceLink()
     TopBar t;
     t.f.server.answerWith("GET", kReminders,
         standin::Answer::json(200,
-            QJsonArray { reminder(1, QStringLiteral("PURCHASE_PAYMENT_OVERDUE"), QStringLiteral("SUPPLIER_PAYMENT_LINE"), true),
+            QJsonArray { reminder(1, QStringLiteral("PURCHASE_PAYMENT_OVERDUE"),
+                             QStringLiteral("SUPPLIER_PAYMENT_LINE"), true),
                 reminder(2, QStringLiteral("PAYMENT_LATE"), QStringLiteral("CLIENT_DEBT")) }));
     t.f.container->invalidate(recentNotificationsProvider);
     QTRY_COMPARE(t.bell->count(), 1);
@@ -296,8 +316,10 @@ void TestDashboardTopBar::readSupplierPaymentKeepsItsFinanceLink()
     QCOMPARE(finance->toolTip(), QStringLiteral("Voir dans Finance"));
     QVERIFY(!t.in<QToolButton>(dropdown, QStringLiteral("notificationMarkRead_1")));
     QVERIFY(!t.in<QToolButton>(dropdown, QStringLiteral("notificationOpenFinance_2")));
-    QCOMPARE(t.in<QToolButton>(dropdown, QStringLiteral("notificationMarkRead_2"))->toolTip(), QStringLiteral("Marquer comme lu"));
-    QCOMPARE(t.in<QLabel>(dropdown, QStringLiteral("notificationDueDate"))->text(), QStringLiteral("2026-03-07"));
+    QCOMPARE(t.in<QToolButton>(dropdown, QStringLiteral("notificationMarkRead_2"))->toolTip(),
+        QStringLiteral("Marquer comme lu"));
+    QCOMPARE(
+        t.in<QLabel>(dropdown, QStringLiteral("notificationDueDate"))->text(), QStringLiteral("2026-03-07"));
     finance->click();
     QCOMPARE(t.financeOpened, 1);
     QTRY_VERIFY(!t.bell->dropdown());
@@ -334,7 +356,8 @@ void TestDashboardTopBar::cardsShowImportanceAndUnseen()
     t.news->click();
     QWidget* page = t.navigator.currentPage();
     QTRY_VERIFY(page->findChild<QWidget*>(QStringLiteral("newsCard_1")));
-    const auto card = [page](int id) { return page->findChild<QWidget*>(QStringLiteral("newsCard_%1").arg(id)); };
+    const auto card
+        = [page](int id) { return page->findChild<QWidget*>(QStringLiteral("newsCard_%1").arg(id)); };
     QCOMPARE(card(1)->property("accent").value<QColor>(), AppTheme::colors().primary);
     QCOMPARE(card(2)->property("accent").value<QColor>(), QColor(0xFF, 0x98, 0x00));
     QCOMPARE(card(3)->property("accent").value<QColor>(), QColor(0, 0, 0, 115));
@@ -351,10 +374,11 @@ void TestDashboardTopBar::blankTargetHasNoDiscover()
     TopBar t;
     t.f.server.answerWith("GET", kNews,
         standin::Answer::json(200,
-            QJsonObject { { QStringLiteral("items"),
-                              QJsonArray { QJsonObject { { QStringLiteral("id"), 5 }, { QStringLiteral("title"), "Blancs" },
-                                  { QStringLiteral("targetPageKey"), "   " }, { QStringLiteral("seen"), true },
-                                  { QStringLiteral("description"), "  " } } } },
+            QJsonObject {
+                { QStringLiteral("items"),
+                    QJsonArray { QJsonObject { { QStringLiteral("id"), 5 },
+                        { QStringLiteral("title"), "Blancs" }, { QStringLiteral("targetPageKey"), "   " },
+                        { QStringLiteral("seen"), true }, { QStringLiteral("description"), "  " } } } },
                 { QStringLiteral("unseenCount"), 0 } }));
     t.f.container->invalidate(featureAnnouncementsProvider);
     QTRY_VERIFY(t.f.container->read(featureAnnouncementsProvider).hasValue());
@@ -389,18 +413,19 @@ void TestDashboardTopBar::newsFailureAndEmpty()
 {
     TopBar t;
     QTRY_COMPARE(t.news->count(), 2);
-    t.f.server.faults().add(standin::Fault { .method = "GET", .path = kNews, .kind = standin::FaultKind::status,
-        .status = 500, .times = 1 });
+    t.f.server.faults().add(standin::Fault {
+        .method = "GET", .path = kNews, .kind = standin::FaultKind::status, .status = 500, .times = 1 });
     t.f.container->invalidate(featureAnnouncementsProvider);
     QTRY_VERIFY(t.f.container->read(featureAnnouncementsProvider).hasError());
     QCOMPARE(t.news->count(), 0);
     t.news->click();
     QLabel* error = nullptr;
     QTRY_VERIFY((error = t.navigator.currentPage()->findChild<QLabel*>(QStringLiteral("whatsNewError"))));
-    QVERIFY(error->text().startsWith(QStringLiteral("Impossible de charger les nouveautés pour le moment.\n")));
+    QVERIFY(
+        error->text().startsWith(QStringLiteral("Impossible de charger les nouveautés pour le moment.\n")));
     t.navigator.pop();
-    t.f.server.answerWith("GET", kNews,
-        standin::Answer::json(200, QJsonObject { { QStringLiteral("items"), QJsonArray() } }));
+    t.f.server.answerWith(
+        "GET", kNews, standin::Answer::json(200, QJsonObject { { QStringLiteral("items"), QJsonArray() } }));
     t.f.container->invalidate(featureAnnouncementsProvider);
     t.news->click();
     QLabel* empty = nullptr;

@@ -129,7 +129,8 @@ QString moreRemindersLine(int urgentCount)
 
 bool isLateReminder(const AppNotification& reminder)
 {
-    return reminder.type == QLatin1String("PAYMENT_LATE") || reminder.type == QLatin1String("PURCHASE_PAYMENT_OVERDUE")
+    return reminder.type == QLatin1String("PAYMENT_LATE")
+        || reminder.type == QLatin1String("PURCHASE_PAYMENT_OVERDUE")
         || reminder.type == QLatin1String("PURCHASE_PAYMENT_REJECTED");
 }
 

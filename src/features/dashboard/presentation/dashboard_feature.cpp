@@ -19,8 +19,9 @@ void registerDashboardFeature(FeatureContext& context)
             });
     });
     // Opened by name, the news have no shell to lead to: "Découvrir" only goes back.
-    context.addRoute(FeatureAnnouncementIconButton::kRoute,
-        [&container](const QVariantMap&) { return std::make_unique<WhatsNewPage>(container, PageKeyNavigation()); });
+    context.addRoute(FeatureAnnouncementIconButton::kRoute, [&container](const QVariantMap&) {
+        return std::make_unique<WhatsNewPage>(container, PageKeyNavigation());
+    });
 }
 
 } // namespace zantiro

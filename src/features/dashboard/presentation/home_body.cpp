@@ -182,7 +182,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (m_onTap
-            && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space))
+            && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                || event->key() == Qt::Key_Space))
             m_onTap();
         else
             QFrame::keyPressEvent(event);
@@ -202,7 +203,8 @@ const char* sectionName(int section)
 
 // ---- shortcuts
 
-ShortcutTile::ShortcutTile(const QString& label, const QString& iconName, const QColor& accent, QWidget* parent)
+ShortcutTile::ShortcutTile(
+    const QString& label, const QString& iconName, const QColor& accent, QWidget* parent)
     : QAbstractButton(parent)
     , m_iconName(iconName)
     , m_accent(accent)
@@ -336,15 +338,17 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
     // The greeting banner.
     auto* banner = new QFrame(content);
     banner->setObjectName(QStringLiteral("homeBanner"));
-    banner->setStyleSheet(QStringLiteral("#homeBanner { border-radius: 14px; background: qlineargradient(x1:0, y1:0, "
-                                         "x2:1, y2:1, stop:0 #1D4ED8, stop:1 #3B82F6); }"));
+    banner->setStyleSheet(
+        QStringLiteral("#homeBanner { border-radius: 14px; background: qlineargradient(x1:0, y1:0, "
+                       "x2:1, y2:1, stop:0 #1D4ED8, stop:1 #3B82F6); }"));
     auto* bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(20, 18, 20, 18);
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(4);
     m_greeting = textLabel(QString(), QStringLiteral("homeGreeting"), 22, QFont::Bold, banner, Qt::white);
     m_greeting->setWordWrap(true);
-    m_company = textLabel(QString(), QStringLiteral("homeCompany"), 14, QFont::Normal, banner, QColor(255, 255, 255, 220));
+    m_company = textLabel(
+        QString(), QStringLiteral("homeCompany"), 14, QFont::Normal, banner, QColor(255, 255, 255, 220));
     m_company->setWordWrap(true);
     bannerTexts->addWidget(m_greeting);
     bannerTexts->addWidget(m_company);
@@ -352,20 +356,22 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
     bannerRow->addWidget(iconLabel(QStringLiteral("storefront"), Qt::white, 40, banner), 0, Qt::AlignVCenter);
     column->addWidget(banner);
 
-    m_shortcutsTitle = textLabel(QStringLiteral("Accès rapides"), QStringLiteral("homeShortcutsTitle"), 16, QFont::Bold, content);
+    m_shortcutsTitle = textLabel(
+        QStringLiteral("Accès rapides"), QStringLiteral("homeShortcutsTitle"), 16, QFont::Bold, content);
     column->addSpacing(4);
     column->addWidget(m_shortcutsTitle);
     m_grid = new ShortcutGrid(content);
     column->addWidget(m_grid);
 
-    const std::array<const char*, 4> titles { "Alertes stock", "Rappels d’échéances", "Dettes clients en retard",
-        "Derniers tickets" };
+    const std::array<const char*, 4> titles { "Alertes stock", "Rappels d’échéances",
+        "Dettes clients en retard", "Derniers tickets" };
     m_refresh = installRefreshAction(this, [this] { m_container.invalidate(cockpitStockProvider); });
     for (int section = 0; section < 4; ++section) {
         auto* titleRow = new QHBoxLayout;
-        titleRow->addWidget(textLabel(QString::fromUtf8(titles[std::size_t(section)]),
-                                QStringLiteral("homeSectionTitle_%1").arg(QLatin1String(sectionName(section))), 16,
-                                QFont::Bold, content),
+        titleRow->addWidget(
+            textLabel(QString::fromUtf8(titles[std::size_t(section)]),
+                QStringLiteral("homeSectionTitle_%1").arg(QLatin1String(sectionName(section))), 16,
+                QFont::Bold, content),
             1);
         if (section == int(Section::stock))
             titleRow->addWidget(m_refresh);
@@ -373,8 +379,9 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
         column->addLayout(titleRow);
         auto* box = new QFrame(content);
         box->setObjectName(QStringLiteral("homeBox_%1").arg(QLatin1String(sectionName(section))));
-        box->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                               .arg(box->objectName(), kBoxBorder.name()));
+        box->setStyleSheet(
+            QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+                .arg(box->objectName(), kBoxBorder.name()));
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(14, 12, 14, 12);
         m_boxes.insert(section, box);
@@ -388,15 +395,22 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
             (this->*render)();
         };
     };
-    m_subscriptions.push_back(m_container.listen(currentUserProvider, keep(m_user, &HomeBody::onUserOrContext), true));
-    m_subscriptions.push_back(m_container.listen(appContextProvider, keep(m_context, &HomeBody::onUserOrContext), true));
-    m_subscriptions.push_back(m_container.listen(negativeStockCountProvider, keep(m_negativeCount, &HomeBody::renderStock), true));
-    m_subscriptions.push_back(m_container.listen(outOfStockCountProvider, keep(m_outOfStockCount, &HomeBody::renderStock), true));
-    m_subscriptions.push_back(m_container.listen(cockpitStockProvider, keep(m_stock, &HomeBody::renderStock), true));
-    m_subscriptions.push_back(m_container.listen(
-        recentNotificationsProvider, keep(m_reminders, &HomeBody::renderReminders), true));
-    m_subscriptions.push_back(m_container.listen(cockpitOverdueDebtsProvider, keep(m_debts, &HomeBody::renderDebts), true));
-    m_subscriptions.push_back(m_container.listen(cockpitRecentSalesProvider, keep(m_sales, &HomeBody::renderTickets), true));
+    m_subscriptions.push_back(
+        m_container.listen(currentUserProvider, keep(m_user, &HomeBody::onUserOrContext), true));
+    m_subscriptions.push_back(
+        m_container.listen(appContextProvider, keep(m_context, &HomeBody::onUserOrContext), true));
+    m_subscriptions.push_back(
+        m_container.listen(negativeStockCountProvider, keep(m_negativeCount, &HomeBody::renderStock), true));
+    m_subscriptions.push_back(
+        m_container.listen(outOfStockCountProvider, keep(m_outOfStockCount, &HomeBody::renderStock), true));
+    m_subscriptions.push_back(
+        m_container.listen(cockpitStockProvider, keep(m_stock, &HomeBody::renderStock), true));
+    m_subscriptions.push_back(
+        m_container.listen(recentNotificationsProvider, keep(m_reminders, &HomeBody::renderReminders), true));
+    m_subscriptions.push_back(
+        m_container.listen(cockpitOverdueDebtsProvider, keep(m_debts, &HomeBody::renderDebts), true));
+    m_subscriptions.push_back(
+        m_container.listen(cockpitRecentSalesProvider, keep(m_sales, &HomeBody::renderTickets), true));
 }
 
 HomeBody::~HomeBody()
@@ -406,6 +420,12 @@ HomeBody::~HomeBody()
 }
 
 QString HomeBody::greetingText() const { return m_greeting->text(); }
+
+QString HomeBody::forwardChevron() const
+{
+    return layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
+                                                : QStringLiteral("chevron_right");
+}
 
 void HomeBody::navigate(const QString& pageKey)
 {
@@ -522,9 +542,10 @@ void HomeBody::addSeeAll(
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(MaterialIcons::icon(QStringLiteral("chevron_right"), AppTheme::colors().primary));
+    button->setIcon(MaterialIcons::icon(forwardChevron(), AppTheme::colors().primary));
     button->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }").arg(AppTheme::colors().primary.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }")
+                              .arg(AppTheme::colors().primary.name()));
     connect(button, &QPushButton::clicked, this, std::move(onPressed));
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -535,7 +556,8 @@ void HomeBody::addSeeAll(
 void HomeBody::renderStock()
 {
     if (m_stock.hasError() && !m_stock.isLoading()) {
-        showError(Section::stock, QStringLiteral("Alertes stock indisponibles pour le moment."), cockpitStockProvider);
+        showError(Section::stock, QStringLiteral("Alertes stock indisponibles pour le moment."),
+            cockpitStockProvider);
         return;
     }
     if (!m_stock.hasValue()) {
@@ -551,7 +573,8 @@ void HomeBody::renderStock()
     const std::optional<qint64> outOfStock = countOf(m_outOfStockCount);
     QVBoxLayout* column = resetBox(Section::stock);
     QWidget* parent = column->parentWidget();
-    auto* card = new LowStockCard(m_stock.value()->summary, m_stock.value()->lowStock, outOfStock, negative, parent);
+    auto* card
+        = new LowStockCard(m_stock.value()->summary, m_stock.value()->lowStock, outOfStock, negative, parent);
     card->setObjectName(QStringLiteral("homeLowStockCard"));
     column->addWidget(card);
 
@@ -568,7 +591,8 @@ void HomeBody::renderStock()
     };
     if (negative && *negative > 0) {
         auto* button = new QPushButton(
-            QStringLiteral("Voir les articles négatifs (") + QString::number(*negative) + QStringLiteral(")"), parent);
+            QStringLiteral("Voir les articles négatifs (") + QString::number(*negative) + QStringLiteral(")"),
+            parent);
         button->setFlat(true);
         add(button, QStringLiteral("homeNegativeStockButton"), QStringLiteral("negativeStock"));
     }
@@ -581,9 +605,10 @@ void HomeBody::renderStock()
         auto* button = new QPushButton(QStringLiteral("Commander"), parent);
         QColor tonal = AppTheme::colors().primary;
         tonal.setAlphaF(0.14f);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                                             "padding: 6px 16px; font-weight: 600; }")
-                                  .arg(tonal.name(QColor::HexArgb), AppTheme::colors().primaryDark.name()));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+                           "padding: 6px 16px; font-weight: 600; }")
+                .arg(tonal.name(QColor::HexArgb), AppTheme::colors().primaryDark.name()));
         add(button, QStringLiteral("homeOrderButton"), QStringLiteral("orders"));
     }
     if (count > 0)
@@ -604,7 +629,8 @@ void HomeBody::renderReminders()
     }
     const QList<AppNotification> urgent = CockpitRules::urgentReminders(*m_reminders.value());
     if (urgent.isEmpty()) {
-        showEmpty(Section::reminders, QStringLiteral("check_circle_outline"), QStringLiteral("Aucune échéance urgente 🎉"));
+        showEmpty(Section::reminders, QStringLiteral("check_circle_outline"),
+            QStringLiteral("Aucune échéance urgente 🎉"));
         return;
     }
     QVBoxLayout* column = resetBox(Section::reminders);
@@ -639,19 +665,21 @@ void HomeBody::renderReminders()
                 QStringLiteral("homeReminderDue"), 12, QFont::Normal, tile, color));
         row->addLayout(texts, 1);
         if (onTap)
-            row->addWidget(iconLabel(QStringLiteral("chevron_right"), AppTheme::colors().textSecondary, 20, tile));
+            row->addWidget(iconLabel(forwardChevron(), AppTheme::colors().textSecondary, 20, tile));
         column->addWidget(tile);
     }
     const QString more = CockpitRules::moreRemindersLine(int(urgent.size()));
     if (!more.isEmpty()) {
-        QLabel* line = textLabel(more, QStringLiteral("homeMoreReminders"), 12, QFont::Normal, parent, QColor(0x6B, 0x72, 0x80));
+        QLabel* line = textLabel(
+            more, QStringLiteral("homeMoreReminders"), 12, QFont::Normal, parent, QColor(0x6B, 0x72, 0x80));
         line->setWordWrap(true);
         column->addWidget(line);
     }
-    addSeeAll(column, QStringLiteral("Voir dans Finance"), QStringLiteral("homeRemindersFinanceButton"), [this] {
-        if (m_callbacks.onOpenSupplierSchedule)
-            m_callbacks.onOpenSupplierSchedule();
-    });
+    addSeeAll(
+        column, QStringLiteral("Voir dans Finance"), QStringLiteral("homeRemindersFinanceButton"), [this] {
+            if (m_callbacks.onOpenSupplierSchedule)
+                m_callbacks.onOpenSupplierSchedule();
+        });
 }
 
 void HomeBody::renderDebts()
@@ -666,7 +694,8 @@ void HomeBody::renderDebts()
     }
     const QList<Debt>& debts = *m_debts.value();
     if (debts.isEmpty()) {
-        showEmpty(Section::debts, QStringLiteral("check_circle_outline"), QStringLiteral("Aucune dette en retard 🎉"));
+        showEmpty(Section::debts, QStringLiteral("check_circle_outline"),
+            QStringLiteral("Aucune dette en retard 🎉"));
         return;
     }
     QVBoxLayout* column = resetBox(Section::debts);
@@ -696,8 +725,8 @@ void HomeBody::renderDebts()
         texts->addWidget(name);
         texts->addWidget(late);
         row->addLayout(texts, 1);
-        row->addWidget(textLabel(AnalyticsFormat::money(debt.remainingAmount), QStringLiteral("homeDebtAmount"), 14,
-            QFont::Bold, tile, kRed));
+        row->addWidget(textLabel(AnalyticsFormat::money(debt.remainingAmount),
+            QStringLiteral("homeDebtAmount"), 14, QFont::Bold, tile, kRed));
         column->addWidget(tile);
     }
     if (inMenu(QStringLiteral("debts")))
@@ -732,15 +761,16 @@ void HomeBody::renderTickets()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = new ElidedLabel(
-            CockpitRules::ticketNumber(*sale) + QStringLiteral(" · ") + CockpitRules::ticketClient(*sale), tile);
+            CockpitRules::ticketNumber(*sale) + QStringLiteral(" · ") + CockpitRules::ticketClient(*sale),
+            tile);
         title->setObjectName(QStringLiteral("homeTicketTitle"));
         title->setTextStyle(13, QFont::DemiBold);
         texts->addWidget(title);
         texts->addWidget(textLabel(sale->saleDate.dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
             QStringLiteral("homeTicketDate"), 12, QFont::Normal, tile, AppTheme::colors().textSecondary));
         row->addLayout(texts, 1);
-        row->addWidget(textLabel(AnalyticsFormat::money(sale->totalAmount), QStringLiteral("homeTicketAmount"), 14,
-            QFont::Bold, tile));
+        row->addWidget(textLabel(AnalyticsFormat::money(sale->totalAmount),
+            QStringLiteral("homeTicketAmount"), 14, QFont::Bold, tile));
         column->addWidget(tile);
     }
     if (inMenu(QStringLiteral("selling")))

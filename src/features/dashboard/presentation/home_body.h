@@ -109,8 +109,11 @@ private:
     void showLoading(Section section);
     void showError(Section section, const QString& message, const ProviderBase& provider);
     void showEmpty(Section section, const QString& iconName, const QString& text);
-    void addSeeAll(QVBoxLayout* box, const QString& text, const QString& objectName, std::function<void()> onPressed);
+    void addSeeAll(
+        QVBoxLayout* box, const QString& text, const QString& objectName, std::function<void()> onPressed);
     void navigate(const QString& pageKey);
+    // The arrow pointing the way the text reads.
+    QString forwardChevron() const;
     bool inMenu(const QString& pageKey) const { return m_menuKeys.contains(pageKey); }
 
     ProviderContainer& m_container;

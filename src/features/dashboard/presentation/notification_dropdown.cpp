@@ -68,8 +68,9 @@ NotificationDropdown::NotificationDropdown(
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
     setFixedWidth(kWidth);
-    setStyleSheet(QStringLiteral("#notificationDropdown { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                      .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
+    setStyleSheet(
+        QStringLiteral("#notificationDropdown { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     redraw();
@@ -77,8 +78,9 @@ NotificationDropdown::NotificationDropdown(
 
 QString NotificationDropdown::dayText(const QDate& day)
 {
-    return QString::number(day.year()) + QLatin1Char('-') + QStringLiteral("%1").arg(day.month(), 2, 10, QLatin1Char('0'))
-        + QLatin1Char('-') + QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0'));
+    return QString::number(day.year()) + QLatin1Char('-')
+        + QStringLiteral("%1").arg(day.month(), 2, 10, QLatin1Char('0')) + QLatin1Char('-')
+        + QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
 QString NotificationDropdown::iconNameOf(const QString& type)
@@ -113,11 +115,13 @@ void NotificationDropdown::redraw()
     } else if (!m_list.hasValue()) {
         column->addWidget(new CircularProgressIndicator(m_content), 0, Qt::AlignCenter);
     } else if (m_list.value()->isEmpty()) {
-        column->addWidget(plainLabel(QStringLiteral("Aucun rappel."), QStringLiteral("notificationEmpty"), m_content));
+        column->addWidget(
+            plainLabel(QStringLiteral("Aucun rappel."), QStringLiteral("notificationEmpty"), m_content));
     } else {
         const QList<AppNotification>& reminders = *m_list.value();
         auto* header = new QHBoxLayout;
-        auto* title = plainLabel(QStringLiteral("Rappels"), QStringLiteral("notificationDropdownTitle"), m_content);
+        auto* title
+            = plainLabel(QStringLiteral("Rappels"), QStringLiteral("notificationDropdownTitle"), m_content);
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
@@ -150,7 +154,8 @@ void NotificationDropdown::redraw()
             if (i > 0) {
                 auto* separator = new QFrame(rows);
                 separator->setFixedHeight(1);
-                separator->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().divider.name()));
+                separator->setStyleSheet(
+                    QStringLiteral("background: %1;").arg(AppTheme::colors().divider.name()));
                 rowColumn->addWidget(separator);
             }
             rowColumn->addWidget(rowOf(reminders.at(i)));
@@ -181,8 +186,9 @@ QWidget* NotificationDropdown::rowOf(const AppNotification& reminder)
     auto* icon = new QLabel(row);
     icon->setObjectName(QStringLiteral("notificationIcon"));
     icon->setProperty("iconName", iconNameOf(reminder.type));
-    icon->setPixmap(MaterialIcons::icon(iconNameOf(reminder.type), read ? disabled : AppTheme::colors().textPrimary)
-                        .pixmap(20, 20));
+    icon->setPixmap(
+        MaterialIcons::icon(iconNameOf(reminder.type), read ? disabled : AppTheme::colors().textPrimary)
+            .pixmap(20, 20));
     line->addWidget(icon, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
@@ -200,22 +206,27 @@ QWidget* NotificationDropdown::rowOf(const AppNotification& reminder)
         QFont small = due->font();
         small.setPixelSize(12);
         due->setFont(small);
-        due->setStyleSheet(QStringLiteral("color: %1;")
-                               .arg((read ? disabled : AppTheme::colors().textSecondary).name(QColor::HexArgb)));
+        due->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg((read ? disabled : AppTheme::colors().textSecondary).name(QColor::HexArgb)));
         texts->addWidget(due);
     }
     line->addLayout(texts, 1);
 
     if (reminder.leadsToFinance()) {
-        QToolButton* finance = iconToolButton(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
-            QStringLiteral("Voir dans Finance"), QStringLiteral("notificationOpenFinance_%1").arg(reminder.id), row, 18);
+        QToolButton* finance
+            = iconToolButton(MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
+                QStringLiteral("Voir dans Finance"),
+                QStringLiteral("notificationOpenFinance_%1").arg(reminder.id), row, 18);
         finance->setAccessibleName(finance->toolTip());
         connect(finance, &QToolButton::clicked, this, [this, reminder] { tap(reminder); });
         line->addWidget(finance, 0, Qt::AlignVCenter);
     }
     if (!read) {
-        QToolButton* check = iconToolButton(MaterialIcons::icon(QStringLiteral("check"), AppTheme::colors().success),
-            QStringLiteral("Marquer comme lu"), QStringLiteral("notificationMarkRead_%1").arg(reminder.id), row, 18);
+        QToolButton* check
+            = iconToolButton(MaterialIcons::icon(QStringLiteral("check"), AppTheme::colors().success),
+                QStringLiteral("Marquer comme lu"),
+                QStringLiteral("notificationMarkRead_%1").arg(reminder.id), row, 18);
         check->setAccessibleName(check->toolTip());
         const qint64 id = reminder.id;
         connect(check, &QToolButton::clicked, this, [this, id] { m_actions.markRead(id); });

@@ -3,10 +3,10 @@
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
-#include "core/navigation/navigator.h"
 #include "features/dashboard/presentation/notification_dropdown.h"
 #include "features/dashboard/presentation/whats_new_page.h"
 #include "features/dashboard/public/providers.h"
@@ -79,7 +79,7 @@ void NotificationBellButton::refreshBadge()
 {
     const QList<AppNotification>* list = m_list.hasError() ? nullptr : m_list.value();
     setCount(list ? int(std::count_if(list->cbegin(), list->cend(),
-                        [this](const AppNotification& reminder) { return !isMarkedRead(reminder); }))
+                 [this](const AppNotification& reminder) { return !isMarkedRead(reminder); }))
                   : 0);
 }
 
@@ -112,7 +112,8 @@ void NotificationBellButton::openDropdown()
     QPoint at = mapToGlobal(QPoint(rtl ? 0 : width() - NotificationDropdown::kWidth, kDropdownOffset));
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - NotificationDropdown::kWidth)));
+        at.setX(std::clamp(
+            at.x(), area.left(), std::max(area.left(), area.right() - NotificationDropdown::kWidth)));
     }
     m_dropdown->move(at);
     m_dropdown->show();

@@ -118,8 +118,9 @@ QColor WhatsNewPage::importanceColor(const QString& importance)
 
 QString WhatsNewPage::dayText(const QDate& day)
 {
-    return QString::number(day.year()) + QLatin1Char('-') + QStringLiteral("%1").arg(day.month(), 2, 10, QLatin1Char('0'))
-        + QLatin1Char('-') + QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0'));
+    return QString::number(day.year()) + QLatin1Char('-')
+        + QStringLiteral("%1").arg(day.month(), 2, 10, QLatin1Char('0')) + QLatin1Char('-')
+        + QStringLiteral("%1").arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
 void WhatsNewPage::render(const AsyncValue<FeatureAnnouncementListResult>& state)
@@ -133,20 +134,22 @@ void WhatsNewPage::render(const AsyncValue<FeatureAnnouncementListResult>& state
         m_body = nullptr;
     }
     if (state.hasError()) {
-        m_body = centredText(QStringLiteral("Impossible de charger les nouveautés pour le moment.\n")
-                + state.errorMessage(),
+        m_body = centredText(
+            QStringLiteral("Impossible de charger les nouveautés pour le moment.\n") + state.errorMessage(),
             QStringLiteral("whatsNewError"), this);
     } else if (!state.hasValue()) {
         m_body = new QWidget(this);
         auto* centred = new QVBoxLayout(m_body);
         centred->addWidget(new CircularProgressIndicator(m_body), 0, Qt::AlignCenter);
     } else if (!state.value()->items || state.value()->items->isEmpty()) {
-        m_body = centredText(QStringLiteral("Aucune nouveauté pour le moment."), QStringLiteral("whatsNewEmpty"), this);
+        m_body = centredText(
+            QStringLiteral("Aucune nouveauté pour le moment."), QStringLiteral("whatsNewEmpty"), this);
     } else {
         auto* scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("whatsNewList"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* content = new QWidget(scroll);
         auto* cards = new QVBoxLayout(content);
         cards->setContentsMargins(16, 12, 16, 16);
@@ -180,9 +183,10 @@ QWidget* WhatsNewPage::cardOf(const FeatureAnnouncement& item, QWidget* parent)
     card->setProperty("accent", accent);
     QColor outline = accent;
     outline.setAlphaF(0.4f * accent.alphaF());
-    card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                            .arg(card->objectName(), AppTheme::colors().surface.name(),
-                                item.seen ? AppTheme::colors().divider.name() : outline.name(QColor::HexArgb)));
+    card->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+            .arg(card->objectName(), AppTheme::colors().surface.name(),
+                item.seen ? AppTheme::colors().divider.name() : outline.name(QColor::HexArgb)));
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(14, 12, 10, 12);
     line->setSpacing(10);
@@ -190,17 +194,21 @@ QWidget* WhatsNewPage::cardOf(const FeatureAnnouncement& item, QWidget* parent)
         auto* dot = new QFrame(card);
         dot->setObjectName(QStringLiteral("newsUnseenDot"));
         dot->setFixedSize(8, 8);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; border: none;").arg(accent.name(QColor::HexArgb)));
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; border: none;")
+                               .arg(accent.name(QColor::HexArgb)));
         line->addWidget(dot, 0, Qt::AlignTop);
         line->setAlignment(dot, Qt::AlignTop);
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(textLabel(item.title, QStringLiteral("newsTitle"), 15, QFont::Bold, card));
-    texts->addWidget(textLabel(item.shortDescription, QStringLiteral("newsShortDescription"), 13, QFont::Normal, card));
+    texts->addWidget(
+        textLabel(item.shortDescription, QStringLiteral("newsShortDescription"), 13, QFont::Normal, card));
     if (item.publishedAt) {
-        QLabel* date = textLabel(dayText(item.publishedAt->date()), QStringLiteral("newsDate"), 12, QFont::Normal, card);
-        date->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+        QLabel* date = textLabel(
+            dayText(item.publishedAt->date()), QStringLiteral("newsDate"), 12, QFont::Normal, card);
+        date->setStyleSheet(QStringLiteral("color: %1; border: none;")
+                                .arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
         texts->addWidget(date);
     }
     for (QLabel* label : card->findChildren<QLabel*>())
@@ -209,7 +217,11 @@ QWidget* WhatsNewPage::cardOf(const FeatureAnnouncement& item, QWidget* parent)
     line->addLayout(texts, 1);
     auto* chevron = new QLabel(card);
     chevron->setStyleSheet(QStringLiteral("border: none;"));
-    chevron->setPixmap(MaterialIcons::icon(QStringLiteral("chevron_right"), AppTheme::colors().textSecondary).pixmap(20, 20));
+    chevron->setPixmap(
+        MaterialIcons::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
+                                                                 : QStringLiteral("chevron_right"),
+            AppTheme::colors().textSecondary)
+            .pixmap(20, 20));
     line->addWidget(chevron, 0, Qt::AlignVCenter);
     return card;
 }
@@ -233,30 +245,36 @@ FeatureAnnouncementDetailPage::FeatureAnnouncementDetailPage(ProviderContainer& 
     auto* texts = new QVBoxLayout(content);
     texts->setContentsMargins(20, 16, 20, 16);
     texts->setSpacing(10);
-    texts->addWidget(textLabel(m_announcement.title, QStringLiteral("newsDetailTitle"), 22, QFont::ExtraBold, content));
+    texts->addWidget(
+        textLabel(m_announcement.title, QStringLiteral("newsDetailTitle"), 22, QFont::ExtraBold, content));
     if (m_announcement.publishedAt) {
         QLabel* date = textLabel(WhatsNewPage::dayText(m_announcement.publishedAt->date()),
             QStringLiteral("newsDetailDate"), 12, QFont::Normal, content);
-        date->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
+        date->setStyleSheet(
+            QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
         texts->addWidget(date);
     }
-    texts->addWidget(textLabel(
-        m_announcement.shortDescription, QStringLiteral("newsDetailShortDescription"), 14, QFont::DemiBold, content));
+    texts->addWidget(textLabel(m_announcement.shortDescription, QStringLiteral("newsDetailShortDescription"),
+        14, QFont::DemiBold, content));
     const QString description = m_announcement.description.value_or(QString()).trimmed();
     if (!description.isEmpty())
-        texts->addWidget(textLabel(description, QStringLiteral("newsDetailDescription"), 14, QFont::Normal, content));
+        texts->addWidget(
+            textLabel(description, QStringLiteral("newsDetailDescription"), 14, QFont::Normal, content));
     texts->addStretch();
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
 
     if (m_announcement.hasTarget()) {
         auto* discover = new QPushButton(
-            MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().onPrimary), QStringLiteral("Découvrir"), this);
+            MaterialIcons::icon(QStringLiteral("open_in_new"), AppTheme::colors().onPrimary),
+            QStringLiteral("Découvrir"), this);
         discover->setObjectName(QStringLiteral("newsDiscoverButton"));
         discover->setDefault(true);
         discover->setFixedHeight(48);
-        discover->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; font-weight: 600; }")
-                                    .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
+        discover->setStyleSheet(QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 8px; font-weight: 600; }")
+                                    .arg(AppTheme::colors().primary.name(),
+                                        AppTheme::colors().onPrimary.name()));
         connect(discover, &QPushButton::clicked, this, [this] { this->discover(); });
         auto* bottom = new QVBoxLayout;
         bottom->setContentsMargins(20, 8, 20, 16);

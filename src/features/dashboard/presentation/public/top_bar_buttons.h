@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/state/provider_base.h"
 #include "core/state/async_value.h"
+#include "core/state/provider_base.h"
 #include "features/dashboard/presentation/badge_icon_button.h"
 #include "features/dashboard/public/app_notification.h"
 
