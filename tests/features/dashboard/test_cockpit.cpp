@@ -226,11 +226,11 @@ void TestCockpit::overdueDebts()
     QCOMPARE(lines.first(), QStringLiteral("BL-9 · en retard de 93 j"));
 
     // Yesterday's is one day late (and would be the seventh on the page).
-    const QList<Debt> all
-        = CockpitRules::overdueDebts({ Debt { .documentNumber = QStringLiteral("BL-2"),
-                                         .remainingAmount = 80,
-                                         .dueDate = QDateTime(QDate(2025, 12, 31), QTime(0, 0)) } },
-            h.f.scheduler.now());
+    Debt yesterday;
+    yesterday.documentNumber = QStringLiteral("BL-2");
+    yesterday.remainingAmount = 80;
+    yesterday.dueDate = QDateTime(QDate(2025, 12, 31), QTime(0, 0));
+    const QList<Debt> all = CockpitRules::overdueDebts({ yesterday }, h.f.scheduler.now());
     QCOMPARE(all.size(), 1);
     QCOMPARE(CockpitRules::daysLate(*all.first().dueDate, h.f.scheduler.now()), 1);
     QCOMPARE(h.texts("debts", QStringLiteral("homeDebtAmount")).first(), AnalyticsFormat::money(30));
@@ -573,8 +573,13 @@ void TestCockpit::ticketFallbacks()
     sale.code = code;
     sale.id = id;
     sale.username = username;
-    if (hasClient)
-        sale.client = Client { .firstName = firstName, .lastName = lastName, .companyName = company };
+    if (hasClient) {
+        Client buyer;
+        buyer.firstName = firstName;
+        buyer.lastName = lastName;
+        buyer.companyName = company;
+        sale.client = buyer;
+    }
     QCOMPARE(CockpitRules::ticketNumber(sale), number);
     QCOMPARE(CockpitRules::ticketClient(sale), client);
 }
