@@ -15,6 +15,7 @@
 #include "features/dashboard/cockpit_providers.h"
 #include "features/dashboard/public/providers.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,9 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <concepts>
+#include <type_traits>
 
 namespace zantiro {
 
@@ -391,8 +395,14 @@ HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* p
 
     const auto keep = [this](auto& slot, auto render) {
         return [this, &slot, render](const auto& state) {
+            // A reload that brings the same list back redraws nothing.
+            if constexpr (std::equality_comparable<std::decay_t<decltype(state)>>) {
+                if (slot == state && !state.isLoading())
+                    return;
+            }
             slot = state;
             (this->*render)();
+            settleLayout();
         };
     };
     m_subscriptions.push_back(
@@ -420,6 +430,14 @@ HomeBody::~HomeBody()
 }
 
 QString HomeBody::greetingText() const { return m_greeting->text(); }
+
+void HomeBody::settleLayout()
+{
+    // A section drawn again is laid out now, from its rows up to the page, so that no frame shows
+    // it half placed (each level would otherwise wait for its own turn of the event loop).
+    for (int pass = 0; pass < 6; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 QString HomeBody::forwardChevron() const
 {
@@ -493,6 +511,8 @@ QVBoxLayout* HomeBody::resetBox(Section section)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     box->layout()->addWidget(content);
+    // Shown now rather than on the next turn of the event loop, so the box is never drawn empty.
+    content->show();
     m_boxContent.insert(int(section), content);
     return column;
 }

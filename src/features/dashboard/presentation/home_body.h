@@ -112,6 +112,7 @@ private:
     void addSeeAll(
         QVBoxLayout* box, const QString& text, const QString& objectName, std::function<void()> onPressed);
     void navigate(const QString& pageKey);
+    void settleLayout();
     // The arrow pointing the way the text reads.
     QString forwardChevron() const;
     bool inMenu(const QString& pageKey) const { return m_menuKeys.contains(pageKey); }
