@@ -18,6 +18,7 @@ using zantiro::AppIcon;
 using zantiro::AppLoadingState;
 using zantiro::AppStateFrame;
 using zantiro::CircularProgressIndicator;
+using zantiro::installRefreshAction;
 using zantiro::PlainTitlePage;
 
 namespace {

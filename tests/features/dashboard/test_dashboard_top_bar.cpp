@@ -145,6 +145,7 @@ void TestDashboardTopBar::pressOpensTheHeldListAndReloads()
     QCOMPARE(markAll->text(), QStringLiteral("Tout marquer lu"));
     QCOMPARE(dropdown->content()->findChildren<QLabel*>(QStringLiteral("notificationMessage")).size(), 10);
     QVERIFY(t.in<QWidget>(dropdown, QStringLiteral("notificationList"))->maximumHeight() <= 360);
+    dropdown->grab().save(testOutputDir() + QStringLiteral("/bell_dropdown.png"));
     // The list is read again for the badge and the next opening.
     QTRY_COMPARE(t.lists(), before + 1);
     QCOMPARE(t.in<QLabel>(dropdown, QStringLiteral("notificationDueDate"))->text().size(), 10);
