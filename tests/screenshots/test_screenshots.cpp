@@ -118,8 +118,10 @@ bool signIn(RunningApp& running, int language, const QString& user = QStringLite
     pressInFocus(Qt::Key_Return);
     if (!QTest::qWaitFor(
             [&] {
-                return running.shell() && showsText(running.shell(), QStringLiteral("Tableau de bord"))
-                    && settled(running.shell());
+                const QWidget* home = running.shell()
+                    ? running.shell()->findChild<QWidget*>(QStringLiteral("homeBody"))
+                    : nullptr;
+                return home && home->isVisible() && settled(running.shell());
             },
             kWaitMs))
         return false;

@@ -539,6 +539,8 @@ void SalesBook::seedDemo(Company& company)
     seedOne(longInvoice());
     for (const DemoDocument& seed : clientFileDocuments())
         seedOne(seed);
+    // The newest document was cancelled: the home page's latest tickets leave it out.
+    seedOne({ "DELIVERY_NOTE", DemoState::canceled, 0, 12, 1, 1, { { 5, 1 } } });
 }
 
 QString saleCodeOf(const QJsonObject& document)

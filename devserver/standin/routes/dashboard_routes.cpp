@@ -69,6 +69,20 @@ struct DashboardState {
                 QStringLiteral("Échéance client dans 3 jours : Trabelsi, 95,000 TND."), 3 },
             { 4, QStringLiteral("CHECK_TO_CASH"), QStringLiteral("CHECK"), 7,
                 QStringLiteral("Chèque à encaisser : n° 004512, 600,000 TND."), 1 },
+            // Eight urgent in all, so that the home page has more than it shows.
+            { 5, QStringLiteral("PAYMENT_LATE"), QStringLiteral("CLIENT_DEBT"), 19,
+                QStringLiteral("Échéance client dépassée : Gharbi, 210,000 TND."), -6 },
+            { 6, QStringLiteral("PAYMENT_LATE"), QStringLiteral("CLIENT_DEBT"), 20,
+                QStringLiteral("Échéance client dépassée : Mansouri, 74,250 TND."), -2 },
+            { 7, QStringLiteral("PURCHASE_PAYMENT_DUE_TODAY"), QStringLiteral("SUPPLIER_INVOICE"), 42,
+                QStringLiteral("Paiement fournisseur à régler aujourd'hui : Dépôt Central, 980,000 TND."),
+                0 },
+            { 8, QStringLiteral("PURCHASE_PAYMENT_REJECTED"), QStringLiteral("CHECK"), 8,
+                QStringLiteral("Chèque fournisseur rejeté : n° 118204, 455,000 TND."), -1 },
+            { 9, QStringLiteral("PAYMENT_DUE_TODAY"), QStringLiteral("CLIENT_DEBT"), 21,
+                QStringLiteral("Échéance client aujourd'hui : Jaziri, 132,600 TND."), 0 },
+            { 10, QStringLiteral("PAYMENT_LATE"), QStringLiteral("CLIENT_DEBT"), 22,
+                QStringLiteral("Échéance client dépassée : Khelifi, 58,900 TND."), -10 },
         };
     }
 

@@ -211,6 +211,9 @@ void TestDashboardJson::selectsTheMajorAnnouncementToShow_data()
     QTest::newRow("undated loses to any dated") << QList<FeatureAnnouncement> {
         item(1, major, false, std::nullopt), item(2, major, false, at(1999, 1, 1))
     } << qint64(2);
+    QTest::newRow("undated loses to one dated before 1970") << QList<FeatureAnnouncement> {
+        item(1, major, false, std::nullopt), item(2, major, false, at(1960, 1, 1))
+    } << qint64(2);
     QTest::newRow("undated alone") << QList<FeatureAnnouncement> { item(5, major, false, std::nullopt) }
                                    << qint64(5);
     QTest::newRow("same date keeps the server's order") << QList<FeatureAnnouncement> {

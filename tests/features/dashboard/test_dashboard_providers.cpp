@@ -124,7 +124,7 @@ void TestDashboardProviders::loadsTheReminders()
 {
     SignedIn s;
     const QList<AppNotification> reminders = s.reminders();
-    QCOMPARE(reminders.size(), 4);
+    QCOMPARE(reminders.size(), 10);
     QCOMPARE(reminders[0].id, 1);
     QVERIFY(reminders[0].isUrgent());
     QVERIFY(reminders[0].leadsToFinance());

@@ -18,6 +18,7 @@
 #include "features/auth/presentation/splash_router.h"
 #include "features/clients/public/client_controller.h"
 #include "features/clients/public/providers.h"
+#include "features/dashboard/presentation/notification_dropdown.h"
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "features/dashboard/public/providers.h"
 #include "features/depots/presentation/depot_page.h"
@@ -33,6 +34,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -40,6 +42,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace zantiro;
@@ -161,6 +164,8 @@ private Q_SLOTS:
     void warehousePageOpensFromTheMenu();
     void aShellDeletedLateLeavesTheNewOnesStream();
     void theNextUserSeesAndSendsNothingOfTheLast();
+    void demoHomeLeadsToFinanceReadsAndNews();
+    void cashierSeesOnlyItsMenusShortcuts();
 };
 
 void TestHomeSession::accountButtonFollowsTheWidth()
@@ -278,14 +283,14 @@ void TestHomeSession::reloginDialogLogsOut()
 void TestHomeSession::badgesCountUnseenNewsAndUnreadReminders()
 {
     App a;
-    // Of the demo's four reminders one is read; of its three news items one is seen.
+    // Of the demo's ten reminders one is read; of its three news items one is seen.
     QVERIFY(a.shellLoaded());
     awaitTask(a.f.client->postJson(QStringLiteral("/api/notifications/4/read")));
     a.f.container->invalidate(recentNotificationsProvider);
     auto* news = a.shell()->findChild<FeatureAnnouncementIconButton*>();
     auto* bell = a.shell()->findChild<NotificationBellButton*>();
     QTRY_COMPARE(news->count(), 2);
-    QTRY_COMPARE(bell->count(), 3);
+    QTRY_COMPARE(bell->count(), 9);
     const auto badgeDrawn = [](QWidget* button) {
         // The badge sits in the top trailing corner, in the error colour.
         const QColor corner = button->grab().toImage().pixelColor(button->width() - 4, 10);
@@ -479,6 +484,97 @@ void TestHomeSession::theNextUserSeesAndSendsNothingOfTheLast()
             = request.path.contains(QStringLiteral("shopping")) && request.path.split(u'/').contains(cart);
         QVERIFY2(!aboutTheCart, qPrintable(request.path));
     }
+}
+
+// The demo administrator's home: its reminders lead to the suppliers' schedule, the bell marks one
+// then all read, and a news item's "Découvrir" opens the help notes in the shell.
+void TestHomeSession::demoHomeLeadsToFinanceReadsAndNews()
+{
+    App a;
+    QVERIFY(a.shellLoaded());
+    QCOMPARE(a.shell()->currentPageWidget()->objectName(), QStringLiteral("homeBody"));
+    QWidget* home = a.shell()->currentPageWidget();
+    QLabel* more = nullptr;
+    QTRY_VERIFY((more = home->findChild<QLabel*>(QStringLiteral("homeMoreReminders"))));
+    QCOMPARE(more->text(), QStringLiteral("+ 3 autres rappels — voir dans Finance ci-dessous"));
+    QTRY_VERIFY(home->findChild<QLabel*>(QStringLiteral("homeGreeting"))
+                    ->text()
+                    .endsWith(QStringLiteral(", admin 👋")));
+    QCOMPARE(
+        home->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^homeShortcut_"))).size(), 7);
+
+    home->findChild<QPushButton*>(QStringLiteral("homeRemindersFinanceButton"))->click();
+    QCOMPARE(a.app->navigator().currentRouteName(), QStringLiteral("finance"));
+    QCOMPARE(a.app->navigator().currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
+    QVERIFY(a.app->navigator().pop());
+
+    auto* bell = a.shell()->findChild<NotificationBellButton*>();
+    QTRY_COMPARE(bell->count(), 10);
+    bell->click();
+    NotificationDropdown* list = bell->dropdown();
+    QVERIFY(list);
+    list->content()->findChild<QAbstractButton*>(QStringLiteral("notificationMarkRead_2"))->click();
+    QTRY_COMPARE(a.f.server.requestsTo(QStringLiteral("/api/notifications/2/read"), "POST").size(), 1);
+    QCOMPARE(bell->count(), 9);
+    bell->dropdown()
+        ->content()
+        ->findChild<QPushButton*>(QStringLiteral("notificationMarkAllReadButton"))
+        ->click();
+    QTRY_COMPARE(a.f.server.requestsTo(QStringLiteral("/api/notifications/read-all"), "POST").size(), 1);
+    QTRY_COMPARE(bell->count(), 0);
+    bell->dropdown()->close();
+
+    auto* news = a.shell()->findChild<FeatureAnnouncementIconButton*>();
+    QTRY_COMPARE(news->count(), 2);
+    news->click();
+    QWidget* card = nullptr;
+    QTRY_VERIFY((card = a.app->navigator().currentPage()->findChild<QWidget*>(QStringLiteral("newsCard_3"))));
+    QTest::mouseClick(card, Qt::LeftButton);
+    QPushButton* discover = nullptr;
+    QTRY_VERIFY((discover
+        = a.app->navigator().currentPage()->findChild<QPushButton*>(QStringLiteral("newsDiscoverButton"))));
+    discover->click();
+    QTRY_VERIFY(a.shell());
+    QCOMPARE(a.shell()->currentPage(), LayoutPageType::helpNotes);
+    QTRY_COMPARE(news->count(), 1);
+}
+
+// The cashier's home offers the shortcuts of its own menu only.
+void TestHomeSession::cashierSeesOnlyItsMenusShortcuts()
+{
+    App a(1280, App::Start::atSignIn);
+    QTRY_VERIFY(a.signInPage());
+    a.signIn(QStringLiteral("demo"), QStringLiteral("caissier"));
+    QVERIFY(a.shellLoaded());
+    QTRY_VERIFY(a.f.container->read(appContextProvider).hasValue());
+    QSet<QString> menuKeys;
+    std::function<void(const QList<AppMenuItem>&)> walk = [&](const QList<AppMenuItem>& items) {
+        for (const AppMenuItem& item : items) {
+            if (item.pageKey)
+                menuKeys.insert(*item.pageKey);
+            walk(item.children);
+        }
+    };
+    walk(a.f.container->read(appContextProvider).value()->menu);
+    QStringList expected;
+    for (const char* key : { "pos", "selling", "purchases", "articles", "client", "inventory", "analytics" })
+        if (menuKeys.contains(QLatin1String(key)))
+            expected << QStringLiteral("homeShortcut_") + QLatin1String(key);
+    QVERIFY(expected.size() < 7);
+    QWidget* home = nullptr;
+    QTRY_VERIFY((home = a.shell()->currentPageWidget()) && home->objectName() == QStringLiteral("homeBody"));
+    QStringList shown;
+    QTRY_VERIFY(!(shown =
+                        [&] {
+                            QStringList names;
+                            for (QAbstractButton* tile : home->findChildren<QAbstractButton*>(
+                                     QRegularExpression(QStringLiteral("^homeShortcut_"))))
+                                names << tile->objectName();
+                            return names;
+                        }())
+                     .isEmpty()
+        || expected.isEmpty());
+    QCOMPARE(shown, expected);
 }
 
 QTEST_MAIN(TestHomeSession)

@@ -571,14 +571,12 @@ void TestPaymentReminderTab::theRemindersButtonOpensTheSchedulePage()
     registerFeatures(context);
     navigator.push(std::make_unique<QWidget>(), QStringLiteral("home"));
     navigator.show();
-    // The top bar's bell; and the finance page's seventh tab, where the bell's reminders lead.
+    // The top bar's bell opens its own list, above the page; the finance page's seventh tab is
+    // where its supplier-payment reminders lead.
     NotificationBellButton bell(*f.container, [] {});
     QTest::mouseClick(&bell, Qt::LeftButton);
-    QCOMPARE(navigator.currentRouteName(), NotificationBellButton::kRoute);
-    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("finance_page"));
-    QVERIFY(navigator.currentPage()->findChild<PurchasePaymentReminderTab*>());
-    QVERIFY(navigator.pop());
-    // The finance page opened on its schedule tab.
+    QVERIFY(bell.dropdown());
+    QCOMPARE(navigator.currentRouteName(), QStringLiteral("home"));
     f.navigation.pushRoute(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } });
     QCOMPARE(navigator.currentRouteName(), QStringLiteral("finance"));
     QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("finance_page"));

@@ -4,14 +4,17 @@ namespace zantiro {
 
 std::optional<FeatureAnnouncement> selectMajorAnnouncementToShow(const QList<FeatureAnnouncement>& items)
 {
-    const auto publishedMs = [](const FeatureAnnouncement& item) -> qint64 {
-        return item.publishedAt ? item.publishedAt->toMSecsSinceEpoch() : 0;
+    // An undated item is older than any dated one, whatever its date (before 1970 included).
+    const auto publishedLater = [](const FeatureAnnouncement& a, const FeatureAnnouncement& b) {
+        if (!a.publishedAt)
+            return false;
+        return !b.publishedAt || *a.publishedAt > *b.publishedAt;
     };
     const FeatureAnnouncement* chosen = nullptr;
     for (const FeatureAnnouncement& item : items) {
         if (!item.isMajor() || item.seen)
             continue;
-        if (!chosen || publishedMs(item) > publishedMs(*chosen))
+        if (!chosen || publishedLater(item, *chosen))
             chosen = &item;
     }
     return chosen ? std::optional<FeatureAnnouncement>(*chosen) : std::nullopt;

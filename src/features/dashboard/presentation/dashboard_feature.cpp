@@ -1,31 +1,27 @@
 #include "features/dashboard/presentation/public/dashboard_feature.h"
 
-#include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
-#include "core/navigation/nav_service.h"
-#include "core/navigation/nav_service_provider.h"
-#include "core/state/provider_container.h"
+#include "core/navigation/shell_page_registry.h"
+#include "features/dashboard/presentation/home_body.h"
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
+#include "features/dashboard/presentation/whats_new_page.h"
 
 namespace zantiro {
 
 void registerDashboardFeature(FeatureContext& context)
 {
-    context.addRoute(FeatureAnnouncementIconButton::kRoute, [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Quoi de neuf ?"), true);
-    });
-    // Until the reminders' own list exists, the bell opens what its "Voir dans Finance" opens: the
-    // finance page on the due-date reminders.
     ProviderContainer& container = context.container();
-    context.addRoute(
-        NotificationBellButton::kRoute, [&container](const QVariantMap&) -> std::unique_ptr<QWidget> {
-            if (std::unique_ptr<QWidget> reminders
-                = container.read(navServiceProvider)
-                      ->routes()
-                      .create(QStringLiteral("finance"), { { QStringLiteral("tabIndex"), 6 } }))
-                return reminders;
-            return std::make_unique<PlainTitlePage>(QStringLiteral("Rappels"), true);
-        });
+    context.addShellPage(QStringLiteral("dashboard"), [&container](const ShellPageCallbacks& callbacks) {
+        return std::make_unique<HomeBody>(container,
+            HomeBody::Callbacks {
+                .onNavigate = callbacks.navigateByKey,
+                .onOpenSupplierSchedule = callbacks.openPaymentReminders,
+            });
+    });
+    // Opened by name, the news have no shell to lead to: "Découvrir" only goes back.
+    context.addRoute(FeatureAnnouncementIconButton::kRoute, [&container](const QVariantMap&) {
+        return std::make_unique<WhatsNewPage>(container, PageKeyNavigation());
+    });
 }
 
 } // namespace zantiro

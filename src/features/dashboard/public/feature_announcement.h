@@ -33,7 +33,7 @@ struct FeatureAnnouncementListResult {
     bool operator==(const FeatureAnnouncementListResult&) const = default;
 };
 
-// The unseen major item published last; an undated one counts as published at the start of 1970.
+// The unseen major item published last; an undated one loses to any dated one.
 // Of equally dated ones, the first in the server's order.
 std::optional<FeatureAnnouncement> selectMajorAnnouncementToShow(const QList<FeatureAnnouncement>& items);
 

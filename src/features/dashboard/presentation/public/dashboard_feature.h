@@ -4,7 +4,7 @@ namespace zantiro {
 
 class FeatureContext;
 
-// The news and reminders opened from the top bar (their own screens are not built yet).
+// The home page of the shell ("dashboard") and the news opened from the top bar.
 void registerDashboardFeature(FeatureContext& context);
 
 } // namespace zantiro

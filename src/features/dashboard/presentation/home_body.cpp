@@ -1,0 +1,801 @@
+#include "features/dashboard/presentation/home_body.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/refresh_action.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/analytics/presentation/public/low_stock_card.h"
+#include "features/analytics/public/analytics_format.h"
+#include "features/app_context/public/providers.h"
+#include "features/articles/public/providers.h"
+#include "features/dashboard/cockpit_providers.h"
+#include "features/dashboard/public/providers.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <concepts>
+#include <type_traits>
+
+namespace zantiro {
+
+namespace {
+
+const QColor kRed(0xDC, 0x26, 0x26);
+const QColor kAmber(0xF5, 0x9E, 0x0B);
+const QColor kPageBackground(0xF3, 0xF4, 0xF6);
+const QColor kBoxBorder(0xE5, 0xE7, 0xEB);
+
+QLabel* textLabel(const QString& text, const QString& objectName, int pixelSize, int weight, QWidget* parent,
+    const QColor& color = QColor())
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    return label;
+}
+
+QLabel* iconLabel(const QString& name, const QColor& color, int side, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(MaterialIcons::icon(name, color).pixmap(side, side));
+    icon->setFixedSize(side, side);
+    return icon;
+}
+
+QFrame* colourBar(const QColor& color, QWidget* parent)
+{
+    auto* bar = new QFrame(parent);
+    bar->setObjectName(QStringLiteral("cockpitBar"));
+    bar->setProperty("barColor", color);
+    bar->setFixedWidth(4);
+    bar->setMinimumHeight(32);
+    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color.name()));
+    return bar;
+}
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+// "07/03/2026"; the year as it is.
+QString dayText(const QDate& day)
+{
+    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month()) + QLatin1Char('/')
+        + QString::number(day.year());
+}
+
+// The text on at most two lines, the second ending in an ellipsis when the rest does not fit.
+class TwoLineLabel : public QLabel {
+public:
+    TwoLineLabel(const QString& text, QWidget* parent)
+        : QLabel(parent)
+        , m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setToolTip(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(text);
+        setWordWrap(true);
+    }
+
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(shortened(width()));
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return { QLabel::sizeHint().width(), 2 * metrics.lineSpacing() };
+    }
+    QSize minimumSizeHint() const override { return { 0, fontMetrics().lineSpacing() }; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QFontMetrics metrics(font());
+        return (lineCount(width) > 1 ? 2 : 1) * metrics.lineSpacing();
+    }
+
+private:
+    int lineCount(int width) const
+    {
+        QTextLayout layout(m_full, font());
+        layout.beginLayout();
+        int lines = 0;
+        while (lines < 3) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(std::max(1, width));
+            ++lines;
+        }
+        layout.endLayout();
+        return lines;
+    }
+    QString shortened(int width) const
+    {
+        if (width <= 0)
+            return m_full;
+        QTextLayout layout(m_full, font());
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        if (!first.isValid()) {
+            layout.endLayout();
+            return m_full;
+        }
+        first.setLineWidth(width);
+        QTextLine second = layout.createLine();
+        const bool more = second.isValid();
+        if (more)
+            second.setLineWidth(width);
+        layout.endLayout();
+        if (!more)
+            return m_full;
+        const int firstEnd = first.textStart() + first.textLength();
+        const QString rest = m_full.mid(firstEnd);
+        return m_full.left(firstEnd) + fontMetrics().elidedText(rest, Qt::ElideRight, width - 2);
+    }
+
+    QString m_full;
+};
+
+// A row that answers a click, Enter or Space.
+class TappableTile : public QFrame {
+public:
+    TappableTile(std::function<void()> onTap, QWidget* parent)
+        : QFrame(parent)
+        , m_onTap(std::move(onTap))
+    {
+        if (m_onTap) {
+            setFocusPolicy(Qt::StrongFocus);
+            setCursor(Qt::PointingHandCursor);
+        }
+    }
+    bool isTappable() const { return bool(m_onTap); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+        else
+            QFrame::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_onTap
+            && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                || event->key() == Qt::Key_Space))
+            m_onTap();
+        else
+            QFrame::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+const char* sectionName(int section)
+{
+    static const char* names[] = { "stock", "reminders", "debts", "tickets" };
+    return names[section];
+}
+
+} // namespace
+
+// ---- shortcuts
+
+ShortcutTile::ShortcutTile(
+    const QString& label, const QString& iconName, const QColor& accent, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_iconName(iconName)
+    , m_accent(accent)
+{
+    setText(label);
+    setToolTip(label);
+    setAccessibleName(label);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize ShortcutTile::sizeHint() const { return { 110, ShortcutGrid::kTileHeight }; }
+
+void ShortcutTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(hasFocus() ? AppTheme::colors().primary : kBoxBorder, hasFocus() ? 2 : 1));
+    painter.setBrush(underMouse() ? QColor(0xF9, 0xFA, 0xFB) : QColor(Qt::white));
+    painter.drawRoundedRect(frame, 12, 12);
+    constexpr int square = 44;
+    const QRect tint((width() - square) / 2, 12, square, square);
+    QColor tinted = m_accent;
+    tinted.setAlphaF(0.12f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tinted);
+    painter.drawRoundedRect(tint, 10, 10);
+    MaterialIcons::icon(m_iconName, m_accent).paint(&painter, tint.adjusted(10, 10, -10, -10));
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(AppTheme::colors().textPrimary);
+    const QRect textArea(6, tint.bottom() + 8, width() - 12, QFontMetrics(font).height());
+    painter.drawText(textArea, Qt::AlignHCenter | Qt::AlignVCenter,
+        QFontMetrics(font).elidedText(text(), Qt::ElideRight, textArea.width()));
+}
+
+ShortcutGrid::ShortcutGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("homeShortcutGrid"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void ShortcutGrid::setTiles(const QList<ShortcutTile*>& tiles)
+{
+    qDeleteAll(m_tiles);
+    m_tiles = tiles;
+    for (ShortcutTile* tile : m_tiles) {
+        tile->setParent(this);
+        tile->show();
+    }
+    updateGeometry();
+    placeTiles();
+}
+
+int ShortcutGrid::heightForWidth(int width) const
+{
+    if (m_tiles.isEmpty())
+        return 0;
+    const int perRow = CockpitRules::shortcutsPerRow(width);
+    const int rows = int((m_tiles.size() + perRow - 1) / perRow);
+    return rows * kTileHeight + (rows - 1) * 10;
+}
+
+QSize ShortcutGrid::sizeHint() const { return { 600, heightForWidth(600) }; }
+
+void ShortcutGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTiles();
+}
+
+void ShortcutGrid::placeTiles()
+{
+    const int perRow = CockpitRules::shortcutsPerRow(width());
+    const int tileWidth = CockpitRules::shortcutTileWidth(width());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        const int column = int(i % perRow);
+        const int row = int(i / perRow);
+        int x = column * (tileWidth + 10);
+        if (rtl)
+            x = width() - x - tileWidth;
+        m_tiles.at(i)->setGeometry(x, row * (kTileHeight + 10), tileWidth, kTileHeight);
+    }
+}
+
+// ---- the page
+
+const QList<HomeBody::Shortcut>& HomeBody::shortcuts()
+{
+    static const QList<Shortcut> table {
+        { "pos", "Encaisser", "point_of_sale", 0xFF16A34A },
+        { "selling", "Ventes", "shopping_cart", 0xFF2563EB },
+        { "purchases", "Achats", "local_shipping", 0xFFEA580C },
+        { "articles", "Articles", "inventory_2", 0xFF7C3AED },
+        { "client", "Clients", "group", 0xFF0891B2 },
+        { "inventory", "Inventaire", "inventory", 0xFFCA8A04 },
+        { "analytics", "Analytics", "bar_chart", 0xFFDB2777 },
+    };
+    return table;
+}
+
+HomeBody::HomeBody(ProviderContainer& container, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("homeBody"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("homeScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("homeContent"));
+    content->setStyleSheet(QStringLiteral("#homeContent { background: %1; }").arg(kPageBackground.name()));
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 24);
+    column->setSpacing(12);
+
+    // The greeting banner.
+    auto* banner = new QFrame(content);
+    banner->setObjectName(QStringLiteral("homeBanner"));
+    banner->setStyleSheet(
+        QStringLiteral("#homeBanner { border-radius: 14px; background: qlineargradient(x1:0, y1:0, "
+                       "x2:1, y2:1, stop:0 #1D4ED8, stop:1 #3B82F6); }"));
+    auto* bannerRow = new QHBoxLayout(banner);
+    bannerRow->setContentsMargins(20, 18, 20, 18);
+    auto* bannerTexts = new QVBoxLayout;
+    bannerTexts->setSpacing(4);
+    m_greeting = textLabel(QString(), QStringLiteral("homeGreeting"), 22, QFont::Bold, banner, Qt::white);
+    m_greeting->setWordWrap(true);
+    m_company = textLabel(
+        QString(), QStringLiteral("homeCompany"), 14, QFont::Normal, banner, QColor(255, 255, 255, 220));
+    m_company->setWordWrap(true);
+    bannerTexts->addWidget(m_greeting);
+    bannerTexts->addWidget(m_company);
+    bannerRow->addLayout(bannerTexts, 1);
+    bannerRow->addWidget(iconLabel(QStringLiteral("storefront"), Qt::white, 40, banner), 0, Qt::AlignVCenter);
+    column->addWidget(banner);
+
+    m_shortcutsTitle = textLabel(
+        QStringLiteral("Accès rapides"), QStringLiteral("homeShortcutsTitle"), 16, QFont::Bold, content);
+    column->addSpacing(4);
+    column->addWidget(m_shortcutsTitle);
+    m_grid = new ShortcutGrid(content);
+    column->addWidget(m_grid);
+
+    const std::array<const char*, 4> titles { "Alertes stock", "Rappels d’échéances",
+        "Dettes clients en retard", "Derniers tickets" };
+    m_refresh = installRefreshAction(this, [this] { m_container.invalidate(cockpitStockProvider); });
+    for (int section = 0; section < 4; ++section) {
+        auto* titleRow = new QHBoxLayout;
+        titleRow->addWidget(
+            textLabel(QString::fromUtf8(titles[std::size_t(section)]),
+                QStringLiteral("homeSectionTitle_%1").arg(QLatin1String(sectionName(section))), 16,
+                QFont::Bold, content),
+            1);
+        if (section == int(Section::stock))
+            titleRow->addWidget(m_refresh);
+        column->addSpacing(4);
+        column->addLayout(titleRow);
+        auto* box = new QFrame(content);
+        box->setObjectName(QStringLiteral("homeBox_%1").arg(QLatin1String(sectionName(section))));
+        box->setStyleSheet(
+            QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+                .arg(box->objectName(), kBoxBorder.name()));
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(14, 12, 14, 12);
+        m_boxes.insert(section, box);
+        column->addWidget(box);
+    }
+    column->addStretch();
+
+    const auto keep = [this](auto& slot, auto render) {
+        return [this, &slot, render](const auto& state) {
+            // A reload that brings the same list back redraws nothing.
+            if constexpr (std::equality_comparable<std::decay_t<decltype(state)>>) {
+                if (slot == state && !state.isLoading())
+                    return;
+            }
+            slot = state;
+            (this->*render)();
+            settleLayout();
+        };
+    };
+    m_subscriptions.push_back(
+        m_container.listen(currentUserProvider, keep(m_user, &HomeBody::onUserOrContext), true));
+    m_subscriptions.push_back(
+        m_container.listen(appContextProvider, keep(m_context, &HomeBody::onUserOrContext), true));
+    m_subscriptions.push_back(
+        m_container.listen(negativeStockCountProvider, keep(m_negativeCount, &HomeBody::renderStock), true));
+    m_subscriptions.push_back(
+        m_container.listen(outOfStockCountProvider, keep(m_outOfStockCount, &HomeBody::renderStock), true));
+    m_subscriptions.push_back(
+        m_container.listen(cockpitStockProvider, keep(m_stock, &HomeBody::renderStock), true));
+    m_subscriptions.push_back(
+        m_container.listen(recentNotificationsProvider, keep(m_reminders, &HomeBody::renderReminders), true));
+    m_subscriptions.push_back(
+        m_container.listen(cockpitOverdueDebtsProvider, keep(m_debts, &HomeBody::renderDebts), true));
+    m_subscriptions.push_back(
+        m_container.listen(cockpitRecentSalesProvider, keep(m_sales, &HomeBody::renderTickets), true));
+}
+
+HomeBody::~HomeBody()
+{
+    for (ProviderSubscription& subscription : m_subscriptions)
+        subscription.close();
+}
+
+QString HomeBody::greetingText() const { return m_greeting->text(); }
+
+void HomeBody::settleLayout()
+{
+    // A section drawn again is laid out now, from its rows up to the page, so that no frame shows
+    // it half placed (each level would otherwise wait for its own turn of the event loop).
+    for (int pass = 0; pass < 6; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+QString HomeBody::forwardChevron() const
+{
+    return layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
+                                                : QStringLiteral("chevron_right");
+}
+
+void HomeBody::navigate(const QString& pageKey)
+{
+    if (m_callbacks.onNavigate)
+        m_callbacks.onNavigate(pageKey);
+}
+
+void HomeBody::onUserOrContext()
+{
+    const CurrentUser user = (m_user.hasError() || !m_user.value()) ? CurrentUser {} : *m_user.value();
+    const QString name = user.username.isEmpty() ? QStringLiteral("bienvenue") : user.username;
+    const QTime now = m_container.read(clockProvider)->now().time();
+    m_greeting->setText(CockpitRules::greetingAt(now) + QStringLiteral(", ") + name + QStringLiteral(" 👋"));
+    m_company->setText(user.companyName);
+    m_company->setVisible(!user.companyName.isEmpty());
+    const QSet<QString> keys = (m_context.hasError() || !m_context.value())
+        ? QSet<QString>()
+        : CockpitRules::menuPageKeys(m_context.value()->menu);
+    if (keys == m_menuKeys && m_grid->property("built").toBool())
+        return;
+    m_menuKeys = keys;
+    m_grid->setProperty("built", true);
+    renderShortcuts();
+    renderAll();
+}
+
+void HomeBody::renderShortcuts()
+{
+    QList<ShortcutTile*> tiles;
+    for (const Shortcut& shortcut : shortcuts()) {
+        const QString key = QString::fromLatin1(shortcut.pageKey);
+        if (!inMenu(key))
+            continue;
+        auto* tile = new ShortcutTile(QString::fromUtf8(shortcut.label), QString::fromLatin1(shortcut.icon),
+            QColor::fromRgba(shortcut.accent), nullptr);
+        tile->setObjectName(QStringLiteral("homeShortcut_") + key);
+        connect(tile, &QAbstractButton::clicked, this, [this, key] { navigate(key); });
+        tiles << tile;
+    }
+    m_grid->setTiles(tiles);
+    m_shortcutsTitle->setVisible(!tiles.isEmpty());
+    m_grid->setVisible(!tiles.isEmpty());
+}
+
+void HomeBody::renderAll()
+{
+    renderStock();
+    renderReminders();
+    renderDebts();
+    renderTickets();
+}
+
+QVBoxLayout* HomeBody::resetBox(Section section)
+{
+    QWidget* box = m_boxes.value(int(section));
+    if (QWidget* old = m_boxContent.take(int(section))) {
+        box->layout()->removeWidget(old);
+        old->setObjectName(QString());
+        old->hide();
+        old->deleteLater();
+    }
+    auto* content = new QWidget(box);
+    content->setObjectName(QStringLiteral("homeBoxContent_%1").arg(QLatin1String(sectionName(int(section)))));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    box->layout()->addWidget(content);
+    // Shown now rather than on the next turn of the event loop, so the box is never drawn empty.
+    content->show();
+    m_boxContent.insert(int(section), content);
+    return column;
+}
+
+void HomeBody::showLoading(Section section)
+{
+    QVBoxLayout* column = resetBox(section);
+    auto* spinner = new CircularProgressIndicator(column->parentWidget());
+    spinner->setObjectName(QStringLiteral("homeSectionLoading"));
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+}
+
+void HomeBody::showError(Section section, const QString& message, const ProviderBase& provider)
+{
+    QVBoxLayout* column = resetBox(section);
+    QWidget* parent = column->parentWidget();
+    auto* row = new QHBoxLayout;
+    row->addWidget(iconLabel(QStringLiteral("error_outline"), AppTheme::colors().textSecondary, 20, parent));
+    QLabel* text = textLabel(message, QStringLiteral("homeSectionError"), 13, QFont::Normal, parent);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto* retry = new QPushButton(QStringLiteral("Réessayer"), parent);
+    retry->setObjectName(QStringLiteral("homeRetry_%1").arg(QLatin1String(sectionName(int(section)))));
+    const ProviderBase* target = &provider;
+    connect(retry, &QPushButton::clicked, this, [this, target] { m_container.invalidate(*target); });
+    row->addWidget(retry);
+    column->addLayout(row);
+}
+
+void HomeBody::showEmpty(Section section, const QString& iconName, const QString& text)
+{
+    QVBoxLayout* column = resetBox(section);
+    QWidget* parent = column->parentWidget();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(iconLabel(iconName, AppTheme::colors().success, 20, parent));
+    row->addWidget(textLabel(text, QStringLiteral("homeSectionEmpty"), 13, QFont::Normal, parent,
+        AppTheme::colors().textSecondary));
+    row->addStretch();
+    column->addLayout(row);
+}
+
+void HomeBody::addSeeAll(
+    QVBoxLayout* box, const QString& text, const QString& objectName, std::function<void()> onPressed)
+{
+    auto* button = new QPushButton(text, box->parentWidget());
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(MaterialIcons::icon(forwardChevron(), AppTheme::colors().primary));
+    button->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600; }")
+                              .arg(AppTheme::colors().primary.name()));
+    connect(button, &QPushButton::clicked, this, std::move(onPressed));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(button);
+    box->addLayout(row);
+}
+
+void HomeBody::renderStock()
+{
+    if (m_stock.hasError() && !m_stock.isLoading()) {
+        showError(Section::stock, QStringLiteral("Alertes stock indisponibles pour le moment."),
+            cockpitStockProvider);
+        return;
+    }
+    if (!m_stock.hasValue()) {
+        showLoading(Section::stock);
+        return;
+    }
+    const auto countOf = [](const AsyncValue<qint64>& count) -> std::optional<qint64> {
+        if (count.hasError() || count.isLoading() || !count.value())
+            return std::nullopt;
+        return *count.value();
+    };
+    const std::optional<qint64> negative = countOf(m_negativeCount);
+    const std::optional<qint64> outOfStock = countOf(m_outOfStockCount);
+    QVBoxLayout* column = resetBox(Section::stock);
+    QWidget* parent = column->parentWidget();
+    auto* card
+        = new LowStockCard(m_stock.value()->summary, m_stock.value()->lowStock, outOfStock, negative, parent);
+    card->setObjectName(QStringLiteral("homeLowStockCard"));
+    column->addWidget(card);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch();
+    int count = 0;
+    const auto add = [&](QPushButton* button, const QString& objectName, const QString& key) {
+        button->setObjectName(objectName);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, key] { navigate(key); });
+        actions->addWidget(button);
+        ++count;
+    };
+    if (negative && *negative > 0) {
+        auto* button = new QPushButton(
+            QStringLiteral("Voir les articles négatifs (") + QString::number(*negative) + QStringLiteral(")"),
+            parent);
+        button->setFlat(true);
+        add(button, QStringLiteral("homeNegativeStockButton"), QStringLiteral("negativeStock"));
+    }
+    if (inMenu(QStringLiteral("articles"))) {
+        auto* button = new QPushButton(QStringLiteral("Voir tous les articles"), parent);
+        button->setFlat(true);
+        add(button, QStringLiteral("homeAllArticlesButton"), QStringLiteral("articles"));
+    }
+    if (inMenu(QStringLiteral("orders"))) {
+        auto* button = new QPushButton(QStringLiteral("Commander"), parent);
+        QColor tonal = AppTheme::colors().primary;
+        tonal.setAlphaF(0.14f);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+                           "padding: 6px 16px; font-weight: 600; }")
+                .arg(tonal.name(QColor::HexArgb), AppTheme::colors().primaryDark.name()));
+        add(button, QStringLiteral("homeOrderButton"), QStringLiteral("orders"));
+    }
+    if (count > 0)
+        column->addLayout(actions);
+    else
+        delete actions;
+}
+
+void HomeBody::renderReminders()
+{
+    if (m_reminders.hasError() && !m_reminders.isLoading()) {
+        showError(Section::reminders, QStringLiteral("Rappels indisponibles."), recentNotificationsProvider);
+        return;
+    }
+    if (!m_reminders.hasValue()) {
+        showLoading(Section::reminders);
+        return;
+    }
+    const QList<AppNotification> urgent = CockpitRules::urgentReminders(*m_reminders.value());
+    if (urgent.isEmpty()) {
+        showEmpty(Section::reminders, QStringLiteral("check_circle_outline"),
+            QStringLiteral("Aucune échéance urgente 🎉"));
+        return;
+    }
+    QVBoxLayout* column = resetBox(Section::reminders);
+    QWidget* parent = column->parentWidget();
+    for (qsizetype i = 0; i < urgent.size() && i < kCockpitReminderTiles; ++i) {
+        const AppNotification& reminder = urgent.at(i);
+        const QColor color = CockpitRules::isLateReminder(reminder) ? kRed : kAmber;
+        std::function<void()> onTap;
+        if (reminder.leadsToFinance())
+            onTap = [this] {
+                if (m_callbacks.onOpenSupplierSchedule)
+                    m_callbacks.onOpenSupplierSchedule();
+            };
+        auto* tile = new TappableTile(onTap, parent);
+        tile->setObjectName(QStringLiteral("homeReminderTile"));
+        tile->setProperty("tappable", bool(onTap));
+        auto* row = new QHBoxLayout(tile);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(10);
+        row->addWidget(colourBar(color, tile));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* message = new TwoLineLabel(reminder.message, tile);
+        message->setObjectName(QStringLiteral("homeReminderMessage"));
+        QFont font = message->font();
+        font.setPixelSize(13);
+        font.setWeight(QFont::DemiBold);
+        message->setFont(font);
+        texts->addWidget(message);
+        if (reminder.dueDate)
+            texts->addWidget(textLabel(QStringLiteral("Échéance : ") + dayText(*reminder.dueDate),
+                QStringLiteral("homeReminderDue"), 12, QFont::Normal, tile, color));
+        row->addLayout(texts, 1);
+        if (onTap)
+            row->addWidget(iconLabel(forwardChevron(), AppTheme::colors().textSecondary, 20, tile));
+        column->addWidget(tile);
+    }
+    const QString more = CockpitRules::moreRemindersLine(int(urgent.size()));
+    if (!more.isEmpty()) {
+        QLabel* line = textLabel(
+            more, QStringLiteral("homeMoreReminders"), 12, QFont::Normal, parent, QColor(0x6B, 0x72, 0x80));
+        line->setWordWrap(true);
+        column->addWidget(line);
+    }
+    addSeeAll(
+        column, QStringLiteral("Voir dans Finance"), QStringLiteral("homeRemindersFinanceButton"), [this] {
+            if (m_callbacks.onOpenSupplierSchedule)
+                m_callbacks.onOpenSupplierSchedule();
+        });
+}
+
+void HomeBody::renderDebts()
+{
+    if (m_debts.hasError() && !m_debts.isLoading()) {
+        showError(Section::debts, QStringLiteral("Dettes indisponibles."), cockpitOverdueDebtsProvider);
+        return;
+    }
+    if (!m_debts.hasValue()) {
+        showLoading(Section::debts);
+        return;
+    }
+    const QList<Debt>& debts = *m_debts.value();
+    if (debts.isEmpty()) {
+        showEmpty(Section::debts, QStringLiteral("check_circle_outline"),
+            QStringLiteral("Aucune dette en retard 🎉"));
+        return;
+    }
+    QVBoxLayout* column = resetBox(Section::debts);
+    QWidget* parent = column->parentWidget();
+    const QDateTime now = m_container.read(clockProvider)->now();
+    for (const Debt& debt : debts) {
+        auto* tile = new QWidget(parent);
+        tile->setObjectName(QStringLiteral("homeDebtTile"));
+        auto* row = new QHBoxLayout(tile);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(10);
+        row->addWidget(colourBar(kRed, tile));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* name = new ElidedLabel(debt.customerName.isEmpty()
+                ? QStringLiteral("Client #") + QString::number(debt.customerId)
+                : debt.customerName,
+            tile);
+        name->setObjectName(QStringLiteral("homeDebtCustomer"));
+        name->setTextStyle(13, QFont::DemiBold);
+        auto* late = new ElidedLabel(debt.documentNumber + QStringLiteral(" · en retard de ")
+                + QString::number(CockpitRules::daysLate(*debt.dueDate, now)) + QStringLiteral(" j"),
+            tile);
+        late->setObjectName(QStringLiteral("homeDebtLate"));
+        late->setTextStyle(12, QFont::Normal);
+        late->setColor(kRed);
+        texts->addWidget(name);
+        texts->addWidget(late);
+        row->addLayout(texts, 1);
+        row->addWidget(textLabel(AnalyticsFormat::money(debt.remainingAmount),
+            QStringLiteral("homeDebtAmount"), 14, QFont::Bold, tile, kRed));
+        column->addWidget(tile);
+    }
+    if (inMenu(QStringLiteral("debts")))
+        addSeeAll(column, QStringLiteral("Voir les dettes"), QStringLiteral("homeSeeDebtsButton"),
+            [this] { navigate(QStringLiteral("debts")); });
+}
+
+void HomeBody::renderTickets()
+{
+    if (m_sales.hasError() && !m_sales.isLoading()) {
+        showError(Section::tickets, QStringLiteral("Tickets indisponibles."), cockpitRecentSalesProvider);
+        return;
+    }
+    if (!m_sales.hasValue()) {
+        showLoading(Section::tickets);
+        return;
+    }
+    const QList<SalePtr>& sales = *m_sales.value();
+    if (sales.isEmpty()) {
+        showEmpty(Section::tickets, QStringLiteral("receipt_long"), QStringLiteral("Aucun ticket récent"));
+        return;
+    }
+    QVBoxLayout* column = resetBox(Section::tickets);
+    QWidget* parent = column->parentWidget();
+    for (const SalePtr& sale : sales) {
+        auto* tile = new QWidget(parent);
+        tile->setObjectName(QStringLiteral("homeTicketTile"));
+        auto* row = new QHBoxLayout(tile);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(10);
+        row->addWidget(iconLabel(QStringLiteral("receipt_long"), AppTheme::colors().primary, 22, tile));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = new ElidedLabel(
+            CockpitRules::ticketNumber(*sale) + QStringLiteral(" · ") + CockpitRules::ticketClient(*sale),
+            tile);
+        title->setObjectName(QStringLiteral("homeTicketTitle"));
+        title->setTextStyle(13, QFont::DemiBold);
+        texts->addWidget(title);
+        texts->addWidget(textLabel(sale->saleDate.dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+            QStringLiteral("homeTicketDate"), 12, QFont::Normal, tile, AppTheme::colors().textSecondary));
+        row->addLayout(texts, 1);
+        row->addWidget(textLabel(AnalyticsFormat::money(sale->totalAmount),
+            QStringLiteral("homeTicketAmount"), 14, QFont::Bold, tile));
+        column->addWidget(tile);
+    }
+    if (inMenu(QStringLiteral("selling")))
+        addSeeAll(column, QStringLiteral("Voir les ventes"), QStringLiteral("homeSeeSalesButton"),
+            [this] { navigate(QStringLiteral("selling")); });
+}
+
+} // namespace zantiro
