@@ -34,6 +34,8 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QJsonArray>
@@ -505,7 +507,16 @@ void TestHomeSession::demoHomeLeadsToFinanceReadsAndNews()
 
     home->findChild<QPushButton*>(QStringLiteral("homeRemindersFinanceButton"))->click();
     QCOMPARE(a.app->navigator().currentRouteName(), QStringLiteral("finance"));
-    QCOMPARE(a.app->navigator().currentPage()->objectName(), QStringLiteral("purchasePaymentReminderPage"));
+    // The finance page, opened on its suppliers' schedule.
+    QWidget* finance = a.app->navigator().currentPage();
+    QCOMPARE(finance->objectName(), QStringLiteral("finance_page"));
+    const auto scheduleShown = [finance] {
+        const QList<QWidget*> parts = finance->findChildren<QWidget*>();
+        return std::any_of(parts.begin(), parts.end(), [finance](QWidget* part) {
+            return part->inherits("zantiro::PurchasePaymentReminderTab") && part->isVisibleTo(finance);
+        });
+    };
+    QTRY_VERIFY(scheduleShown());
     QVERIFY(a.app->navigator().pop());
 
     auto* bell = a.shell()->findChild<NotificationBellButton*>();

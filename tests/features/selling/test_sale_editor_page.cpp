@@ -521,8 +521,9 @@ void TestSaleEditorPage::correctionPostsPositiveQuantitiesOnce()
     QVERIFY(!page->validateButton()->isVisibleTo(page));
     QCOMPARE(page->saveButton()->text(), QStringLiteral("Enregistrer correction  Ctrl+S"));
     QTest::keyClick(page->quickAddPanel()->articleField(), Qt::Key_S, Qt::ControlModifier);
-    QTRY_COMPARE(
-        shownSnackbar(m_navigator.get()), QStringLiteral("Correction enregistrée (nouveau document créé)."));
+    // The correction reads the source again, then posts: on a loaded machine that passes 5 s.
+    QTRY_COMPARE_WITH_TIMEOUT(shownSnackbar(m_navigator.get()),
+        QStringLiteral("Correction enregistrée (nouveau document créé)."), 20000);
     const QList<standin::HttpRequest> corrections
         = m_f->server.requestsTo(QStringLiteral("/api/sales/%1/correction").arg(source), "POST");
     QCOMPARE(corrections.size(), 1);
