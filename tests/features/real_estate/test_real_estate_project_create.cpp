@@ -355,6 +355,15 @@ private slots:
         QVERIFY(lastProjectWrite(m_f->server).contains("Nabeul"));
     }
 
+    void typingStartsInTheName()
+    {
+        OpenWizard w(*m_f);
+        w.page->window()->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), w.page->textBuffer(QStringLiteral("name")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.page->textBuffer(QStringLiteral("internalReference")));
+    }
+
     void blankNameStopsNextAndSaves()
     {
         OpenWizard w(*m_f);

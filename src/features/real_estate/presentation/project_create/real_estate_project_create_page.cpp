@@ -22,8 +22,8 @@
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
-#include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/state/project_create_controller.h"
@@ -408,12 +408,13 @@ QWidget* RealEstateProjectCreatePage::buildStep1()
     auto* generalBox = new QVBoxLayout(general);
     generalBox->setContentsMargins(0, 0, 0, 0);
     generalBox->setSpacing(kSpacing);
+    // Made first, so that typing starts in the name and Tab follows the reading order.
+    QLineEdit* name = textField(QStringLiteral("name"), &ProjectCreateState::name, general);
     QLineEdit* reference
         = textField(QStringLiteral("internalReference"), &ProjectCreateState::internalReference, general);
     reference->setPlaceholderText(QStringLiteral("PROJ-2026-001"));
     generalBox->addWidget(
-        new ColumnsGrid({ labelledField(QStringLiteral("Nom du projet *"),
-                              textField(QStringLiteral("name"), &ProjectCreateState::name, general), general),
+        new ColumnsGrid({ labelledField(QStringLiteral("Nom du projet *"), name, general),
                             labelledField(QStringLiteral("Référence interne"), reference, general),
                             labelledField(QStringLiteral("Type de projet"),
                                 strictDropdown(QStringLiteral("projectType"), projectTypes(),
