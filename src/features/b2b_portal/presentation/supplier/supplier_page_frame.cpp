@@ -73,7 +73,10 @@ void SupplierPageFrame::showMessage(const QString& text)
 
 void SupplierPageFrame::showContent() { m_body->setCurrentWidget(m_scroll); }
 
-void SupplierPageFrame::addAboveList(QWidget* widget) { m_column->insertWidget(m_column->indexOf(m_list), widget); }
+void SupplierPageFrame::addAboveList(QWidget* widget)
+{
+    m_column->insertWidget(m_column->indexOf(m_list), widget);
+}
 
 void SupplierPageFrame::clearList()
 {
