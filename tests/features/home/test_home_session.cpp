@@ -13,6 +13,7 @@
 #include "core/ui/widget_relogin_prompt.h"
 #include "features/app_context/public/providers.h"
 #include "features/app_version/public/providers.h"
+#include "features/articles/public/providers.h"
 #include "features/auth/presentation/auth_page.h"
 #include "features/auth/presentation/login_form.h"
 #include "features/auth/presentation/splash_router.h"
@@ -586,6 +587,10 @@ void TestHomeSession::cashierSeesOnlyItsMenusShortcuts()
                      .isEmpty()
         || expected.isEmpty());
     QCOMPARE(shown, expected);
+    // The home still asks its stock counts: the test waits for them before the app goes, as every
+    // test waits for the requests it started.
+    QTRY_VERIFY(!a.f.container->read(outOfStockCountProvider).isLoading()
+        && !a.f.container->read(negativeStockCountProvider).isLoading());
 }
 
 QTEST_MAIN(TestHomeSession)
