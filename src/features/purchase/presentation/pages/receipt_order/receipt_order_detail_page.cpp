@@ -611,7 +611,8 @@ void ReceiptOrderDetailPage::refreshRows()
                 [this, row] { removeLine(row->property(kRowIndex).toInt()); });
             if (i < m_rows.size()) {
                 ReceiptOrderLineReadonlyRow* old = m_rows.at(i);
-                column->replaceWidget(old, row);
+                // The layout hands back the old row's item: it is ours to delete.
+                delete column->replaceWidget(old, row);
                 old->hide();
                 old->deleteLater();
                 m_rows[i] = row;
