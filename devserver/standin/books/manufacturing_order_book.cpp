@@ -158,23 +158,41 @@ QJsonObject ManufacturingOrderBook::numbered(QJsonObject order)
     return order;
 }
 
+ManufacturingOrderBook::Header ManufacturingOrderBook::header(const QString& tenant, const QJsonObject& body)
+{
+    Header checked;
+    const std::optional<qint64> productId = wholeNumber(body.value(QLatin1StringView("productId")));
+    checked.product = productId ? m_sources.catalogue(tenant).product(*productId) : nullptr;
+    if (!checked.product) {
+        checked.refusal = QStringLiteral("Produit fini introuvable.");
+        return checked;
+    }
+    const std::optional<qint64> warehouseId = wholeNumber(body.value(QLatin1StringView("warehouseId")));
+    checked.warehouse = warehouseId ? m_sources.warehouseName(tenant, *warehouseId) : QString();
+    if (checked.warehouse.isEmpty()) {
+        checked.refusal = QStringLiteral("Dépôt introuvable.");
+        return checked;
+    }
+    checked.warehouseId = *warehouseId;
+    checked.quantity = number(body, "quantityToProduce");
+    if (!(checked.quantity > 0))
+        checked.refusal = QStringLiteral("La quantité à produire doit être supérieure à zéro.");
+    return checked;
+}
+
 ManufacturingOrderBook::Result ManufacturingOrderBook::createFromBom(
     const QString& tenant, const QJsonObject& body)
 {
     const auto invalid = [](const char* why) {
         return Result { Outcome::invalid, {}, QString::fromUtf8(why) };
     };
-    const std::optional<qint64> productId = wholeNumber(body.value(QLatin1StringView("productId")));
-    const StandinProduct* product = productId ? m_sources.catalogue(tenant).product(*productId) : nullptr;
-    if (!product)
-        return invalid("Produit fini introuvable.");
-    const std::optional<qint64> warehouseId = wholeNumber(body.value(QLatin1StringView("warehouseId")));
-    const QString warehouse = warehouseId ? m_sources.warehouseName(tenant, *warehouseId) : QString();
-    if (warehouse.isEmpty())
-        return invalid("Dépôt introuvable.");
-    const double quantity = number(body, "quantityToProduce");
-    if (!(quantity > 0))
-        return invalid("La quantité à produire doit être supérieure à zéro.");
+    const Header checked = header(tenant, body);
+    if (!checked.refusal.isEmpty())
+        return { Outcome::invalid, {}, checked.refusal };
+    const StandinProduct* product = checked.product;
+    const qint64 warehouseId = checked.warehouseId;
+    const QString& warehouse = checked.warehouse;
+    const double quantity = checked.quantity;
     const StandinBom* bill = activeBill(tenant, product->id);
     if (!bill)
         return invalid("Aucune nomenclature active pour ce produit fini.");
@@ -182,7 +200,7 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::createFromBom(
         { QStringLiteral("quotationId"), QJsonValue() },
         { QStringLiteral("productId"), product->id },
         { QStringLiteral("productName"), product->name },
-        { QStringLiteral("warehouseId"), *warehouseId },
+        { QStringLiteral("warehouseId"), warehouseId },
         { QStringLiteral("warehouseName"), warehouse },
         { QStringLiteral("quantityToProduce"), quantity },
         { QStringLiteral("quantityProduced"), 0 },
@@ -211,17 +229,13 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::update(
     const auto invalid = [](const char* why) {
         return Result { Outcome::invalid, {}, QString::fromUtf8(why) };
     };
-    const std::optional<qint64> productId = wholeNumber(body.value(QLatin1StringView("productId")));
-    const StandinProduct* product = productId ? m_sources.catalogue(tenant).product(*productId) : nullptr;
-    if (!product)
-        return invalid("Produit fini introuvable.");
-    const std::optional<qint64> warehouseId = wholeNumber(body.value(QLatin1StringView("warehouseId")));
-    const QString warehouse = warehouseId ? m_sources.warehouseName(tenant, *warehouseId) : QString();
-    if (warehouse.isEmpty())
-        return invalid("Dépôt introuvable.");
-    const double quantity = number(body, "quantityToProduce");
-    if (!(quantity > 0))
-        return invalid("La quantité à produire doit être supérieure à zéro.");
+    const Header checked = header(tenant, body);
+    if (!checked.refusal.isEmpty())
+        return { Outcome::invalid, {}, checked.refusal };
+    const StandinProduct* product = checked.product;
+    const qint64 warehouseId = checked.warehouseId;
+    const QString& warehouse = checked.warehouse;
+    const double quantity = checked.quantity;
     QJsonObject order = *held;
     const bool sameProduct = order.value(QLatin1StringView("productId")).toInteger() == product->id;
     const StandinBom* bill = activeBill(tenant, product->id);
@@ -230,7 +244,7 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::update(
     const double before = number(order, "quantityToProduce");
     order.insert(QStringLiteral("productId"), product->id);
     order.insert(QStringLiteral("productName"), product->name);
-    order.insert(QStringLiteral("warehouseId"), *warehouseId);
+    order.insert(QStringLiteral("warehouseId"), warehouseId);
     order.insert(QStringLiteral("warehouseName"), warehouse);
     order.insert(QStringLiteral("quantityToProduce"), quantity);
     order.insert(QStringLiteral("laborCostHt"), std::max(0.0, number(body, "laborCostHt")));

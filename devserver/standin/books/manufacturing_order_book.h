@@ -13,6 +13,7 @@ namespace zantiro::standin {
 
 struct Catalogue;
 struct StandinBom;
+struct StandinProduct;
 
 // The manufacturing orders of each company, as the "/api/manufacturing/orders" routes answer
 // them: JSON records with what the server owns (number, status, names, dates, lines and every
@@ -57,6 +58,15 @@ private:
     Company& company(const QString& tenant);
     QJsonObject* stored(const QString& tenant, qint64 id);
     const StandinBom* activeBill(const QString& tenant, qint64 productId);
+    // The product, warehouse and quantity a creation or an update carries, or why they are refused.
+    struct Header {
+        const StandinProduct* product = nullptr;
+        qint64 warehouseId = 0;
+        QString warehouse;
+        double quantity = 0;
+        QString refusal;
+    };
+    Header header(const QString& tenant, const QJsonObject& body);
     // Lines and costs from this bill (none: no lines) for the record's quantity and costs.
     void value(const QString& tenant, QJsonObject& order, const StandinBom* bill);
     QJsonObject numbered(QJsonObject order);
