@@ -107,7 +107,8 @@ Opening openThePage()
     if (!QTest::qWaitFor([&] { return profitsShown(c.read(financeControllerProvider)); }, 10000))
         qFatal("the profits did not show");
     o.profitsMs = ms();
-    QTest::qWaitFor([&] { return !page.isRefreshing(); }, 10000);
+    if (!QTest::qWaitFor([&] { return !page.isRefreshing(); }, 10000))
+        qFatal("the page did not settle");
     return o;
 }
 
@@ -145,7 +146,8 @@ double sixSlices()
         qFatal("the six slices did not come");
     const double ms
         = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    QTest::qWaitFor([&] { return profitsShown(controller->state()); }, 10000);
+    if (!QTest::qWaitFor([&] { return profitsShown(controller->state()); }, 10000))
+        qFatal("the profits did not show");
     return ms;
 }
 

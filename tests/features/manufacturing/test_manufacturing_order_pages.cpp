@@ -65,6 +65,15 @@ QJsonObject pageOf(const QJsonArray& content)
 
 } // namespace
 
+namespace {
+zantiro::ManufacturingOrder orderIn(const QString& status)
+{
+    zantiro::ManufacturingOrder order;
+    order.status = status;
+    return order;
+}
+} // namespace
+
 class TestManufacturingOrderPages : public QObject {
     Q_OBJECT
 
@@ -640,7 +649,9 @@ void TestManufacturingOrderPages::theClientDialogNeedsAClient()
     QTRY_VERIFY(!sheet->findChild<ManufacturingDeliveryClientDialog*>());
     QCOMPARE(m_f->server.requestsTo(kOrders + "/18/delivery-note", "POST").size(), 0);
 
-    QCOMPARE(ManufacturingDeliveryClientDialog::clientLabel(Client { .id = 4 }), QStringLiteral("Client #4"));
+    Client numbered;
+    numbered.id = 4;
+    QCOMPARE(ManufacturingDeliveryClientDialog::clientLabel(numbered), QStringLiteral("Client #4"));
     Client person;
     person.firstName = QStringLiteral(" Sami");
     person.lastName = QStringLiteral("Trabelsi ");
@@ -711,7 +722,7 @@ void TestManufacturingOrderPages::theRowMenuFollowsTheExactStatus()
     QCOMPARE(shown, enabled);
     QCOMPARE(list->list()->findChildren<QLabel*>("mfgStatusChip").first()->text(),
         status == "done" ? QStringLiteral("Terminé")
-                         : ManufacturingOrderPage::cellTexts(ManufacturingOrder { .status = status }).last());
+                         : ManufacturingOrderPage::cellTexts(orderIn(status)).last());
 }
 
 void TestManufacturingOrderPages::filtersAreSentTogether()

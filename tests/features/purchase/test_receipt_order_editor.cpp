@@ -119,6 +119,23 @@ QDialog* shownDialog(const QString& name)
 
 } // namespace
 
+namespace {
+zantiro::Fournisseur supplierNamed(qint64 id, const QString& name)
+{
+    zantiro::Fournisseur supplier;
+    supplier.id = id;
+    supplier.raisonSociale = name;
+    return supplier;
+}
+zantiro::Depot depotNamed(qint64 id, const QString& name)
+{
+    zantiro::Depot depot;
+    depot.id = id;
+    depot.name = name;
+    return depot;
+}
+} // namespace
+
 class TestReceiptOrderEditor : public QObject {
     Q_OBJECT
 
@@ -218,9 +235,8 @@ private:
     ReceiptOrderDetailPage* openNew()
     {
         ReceiptOrderDetailPage* page = open({});
-        page->values()->fournisseur
-            = Fournisseur { .id = 1, .raisonSociale = QStringLiteral("Fournisseur 1") };
-        page->values()->depot = Depot { .id = 1, .name = QStringLiteral("Dépôt central") };
+        page->values()->fournisseur = supplierNamed(1, QStringLiteral("Fournisseur 1"));
+        page->values()->depot = depotNamed(1, QStringLiteral("Dépôt central"));
         page->header()->refresh();
         // The stamp defaults come with the fiscal settings.
         [&] { QTRY_VERIFY(page->applyStamp()); }();
@@ -580,7 +596,7 @@ void TestReceiptOrderEditor::fromAnOrder()
     order.id = 3;
     order.code = QStringLiteral("BC-2025-0003");
     order.supplierId = 4;
-    order.supplier = Fournisseur { .id = 4, .raisonSociale = QStringLiteral("Fournisseur 4") };
+    order.supplier = supplierNamed(4, QStringLiteral("Fournisseur 4"));
     OrderLine a;
     a.id = 31;
     a.lineIndex = 1;
@@ -606,7 +622,7 @@ void TestReceiptOrderEditor::fromAnOrder()
     for (QLabel* c : page->chips())
         chips << c->text();
     QCOMPARE(chips, QStringList({ "Depuis BC: BC-2025-0003", "Lignes: 1" }));
-    page->values()->depot = Depot { .id = 1, .name = QStringLiteral("Dépôt central") };
+    page->values()->depot = depotNamed(1, QStringLiteral("Dépôt central"));
     // The order goes with the document.
     const QJsonObject sent = AchatModel::fromEntity(page->documentToSend(std::nullopt)).toJson();
     QCOMPARE(sent.value("orderId").toInteger(), 3);

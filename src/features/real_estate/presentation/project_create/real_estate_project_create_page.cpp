@@ -968,6 +968,7 @@ void RealEstateProjectCreatePage::checkDraft()
     // Kept until used or dismissed: the offer stands for the whole opening.
     host->show({ .kind = SnackbarKind::info,
         .message = QStringLiteral("Un brouillon de création de projet est disponible."),
+        .background = {},
         .actionLabel = QStringLiteral("Restaurer"),
         .action =
             [self] {
