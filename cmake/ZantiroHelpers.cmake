@@ -28,6 +28,17 @@ if(NOT MSVC)
   endif()
 endif()
 
+# Debug sections compressed (zlib) in objects, libraries and executables: a third off every debug
+# object, for a few percent of compile time; gdb and the sanitizers' symbolizers read them as they are.
+if(NOT MSVC)
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-gz ZANTIRO_HAS_GZ)
+  if(ZANTIRO_HAS_GZ)
+    add_compile_options($<$<CONFIG:Debug>:-gz>)
+    add_link_options($<$<CONFIG:Debug>:-gz>)
+  endif()
+endif()
+
 # Sources are UTF-8 (French and Arabic texts): MSVC must be told so.
 set(ZANTIRO_WARNINGS
   "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic;-Winvalid-pch>"
