@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -52,6 +53,31 @@ void FinanceFormDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_first)
         m_first->setFocus(Qt::OtherFocusReason);
+}
+
+QComboBox* FinanceFormDialog::addChoice(
+    const QString& label, const QString& name, const QStringList& items, int initial)
+{
+    auto* caption = new QLabel(label, this);
+    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setCurrentIndex(initial);
+    caption->setBuddy(box);
+    m_fields->addWidget(caption);
+    m_fields->addWidget(box);
+    return box;
+}
+
+int FinanceFormDialog::chosenIndex(const QComboBox* box) { return box->currentIndex(); }
+
+CustomFormTextFieldForm* FinanceFormDialog::addNote(const QString& name)
+{
+    auto* note = new CustomFormTextFieldForm({ .label = QStringLiteral("Note") }, this);
+    note->setObjectName(name);
+    m_fields->addWidget(note);
+    return note;
 }
 
 QString FinanceFormDialog::refusal() const { return m_refusal->isHidden() ? QString() : m_refusal->text(); }
