@@ -2,6 +2,7 @@
 
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
 
@@ -24,6 +25,7 @@ FinanceFormDialog::FinanceFormDialog(
     auto* heading = new QLabel(title, this);
     heading->setObjectName(name + QStringLiteral("_title"));
     heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    keepAlignedToLayout(heading, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(heading);
     m_fields = new QVBoxLayout;
     column->addLayout(m_fields);
@@ -31,6 +33,7 @@ FinanceFormDialog::FinanceFormDialog(
     m_refusal->setObjectName(name + QStringLiteral("_refusal"));
     m_refusal->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
     m_refusal->setWordWrap(true);
+    keepAlignedToLayout(m_refusal, Qt::AlignLeft | Qt::AlignVCenter);
     m_refusal->hide();
     column->addWidget(m_refusal);
     auto* row = new QHBoxLayout;
@@ -60,6 +63,7 @@ QComboBox* FinanceFormDialog::addChoice(
 {
     auto* caption = new QLabel(label, this);
     caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     auto* box = new QComboBox(this);
     box->setObjectName(name);
     box->addItems(items);

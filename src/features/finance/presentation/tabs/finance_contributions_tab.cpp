@@ -3,6 +3,7 @@
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
@@ -38,14 +39,16 @@ QWidget* contributionCard(const PartnerCapitalContributionModel& contribution, Q
     auto* title = new QLabel(contribution.partnerName, card);
     title->setObjectName(QStringLiteral("contribution_title"));
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    title->setWordWrap(true);
     auto* subtitle = new QLabel(apiName(contribution.contributionType) + QStringLiteral(" • ")
             + finance_json::plainDateTime(contribution.contributionDate),
         card);
     subtitle->setObjectName(QStringLiteral("contribution_subtitle"));
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(subtitle, Qt::AlignLeft | Qt::AlignVCenter);
     texts->addWidget(title);
     texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
+    row->addLayout(texts);
+    row->addStretch(1);
     auto* amount = new QLabel(finance_ui::money(contribution.amount), card);
     amount->setObjectName(QStringLiteral("contribution_amount"));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
@@ -51,12 +52,15 @@ QWidget* infoLine(
     row->setContentsMargins(0, 2, 0, 2);
     auto* caption = new QLabel(label, line);
     caption->setObjectName(QStringLiteral("info_label"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
     auto* shown = new QLabel(value, line);
     shown->setObjectName(QStringLiteral("info_value"));
-    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    keepAlignedToLayout(shown, Qt::AlignRight | Qt::AlignVCenter);
     if (emphasised)
         shown->setStyleSheet(QStringLiteral("font-weight: 800;"));
-    row->addWidget(caption, 1);
+    // Each at its own end, whatever the reading direction.
+    row->addWidget(caption);
+    row->addStretch(1);
     row->addWidget(shown);
     return line;
 }
@@ -73,7 +77,9 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
     toggle->setObjectName(QStringLiteral("distribution_toggle"));
     toggle->setCheckable(true);
     toggle->setAutoRaise(true);
-    toggle->setIcon(AppIcons::icon(AppIcon::chevronDown));
+    // Closed, the chevron points along the reading direction; opened, down.
+    const AppIcon closed = parent->isRightToLeft() ? AppIcon::chevronLeft : AppIcon::chevronRight;
+    toggle->setIcon(AppIcons::icon(closed));
     toggle->setToolTip(QStringLiteral("Détail par associé"));
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(QStringLiteral("Distribution #%1").arg(distribution.id), card);
@@ -81,6 +87,8 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
     auto* subtitle = new QLabel(dateOf(distribution.distributionDate), card);
     subtitle->setObjectName(QStringLiteral("distribution_subtitle"));
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(subtitle, Qt::AlignLeft | Qt::AlignVCenter);
     texts->addWidget(title);
     texts->addWidget(subtitle);
     auto* total = new QLabel(finance_ui::money(distribution.amountTotal), card);
@@ -88,7 +96,8 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
     total->setStyleSheet(QStringLiteral("font-weight: 700;"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     header->addWidget(toggle);
-    header->addLayout(texts, 1);
+    header->addLayout(texts);
+    header->addStretch(1);
     header->addWidget(total);
     column->addLayout(header);
 
@@ -106,21 +115,24 @@ QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* p
         name->setObjectName(QStringLiteral("line_partner"));
         auto* share = new QLabel(QString::number(line.sharePercent, 'f', 4) + QStringLiteral(" %"), row);
         share->setObjectName(QStringLiteral("line_share"));
+        keepAlignedToLayout(name, Qt::AlignLeft | Qt::AlignVCenter);
+        keepAlignedToLayout(share, Qt::AlignLeft | Qt::AlignVCenter);
         who->addWidget(name);
         who->addWidget(share);
         auto* amount = new QLabel(finance_ui::money(line.amount), row);
         amount->setObjectName(QStringLiteral("line_amount"));
         amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rowLayout->addLayout(who, 1);
+        rowLayout->addLayout(who);
+        rowLayout->addStretch(1);
         rowLayout->addWidget(amount);
         linesLayout->addWidget(row);
     }
     lines->hide();
     column->addWidget(lines);
-    QObject::connect(toggle, &QToolButton::toggled, lines, [toggle, lines](bool open) {
+    QObject::connect(toggle, &QToolButton::toggled, lines, [toggle, lines, closed](bool open) {
         lines->setVisible(open);
-        toggle->setIcon(AppIcons::icon(open ? AppIcon::chevronRight : AppIcon::chevronDown));
+        toggle->setIcon(AppIcons::icon(open ? AppIcon::chevronDown : closed));
     });
     return card;
 }
@@ -148,7 +160,7 @@ MiniSummaryCard::MiniSummaryCard(const QString& label, bool highlighted, QWidget
                 "#mini_summary_card { background: %1; border: 1px solid %2; border-radius: 10px; }")
                   .arg(tint.name(QColor::HexArgb), colors.primary.name())
             : QStringLiteral("#mini_summary_card { border: 1px solid %1; border-radius: 10px; }")
-                  .arg(colors.outline.lighter(160).name()));
+                  .arg(colors.shellBorder.name()));
     setProperty("highlighted", highlighted);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
@@ -158,6 +170,8 @@ MiniSummaryCard::MiniSummaryCard(const QString& label, bool highlighted, QWidget
     m_amount->setObjectName(QStringLiteral("summary_amount"));
     m_amount->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
     m_amount->setWordWrap(true);
+    keepAlignedToLayout(m_label, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(m_amount, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(m_label);
     column->addWidget(m_amount);
 }
@@ -179,7 +193,8 @@ DistributionSummaryCard::DistributionSummaryCard(QWidget* parent)
     m_distribute = new QPushButton(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary),
         QStringLiteral("Distribuer bénéfice"), this);
     m_distribute->setObjectName(QStringLiteral("distribution_distribute"));
-    header->addWidget(title, 1);
+    header->addWidget(title);
+    header->addStretch(1);
     header->addWidget(m_distribute);
     column->addLayout(header);
     auto* boxes = new QWidget(this);
@@ -216,7 +231,7 @@ FinanceDistributionDialog::FinanceDistributionDialog(
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("distribution_info"));
     box->setStyleSheet(QStringLiteral("#distribution_info { background: %1; border-radius: 8px; }")
-                           .arg(AppTheme::colors().outline.lighter(185).name()));
+                           .arg(AppTheme::colors().scrollTrack.name()));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(infoLine(QStringLiteral("Bénéfice estimé"),
         finance_ui::money(dashboard.totalProfitEstimated), false, QStringLiteral("info_estimated"), box));
@@ -249,6 +264,7 @@ FinanceDistributionDialog::FinanceDistributionDialog(
 
     auto* noteLabel = new QLabel(QStringLiteral("Note"), this);
     noteLabel->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(noteLabel, Qt::AlignLeft | Qt::AlignVCenter);
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(QStringLiteral("distribution_note"));
     m_note->setTabChangesFocus(true);

@@ -2,6 +2,7 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
 
@@ -137,6 +138,7 @@ FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const Compan
 {
     m_available = new QLabel(QStringLiteral("Disponible: ") + finance_ui::plainAmount(available), this);
     m_available->setObjectName(QStringLiteral("profit_available"));
+    keepAlignedToLayout(m_available, Qt::AlignLeft | Qt::AlignVCenter);
     fields()->addWidget(m_available);
     m_amount = finance_ui::amountField(QStringLiteral("Montant"), QStringLiteral("profit_amount"), this);
     m_amount->setText(finance_ui::plainAmount(available));

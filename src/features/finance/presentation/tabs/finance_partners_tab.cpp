@@ -6,6 +6,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -56,7 +57,7 @@ MiniInfo::MiniInfo(const QString& label, QWidget* parent)
     setObjectName(QStringLiteral("mini_info"));
     setFixedWidth(160);
     setStyleSheet(QStringLiteral("#mini_info { border: 1px solid %1; border-radius: 8px; }")
-                      .arg(AppTheme::colors().outline.lighter(160).name()));
+                      .arg(AppTheme::colors().shellBorder.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
@@ -66,6 +67,8 @@ MiniInfo::MiniInfo(const QString& label, QWidget* parent)
     m_amount->setObjectName(QStringLiteral("mini_info_amount"));
     m_amount->setStyleSheet(QStringLiteral("font-weight: 700;"));
     m_amount->setWordWrap(true);
+    keepAlignedToLayout(m_label, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(m_amount, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(m_label);
     column->addWidget(m_amount);
 }
@@ -98,13 +101,13 @@ PartnerCard::PartnerCard(const CompanyPartnerModel& partner, FinanceController& 
     auto* title = new QLabel(partner.fullName, this);
     title->setObjectName(QStringLiteral("partner_name"));
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    title->setWordWrap(true);
     m_share = new QLabel(shareText(partner.profitSharePercent), this);
     m_share->setObjectName(QStringLiteral("partner_share"));
     m_share->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 12px; padding: 2px 10px;")
-                               .arg(AppTheme::colors().outline.lighter(150).name()));
+                               .arg(AppTheme::colors().shellBorder.name()));
     header->addWidget(m_avatar);
-    header->addWidget(title, 1);
+    header->addWidget(title);
+    header->addStretch(1);
     header->addWidget(m_share);
     column->addLayout(header);
 
@@ -121,6 +124,7 @@ PartnerCard::PartnerCard(const CompanyPartnerModel& partner, FinanceController& 
     m_error = new QLabel(m_profit);
     m_error->setObjectName(QStringLiteral("partner_profit_error"));
     m_error->setWordWrap(true);
+    keepAlignedToLayout(m_error, Qt::AlignLeft | Qt::AlignVCenter);
     m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
     auto* figures = new QWidget(m_profit);
     auto* flow = new FlowLayout(figures);
