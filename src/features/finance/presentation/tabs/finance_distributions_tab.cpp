@@ -6,6 +6,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
@@ -187,6 +188,9 @@ DistributionSummaryCard::DistributionSummaryCard(QWidget* parent)
     setProperty("themeRole", QStringLiteral("card"));
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
+    auto* pie = new QLabel(this);
+    pie->setPixmap(kit::icon(QStringLiteral("pie_chart_outline"), AppTheme::colors().primary).pixmap(22, 22));
+    header->addWidget(pie);
     auto* title = new QLabel(QStringLiteral("Répartition bénéfice"), this);
     title->setObjectName(QStringLiteral("distribution_summary_title"));
     title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
