@@ -137,6 +137,7 @@ private slots:
     void newPartnerShares_data();
     void newPartnerShares();
     void aRefusedPartnerKeepsTheDialog();
+    void noMessageOnceTheTabIsLeft();
     void profitActions_data();
     void profitActions();
     void aSecondPayWhileHeldSendsNothing();
@@ -491,6 +492,28 @@ void TestFinancePartnerTabs::aRefusedPartnerKeepsTheDialog()
     QCOMPARE(financeRequests(), QStringList { QStringLiteral("POST /api/company-partners") });
     QCOMPARE(shownSnackbar(tab), QString());
     dialog->reject();
+}
+
+void TestFinancePartnerTabs::noMessageOnceTheTabIsLeft()
+{
+    signInWith(kAll);
+    Opened open(*m_f, 1);
+    FinancePartnersTab* tab = openPartners(open);
+    QPointer<FinancePartnerDialog> dialog = tab->showCreatePartnerDialog();
+    QTest::keyClicks(dialog->fullName()->lineEdit(), QStringLiteral("Nour"));
+    m_f->server.holdAnswers("POST", QStringLiteral("/api/company-partners"));
+    QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    open.page->selectTab(4);
+    QVERIFY(!tab->isVisible());
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(201,
+                 QJsonObject {
+                     { QStringLiteral("id"), 9 }, { QStringLiteral("fullName"), QStringLiteral("Nour") } })),
+        1);
+    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY(!open.page->isRefreshing());
+    QCoreApplication::processEvents();
+    QCOMPARE(shownSnackbar(tab), QString());
 }
 
 void TestFinancePartnerTabs::profitActions_data()
