@@ -43,9 +43,9 @@ struct DemoPartner {
 };
 
 constexpr DemoPartner kPartners[] = {
-    { u"Sami Ben Ali", "+216 98 100 201", 50, 20000 },
-    { u"Leila Trabelsi", "+216 98 100 202", 30, 12000 },
-    { u"Karim Haddad", nullptr, 20, 8000 },
+    { u"Sami Ben Ali", "+216 98 100 201", 40, 20000 },
+    { u"Leila Trabelsi", "+216 98 100 202", 33.33333, 12000 },
+    { u"Karim Haddad", nullptr, 26.66667, 8000 },
 };
 
 } // namespace
@@ -144,12 +144,12 @@ void FinanceBook::seedDemo(Ledger& l)
         { QStringLiteral("note"), QStringLiteral("Bénéfices du trimestre") },
         { QStringLiteral("validated"), true }, { QStringLiteral("active"), true },
         { QStringLiteral("lines"), lines } });
-    add(QStringLiteral("PROFIT_PAYMENT_OUT"), QStringLiteral("CASHBOX"), 1500, 47,
+    add(QStringLiteral("PROFIT_PAYMENT_OUT"), QStringLiteral("CASHBOX"), 1200, 47,
         QStringLiteral("Part de Sami"), QStringLiteral("PARTNER_FUND_MOVEMENT"), 401);
     l.fundMovements.append({ { QStringLiteral("id"), 401 }, { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("partnerId"), 1 }, { QStringLiteral("partnerName"), QStringLiteral("Sami Ben Ali") },
         { QStringLiteral("movementType"), QStringLiteral("WITHDRAWAL") },
-        { QStringLiteral("amount"), 1500.0 }, { QStringLiteral("movementDate"), wall(start.addDays(47)) },
+        { QStringLiteral("amount"), 1200.0 }, { QStringLiteral("movementDate"), wall(start.addDays(47)) },
         { QStringLiteral("note"), QStringLiteral("Part de Sami") },
         { QStringLiteral("referenceType"), QStringLiteral("PROFIT_DISTRIBUTION") },
         { QStringLiteral("referenceId"), 201 }, { QStringLiteral("active"), true } });
@@ -228,17 +228,23 @@ std::optional<QJsonObject> FinanceBook::availableProfit(const QString& tenant, q
             if (line[QStringLiteral("partnerId")].toInteger() == partnerId)
                 distributed += line[QStringLiteral("amount")].toDouble();
     double withdrawn = 0;
-    for (const QJsonObject& m : l.fundMovements)
-        if (m.value(QStringLiteral("partnerId")).toInteger() == partnerId
-            && m.value(QStringLiteral("movementType")).toString() == QLatin1String("WITHDRAWAL"))
+    double reinvested = 0;
+    for (const QJsonObject& m : l.fundMovements) {
+        if (m.value(QStringLiteral("partnerId")).toInteger() != partnerId)
+            continue;
+        const QString type = m.value(QStringLiteral("movementType")).toString();
+        if (type == QLatin1String("WITHDRAWAL"))
             withdrawn += m.value(QStringLiteral("amount")).toDouble();
+        else if (type == QLatin1String("PROFIT_REINVESTED"))
+            reinvested += m.value(QStringLiteral("amount")).toDouble();
+    }
     return QJsonObject { { QStringLiteral("companyId"), kCompany },
         { QStringLiteral("partnerId"), partnerId },
         { QStringLiteral("partnerName"), partner->value(QStringLiteral("fullName")) },
         { QStringLiteral("totalDistributedProfit"), r3(distributed) },
         { QStringLiteral("totalWithdrawals"), r3(withdrawn) },
-        { QStringLiteral("totalReinvestedProfit"), 0.0 },
-        { QStringLiteral("availableProfit"), r3(distributed - withdrawn) } };
+        { QStringLiteral("totalReinvestedProfit"), r3(reinvested) },
+        { QStringLiteral("availableProfit"), r3(distributed - withdrawn - reinvested) } };
 }
 
 QJsonObject FinanceBook::dashboard(const QString& tenant)
@@ -258,6 +264,7 @@ QJsonObject FinanceBook::dashboard(const QString& tenant)
     const double distributed = sumOf(l.distributions, "amountTotal");
     const double expenses = sumOf(l.expenses, "amount");
     const double paid = sumOf(fundMovements(tenant, QStringLiteral("WITHDRAWAL")), "amount");
+    const double reinvested = sumOf(fundMovements(tenant, QStringLiteral("PROFIT_REINVESTED")), "amount");
     const double margin = sales * kMarginRate;
     const double profit = margin - expenses;
     QJsonArray balances;
@@ -271,7 +278,9 @@ QJsonObject FinanceBook::dashboard(const QString& tenant)
         const QJsonObject profitOf = *availableProfit(tenant, id);
         const double share = profitOf.value(QStringLiteral("totalDistributedProfit")).toDouble();
         const double withdrawn = profitOf.value(QStringLiteral("totalWithdrawals")).toDouble();
-        const double balance = r3(own + share - withdrawn);
+        // A reinvested profit is counted once, as the contribution it became.
+        const double reinvested = profitOf.value(QStringLiteral("totalReinvestedProfit")).toDouble();
+        const double balance = r3(own + share - withdrawn - reinvested);
         totalBalance += balance;
         balances.append(QJsonObject { { QStringLiteral("partnerId"), id },
             { QStringLiteral("partnerName"), p.value(QStringLiteral("fullName")) },
@@ -291,8 +300,9 @@ QJsonObject FinanceBook::dashboard(const QString& tenant)
         { QStringLiteral("totalMarginEstimated"), r3(margin) },
         { QStringLiteral("totalExpenses"), r3(expenses) },
         { QStringLiteral("totalProfitEstimated"), r3(profit) },
-        { QStringLiteral("totalPaidToPartners"), r3(paid) }, { QStringLiteral("totalReinvestedProfit"), 0.0 },
-        { QStringLiteral("totalRemainingToPartners"), r3(distributed - paid) },
+        { QStringLiteral("totalPaidToPartners"), r3(paid) },
+        { QStringLiteral("totalReinvestedProfit"), r3(reinvested) },
+        { QStringLiteral("totalRemainingToPartners"), r3(distributed - paid - reinvested) },
         { QStringLiteral("latestCashCountedAmount"),
             latest.value(QStringLiteral("countedAmount")).toDouble() },
         { QStringLiteral("latestCashDifference"),
@@ -337,6 +347,123 @@ QJsonObject FinanceBook::addCount(const QString& tenant, const QString& account,
             account, std::abs(difference), now, QStringLiteral("Ajustement du comptage"),
             QStringLiteral("MANUAL"), id));
     return count;
+}
+
+namespace {
+
+QJsonObject* partnerIn(QList<QJsonObject>& partners, qint64 partnerId)
+{
+    for (QJsonObject& p : partners)
+        if (p.value(QStringLiteral("id")).toInteger() == partnerId)
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+QJsonObject FinanceBook::addPartner(const QString& tenant, const QString& fullName, const QJsonValue& phone,
+    const QJsonValue& email, double share, const QJsonValue& notes)
+{
+    Ledger& l = of(tenant);
+    const QJsonObject partner { { QStringLiteral("id"), l.nextId++ },
+        { QStringLiteral("companyId"), kCompany }, { QStringLiteral("fullName"), fullName },
+        { QStringLiteral("phone"), phone }, { QStringLiteral("email"), email },
+        { QStringLiteral("profitSharePercent"), share }, { QStringLiteral("notes"), notes },
+        { QStringLiteral("active"), true } };
+    l.partners.append(partner);
+    return partner;
+}
+
+bool FinanceBook::hasPartner(const QString& tenant, qint64 partnerId)
+{
+    return partnerIn(of(tenant).partners, partnerId) != nullptr;
+}
+
+QJsonObject FinanceBook::addContribution(const QString& tenant, qint64 partnerId, double amount,
+    const QString& type, const QString& account, const QJsonValue& note)
+{
+    Ledger& l = of(tenant);
+    const qint64 id = l.nextId++;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QJsonObject contribution { { QStringLiteral("id"), id }, { QStringLiteral("companyId"), kCompany },
+        { QStringLiteral("partnerId"), partnerId },
+        { QStringLiteral("partnerName"),
+            partnerIn(l.partners, partnerId)->value(QStringLiteral("fullName")) },
+        { QStringLiteral("amount"), r3(amount) }, { QStringLiteral("contributionDate"), wall(now) },
+        { QStringLiteral("contributionType"), type }, { QStringLiteral("note"), note },
+        { QStringLiteral("active"), true } };
+    l.contributions.append(contribution);
+    l.movements.append(movement(l.nextId++, QStringLiteral("PARTNER_CONTRIBUTION_IN"), account, amount, now,
+        note, QStringLiteral("PARTNER_CONTRIBUTION"), id));
+    return contribution;
+}
+
+QJsonObject FinanceBook::addDistribution(const QString& tenant, double amount, const QJsonValue& note)
+{
+    Ledger& l = of(tenant);
+    const qint64 id = l.nextId++;
+    QJsonArray lines;
+    for (const QJsonObject& partner : l.partners) {
+        const double share = partner.value(QStringLiteral("profitSharePercent")).toDouble();
+        lines.append(QJsonObject { { QStringLiteral("id"), l.nextId++ },
+            { QStringLiteral("partnerId"), partner.value(QStringLiteral("id")) },
+            { QStringLiteral("partnerName"), partner.value(QStringLiteral("fullName")) },
+            { QStringLiteral("sharePercent"), share },
+            { QStringLiteral("amount"), r3(amount * share / 100) } });
+    }
+    const QJsonObject distribution { { QStringLiteral("id"), id }, { QStringLiteral("companyId"), kCompany },
+        { QStringLiteral("distributionDate"), wall(QDateTime::currentDateTime()) },
+        { QStringLiteral("amountTotal"), r3(amount) }, { QStringLiteral("note"), note },
+        { QStringLiteral("validated"), true }, { QStringLiteral("active"), true },
+        { QStringLiteral("lines"), lines } };
+    l.distributions.append(distribution);
+    return distribution;
+}
+
+QJsonObject FinanceBook::fundMovement(Ledger& l, qint64 partnerId, const QString& type, double amount,
+    const QJsonValue& note, const QString& referenceType, const QJsonValue& referenceId)
+{
+    const QJsonObject m { { QStringLiteral("id"), l.nextId++ }, { QStringLiteral("companyId"), kCompany },
+        { QStringLiteral("partnerId"), partnerId },
+        { QStringLiteral("partnerName"),
+            partnerIn(l.partners, partnerId)->value(QStringLiteral("fullName")) },
+        { QStringLiteral("movementType"), type }, { QStringLiteral("amount"), r3(amount) },
+        { QStringLiteral("movementDate"), wall(QDateTime::currentDateTime()) },
+        { QStringLiteral("note"), note }, { QStringLiteral("referenceType"), referenceType },
+        { QStringLiteral("referenceId"), referenceId }, { QStringLiteral("active"), true } };
+    l.fundMovements.append(m);
+    return m;
+}
+
+QJsonObject FinanceBook::reinvest(
+    const QString& tenant, qint64 partnerId, double amount, const QJsonValue& note)
+{
+    Ledger& l = of(tenant);
+    const qint64 id = l.nextId++;
+    const QJsonObject contribution { { QStringLiteral("id"), id }, { QStringLiteral("companyId"), kCompany },
+        { QStringLiteral("partnerId"), partnerId },
+        { QStringLiteral("partnerName"),
+            partnerIn(l.partners, partnerId)->value(QStringLiteral("fullName")) },
+        { QStringLiteral("amount"), r3(amount) },
+        { QStringLiteral("contributionDate"), wall(QDateTime::currentDateTime()) },
+        { QStringLiteral("contributionType"), QStringLiteral("ADDITIONAL") },
+        { QStringLiteral("note"), note }, { QStringLiteral("active"), true } };
+    l.contributions.append(contribution);
+    fundMovement(l, partnerId, QStringLiteral("PROFIT_REINVESTED"), amount, note,
+        QStringLiteral("PARTNER_CONTRIBUTION"), id);
+    return contribution;
+}
+
+QJsonObject FinanceBook::pay(
+    const QString& tenant, qint64 partnerId, double amount, const QString& account, const QJsonValue& note)
+{
+    Ledger& l = of(tenant);
+    const QJsonObject withdrawal
+        = fundMovement(l, partnerId, QStringLiteral("WITHDRAWAL"), amount, note, QStringLiteral("NONE"), {});
+    l.movements.append(movement(l.nextId++, QStringLiteral("PROFIT_PAYMENT_OUT"), account, amount,
+        QDateTime::currentDateTime(), note, QStringLiteral("PARTNER_FUND_MOVEMENT"),
+        withdrawal.value(QStringLiteral("id"))));
+    return withdrawal;
 }
 
 } // namespace zantiro::standin

@@ -14,8 +14,8 @@ namespace zantiro::standin {
 // distributions, the cash movements with the expenses and counts that made some of them. The
 // totals are worked out from those records at each request, so an expense or an adjusting count
 // shows in the dashboard at once. The demo company starts with three partners, their
-// contributions, a distribution, 30 movements and a count short of the system's cash; other
-// companies start empty.
+// contributions, a distribution (the first partner's share of it paid out), 30 movements and a
+// count short of the system's cash; other companies start empty.
 class FinanceBook {
 public:
     QList<QJsonObject> partners(const QString& tenant);
@@ -36,6 +36,20 @@ public:
     QJsonObject addCount(const QString& tenant, const QString& account, double counted,
         const QJsonValue& note, bool applyAdjustment);
 
+    QJsonObject addPartner(const QString& tenant, const QString& fullName, const QJsonValue& phone,
+        const QJsonValue& email, double share, const QJsonValue& notes);
+    bool hasPartner(const QString& tenant, qint64 partnerId);
+    // A contribution and the money it brought into the account.
+    QJsonObject addContribution(const QString& tenant, qint64 partnerId, double amount, const QString& type,
+        const QString& account, const QJsonValue& note);
+    // A validated distribution, split among the partners by their shares.
+    QJsonObject addDistribution(const QString& tenant, double amount, const QJsonValue& note);
+    // Distributed profit left in the company: a contribution, no money moved.
+    QJsonObject reinvest(const QString& tenant, qint64 partnerId, double amount, const QJsonValue& note);
+    // Distributed profit paid out: a withdrawal and the money leaving the account.
+    QJsonObject pay(const QString& tenant, qint64 partnerId, double amount, const QString& account,
+        const QJsonValue& note);
+
     // The balance of one account ("CASHBOX"...), from its movements.
     double balanceOf(const QString& tenant, const QString& account);
 
@@ -52,6 +66,8 @@ private:
     };
     Ledger& of(const QString& tenant);
     static void seedDemo(Ledger& ledger);
+    QJsonObject fundMovement(Ledger& ledger, qint64 partnerId, const QString& type, double amount,
+        const QJsonValue& note, const QString& referenceType, const QJsonValue& referenceId);
     static QJsonObject movement(qint64 id, const QString& type, const QString& account, double amount,
         const QDateTime& when, const QJsonValue& note, const QString& referenceType,
         const QJsonValue& referenceId);

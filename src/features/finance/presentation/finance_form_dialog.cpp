@@ -2,10 +2,12 @@
 
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -23,6 +25,7 @@ FinanceFormDialog::FinanceFormDialog(
     auto* heading = new QLabel(title, this);
     heading->setObjectName(name + QStringLiteral("_title"));
     heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
+    keepAlignedToLayout(heading, Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(heading);
     m_fields = new QVBoxLayout;
     column->addLayout(m_fields);
@@ -30,6 +33,7 @@ FinanceFormDialog::FinanceFormDialog(
     m_refusal->setObjectName(name + QStringLiteral("_refusal"));
     m_refusal->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
     m_refusal->setWordWrap(true);
+    keepAlignedToLayout(m_refusal, Qt::AlignLeft | Qt::AlignVCenter);
     m_refusal->hide();
     column->addWidget(m_refusal);
     auto* row = new QHBoxLayout;
@@ -52,6 +56,32 @@ void FinanceFormDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_first)
         m_first->setFocus(Qt::OtherFocusReason);
+}
+
+QComboBox* FinanceFormDialog::addChoice(
+    const QString& label, const QString& name, const QStringList& items, int initial)
+{
+    auto* caption = new QLabel(label, this);
+    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setCurrentIndex(initial);
+    caption->setBuddy(box);
+    m_fields->addWidget(caption);
+    m_fields->addWidget(box);
+    return box;
+}
+
+int FinanceFormDialog::chosenIndex(const QComboBox* box) { return box->currentIndex(); }
+
+CustomFormTextFieldForm* FinanceFormDialog::addNote(const QString& name)
+{
+    auto* note = new CustomFormTextFieldForm({ .label = QStringLiteral("Note") }, this);
+    note->setObjectName(name);
+    m_fields->addWidget(note);
+    return note;
 }
 
 QString FinanceFormDialog::refusal() const { return m_refusal->isHidden() ? QString() : m_refusal->text(); }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "features/finance/data/models/finance_enums.h"
+
 #include <QCoroTask>
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 class QBoxLayout;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace zantiro {
+
+class CustomFormTextFieldForm;
 
 // The frame of the finance entry dialogs: a title, the fields, a line for a refusal and the two
 // buttons. Its request runs with both buttons off; a refusal keeps the dialog and what was typed
@@ -26,6 +32,25 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QString refusal() const;
     bool isSending() const { return m_sending; }
+
+    // A labelled drop-down of an enumeration's names, on `initial`.
+    template <class E> QComboBox* addChoice(const QString& label, const QString& name, E initial)
+    {
+        QStringList names;
+        for (const E value : enumValues<E>())
+            names.append(apiName(value));
+        return addChoice(label, name, names, int(initial));
+    }
+    QComboBox* addChoice(const QString& label, const QString& name, const QStringList& items, int initial);
+    // The member a drop-down of addChoice shows; `fallback` when the choice was cleared.
+    template <class E> static E chosen(const QComboBox* box, E fallback)
+    {
+        const int index = chosenIndex(box);
+        return index < 0 ? fallback : static_cast<E>(index);
+    }
+    static int chosenIndex(const QComboBox* box);
+    // The field "Note", read with finance_ui::noteOf.
+    CustomFormTextFieldForm* addNote(const QString& name);
 
 protected:
     // Where typing starts: it takes the focus when the dialog shows.

@@ -55,6 +55,8 @@ QString money(double amount)
     return amount < 0 && !zero ? QStringLiteral("-") + magnitude : magnitude;
 }
 
+QString plainAmount(double amount) { return QString::number(amount, 'f', 3); }
+
 QLabel* centredSentence(const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(parent);

@@ -28,6 +28,8 @@ std::optional<QString> noteOf(const QString& text);
 
 // "1 234,500 TND": the fr_FR currency form with three decimals.
 QString money(double amount);
+// "1250.500": the plain number with three decimals that the dialogs write into an amount field.
+QString plainAmount(double amount);
 
 // The centred sentence of a view the user may not see, or of a failed slice.
 QLabel* centredSentence(const QString& name, QWidget* parent);

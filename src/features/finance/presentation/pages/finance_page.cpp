@@ -9,7 +9,10 @@
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
+#include "features/finance/presentation/tabs/finance_contributions_tab.h"
 #include "features/finance/presentation/tabs/finance_control_tab.h"
+#include "features/finance/presentation/tabs/finance_distributions_tab.h"
+#include "features/finance/presentation/tabs/finance_partners_tab.h"
 #include "features/finance/providers/finance_providers.h"
 #include "features/purchase/purchase_payment_reminder/presentation/public/purchase_payment_reminder_tab.h"
 
@@ -185,6 +188,12 @@ void FinancePage::showTab(int index)
 QWidget* FinancePage::buildTab(int index)
 {
     switch (index) {
+    case 1:
+        return new FinancePartnersTab(m_container, m_stack);
+    case 2:
+        return new FinanceDistributionsTab(m_container, m_stack);
+    case 3:
+        return new FinanceContributionsTab(m_container, m_stack);
     case 4:
         return new FinanceCashTab(m_container, m_stack);
     case 5:
@@ -192,7 +201,7 @@ QWidget* FinancePage::buildTab(int index)
     case kScheduleTab:
         return new PurchasePaymentReminderTab(m_container, m_stack);
     default: {
-        // The overview, partners, distributions and contributions tabs come next; their title meanwhile.
+        // The overview comes next; its title meanwhile.
         auto* titled = new QLabel(QString::fromUtf8(kTabs.at(index).first), m_stack);
         titled->setObjectName(QStringLiteral("finance_tab_title"));
         titled->setAlignment(Qt::AlignCenter);

@@ -12,52 +12,18 @@
 
 namespace zantiro {
 
-namespace {
-
-// A drop-down of an enumeration's names, on `initial`.
-template <class E>
-QComboBox* enumChoice(const QString& label, const QString& name, E initial, FinanceFormDialog* dialog)
-{
-    auto* caption = new QLabel(label, dialog);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    auto* box = new QComboBox(dialog);
-    box->setObjectName(name);
-    for (const E value : enumValues<E>())
-        box->addItem(apiName(value), int(value));
-    box->setCurrentIndex(int(initial));
-    caption->setBuddy(box);
-    dialog->fields()->addWidget(caption);
-    dialog->fields()->addWidget(box);
-    return box;
-}
-
-template <class E> E chosen(const QComboBox* box, E fallback)
-{
-    return box->currentIndex() < 0 ? fallback : static_cast<E>(box->currentData().toInt());
-}
-
-CustomFormTextFieldForm* noteField(const QString& name, FinanceFormDialog* dialog)
-{
-    auto* note = new CustomFormTextFieldForm({ .label = QStringLiteral("Note") }, dialog);
-    note->setObjectName(name);
-    dialog->fields()->addWidget(note);
-    return note;
-}
-
-} // namespace
-
 FinanceExpenseDialog::FinanceExpenseDialog(FinanceController& controller, QWidget* parent)
     : FinanceFormDialog(QStringLiteral("Nouvelle dépense"), QStringLiteral("Enregistrer"),
         QStringLiteral("finance_expense_dialog"), parent)
     , m_controller(controller)
 {
-    m_type = enumChoice(
-        QStringLiteral("Type dépense"), QStringLiteral("expense_type"), CompanyExpenseType::OTHER, this);
-    m_account = enumChoice(
-        QStringLiteral("Compte"), QStringLiteral("expense_account"), CashAccountType::CASHBOX, this);
+    m_type = addChoice(
+        QStringLiteral("Type dépense"), QStringLiteral("expense_type"), CompanyExpenseType::OTHER);
+    m_account
+        = addChoice(QStringLiteral("Compte"), QStringLiteral("expense_account"), CashAccountType::CASHBOX);
     m_amount = finance_ui::amountField(QStringLiteral("Montant"), QStringLiteral("expense_amount"), this);
     fields()->addWidget(m_amount);
-    m_note = noteField(QStringLiteral("expense_note"), this);
+    m_note = addNote(QStringLiteral("expense_note"));
     setTabOrder(m_type, m_account);
     setTabOrder(m_account, m_amount->lineEdit());
     setTabOrder(m_amount->lineEdit(), m_note->lineEdit());
@@ -85,15 +51,15 @@ FinanceCashCountDialog::FinanceCashCountDialog(FinanceController& controller, QW
         QStringLiteral("finance_cash_count_dialog"), parent)
     , m_controller(controller)
 {
-    m_account = enumChoice(
-        QStringLiteral("Compte"), QStringLiteral("count_account"), CashAccountType::CASHBOX, this);
+    m_account
+        = addChoice(QStringLiteral("Compte"), QStringLiteral("count_account"), CashAccountType::CASHBOX);
     m_amount
         = finance_ui::amountField(QStringLiteral("Montant compté"), QStringLiteral("count_amount"), this);
     fields()->addWidget(m_amount);
     m_adjustment = new QCheckBox(QStringLiteral("Créer ajustement automatiquement"), this);
     m_adjustment->setObjectName(QStringLiteral("count_adjustment"));
     fields()->addWidget(m_adjustment);
-    m_note = noteField(QStringLiteral("count_note"), this);
+    m_note = addNote(QStringLiteral("count_note"));
     setTabOrder(m_account, m_amount->lineEdit());
     setTabOrder(m_amount->lineEdit(), m_adjustment);
     setTabOrder(m_adjustment, m_note->lineEdit());

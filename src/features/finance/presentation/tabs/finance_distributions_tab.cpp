@@ -1,0 +1,426 @@
+#include "features/finance/presentation/tabs/finance_distributions_tab.h"
+
+#include "common/money/parse_amount.h"
+#include "common/widgets/centred.h"
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "features/app_context/public/providers.h"
+#include "features/finance/controllers/finance_controller.h"
+#include "features/finance/presentation/finance_ui.h"
+#include "features/finance/providers/finance_providers.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace zantiro {
+
+namespace {
+
+bool userHas(ProviderContainer& container, const QString& permission)
+{
+    return container.read(currentUserProvider).valueOr(CurrentUser::empty()).hasPermission(permission);
+}
+
+// The remainder as the dialog writes it: what a prefilled or "Max" amount reads back as.
+double toThousandths(double amount) { return std::round(amount * 1000.0) / 1000.0; }
+
+QString dateOf(const std::optional<QDateTime>& when)
+{
+    return when ? when->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("-");
+}
+
+// A label on the left, its value on the right; the value in heavy bold when emphasised.
+QWidget* infoLine(
+    const QString& label, const QString& value, bool emphasised, const QString& name, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(name);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 2, 0, 2);
+    auto* caption = new QLabel(label, line);
+    caption->setObjectName(QStringLiteral("info_label"));
+    keepAlignedToLayout(caption, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* shown = new QLabel(value, line);
+    shown->setObjectName(QStringLiteral("info_value"));
+    keepAlignedToLayout(shown, Qt::AlignRight | Qt::AlignVCenter);
+    if (emphasised)
+        shown->setStyleSheet(QStringLiteral("font-weight: 800;"));
+    // Each at its own end, whatever the reading direction.
+    row->addWidget(caption);
+    row->addStretch(1);
+    row->addWidget(shown);
+    return line;
+}
+
+// One distribution: its number, date and total; opened, every partner's share of it.
+QWidget* distributionRow(const ProfitDistributionModel& distribution, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("distribution_card"));
+    card->setProperty("themeRole", QStringLiteral("card"));
+    auto* column = new QVBoxLayout(card);
+    auto* header = new QHBoxLayout;
+    auto* toggle = new QToolButton(card);
+    toggle->setObjectName(QStringLiteral("distribution_toggle"));
+    toggle->setCheckable(true);
+    toggle->setAutoRaise(true);
+    // Closed, the chevron points along the reading direction; opened, down.
+    const AppIcon closed = parent->isRightToLeft() ? AppIcon::chevronLeft : AppIcon::chevronRight;
+    toggle->setIcon(AppIcons::icon(closed));
+    toggle->setToolTip(QStringLiteral("Détail par associé"));
+    auto* texts = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Distribution #%1").arg(distribution.id), card);
+    title->setObjectName(QStringLiteral("distribution_title"));
+    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    auto* subtitle = new QLabel(dateOf(distribution.distributionDate), card);
+    subtitle->setObjectName(QStringLiteral("distribution_subtitle"));
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(subtitle, Qt::AlignLeft | Qt::AlignVCenter);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    auto* total = new QLabel(finance_ui::money(distribution.amountTotal), card);
+    total->setObjectName(QStringLiteral("distribution_amount"));
+    total->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(toggle);
+    header->addLayout(texts);
+    header->addStretch(1);
+    header->addWidget(total);
+    column->addLayout(header);
+
+    auto* lines = new QWidget(card);
+    lines->setObjectName(QStringLiteral("distribution_lines"));
+    auto* linesLayout = new QVBoxLayout(lines);
+    linesLayout->setContentsMargins(40, 0, 0, 0);
+    for (const ProfitDistributionLineModel& line : distribution.lines) {
+        auto* row = new QWidget(lines);
+        row->setObjectName(QStringLiteral("distribution_line"));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 2, 0, 2);
+        auto* who = new QVBoxLayout;
+        auto* name = new QLabel(line.partnerName, row);
+        name->setObjectName(QStringLiteral("line_partner"));
+        auto* share = new QLabel(QString::number(line.sharePercent, 'f', 4) + QStringLiteral(" %"), row);
+        share->setObjectName(QStringLiteral("line_share"));
+        keepAlignedToLayout(name, Qt::AlignLeft | Qt::AlignVCenter);
+        keepAlignedToLayout(share, Qt::AlignLeft | Qt::AlignVCenter);
+        who->addWidget(name);
+        who->addWidget(share);
+        auto* amount = new QLabel(finance_ui::money(line.amount), row);
+        amount->setObjectName(QStringLiteral("line_amount"));
+        amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rowLayout->addLayout(who);
+        rowLayout->addStretch(1);
+        rowLayout->addWidget(amount);
+        linesLayout->addWidget(row);
+    }
+    lines->hide();
+    column->addWidget(lines);
+    QObject::connect(toggle, &QToolButton::toggled, lines, [toggle, lines, closed](bool open) {
+        lines->setVisible(open);
+        toggle->setIcon(AppIcons::icon(open ? AppIcon::chevronDown : closed));
+    });
+    return card;
+}
+
+QCoro::Task<> distribute(QPointer<FinanceController> controller, double amount, std::optional<QString> note)
+{
+    if (!controller)
+        co_return;
+    QCoro::Task<> sent = controller->createDistribution(amount, std::move(note));
+    co_await sent;
+}
+
+} // namespace
+
+MiniSummaryCard::MiniSummaryCard(const QString& label, bool highlighted, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("mini_summary_card"));
+    setFixedWidth(220);
+    const AppColors& colors = AppTheme::colors();
+    QColor tint = colors.primary;
+    tint.setAlpha(28);
+    setStyleSheet(highlighted
+            ? QStringLiteral(
+                "#mini_summary_card { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                  .arg(tint.name(QColor::HexArgb), colors.primary.name())
+            : QStringLiteral("#mini_summary_card { border: 1px solid %1; border-radius: 10px; }")
+                  .arg(colors.shellBorder.name()));
+    setProperty("highlighted", highlighted);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    m_label = new QLabel(label, this);
+    m_label->setObjectName(QStringLiteral("summary_label"));
+    m_amount = new QLabel(this);
+    m_amount->setObjectName(QStringLiteral("summary_amount"));
+    m_amount->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    m_amount->setWordWrap(true);
+    keepAlignedToLayout(m_label, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(m_amount, Qt::AlignLeft | Qt::AlignVCenter);
+    column->addWidget(m_label);
+    column->addWidget(m_amount);
+}
+
+void MiniSummaryCard::setAmount(const QString& amount) { m_amount->setText(amount); }
+QString MiniSummaryCard::label() const { return m_label->text(); }
+QString MiniSummaryCard::amount() const { return m_amount->text(); }
+
+DistributionSummaryCard::DistributionSummaryCard(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("distribution_summary"));
+    setProperty("themeRole", QStringLiteral("card"));
+    auto* column = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    auto* pie = new QLabel(this);
+    pie->setPixmap(kit::icon(QStringLiteral("pie_chart_outline"), AppTheme::colors().primary).pixmap(22, 22));
+    header->addWidget(pie);
+    auto* title = new QLabel(QStringLiteral("Répartition bénéfice"), this);
+    title->setObjectName(QStringLiteral("distribution_summary_title"));
+    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    m_distribute = new QPushButton(AppIcons::icon(AppIcon::add, AppTheme::colors().onPrimary),
+        QStringLiteral("Distribuer bénéfice"), this);
+    m_distribute->setObjectName(QStringLiteral("distribution_distribute"));
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(m_distribute);
+    column->addLayout(header);
+    auto* boxes = new QWidget(this);
+    auto* flow = new FlowLayout(boxes);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, bool> labels[]
+        = { { "Bénéfice estimé", false }, { "Déjà distribué", false }, { "Reste à répartir", true } };
+    for (const auto& [label, highlighted] : labels) {
+        auto* box = new MiniSummaryCard(QString::fromUtf8(label), highlighted, boxes);
+        flow->addWidget(box);
+        m_boxes.append(box);
+    }
+    column->addWidget(boxes);
+    connect(m_distribute, &QPushButton::clicked, this, &DistributionSummaryCard::distributeRequested);
+}
+
+void DistributionSummaryCard::setFigures(const FinanceDashboardModel& dashboard, bool canDistribute)
+{
+    m_boxes.at(0)->setAmount(finance_ui::money(dashboard.totalProfitEstimated));
+    m_boxes.at(1)->setAmount(finance_ui::money(dashboard.totalDistributedProfit));
+    m_boxes.at(2)->setAmount(finance_ui::money(dashboard.maxDistributable));
+    m_distribute->setVisible(canDistribute);
+    m_distribute->setEnabled(dashboard.maxDistributable > 0);
+}
+
+FinanceDistributionDialog::FinanceDistributionDialog(
+    const FinanceDashboardModel& dashboard, FinanceController& controller, QWidget* parent)
+    : FinanceFormDialog(QStringLiteral("Distribuer bénéfice"), QStringLiteral("Distribuer"),
+        QStringLiteral("finance_distribution_dialog"), parent)
+    , m_remainder(dashboard.maxDistributable)
+    , m_controller(&controller)
+{
+    setFixedWidth(430);
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("distribution_info"));
+    box->setStyleSheet(QStringLiteral("#distribution_info { background: %1; border-radius: 8px; }")
+                           .arg(AppTheme::colors().scrollTrack.name()));
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(infoLine(QStringLiteral("Bénéfice estimé"),
+        finance_ui::money(dashboard.totalProfitEstimated), false, QStringLiteral("info_estimated"), box));
+    boxLayout->addWidget(infoLine(QStringLiteral("Déjà distribué"),
+        finance_ui::money(dashboard.totalDistributedProfit), false, QStringLiteral("info_distributed"), box));
+    boxLayout->addWidget(infoLine(QStringLiteral("Reste à répartir"), finance_ui::money(m_remainder), true,
+        QStringLiteral("info_remainder"), box));
+    fields()->addWidget(box);
+
+    m_amount = new CustomFormTextFieldForm(
+        { .label = QStringLiteral("Montant total à distribuer"),
+            .keyboardType = FieldKeyboard::decimal,
+            .validator = [this](const QString& text) { return amountProblem(text); },
+            .textAlign = Qt::AlignRight,
+            .amount = finance_ui::amountRule() },
+        this);
+    m_amount->setObjectName(QStringLiteral("distribution_amount_field"));
+    m_max = new QPushButton(QStringLiteral("Max"), this);
+    m_max->setObjectName(QStringLiteral("distribution_max"));
+    m_max->setProperty("variant", QStringLiteral("text"));
+    m_max->setEnabled(m_remainder > 0);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(m_amount, 1);
+    amountRow->addWidget(m_max, 0, Qt::AlignBottom);
+    fields()->addLayout(amountRow);
+    if (m_remainder > 0)
+        m_amount->setText(finance_ui::plainAmount(m_remainder));
+    connect(m_max, &QPushButton::clicked, this,
+        [this] { m_amount->setText(finance_ui::plainAmount(m_remainder)); });
+
+    auto* noteLabel = new QLabel(QStringLiteral("Note"), this);
+    noteLabel->setProperty("themeRole", QStringLiteral("fieldLabel"));
+    keepAlignedToLayout(noteLabel, Qt::AlignLeft | Qt::AlignVCenter);
+    m_note = new QPlainTextEdit(this);
+    m_note->setObjectName(QStringLiteral("distribution_note"));
+    m_note->setTabChangesFocus(true);
+    const int line = m_note->fontMetrics().lineSpacing();
+    m_note->setMinimumHeight(2 * line + 16);
+    m_note->setMaximumHeight(4 * line + 16);
+    noteLabel->setBuddy(m_note);
+    fields()->addWidget(noteLabel);
+    fields()->addWidget(m_note);
+
+    setTabOrder(m_amount->lineEdit(), m_max);
+    setTabOrder(m_max, m_note);
+    setTabOrder(m_note, cancelButton());
+    setTabOrder(cancelButton(), acceptButton());
+    setFirstField(m_amount->lineEdit());
+}
+
+std::optional<QString> FinanceDistributionDialog::amountProblem(const QString& text) const
+{
+    // An empty or unreadable amount counts as none.
+    const double amount = finance_ui::amountOf(text).value_or(0);
+    if (amount <= 0)
+        return QStringLiteral("Le montant doit être supérieur à zéro");
+    if (amount > toThousandths(m_remainder) + 1e-9)
+        return QStringLiteral("Le montant dépasse le bénéfice restant (") + finance_ui::money(m_remainder)
+            + QStringLiteral(")");
+    return std::nullopt;
+}
+
+std::optional<std::function<QCoro::Task<>()>> FinanceDistributionDialog::request()
+{
+    if (amountProblem(m_amount->text()))
+        return std::nullopt;
+    const double amount = *finance_ui::amountOf(m_amount->text());
+    const std::optional<QString> note = finance_ui::noteOf(m_note->toPlainText());
+    const QPointer<FinanceController> controller = m_controller;
+    return [controller, amount, note] { return distribute(controller, amount, note); };
+}
+
+FinanceDistributionsTab::FinanceDistributionsTab(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("finance_distributions_tab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(12);
+    m_summary = new DistributionSummaryCard(this);
+    column->addWidget(m_summary);
+    connect(
+        m_summary, &DistributionSummaryCard::distributeRequested, this, [this] { showDistributionDialog(); });
+
+    m_stack = new QStackedWidget(this);
+    m_message = finance_ui::centredSentence(QStringLiteral("distributions_message"), m_stack);
+    m_spinner = new CircularProgressIndicator;
+    m_stack->addWidget(m_message);
+    m_stack->addWidget(centred(m_spinner));
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setObjectName(QStringLiteral("distributions_list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QWidget(scroll);
+    m_rows = new QVBoxLayout(m_list);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->addStretch(1);
+    scroll->setWidget(m_list);
+    m_stack->addWidget(scroll);
+    column->addWidget(m_stack, 1);
+
+    m_user = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { render(); });
+    m_state = m_container.listen(financeControllerProvider, [this](const FinanceState&) { render(); });
+    render();
+}
+
+FinanceDistributionsTab::~FinanceDistributionsTab() = default;
+
+DistributionSummaryCard* FinanceDistributionsTab::summary() const
+{
+    return m_summary->isHidden() ? nullptr : m_summary;
+}
+
+void FinanceDistributionsTab::render()
+{
+    if (!userHas(m_container, QStringLiteral("PROFIT_DISTRIBUTION_VIEW"))) {
+        m_summary->hide();
+        m_message->setText(
+            QStringLiteral("Vous n'avez pas l'autorisation de consulter les distributions de bénéfice."));
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    const FinanceState& state = m_container.read(financeControllerProvider);
+    // The totals of a failed dashboard are not shown: no summary, no way to distribute.
+    const bool totals = state.dashboard.value() && !state.dashboard.hasError();
+    if (totals)
+        m_summary->setFigures(
+            *state.dashboard.value(), userHas(m_container, QStringLiteral("PROFIT_DISTRIBUTION_MANAGE")));
+    m_summary->setVisible(totals);
+    renderDistributions();
+}
+
+void FinanceDistributionsTab::renderDistributions()
+{
+    const AsyncValue<QList<ProfitDistributionModel>> distributions
+        = m_container.read(financeControllerProvider).distributions;
+    if (distributions.hasError()) {
+        m_message->setText(QStringLiteral("Erreur distributions: ") + failureWords(distributions.error()));
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    if (!distributions.value()) {
+        m_stack->setCurrentIndex(1);
+        return;
+    }
+    if (distributions.value()->isEmpty()) {
+        m_message->setText(QStringLiteral("Aucune distribution enregistrée."));
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    m_stack->setCurrentIndex(2);
+    // Another slice changed: the rows stay as they are, opened or not.
+    if (m_made && m_shown.isSharedWith(*distributions.value()))
+        return;
+    m_shown = *distributions.value();
+    m_made = true;
+    while (m_rows->count() > 1) {
+        QLayoutItem* item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    int at = 0;
+    for (const ProfitDistributionModel& distribution : m_shown)
+        m_rows->insertWidget(at++, distributionRow(distribution, m_list));
+}
+
+FinanceDistributionDialog* FinanceDistributionsTab::showDistributionDialog()
+{
+    if (!userHas(m_container, QStringLiteral("PROFIT_DISTRIBUTION_VIEW"))
+        || !userHas(m_container, QStringLiteral("PROFIT_DISTRIBUTION_MANAGE")))
+        return nullptr;
+    const FinanceState& state = m_container.read(financeControllerProvider);
+    if (!state.dashboard.value() || state.dashboard.hasError()
+        || state.dashboard.value()->maxDistributable <= 0)
+        return nullptr;
+    auto* dialog = new FinanceDistributionDialog(
+        *state.dashboard.value(), *m_container.notifier(financeControllerProvider), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        if (isVisible())
+            SnackbarUtil::showSuccess(this, QStringLiteral("Distribution enregistrée"));
+    });
+    dialog->open();
+    return dialog;
+}
+
+} // namespace zantiro

@@ -1,0 +1,234 @@
+#include "features/finance/presentation/tabs/finance_partner_dialogs.h"
+
+#include "common/money/parse_amount.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/ui_locale.h"
+#include "features/finance/controllers/finance_controller.h"
+#include "features/finance/presentation/finance_ui.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zantiro {
+
+namespace {
+
+// A share of the profit, in percent.
+constexpr AmountRule kShareRule { .decimals = 6, .maximum = 100, .kind = AmountKind::rate };
+
+std::optional<QString> shareProblem(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const AmountReading reading = readAmount(text, kShareRule);
+    if (reading.ok())
+        return std::nullopt;
+    return amountProblemMessage(reading.problem, kShareRule);
+}
+
+CustomFormTextFieldForm* textField(const QString& label, const QString& name, FinanceFormDialog* dialog)
+{
+    auto* field = new CustomFormTextFieldForm({ .label = label }, dialog);
+    field->setObjectName(name);
+    dialog->fields()->addWidget(field);
+    return field;
+}
+
+QCoro::Task<> createPartner(QPointer<FinanceController> controller, QString fullName,
+    std::optional<QString> phone, std::optional<QString> email, double share, std::optional<QString> notes)
+{
+    if (!controller)
+        co_return;
+    QCoro::Task<> created = controller->createPartner(
+        std::move(fullName), std::move(phone), std::move(email), share, std::move(notes));
+    co_await created;
+}
+
+QCoro::Task<> reinvestThenRefresh(QPointer<FinanceController> controller, qint64 partnerId, double amount,
+    std::optional<QString> note, PartnersRefresh refresh)
+{
+    if (!controller)
+        co_return;
+    QCoro::Task<> sent = controller->reinvestDistributedProfit(partnerId, amount, std::move(note));
+    co_await sent;
+    QCoro::Task<> refreshed = refresh();
+    co_await refreshed;
+}
+
+QCoro::Task<> payThenRefresh(QPointer<FinanceController> controller, qint64 partnerId, double amount,
+    CashAccountType account, std::optional<QString> note, PartnersRefresh refresh)
+{
+    if (!controller)
+        co_return;
+    QCoro::Task<> sent = controller->payDistributedProfit(partnerId, amount, account, std::move(note));
+    co_await sent;
+    QCoro::Task<> refreshed = refresh();
+    co_await refreshed;
+}
+
+QCoro::Task<> addContribution(QPointer<FinanceController> controller, qint64 partnerId, double amount,
+    PartnerContributionType type, CashAccountType account, std::optional<QString> note)
+{
+    if (!controller)
+        co_return;
+    QCoro::Task<> sent = controller->addContribution(partnerId, amount, type, account, std::move(note));
+    co_await sent;
+}
+
+} // namespace
+
+FinancePartnerDialog::FinancePartnerDialog(FinanceController& controller, QWidget* parent)
+    : FinanceFormDialog(QStringLiteral("Nouvel associé"), QStringLiteral("Enregistrer"),
+        QStringLiteral("finance_partner_dialog"), parent)
+    , m_controller(&controller)
+{
+    m_fullName = textField(QStringLiteral("Nom complet"), QStringLiteral("partner_full_name"), this);
+    m_phone = textField(QStringLiteral("Téléphone"), QStringLiteral("partner_phone"), this);
+    m_email = textField(QStringLiteral("Email"), QStringLiteral("partner_email"), this);
+    m_share = new CustomFormTextFieldForm({ .label = QStringLiteral("% bénéfice"),
+                                              .keyboardType = FieldKeyboard::decimal,
+                                              .validator = shareProblem,
+                                              .textAlign = Qt::AlignRight,
+                                              .amount = kShareRule },
+        this);
+    m_share->setObjectName(QStringLiteral("partner_share"));
+    fields()->addWidget(m_share);
+    m_notes = textField(QStringLiteral("Notes"), QStringLiteral("partner_notes"), this);
+    setTabOrder(m_fullName->lineEdit(), m_phone->lineEdit());
+    setTabOrder(m_phone->lineEdit(), m_email->lineEdit());
+    setTabOrder(m_email->lineEdit(), m_share->lineEdit());
+    setTabOrder(m_share->lineEdit(), m_notes->lineEdit());
+    setTabOrder(m_notes->lineEdit(), cancelButton());
+    setTabOrder(cancelButton(), acceptButton());
+    setFirstField(m_fullName->lineEdit());
+}
+
+std::optional<std::function<QCoro::Task<>()>> FinancePartnerDialog::request()
+{
+    const QString shareText = m_share->text().trimmed();
+    const std::optional<double> share
+        = shareText.isEmpty() ? std::optional<double>(0.0) : readAmount(shareText, kShareRule).value;
+    if (!share)
+        return std::nullopt;
+    const QString fullName = m_fullName->text().trimmed();
+    const std::optional<QString> phone = finance_ui::noteOf(m_phone->text());
+    const std::optional<QString> email = finance_ui::noteOf(m_email->text());
+    const std::optional<QString> notes = finance_ui::noteOf(m_notes->text());
+    const QPointer<FinanceController> controller = m_controller;
+    const double percent = *share;
+    return [controller, fullName, phone, email, percent, notes] {
+        return createPartner(controller, fullName, phone, email, percent, notes);
+    };
+}
+
+FinanceProfitActionDialog::FinanceProfitActionDialog(Action action, const CompanyPartnerModel& partner,
+    double available, FinanceController& controller, PartnersRefresh refresh, QWidget* parent)
+    : FinanceFormDialog(
+        (action == Action::pay ? QStringLiteral("Payer ") : QStringLiteral("Réinvestir ")) + partner.fullName,
+        action == Action::pay ? QStringLiteral("Payer") : QStringLiteral("Réinvestir"),
+        action == Action::pay ? QStringLiteral("finance_pay_dialog")
+                              : QStringLiteral("finance_reinvest_dialog"),
+        parent)
+    , m_action(action)
+    , m_partnerId(partner.id)
+    , m_controller(&controller)
+    , m_refresh(std::move(refresh))
+{
+    m_available = new QLabel(QStringLiteral("Disponible: ") + finance_ui::plainAmount(available), this);
+    m_available->setObjectName(QStringLiteral("profit_available"));
+    keepAlignedToLayout(m_available, Qt::AlignLeft | Qt::AlignVCenter);
+    fields()->addWidget(m_available);
+    m_amount = finance_ui::amountField(QStringLiteral("Montant"), QStringLiteral("profit_amount"), this);
+    m_amount->setText(finance_ui::plainAmount(available));
+    fields()->addWidget(m_amount);
+    QWidget* last = m_amount->lineEdit();
+    if (action == Action::pay) {
+        m_account
+            = addChoice(QStringLiteral("Compte"), QStringLiteral("profit_account"), CashAccountType::CASHBOX);
+        setTabOrder(last, m_account);
+        last = m_account;
+    }
+    m_note = addNote(QStringLiteral("profit_note"));
+    setTabOrder(last, m_note->lineEdit());
+    setTabOrder(m_note->lineEdit(), cancelButton());
+    setTabOrder(cancelButton(), acceptButton());
+    setFirstField(m_amount->lineEdit());
+}
+
+QString FinanceProfitActionDialog::availableLine() const { return m_available->text(); }
+
+std::optional<std::function<QCoro::Task<>()>> FinanceProfitActionDialog::request()
+{
+    const std::optional<double> amount = finance_ui::amountOf(m_amount->text());
+    if (!amount)
+        return std::nullopt;
+    const std::optional<QString> note = finance_ui::noteOf(m_note->text());
+    const QPointer<FinanceController> controller = m_controller;
+    const qint64 partnerId = m_partnerId;
+    const double value = *amount;
+    const PartnersRefresh refresh = m_refresh;
+    if (m_action == Action::reinvest)
+        return [controller, partnerId, value, note, refresh] {
+            return reinvestThenRefresh(controller, partnerId, value, note, refresh);
+        };
+    const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
+    return [controller, partnerId, value, account, note, refresh] {
+        return payThenRefresh(controller, partnerId, value, account, note, refresh);
+    };
+}
+
+FinanceContributionDialog::FinanceContributionDialog(
+    const QList<CompanyPartnerModel>& partners, FinanceController& controller, QWidget* parent)
+    : FinanceFormDialog(QStringLiteral("Nouvel apport"), QStringLiteral("Enregistrer"),
+        QStringLiteral("finance_contribution_dialog"), parent)
+    , m_controller(&controller)
+{
+    QStringList names;
+    for (const CompanyPartnerModel& partner : partners)
+        names.append(partner.fullName);
+    m_partner = addChoice(QStringLiteral("Associé"), QStringLiteral("contribution_partner"), names, -1);
+    m_partner->setPlaceholderText(QStringLiteral("Choisir un associé"));
+    for (int i = 0; i < partners.size(); ++i)
+        m_partner->setItemData(i, partners.at(i).id);
+    m_type = addChoice(
+        QStringLiteral("Type"), QStringLiteral("contribution_type"), PartnerContributionType::ADDITIONAL);
+    m_account = addChoice(
+        QStringLiteral("Compte"), QStringLiteral("contribution_account"), CashAccountType::CASHBOX);
+    m_amount
+        = finance_ui::amountField(QStringLiteral("Montant"), QStringLiteral("contribution_amount"), this);
+    fields()->addWidget(m_amount);
+    m_note = addNote(QStringLiteral("contribution_note"));
+    setTabOrder(m_partner, m_type);
+    setTabOrder(m_type, m_account);
+    setTabOrder(m_account, m_amount->lineEdit());
+    setTabOrder(m_amount->lineEdit(), m_note->lineEdit());
+    setTabOrder(m_note->lineEdit(), cancelButton());
+    setTabOrder(cancelButton(), acceptButton());
+    setFirstField(m_partner);
+    // Nothing to record until the money has an owner.
+    acceptButton()->setEnabled(false);
+    connect(m_partner, &QComboBox::currentIndexChanged, this,
+        [this](int index) { acceptButton()->setEnabled(index >= 0 && !isSending()); });
+}
+
+std::optional<std::function<QCoro::Task<>()>> FinanceContributionDialog::request()
+{
+    if (m_partner->currentIndex() < 0)
+        return std::nullopt;
+    const std::optional<double> amount = finance_ui::amountOf(m_amount->text());
+    if (!amount)
+        return std::nullopt;
+    const qint64 partnerId = m_partner->currentData().toLongLong();
+    const PartnerContributionType type = chosen(m_type, PartnerContributionType::ADDITIONAL);
+    const CashAccountType account = chosen(m_account, CashAccountType::CASHBOX);
+    const std::optional<QString> note = finance_ui::noteOf(m_note->text());
+    const QPointer<FinanceController> controller = m_controller;
+    const double value = *amount;
+    return [controller, partnerId, value, type, account, note] {
+        return addContribution(controller, partnerId, value, type, account, note);
+    };
+}
+
+} // namespace zantiro
