@@ -8,6 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
+#include "features/finance/presentation/health/finance_health_section.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_control_tab.h"
 #include "features/finance/providers/finance_providers.h"
@@ -185,6 +186,16 @@ void FinancePage::showTab(int index)
 QWidget* FinancePage::buildTab(int index)
 {
     switch (index) {
+    case 0: {
+        // The overview's head until its figures join it.
+        auto* overview = new QWidget(m_stack);
+        overview->setObjectName(QStringLiteral("finance_overview"));
+        auto* column = new QVBoxLayout(overview);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->addWidget(new FinanceHealthSection(m_container, overview));
+        column->addStretch(1);
+        return overview;
+    }
     case 4:
         return new FinanceCashTab(m_container, m_stack);
     case 5:
@@ -192,7 +203,7 @@ QWidget* FinancePage::buildTab(int index)
     case kScheduleTab:
         return new PurchasePaymentReminderTab(m_container, m_stack);
     default: {
-        // The overview, partners, distributions and contributions tabs come next; their title meanwhile.
+        // The partners, distributions and contributions tabs come next; their title meanwhile.
         auto* titled = new QLabel(QString::fromUtf8(kTabs.at(index).first), m_stack);
         titled->setObjectName(QStringLiteral("finance_tab_title"));
         titled->setAlignment(Qt::AlignCenter);
