@@ -42,8 +42,10 @@ QJsonObject health(const HttpRequest& request)
         { QStringLiteral("code"), QStringLiteral("SUPPLIER_INSTRUMENT_OVERDUE") },
         { QStringLiteral("severity"), QStringLiteral("WARNING") },
         { QStringLiteral("title"), QStringLiteral("Chèque fournisseur échu") },
-        { QStringLiteral("explanation"), QStringLiteral("Un chèque remis à un fournisseur a dépassé son échéance.") },
-        { QStringLiteral("recommendedAction"), QStringLiteral("Confirmez son encaissement ou régularisez-le.") },
+        { QStringLiteral("explanation"),
+            QStringLiteral("Un chèque remis à un fournisseur a dépassé son échéance.") },
+        { QStringLiteral("recommendedAction"),
+            QStringLiteral("Confirmez son encaissement ou régularisez-le.") },
         { QStringLiteral("evidenceType"), QStringLiteral("SUPPLIER_INSTRUMENT") },
         { QStringLiteral("evidenceId"), 12 },
         { QStringLiteral("amount"), 1200.0 },
@@ -54,7 +56,8 @@ QJsonObject health(const HttpRequest& request)
     };
     return { { QStringLiteral("status"), QStringLiteral("RED") },
         { QStringLiteral("coverage"), QStringLiteral("PARTIAL_CASH_AND_SUPPLIER_INSTRUMENTS") },
-        { QStringLiteral("calculatedAt"), wire(now) }, { QStringLiteral("anomalies"), QJsonArray { cash, cheque } } };
+        { QStringLiteral("calculatedAt"), wire(now) },
+        { QStringLiteral("anomalies"), QJsonArray { cash, cheque } } };
 }
 
 QJsonObject explanation(const QString& code, double amount, const QString& type, const QJsonValue& id,
@@ -73,17 +76,19 @@ QJsonObject gapAnalysis(const HttpRequest& request, qint64 companyId)
     const QDateTime now = QDateTime::currentDateTime();
     QJsonArray explanations;
     if (isDemo(request)) {
-        explanations.append(explanation(QStringLiteral("UNPAID_CUSTOMER_RECEIVABLE"), 420.75, QStringLiteral("Sale"),
-            1, QStringLiteral("Vente n° 1"), now.addDays(-3), QStringLiteral("Vente à crédit non encore encaissée.")));
+        explanations.append(explanation(QStringLiteral("UNPAID_CUSTOMER_RECEIVABLE"), 420.75,
+            QStringLiteral("Sale"), 1, QStringLiteral("Vente n° 1"), now.addDays(-3),
+            QStringLiteral("Vente à crédit non encore encaissée.")));
         for (int i = 0; i < 7; ++i)
             explanations.append(explanation(QStringLiteral("UNPAID_SUPPLIER_DEBT"), -(310.0 + 45.5 * i),
                 QStringLiteral("ReceiptOrder"), i == 0 ? QJsonValue(1) : QJsonValue(100 + i),
                 QStringLiteral("BR-2025-%1").arg(101 + i, 3, 10, QLatin1Char('0')), now.addDays(-5 - 4 * i),
                 QStringLiteral("Marchandise reçue, fournisseur non payé.")));
-        explanations.append(explanation(QStringLiteral("MANUAL_CASH_ADJUSTMENT"), 0, QStringLiteral("CashMovement"), 31,
-            QJsonValue(), now.addDays(-12), QStringLiteral("Ajustement manuel de caisse sans montant.")));
-        explanations.append(explanation(QStringLiteral("STOCK_REVALUATION"), 99.0, QStringLiteral("Product"), 7,
-            QStringLiteral("Réévaluation"), now.addDays(-1), QStringLiteral("Code inconnu du client.")));
+        explanations.append(
+            explanation(QStringLiteral("MANUAL_CASH_ADJUSTMENT"), 0, QStringLiteral("CashMovement"), 31,
+                QJsonValue(), now.addDays(-12), QStringLiteral("Ajustement manuel de caisse sans montant.")));
+        explanations.append(explanation(QStringLiteral("STOCK_REVALUATION"), 99.0, QStringLiteral("Product"),
+            7, QStringLiteral("Réévaluation"), now.addDays(-1), QStringLiteral("Code inconnu du client.")));
     }
     const bool demo = isDemo(request);
     return { { QStringLiteral("companyId"), companyId }, { QStringLiteral("calculatedAt"), wire(now) },
@@ -98,10 +103,12 @@ QJsonObject gapAnalysis(const HttpRequest& request, qint64 companyId)
         { QStringLiteral("totalExplained"), demo ? -2124.75 : 0.0 },
         { QStringLiteral("unexplained"), demo ? 16295.65 : 0.0 },
         { QStringLiteral("coverageMessage"),
-            QStringLiteral("Analyse fondée sur la trésorerie certifiée, le stock valorisé et les documents impayés.") },
+            QStringLiteral(
+                "Analyse fondée sur la trésorerie certifiée, le stock valorisé et les documents impayés.") },
         { QStringLiteral("unexplainedMessage"),
-            demo ? QStringLiteral("Une partie de l'écart reste inexpliquée : vérifiez les sorties de caisse non "
-                                  "enregistrées.")
+            demo ? QStringLiteral(
+                "Une partie de l'écart reste inexpliquée : vérifiez les sorties de caisse non "
+                "enregistrées.")
                  : QStringLiteral("Aucun écart à expliquer.") } };
 }
 
@@ -111,9 +118,11 @@ void registerFinanceHealthRoutes(StandinServer& server)
 {
     server.route("GET", QStringLiteral("/api/finance/integrity/company/{id}/health"),
         [](const HttpRequest& request) { return Answer::json(200, health(request)); });
-    server.route("GET", QStringLiteral("/api/finance/gap-analysis/company/{id}"), [](const HttpRequest& request) {
-        return Answer::json(200, gapAnalysis(request, request.pathParams.value(QStringLiteral("id")).toLongLong()));
-    });
+    server.route(
+        "GET", QStringLiteral("/api/finance/gap-analysis/company/{id}"), [](const HttpRequest& request) {
+            return Answer::json(
+                200, gapAnalysis(request, request.pathParams.value(QStringLiteral("id")).toLongLong()));
+        });
 }
 
 } // namespace zantiro::standin

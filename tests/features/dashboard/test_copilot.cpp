@@ -1,6 +1,7 @@
 // The diagnostic reports: their readers (strict texts and lists, lenient integers, the time of
 // the report), the requests against the stand-in, and both pages as the user reads them.
 #include "app/feature_list.h"
+#include "common/widgets/ui_locale.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
 #include "core/platform/platform_providers.h"
@@ -8,7 +9,6 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/util/json_read.h"
-#include "common/widgets/ui_locale.h"
 #include "features/dashboard/copilot/copilot_providers.h"
 #include "features/dashboard/copilot/data/copilot_models.h"
 #include "features/dashboard/copilot/domain/copilot_repository.h"
@@ -50,7 +50,8 @@ template <class W> QList<W*> shown(QWidget* root, const QString& name)
 
 QJsonObject diagnostic(const QJsonObject& fields)
 {
-    QJsonObject d { { QStringLiteral("severity"), QStringLiteral("RED") }, { QStringLiteral("problem"), QStringLiteral("Problème") },
+    QJsonObject d { { QStringLiteral("severity"), QStringLiteral("RED") },
+        { QStringLiteral("problem"), QStringLiteral("Problème") },
         { QStringLiteral("impact"), QStringLiteral("Impact réel") },
         { QStringLiteral("recommendedAction"), QStringLiteral("Faire ceci") } };
     for (auto it = fields.begin(); it != fields.end(); ++it)
@@ -123,7 +124,8 @@ private:
     }
     int requestsTo(const QString& prefix) const
     {
-        return int(std::ranges::count_if(m_f->server.requests(), [&](const auto& r) { return r.path.startsWith(prefix); }));
+        return int(std::ranges::count_if(
+            m_f->server.requests(), [&](const auto& r) { return r.path.startsWith(prefix); }));
     }
     void answer(const QString& path, const QJsonValue& body)
     {
@@ -149,29 +151,35 @@ void TestCopilot::tenantReports_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<qint64>("entity"); // -1: none
 
-    QTest::newRow("empty object: defaults") << QByteArray("{}") << false << 0 << QString() << QString() << qint64(-1);
-    QTest::newRow("a point with defaults") << QByteArray(R"({"diagnostics":[{}],"generatedAt":"x"})") << false << 1
-                                           << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(-1);
-    QTest::newRow("null members take defaults")
-        << QByteArray(R"({"diagnostics":[{"severity":null,"actionTarget":null,"relatedEntityId":null}]})") << false << 1
-        << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(-1);
-    QTest::newRow("an id as text") << QByteArray(R"({"diagnostics":[{"relatedEntityId":" 42 ","actionTarget":"PRODUCT_DETAIL"}]})")
-                                   << false << 1 << QStringLiteral("GREEN") << QStringLiteral("PRODUCT_DETAIL") << qint64(42);
-    QTest::newRow("a fractional id is cut") << QByteArray(R"({"diagnostics":[{"relatedEntityId":23.9}]})") << false << 1
-                                            << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(23);
-    QTest::newRow("an id that is no number gives none")
-        << QByteArray(R"({"diagnostics":[{"relatedEntityId":"abc"}]})") << false << 1 << QStringLiteral("GREEN")
+    QTest::newRow("empty object: defaults")
+        << QByteArray("{}") << false << 0 << QString() << QString() << qint64(-1);
+    QTest::newRow("a point with defaults")
+        << QByteArray(R"({"diagnostics":[{}],"generatedAt":"x"})") << false << 1 << QStringLiteral("GREEN")
         << QStringLiteral("NONE") << qint64(-1);
-    QTest::newRow("a boolean id gives none") << QByteArray(R"({"diagnostics":[{"relatedEntityId":true}]})") << false << 1
-                                             << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(-1);
+    QTest::newRow("null members take defaults")
+        << QByteArray(R"({"diagnostics":[{"severity":null,"actionTarget":null,"relatedEntityId":null}]})")
+        << false << 1 << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(-1);
+    QTest::newRow("an id as text") << QByteArray(
+        R"({"diagnostics":[{"relatedEntityId":" 42 ","actionTarget":"PRODUCT_DETAIL"}]})")
+                                   << false << 1 << QStringLiteral("GREEN")
+                                   << QStringLiteral("PRODUCT_DETAIL") << qint64(42);
+    QTest::newRow("a fractional id is cut")
+        << QByteArray(R"({"diagnostics":[{"relatedEntityId":23.9}]})") << false << 1
+        << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(23);
+    QTest::newRow("an id that is no number gives none")
+        << QByteArray(R"({"diagnostics":[{"relatedEntityId":"abc"}]})") << false << 1
+        << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(-1);
+    QTest::newRow("a boolean id gives none")
+        << QByteArray(R"({"diagnostics":[{"relatedEntityId":true}]})") << false << 1
+        << QStringLiteral("GREEN") << QStringLiteral("NONE") << qint64(-1);
     QTest::newRow("a numeric problem fails") << QByteArray(R"({"diagnostics":[{"problem":12}]})") << true << 0
                                              << QString() << QString() << qint64(-1);
-    QTest::newRow("a numeric label fails") << QByteArray(R"({"diagnostics":[{"relatedEntityLabel":5}]})") << true << 0
-                                           << QString() << QString() << qint64(-1);
-    QTest::newRow("diagnostics not a list fails") << QByteArray(R"({"diagnostics":{}})") << true << 0 << QString()
-                                                  << QString() << qint64(-1);
-    QTest::newRow("an element not an object fails") << QByteArray(R"({"diagnostics":["RED"]})") << true << 0
-                                                     << QString() << QString() << qint64(-1);
+    QTest::newRow("a numeric label fails") << QByteArray(R"({"diagnostics":[{"relatedEntityLabel":5}]})")
+                                           << true << 0 << QString() << QString() << qint64(-1);
+    QTest::newRow("diagnostics not a list fails")
+        << QByteArray(R"({"diagnostics":{}})") << true << 0 << QString() << QString() << qint64(-1);
+    QTest::newRow("an element not an object fails")
+        << QByteArray(R"({"diagnostics":["RED"]})") << true << 0 << QString() << QString() << qint64(-1);
 }
 
 void TestCopilot::tenantReports()
@@ -213,17 +221,18 @@ void TestCopilot::rootReports_data()
     QTest::newRow("an unreadable affected id counts as 0")
         << QByteArray(R"({"diagnostics":[{"affectedEntityIds":["a", 3.9, "5", null]}]})") << false
         << QList<qint64> { 0, 0, 0 } << QList<qint64> { 0, 3, 5, 0 };
-    QTest::newRow("affected ids not a list fail") << QByteArray(R"({"diagnostics":[{"affectedEntityIds":"1,2"}]})")
-                                                  << true << QList<qint64> {} << QList<qint64> {};
-    QTest::newRow("a numeric domain fails") << QByteArray(R"({"diagnostics":[{"domain":3}]})") << true
-                                            << QList<qint64> {} << QList<qint64> {};
-    QTest::newRow("an object action target fails") << QByteArray(R"({"diagnostics":[{"actionTarget":{}}]})") << true
-                                                   << QList<qint64> {} << QList<qint64> {};
+    QTest::newRow("affected ids not a list fail")
+        << QByteArray(R"({"diagnostics":[{"affectedEntityIds":"1,2"}]})") << true << QList<qint64> {}
+        << QList<qint64> {};
+    QTest::newRow("a numeric domain fails")
+        << QByteArray(R"({"diagnostics":[{"domain":3}]})") << true << QList<qint64> {} << QList<qint64> {};
+    QTest::newRow("an object action target fails") << QByteArray(R"({"diagnostics":[{"actionTarget":{}}]})")
+                                                   << true << QList<qint64> {} << QList<qint64> {};
     QTest::newRow("text domain and target are dropped")
-        << QByteArray(R"({"tenantId":"demo","diagnostics":[{"domain":"STOCK","actionTarget":null}]})") << false
-        << QList<qint64> { 0, 0, 0 } << QList<qint64> {};
-    QTest::newRow("a numeric rule code fails") << QByteArray(R"({"diagnostics":[{"ruleCode":7}]})") << true
-                                               << QList<qint64> {} << QList<qint64> {};
+        << QByteArray(R"({"tenantId":"demo","diagnostics":[{"domain":"STOCK","actionTarget":null}]})")
+        << false << QList<qint64> { 0, 0, 0 } << QList<qint64> {};
+    QTest::newRow("a numeric rule code fails")
+        << QByteArray(R"({"diagnostics":[{"ruleCode":7}]})") << true << QList<qint64> {} << QList<qint64> {};
 }
 
 void TestCopilot::rootReports()
@@ -255,14 +264,14 @@ void TestCopilot::reportTimes_data()
     QTest::addColumn<QJsonValue>("generatedAt");
     QTest::addColumn<QString>("shown"); // empty: none
     // Tunis is UTC+1 all year.
-    QTest::newRow("UTC, shown as the local time") << QJsonValue(QStringLiteral("2026-03-01T10:00:00Z"))
-                                                  << QStringLiteral("01/03/2026 11:00");
+    QTest::newRow("UTC, shown as the local time")
+        << QJsonValue(QStringLiteral("2026-03-01T10:00:00Z")) << QStringLiteral("01/03/2026 11:00");
     QTest::newRow("an offset") << QJsonValue(QStringLiteral("2026-03-01T10:00:00+03:00"))
                                << QStringLiteral("01/03/2026 08:00");
-    QTest::newRow("fractions and a zone") << QJsonValue(QStringLiteral("2026-03-01T23:30:00.123Z"))
-                                          << QStringLiteral("02/03/2026 00:30");
-    QTest::newRow("no zone: already local") << QJsonValue(QStringLiteral("2026-03-01T10:00:00"))
-                                            << QStringLiteral("01/03/2026 10:00");
+    QTest::newRow("fractions and a zone")
+        << QJsonValue(QStringLiteral("2026-03-01T23:30:00.123Z")) << QStringLiteral("02/03/2026 00:30");
+    QTest::newRow("no zone: already local")
+        << QJsonValue(QStringLiteral("2026-03-01T10:00:00")) << QStringLiteral("01/03/2026 10:00");
     QTest::newRow("unreadable") << QJsonValue(QStringLiteral("hier")) << QString();
     QTest::newRow("a number") << QJsonValue(12) << QString();
     QTest::newRow("null") << QJsonValue() << QString();
@@ -272,7 +281,8 @@ void TestCopilot::reportTimes()
 {
     QFETCH(QJsonValue, generatedAt);
     QFETCH(QString, shown);
-    const CopilotReportModel report = CopilotReportModel::fromJson({ { QStringLiteral("generatedAt"), generatedAt } });
+    const CopilotReportModel report
+        = CopilotReportModel::fromJson({ { QStringLiteral("generatedAt"), generatedAt } });
     QCOMPARE(report.generatedAt.has_value(), !shown.isEmpty());
     if (report.generatedAt)
         QCOMPARE(RootCopilotPage::shownTime(*report.generatedAt), shown);
@@ -283,7 +293,9 @@ void TestCopilot::theRequestsReadTheStandIn()
     const std::shared_ptr<CopilotRepository> repository = m_f->container->read(copilotRepositoryProvider);
     const CopilotTenantReportModel company = awaitTask(repository->getCopilot());
     QCOMPARE(company.diagnostics.size(), 7);
-    QCOMPARE(std::ranges::count_if(company.diagnostics, [](const auto& d) { return d.actionTarget == QLatin1StringView("PRODUCT_DETAIL"); }), 1);
+    QCOMPARE(std::ranges::count_if(company.diagnostics,
+                 [](const auto& d) { return d.actionTarget == QLatin1StringView("PRODUCT_DETAIL"); }),
+        1);
     const CopilotReportModel root = awaitTask(repository->getRootCopilot(QStringLiteral("demo")));
     QCOMPARE(root.diagnostics.size(), 3);
     QCOMPARE(root.greenCount, 4); // the server's count, not the list's
@@ -308,14 +320,16 @@ void TestCopilot::theCompanyPageShowsFiveCards()
     for (QLabel* l : shown<QLabel>(page, QStringLiteral("copilotProblem")))
         problems << l->text();
     QCOMPARE(problems.first(), QStringLiteral("Stock négatif sur un article vendu"));
-    QCOMPARE(problems.last(), QStringLiteral("Comptage de caisse récent")); // the fifth, in the server's order
+    QCOMPARE(
+        problems.last(), QStringLiteral("Comptage de caisse récent")); // the fifth, in the server's order
     QCOMPARE(shown<QPushButton>(page, QStringLiteral("copilotVerifyStock")).size(), 1);
 
     answer(kCopilot, QJsonObject { { QStringLiteral("diagnostics"), QJsonArray {} } });
     page->reload();
     QVERIFY(page->isLoading());
     QTRY_VERIFY(!page->isLoading());
-    QCOMPARE(labelText(page, "copilotEmpty"), QStringLiteral("Aucun point d'attention détecté pour le moment."));
+    QCOMPARE(
+        labelText(page, "copilotEmpty"), QStringLiteral("Aucun point d'attention détecté pour le moment."));
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("copilotEmpty"))->isVisibleTo(page));
     QTRY_COMPARE(shown<QFrame>(page, QStringLiteral("copilotCard")).size(), 0);
 }
@@ -333,27 +347,31 @@ void TestCopilot::companyCards_data()
     const QString orange = copilot_ui::severityColor(QStringLiteral("ORANGE")).name();
     const QString green = copilot_ui::severityColor(QStringLiteral("GREEN")).name();
     QTest::newRow("a plain red point") << diagnostic({}) << true << false << true << red << false;
-    QTest::newRow("impact \"Aucun.\" hidden") << diagnostic({ { QStringLiteral("impact"), QStringLiteral("Aucun.") } })
-                                              << false << false << true << red << false;
-    QTest::newRow("empty impact hidden") << diagnostic({ { QStringLiteral("impact"), QString() } }) << false << false
-                                         << true << red << false;
+    QTest::newRow("impact \"Aucun.\" hidden")
+        << diagnostic({ { QStringLiteral("impact"), QStringLiteral("Aucun.") } }) << false << false << true
+        << red << false;
+    QTest::newRow("empty impact hidden")
+        << diagnostic({ { QStringLiteral("impact"), QString() } }) << false << false << true << red << false;
     QTest::newRow("\"Aucun\" without its point is shown")
-        << diagnostic({ { QStringLiteral("impact"), QStringLiteral("Aucun") } }) << true << false << true << red << false;
+        << diagnostic({ { QStringLiteral("impact"), QStringLiteral("Aucun") } }) << true << false << true
+        << red << false;
     QTest::newRow("a product to check")
         << diagnostic({ { QStringLiteral("actionTarget"), QStringLiteral("PRODUCT_DETAIL") },
-               { QStringLiteral("relatedEntityId"), 23 }, { QStringLiteral("relatedEntityLabel"), QStringLiteral("Article 23") } })
+               { QStringLiteral("relatedEntityId"), 23 },
+               { QStringLiteral("relatedEntityLabel"), QStringLiteral("Article 23") } })
         << true << true << false << red << true;
     QTest::newRow("a product target without id: the action box")
-        << diagnostic({ { QStringLiteral("actionTarget"), QStringLiteral("PRODUCT_DETAIL") } }) << true << false << true
-        << red << false;
-    QTest::newRow("no action, no box") << diagnostic({ { QStringLiteral("recommendedAction"), QString() } }) << true
-                                       << false << false << red << false;
-    QTest::newRow("orange") << diagnostic({ { QStringLiteral("severity"), QStringLiteral("ORANGE") } }) << true << false
-                            << true << orange << false;
-    QTest::newRow("\"YELLOW\" is green") << diagnostic({ { QStringLiteral("severity"), QStringLiteral("YELLOW") } })
-                                         << true << false << true << green << false;
-    QTest::newRow("no severity is green") << diagnostic({ { QStringLiteral("severity"), QJsonValue() } }) << true
-                                          << false << true << green << false;
+        << diagnostic({ { QStringLiteral("actionTarget"), QStringLiteral("PRODUCT_DETAIL") } }) << true
+        << false << true << red << false;
+    QTest::newRow("no action, no box") << diagnostic({ { QStringLiteral("recommendedAction"), QString() } })
+                                       << true << false << false << red << false;
+    QTest::newRow("orange") << diagnostic({ { QStringLiteral("severity"), QStringLiteral("ORANGE") } })
+                            << true << false << true << orange << false;
+    QTest::newRow("\"YELLOW\" is green")
+        << diagnostic({ { QStringLiteral("severity"), QStringLiteral("YELLOW") } }) << true << false << true
+        << green << false;
+    QTest::newRow("no severity is green") << diagnostic({ { QStringLiteral("severity"), QJsonValue() } })
+                                          << true << false << true << green << false;
 }
 
 void TestCopilot::companyCards()
@@ -375,7 +393,8 @@ void TestCopilot::companyCards()
     QCOMPARE(shown<QFrame>(card, QStringLiteral("copilotAction")).size(), actionBox ? 1 : 0);
     QCOMPARE(shown<QLabel>(card, QStringLiteral("copilotEntity")).size(), entity ? 1 : 0);
     if (verify)
-        QCOMPARE(shown<QPushButton>(card, QStringLiteral("copilotVerifyStock")).first()->text(), QStringLiteral("Vérifier ce stock"));
+        QCOMPARE(shown<QPushButton>(card, QStringLiteral("copilotVerifyStock")).first()->text(),
+            QStringLiteral("Vérifier ce stock"));
     if (actionBox)
         QCOMPARE(labelText(card, "copilotActionText"), QStringLiteral("Faire ceci"));
 }
@@ -393,8 +412,9 @@ void TestCopilot::verifyingAStockOpensTheArticle()
     QWidget* article = m_navigator->currentPage();
     QCOMPARE(QByteArray(article->metaObject()->className()), QByteArray("zantiro::DetailArticlePage"));
     // It loads the demo article in negative stock.
-    QTRY_VERIFY(std::ranges::any_of(m_f->server.requests(),
-        [](const auto& r) { return r.path.contains(QStringLiteral("23")) && r.path.contains(QStringLiteral("product")); }));
+    QTRY_VERIFY(std::ranges::any_of(m_f->server.requests(), [](const auto& r) {
+        return r.path.contains(QStringLiteral("23")) && r.path.contains(QStringLiteral("product"));
+    }));
     QVERIFY(m_navigator->pop());
     QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
     m_navigator->replaceAll(std::make_unique<QWidget>());
@@ -412,12 +432,14 @@ void TestCopilot::companyFailures()
 {
     QFETCH(QString, kind);
     if (kind == QLatin1StringView("numeric"))
-        answer(kCopilot, QJsonObject { { QStringLiteral("diagnostics"),
-                             QJsonArray { diagnostic({}), diagnostic({ { QStringLiteral("problem"), 3 } }) } } });
+        answer(kCopilot,
+            QJsonObject { { QStringLiteral("diagnostics"),
+                QJsonArray { diagnostic({}), diagnostic({ { QStringLiteral("problem"), 3 } }) } } });
     else if (kind == QLatin1StringView("array"))
         answer(kCopilot, QJsonArray {});
     else
-        m_f->server.faults().add(standin::Fault { .method = "GET", .path = kCopilot, .kind = standin::FaultKind::status });
+        m_f->server.faults().add(
+            standin::Fault { .method = "GET", .path = kCopilot, .kind = standin::FaultKind::status });
     auto* page = open(std::make_unique<CopilotPage>(*m_f->container));
     QTRY_VERIFY(!page->isLoading());
     QLabel* error = page->findChild<QLabel*>(QStringLiteral("copilotError"));
@@ -442,7 +464,8 @@ void TestCopilot::rootTenant_data()
     QTest::newRow("blanks only") << QVariant(QStringLiteral("   ")) << QString();
     QTest::newRow("absent") << QVariant() << QString();
     QTest::newRow("empty") << QVariant(QString()) << QString();
-    QTest::newRow("trimmed") << QVariant(QStringLiteral(" demo ")) << QStringLiteral("/api/root/copilot/demo");
+    QTest::newRow("trimmed") << QVariant(QStringLiteral(" demo "))
+                             << QStringLiteral("/api/root/copilot/demo");
 }
 
 void TestCopilot::rootTenant()
@@ -457,7 +480,8 @@ void TestCopilot::rootTenant()
     auto* page = open(std::make_unique<RootCopilotPage>(*m_f->container));
     QTRY_VERIFY(!page->isLoading());
     if (path.isEmpty()) {
-        QCOMPARE(labelText(page, "rootCopilotError"), QStringLiteral("Erreur : Aucun tenant courant — reconnectez-vous."));
+        QCOMPARE(labelText(page, "rootCopilotError"),
+            QStringLiteral("Erreur : Aucun tenant courant — reconnectez-vous."));
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("rootCopilotError"))->isVisibleTo(page));
         QCOMPARE(requestsTo(QStringLiteral("/api/root/copilot")), 0);
     } else {
@@ -470,22 +494,25 @@ void TestCopilot::rootTenant()
 void TestCopilot::rootCards()
 {
     const QString path = QStringLiteral("/api/root/copilot/demo");
-    answer(path, QJsonObject { { QStringLiteral("redCount"), 9 }, { QStringLiteral("orangeCount"), 0 },
-                     { QStringLiteral("greenCount"), 1 }, { QStringLiteral("generatedAt"), QStringLiteral("2026-03-01T10:00:00Z") },
-                     { QStringLiteral("diagnostics"),
-                         QJsonArray {
-                             QJsonObject { { QStringLiteral("ruleCode"), QStringLiteral("R1") },
-                                 { QStringLiteral("severity"), QStringLiteral("ORANGE") },
-                                 { QStringLiteral("problem"), QStringLiteral("Un problème") },
-                                 { QStringLiteral("rootCause"), QStringLiteral("CAUSE") },
-                                 { QStringLiteral("relatedEntityType"), QStringLiteral("PRODUCT") },
-                                 { QStringLiteral("relatedEntityId"), 23 }, { QStringLiteral("impact"), QString() } },
-                             QJsonObject { { QStringLiteral("ruleCode"), QStringLiteral("R2") },
-                                 { QStringLiteral("relatedEntityType"), QStringLiteral("PRODUCT") },
-                                 { QStringLiteral("relatedEntityId"), QStringLiteral("7") },
-                                 { QStringLiteral("relatedEntityLabel"), QStringLiteral("Chemise") },
-                                 { QStringLiteral("rootCauseDetail"), QStringLiteral("Détail clair") },
-                                 { QStringLiteral("affectedEntityIds"), QJsonArray { 7, QStringLiteral("8") } } } } } });
+    answer(path,
+        QJsonObject { { QStringLiteral("redCount"), 9 }, { QStringLiteral("orangeCount"), 0 },
+            { QStringLiteral("greenCount"), 1 },
+            { QStringLiteral("generatedAt"), QStringLiteral("2026-03-01T10:00:00Z") },
+            { QStringLiteral("diagnostics"),
+                QJsonArray {
+                    QJsonObject { { QStringLiteral("ruleCode"), QStringLiteral("R1") },
+                        { QStringLiteral("severity"), QStringLiteral("ORANGE") },
+                        { QStringLiteral("problem"), QStringLiteral("Un problème") },
+                        { QStringLiteral("rootCause"), QStringLiteral("CAUSE") },
+                        { QStringLiteral("relatedEntityType"), QStringLiteral("PRODUCT") },
+                        { QStringLiteral("relatedEntityId"), 23 }, { QStringLiteral("impact"), QString() } },
+                    QJsonObject { { QStringLiteral("ruleCode"), QStringLiteral("R2") },
+                        { QStringLiteral("relatedEntityType"), QStringLiteral("PRODUCT") },
+                        { QStringLiteral("relatedEntityId"), QStringLiteral("7") },
+                        { QStringLiteral("relatedEntityLabel"), QStringLiteral("Chemise") },
+                        { QStringLiteral("rootCauseDetail"), QStringLiteral("Détail clair") },
+                        { QStringLiteral("affectedEntityIds"),
+                            QJsonArray { 7, QStringLiteral("8") } } } } } });
     auto* page = open(std::make_unique<RootCopilotPage>(*m_f->container));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(labelText(page, "rootCopilotCount_RED"), QStringLiteral("RED 9"));
@@ -501,13 +528,15 @@ void TestCopilot::rootCards()
         return out;
     };
     QCOMPARE(labelText(cards[0], "rootCopilotSeverity"), QStringLiteral("ORANGE"));
-    QCOMPARE(cards[0]->property("severityColor").toString(), copilot_ui::severityColor(QStringLiteral("ORANGE")).name());
-    QCOMPARE(lines(cards[0]), (QStringList { QStringLiteral("Cause : CAUSE (UNKNOWN, confiance LOW)"),
-                                  QStringLiteral("Responsable : NONE") }));
-    QCOMPARE(lines(cards[1]), (QStringList { QStringLiteral("Cause : NONE (UNKNOWN, confiance LOW)"),
-                                  QStringLiteral("Détail : Détail clair"), QStringLiteral("Responsable : NONE"),
-                                  QStringLiteral("Entité : PRODUCT #7 — Chemise"),
-                                  QStringLiteral("Entités concernées : 7, 8") }));
+    QCOMPARE(cards[0]->property("severityColor").toString(),
+        copilot_ui::severityColor(QStringLiteral("ORANGE")).name());
+    QCOMPARE(lines(cards[0]),
+        (QStringList { QStringLiteral("Cause : CAUSE (UNKNOWN, confiance LOW)"),
+            QStringLiteral("Responsable : NONE") }));
+    QCOMPARE(lines(cards[1]),
+        (QStringList { QStringLiteral("Cause : NONE (UNKNOWN, confiance LOW)"),
+            QStringLiteral("Détail : Détail clair"), QStringLiteral("Responsable : NONE"),
+            QStringLiteral("Entité : PRODUCT #7 — Chemise"), QStringLiteral("Entités concernées : 7, 8") }));
     QCOMPARE(labelText(cards[1], "rootCopilotVisibility"), QStringLiteral("ROOT_ONLY"));
 
     answer(path, QJsonObject { { QStringLiteral("diagnostics"), QJsonArray {} } });
@@ -524,7 +553,8 @@ void TestCopilot::rootRefusedShowsItsTextForm()
     QTRY_VERIFY(!page->isLoading());
     const QString error = labelText(page, "rootCopilotError");
     QVERIFY2(error.startsWith(QStringLiteral("Erreur : ApiError(status=403")), qPrintable(error));
-    QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("rootCopilotRetry"))->text(), QStringLiteral("Réessayer"));
+    QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("rootCopilotRetry"))->text(),
+        QStringLiteral("Réessayer"));
 }
 
 void TestCopilot::savesScreenshots()
@@ -533,16 +563,23 @@ void TestCopilot::savesScreenshots()
         applyUiLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::French, QLocale::France));
         const QString lang = arabic ? QStringLiteral("ar") : QStringLiteral("fr");
         for (const bool root : { false, true }) {
-            QWidget* page = root ? static_cast<QWidget*>(open(std::make_unique<RootCopilotPage>(*m_f->container)))
-                                 : static_cast<QWidget*>(open(std::make_unique<CopilotPage>(*m_f->container)));
+            QWidget* page = root
+                ? static_cast<QWidget*>(open(std::make_unique<RootCopilotPage>(*m_f->container)))
+                : static_cast<QWidget*>(open(std::make_unique<CopilotPage>(*m_f->container)));
             QVERIFY(QTest::qWaitForWindowExposed(m_navigator.get()));
-            QTRY_VERIFY(page->findChildren<QFrame*>(root ? QStringLiteral("rootCopilotCard") : QStringLiteral("copilotCard")).size() > 0);
+            QTRY_VERIFY(page->findChildren<QFrame*>(
+                                root ? QStringLiteral("rootCopilotCard") : QStringLiteral("copilotCard"))
+                            .size()
+                > 0);
             for (int pass = 0; pass < 3; ++pass) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QCoreApplication::processEvents();
             }
-            QVERIFY(m_navigator->grab().save(QDir(testOutputDir()).filePath(
-                QStringLiteral("%1_%2.png").arg(root ? QStringLiteral("root_copilot") : QStringLiteral("copilot"), lang))));
+            QVERIFY(m_navigator->grab().save(
+                QDir(testOutputDir())
+                    .filePath(
+                        QStringLiteral("%1_%2.png")
+                            .arg(root ? QStringLiteral("root_copilot") : QStringLiteral("copilot"), lang))));
         }
     }
     applyUiLocale(QLocale(QLocale::French, QLocale::France));

@@ -47,7 +47,8 @@ const QString kGap = QStringLiteral("/api/finance/gap-analysis/company/1");
 
 QJsonObject anomaly(const QString& code, const QJsonObject& extra = {})
 {
-    QJsonObject a { { QStringLiteral("code"), code }, { QStringLiteral("title"), QString(code + QStringLiteral(" titre")) },
+    QJsonObject a { { QStringLiteral("code"), code },
+        { QStringLiteral("title"), QString(code + QStringLiteral(" titre")) },
         { QStringLiteral("explanation"), QStringLiteral("Explication") },
         { QStringLiteral("recommendedAction"), QStringLiteral("Agir") } };
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -135,7 +136,8 @@ private slots:
         m_f->signInAs(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") });
         m_evidence.clear();
         m_saved = cashEvidenceOpener();
-        cashEvidenceOpener() = [this](QWidget*, ProviderContainer&, qint64 companyId) { m_evidence.append(companyId); };
+        cashEvidenceOpener()
+            = [this](QWidget*, ProviderContainer&, qint64 companyId) { m_evidence.append(companyId); };
         m_navigator = std::make_unique<Navigator>();
         m_navigator->resize(1366, 768);
         m_f->navigation.setNavigator(m_navigator.get());
@@ -225,7 +227,8 @@ private:
     }
     int requestsTo(const QString& path) const
     {
-        return int(std::ranges::count_if(m_f->server.requests(), [&](const auto& r) { return r.path == path; }));
+        return int(
+            std::ranges::count_if(m_f->server.requests(), [&](const auto& r) { return r.path == path; }));
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -245,16 +248,18 @@ void TestFinanceHealth::bannerByAnswer_data()
     QTest::newRow("green, nothing to check")
         << healthOf(QStringLiteral("GREEN"), {})
         << QStringLiteral("Aucune anomalie détectée dans le périmètre contrôlé.") << QString();
-    QTest::newRow("red with two") << healthOf(QStringLiteral("RED"),
-        { anomaly(QStringLiteral("CASH_NEGATIVE")), anomaly(QStringLiteral("OTHER")) })
+    QTest::newRow("red with two") << healthOf(
+        QStringLiteral("RED"), { anomaly(QStringLiteral("CASH_NEGATIVE")), anomaly(QStringLiteral("OTHER")) })
                                   << QStringLiteral("Anomalie critique détectée dans le périmètre contrôlé.")
                                   << QStringLiteral("2 élément(s) à vérifier");
-    QTest::newRow("yellow with one") << healthOf(QStringLiteral("YELLOW"), { anomaly(QStringLiteral("OTHER")) })
-                                     << QStringLiteral("Point de vigilance détecté dans le périmètre contrôlé.")
+    QTest::newRow("yellow with one") << healthOf(
+        QStringLiteral("YELLOW"), { anomaly(QStringLiteral("OTHER")) })
+                                     << QStringLiteral(
+                                            "Point de vigilance détecté dans le périmètre contrôlé.")
                                      << QStringLiteral("1 élément(s) à vérifier");
-    QTest::newRow("an unknown status is green") << healthOf(QStringLiteral("PURPLE"), {})
-                                                << QStringLiteral("Aucune anomalie détectée dans le périmètre contrôlé.")
-                                                << QString();
+    QTest::newRow("an unknown status is green")
+        << healthOf(QStringLiteral("PURPLE"), {})
+        << QStringLiteral("Aucune anomalie détectée dans le périmètre contrôlé.") << QString();
 }
 
 void TestFinanceHealth::bannerByAnswer()
@@ -276,8 +281,8 @@ void TestFinanceHealth::bannerByAnswer()
 
 void TestFinanceHealth::theCountRowFoldsTheTiles()
 {
-    FinancialHealthBanner* shownBanner = banner(
-        healthOf(QStringLiteral("RED"), { anomaly(QStringLiteral("CASH_NEGATIVE")), anomaly(QStringLiteral("OTHER")) }));
+    FinancialHealthBanner* shownBanner = banner(healthOf(QStringLiteral("RED"),
+        { anomaly(QStringLiteral("CASH_NEGATIVE")), anomaly(QStringLiteral("OTHER")) }));
     QVERIFY(shownBanner);
     const auto tiles = [&] {
         QStringList codes;
@@ -305,16 +310,17 @@ void TestFinanceHealth::tileDetails_data()
         << QStringList { QStringLiteral("healthTileAmount") } << QString() << true;
     QTest::newRow("negative cash without amount: no button")
         << anomaly(QStringLiteral("CASH_NEGATIVE")) << QStringList {} << QString() << false;
-    QTest::newRow("overdue instrument") << anomaly(QStringLiteral("SUPPLIER_INSTRUMENT_OVERDUE"),
-        { { QStringLiteral("dueDate"), QStringLiteral("2026-12-08T00:00:00") },
-            { QStringLiteral("supplierName"), QStringLiteral("Atlas") },
-            { QStringLiteral("numberInstrument"), QStringLiteral("CHQ-9") } })
-                                        << QStringList { QStringLiteral("healthTileDue"),
-                                               QStringLiteral("healthTileSupplier"), QStringLiteral("healthTileNumber") }
-                                        << QStringLiteral("Échéance : 08/12/2026") << false;
-    QTest::newRow("a number alone opens no line")
-        << anomaly(QStringLiteral("SUPPLIER_INSTRUMENT_OVERDUE"), { { QStringLiteral("numberInstrument"), QStringLiteral("CHQ-9") } })
-        << QStringList {} << QString() << false;
+    QTest::newRow("overdue instrument")
+        << anomaly(QStringLiteral("SUPPLIER_INSTRUMENT_OVERDUE"),
+               { { QStringLiteral("dueDate"), QStringLiteral("2026-12-08T00:00:00") },
+                   { QStringLiteral("supplierName"), QStringLiteral("Atlas") },
+                   { QStringLiteral("numberInstrument"), QStringLiteral("CHQ-9") } })
+        << QStringList { QStringLiteral("healthTileDue"), QStringLiteral("healthTileSupplier"),
+               QStringLiteral("healthTileNumber") }
+        << QStringLiteral("Échéance : 08/12/2026") << false;
+    QTest::newRow("a number alone opens no line") << anomaly(QStringLiteral("SUPPLIER_INSTRUMENT_OVERDUE"),
+        { { QStringLiteral("numberInstrument"), QStringLiteral("CHQ-9") } })
+                                                  << QStringList {} << QString() << false;
     QTest::newRow("another code with an amount has no explanation")
         << anomaly(QStringLiteral("OTHER"), { { QStringLiteral("amount"), -20 } })
         << QStringList { QStringLiteral("healthTileAmount") } << QString() << false;
@@ -357,8 +363,8 @@ void TestFinanceHealth::tileTaps_data()
     QTest::addColumn<int>("evidence");
     QTest::addColumn<QStringList>("routes");
 
-    QTest::newRow("negative cash: the evidence sheet")
-        << anomaly(QStringLiteral("CASH_NEGATIVE"), { { QStringLiteral("amount"), -150.5 } }) << 1 << QStringList {};
+    QTest::newRow("negative cash: the evidence sheet") << anomaly(QStringLiteral("CASH_NEGATIVE"),
+        { { QStringLiteral("amount"), -150.5 } }) << 1 << QStringList {};
     QTest::newRow("negative cash without amount still opens it")
         << anomaly(QStringLiteral("CASH_NEGATIVE")) << 1 << QStringList {};
     QTest::newRow("overdue instrument: the schedule")
@@ -387,9 +393,11 @@ void TestFinanceHealth::tileTaps()
 
 void TestFinanceHealth::aFailedCheckRetriesOnlyOnAsk()
 {
-    m_f->server.faults().add(standin::Fault { .method = "GET", .path = kHealth, .kind = standin::FaultKind::status });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = kHealth, .kind = standin::FaultKind::status });
     auto* shownBanner = open(std::make_unique<FinancialHealthBanner>(*m_f->container, 1));
-    QTRY_COMPARE(labelText(shownBanner, "healthError"), QStringLiteral("Impossible de charger le contrôle financier."));
+    QTRY_COMPARE(labelText(shownBanner, "healthError"),
+        QStringLiteral("Impossible de charger le contrôle financier."));
     QPushButton* retry = shown<QPushButton>(shownBanner, QStringLiteral("healthRetry")).value(0);
     QVERIFY(retry);
     QCOMPARE(retry->text(), QStringLiteral("Réessayer"));
@@ -397,7 +405,8 @@ void TestFinanceHealth::aFailedCheckRetriesOnlyOnAsk()
     QCOMPARE(requestsTo(kHealth), 1); // nothing asks again by itself
     click(retry);
     QTRY_COMPARE(labelText(shownBanner, "healthMessage"),
-        QStringLiteral("Anomalie critique détectée dans le périmètre contrôlé.")); // the demo company is in the red
+        QStringLiteral(
+            "Anomalie critique détectée dans le périmètre contrôlé.")); // the demo company is in the red
     QCOMPARE(requestsTo(kHealth), 2);
     QCOMPARE(labelText(shownBanner, "healthCountText"), QStringLiteral("2 élément(s) à vérifier"));
 }
@@ -418,7 +427,8 @@ void TestFinanceHealth::theFrenchExplanationCarriesTheAbsoluteAmount()
     QVERIFY2(first.endsWith(QStringLiteral("TND.")), qPrintable(first));
     QVERIFY(first.contains(expected));
     QVERIFY(!first.contains(QLatin1Char('-')));
-    QVERIFY(told->frenchText.endsWith(QStringLiteral("Consultez les mouvements pour vérifier d'où venait cet argent.")));
+    QVERIFY(told->frenchText.endsWith(
+        QStringLiteral("Consultez les mouvements pour vérifier d'où venait cet argent.")));
     QVERIFY(!told->arabicText.contains(QStringLiteral("150")));
     QVERIFY(!told->arabicText.isEmpty());
     FinancialAnomalyModel other = negative;
@@ -434,9 +444,10 @@ void TestFinanceHealth::explanationSheets_data()
     QTest::addColumn<QString>("starts");
 
     QTest::newRow("simple French") << QStringLiteral("explanationFrench") << false
-                                   << QStringLiteral("Voir les mouvements") << QStringLiteral("Zantiro calcule");
-    QTest::newRow("Arabic in a French session")
-        << QStringLiteral("explanationArabic") << true << QStringLiteral("شوف الحركات") << QStringLiteral("شنوّة");
+                                   << QStringLiteral("Voir les mouvements")
+                                   << QStringLiteral("Zantiro calcule");
+    QTest::newRow("Arabic in a French session") << QStringLiteral("explanationArabic") << true
+                                                << QStringLiteral("شوف الحركات") << QStringLiteral("شنوّة");
     QTest::newRow("dismissed: nothing more") << QString() << false << QString() << QString();
 }
 
@@ -446,16 +457,18 @@ void TestFinanceHealth::explanationSheets()
     QFETCH(bool, rightToLeft);
     QFETCH(QString, button);
     QFETCH(QString, starts);
-    FinancialHealthBanner* shownBanner
-        = banner(healthOf(QStringLiteral("RED"), { anomaly(QStringLiteral("CASH_NEGATIVE"), { { QStringLiteral("amount"), -150.5 } }) }));
+    FinancialHealthBanner* shownBanner = banner(healthOf(QStringLiteral("RED"),
+        { anomaly(QStringLiteral("CASH_NEGATIVE"), { { QStringLiteral("amount"), -150.5 } }) }));
     QVERIFY(shownBanner);
     click(shown<QWidget>(shownBanner, QStringLiteral("healthCount")).value(0));
     QTRY_COMPARE(shown<QPushButton>(shownBanner, QStringLiteral("healthExplain")).size(), 1);
     shown<QPushButton>(shownBanner, QStringLiteral("healthExplain")).first()->click();
     QDialog* language = nullptr;
     QTRY_VERIFY((language = shownDialog(QStringLiteral("explanationLanguageSheet"))));
-    QCOMPARE(labelText(language, "explanationLanguageQuestion"), QStringLiteral("Comment souhaitez-vous l'explication ?"));
-    QCOMPARE(language->findChild<QPushButton*>(QStringLiteral("explanationArabic"))->text(), QStringLiteral("العربية"));
+    QCOMPARE(labelText(language, "explanationLanguageQuestion"),
+        QStringLiteral("Comment souhaitez-vous l'explication ?"));
+    QCOMPARE(language->findChild<QPushButton*>(QStringLiteral("explanationArabic"))->text(),
+        QStringLiteral("العربية"));
     if (choice.isEmpty()) {
         language->reject();
         QTRY_VERIFY(!shownDialog(QStringLiteral("explanationLanguageSheet")));
@@ -481,8 +494,8 @@ void TestFinanceHealth::gapGroupsShowFiveThenAll()
 {
     QJsonArray seven;
     for (int i = 0; i < 7; ++i)
-        seven.append(line(QStringLiteral("UNPAID_SUPPLIER_DEBT"), -10 - i, QStringLiteral("ReceiptOrder"), i + 1,
-            QStringLiteral("BR-%1").arg(i)));
+        seven.append(line(QStringLiteral("UNPAID_SUPPLIER_DEBT"), -10 - i, QStringLiteral("ReceiptOrder"),
+            i + 1, QStringLiteral("BR-%1").arg(i)));
     FinancialGapAnalysisPage* page = gapPage(gapOf(seven));
     QVERIFY(page);
     QWidget* group = page->findChild<QWidget*>(QStringLiteral("gapGroup_UNPAID_SUPPLIER_DEBT"));
@@ -505,7 +518,8 @@ void TestFinanceHealth::gapGroupsShowFiveThenAll()
     QVERIFY(page->isLoading());
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(requestsTo(kGap), 2);
-    QTRY_VERIFY((group = page->findChild<QWidget*>(QStringLiteral("gapGroup_UNPAID_SUPPLIER_DEBT"))) && group->isVisibleTo(page));
+    QTRY_VERIFY((group = page->findChild<QWidget*>(QStringLiteral("gapGroup_UNPAID_SUPPLIER_DEBT")))
+        && group->isVisibleTo(page));
     QTRY_COMPARE(shown<QWidget>(group, QStringLiteral("gapLine")).size(), 7);
     QVERIFY(shown<QPushButton>(group, QStringLiteral("gapSeeAll")).isEmpty());
 }
@@ -518,13 +532,14 @@ void TestFinanceHealth::gapExplanationsByCode_data()
     QTest::addColumn<bool>("calculated");
 
     QTest::newRow("none at all") << QJsonArray {} << QStringList {} << true << false;
-    QTest::newRow("only unknown codes: nothing, not even the sentence")
-        << QJsonArray { line(QStringLiteral("STOCK_REVALUATION"), 5), line(QStringLiteral("unpaid_supplier_debt"), 5) }
-        << QStringList {} << false << true;
+    QTest::newRow("only unknown codes: nothing, not even the sentence") << QJsonArray {
+        line(QStringLiteral("STOCK_REVALUATION"), 5), line(QStringLiteral("unpaid_supplier_debt"), 5)
+    } << QStringList {} << false << true;
     QTest::newRow("in the table's order, empty ones left out")
         << QJsonArray { line(QStringLiteral("MANUAL_CASH_ADJUSTMENT"), 1), line(QStringLiteral("X"), 1),
                line(QStringLiteral("UNPAID_CUSTOMER_RECEIVABLE"), 2) }
-        << QStringList { QStringLiteral("gapGroup_UNPAID_CUSTOMER_RECEIVABLE"), QStringLiteral("gapGroup_MANUAL_CASH_ADJUSTMENT") }
+        << QStringList { QStringLiteral("gapGroup_UNPAID_CUSTOMER_RECEIVABLE"),
+               QStringLiteral("gapGroup_MANUAL_CASH_ADJUSTMENT") }
         << false << false;
 }
 
@@ -546,7 +561,8 @@ void TestFinanceHealth::gapExplanationsByCode()
     QCOMPARE(names, groups);
     QCOMPARE(shown<QLabel>(page, QStringLiteral("gapNoExplanation")).size(), none ? 1 : 0);
     if (none)
-        QCOMPARE(labelText(page, "gapNoExplanation"), QStringLiteral("Aucune explication disponible pour le moment."));
+        QCOMPARE(labelText(page, "gapNoExplanation"),
+            QStringLiteral("Aucune explication disponible pour le moment."));
     QCOMPARE(labelText(page, "gapCalculatedAt"),
         calculated ? QStringLiteral("Calculé le 01/03/2026 14:05") : QStringLiteral("<none>"));
     QCOMPARE(labelText(page, "gapCoverageMessage"), QStringLiteral("Couverture"));
@@ -593,8 +609,10 @@ void TestFinanceHealth::gapLineTaps()
     if (sheet) {
         QTRY_VERIFY((detail = shownDialog(QStringLiteral("gapDetailSheet"))));
         QCOMPARE(labelText(detail, "gapDetailTitle"), QStringLiteral("CashMovement"));
-        QCOMPARE(labelText(detail, "gapDetailAmount"), explanation.value(QStringLiteral("amount")).toDouble() >= 0
-                ? QString(QStringLiteral("+") + finance_ui::money(5)) : finance_ui::money(-5));
+        QCOMPARE(labelText(detail, "gapDetailAmount"),
+            explanation.value(QStringLiteral("amount")).toDouble() >= 0
+                ? QString(QStringLiteral("+") + finance_ui::money(5))
+                : finance_ui::money(-5));
         auto* close = detail->findChild<QPushButton*>(QStringLiteral("gapDetailClose"));
         QCOMPARE(close->text(), QStringLiteral("Fermer"));
         close->click();
@@ -619,12 +637,14 @@ void TestFinanceHealth::gapLineAmounts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("colour");
 
-    QTest::newRow("zero is a gain") << 0.0 << QStringLiteral("gapLinePlus") << QString(QStringLiteral("+") + finance_ui::money(0))
+    QTest::newRow("zero is a gain") << 0.0 << QStringLiteral("gapLinePlus")
+                                    << QString(QStringLiteral("+") + finance_ui::money(0))
                                     << QStringLiteral("#388e3c");
-    QTest::newRow("a gain") << 3.0 << QStringLiteral("gapLinePlus") << QString(QStringLiteral("+") + finance_ui::money(3))
+    QTest::newRow("a gain") << 3.0 << QStringLiteral("gapLinePlus")
+                            << QString(QStringLiteral("+") + finance_ui::money(3))
                             << QStringLiteral("#388e3c");
-    QTest::newRow("a loss keeps its minus") << -12.5 << QStringLiteral("gapLineMinus") << finance_ui::money(-12.5)
-                                            << QStringLiteral("#d32f2f");
+    QTest::newRow("a loss keeps its minus")
+        << -12.5 << QStringLiteral("gapLineMinus") << finance_ui::money(-12.5) << QStringLiteral("#d32f2f");
 }
 
 void TestFinanceHealth::gapLineAmounts()
@@ -633,7 +653,8 @@ void TestFinanceHealth::gapLineAmounts()
     QFETCH(QString, icon);
     QFETCH(QString, text);
     QFETCH(QString, colour);
-    FinancialGapAnalysisPage* page = gapPage(gapOf({ line(QStringLiteral("CASH_COUNT_ADJUSTMENT"), amount) }));
+    FinancialGapAnalysisPage* page
+        = gapPage(gapOf({ line(QStringLiteral("CASH_COUNT_ADJUSTMENT"), amount) }));
     QVERIFY(page);
     QWidget* tile = shown<QWidget>(page, QStringLiteral("gapLine")).value(0);
     QVERIFY(tile);
@@ -641,7 +662,8 @@ void TestFinanceHealth::gapLineAmounts()
     QCOMPARE(labelText(tile, "gapLineAmount"), text);
     QVERIFY(tile->findChild<QLabel*>(QStringLiteral("gapLineAmount"))->styleSheet().contains(colour));
     if (amount == 0)
-        QVERIFY(text.startsWith(QString(QStringLiteral("+0") + QLocale(QLocale::French).decimalPoint() + QStringLiteral("000"))));
+        QVERIFY(text.startsWith(
+            QString(QStringLiteral("+0") + QLocale(QLocale::French).decimalPoint() + QStringLiteral("000"))));
 }
 
 void TestFinanceHealth::gapCardsFollowTheWidth_data()
@@ -677,7 +699,8 @@ void TestFinanceHealth::gapCardsFollowTheWidth()
 
 void TestFinanceHealth::gapFailureAndRefresh()
 {
-    m_f->server.faults().add(standin::Fault { .method = "GET", .path = kGap, .kind = standin::FaultKind::status });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = kGap, .kind = standin::FaultKind::status });
     auto* page = open(std::make_unique<FinancialGapAnalysisPage>(*m_f->container, 1));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(labelText(page, "gapErrorText"), QStringLiteral("Impossible de charger l'analyse d'écart."));
@@ -699,7 +722,8 @@ void TestFinanceHealth::overviewHeadByUser_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QStringList>("cards");
-    QTest::newRow("administrator") << QStringLiteral("admin") << QStringList { QStringLiteral("copilotEntry") };
+    QTest::newRow("administrator") << QStringLiteral("admin")
+                                   << QStringList { QStringLiteral("copilotEntry") };
     QTest::newRow("root") << QStringLiteral("root")
                           << QStringList { QStringLiteral("copilotEntry"), QStringLiteral("gapAnalysisEntry"),
                                  QStringLiteral("rootCopilotEntry") };
@@ -710,13 +734,18 @@ void TestFinanceHealth::overviewHeadByUser()
 {
     QFETCH(QString, user);
     QFETCH(QStringList, cards);
-    m_f->signInAs(user, { QStringLiteral("ROLE_") + (user == QLatin1StringView("gerant") ? QStringLiteral("MANAGER") : user.toUpper()) });
+    m_f->signInAs(user,
+        { QStringLiteral("ROLE_")
+            + (user == QLatin1StringView("gerant") ? QStringLiteral("MANAGER") : user.toUpper()) });
     const ProviderSubscription watching
         = m_f->container->listen(currentUserProvider, [](const AsyncValue<CurrentUser>&) {});
     QTRY_VERIFY(m_f->container->read(currentUserProvider).hasValue());
-    recordRoutes({ QStringLiteral("copilot"), QStringLiteral("financialGapAnalysis"), QStringLiteral("rootCopilot") });
+    recordRoutes(
+        { QStringLiteral("copilot"), QStringLiteral("financialGapAnalysis"), QStringLiteral("rootCopilot") });
     auto* section = open(std::make_unique<FinanceHealthSection>(*m_f->container));
-    if (m_f->container->read(currentUserProvider).valueOr(CurrentUser::empty()).hasPermission(QStringLiteral("FINANCE_VIEW"))) {
+    if (m_f->container->read(currentUserProvider)
+            .valueOr(CurrentUser::empty())
+            .hasPermission(QStringLiteral("FINANCE_VIEW"))) {
         awaitTask(m_f->container->notifier(financeControllerProvider)->refreshDashboard());
         QTRY_VERIFY(section->banner());
         QTRY_VERIFY(!section->banner()->isLoading());
@@ -734,8 +763,9 @@ void TestFinanceHealth::overviewHeadByUser()
         QStringList routes;
         for (const Pushed& p : m_pushed)
             routes << p.route;
-        QCOMPARE(routes, (QStringList { QStringLiteral("financialGapAnalysis"), QStringLiteral("rootCopilot"),
-                              QStringLiteral("copilot") }));
+        QCOMPARE(routes,
+            (QStringList { QStringLiteral("financialGapAnalysis"), QStringLiteral("rootCopilot"),
+                QStringLiteral("copilot") }));
         QCOMPARE(m_pushed.first().arguments.value(QStringLiteral("companyId")).toLongLong(), 1);
     }
     if (cards.isEmpty())
@@ -776,7 +806,8 @@ void TestFinanceHealth::savesScreenshots()
         };
         auto* holder = new QWidget;
         auto* column = new QVBoxLayout(holder);
-        auto* shownBanner = new FinancialHealthBanner(*m_f->container, 1, holder); // the demo company, in the red
+        auto* shownBanner
+            = new FinancialHealthBanner(*m_f->container, 1, holder); // the demo company, in the red
         column->addWidget(shownBanner);
         column->addStretch(1);
         open(std::unique_ptr<QWidget>(holder));
@@ -788,11 +819,16 @@ void TestFinanceHealth::savesScreenshots()
         shown<QPushButton>(shownBanner, QStringLiteral("healthExplain")).first()->click();
         QDialog* language = nullptr;
         QTRY_VERIFY((language = shownDialog(QStringLiteral("explanationLanguageSheet"))));
-        QVERIFY(language->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("finance_explain_language_%1.png").arg(lang))));
-        language->findChild<QPushButton*>(arabic ? QStringLiteral("explanationArabic") : QStringLiteral("explanationFrench"))->click();
+        QVERIFY(language->grab().save(
+            QDir(testOutputDir()).filePath(QStringLiteral("finance_explain_language_%1.png").arg(lang))));
+        language
+            ->findChild<QPushButton*>(
+                arabic ? QStringLiteral("explanationArabic") : QStringLiteral("explanationFrench"))
+            ->click();
         QDialog* sheet = nullptr;
         QTRY_VERIFY((sheet = shownDialog(QStringLiteral("plainExplanationSheet"))));
-        QVERIFY(sheet->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("finance_explain_%1.png").arg(lang))));
+        QVERIFY(sheet->grab().save(
+            QDir(testOutputDir()).filePath(QStringLiteral("finance_explain_%1.png").arg(lang))));
         sheet->reject();
         QTRY_VERIFY(!shownDialog(QStringLiteral("plainExplanationSheet")));
 

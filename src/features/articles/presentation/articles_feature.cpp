@@ -17,8 +17,8 @@ void registerArticlesFeature(FeatureContext& context)
     // An article's page opened from elsewhere: "productId", and "openOnMovements" for its stock
     // movements tab; a save there changes nothing for the page below.
     context.addRoute(QStringLiteral("articleDetail"), [&container](const QVariantMap& arguments) {
-        return std::make_unique<DetailArticlePage>(container,
-            arguments.value(QStringLiteral("productId")).toLongLong(), [] {},
+        return std::make_unique<DetailArticlePage>(
+            container, arguments.value(QStringLiteral("productId")).toLongLong(), [] {},
             arguments.value(QStringLiteral("openOnMovements")).toBool());
     });
 }

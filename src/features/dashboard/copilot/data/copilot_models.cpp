@@ -39,7 +39,8 @@ template <class T> QList<T> objects(const QJsonObject& json, const char* key)
     QList<T> out;
     for (const QJsonValue& element : array(json, key)) {
         if (!element.isObject())
-            throw JsonTypeError(QStringLiteral("an element of \"%1\" is not an object").arg(QLatin1StringView(key)));
+            throw JsonTypeError(
+                QStringLiteral("an element of \"%1\" is not an object").arg(QLatin1StringView(key)));
         out.append(T::fromJson(element.toObject()));
     }
     return out;

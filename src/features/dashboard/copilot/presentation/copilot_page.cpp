@@ -95,7 +95,8 @@ CopilotPage::CopilotPage(ProviderContainer& container, QWidget* parent)
     auto* failedColumn = new QVBoxLayout(failed);
     failedColumn->addStretch(1);
     auto* errorGlyph = new QLabel(failed);
-    errorGlyph->setPixmap(kit::icon(QStringLiteral("error_outline"), AppTheme::colors().error).pixmap(40, 40));
+    errorGlyph->setPixmap(
+        kit::icon(QStringLiteral("error_outline"), AppTheme::colors().error).pixmap(40, 40));
     failedColumn->addWidget(errorGlyph, 0, Qt::AlignHCenter);
     QLabel* failedText = label(QStringLiteral("Impossible de charger l'assistant pour le moment."),
         QStringLiteral("copilotError"), failed);
@@ -109,8 +110,10 @@ CopilotPage::CopilotPage(ProviderContainer& container, QWidget* parent)
     failedColumn->addStretch(1);
     m_stack->addWidget(failed);
 
-    QWidget* none = stateView(QStringLiteral("check_circle_outline"), copilot_ui::severityColor(QStringLiteral("GREEN")),
-        label(QStringLiteral("Aucun point d'attention détecté pour le moment."), QStringLiteral("copilotEmpty"), nullptr),
+    QWidget* none = stateView(QStringLiteral("check_circle_outline"),
+        copilot_ui::severityColor(QStringLiteral("GREEN")),
+        label(QStringLiteral("Aucun point d'attention détecté pour le moment."),
+            QStringLiteral("copilotEmpty"), nullptr),
         m_stack);
     static_cast<QVBoxLayout*>(none->layout())->addStretch(1);
     m_stack->addWidget(none);
@@ -132,7 +135,8 @@ CopilotPage::~CopilotPage() = default;
 
 bool CopilotPage::canVerifyStock(const CopilotTenantDiagnosticModel& diagnostic)
 {
-    return diagnostic.actionTarget == QLatin1StringView("PRODUCT_DETAIL") && diagnostic.relatedEntityId.has_value();
+    return diagnostic.actionTarget == QLatin1StringView("PRODUCT_DETAIL")
+        && diagnostic.relatedEntityId.has_value();
 }
 
 void CopilotPage::reload()
@@ -179,8 +183,9 @@ QWidget* CopilotPage::card(const CopilotTenantDiagnosticModel& d, QWidget* paren
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("copilotCard"));
     frame->setProperty("severityColor", color.name());
-    frame->setStyleSheet(QStringLiteral("QFrame#copilotCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(AppTheme::colors().surface.name(), color.name()));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#copilotCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(AppTheme::colors().surface.name(), color.name()));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -189,7 +194,8 @@ QWidget* CopilotPage::card(const CopilotTenantDiagnosticModel& d, QWidget* paren
     glyph->setObjectName(QStringLiteral("copilotCardIcon"));
     glyph->setPixmap(kit::icon(severityIcon(d.severity), color).pixmap(22, 22));
     head->addWidget(glyph, 0, Qt::AlignTop);
-    head->addWidget(label(d.problem, QStringLiteral("copilotProblem"), frame, QStringLiteral("font-weight: 700;")), 1);
+    head->addWidget(
+        label(d.problem, QStringLiteral("copilotProblem"), frame, QStringLiteral("font-weight: 700;")), 1);
     column->addLayout(head);
     if (d.relatedEntityLabel)
         column->addWidget(label(*d.relatedEntityLabel, QStringLiteral("copilotEntity"), frame,
@@ -197,30 +203,32 @@ QWidget* CopilotPage::card(const CopilotTenantDiagnosticModel& d, QWidget* paren
     if (!d.impact.isEmpty() && d.impact != QLatin1StringView("Aucun."))
         column->addWidget(label(d.impact, QStringLiteral("copilotImpact"), frame));
     if (canVerifyStock(d)) {
-        auto* verify = new QPushButton(
-            AppIcons::icon(AppIcon::search, AppTheme::colors().onPrimary), QStringLiteral("Vérifier ce stock"), frame);
+        auto* verify = new QPushButton(AppIcons::icon(AppIcon::search, AppTheme::colors().onPrimary),
+            QStringLiteral("Vérifier ce stock"), frame);
         verify->setObjectName(QStringLiteral("copilotVerifyStock"));
         const qint64 productId = *d.relatedEntityId;
         connect(verify, &QPushButton::clicked, this, [this, productId] {
             if (NavService* navigation = m_container.read(navServiceProvider))
                 navigation->pushRoute(QStringLiteral("articleDetail"),
-                    { { QStringLiteral("productId"), productId }, { QStringLiteral("openOnMovements"), true } });
+                    { { QStringLiteral("productId"), productId },
+                        { QStringLiteral("openOnMovements"), true } });
         });
         column->addWidget(verify, 0, Qt::AlignLeading);
     } else if (!d.recommendedAction.isEmpty()) {
         auto* box = new QFrame(frame);
         box->setObjectName(QStringLiteral("copilotAction"));
         const QColor tint = kit::tint(color, 0.08);
-        box->setStyleSheet(QStringLiteral("QFrame#copilotAction { background: rgba(%1, %2, %3, %4); border-radius: 8px; }")
-                               .arg(tint.red())
-                               .arg(tint.green())
-                               .arg(tint.blue())
-                               .arg(tint.alpha()));
+        box->setStyleSheet(
+            QStringLiteral("QFrame#copilotAction { background: rgba(%1, %2, %3, %4); border-radius: 8px; }")
+                .arg(tint.red())
+                .arg(tint.green())
+                .arg(tint.blue())
+                .arg(tint.alpha()));
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(10, 8, 10, 8);
         auto* arrow = new QLabel(box);
         arrow->setPixmap(kit::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
-                                                                         : QStringLiteral("chevron_right"),
+                                                                        : QStringLiteral("chevron_right"),
             color)
                              .pixmap(18, 18));
         row->addWidget(arrow, 0, Qt::AlignTop);

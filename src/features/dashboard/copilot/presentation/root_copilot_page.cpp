@@ -44,7 +44,8 @@ QString rgba(const QColor& c)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-QCoro::Task<CopilotReportModel> loadReport(std::shared_ptr<CopilotRepository> repository, std::optional<QString> tenant)
+QCoro::Task<CopilotReportModel> loadReport(
+    std::shared_ptr<CopilotRepository> repository, std::optional<QString> tenant)
 {
     const QString trimmed = tenant.value_or(QString()).trimmed();
     if (trimmed.isEmpty())
@@ -114,7 +115,8 @@ void RootCopilotPage::reload()
     m_loading = true;
     m_stack->setCurrentIndex(spinner);
     // Read at each load: a new sign-in may have changed it.
-    const std::optional<QString> tenant = m_container.read(preferencesProvider)->getString(SessionService::kTenantId);
+    const std::optional<QString> tenant
+        = m_container.read(preferencesProvider)->getString(SessionService::kTenantId);
     startTask(
         this, loadReport(m_repository, tenant),
         [this, request](CopilotReportModel report) {
@@ -141,7 +143,8 @@ void RootCopilotPage::showReport(const CopilotReportModel& report)
     }
     m_rows->addWidget(summary(report, m_list));
     if (report.diagnostics.isEmpty())
-        m_rows->addWidget(label(QStringLiteral("Aucun diagnostic — tenant sain."), QStringLiteral("rootCopilotEmpty"), m_list));
+        m_rows->addWidget(label(
+            QStringLiteral("Aucun diagnostic — tenant sain."), QStringLiteral("rootCopilotEmpty"), m_list));
     for (const CopilotDiagnosticModel& d : report.diagnostics)
         m_rows->addWidget(card(d, m_list));
     m_rows->addStretch(1);
@@ -160,7 +163,8 @@ QWidget* RootCopilotPage::summary(const CopilotReportModel& report, QWidget* par
         const QColor color = copilot_ui::severityColor(severity);
         QLabel* pill = label(severity + QLatin1Char(' ') + QString::number(count),
             QStringLiteral("rootCopilotCount_") + severity, bar,
-            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 4px 10px; font-weight: 600; }")
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 12px; padding: 4px 10px; "
+                           "font-weight: 600; }")
                 .arg(color.name(), rgba(QColor(color.red(), color.green(), color.blue(), 30))));
         pill->setWordWrap(false);
         row->addWidget(pill);
@@ -181,16 +185,17 @@ QWidget* RootCopilotPage::card(const CopilotDiagnosticModel& d, QWidget* parent)
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("rootCopilotCard"));
     frame->setProperty("severityColor", color.name());
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#rootCopilotCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-            .arg(AppTheme::colors().surface.name(), color.name()));
+    frame->setStyleSheet(QStringLiteral(
+        "QFrame#rootCopilotCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                             .arg(AppTheme::colors().surface.name(), color.name()));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     QLabel* badge = label(d.severity, QStringLiteral("rootCopilotSeverity"), frame,
-        QStringLiteral("QLabel { color: white; background: %1; border-radius: 6px; padding: 2px 8px; font-weight: 700; }")
+        QStringLiteral("QLabel { color: white; background: %1; border-radius: 6px; padding: 2px 8px; "
+                       "font-weight: 700; }")
             .arg(color.name()));
     badge->setWordWrap(false);
     head->addWidget(badge);

@@ -65,7 +65,8 @@ QString signedMoney(double amount)
     return amount >= 0 ? QStringLiteral("+") + finance_ui::money(amount) : finance_ui::money(amount);
 }
 
-QLabel* label(const QString& text, const QString& name, QWidget* parent, const QString& style = {}, bool wrap = true)
+QLabel* label(
+    const QString& text, const QString& name, QWidget* parent, const QString& style = {}, bool wrap = true)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -83,12 +84,14 @@ QFrame* card(const QString& name, QWidget* parent)
     return frame;
 }
 
-QWidget* metricCard(const QString& title, double amount, bool highlighted, const QString& name, QWidget* parent)
+QWidget* metricCard(
+    const QString& title, double amount, bool highlighted, const QString& name, QWidget* parent)
 {
     QFrame* frame = card(name, parent);
     if (highlighted)
-        frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3; border-radius: 16px; }")
-                                 .arg(name, rgba(kit::tint(kTertiaryContainer, 0.5)), kTertiaryContainer.darker(115).name()));
+        frame->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3; border-radius: 16px; }")
+                .arg(name, rgba(kit::tint(kTertiaryContainer, 0.5)), kTertiaryContainer.darker(115).name()));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->addWidget(label(title, name + QStringLiteral("_label"), frame,
@@ -105,12 +108,14 @@ QWidget* detailSection(const QString& title, const QList<std::pair<QString, doub
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
-    column->addWidget(label(title, name + QStringLiteral("_title"), frame, QStringLiteral("font-weight: 700;")));
+    column->addWidget(
+        label(title, name + QStringLiteral("_title"), frame, QStringLiteral("font-weight: 700;")));
     const auto addRow = [&](const std::pair<QString, double>& row, bool bold) {
         auto* line = new QHBoxLayout;
         const QString style = bold ? QStringLiteral("font-weight: 700;") : QString();
         line->addWidget(label(row.first, name + QStringLiteral("_row"), frame, style), 1);
-        QLabel* amount = label(finance_ui::money(row.second), name + QStringLiteral("_amount"), frame, style, false);
+        QLabel* amount
+            = label(finance_ui::money(row.second), name + QStringLiteral("_amount"), frame, style, false);
         amount->setAlignment(alignedToLayout(frame, Qt::AlignRight) | Qt::AlignVCenter);
         line->addWidget(amount);
         column->addLayout(line);
@@ -127,7 +132,8 @@ QWidget* detailSection(const QString& title, const QList<std::pair<QString, doub
 
 } // namespace
 
-FinancialGapAnalysisPage::FinancialGapAnalysisPage(ProviderContainer& container, qint64 companyId, QWidget* parent)
+FinancialGapAnalysisPage::FinancialGapAnalysisPage(
+    ProviderContainer& container, qint64 companyId, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_companyId(companyId)
@@ -248,9 +254,9 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
         QStringLiteral("font-size: 20px; font-weight: 700;")));
     m_reportLayout->addWidget(label(t.gapAnalysisDescription(), QStringLiteral("gapDescription"), holder));
     if (r.calculatedAt)
-        m_reportLayout->addWidget(label(t.calculatedOn(r.calculatedAt->toString(kDateTime)),
-            QStringLiteral("gapCalculatedAt"), holder,
-            QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name())));
+        m_reportLayout->addWidget(
+            label(t.calculatedOn(r.calculatedAt->toString(kDateTime)), QStringLiteral("gapCalculatedAt"),
+                holder, QStringLiteral("color: %1;").arg(AppTheme::colors().subtitleText.name())));
 
     const auto cardRow = [&](const QList<QWidget*>& cards, const QString& name) {
         auto* row = new QWidget(holder);
@@ -265,17 +271,20 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
         m_cardRows.append(layout);
         m_reportLayout->addWidget(row);
     };
-    cardRow({ metricCard(t.expectedWealth(), r.expectedWealth, false, QStringLiteral("gapExpected"), holder),
-                metricCard(t.actualAssetsFound(), r.actualAssetsFound, false, QStringLiteral("gapFound"), holder),
-                metricCard(t.rawGap(), r.rawGap, false, QStringLiteral("gapRaw"), holder) },
+    cardRow(
+        { metricCard(t.expectedWealth(), r.expectedWealth, false, QStringLiteral("gapExpected"), holder),
+            metricCard(t.actualAssetsFound(), r.actualAssetsFound, false, QStringLiteral("gapFound"), holder),
+            metricCard(t.rawGap(), r.rawGap, false, QStringLiteral("gapRaw"), holder) },
         QStringLiteral("gapMetrics"));
     cardRow({ metricCard(t.totalExplained(), r.totalExplained, false, QStringLiteral("gapExplained"), holder),
-                metricCard(t.remainingUnexplained(), r.unexplained, true, QStringLiteral("gapUnexplained"), holder) },
+                metricCard(t.remainingUnexplained(), r.unexplained, true, QStringLiteral("gapUnexplained"),
+                    holder) },
         QStringLiteral("gapTotals"));
     followWidth();
 
     m_reportLayout->addWidget(detailSection(t.expectedWealth(),
-        { { t.partnerContributions(), r.contributions }, { t.cumulativeEstimatedResult(), r.cumulativeEstimatedResult },
+        { { t.partnerContributions(), r.contributions },
+            { t.cumulativeEstimatedResult(), r.cumulativeEstimatedResult },
             { t.validatedDistributions(), r.validatedDistributions } },
         { t.expectedWealth(), r.expectedWealth }, QStringLiteral("gapExpectedDetail"), holder));
     m_reportLayout->addWidget(detailSection(t.actualAssetsFound(),
@@ -283,7 +292,8 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
         { t.actualAssetsFound(), r.actualAssetsFound }, QStringLiteral("gapFoundDetail"), holder));
 
     if (r.explanations.isEmpty()) {
-        m_reportLayout->addWidget(label(t.noExplanationAvailable(), QStringLiteral("gapNoExplanation"), holder));
+        m_reportLayout->addWidget(
+            label(t.noExplanationAvailable(), QStringLiteral("gapNoExplanation"), holder));
     } else {
         for (const auto& [code, title] : kGroups) {
             QList<FinancialGapExplanationModel> lines;
@@ -299,12 +309,14 @@ void FinancialGapAnalysisPage::showReport(const FinancialGapAnalysisReportModel&
     auto* scopeColumn = new QVBoxLayout(scope);
     scopeColumn->setContentsMargins(14, 12, 14, 12);
     scopeColumn->setSpacing(6);
-    scopeColumn->addWidget(label(t.analysisScope(), QStringLiteral("gapCoverageTitle"), scope, QStringLiteral("font-weight: 700;")));
+    scopeColumn->addWidget(label(
+        t.analysisScope(), QStringLiteral("gapCoverageTitle"), scope, QStringLiteral("font-weight: 700;")));
     scopeColumn->addWidget(label(r.coverageMessage, QStringLiteral("gapCoverageMessage"), scope));
     scopeColumn->addWidget(label(t.itemsNotCovered(), QStringLiteral("gapNotCovered"), scope));
-    for (const QString& item : { t.physicalInventoryDiscrepancies(), t.manufacturingValuation(), t.fixedAssets(),
-             t.depreciation(), t.lossesNotRecorded(), t.theftNotRecorded() })
-        scopeColumn->addWidget(label(QStringLiteral("• ") + item, QStringLiteral("gapNotCoveredItem"), scope));
+    for (const QString& item : { t.physicalInventoryDiscrepancies(), t.manufacturingValuation(),
+             t.fixedAssets(), t.depreciation(), t.lossesNotRecorded(), t.theftNotRecorded() })
+        scopeColumn->addWidget(
+            label(QStringLiteral("• ") + item, QStringLiteral("gapNotCoveredItem"), scope));
     m_reportLayout->addWidget(scope);
 
     QLabel* unexplained = label(r.unexplainedMessage, QStringLiteral("gapUnexplainedMessage"), holder,
@@ -322,7 +334,8 @@ QWidget* FinancialGapAnalysisPage::groupCard(const QString& code, const QString&
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(2);
-    column->addWidget(label(title, QStringLiteral("gapGroupTitle"), frame, QStringLiteral("font-weight: 700;")));
+    column->addWidget(
+        label(title, QStringLiteral("gapGroupTitle"), frame, QStringLiteral("font-weight: 700;")));
     auto* rows = new QVBoxLayout;
     rows->setSpacing(0);
     column->addLayout(rows);
@@ -359,14 +372,15 @@ QWidget* FinancialGapAnalysisPage::explanationLine(const FinancialGapExplanation
     row->setSpacing(10);
     auto* icon = new QLabel(tile);
     icon->setObjectName(plus ? QStringLiteral("gapLinePlus") : QStringLiteral("gapLineMinus"));
-    icon->setPixmap(kit::icon(plus ? QStringLiteral("add_circle_outline") : QStringLiteral("remove_circle_outline"),
-        plus ? kPlusIcon : kMinusIcon)
-                        .pixmap(22, 22));
+    icon->setPixmap(
+        kit::icon(plus ? QStringLiteral("add_circle_outline") : QStringLiteral("remove_circle_outline"),
+            plus ? kPlusIcon : kMinusIcon)
+            .pixmap(22, 22));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(label(line.businessReference.value_or(line.documentType), QStringLiteral("gapLineTitle"), tile,
-        QStringLiteral("font-weight: 600;"), false));
+    texts->addWidget(label(line.businessReference.value_or(line.documentType), QStringLiteral("gapLineTitle"),
+        tile, QStringLiteral("font-weight: 600;"), false));
     QStringList subtitle;
     if (line.documentDate)
         subtitle << line.documentDate->toString(kDateTime);
@@ -376,9 +390,10 @@ QWidget* FinancialGapAnalysisPage::explanationLine(const FinancialGapExplanation
     under->setMaximumHeight(under->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(under);
     row->addLayout(texts, 1);
-    row->addWidget(label(signedMoney(line.amount), QStringLiteral("gapLineAmount"), tile,
-                       QStringLiteral("font-weight: 700; color: %1;").arg((plus ? kPlusAmount : kMinusAmount).name()),
-                       false),
+    row->addWidget(
+        label(signedMoney(line.amount), QStringLiteral("gapLineAmount"), tile,
+            QStringLiteral("font-weight: 700; color: %1;").arg((plus ? kPlusAmount : kMinusAmount).name()),
+            false),
         0, Qt::AlignVCenter);
     return tile;
 }
@@ -388,13 +403,14 @@ void FinancialGapAnalysisPage::openLine(const FinancialGapExplanationModel& line
     NavService* navigation = m_container.read(navServiceProvider);
     if (line.documentType == QLatin1StringView("Sale")) {
         if (line.documentId && navigation)
-            navigation->pushRoute(QStringLiteral("sellingDetail"), { { QStringLiteral("saleId"), *line.documentId } });
+            navigation->pushRoute(
+                QStringLiteral("sellingDetail"), { { QStringLiteral("saleId"), *line.documentId } });
         return;
     }
     if (line.documentType == QLatin1StringView("ReceiptOrder")) {
         if (line.documentId && navigation)
-            navigation->pushRoute(
-                QStringLiteral("receiptOrderDetail"), { { QStringLiteral("receiptOrderId"), *line.documentId } });
+            navigation->pushRoute(QStringLiteral("receiptOrderDetail"),
+                { { QStringLiteral("receiptOrderId"), *line.documentId } });
         return;
     }
     auto* sheet = new BottomSheet(this, 0.8);
@@ -403,10 +419,11 @@ void FinancialGapAnalysisPage::openLine(const FinancialGapExplanationModel& line
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
     column->addWidget(BottomSheet::dragHandle(sheet));
-    column->addWidget(label(line.businessReference.value_or(line.documentType), QStringLiteral("gapDetailTitle"), sheet,
-        QStringLiteral("font-size: 16px; font-weight: 700;")));
+    column->addWidget(label(line.businessReference.value_or(line.documentType),
+        QStringLiteral("gapDetailTitle"), sheet, QStringLiteral("font-size: 16px; font-weight: 700;")));
     if (line.documentDate)
-        column->addWidget(label(line.documentDate->toString(kDateTime), QStringLiteral("gapDetailDate"), sheet));
+        column->addWidget(
+            label(line.documentDate->toString(kDateTime), QStringLiteral("gapDetailDate"), sheet));
     column->addWidget(label(signedMoney(line.amount), QStringLiteral("gapDetailAmount"), sheet,
         QStringLiteral("font-size: 22px; font-weight: 700;"), false));
     column->addWidget(label(line.explanation, QStringLiteral("gapDetailExplanation"), sheet));

@@ -31,12 +31,13 @@ QString frenchText(const QString& amountText)
 // What it means, then what to do; no amount, the French text carries it.
 QString arabicText()
 {
-    return QStringLiteral("شنوّة معناها؟\n\n"
-                          "حسب العمليات المسجّلة في Zantiro، الفلوس اللي خرجت من الكاسة أكثر من الفلوس اللي دخلت.\n\n"
-                          "مثلاً، كي تخلّص مورّد من الكاسة بفلوس عمرها ما تسجّلت كبيعة ولا كمساهمة، "
-                          "Zantiro يحسب رصيد سالب.\n\n"
-                          "شنوّة تعمل؟\n\n"
-                          "شوف حركات الكاسة وثبّت منين جات الفلوس اللي خلّصت بيها المورّد.");
+    return QStringLiteral(
+        "شنوّة معناها؟\n\n"
+        "حسب العمليات المسجّلة في Zantiro، الفلوس اللي خرجت من الكاسة أكثر من الفلوس اللي دخلت.\n\n"
+        "مثلاً، كي تخلّص مورّد من الكاسة بفلوس عمرها ما تسجّلت كبيعة ولا كمساهمة، "
+        "Zantiro يحسب رصيد سالب.\n\n"
+        "شنوّة تعمل؟\n\n"
+        "شوف حركات الكاسة وثبّت منين جات الفلوس اللي خلّصت بيها المورّد.");
 }
 
 QPushButton* fullWidthButton(const QString& text, const QString& name, QWidget* parent)
@@ -72,7 +73,8 @@ QCoro::Task<std::optional<QString>> askLanguage(QWidget* context)
         column->addWidget(button);
         return button;
     };
-    QPushButton* french = offer(QStringLiteral("Français simple"), QStringLiteral("explanationFrench"), kFrench);
+    QPushButton* french
+        = offer(QStringLiteral("Français simple"), QStringLiteral("explanationFrench"), kFrench);
     offer(QStringLiteral("العربية"), QStringLiteral("explanationArabic"), kArabic);
     french->setFocus(Qt::OtherFocusReason);
     co_await BottomSheet::openUntilClosed(sheet);
@@ -91,6 +93,8 @@ QCoro::Task<bool> showExplanation(QWidget* context, const QString& text, bool ar
     auto* scroll = new QScrollArea(sheet);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* label = new QLabel(text, scroll);
     label->setObjectName(QStringLiteral("plainExplanationText"));
     label->setWordWrap(true);

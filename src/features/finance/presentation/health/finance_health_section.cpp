@@ -28,7 +28,7 @@ FinanceHealthSection::FinanceHealthSection(ProviderContainer& container, QWidget
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_cardsColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardsColumn->setSpacing(16);
+    m_cardsColumn->setSpacing(0); // the cards' own margins keep them 16 apart
     m_column->addWidget(m_cards);
     m_user = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { render(); });
     m_state = m_container.listen(financeControllerProvider, [this](const FinanceState&) { render(); });
@@ -66,8 +66,8 @@ void FinanceHealthSection::render()
                 push(QStringLiteral("financialGapAnalysis"), { { QStringLiteral("companyId"), companyId } });
             }));
         m_cardsColumn->addWidget(entryCard(QStringLiteral("rule_folder"),
-            QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"), QStringLiteral("rootCopilotEntry"),
-            [push] { push(QStringLiteral("rootCopilot")); }));
+            QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"),
+            QStringLiteral("rootCopilotEntry"), [push] { push(QStringLiteral("rootCopilot")); }));
     }
     m_cards->setVisible(m_cardsColumn->count() > 0);
 }
@@ -92,7 +92,7 @@ QWidget* FinanceHealthSection::entryCard(
     row->addWidget(text, 1);
     auto* chevron = new QLabel(card);
     chevron->setPixmap(kit::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
-                                                                       : QStringLiteral("chevron_right"),
+                                                                      : QStringLiteral("chevron_right"),
         AppTheme::colors().textSecondary)
                            .pixmap(20, 20));
     row->addWidget(chevron);

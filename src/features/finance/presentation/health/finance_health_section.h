@@ -25,8 +25,8 @@ public:
 
 private:
     void render();
-    QWidget* entryCard(const QString& icon, const QString& title, const QString& name,
-        std::function<void()> onTap);
+    QWidget* entryCard(
+        const QString& icon, const QString& title, const QString& name, std::function<void()> onTap);
 
     ProviderContainer& m_container;
     QVBoxLayout* m_column;

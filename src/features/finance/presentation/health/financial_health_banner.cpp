@@ -10,6 +10,7 @@
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/finance/domain/finance_repository.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -22,7 +23,9 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTransform>
 
 #include <cmath>
 
@@ -40,9 +43,11 @@ StatusStyle styleOf(FinancialHealthStatus status)
 {
     switch (status) {
     case FinancialHealthStatus::RED:
-        return { QStringLiteral("error_outline"), QColor(0xC6, 0x28, 0x28), kit::tint(QColor(0xF4, 0x43, 0x36), 0.08) };
+        return { QStringLiteral("error_outline"), QColor(0xC6, 0x28, 0x28),
+            kit::tint(QColor(0xF4, 0x43, 0x36), 0.08) };
     case FinancialHealthStatus::YELLOW:
-        return { QStringLiteral("warning_amber"), QColor(0xEF, 0x6C, 0x00), kit::tint(QColor(0xFF, 0x98, 0x00), 0.08) };
+        return { QStringLiteral("warning_amber"), QColor(0xEF, 0x6C, 0x00),
+            kit::tint(QColor(0xFF, 0x98, 0x00), 0.08) };
     case FinancialHealthStatus::GREEN:
         break;
     }
@@ -159,8 +164,8 @@ void FinancialHealthBanner::render()
     } else if (m_failed) {
         auto* row = new QHBoxLayout;
         row->addWidget(glyph(QStringLiteral("error_outline"), AppTheme::colors().error, 22, m_band));
-        row->addWidget(
-            text(QStringLiteral("Impossible de charger le contrôle financier."), QStringLiteral("healthError"), m_band),
+        row->addWidget(text(QStringLiteral("Impossible de charger le contrôle financier."),
+                           QStringLiteral("healthError"), m_band),
             1);
         auto* retry = new QPushButton(QStringLiteral("Réessayer"), m_band);
         retry->setObjectName(QStringLiteral("healthRetry"));
@@ -202,11 +207,14 @@ void FinancialHealthBanner::addHealth(const FinancialHealthModel& health)
     count->setFocusPolicy(Qt::StrongFocus);
     auto* countRow = new QHBoxLayout(count);
     countRow->setContentsMargins(0, 4, 0, 4);
-    countRow->addWidget(text(texts.itemsToCheck(health.anomalies.size()), QStringLiteral("healthCountText"), count,
-                            QStringLiteral("font-weight: 600;")),
+    countRow->addWidget(text(texts.itemsToCheck(health.anomalies.size()), QStringLiteral("healthCountText"),
+                            count, QStringLiteral("font-weight: 600;")),
         1);
-    auto* arrow = glyph(m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-        AppTheme::colors().textPrimary, 20, count);
+    auto* arrow = new QLabel(count);
+    arrow->setFixedSize(20, 20);
+    // Up when open, down when folded.
+    QPixmap down = AppIcons::icon(AppIcon::chevronDown, AppTheme::colors().textPrimary).pixmap(20, 20);
+    arrow->setPixmap(m_expanded ? down.transformed(QTransform().rotate(180)) : down);
     arrow->setObjectName(m_expanded ? QStringLiteral("healthCollapse") : QStringLiteral("healthExpand"));
     countRow->addWidget(arrow);
     m_content->addWidget(count);
@@ -223,18 +231,22 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
     tile->setObjectName(QStringLiteral("healthTile"));
     tile->setProperty("anomalyCode", anomaly.code);
     tile->setFocusPolicy(Qt::StrongFocus);
-    tile->setStyleSheet(QStringLiteral("#healthTile { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                            .arg(c.surface.name(), c.divider.name()));
+    tile->setStyleSheet(
+        QStringLiteral("#healthTile { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(c.surface.name(), c.divider.name()));
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    column->addWidget(text(anomaly.title, QStringLiteral("healthTileTitle"), tile, QStringLiteral("font-weight: 700;")));
+    column->addWidget(
+        text(anomaly.title, QStringLiteral("healthTileTitle"), tile, QStringLiteral("font-weight: 700;")));
     column->addWidget(text(anomaly.explanation, QStringLiteral("healthTileExplanation"), tile));
     auto* action = new QHBoxLayout;
     action->addWidget(text(QStringLiteral("À faire : ") + anomaly.recommendedAction,
                           QStringLiteral("healthTileAction"), tile, QStringLiteral("font-style: italic;")),
         1);
-    action->addWidget(glyph(QStringLiteral("chevron_right"), c.textSecondary, 18, tile));
+    action->addWidget(glyph(layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
+                                                                 : QStringLiteral("chevron_right"),
+        c.textSecondary, 18, tile));
     column->addLayout(action);
 
     // A number alone says nothing without its due date, supplier or amount.
@@ -244,16 +256,17 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
         auto* flow = new FlowLayout(details, 12);
         flow->setContentsMargins(0, 2, 0, 2);
         if (anomaly.amount)
-            flow->addWidget(text(finance_ui::money(*anomaly.amount), QStringLiteral("healthTileAmount"), details,
-                QStringLiteral("font-weight: 600;")));
+            flow->addWidget(text(finance_ui::money(*anomaly.amount), QStringLiteral("healthTileAmount"),
+                details, QStringLiteral("font-weight: 600;")));
         if (anomaly.dueDate)
-            flow->addWidget(text(QStringLiteral("Échéance : ") + anomaly.dueDate->toString(QStringLiteral("dd/MM/yyyy")),
-                QStringLiteral("healthTileDue"), details));
+            flow->addWidget(
+                text(QStringLiteral("Échéance : ") + anomaly.dueDate->toString(QStringLiteral("dd/MM/yyyy")),
+                    QStringLiteral("healthTileDue"), details));
         if (anomaly.supplierName)
             flow->addWidget(text(*anomaly.supplierName, QStringLiteral("healthTileSupplier"), details));
         if (anomaly.numberInstrument)
-            flow->addWidget(
-                text(QStringLiteral("N° ") + *anomaly.numberInstrument, QStringLiteral("healthTileNumber"), details));
+            flow->addWidget(text(QStringLiteral("N° ") + *anomaly.numberInstrument,
+                QStringLiteral("healthTileNumber"), details));
         for (QLabel* label : details->findChildren<QLabel*>())
             label->setWordWrap(false);
         column->addWidget(details);
@@ -266,7 +279,8 @@ QWidget* FinancialHealthBanner::tileFor(const FinancialAnomalyModel& anomaly, QW
             explain->setObjectName(QStringLiteral("healthExplain"));
             explain->setProperty("variant", QStringLiteral("text"));
             connect(explain, &QPushButton::clicked, this, [this, anomaly, amountText] {
-                fireAndForget(AnomalyPlainExplanationSheet::show(this, m_container, anomaly, m_companyId, amountText));
+                fireAndForget(
+                    AnomalyPlainExplanationSheet::show(this, m_container, anomaly, m_companyId, amountText));
             });
             column->addWidget(explain, 0, alignedToLayout(tile, Qt::AlignLeft));
         }

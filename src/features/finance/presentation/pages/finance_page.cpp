@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -188,12 +189,16 @@ QWidget* FinancePage::buildTab(int index)
     switch (index) {
     case 0: {
         // The overview's head until its figures join it.
-        auto* overview = new QWidget(m_stack);
+        auto* overview = new QScrollArea(m_stack);
         overview->setObjectName(QStringLiteral("finance_overview"));
-        auto* column = new QVBoxLayout(overview);
+        overview->setWidgetResizable(true);
+        overview->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget(overview);
+        auto* column = new QVBoxLayout(content);
         column->setContentsMargins(16, 12, 16, 12);
-        column->addWidget(new FinanceHealthSection(m_container, overview));
+        column->addWidget(new FinanceHealthSection(m_container, content));
         column->addStretch(1);
+        overview->setWidget(content);
         return overview;
     }
     case 4:
