@@ -749,6 +749,12 @@ void TestFinanceHealth::overviewHeadByUser()
         awaitTask(m_f->container->notifier(financeControllerProvider)->refreshDashboard());
         QTRY_VERIFY(section->banner());
         QTRY_VERIFY(!section->banner()->isLoading());
+        // A refresh of the overview keeps the banner and its answer: one check per banner.
+        FinancialHealthBanner* first = section->banner();
+        awaitTask(m_f->container->notifier(financeControllerProvider)->refreshDashboard());
+        QCoreApplication::processEvents();
+        QCOMPARE(section->banner(), first);
+        QCOMPARE(requestsTo(kHealth), 1);
     }
     QStringList names;
     for (QWidget* w : section->findChildren<QWidget*>())
