@@ -53,6 +53,8 @@ void registerAllRoutes(StandinServer& server)
     seedTillArticles(server);
     registerClientFileRoutes(server);
     registerFinanceRoutes(server);
+    registerFinanceHealthRoutes(server);
+    registerCopilotRoutes(server);
     registerB2BSupplierRoutes(server);
 }
 

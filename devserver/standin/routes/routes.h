@@ -71,6 +71,10 @@ void registerB2BSupplierRoutes(StandinServer& server);
 
 // The finance book: partners, distributions, cash movements, expenses and counts, and its totals.
 void registerFinanceRoutes(StandinServer& server);
+// The finance health check and the gap analysis of the demo company (in the red).
+void registerFinanceHealthRoutes(StandinServer& server);
+// The diagnostic reports: the company's, and a tenant's full one for root users.
+void registerCopilotRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
 void registerAllRoutes(StandinServer& server);

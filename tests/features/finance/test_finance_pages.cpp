@@ -139,9 +139,11 @@ private:
         m_user = m_f->container->listen(currentUserProvider, [](const AsyncValue<CurrentUser>&) {});
         QTRY_VERIFY(m_f->container->read(currentUserProvider).hasValue());
     }
-    // What the finance section asked, in order.
+    // What the finance section's state asked, in order; the overview's health banner asks its own
+    // check once, apart (its own suite counts it).
     QStringList financeRequests() const
     {
+        static const QString health = QStringLiteral("/api/finance/integrity/");
         static const QStringList prefixes { QStringLiteral("/api/finance/"),
             QStringLiteral("/api/company-partners"), QStringLiteral("/api/partner-"),
             QStringLiteral("/api/profit-distributions"), QStringLiteral("/api/cash-movements"),
@@ -149,7 +151,8 @@ private:
         QStringList out;
         for (const standin::HttpRequest& r : m_f->server.requests())
             if (std::any_of(
-                    prefixes.begin(), prefixes.end(), [&](const QString& p) { return r.path.startsWith(p); }))
+                    prefixes.begin(), prefixes.end(), [&](const QString& p) { return r.path.startsWith(p); })
+                && !r.path.startsWith(health))
                 out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
         return out;
     }

@@ -2,6 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/articles/presentation/article_page.h"
+#include "features/articles/presentation/detail_article_page.h"
 #include "features/articles/presentation/famille_page.h"
 
 namespace zantiro {
@@ -13,6 +14,13 @@ void registerArticlesFeature(FeatureContext& context)
         [&container](const ShellPageCallbacks&) { return std::make_unique<ArticlePage>(container); });
     context.addShellPage(QStringLiteral("familles"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<FamillePage>(container); });
+    // An article's page opened from elsewhere: "productId", and "openOnMovements" for its stock
+    // movements tab; a save there changes nothing for the page below.
+    context.addRoute(QStringLiteral("articleDetail"), [&container](const QVariantMap& arguments) {
+        return std::make_unique<DetailArticlePage>(
+            container, arguments.value(QStringLiteral("productId")).toLongLong(), [] {},
+            arguments.value(QStringLiteral("openOnMovements")).toBool());
+    });
 }
 
 } // namespace zantiro

@@ -2,6 +2,8 @@
 
 #include "core/navigation/feature_context.h"
 #include "core/navigation/shell_page_registry.h"
+#include "features/dashboard/copilot/presentation/copilot_page.h"
+#include "features/dashboard/copilot/presentation/root_copilot_page.h"
 #include "features/dashboard/presentation/home_body.h"
 #include "features/dashboard/presentation/public/top_bar_buttons.h"
 #include "features/dashboard/presentation/whats_new_page.h"
@@ -22,6 +24,11 @@ void registerDashboardFeature(FeatureContext& context)
     context.addRoute(FeatureAnnouncementIconButton::kRoute, [&container](const QVariantMap&) {
         return std::make_unique<WhatsNewPage>(container, PageKeyNavigation());
     });
+    // The diagnostic reports, opened from the finance overview; no argument.
+    context.addRoute(QStringLiteral("copilot"),
+        [&container](const QVariantMap&) { return std::make_unique<CopilotPage>(container); });
+    context.addRoute(QStringLiteral("rootCopilot"),
+        [&container](const QVariantMap&) { return std::make_unique<RootCopilotPage>(container); });
 }
 
 } // namespace zantiro

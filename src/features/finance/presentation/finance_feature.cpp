@@ -1,6 +1,7 @@
 #include "features/finance/presentation/public/finance_feature.h"
 
 #include "core/navigation/feature_context.h"
+#include "features/finance/presentation/gap/financial_gap_analysis_page.h"
 #include "features/finance/presentation/pages/finance_page.h"
 
 namespace zantiro {
@@ -14,6 +15,11 @@ void registerFinanceFeature(FeatureContext& context)
     context.addRoute(QStringLiteral("finance"), [&container](const QVariantMap& arguments) {
         return std::make_unique<FinancePage>(
             container, arguments.value(QStringLiteral("tabIndex"), 0).toInt(), true);
+    });
+    // "companyId": the company the finance dashboard answered for.
+    context.addRoute(QStringLiteral("financialGapAnalysis"), [&container](const QVariantMap& arguments) {
+        return std::make_unique<FinancialGapAnalysisPage>(
+            container, arguments.value(QStringLiteral("companyId")).toLongLong());
     });
 }
 

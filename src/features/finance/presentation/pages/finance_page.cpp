@@ -8,6 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
+#include "features/finance/presentation/health/finance_health_section.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
 #include "features/finance/presentation/tabs/finance_control_tab.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -188,6 +190,20 @@ void FinancePage::showTab(int index)
 QWidget* FinancePage::buildTab(int index)
 {
     switch (index) {
+    case 0: {
+        // The overview's head until its figures join it.
+        auto* overview = new QScrollArea(m_stack);
+        overview->setObjectName(QStringLiteral("finance_overview"));
+        overview->setWidgetResizable(true);
+        overview->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget(overview);
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->addWidget(new FinanceHealthSection(m_container, content));
+        column->addStretch(1);
+        overview->setWidget(content);
+        return overview;
+    }
     case 1:
         return new FinancePartnersTab(m_container, m_stack);
     case 2:
@@ -201,7 +217,7 @@ QWidget* FinancePage::buildTab(int index)
     case kScheduleTab:
         return new PurchasePaymentReminderTab(m_container, m_stack);
     default: {
-        // The overview comes next; its title meanwhile.
+        // The tabs still to come show their title meanwhile.
         auto* titled = new QLabel(QString::fromUtf8(kTabs.at(index).first), m_stack);
         titled->setObjectName(QStringLiteral("finance_tab_title"));
         titled->setAlignment(Qt::AlignCenter);
