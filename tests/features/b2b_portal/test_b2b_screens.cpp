@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QJsonObject>
 #include <QLabel>
@@ -194,6 +195,9 @@ void TestB2BScreens::signOutShowsTheSignInAndAVisitExchangesAgain()
         }
         QVERIFY(signOut);
         QTest::mouseClick(signOut, Qt::LeftButton);
+        QDialog* asked = nullptr;
+        QTRY_VERIFY((asked = page.findChild<QDialog*>(QStringLiteral("portalSignOutDialog"))) != nullptr);
+        QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("portalSignOutDialog_confirm")), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<LoginScreen*>(page.portal()->currentView()));
         saveShot(page, QStringLiteral("b2b_portal_login.png"));
         QTest::mouseClick(
