@@ -17,7 +17,10 @@ constexpr double kDairyCreditLimit = 15000;
 
 double rounded(double amount) { return std::round(amount * 1000) / 1000; }
 
-QString freshInvoiceId() { return QStringLiteral("inv-") + QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString freshInvoiceId()
+{
+    return QStringLiteral("inv-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 QJsonObject promotionProduct(const B2BProductRecord& product)
 {
@@ -87,7 +90,7 @@ void B2BLedgerBook::seedDemo(const QString& accountId, const B2BShopBook& shop)
         // Every seventh invoice was issued without a due date.
         if (i % 7 != 2)
             invoice.dueDate = invoice.status == QLatin1String("OVERDUE") ? today.addDays(-5 - i)
-                                                                        : invoice.issuedAt.addDays(30);
+                                                                         : invoice.issuedAt.addDays(30);
         invoice.totalHt = rounded(120 + 37.5 * i);
         invoice.totalTva = rounded(invoice.totalHt * kVat);
         if (invoice.status == QLatin1String("PAID"))
@@ -127,7 +130,8 @@ void B2BLedgerBook::seedDemo(const QString& accountId, const B2BShopBook& shop)
     m_promotions.insert(kDairy,
         QJsonArray {
             QJsonObject { { QStringLiteral("title"), QStringLiteral("Semaine du frais") },
-                { QStringLiteral("description"), QStringLiteral("Remise de 10 % sur une sélection de laitages.") },
+                { QStringLiteral("description"),
+                    QStringLiteral("Remise de 10 % sur une sélection de laitages.") },
                 { QStringLiteral("startDate"), start }, { QStringLiteral("endDate"), end },
                 { QStringLiteral("products"), productsAt({ 0, 1 }) } },
             QJsonObject { { QStringLiteral("title"), QStringLiteral("Yaourts en fête") },
@@ -166,7 +170,8 @@ QList<B2BInvoiceRecord> B2BLedgerBook::invoices(
     return found;
 }
 
-std::optional<B2BInvoiceRecord> B2BLedgerBook::invoice(const QString& accountId, const QString& invoiceId) const
+std::optional<B2BInvoiceRecord> B2BLedgerBook::invoice(
+    const QString& accountId, const QString& invoiceId) const
 {
     const std::optional<B2BInvoiceRecord> found = invoiceById(invoiceId);
     return found && found->accountId == accountId ? found : std::nullopt;

@@ -44,14 +44,15 @@ Answer unauthorized(const HttpRequest& request)
 
 Answer notLinked(const HttpRequest& request)
 {
-    return failure(
-        request, 403, QStringLiteral("NOT_LINKED"), QStringLiteral("Vous n'êtes pas rattaché à ce fournisseur."));
+    return failure(request, 403, QStringLiteral("NOT_LINKED"),
+        QStringLiteral("Vous n'êtes pas rattaché à ce fournisseur."));
 }
 
 bool activeLink(const B2BAccountRecord& account, const QString& supplierTenantId)
 {
     for (const B2BMembershipRecord& membership : account.memberships) {
-        if (membership.supplierTenantId == supplierTenantId && membership.linkStatus == QLatin1String("ACTIVE"))
+        if (membership.supplierTenantId == supplierTenantId
+            && membership.linkStatus == QLatin1String("ACTIVE"))
             return true;
     }
     return false;
@@ -138,8 +139,8 @@ Answer attach(StandinServer& server, const HttpRequest& request)
     const std::optional<B2BAccountRecord> account = accountOf(portal, request);
     if (!account)
         return unauthorized(request);
-    const std::optional<B2BDirectoryRecord> supplier = server.book<B2BLedgerBook>().directoryEntry(
-        request.pathParams.value(QStringLiteral("supplier")));
+    const std::optional<B2BDirectoryRecord> supplier
+        = server.book<B2BLedgerBook>().directoryEntry(request.pathParams.value(QStringLiteral("supplier")));
     if (!supplier)
         return failure(request, 404, QStringLiteral("NOT_FOUND"), QStringLiteral("Fournisseur introuvable."));
     if (!portal.addMembership(account->accountId,
@@ -219,7 +220,8 @@ void registerB2BAccountRoutes(StandinServer& server)
             if (!activeLink(*account, supplier))
                 return notLinked(request);
             return Answer::json(200,
-                invoicePage(ledger.invoices(account->accountId, supplier, request.queryValue(QStringLiteral("status"))),
+                invoicePage(ledger.invoices(
+                                account->accountId, supplier, request.queryValue(QStringLiteral("status"))),
                     request));
         },
         open);
@@ -232,7 +234,8 @@ void registerB2BAccountRoutes(StandinServer& server)
             const std::optional<B2BInvoiceRecord> invoice
                 = ledger.invoice(account->accountId, request.pathParams.value(QStringLiteral("invoice")));
             if (!invoice)
-                return failure(request, 404, QStringLiteral("NOT_FOUND"), QStringLiteral("Facture introuvable."));
+                return failure(
+                    request, 404, QStringLiteral("NOT_FOUND"), QStringLiteral("Facture introuvable."));
             return Answer::json(200, invoice->toJson());
         },
         open);

@@ -138,8 +138,8 @@ const FutureProvider<Dashboard> dashboardProvider(
         co_return dashboard;
     });
 
-const FutureProviderFamily<QList<Promotion>, QString> promotionsProvider(autoDispose, userScoped,
-    [](Ref& ref, const QString& supplierTenantId) -> QCoro::Task<QList<Promotion>> {
+const FutureProviderFamily<QList<Promotion>, QString> promotionsProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& supplierTenantId) -> QCoro::Task<QList<Promotion>> {
         const std::shared_ptr<CatalogRepository> repository = ref.watch(catalogRepositoryProvider);
         QList<Promotion> promotions = co_await repository->promotions(supplierTenantId);
         co_return promotions;

@@ -104,7 +104,10 @@ struct AccountFixture : AppFixture {
     }
 
     standin::B2BPortalBook& book() { return server.book<standin::B2BPortalBook>(); }
-    QString demoAccountId() { return book().findAccount(QString::fromLatin1(standin::B2BPortalBook::kDemoEmail))->accountId; }
+    QString demoAccountId()
+    {
+        return book().findAccount(QString::fromLatin1(standin::B2BPortalBook::kDemoEmail))->accountId;
+    }
     B2BEmbeddedApp* portal() { return page->portal(); }
     HomeShell* home() { return portal()->homeShell(); }
     PortalRouter& router() { return portal()->router(); }
@@ -146,7 +149,8 @@ void saveShot(QWidget& widget, const QString& file)
 
 template <class View> bool shows(View* view)
 {
-    return view && view->shownState() && view->shownState()->metaObject()->className() != QByteArray("zantiro::b2b::LoadingView");
+    return view && view->shownState()
+        && view->shownState()->metaObject()->className() != QByteArray("zantiro::b2b::LoadingView");
 }
 
 QJsonObject orderJson(int i)
@@ -163,8 +167,8 @@ QJsonObject promotionJson(int i, int products)
     QJsonArray list;
     for (int p = 0; p < products; ++p)
         list.append(QJsonObject { { QStringLiteral("productId"), QStringLiteral("p%1").arg(p) },
-            { QStringLiteral("name"), QStringLiteral("Produit %1").arg(p) }, { QStringLiteral("priceTtc"), 2 },
-            { QStringLiteral("promotionPriceTtc"), 1.5 } });
+            { QStringLiteral("name"), QStringLiteral("Produit %1").arg(p) },
+            { QStringLiteral("priceTtc"), 2 }, { QStringLiteral("promotionPriceTtc"), 1.5 } });
     return QJsonObject { { QStringLiteral("title"), QStringLiteral("Promo %1").arg(i) },
         { QStringLiteral("products"), list } };
 }
@@ -179,14 +183,17 @@ standin::Answer dashboardAnswer(int promotions, int orders, double overdue)
         orderList.append(orderJson(i + 1));
     return standin::Answer::json(200,
         QJsonObject { { QStringLiteral("suppliersCount"), 2 }, { QStringLiteral("pendingOrdersCount"), 4 },
-            { QStringLiteral("currentBalanceTotal"), 1234.5 }, { QStringLiteral("overdueAmountTotal"), overdue },
-            { QStringLiteral("currency"), QStringLiteral("TND") }, { QStringLiteral("latestOrders"), orderList },
+            { QStringLiteral("currentBalanceTotal"), 1234.5 },
+            { QStringLiteral("overdueAmountTotal"), overdue },
+            { QStringLiteral("currency"), QStringLiteral("TND") },
+            { QStringLiteral("latestOrders"), orderList },
             { QStringLiteral("activePromotions"), promotionList } });
 }
 
 QJsonObject invoiceJson(const QString& id, double remaining, const std::optional<QString>& due)
 {
-    QJsonObject json { { QStringLiteral("invoiceId"), id }, { QStringLiteral("invoiceNumber"), QString(QStringLiteral("FAC-") + id) },
+    QJsonObject json { { QStringLiteral("invoiceId"), id },
+        { QStringLiteral("invoiceNumber"), QString(QStringLiteral("FAC-") + id) },
         { QStringLiteral("supplierName"), QStringLiteral("Laiterie du Cap Bon") },
         { QStringLiteral("status"), remaining > 0 ? QStringLiteral("UNPAID") : QStringLiteral("PAID") },
         { QStringLiteral("issuedAt"), QStringLiteral("2026-02-01") }, { QStringLiteral("totalHt"), 100 },
@@ -223,10 +230,7 @@ QPushButton* buttonNamed(QWidget* root, const QString& text)
     return nullptr;
 }
 
-LinkRequestSheet* openSheet(QWidget* root)
-{
-    return root->window()->findChild<LinkRequestSheet*>();
-}
+LinkRequestSheet* openSheet(QWidget* root) { return root->window()->findChild<LinkRequestSheet*>(); }
 
 } // namespace
 
@@ -331,7 +335,7 @@ void TestB2BAccountScreens::homeCardsOpenTheirScreens()
     AccountFixture f;
     auto* home = qobject_cast<DashboardScreen*>(f.home()->tab(0));
     QTRY_VERIFY(shows(home) && !home->orderCards().isEmpty());
-    saveShot(*f.page, QStringLiteral("b2b_portal_home.png"));
+    saveShot(*f.page, QStringLiteral("b2b_portal_dashboard.png"));
     // Only the suppliers' figure opens something.
     QVERIFY(home->statCards()[0]->isTappable());
     QVERIFY(!home->statCards()[1]->isTappable());
@@ -363,7 +367,8 @@ void TestB2BAccountScreens::eachScreenShowsItsFailureAndRetries_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("home") << "/" << kDashboardPath;
     QTest::newRow("suppliers") << "/suppliers" << kMePath;
-    QTest::newRow("promotions") << "/promotions" << kPrefix + QStringLiteral("/suppliers/laiterie-cap-bon/promotions");
+    QTest::newRow("promotions") << "/promotions"
+                                << kPrefix + QStringLiteral("/suppliers/laiterie-cap-bon/promotions");
     QTest::newRow("invoices") << "/invoices" << kInvoicesPath;
     QTest::newRow("an invoice") << "/invoices/inv-x" << kPrefix + QStringLiteral("/invoices/inv-x");
     QTest::newRow("balance") << "/balance" << kBalancePath;
@@ -374,9 +379,11 @@ void TestB2BAccountScreens::eachScreenShowsItsFailureAndRetries()
     QFETCH(QString, location);
     QFETCH(QString, path);
     AccountFixture f([&](AccountFixture& fixture) {
-        fixture.server.faults().add(standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .status = 503 });
+        fixture.server.faults().add(standin::Fault {
+            .method = "GET", .path = path, .kind = standin::FaultKind::status, .status = 503 });
         if (location == QLatin1String("/invoices/inv-x"))
-            fixture.server.answerWith("GET", path, standin::Answer::json(200, invoiceJson(QStringLiteral("inv-x"), 0, {})));
+            fixture.server.answerWith(
+                "GET", path, standin::Answer::json(200, invoiceJson(QStringLiteral("inv-x"), 0, {})));
     });
     QWidget* screen = location == QLatin1String("/") ? f.home()->tab(0) : nullptr;
     if (!screen) {
@@ -392,8 +399,8 @@ void TestB2BAccountScreens::eachScreenShowsItsFailureAndRetries()
     const int before = f.count(path);
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     QTRY_COMPARE(f.count(path), before + 1);
-    QTRY_VERIFY(screen->findChildren<ErrorView*>().isEmpty()
-        || !screen->findChild<ErrorView*>()->isVisible());
+    QTRY_VERIFY(
+        screen->findChildren<ErrorView*>().isEmpty() || !screen->findChild<ErrorView*>()->isVisible());
 }
 
 void TestB2BAccountScreens::suppliersNotActiveAreGreyAndCannotBeChosen_data()
@@ -454,7 +461,8 @@ void TestB2BAccountScreens::promotionDates_data()
                           << std::optional<QString>("Du 01/03/2026 au 31/03/2026");
     QTest::newRow("start only") << std::optional<QString>("2026-03-01") << none << none;
     QTest::newRow("end only") << none << std::optional<QString>("2026-03-31") << none;
-    QTest::newRow("unreadable end") << std::optional<QString>("2026-03-01") << std::optional<QString>("bientôt")
+    QTest::newRow("unreadable end") << std::optional<QString>("2026-03-01")
+                                    << std::optional<QString>("bientôt")
                                     << std::optional<QString>("Du 01/03/2026 au —");
 }
 
@@ -513,8 +521,8 @@ void TestB2BAccountScreens::invoicesPageAndTheChosenChipReloads()
     for (QPushButton* chip : view->chips())
         chipTexts.append(chip->text());
     QCOMPARE(chipTexts,
-        (QStringList { QStringLiteral("Toutes"), QStringLiteral("Impayée"), QStringLiteral("Partiellement payée"),
-            QStringLiteral("Payée"), QStringLiteral("En retard") }));
+        (QStringList { QStringLiteral("Toutes"), QStringLiteral("Impayée"),
+            QStringLiteral("Partiellement payée"), QStringLiteral("Payée"), QStringLiteral("En retard") }));
     QVERIFY(view->chips()[0]->isChecked());
     QVERIFY(view->progressRow()->isVisible());
     QScrollBar* bar = view->list()->verticalScrollBar();
@@ -522,7 +530,8 @@ void TestB2BAccountScreens::invoicesPageAndTheChosenChipReloads()
     bar->setValue(bar->maximum());
     QTRY_COMPARE(view->cards().size(), 25);
     QTRY_VERIFY(!view->progressRow()->isVisible());
-    QCOMPARE(f.queries(kInvoicesPath), (QStringList { QStringLiteral("page=0&size=20"), QStringLiteral("page=1&size=20") }));
+    QCOMPARE(f.queries(kInvoicesPath),
+        (QStringList { QStringLiteral("page=0&size=20"), QStringLiteral("page=1&size=20") }));
 
     f.server.clearLog();
     QTest::mouseClick(view->chips()[1], Qt::LeftButton);
@@ -531,10 +540,13 @@ void TestB2BAccountScreens::invoicesPageAndTheChosenChipReloads()
     QTRY_COMPARE(f.queries(kInvoicesPath).size(), 2);
     QTRY_COMPARE(view->cards().size(), 5);
     QCOMPARE(f.queries(kInvoicesPath),
-        (QStringList { QStringLiteral("status=UNPAID&page=0&size=20"), QStringLiteral("status=UNPAID&page=0&size=20") }));
+        (QStringList { QStringLiteral("status=UNPAID&page=0&size=20"),
+            QStringLiteral("status=UNPAID&page=0&size=20") }));
     QVERIFY(view->chips()[1]->isChecked());
     for (PortalCard* card : view->cards()) {
-        QVERIFY(card->findChild<QLabel*>(QStringLiteral("portalInvoiceSubtitle"))->text().startsWith(QStringLiteral("Émise le ")));
+        QVERIFY(card->findChild<QLabel*>(QStringLiteral("portalInvoiceSubtitle"))
+                    ->text()
+                    .startsWith(QStringLiteral("Émise le ")));
         QCOMPARE(card->findChild<PortalStatusBadge*>()->text(), QStringLiteral("Impayée"));
     }
     QTest::mouseClick(view->cards().first(), Qt::LeftButton);
@@ -562,7 +574,8 @@ void TestB2BAccountScreens::aLateAnswerForAnEarlierChipIsDropped()
     QTRY_COMPARE(held.size(), 1);
     invoices->setStatus(InvoiceStatus::paid);
     QTRY_VERIFY(!f.container->read(invoicesControllerProvider(kDairy)).loading);
-    QCOMPARE(invoiceNumbers(f.container->read(invoicesControllerProvider(kDairy)).items), QStringList { QStringLiteral("FAC-paid") });
+    QCOMPARE(invoiceNumbers(f.container->read(invoicesControllerProvider(kDairy)).items),
+        QStringList { QStringLiteral("FAC-paid") });
     held.takeFirst().send(invoicePageAnswer(QStringLiteral("unpaid")));
     // The held answer arrives and is dropped.
     QTest::qWait(200);
@@ -599,7 +612,8 @@ void TestB2BAccountScreens::invoiceFacts_data()
     QTest::addColumn<std::optional<QString>>("due");
     QTest::addColumn<bool>("red");
     QTest::addColumn<QString>("dueShown");
-    QTest::newRow("paid, with a due date") << 0.0 << std::optional<QString>("2026-03-03") << false << "03/03/2026";
+    QTest::newRow("paid, with a due date")
+        << 0.0 << std::optional<QString>("2026-03-03") << false << "03/03/2026";
     QTest::newRow("to pay, without a due date") << 0.5 << std::optional<QString>() << true << "";
     QTest::newRow("unreadable due date") << 12.0 << std::optional<QString>("plus tard") << true << "—";
 }
@@ -646,9 +660,11 @@ void TestB2BAccountScreens::thePdfOpensInEveryState()
         if (state == QLatin1String("loading"))
             fixture.server.holdAnswers("GET", path);
         else if (state == QLatin1String("failed"))
-            fixture.server.faults().add(standin::Fault { .method = "GET", .path = path, .kind = standin::FaultKind::status, .status = 500 });
+            fixture.server.faults().add(standin::Fault {
+                .method = "GET", .path = path, .kind = standin::FaultKind::status, .status = 500 });
         else
-            fixture.server.answerWith("GET", path, standin::Answer::json(200, invoiceJson(QStringLiteral("i7"), 3, {})));
+            fixture.server.answerWith(
+                "GET", path, standin::Answer::json(200, invoiceJson(QStringLiteral("i7"), 3, {})));
     });
     f.opener.answer = opens;
     auto* screen = f.open<InvoiceDetailScreen>(QStringLiteral("/invoices/i7"));
@@ -661,7 +677,8 @@ void TestB2BAccountScreens::thePdfOpensInEveryState()
     QCOMPARE(screen->bottomBar()->isVisible(), state == QLatin1String("loaded"));
     QCOMPARE(screen->barPdfButton()->toolTip(), QStringLiteral("Ouvrir le PDF"));
     QTest::mouseClick(screen->barPdfButton(), Qt::LeftButton);
-    QCOMPARE(f.opener.opened, QList<QUrl> { QUrl(f.server.baseUrl().toString() + path + QStringLiteral("/pdf")) });
+    QCOMPARE(
+        f.opener.opened, QList<QUrl> { QUrl(f.server.baseUrl().toString() + path + QStringLiteral("/pdf")) });
     QCOMPARE(shownSnackbar(screen), opens ? QString() : InvoiceDetailScreen::kOpenFailed);
     if (state == QLatin1String("loaded")) {
         QTest::mouseClick(screen->pdfButton(), Qt::LeftButton);
@@ -678,8 +695,8 @@ void TestB2BAccountScreens::thePdfIsServedWithoutAToken()
     QTRY_VERIFY(!f.container->read(invoicesControllerProvider(kDairy)).loading);
     const Invoice first = f.container->read(invoicesControllerProvider(kDairy)).items.first();
     QNetworkAccessManager plain;
-    std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(
-        QUrl(f.server.baseUrl().toString() + kPrefix + QStringLiteral("/invoices/") + first.invoiceId + QStringLiteral("/pdf")))));
+    std::unique_ptr<QNetworkReply> reply(plain.get(QNetworkRequest(QUrl(f.server.baseUrl().toString()
+        + kPrefix + QStringLiteral("/invoices/") + first.invoiceId + QStringLiteral("/pdf")))));
     QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("application/pdf"));
@@ -697,11 +714,12 @@ void TestB2BAccountScreens::balanceRows_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("updated");
     QTest::addColumn<bool>("overdueRed");
-    QTest::newRow("every figure")
-        << QByteArray(R"({"currentBalance": 10, "creditLimit": 100, "availableCredit": 90, "overdueAmount": 2,
+    QTest::newRow("every figure") << QByteArray(
+        R"({"currentBalance": 10, "creditLimit": 100, "availableCredit": 90, "overdueAmount": 2,
             "nextDueDate": "2026-04-10", "currency": "TND", "lastUpdatedAt": "2026-03-01T09:30:00"})")
-        << QStringList { "Plafond de crédit", "Crédit disponible", "Montant échu", "Prochaine échéance", "Mis à jour le" }
-        << "01/03/2026 09:30" << true;
+                                  << QStringList { "Plafond de crédit", "Crédit disponible", "Montant échu",
+                                         "Prochaine échéance", "Mis à jour le" }
+                                  << "01/03/2026 09:30" << true;
     QTest::newRow("no limit, no credit, no update time")
         << QByteArray(R"({"currentBalance": 10, "overdueAmount": 0, "currency": "TND"})")
         << QStringList { "Montant échu", "Mis à jour le" } << "—" << false;
@@ -714,16 +732,19 @@ void TestB2BAccountScreens::balanceRows()
     QFETCH(QString, updated);
     QFETCH(bool, overdueRed);
     AccountFixture f([&](AccountFixture& fixture) {
-        fixture.server.answerWith("GET", kBalancePath, standin::Answer::json(200, QJsonDocument::fromJson(json).object()));
+        fixture.server.answerWith(
+            "GET", kBalancePath, standin::Answer::json(200, QJsonDocument::fromJson(json).object()));
     });
     auto* screen = f.open<BalanceScreen>(QStringLiteral("/balance"));
     QTRY_VERIFY(screen->view() && screen->view()->fact(QStringLiteral("Mis à jour le")));
     QStringList shown;
-    for (QLabel* value : screen->view()->shownState()->findChildren<QLabel*>(QStringLiteral("portalFactValue")))
+    for (QLabel* value :
+        screen->view()->shownState()->findChildren<QLabel*>(QStringLiteral("portalFactValue")))
         shown.append(value->accessibleName());
     QCOMPARE(shown, rows);
     QCOMPARE(screen->view()->fact(QStringLiteral("Mis à jour le"))->text(), updated);
-    QCOMPARE(screen->view()->fact(QStringLiteral("Montant échu"))->property("portalAlert").toBool(), overdueRed);
+    QCOMPARE(
+        screen->view()->fact(QStringLiteral("Montant échu"))->property("portalAlert").toBool(), overdueRed);
     QCOMPARE(screen->view()->shownState()->findChild<QLabel*>(QStringLiteral("portalBalanceAmount"))->text(),
         QStringLiteral("10,000 TND"));
 }
@@ -743,8 +764,8 @@ void TestB2BAccountScreens::identity_data()
     QTest::newRow("display name") << none << true << std::optional<QString>("Achats") << "Achats"
                                   << QStringList { email, "+216 71 000 111" };
     QTest::newRow("e-mail only") << none << true << none << email << QStringList { email, "+216 71 000 111" };
-    QTest::newRow("empty display name") << none << true << std::optional<QString>("") << email
-                                        << QStringList { email, "+216 71 000 111" };
+    QTest::newRow("empty display name")
+        << none << true << std::optional<QString>("") << email << QStringList { email, "+216 71 000 111" };
     QTest::newRow("no account") << none << false << none << "Compte" << QStringList {};
 }
 
@@ -769,7 +790,8 @@ void TestB2BAccountScreens::identity()
     QCOMPARE(screen.identityLines(), lines);
     // Without any link, the card that says so.
     QCOMPARE(screen.linkCards().size(), 1);
-    QVERIFY(screen.linkCards().first()->findChild<QLabel*>()->text().startsWith(QStringLiteral("Aucun fournisseur.")));
+    QVERIFY(screen.linkCards().first()->findChild<QLabel*>()->text().startsWith(
+        QStringLiteral("Aucun fournisseur.")));
     hostHooks() = HostHooks {};
 }
 
@@ -782,16 +804,19 @@ void TestB2BAccountScreens::aLinkRequestShowsThePendingLink()
     QStringList statuses;
     for (QWidget* card : account->linkCards())
         statuses.append(card->findChild<QLabel*>(QStringLiteral("portalLinkStatus"))->text());
-    QCOMPARE(statuses, (QStringList { QStringLiteral("Actif"), QStringLiteral("Actif"), QStringLiteral("En attente") }));
+    QCOMPARE(statuses,
+        (QStringList { QStringLiteral("Actif"), QStringLiteral("Actif"), QStringLiteral("En attente") }));
     saveShot(*f.page, QStringLiteral("b2b_portal_account.png"));
     QTest::mouseClick(account->requestButton(), Qt::LeftButton);
     LinkRequestSheet* sheet = nullptr;
     QTRY_VERIFY((sheet = openSheet(account)) != nullptr && sheet->isVisible());
-    QCOMPARE(sheet->rowNames(), (QStringList { QStringLiteral("Conserverie de Nabeul"), QStringLiteral("Huilerie de Zaghouan") }));
+    QCOMPARE(sheet->rowNames(),
+        (QStringList { QStringLiteral("Conserverie de Nabeul"), QStringLiteral("Huilerie de Zaghouan") }));
     QTRY_COMPARE(sheet->avatarOf(0), QStringLiteral("logo"));
     QCOMPARE(sheet->avatarOf(1), QStringLiteral("store"));
     QVERIFY(sheet->findChild<QLabel*>(QStringLiteral("portalLinkRequestCompany")));
-    saveShot(*f.page, QStringLiteral("b2b_portal_link_request.png"));
+    QVERIFY(
+        sheet->grab().save(QDir(testOutputDir()).filePath(QStringLiteral("b2b_portal_link_request.png"))));
     // A second press while the sheet is open sends nothing more.
     QVERIFY(!account->requestButton()->isEnabled());
     QTest::mouseClick(sheet->rows()[1], Qt::LeftButton);
@@ -799,7 +824,8 @@ void TestB2BAccountScreens::aLinkRequestShowsThePendingLink()
     QTRY_COMPARE(account->linkCards().size(), 4);
     QCOMPARE(f.memberships().last().supplierName, QStringLiteral("Huilerie de Zaghouan"));
     QCOMPARE(f.memberships().last().linkStatus, LinkStatus::pending);
-    QCOMPARE(shownSnackbar(account), QStringLiteral("Demande envoyée à Huilerie de Zaghouan. En attente de validation."));
+    QCOMPARE(shownSnackbar(account),
+        QStringLiteral("Demande envoyée à Huilerie de Zaghouan. En attente de validation."));
     QCOMPARE(account->linkCards().last()->findChild<QLabel*>(QStringLiteral("portalLinkStatus"))->text(),
         QStringLiteral("En attente"));
     QTRY_VERIFY(account->requestButton()->isEnabled());
@@ -818,8 +844,9 @@ void TestB2BAccountScreens::linkRequestOffers_data()
     QTest::addColumn<QStringList>("offered");
     QTest::newRow("every supplier linked, whatever the status") << "all" << QStringList {};
     QTest::newRow("no membership") << "none"
-                                   << QStringList { "Laiterie du Cap Bon", "Moulins de Sfax", "Grossiste du Sahel",
-                                          "Conserverie de Nabeul", "Huilerie de Zaghouan" };
+                                   << QStringList { "Laiterie du Cap Bon", "Moulins de Sfax",
+                                          "Grossiste du Sahel", "Conserverie de Nabeul",
+                                          "Huilerie de Zaghouan" };
 }
 
 void TestB2BAccountScreens::linkRequestOffers()
@@ -832,12 +859,15 @@ void TestB2BAccountScreens::linkRequestOffers()
             fixture.server.answerWith("GET", kMePath,
                 standin::Answer::json(200,
                     QJsonObject { { QStringLiteral("account"),
-                                      QJsonObject { { QStringLiteral("email"), QStringLiteral("achats@exemple.tn") } } },
+                                      QJsonObject { { QStringLiteral("email"),
+                                          QStringLiteral("achats@exemple.tn") } } },
                         { QStringLiteral("memberships"), QJsonArray {} } }));
         if (links == QLatin1String("all")) {
             const QString id = fixture.demoAccountId();
-            fixture.book().addMembership(id, { "conserverie-nabeul", "Conserverie de Nabeul", QString(), "REVOKED" });
-            fixture.book().addMembership(id, { "huilerie-zaghouan", "Huilerie de Zaghouan", QString(), "SUSPENDED" });
+            fixture.book().addMembership(
+                id, { "conserverie-nabeul", "Conserverie de Nabeul", QString(), "REVOKED" });
+            fixture.book().addMembership(
+                id, { "huilerie-zaghouan", "Huilerie de Zaghouan", QString(), "SUSPENDED" });
         }
     });
     AccountScreen* account = f.account();
@@ -866,7 +896,8 @@ void TestB2BAccountScreens::aFailedLinkRequestKeepsTheSession_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("posts");
     QTest::newRow("directory") << "GET" << kDirectoryPath << 0;
-    QTest::newRow("request") << "POST" << kPrefix + QStringLiteral("/suppliers/conserverie-nabeul/attachment") << 1;
+    QTest::newRow("request") << "POST" << kPrefix + QStringLiteral("/suppliers/conserverie-nabeul/attachment")
+                             << 1;
     QTest::newRow("account reload") << "GET" << kMePath << 1;
 }
 
@@ -878,7 +909,11 @@ void TestB2BAccountScreens::aFailedLinkRequestKeepsTheSession()
     AccountFixture f;
     AccountScreen* account = f.account();
     QTRY_COMPARE(account->linkCards().size(), 3);
-    f.server.faults().add(standin::Fault { .method = method.toLatin1(), .path = path, .kind = standin::FaultKind::status, .status = 500, .times = 0 });
+    f.server.faults().add(standin::Fault { .method = method.toLatin1(),
+        .path = path,
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 0 });
     const QList<Membership> before = f.memberships();
     QTest::mouseClick(account->requestButton(), Qt::LeftButton);
     if (method == QLatin1String("GET") && path == kDirectoryPath) {
@@ -905,8 +940,10 @@ void TestB2BAccountScreens::signOutAsksFirst()
     QPointer<QDialog> dialog;
     QTRY_VERIFY((dialog = f.page->findChild<QDialog*>(QStringLiteral("portalSignOutDialog"))) != nullptr
         && dialog->isVisible());
-    QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("portalSignOutDialog_cancel"))->text(), QStringLiteral("Annuler"));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("portalSignOutDialog_cancel")), Qt::LeftButton);
+    QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("portalSignOutDialog_cancel"))->text(),
+        QStringLiteral("Annuler"));
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QStringLiteral("portalSignOutDialog_cancel")), Qt::LeftButton);
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(f.container->read(b2bSessionProvider).status, B2BAuthStatus::authenticated);
     QVERIFY(f.screen<HomeShell>());
@@ -914,7 +951,8 @@ void TestB2BAccountScreens::signOutAsksFirst()
 
     QTest::mouseClick(account->signOutButton(), Qt::LeftButton);
     QPointer<QDialog> again;
-    QTRY_VERIFY((again = f.page->findChild<QDialog*>(QStringLiteral("portalSignOutDialog"))) != nullptr && again->isVisible());
+    QTRY_VERIFY((again = f.page->findChild<QDialog*>(QStringLiteral("portalSignOutDialog"))) != nullptr
+        && again->isVisible());
     QPushButton* confirm = again->findChild<QPushButton*>(QStringLiteral("portalSignOutDialog_confirm"));
     QCOMPARE(confirm->text(), QStringLiteral("Déconnexion"));
     QTest::mouseClick(confirm, Qt::LeftButton);
@@ -923,7 +961,8 @@ void TestB2BAccountScreens::signOutAsksFirst()
 
     // The demo portal account signs in again.
     awaitTask(f.container->notifier(authControllerProvider)
-                  ->login(QString::fromLatin1(standin::B2BPortalBook::kDemoEmail), f.server.settings().demoPassword));
+                  ->login(QString::fromLatin1(standin::B2BPortalBook::kDemoEmail),
+                      f.server.settings().demoPassword));
     QTRY_VERIFY(f.screen<HomeShell>());
 }
 
@@ -934,14 +973,15 @@ void TestB2BAccountScreens::screenshotsInArabic()
         AccountFixture f;
         auto* home = qobject_cast<DashboardScreen*>(f.home()->tab(0));
         QTRY_VERIFY(shows(home) && !home->orderCards().isEmpty());
-        saveShot(*f.page, QStringLiteral("b2b_portal_home_ar.png"));
+        saveShot(*f.page, QStringLiteral("b2b_portal_dashboard_ar.png"));
         f.account();
         saveShot(*f.page, QStringLiteral("b2b_portal_account_ar.png"));
         auto* invoices = f.open<InvoicesScreen>(QStringLiteral("/invoices"));
         QTRY_VERIFY(invoices->view() && invoices->view()->cards().size() == 20);
         saveShot(*f.page, QStringLiteral("b2b_portal_invoices_ar.png"));
         QTest::mouseClick(invoices->view()->cards()[1], Qt::LeftButton);
-        QTRY_VERIFY(f.screen<InvoiceDetailScreen>() && f.screen<InvoiceDetailScreen>()->fact(QStringLiteral("Total TTC")));
+        QTRY_VERIFY(f.screen<InvoiceDetailScreen>()
+            && f.screen<InvoiceDetailScreen>()->fact(QStringLiteral("Total TTC")));
         saveShot(*f.page, QStringLiteral("b2b_portal_invoice_ar.png"));
         f.router().go(QStringLiteral("/"));
         auto* balance = f.open<BalanceScreen>(QStringLiteral("/balance"));

@@ -18,7 +18,8 @@ QCoro::Task<Paged<Invoice>> invoicePage(std::shared_ptr<InvoiceRepository> repos
 
 } // namespace
 
-InvoicesController::InvoicesController(std::shared_ptr<InvoiceRepository> repository, QString supplierTenantId)
+InvoicesController::InvoicesController(
+    std::shared_ptr<InvoiceRepository> repository, QString supplierTenantId)
     : StateNotifier<InvoicesState>(InvoicesState {})
     , m_repository(std::move(repository))
     , m_supplier(std::move(supplierTenantId))

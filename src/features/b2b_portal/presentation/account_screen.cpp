@@ -187,7 +187,8 @@ QStringList LinkRequestSheet::rowNames() const
 
 QString LinkRequestSheet::avatarOf(int row) const
 {
-    return row >= 0 && row < m_avatars.size() ? m_avatars[row]->property("portalAvatar").toString() : QString();
+    return row >= 0 && row < m_avatars.size() ? m_avatars[row]->property("portalAvatar").toString()
+                                              : QString();
 }
 
 void LinkRequestSheet::choose(int row)
@@ -198,7 +199,8 @@ void LinkRequestSheet::choose(int row)
     accept();
 }
 
-QString AccountScreen::titleFor(const std::optional<QString>& companyName, const std::optional<Account>& account)
+QString AccountScreen::titleFor(
+    const std::optional<QString>& companyName, const std::optional<Account>& account)
 {
     if (companyName)
         return *companyName;
@@ -288,23 +290,24 @@ AccountScreen::AccountScreen(
     m_links->setSpacing(8);
     column->addLayout(m_links);
 
-    m_request = new QPushButton(
-        MaterialIcons::icon(QStringLiteral("add"), PortalColors::primary), QStringLiteral("Demander un rattachement"), page);
+    m_request = new QPushButton(MaterialIcons::icon(QStringLiteral("add"), PortalColors::primary),
+        QStringLiteral("Demander un rattachement"), page);
     m_request->setObjectName(QStringLiteral("portalTonalButton"));
     m_request->setFixedHeight(48);
     m_request->setCursor(Qt::PointingHandCursor);
     connect(m_request, &QPushButton::clicked, this, &AccountScreen::requestLink);
     column->addWidget(m_request);
 
-    m_signOut = new QPushButton(
-        MaterialIcons::icon(QStringLiteral("logout"), PortalColors::error), QStringLiteral("Se déconnecter"), page);
+    m_signOut = new QPushButton(MaterialIcons::icon(QStringLiteral("logout"), PortalColors::error),
+        QStringLiteral("Se déconnecter"), page);
     m_signOut->setObjectName(QStringLiteral("portalSignOut"));
     m_signOut->setFixedHeight(48);
     m_signOut->setCursor(Qt::PointingHandCursor);
-    m_signOut->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
-                                            "border-radius: 20px; font-weight: 600; } "
-                                            "QPushButton:focus { border: 2px solid %1; }")
-                                 .arg(PortalColors::error.name()));
+    m_signOut->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; "
+                       "border-radius: 20px; font-weight: 600; } "
+                       "QPushButton:focus { border: 2px solid %1; }")
+            .arg(PortalColors::error.name()));
     connect(m_signOut, &QPushButton::clicked, this, &AccountScreen::askToSignOut);
     column->addWidget(m_signOut);
     column->addStretch(1);
@@ -390,8 +393,9 @@ void AccountScreen::showSession()
         status->setObjectName(QStringLiteral("portalLinkStatus"));
         const bool active = isHighlighted(membership.linkStatus);
         status->setProperty("portalActive", active);
-        status->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
-                                  .arg(active ? statusColourHex(StatusColour::green) : PortalColors::outline.name()));
+        status->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 600;")
+                .arg(active ? statusColourHex(StatusColour::green) : PortalColors::outline.name()));
         row->addWidget(status);
         m_linkCards.append(linked);
     }
@@ -456,7 +460,9 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
     if (failure)
         showError(self, failure);
     else
-        showSuccess(self, QStringLiteral("Demande envoyée à ") + choice->name + QStringLiteral(". En attente de validation."));
+        showSuccess(self,
+            QStringLiteral("Demande envoyée à ") + choice->name
+                + QStringLiteral(". En attente de validation."));
 }
 
 void AccountScreen::requestLink()
@@ -478,7 +484,8 @@ void AccountScreen::askToSignOut()
     question.objectName = QStringLiteral("portalSignOutDialog");
     askConfirmation(this, question, [this] {
         m_signOut->setEnabled(false);
-        startTask(this, m_container.notifier(authControllerProvider)->logout(), [this] { m_signOut->setEnabled(true); });
+        startTask(this, m_container.notifier(authControllerProvider)->logout(),
+            [this] { m_signOut->setEnabled(true); });
     });
 }
 

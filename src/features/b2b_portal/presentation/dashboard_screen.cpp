@@ -17,8 +17,8 @@
 
 namespace zantiro::b2b {
 
-StatCard::StatCard(const QString& label, const QString& value, const QString& icon, std::function<void()> open,
-    bool warning, QWidget* parent)
+StatCard::StatCard(const QString& label, const QString& value, const QString& icon,
+    std::function<void()> open, bool warning, QWidget* parent)
     : PortalCard(std::move(open), parent)
     , m_label(new QLabel(label, this))
     , m_value(new QLabel(value, this))
@@ -106,7 +106,10 @@ QList<PortalCard*> DashboardScreen::promotionCards() const
     return cardsOf(shownState(), QStringLiteral("promotion"));
 }
 
-QList<PortalCard*> DashboardScreen::orderCards() const { return cardsOf(shownState(), QStringLiteral("order")); }
+QList<PortalCard*> DashboardScreen::orderCards() const
+{
+    return cardsOf(shownState(), QStringLiteral("order"));
+}
 
 void DashboardScreen::render()
 {
@@ -150,13 +153,15 @@ QWidget* DashboardScreen::body(const Dashboard& dashboard)
         column->addLayout(row);
     };
     // One after the other, so that the reading and tab order is the one shown.
-    auto* suppliers = new StatCard(QStringLiteral("Fournisseurs"), QString::number(dashboard.suppliersCount),
+    auto* suppliers = new StatCard(
+        QStringLiteral("Fournisseurs"), QString::number(dashboard.suppliersCount),
         QStringLiteral("storefront"), [this] { m_push(QStringLiteral("/suppliers")); }, false, page);
     auto* pending = new StatCard(QStringLiteral("Commandes en attente"),
         QString::number(dashboard.pendingOrdersCount), QStringLiteral("timelapse"), {}, false, page);
     pair(suppliers, pending);
-    auto* balance = new StatCard(QStringLiteral("Encours total"), Fmt::money(dashboard.currentBalanceTotal, currency),
-        QStringLiteral("account_balance_wallet"), {}, false, page);
+    auto* balance
+        = new StatCard(QStringLiteral("Encours total"), Fmt::money(dashboard.currentBalanceTotal, currency),
+            QStringLiteral("account_balance_wallet"), {}, false, page);
     auto* overdue = new StatCard(QStringLiteral("Échu"), Fmt::money(dashboard.overdueAmountTotal, currency),
         QStringLiteral("warning_amber"), {}, dashboard.overdueAmountTotal > 0, page);
     pair(balance, overdue);

@@ -2,8 +2,8 @@
 
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
-#include "core/state/provider_container.h"
 #include "core/platform/system_opener.h"
+#include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/desktop_platform_providers.h"
 #include "features/b2b_portal/data/invoice_repository.h"
@@ -35,7 +35,8 @@ void markAlert(QLabel* value, bool alert)
 {
     value->setProperty("portalAlert", alert);
     if (alert)
-        value->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(statusColourHex(StatusColour::red)));
+        value->setStyleSheet(
+            QStringLiteral("font-weight: 600; color: %1;").arg(statusColourHex(StatusColour::red)));
 }
 
 QLabel* factIn(QWidget* shown, const QString& label)
@@ -93,8 +94,8 @@ QWidget* invoiceBody(const Invoice& invoice)
     supplier->setWordWrap(true);
     names->addWidget(supplier);
     header->addLayout(names, 1);
-    header->addWidget(new PortalStatusBadge(label(invoice.status), statusColor(invoice.status), page), 0,
-        Qt::AlignTop);
+    header->addWidget(
+        new PortalStatusBadge(label(invoice.status), statusColor(invoice.status), page), 0, Qt::AlignTop);
     column->addLayout(header);
 
     auto* facts = new QFrame(page);
@@ -407,10 +408,11 @@ BalanceView::BalanceView(ProviderContainer& container, Membership supplier, QWid
     column->setSpacing(0);
     column->addWidget(new SupplierSelector(container, this));
     column->addLayout(m_area, 1);
-    m_value = container.listen(balanceProvider(m_supplier.supplierTenantId), [this](const AsyncValue<Balance>&) {
-        QMetaObject::invokeMethod(
-            this, [this] { render(); }, Qt::QueuedConnection);
-    });
+    m_value
+        = container.listen(balanceProvider(m_supplier.supplierTenantId), [this](const AsyncValue<Balance>&) {
+              QMetaObject::invokeMethod(
+                  this, [this] { render(); }, Qt::QueuedConnection);
+          });
     render();
 }
 
@@ -439,8 +441,9 @@ void BalanceView::render()
 
     auto* current = new QFrame(page);
     current->setObjectName(QStringLiteral("portalBalanceCurrent"));
-    current->setStyleSheet(QStringLiteral("QFrame#portalBalanceCurrent { background: %1; border-radius: 12px; }")
-                               .arg(PortalColors::primaryContainer.name()));
+    current->setStyleSheet(
+        QStringLiteral("QFrame#portalBalanceCurrent { background: %1; border-radius: 12px; }")
+            .arg(PortalColors::primaryContainer.name()));
     auto* currentColumn = new QVBoxLayout(current);
     currentColumn->setContentsMargins(20, 20, 20, 20);
     const QString onContainer = QStringLiteral("#00210F");
@@ -465,10 +468,11 @@ void BalanceView::render()
         return shown;
     };
     if (balance.creditLimit)
-        semiBold(addFactRow(grid, QStringLiteral("Plafond de crédit"), Fmt::money(*balance.creditLimit, currency), facts));
-    if (balance.availableCredit)
         semiBold(addFactRow(
-            grid, QStringLiteral("Crédit disponible"), Fmt::money(*balance.availableCredit, currency), facts));
+            grid, QStringLiteral("Plafond de crédit"), Fmt::money(*balance.creditLimit, currency), facts));
+    if (balance.availableCredit)
+        semiBold(addFactRow(grid, QStringLiteral("Crédit disponible"),
+            Fmt::money(*balance.availableCredit, currency), facts));
     markAlert(semiBold(addFactRow(
                   grid, QStringLiteral("Montant échu"), Fmt::money(balance.overdueAmount, currency), facts)),
         balance.overdueAmount > 0);

@@ -227,7 +227,8 @@ void PortalCard::mouseReleaseEvent(QMouseEvent* event)
 void PortalCard::keyPressEvent(QKeyEvent* event)
 {
     if (m_open
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space)) {
         const std::function<void()> open = m_open;
         open();
         return;

@@ -124,7 +124,8 @@ QList<PromotionCard*> PromotionsView::cards() const
 
 void PromotionsView::render()
 {
-    const AsyncValue<QList<Promotion>> value = m_container.read(promotionsProvider(m_supplier.supplierTenantId));
+    const AsyncValue<QList<Promotion>> value
+        = m_container.read(promotionsProvider(m_supplier.supplierTenantId));
     QWidget* view = nullptr;
     if (value.hasError() && !value.isLoading()) {
         view = new ErrorView(value.error(),

@@ -40,8 +40,8 @@ private:
 class PromotionsView : public QWidget {
     Q_OBJECT
 public:
-    PromotionsView(ProviderContainer& container, Membership supplier, std::function<void(const QString&)> push,
-        QWidget* parent = nullptr);
+    PromotionsView(ProviderContainer& container, Membership supplier,
+        std::function<void(const QString&)> push, QWidget* parent = nullptr);
     QWidget* shownState() const;
     QList<PromotionCard*> cards() const;
 

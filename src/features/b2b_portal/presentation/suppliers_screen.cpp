@@ -25,8 +25,8 @@ QColor linkColour(LinkStatus status)
 } // namespace
 
 SupplierCard::SupplierCard(const Membership& membership, std::function<void()> choose, QWidget* parent)
-    : PortalCard(membership.linkStatus == LinkStatus::active ? std::move(choose) : std::function<void()> {},
-          parent)
+    : PortalCard(
+        membership.linkStatus == LinkStatus::active ? std::move(choose) : std::function<void()> {}, parent)
     , m_membership(membership)
     , m_badge(new PortalStatusBadge(label(membership.linkStatus), linkColour(membership.linkStatus), this))
 {
@@ -112,7 +112,8 @@ void SuppliersScreen::render()
     } else if (!value.value()) {
         view = new LoadingView;
     } else if (value.value()->isEmpty()) {
-        view = new EmptyView(QStringLiteral("Aucun fournisseur rattaché.\nDemandez un rattachement depuis votre compte."),
+        view = new EmptyView(
+            QStringLiteral("Aucun fournisseur rattaché.\nDemandez un rattachement depuis votre compte."),
             AppIcon::store);
     } else {
         auto* scroll = new QScrollArea;
