@@ -271,6 +271,7 @@ private slots:
     void linkRequestOffers();
     void aFailedLinkRequestKeepsTheSession_data();
     void aFailedLinkRequestKeepsTheSession();
+    void aLostLinkRequestAnswerReadsTheAccount();
     void signOutAsksFirst();
     void screenshotsInArabic();
 };
@@ -930,6 +931,27 @@ void TestB2BAccountScreens::aFailedLinkRequestKeepsTheSession()
     QCOMPARE(f.memberships().size(), before.size());
     QCOMPARE(account->linkCards().size(), 3);
     QTRY_VERIFY(account->requestButton()->isEnabled());
+}
+
+// The request reached the server but its answer was lost: never sent again, the account read
+// again shows the pending link, and the failure is said.
+void TestB2BAccountScreens::aLostLinkRequestAnswerReadsTheAccount()
+{
+    AccountFixture f;
+    AccountScreen* account = f.account();
+    QTRY_COMPARE(account->linkCards().size(), 3);
+    const QString path = kPrefix + QStringLiteral("/suppliers/conserverie-nabeul/attachment");
+    f.server.faults().add(
+        standin::Fault { .method = "POST", .path = path, .kind = standin::FaultKind::reset });
+    QTest::mouseClick(account->requestButton(), Qt::LeftButton);
+    LinkRequestSheet* sheet = nullptr;
+    QTRY_VERIFY((sheet = openSheet(account)) != nullptr && sheet->isVisible());
+    sheet->choose(0);
+    QTRY_COMPARE(account->linkCards().size(), 4);
+    QCOMPARE(f.count(path, "POST"), 1);
+    QCOMPARE(f.memberships().last().supplierName, QStringLiteral("Conserverie de Nabeul"));
+    QTRY_VERIFY(!shownSnackbar(account).isEmpty());
+    QVERIFY(!shownSnackbar(account).startsWith(QStringLiteral("Demande envoyée")));
 }
 
 void TestB2BAccountScreens::signOutAsksFirst()

@@ -9,6 +9,7 @@
 #include "features/b2b_portal/data/supplier_repository.h"
 #include "features/b2b_portal/presentation/portal_image_loader.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
+#include "features/b2b_portal/public/api_exception.h"
 #include "features/b2b_portal/public/b2b_host_hooks.h"
 #include "features/b2b_portal/public/b2b_session.h"
 #include "features/b2b_portal/public/providers.h"
@@ -446,14 +447,27 @@ QCoro::Task<> AccountScreen::runLinkRequest(AccountScreen* screen)
         = co_await LinkRequestSheet::pick(self, offered, hostHooks().companyName, images.get());
     if (!choice)
         co_return;
+    bool sent = false;
     try {
         co_await suppliers->requestAttachment(choice->supplierTenantId);
-        const Me me = co_await auth->me();
-        // Only into the session the request was made for: a sign-out meanwhile keeps it out.
-        if (sameAccount(container.read(b2bSessionProvider), account))
-            container.notifier(b2bSessionProvider)->setAuthenticated(me.account, me.memberships);
+        sent = true;
+    } catch (const ApiException& error) {
+        failure = std::current_exception();
+        // No answer: the server may hold the request all the same. The account read again tells.
+        sent = error.status() == 0 && error.error() == QLatin1String("NETWORK_ERROR");
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (sent) {
+        try {
+            const Me me = co_await auth->me();
+            // Only into the session the request was made for: a sign-out meanwhile keeps it out.
+            if (sameAccount(container.read(b2bSessionProvider), account))
+                container.notifier(b2bSessionProvider)->setAuthenticated(me.account, me.memberships);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
     if (!self)
         co_return;

@@ -22,7 +22,7 @@ namespace zantiro::b2b {
 
 namespace {
 
-// A screen of a later issue: its title and the way back.
+// A route that has no screen of its own: its title and the way back.
 QWidget* laterScreen(const QString& title, std::function<void()> back)
 {
     auto* page = new QWidget;
