@@ -260,9 +260,7 @@ QWidget* sectionHeader(const QString& title, std::function<void()> seeAll, QWidg
 QLabel* addFactRow(QGridLayout* grid, const QString& key, const QString& value, QWidget* parent)
 {
     const int row = grid->rowCount();
-    auto* name = new QLabel(key, parent);
-    name->setWordWrap(true);
-    grid->addWidget(name, row, 0);
+    grid->addWidget(new QLabel(key, parent), row, 0);
     auto* shown = new QLabel(value, parent);
     shown->setObjectName(QStringLiteral("portalFactValue"));
     shown->setAccessibleName(key);
