@@ -22,6 +22,7 @@
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/presentation/product_detail_screen.h"
 #include "features/b2b_portal/presentation/promotions_screen.h"
+#include "features/b2b_portal/presentation/supplier_selector.h"
 #include "features/b2b_portal/presentation/suppliers_screen.h"
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/b2b_host_hooks.h"
@@ -35,6 +36,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QJsonArray>
@@ -255,6 +257,7 @@ private slots:
     void promotionDates();
     void promotionsOfTheSupplierOpenTheProduct();
     void invoicesPageAndTheChosenChipReloads();
+    void eachSupplierHasItsOwnInvoicesAndFilter();
     void aLateAnswerForAnEarlierChipIsDropped();
     void invoicesStayBetweenVisitsButEndWithTheUser();
     void invoiceFacts_data();
@@ -553,6 +556,33 @@ void TestB2BAccountScreens::invoicesPageAndTheChosenChipReloads()
     QTest::mouseClick(view->cards().first(), Qt::LeftButton);
     QTRY_VERIFY(f.screen<InvoiceDetailScreen>());
     QVERIFY(f.router().location().startsWith(QStringLiteral("/invoices/inv-")));
+}
+
+void TestB2BAccountScreens::eachSupplierHasItsOwnInvoicesAndFilter()
+{
+    AccountFixture f;
+    auto* screen = f.open<InvoicesScreen>(QStringLiteral("/invoices"));
+    QTRY_VERIFY(screen->view() && screen->view()->cards().size() == 20);
+    QTest::mouseClick(screen->view()->chips()[4], Qt::LeftButton);
+    QTRY_COMPARE(screen->view()->cards().size(), 5);
+    QComboBox* choice = screen->view()->findChild<SupplierSelector*>()->choice();
+    QVERIFY(choice);
+    choice->setCurrentIndex(1);
+    emit choice->activated(1);
+    QTRY_VERIFY(
+        screen->view() && screen->view()->supplierTenantId() == kMill && screen->view()->cards().size() == 3);
+    QVERIFY(screen->view()->chips()[0]->isChecked());
+    QCOMPARE(f.queries(kPrefix + QStringLiteral("/suppliers/moulins-sfax/invoices")),
+        QStringList { QStringLiteral("page=0&size=20") });
+    // Back to the dairy: its list and filter as left, not asked again.
+    const int asked = f.count(kInvoicesPath);
+    choice = screen->view()->findChild<SupplierSelector*>()->choice();
+    choice->setCurrentIndex(0);
+    emit choice->activated(0);
+    QTRY_VERIFY(screen->view() && screen->view()->supplierTenantId() == kDairy
+        && screen->view()->cards().size() == 5);
+    QVERIFY(screen->view()->chips()[4]->isChecked());
+    QCOMPARE(f.count(kInvoicesPath), asked);
 }
 
 // "Impayée" asked for, then "Payée" answered before it: "Payée" stays.
