@@ -86,6 +86,21 @@ bool B2BPortalBook::setLinkStatus(
     return false;
 }
 
+bool B2BPortalBook::addMembership(const QString& accountId, const B2BMembershipRecord& membership)
+{
+    for (B2BAccountRecord& account : m_accounts) {
+        if (account.accountId != accountId)
+            continue;
+        for (const B2BMembershipRecord& known : std::as_const(account.memberships)) {
+            if (known.supplierTenantId == membership.supplierTenantId)
+                return false;
+        }
+        account.memberships.append(membership);
+        return true;
+    }
+    return false;
+}
+
 std::optional<B2BAccountRecord> B2BPortalBook::findAccount(const QString& login) const
 {
     const QString wanted = login.trimmed();

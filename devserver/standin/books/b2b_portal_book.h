@@ -49,6 +49,10 @@ public:
     // A link's status changed by its supplier; false when the account has no such link.
     bool setLinkStatus(const QString& login, const QString& supplierTenantId, const QString& status);
 
+    // A new link of an account; false when the account is unknown or already has one with that
+    // supplier, whatever its status.
+    bool addMembership(const QString& accountId, const B2BMembershipRecord& membership);
+
     // By e-mail or telephone number.
     std::optional<B2BAccountRecord> findAccount(const QString& login) const;
     // False when the e-mail is taken.

@@ -15,6 +15,7 @@ void registerAllRoutes(StandinServer& server)
     registerManufacturingOrderRoutes(server);
     registerB2BPortalRoutes(server);
     registerB2BShopRoutes(server);
+    registerB2BAccountRoutes(server);
     registerCashRegisterRoutes(server);
     registerClientRoutes(server);
     registerCompanyRoutes(server);

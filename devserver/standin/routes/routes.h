@@ -16,6 +16,7 @@ void registerBomRoutes(StandinServer& server);
 void registerManufacturingOrderRoutes(StandinServer& server);
 void registerB2BPortalRoutes(StandinServer& server);
 void registerB2BShopRoutes(StandinServer& server);
+void registerB2BAccountRoutes(StandinServer& server);
 void registerCashRegisterRoutes(StandinServer& server);
 void registerClientRoutes(StandinServer& server);
 void registerCompanyRoutes(StandinServer& server);

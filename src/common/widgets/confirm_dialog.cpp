@@ -39,6 +39,8 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     auto* text = new QLabel(confirmation.text, dialog);
     text->setObjectName(confirmation.objectName + QStringLiteral("_text"));
     text->setWordWrap(true);
+    // A question that its title says whole has no line under it.
+    text->setVisible(!confirmation.text.isEmpty());
     column->addWidget(text);
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* cancel = buttons->addButton(confirmation.cancelLabel, QDialogButtonBox::RejectRole);

@@ -14,6 +14,7 @@
 #include "features/b2b_portal/data/token_storage.h"
 #include "features/b2b_portal/domain/cart_controller.h"
 #include "features/b2b_portal/domain/catalog_controller.h"
+#include "features/b2b_portal/domain/invoices_controller.h"
 #include "features/b2b_portal/domain/orders_controller.h"
 #include "features/b2b_portal/public/b2b_host_hooks.h"
 #include "features/b2b_portal/public/b2b_portal_client.h"
@@ -128,6 +129,39 @@ const FutureProviderFamily<OrderDetail, QString> orderDetailProvider(
         const std::shared_ptr<OrderRepository> repository = ref.watch(orderRepositoryProvider);
         OrderDetail detail = co_await repository->detail(orderId);
         co_return detail;
+    });
+
+const FutureProvider<Dashboard> dashboardProvider(
+    autoDispose, userScoped, [](Ref& ref) -> QCoro::Task<Dashboard> {
+        const std::shared_ptr<DashboardRepository> repository = ref.watch(dashboardRepositoryProvider);
+        Dashboard dashboard = co_await repository->load();
+        co_return dashboard;
+    });
+
+const FutureProviderFamily<QList<Promotion>, QString> promotionsProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& supplierTenantId) -> QCoro::Task<QList<Promotion>> {
+        const std::shared_ptr<CatalogRepository> repository = ref.watch(catalogRepositoryProvider);
+        QList<Promotion> promotions = co_await repository->promotions(supplierTenantId);
+        co_return promotions;
+    });
+
+const StateNotifierProviderFamily<InvoicesController, QString> invoicesControllerProvider(
+    userScoped, [](Ref& ref, const QString& supplierTenantId) {
+        return std::make_unique<InvoicesController>(ref.watch(invoiceRepositoryProvider), supplierTenantId);
+    });
+
+const FutureProviderFamily<Invoice, QString> invoiceDetailProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& invoiceId) -> QCoro::Task<Invoice> {
+        const std::shared_ptr<InvoiceRepository> repository = ref.watch(invoiceRepositoryProvider);
+        Invoice invoice = co_await repository->detail(invoiceId);
+        co_return invoice;
+    });
+
+const FutureProviderFamily<Balance, QString> balanceProvider(
+    autoDispose, userScoped, [](Ref& ref, const QString& supplierTenantId) -> QCoro::Task<Balance> {
+        const std::shared_ptr<SupplierRepository> repository = ref.watch(supplierRepositoryProvider);
+        Balance balance = co_await repository->balance(supplierTenantId);
+        co_return balance;
     });
 
 } // namespace zantiro::b2b

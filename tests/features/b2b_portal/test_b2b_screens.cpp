@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QJsonObject>
 #include <QLabel>
@@ -123,7 +124,7 @@ void TestB2BScreens::thePageOpensThePortalOnTheMainSession()
     QCOMPARE(page.portal()->currentView(), home);
     QCOMPARE(home->title(), QStringLiteral("Accueil"));
     QVERIFY(home->cartBadge()->isHidden());
-    QComboBox* choice = home->tab(0)->findChild<SupplierSelector*>()->choice();
+    QComboBox* choice = home->tab(2)->findChild<SupplierSelector*>()->choice();
     QVERIFY(choice);
     QCOMPARE(choice->count(), 2);
     QCOMPARE(choice->itemText(0), QStringLiteral("Laiterie du Cap Bon"));
@@ -194,6 +195,10 @@ void TestB2BScreens::signOutShowsTheSignInAndAVisitExchangesAgain()
         }
         QVERIFY(signOut);
         QTest::mouseClick(signOut, Qt::LeftButton);
+        QDialog* asked = nullptr;
+        QTRY_VERIFY((asked = page.findChild<QDialog*>(QStringLiteral("portalSignOutDialog"))) != nullptr);
+        QTest::mouseClick(
+            asked->findChild<QPushButton*>(QStringLiteral("portalSignOutDialog_confirm")), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<LoginScreen*>(page.portal()->currentView()));
         saveShot(page, QStringLiteral("b2b_portal_login.png"));
         QTest::mouseClick(

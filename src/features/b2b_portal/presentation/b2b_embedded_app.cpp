@@ -4,11 +4,14 @@
 #include "features/b2b_portal/presentation/auth_screens.h"
 #include "features/b2b_portal/presentation/cart_screen.h"
 #include "features/b2b_portal/presentation/home_shell.h"
+#include "features/b2b_portal/presentation/invoices_screen.h"
 #include "features/b2b_portal/presentation/order_detail_screen.h"
 #include "features/b2b_portal/presentation/orders_screen.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/presentation/product_detail_screen.h"
+#include "features/b2b_portal/presentation/promotions_screen.h"
+#include "features/b2b_portal/presentation/suppliers_screen.h"
 #include "features/b2b_portal/public/providers.h"
 #include "features/b2b_portal/session/portal_router.h"
 
@@ -19,7 +22,7 @@ namespace zantiro::b2b {
 
 namespace {
 
-// A screen of a later issue: its title and the way back.
+// A route that has no screen of its own: its title and the way back.
 QWidget* laterScreen(const QString& title, std::function<void()> back)
 {
     auto* page = new QWidget;
@@ -78,6 +81,17 @@ QWidget* B2BEmbeddedApp::viewFor(const QString& pattern)
         return new ProductDetailScreen(m_container, match.params.value(QStringLiteral("productId")), back);
     if (pattern == QLatin1String("/orders/:orderId"))
         return new OrderDetailScreen(m_container, match.params.value(QStringLiteral("orderId")), back);
+    if (pattern == QLatin1String("/suppliers"))
+        return new SuppliersScreen(
+            m_container, back, [router](const QString& location) { router->go(location); });
+    if (pattern == QLatin1String("/promotions"))
+        return new PromotionsScreen(m_container, back, push);
+    if (pattern == QLatin1String("/invoices"))
+        return new InvoicesScreen(m_container, back, push);
+    if (pattern == QLatin1String("/invoices/:invoiceId"))
+        return new InvoiceDetailScreen(m_container, match.params.value(QStringLiteral("invoiceId")), back);
+    if (pattern == QLatin1String("/balance"))
+        return new BalanceScreen(m_container, back);
     if (pattern == QLatin1String("/orders")) {
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);

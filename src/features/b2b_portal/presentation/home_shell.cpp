@@ -1,22 +1,21 @@
 #include "features/b2b_portal/presentation/home_shell.h"
 
-#include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
 #include "features/b2b_portal/domain/cart_controller.h"
+#include "features/b2b_portal/presentation/account_screen.h"
 #include "features/b2b_portal/presentation/catalog_view.h"
+#include "features/b2b_portal/presentation/dashboard_screen.h"
 #include "features/b2b_portal/presentation/orders_screen.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/presentation/supplier_selector.h"
-#include "features/b2b_portal/public/b2b_host_hooks.h"
 #include "features/b2b_portal/public/b2b_session.h"
 #include "features/b2b_portal/public/providers.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,10 +66,10 @@ HomeShell::HomeShell(ProviderContainer& container, std::function<void(const QStr
     connect(m_cart, &QToolButton::clicked, this, [push] { push(QStringLiteral("/cart")); });
     m_bar->addAction(m_cart);
 
-    m_tabs->addWidget(supplierTab(kTabs[0]));
+    m_tabs->addWidget(new DashboardScreen(container, push));
     m_tabs->addWidget(catalogTab());
     m_tabs->addWidget(ordersTab());
-    m_tabs->addWidget(accountTab());
+    m_tabs->addWidget(new AccountScreen(container, push));
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("portalBottomBar"));
@@ -131,51 +130,6 @@ QWidget* HomeShell::ordersTab()
     column->setSpacing(0);
     column->addWidget(new SupplierSelector(m_container, tab));
     column->addWidget(new OrdersScreen(m_container, m_push, tab), 1);
-    return tab;
-}
-
-QWidget* HomeShell::supplierTab(const QString& name)
-{
-    auto* tab = new QWidget;
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SupplierSelector(m_container, tab));
-    column->addWidget(new RequireSupplier(m_container,
-                          [name](const Membership& supplier) -> QWidget* {
-                              return new EmptyView(
-                                  name + QStringLiteral(" — ") + supplier.supplierName, AppIcon::store);
-                          }),
-        1);
-    return tab;
-}
-
-QWidget* HomeShell::accountTab()
-{
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("portalAccountTab"));
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(8);
-    const B2BSession session = m_container.read(b2bSessionProvider);
-    auto* who = new QLabel(session.account ? session.account->title() : QString(), tab);
-    who->setObjectName(QStringLiteral("portalAccountTitle"));
-    who->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
-    who->setWordWrap(true);
-    column->addWidget(who);
-    auto* company = new QLabel(hostHooks().companyName.value_or(QString()), tab);
-    company->setObjectName(QStringLiteral("portalMuted"));
-    column->addWidget(company);
-    column->addSpacing(16);
-    auto* signOut = new QPushButton(QStringLiteral("Se déconnecter"), tab);
-    signOut->setObjectName(QStringLiteral("portalOutlinedButton"));
-    signOut->setCursor(Qt::PointingHandCursor);
-    connect(signOut, &QPushButton::clicked, this, [this, signOut] {
-        signOut->setEnabled(false);
-        startTask(this, m_container.notifier(authControllerProvider)->logout(),
-            [signOut] { signOut->setEnabled(true); });
-    });
-    column->addWidget(signOut, 0, Qt::AlignLeft);
-    column->addStretch(1);
     return tab;
 }
 

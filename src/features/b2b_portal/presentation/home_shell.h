@@ -41,8 +41,6 @@ public:
     QLabel* cartBadge() const { return m_badge; }
 
 private:
-    QWidget* accountTab();
-    QWidget* supplierTab(const QString& name);
     QWidget* catalogTab();
     QWidget* ordersTab();
     void showCartCount();

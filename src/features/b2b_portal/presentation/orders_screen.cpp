@@ -10,7 +10,6 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,43 +17,6 @@
 #include <QVBoxLayout>
 
 namespace zantiro::b2b {
-
-namespace {
-
-// A card that opens something on a click or Enter.
-class OpeningCard : public QFrame {
-public:
-    OpeningCard(std::function<void()> open, QWidget* parent)
-        : QFrame(parent)
-        , m_open(std::move(open))
-    {
-        setObjectName(QStringLiteral("portalCard"));
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_open();
-        QFrame::mouseReleaseEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-            || event->key() == Qt::Key_Space) {
-            m_open();
-            return;
-        }
-        QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_open;
-};
-
-} // namespace
 
 const QList<std::optional<OrderStatus>>& OrdersScreen::chipStatuses()
 {
@@ -137,7 +99,7 @@ QWidget* OrdersScreen::shownState() const { return m_area->currentWidget(); }
 QWidget* OrdersScreen::card(const OrderSummary& order)
 {
     const QString id = order.orderId;
-    auto* card = new OpeningCard([this, id] { m_push(QStringLiteral("/orders/") + id); }, m_list->widget());
+    auto* card = new PortalCard([this, id] { m_push(QStringLiteral("/orders/") + id); }, m_list->widget());
     card->setAccessibleName(order.orderNumber);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);

@@ -55,6 +55,9 @@ void applyPortalTheme(QWidget* root)
 %1 QPushButton#portalChip:checked { background: %12; border-color: %12; font-weight: 600; }
 %1 QPushButton#portalChip:focus { border: 2px solid %5; }
 %1 QToolButton#portalTonalButton { background: %12; border: none; border-radius: 20px; }
+%1 QPushButton#portalTonalButton { background: %12; color: %4; border: none; border-radius: 20px;
+    font-weight: 600; padding: 0 16px; }
+%1 QPushButton#portalTonalButton:disabled { background: %8; color: %9; }
 %1 QToolButton#portalTonalButton:disabled { background: %8; }
 %1 QToolButton#portalTonalButton:focus { border: 2px solid %5; }
 )")

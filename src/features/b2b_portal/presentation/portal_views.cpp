@@ -6,7 +6,10 @@
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/public/api_exception.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -192,6 +195,89 @@ void PortalAppBar::setTitle(const QString& title) { m_title->setText(title); }
 QString PortalAppBar::title() const { return m_title->text(); }
 
 void PortalAppBar::addAction(QWidget* action) { layout()->addWidget(action); }
+
+PortalCard::PortalCard(std::function<void()> open, QWidget* parent)
+    : QFrame(parent)
+    , m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("portalCard"));
+    if (m_open) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void PortalCard::tap()
+{
+    if (m_open)
+        m_open();
+}
+
+void PortalCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_open && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // The action may replace the screen holding this card.
+        const std::function<void()> open = m_open;
+        open();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void PortalCard::keyPressEvent(QKeyEvent* event)
+{
+    if (m_open
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space)) {
+        const std::function<void()> open = m_open;
+        open();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+QWidget* sectionHeader(const QString& title, std::function<void()> seeAll, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("portalSectionHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 8, 0, 0);
+    auto* text = new QLabel(title, header);
+    text->setObjectName(QStringLiteral("portalSectionTitle"));
+    text->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    if (seeAll) {
+        auto* all = new QPushButton(QStringLiteral("Voir tout"), header);
+        all->setObjectName(QStringLiteral("portalTextButton"));
+        all->setCursor(Qt::PointingHandCursor);
+        QObject::connect(all, &QPushButton::clicked, header, [seeAll = std::move(seeAll)] { seeAll(); });
+        row->addWidget(all);
+    }
+    return header;
+}
+
+QLabel* addFactRow(QGridLayout* grid, const QString& key, const QString& value, QWidget* parent)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(key, parent), row, 0);
+    auto* shown = new QLabel(value, parent);
+    shown->setObjectName(QStringLiteral("portalFactValue"));
+    shown->setAccessibleName(key);
+    shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    shown->setStyleSheet(QStringLiteral("font-weight: 500;"));
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(shown, row, 1);
+    return shown;
+}
+
+void addFactDivider(QGridLayout* grid, QWidget* parent)
+{
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(PortalColors::outlineVariant.name()));
+    grid->addWidget(divider, grid->rowCount(), 0, 1, 2);
+}
 
 QWidget* centredForm(QWidget* form, QWidget* parent)
 {

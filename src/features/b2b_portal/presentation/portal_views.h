@@ -2,6 +2,7 @@
 
 #include "core/theme/app_icons.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <exception>
 #include <functional>
 
+class QGridLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -85,6 +87,30 @@ private:
     QLabel* m_title;
     QToolButton* m_back = nullptr;
 };
+
+// A card of the portal; with an action it takes the focus and opens on a click, Enter or Space.
+class PortalCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit PortalCard(std::function<void()> open = {}, QWidget* parent = nullptr);
+    bool isTappable() const { return bool(m_open); }
+    // What a click does, for a test that does not aim at the card.
+    void tap();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::function<void()> m_open;
+};
+
+// A title in the portal's title style, with "Voir tout" at the right when given an action.
+QWidget* sectionHeader(const QString& title, std::function<void()> seeAll = {}, QWidget* parent = nullptr);
+
+// A label then its value at the right, one row of a grid of facts.
+QLabel* addFactRow(QGridLayout* grid, const QString& key, const QString& value, QWidget* parent);
+void addFactDivider(QGridLayout* grid, QWidget* parent);
 
 // A centred column of at most 420 wide with 24 of padding, scrolling when the area is short.
 QWidget* centredForm(QWidget* form, QWidget* parent = nullptr);

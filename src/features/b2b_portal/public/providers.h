@@ -29,8 +29,13 @@ class TokenStorage;
 class CatalogController;
 class CartController;
 class OrdersController;
+class InvoicesController;
 struct Product;
 struct OrderDetail;
+struct Dashboard;
+struct Promotion;
+struct Invoice;
+struct Balance;
 
 // The portal's state ends with the main user's session (a logout ends the user scope); until
 // then it persists between visits of the portal page.
@@ -67,5 +72,16 @@ extern const StateNotifierProvider<CartController> cartProvider;
 // The selected supplier's orders, rebuilt with each supplier.
 extern const StateNotifierProvider<OrdersController> ordersControllerProvider;
 extern const FutureProviderFamily<OrderDetail, QString> orderDetailProvider;
+
+// The figures over every linked supplier, while a screen shows them.
+extern const FutureProvider<Dashboard> dashboardProvider;
+// A supplier's promotions, by supplier tenant id, while a screen shows them.
+extern const FutureProviderFamily<QList<Promotion>, QString> promotionsProvider;
+// Each supplier's invoices and filter, by supplier tenant id, kept between visits until the main
+// logout ends the user's state.
+extern const StateNotifierProviderFamily<InvoicesController, QString> invoicesControllerProvider;
+extern const FutureProviderFamily<Invoice, QString> invoiceDetailProvider;
+// The account's balance with a supplier, by supplier tenant id.
+extern const FutureProviderFamily<Balance, QString> balanceProvider;
 
 } // namespace zantiro::b2b

@@ -37,7 +37,7 @@ const QList<PortalRoute>& PortalRouter::routes()
         { kLogin, QStringLiteral("Connexion") },
         { kRegister, QStringLiteral("Créer un compte") },
         { kHome, QString() },
-        { QStringLiteral("/suppliers"), QStringLiteral("Fournisseurs") },
+        { QStringLiteral("/suppliers"), QStringLiteral("Mes fournisseurs") },
         { QStringLiteral("/promotions"), QStringLiteral("Promotions") },
         { QStringLiteral("/balance"), QStringLiteral("Solde") },
         { QStringLiteral("/cart"), QStringLiteral("Panier") },

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/async/widget_task.h"
+#include "core/state/state_notifier.h"
+#include "features/b2b_portal/public/b2b_records.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace zantiro::b2b {
+
+class InvoiceRepository;
+
+// One supplier's invoices as loaded so far, and the status filter.
+struct InvoicesState {
+    QList<Invoice> items;
+    bool loading = true; // a first page or a reload is under way
+    bool loadingMore = false;
+    std::exception_ptr error; // of the last fetch
+    int page = 0; // the last page received
+    bool isLast = false;
+    std::optional<InvoiceStatus> status; // none: every invoice
+};
+
+// The invoices of one supplier, paged by 20. Only the latest reload's answer is taken: a chip
+// tapped earlier answering late, or a further page answering after a reload, is dropped.
+class InvoicesController final : public StateNotifier<InvoicesState> {
+public:
+    // The first page is asked for once the current event has been handled.
+    InvoicesController(std::shared_ptr<InvoiceRepository> repository, QString supplierTenantId);
+
+    const QString& supplierTenantId() const { return m_supplier; }
+
+    void refresh();
+    // Nothing while a load runs or after the last page.
+    void loadMore();
+    // Reloads also for the filter already set.
+    void setStatus(std::optional<InvoiceStatus> status);
+
+private:
+    void fetch(int page, bool replace);
+
+    std::shared_ptr<InvoiceRepository> m_repository;
+    QString m_supplier;
+    LatestAnswer m_answer;
+};
+
+} // namespace zantiro::b2b
