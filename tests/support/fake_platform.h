@@ -120,7 +120,8 @@ public:
     QString nameFilter;
     int asked = 0;
 
-    QCoro::Task<std::optional<QString>> chooseSavePath(QWidget*, QString, QString suggested, QString filter) override
+    QCoro::Task<std::optional<QString>> chooseSavePath(
+        QWidget*, QString, QString suggested, QString filter) override
     {
         ++asked;
         suggestedName = suggested;

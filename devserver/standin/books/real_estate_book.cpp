@@ -528,8 +528,10 @@ void RealEstateBook::seedClosedProjectUnits(const QString& tenant)
     };
     const Seed seeds[] = {
         { "OL-01", "A", -1, "PARKING", 12, 18'000, "SOLD", {}, nullptr },
-        { "OL-02", "A", 0, "COMMERCIAL_LOCAL", 140, 420'000, "DELIVERED", {}, "/public/real-estate/unit-photos/ol-02.png" },
-        { "OL-03", "A", 1, "APARTMENT", 98, 235'000, "SOLD", 3, "/public/real-estate/unit-photos/missing.png" },
+        { "OL-02", "A", 0, "COMMERCIAL_LOCAL", 140, 420'000, "DELIVERED", {},
+            "/public/real-estate/unit-photos/ol-02.png" },
+        { "OL-03", "A", 1, "APARTMENT", 98, 235'000, "SOLD", 3,
+            "/public/real-estate/unit-photos/missing.png" },
         { "OL-04", "A", 3, "APARTMENT", 120, 310'000, "DELIVERED", 4, nullptr },
         { "OL-05", "B2", -1, "CELLAR", 7, 9'000, "AVAILABLE", {}, nullptr },
         { "OL-06", "B2", 0, "APARTMENT", 85, 198'000, "RESERVED", 2, nullptr },

@@ -11,8 +11,8 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QImage>
-#include <QPainter>
 #include <QMap>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -607,7 +607,8 @@ bool unitMatches(const HttpRequest& request, const QJsonObject& unit, bool withP
 
 // A unit as the browse lists it: its project's name, its price with the project's VAT when the
 // project has a rate, and who holds it.
-QJsonObject browseRow(StandinServer& server, const RealEstateBook& book, const QString& tenant, QJsonObject unit)
+QJsonObject browseRow(
+    StandinServer& server, const RealEstateBook& book, const QString& tenant, QJsonObject unit)
 {
     const std::optional<QJsonObject> project
         = book.find(tenant, Kind::project, unit.value(key("projectId")).toInteger());
@@ -673,7 +674,8 @@ void registerUnits(Api& api)
     // The same rows as the browse, filtered by project, type, status and search only.
     api.get(QStringLiteral("/units/export.csv"), [&server, &book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
-        QStringList lines { QStringLiteral("Référence;Projet;Bloc;Étage;Type;Surface habitable;Prix HT;Statut") };
+        QStringList lines { QStringLiteral(
+            "Référence;Projet;Bloc;Étage;Type;Surface habitable;Prix HT;Statut") };
         const auto cell = [](QString value) { return value.replace(QLatin1Char(';'), QLatin1Char(',')); };
         for (const QJsonObject& unit : book.all(tenant, Kind::unit)) {
             if (!unitMatches(request, unit, false))
@@ -681,10 +683,13 @@ void registerUnits(Api& api)
             const QJsonObject row = browseRow(server, book, tenant, unit);
             lines << QStringList { cell(text(row, "unitNumber")), cell(text(row, "projectName")),
                 cell(text(row, "block")),
-                row.value(key("floor")).isDouble() ? QString::number(row.value(key("floor")).toInt()) : QString(),
+                row.value(key("floor")).isDouble() ? QString::number(row.value(key("floor")).toInt())
+                                                   : QString(),
                 text(row, "unitType"),
-                row.value(key("surfaceArea")).isDouble() ? QString::number(number(row, "surfaceArea")) : QString(),
-                row.value(key("salePrice")).isDouble() ? QString::number(number(row, "salePrice"), 'f', 3) : QString(),
+                row.value(key("surfaceArea")).isDouble() ? QString::number(number(row, "surfaceArea"))
+                                                         : QString(),
+                row.value(key("salePrice")).isDouble() ? QString::number(number(row, "salePrice"), 'f', 3)
+                                                       : QString(),
                 text(row, "status") }
                          .join(QLatin1Char(';'));
         }
@@ -697,7 +702,8 @@ void registerUnits(Api& api)
     };
     api.get(QStringLiteral("/units/{id}"), [&server, unitOf](const HttpRequest& request) {
         const std::optional<QJsonObject> unit = unitOf(request);
-        return unit ? Answer::json(200, withPhotoAddress(server, *unit)) : notFound(request, QStringLiteral("Unité"));
+        return unit ? Answer::json(200, withPhotoAddress(server, *unit))
+                    : notFound(request, QStringLiteral("Unité"));
     });
     api.post(QStringLiteral("/units"), [&book](const HttpRequest& request) {
         QJsonObject body = request.jsonObject();

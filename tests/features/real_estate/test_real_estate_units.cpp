@@ -1,9 +1,9 @@
 // The units browser and the unit form: the key figures, the local bounds, the paging and the
 // words of a unit; then the page and the form against the stand-in (its requests, the latest
 // answer, the selection, the panel and its photo, the export, the saves).
+#include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_edit/generic_edit_page.h"
-#include "common/widgets/custom_button.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,6 +171,8 @@ private slots:
     void parentCandidatesComeFromTheFormsProject();
     void aRefusedSaveKeepsWhatWasTyped();
 
+    void screenshots();
+
 private:
     QString tenant() const { return standin::demo::companyCode.toString(); }
     void showPage(QWidget* page, int width = 1366)
@@ -190,7 +193,8 @@ private:
     QList<standin::HttpRequest> browses() const { return m_f->server.requestsTo(kBrowse, "GET"); }
     RealEstateUnit storedUnit(qint64 id) const
     {
-        return RealEstateUnitModel::fromJson(*m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
+        return RealEstateUnitModel::fromJson(
+            *m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
     }
     qint64 idOfNumber(const QString& number) const
     {
@@ -234,8 +238,8 @@ void TestRealEstateUnits::keyFigures_data()
 
     QTest::newRow("no unit") << QList<RealEstateUnitListItem> {}
                              << QStringList { "0", "-", "-", "-", "-", "-", "0.0%", "0,000 TND" };
-    QTest::newRow("all cancelled") << unitsOf({ "CANCELED", "CANCELED" })
-                                   << QStringList { "2", "0.0%", "0.0%", "0.0%", "0.0%", "100.0%", "0.0%", "0,000 TND" };
+    QTest::newRow("all cancelled") << unitsOf({ "CANCELED",
+        "CANCELED" }) << QStringList { "2", "0.0%", "0.0%", "0.0%", "0.0%", "100.0%", "0.0%", "0,000 TND" };
     QTest::newRow("sold, delivered, cancelled")
         << unitsOf({ "SOLD", "DELIVERED", "CANCELED" })
         << QStringList { "3", "0.0%", "0.0%", "33.3%", "33.3%", "33.3%", "100.0%", "0,000 TND" };
@@ -243,8 +247,8 @@ void TestRealEstateUnits::keyFigures_data()
         << unitsOf({ "AVAILABLE", "BLOCKED", "RESERVED", "SOLD" })
         << QStringList { "4", "25.0%", "25.0%", "25.0%", "0.0%", "0.0%", "25.0%", "0,000 TND" };
     QTest::newRow("the portfolio counts the price excluding VAT")
-        << QList<RealEstateUnitListItem> { unitOf(1, "AVAILABLE", 100'000, 120'000), unitOf(2, "SOLD", {}, 50'000),
-               unitOf(3, "SOLD", 1'250'000.5) }
+        << QList<RealEstateUnitListItem> { unitOf(1, "AVAILABLE", 100'000, 120'000),
+               unitOf(2, "SOLD", {}, 50'000), unitOf(3, "SOLD", 1'250'000.5) }
         << QStringList { "3", "33.3%", "0.0%", "66.7%", "0.0%", "0.0%", "66.7%", "1 350 000,500 TND" };
 }
 
@@ -253,8 +257,9 @@ void TestRealEstateUnits::keyFigures()
     QFETCH(QList<RealEstateUnitListItem>, units);
     QFETCH(QStringList, expected);
     const UnitKpis k = unitKpis(units);
-    const QStringList got { QString::number(k.total), k.share(k.available), k.share(k.reserved), k.share(k.sold),
-        k.share(k.delivered), k.share(k.canceled), k.salesRate(), plain(realEstateUnitMoney(k.portfolio)) };
+    const QStringList got { QString::number(k.total), k.share(k.available), k.share(k.reserved),
+        k.share(k.sold), k.share(k.delivered), k.share(k.canceled), k.salesRate(),
+        plain(realEstateUnitMoney(k.portfolio)) };
     QCOMPARE(got, expected);
 }
 
@@ -271,10 +276,12 @@ void TestRealEstateUnits::bounds_data()
         << UnitBounds { .minPrice = 90'000, .maxPrice = 110'000 } << QList<qint64> { 2, 4, 5 };
     QTest::newRow("a maximum drops the units without price")
         << UnitBounds { .maxPrice = 1'000'000 } << QList<qint64> { 1, 2, 4, 5 };
-    QTest::newRow("including VAT above the maximum") << UnitBounds { .maxPrice = 119'999 } << QList<qint64> { 2, 4, 5 };
+    QTest::newRow("including VAT above the maximum")
+        << UnitBounds { .maxPrice = 119'999 } << QList<qint64> { 2, 4, 5 };
     QTest::newRow("a surface bound reads the living surface only")
         << UnitBounds { .minSurface = 0 } << QList<qint64> { 1, 5 };
-    QTest::newRow("surface edges") << UnitBounds { .minSurface = 80, .maxSurface = 80 } << QList<qint64> { 5 };
+    QTest::newRow("surface edges") << UnitBounds { .minSurface = 80, .maxSurface = 80 }
+                                   << QList<qint64> { 5 };
     QTest::newRow("a price bound keeps the units without surface")
         << UnitBounds { .minPrice = 0 } << QList<qint64> { 1, 2, 4, 5 };
 }
@@ -324,14 +331,16 @@ void TestRealEstateUnits::paging_data()
     QTest::addColumn<bool>("ellipsis");
     QTest::addColumn<bool>("previous");
     QTest::addColumn<bool>("next");
-    QTest::newRow("no unit") << 0 << 10 << 0 << 0 << "Affichage 0 à 0 sur 0 unités" << 1 << false << false << false;
-    QTest::newRow("one unit") << 1 << 10 << 0 << 0 << "Affichage 1 à 1 sur 1 unités" << 1 << false << false << false;
+    QTest::newRow("no unit") << 0 << 10 << 0 << 0 << "Affichage 0 à 0 sur 0 unités" << 1 << false << false
+                             << false;
+    QTest::newRow("one unit") << 1 << 10 << 0 << 0 << "Affichage 1 à 1 sur 1 unités" << 1 << false << false
+                              << false;
     QTest::newRow("23 on the third page")
         << 23 << 10 << 2 << 2 << "Affichage 21 à 23 sur 23 unités" << 3 << false << true << false;
     QTest::newRow("95 on the ninth page")
         << 95 << 10 << 8 << 8 << "Affichage 81 à 90 sur 95 unités" << 7 << true << true << true;
-    QTest::newRow("95 at 50 a page") << 95 << 50 << 1 << 1 << "Affichage 51 à 95 sur 95 unités" << 2 << false << true
-                                     << false;
+    QTest::newRow("95 at 50 a page") << 95 << 50 << 1 << 1 << "Affichage 51 à 95 sur 95 unités" << 2 << false
+                                     << true << false;
     QTest::newRow("a page left too high shows the last")
         << 12 << 10 << 4 << 1 << "Affichage 11 à 12 sur 12 unités" << 2 << false << true << false;
 }
@@ -363,12 +372,18 @@ void TestRealEstateUnits::floorLabel_data()
     QTest::addColumn<qint64>("floor");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("subtitle");
-    QTest::newRow("ground") << qint64(0) << "RDC" << "RDC";
-    QTest::newRow("first") << qint64(1) << "1er" << "1er étage";
-    QTest::newRow("second") << qint64(2) << "2ème" << "2e étage";
-    QTest::newRow("tenth") << qint64(10) << "10ème" << "10e étage";
-    QTest::newRow("beyond ten") << qint64(12) << "12ème" << "12e étage";
-    QTest::newRow("basement") << qint64(-1) << "-1ème" << "-1e étage";
+    QTest::newRow("ground") << qint64(0) << "RDC"
+                            << "RDC";
+    QTest::newRow("first") << qint64(1) << "1er"
+                           << "1er étage";
+    QTest::newRow("second") << qint64(2) << "2ème"
+                            << "2e étage";
+    QTest::newRow("tenth") << qint64(10) << "10ème"
+                           << "10e étage";
+    QTest::newRow("beyond ten") << qint64(12) << "12ème"
+                                << "12e étage";
+    QTest::newRow("basement") << qint64(-1) << "-1ème"
+                              << "-1e étage";
 }
 
 void TestRealEstateUnits::floorLabel()
@@ -388,7 +403,8 @@ void TestRealEstateUnits::unitPriceLabel_data()
         << unitOf(1, "AVAILABLE", 100'000, 120'000, 80, 95) << "1 500 TND / m²";
     QTest::newRow("the total surface without a living one")
         << unitOf(1, "AVAILABLE", 100'000, 95'000, {}, 95) << "1 000 TND / m²";
-    QTest::newRow("excluding VAT without VAT") << unitOf(1, "AVAILABLE", 250'000, {}, 100) << "2 500 TND / m²";
+    QTest::newRow("excluding VAT without VAT")
+        << unitOf(1, "AVAILABLE", 250'000, {}, 100) << "2 500 TND / m²";
     QTest::newRow("rounded") << unitOf(1, "AVAILABLE", 100'000, {}, 3) << "33 333 TND / m²";
     QTest::newRow("a surface of 0") << unitOf(1, "AVAILABLE", 100'000, {}, 0, 95) << "-";
     QTest::newRow("no price") << unitOf(1, "AVAILABLE", {}, {}, 80) << "-";
@@ -445,7 +461,8 @@ void TestRealEstateUnits::browseRequests_data()
 {
     QTest::addColumn<std::optional<qint64>>("project");
     QTest::addColumn<QStringList>("queries");
-    QTest::newRow("without a project, one request") << std::optional<qint64>() << QStringList { "status=SOLD" };
+    QTest::newRow("without a project, one request")
+        << std::optional<qint64>() << QStringList { "status=SOLD" };
     QTest::newRow("with a project, the filtered rows and all of its units")
         << std::optional<qint64>(kOliviers) << QStringList { "projectId=3&status=SOLD", "projectId=3" };
 }
@@ -478,13 +495,16 @@ void TestRealEstateUnits::theLatestAnswerWins()
 {
     RealEstateUnitsBrowsePage* page = openBrowser();
     // The first answer comes back last.
-    m_f->server.faults().add({ .method = "GET", .path = kBrowse, .kind = standin::FaultKind::hold, .seconds = 2 });
-    m_f->server.faults().add({ .method = "GET", .path = kBrowse, .kind = standin::FaultKind::hold, .seconds = 1 });
+    m_f->server.faults().add(
+        { .method = "GET", .path = kBrowse, .kind = standin::FaultKind::hold, .seconds = 2 });
+    m_f->server.faults().add(
+        { .method = "GET", .path = kBrowse, .kind = standin::FaultKind::hold, .seconds = 1 });
     m_f->server.clearLog();
     page->setStatus(QStringLiteral("SOLD"));
     page->setStatus(QStringLiteral("AVAILABLE"));
     QTRY_COMPARE(browses().size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(browses(), [](const auto& r) { return r.status != 0; }), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::ranges::all_of(browses(), [](const auto& r) { return r.status != 0; }), 10000);
     QCoreApplication::processEvents();
     QTRY_VERIFY(settled(page));
     QCOMPARE(page->status(), std::optional<QString>(QStringLiteral("AVAILABLE")));
@@ -524,16 +544,19 @@ void TestRealEstateUnits::theSelectionIsFoundAgainBeforeTheBounds()
     QCOMPARE(page->selectedUnit()->id, page->loadedUnits().first().id);
     // A cellar of the closed project: 9 000 TND, no VAT.
     const qint64 cellar = idOfNumber(QStringLiteral("OL-05"));
-    const auto found = std::ranges::find_if(page->loadedUnits(), [cellar](const auto& u) { return u.id == cellar; });
+    const auto found
+        = std::ranges::find_if(page->loadedUnits(), [cellar](const auto& u) { return u.id == cellar; });
     QVERIFY(found != page->loadedUnits().end());
     page->selectUnit(*found);
-    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), QStringLiteral("OL-05"));
+    QCOMPARE(
+        page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), QStringLiteral("OL-05"));
     // A bound that hides it leaves it in the panel.
     page->applyBounds({ .minPrice = 100'000 });
     QVERIFY(page->table());
     QVERIFY(std::ranges::none_of(page->shownUnits(), [cellar](const auto& u) { return u.id == cellar; }));
     QCOMPARE(page->selectedUnit()->id, cellar);
-    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), QStringLiteral("OL-05"));
+    QCOMPARE(
+        page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), QStringLiteral("OL-05"));
     QCOMPARE(page->findChild<QLabel*>("units_filter_badge")->text(), QStringLiteral("1"));
     // A reload finds it again by id; a filter that leaves it out selects the first row.
     page->reload();
@@ -602,7 +625,8 @@ void TestRealEstateUnits::pageSizeGoesBackToTheFirstPage()
     RealEstateUnitsBrowsePage* page = openBrowser();
     QTest::mouseClick(page->findChildren<QPushButton*>("units_page_button").at(2), Qt::LeftButton);
     QCOMPARE(page->page(), 2);
-    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(), QStringLiteral("Affichage 21 à 30 sur 40 unités"));
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 21 à 30 sur 40 unités"));
     QCOMPARE(page->table()->rowCount(), 10);
     auto* size = page->findChild<QComboBox*>("units_page_size");
     size->setCurrentIndex(1);
@@ -610,7 +634,8 @@ void TestRealEstateUnits::pageSizeGoesBackToTheFirstPage()
     QCOMPARE(page->pageSize(), 25);
     QCOMPARE(page->page(), 0);
     QCOMPARE(page->table()->rowCount(), 25);
-    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(), QStringLiteral("Affichage 1 à 25 sur 40 unités"));
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 1 à 25 sur 40 unités"));
     QVERIFY(!page->findChild<QToolButton*>("units_page_previous")->isEnabled());
     QVERIFY(page->findChild<QToolButton*>("units_page_next")->isEnabled());
     // A row selects its unit.
@@ -625,13 +650,17 @@ void TestRealEstateUnits::aShrunkListShowsItsLastPage()
 {
     RealEstateUnitsBrowsePage* page = openBrowser();
     page->setPage(3);
-    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(), QStringLiteral("Affichage 31 à 40 sur 40 unités"));
-    m_f->server.book<standin::RealEstateBook>().removeWhere(tenant(), Kind::unit,
-        [](const QJsonObject& unit) { return unit.value(QStringLiteral("projectId")).toInteger() == kOliviers; });
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 31 à 40 sur 40 unités"));
+    m_f->server.book<standin::RealEstateBook>().removeWhere(
+        tenant(), Kind::unit, [](const QJsonObject& unit) {
+            return unit.value(QStringLiteral("projectId")).toInteger() == kOliviers;
+        });
     page->reload();
     QTRY_VERIFY(settled(page));
     QCOMPARE(page->page(), 3);
-    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(), QStringLiteral("Affichage 21 à 24 sur 24 unités"));
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 21 à 24 sur 24 unités"));
     QCOMPARE(page->table()->rowCount(), 4);
     QVERIFY(!page->findChild<QToolButton*>("units_page_next")->isEnabled());
     QVERIFY(page->findChild<QToolButton*>("units_page_previous")->isEnabled());
@@ -665,7 +694,8 @@ void TestRealEstateUnits::thePanelStandsBesideOrBelow()
     m_window->navigator.resize(beside ? 900 : 1100, 768);
     QTRY_COMPARE(page->panelBeside(), !beside);
     QTRY_VERIFY(page->detailPanel());
-    QCOMPARE(page->findChild<QScrollArea*>("units_scroll")->widget()->isAncestorOf(page->detailPanel()), beside);
+    QCOMPARE(
+        page->findChild<QScrollArea*>("units_scroll")->widget()->isAncestorOf(page->detailPanel()), beside);
 }
 
 void TestRealEstateUnits::thePanelOfAUnitWithoutVat()
@@ -674,7 +704,8 @@ void TestRealEstateUnits::thePanelOfAUnitWithoutVat()
     page->setProject(kOliviers);
     QTRY_VERIFY(settled(page));
     const qint64 apartment = idOfNumber(QStringLiteral("OL-04"));
-    page->selectUnit(*std::ranges::find_if(page->loadedUnits(), [apartment](const auto& u) { return u.id == apartment; }));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [apartment](const auto& u) { return u.id == apartment; }));
     QWidget* panel = page->detailPanel();
     QCOMPARE(panel->findChild<QLabel*>("unit_detail_subtitle")->text(), QStringLiteral("S+4 - 3e étage"));
     QCOMPARE(rowValue(panel, "Prix total TTC"), QStringLiteral("- (TVA projet non renseignée)"));
@@ -691,15 +722,20 @@ void TestRealEstateUnits::thePanelOfAUnitWithoutVat()
     // The unit without number and the ground floor's wording.
     const qint64 noNumber = page->loadedUnits().last().id;
     page->selectUnit(page->loadedUnits().last());
-    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), QStringLiteral("#%1").arg(noNumber));
+    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(),
+        QStringLiteral("#%1").arg(noNumber));
     const qint64 shop = idOfNumber(QStringLiteral("OL-09"));
-    page->selectUnit(*std::ranges::find_if(page->loadedUnits(), [shop](const auto& u) { return u.id == shop; }));
-    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_subtitle")->text(), QStringLiteral("Local commercial - RDC"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [shop](const auto& u) { return u.id == shop; }));
+    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_subtitle")->text(),
+        QStringLiteral("Local commercial - RDC"));
     QVERIFY(page->detailPanel()->findChild<QPushButton*>("unit_detail_edit"));
     // A unit without floor: the plan opens on floor 0.
     const qint64 parking = idOfNumber(QStringLiteral("OL-12"));
-    page->selectUnit(*std::ranges::find_if(page->loadedUnits(), [parking](const auto& u) { return u.id == parking; }));
-    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_subtitle")->text(), QStringLiteral("Parking"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [parking](const auto& u) { return u.id == parking; }));
+    QCOMPARE(
+        page->detailPanel()->findChild<QLabel*>("unit_detail_subtitle")->text(), QStringLiteral("Parking"));
     QTest::mouseClick(page->detailPanel()->findChild<QPushButton*>("unit_detail_plan"), Qt::LeftButton);
     QCOMPARE(page->planFloor(), std::optional<qint64>(0));
 }
@@ -709,7 +745,8 @@ void TestRealEstateUnits::thePhotoTravelsWithoutTokenAndFailsToThePlaceholder()
     RealEstateUnitsBrowsePage* page = openBrowser();
     const auto select = [&](const QString& number) {
         const qint64 id = idOfNumber(number);
-        page->selectUnit(*std::ranges::find_if(page->loadedUnits(), [id](const auto& u) { return u.id == id; }));
+        page->selectUnit(
+            *std::ranges::find_if(page->loadedUnits(), [id](const auto& u) { return u.id == id; }));
         return page->detailPanel()->findChild<UnitPhotoView*>("unit_photo");
     };
     UnitPhotoView* photo = select(QStringLiteral("OL-02"));
@@ -723,7 +760,8 @@ void TestRealEstateUnits::thePhotoTravelsWithoutTokenAndFailsToThePlaceholder()
     // Read once for the session.
     photo = select(QStringLiteral("OL-02"));
     QVERIFY(photo->isSettled() && !photo->showsPlaceholder());
-    QCOMPARE(m_f->server.requestsTo(QStringLiteral("/public/real-estate/unit-photos/ol-02.png"), "GET").size(), 1);
+    QCOMPARE(
+        m_f->server.requestsTo(QStringLiteral("/public/real-estate/unit-photos/ol-02.png"), "GET").size(), 1);
     // A picture the server has not, and a unit with none.
     photo = select(QStringLiteral("OL-03"));
     QTRY_VERIFY(photo->isSettled());
@@ -750,7 +788,8 @@ void TestRealEstateUnits::exportWritesTheServerFile()
     awaitTask(page->exportCsv());
     QCOMPARE(m_saver.suggestedName, QStringLiteral("unites-immobilieres.csv"));
     QVERIFY(m_saver.nameFilter.contains(QStringLiteral("*.csv")));
-    const QList<standin::HttpRequest> exports = m_f->server.requestsTo(kApi + QStringLiteral("/units/export.csv"), "GET");
+    const QList<standin::HttpRequest> exports
+        = m_f->server.requestsTo(kApi + QStringLiteral("/units/export.csv"), "GET");
     QCOMPARE(exports.size(), 1);
     QCOMPARE(exports.first().rawQuery, QStringLiteral("projectId=3&search=OL"));
     QFile file(path);
@@ -767,10 +806,14 @@ void TestRealEstateUnits::exportFailuresWriteNothing_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("said");
-    QTest::newRow("the server fails") << "status=500" << "units.csv" << true;
-    QTest::newRow("the right is refused") << "status=403" << "units.csv" << true;
-    QTest::newRow("the folder cannot be written") << "" << "missing/units.csv" << true;
-    QTest::newRow("the dialog is cancelled") << "" << "" << false;
+    QTest::newRow("the server fails") << "status=500"
+                                      << "units.csv" << true;
+    QTest::newRow("the right is refused") << "status=403"
+                                          << "units.csv" << true;
+    QTest::newRow("the folder cannot be written") << ""
+                                                  << "missing/units.csv" << true;
+    QTest::newRow("the dialog is cancelled") << ""
+                                             << "" << false;
 }
 
 void TestRealEstateUnits::exportFailuresWriteNothing()
@@ -780,8 +823,8 @@ void TestRealEstateUnits::exportFailuresWriteNothing()
     QFETCH(bool, said);
     RealEstateUnitsBrowsePage* page = openBrowser();
     if (!fault.isEmpty())
-        m_f->server.faults().add(
-            *standin::Fault::parse(QStringLiteral("GET ") + kApi + QStringLiteral("/units/export.csv ") + fault));
+        m_f->server.faults().add(*standin::Fault::parse(
+            QStringLiteral("GET ") + kApi + QStringLiteral("/units/export.csv ") + fault));
     if (!where.isEmpty())
         m_saver.next = m_dir().filePath(where);
     awaitTask(page->exportCsv());
@@ -807,7 +850,8 @@ void TestRealEstateUnits::editFromThePanelShowsTheNewPrice()
     page->setProject(kOliviers);
     QTRY_VERIFY(settled(page));
     const qint64 cellar = idOfNumber(QStringLiteral("OL-05"));
-    page->selectUnit(*std::ranges::find_if(page->loadedUnits(), [cellar](const auto& u) { return u.id == cellar; }));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [cellar](const auto& u) { return u.id == cellar; }));
     QTest::mouseClick(page->detailPanel()->findChild<QPushButton*>("unit_detail_edit"), Qt::LeftButton);
     RealEstateUnitFormPage* form = nullptr;
     QTRY_VERIFY((form = qobject_cast<RealEstateUnitFormPage*>(m_window->navigator.currentPage())));
@@ -829,10 +873,11 @@ void TestRealEstateUnits::editFromThePanelShowsTheNewPrice()
 void TestRealEstateUnits::formReadsTheTypedTexts_data()
 {
     QTest::addColumn<QVariantMap>("typed");
-    QTest::addColumn<QStringList>("sent"); // block, floor, number, surface, total, price, rooms, orientation, photo
+    QTest::addColumn<QStringList>(
+        "sent"); // block, floor, number, surface, total, price, rooms, orientation, photo
     const auto map = [](QStringList texts) {
-        const QStringList keys { "block", "floor", "unitNumber", "surfaceArea", "totalSurfaceArea", "salePrice",
-            "roomCount", "orientation", "photoUrl" };
+        const QStringList keys { "block", "floor", "unitNumber", "surfaceArea", "totalSurfaceArea",
+            "salePrice", "roomCount", "orientation", "photoUrl" };
         QVariantMap values;
         for (int i = 0; i < keys.size(); ++i)
             values.insert(keys.at(i), texts.value(i));
@@ -840,16 +885,19 @@ void TestRealEstateUnits::formReadsTheTypedTexts_data()
     };
     QTest::newRow("nothing typed: an empty block and number")
         << map({}) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
-    QTest::newRow("a decimal comma")
-        << map({ "A", "2", "A-21", "12,5", "12.5", "150000", "3", "Sud", "http://x/p.png" })
-        << QStringList { "A", "2", "A-21", "12.5", "12.5", "150000", "3", "Sud", "http://x/p.png" };
+    QTest::newRow("a decimal comma") << map(
+        { "A", "2", "A-21", "12,5", "12.5", "150000", "3", "Sud", "http://x/p.png" })
+                                     << QStringList { "A", "2", "A-21", "12.5", "12.5", "150000", "3", "Sud",
+                                            "http://x/p.png" };
     QTest::newRow("grouped thousands and a comma")
-        << map({ "", "", "", "", "", "12 500,750" }) << QStringList { "", "-", "", "-", "-", "12500.75", "-", "-", "-" };
-    QTest::newRow("two separators send no surface")
-        << map({ "", "", "", "12,5,3", "1.2.3" }) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
-    QTest::newRow("a floor written 3e sends no floor")
-        << map({ "", "3e", "", "", "", "", "2.5" }) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
-    QTest::newRow("a basement") << map({ "", "-1" }) << QStringList { "", "-1", "", "-", "-", "-", "-", "-", "-" };
+        << map({ "", "", "", "", "", "12 500,750" })
+        << QStringList { "", "-", "", "-", "-", "12500.75", "-", "-", "-" };
+    QTest::newRow("two separators send no surface") << map(
+        { "", "", "", "12,5,3", "1.2.3" }) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
+    QTest::newRow("a floor written 3e sends no floor") << map(
+        { "", "3e", "", "", "", "", "2.5" }) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
+    QTest::newRow("a basement") << map({ "", "-1" })
+                                << QStringList { "", "-1", "", "-", "-", "-", "-", "-", "-" };
     QTest::newRow("blanks: an empty block, no orientation")
         << map({ "   ", "", "  B-3 ", "", "", "", "", "   ", "  " })
         << QStringList { "", "-", "B-3", "-", "-", "-", "-", "-", "-" };
@@ -910,7 +958,8 @@ void TestRealEstateUnits::anEditKeepsThePlanPosition()
     QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
     const QString path = kApi + QStringLiteral("/units/%1").arg(id);
     QTRY_COMPARE(m_f->server.requestsTo(path, "PUT").size(), 1);
-    const QJsonObject body = QJsonDocument::fromJson(m_f->server.requestsTo(path, "PUT").first().body).object();
+    const QJsonObject body
+        = QJsonDocument::fromJson(m_f->server.requestsTo(path, "PUT").first().body).object();
     QCOMPARE(body.value(QStringLiteral("positionX")).toDouble(), *unit.positionX);
     QCOMPARE(body.value(QStringLiteral("positionHeight")).toDouble(), *unit.positionHeight);
     QCOMPARE(body.value(QStringLiteral("parentUnitId")).toInteger(), 9999);
@@ -966,6 +1015,38 @@ void TestRealEstateUnits::aRefusedSaveKeepsWhatWasTyped()
     QCOMPARE(body.value(QStringLiteral("status")).toString(), QStringLiteral("AVAILABLE"));
     QCOMPARE(body.value(QStringLiteral("block")).toString(), QString());
     QVERIFY(!body.contains(QStringLiteral("id")));
+}
+
+void TestRealEstateUnits::screenshots()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser(1366);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    page->setProject(kOliviers);
+    QTRY_VERIFY(settled(page));
+    const qint64 shop = idOfNumber(QStringLiteral("OL-02"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [shop](const auto& u) { return u.id == shop; }));
+    QTRY_VERIFY(page->detailPanel()->findChild<UnitPhotoView*>("unit_photo")->isSettled());
+    const auto save = [](QWidget* widget, const char* name) {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        return widget->grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
+    };
+    QVERIFY(save(&m_window->navigator, "real_estate_units_fr.png"));
+    auto* scroll = page->findChild<QScrollArea*>("units_scroll");
+    QVERIFY(save(scroll->widget(), "real_estate_units_content_fr.png"));
+    applyUiLocale(QLocale(QLocale::Arabic));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QVERIFY(save(&m_window->navigator, "real_estate_units_ar.png"));
+    m_window->navigator.resize(900, 700);
+    QTRY_VERIFY(!page->panelBeside());
+    QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_ar_900.png"));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
+    showPage(form, 1366);
+    QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));
 }
 
 QTEST_MAIN(TestRealEstateUnits)

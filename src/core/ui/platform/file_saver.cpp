@@ -54,9 +54,10 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Impossible d'écrire le fichier %1. Choisissez un autre dossier et réessayez.")
-                                     .arg(QFileInfo(path).fileName())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Impossible d'écrire le fichier %1. Choisissez un autre dossier et réessayez.")
+                .arg(QFileInfo(path).fileName())
+                .toStdString());
 }
 
 } // namespace zantiro

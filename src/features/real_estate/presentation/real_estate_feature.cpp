@@ -49,7 +49,8 @@ void registerRealEstateFeature(FeatureContext& context)
             std::optional<RealEstateUnit> unit;
             try {
                 if (arguments.contains(QStringLiteral("unit")))
-                    unit = RealEstateUnitModel::fromJson(arguments.value(QStringLiteral("unit")).toJsonObject());
+                    unit = RealEstateUnitModel::fromJson(
+                        arguments.value(QStringLiteral("unit")).toJsonObject());
             } catch (const std::exception&) {
                 return nullptr;
             }

@@ -19,8 +19,8 @@ namespace zantiro {
 
 namespace {
 
-const char* const kTextKeys[] = { "block", "floor", "unitNumber", "surfaceArea", "totalSurfaceArea", "salePrice",
-    "roomCount", "orientation", "photoUrl" };
+const char* const kTextKeys[] = { "block", "floor", "unitNumber", "surfaceArea", "totalSurfaceArea",
+    "salePrice", "roomCount", "orientation", "photoUrl" };
 
 QString valueOf(const QVariantMap& values, const char* key)
 {
@@ -119,15 +119,15 @@ QList<QWidget*> RealEstateUnitFormPage::buildFields(QWidget* context, const SetF
 {
     const RealEstateUnit shown = m_unit.value_or(RealEstateUnit {});
     const auto text = [](const std::optional<QString>& value) { return value.value_or(QString()); };
-    const auto decimal = [](const std::optional<double>& value) {
-        return value ? shortestDecimal(*value) : QString();
-    };
-    const auto whole = [](const std::optional<qint64>& value) {
-        return value ? QString::number(*value) : QString();
-    };
+    const auto decimal
+        = [](const std::optional<double>& value) { return value ? shortestDecimal(*value) : QString(); };
+    const auto whole
+        = [](const std::optional<qint64>& value) { return value ? QString::number(*value) : QString(); };
     const AmountRule surfaceRule { .decimals = 3, .kind = AmountKind::quantity };
     const AmountRule priceRule { .decimals = 3 };
-    const AmountRule floorRule { .decimals = 0, .allowNegative = true, .maximum = 999, .kind = AmountKind::quantity };
+    const AmountRule floorRule {
+        .decimals = 0, .allowNegative = true, .maximum = 999, .kind = AmountKind::quantity
+    };
     const AmountRule roomsRule { .decimals = 0, .maximum = 99, .kind = AmountKind::quantity };
     QList<QWidget*> fields;
 
@@ -147,26 +147,28 @@ QList<QWidget*> RealEstateUnitFormPage::buildFields(QWidget* context, const SetF
         [this](int index) { m_type = m_typeCombo->itemData(index).toString(); });
     fields << labelled(QStringLiteral("Type d'unité"), m_typeCombo, context);
 
-    fields << pair(addField(QStringLiteral("block"), QStringLiteral("Bloc / Immeuble"), text(shown.block), set,
-                       context),
-        addField(QStringLiteral("floor"), QStringLiteral("Étage"), whole(shown.floor), set, context, floorRule),
+    fields << pair(
+        addField(QStringLiteral("block"), QStringLiteral("Bloc / Immeuble"), text(shown.block), set, context),
+        addField(
+            QStringLiteral("floor"), QStringLiteral("Étage"), whole(shown.floor), set, context, floorRule),
         context);
-    fields << addField(QStringLiteral("unitNumber"), QStringLiteral("Numéro (appartement / parking / cellier)"),
-        text(shown.unitNumber), set, context);
+    fields << addField(QStringLiteral("unitNumber"),
+        QStringLiteral("Numéro (appartement / parking / cellier)"), text(shown.unitNumber), set, context);
     fields << pair(addField(QStringLiteral("surfaceArea"), QStringLiteral("Surface habitable (m²)"),
                        decimal(shown.surfaceArea), set, context, surfaceRule),
         addField(QStringLiteral("totalSurfaceArea"), QStringLiteral("Surface totale (m²)"),
             decimal(shown.totalSurfaceArea), set, context, surfaceRule),
         context);
-    fields << pair(addField(QStringLiteral("roomCount"), QStringLiteral("Nombre de pièces (S+N, appartements)"),
-                       whole(shown.roomCount), set, context, roomsRule),
+    fields << pair(
+        addField(QStringLiteral("roomCount"), QStringLiteral("Nombre de pièces (S+N, appartements)"),
+            whole(shown.roomCount), set, context, roomsRule),
         addField(QStringLiteral("salePrice"), QStringLiteral("Prix de vente (TND)"),
             shown.salePrice ? fixedDecimals(*shown.salePrice, 3) : QString(), set, context, priceRule),
         context);
     fields << pair(addField(QStringLiteral("orientation"), QStringLiteral("Orientation (ex: Sud-Est)"),
                        text(shown.orientation), set, context),
-        addField(
-            QStringLiteral("photoUrl"), QStringLiteral("URL photo (optionnel)"), text(shown.photoUrl), set, context),
+        addField(QStringLiteral("photoUrl"), QStringLiteral("URL photo (optionnel)"), text(shown.photoUrl),
+            set, context),
         context);
 
     m_parentCombo = new QComboBox(context);

@@ -20,6 +20,7 @@
 #include "core/theme/material_icons.h"
 #include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
@@ -27,7 +28,6 @@
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
-#include "features/real_estate/data/real_estate_export_datasource.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -41,6 +41,8 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -52,8 +54,8 @@ namespace zantiro {
 
 namespace {
 
-const QString kTotalTooltip = QStringLiteral(
-    "Toutes les unités du périmètre filtré actuel, y compris les unités annulées.");
+const QString kTotalTooltip
+    = QStringLiteral("Toutes les unités du périmètre filtré actuel, y compris les unités annulées.");
 
 QColor hex(int rgb) { return QColor::fromRgb(QRgb(rgb)); }
 
@@ -108,8 +110,8 @@ QString textOr(const std::optional<QString>& text)
 }
 
 // "Tous" first (no value), then the choices; the current one selected.
-QComboBox* choiceBox(const char* objectName, const QString& allLabel, const QList<QPair<QString, QVariant>>& choices,
-    const QVariant& current, QWidget* parent)
+QComboBox* choiceBox(const char* objectName, const QString& allLabel,
+    const QList<QPair<QString, QVariant>>& choices, const QVariant& current, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(objectName));
@@ -121,8 +123,28 @@ QComboBox* choiceBox(const char* objectName, const QString& allLabel, const QLis
     }
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaximumWidth(260);
+    combo->setFocusPolicy(Qt::StrongFocus);
     return combo;
 }
+
+// Each cell reads in its own text's direction: a French figure ("18 000,000 TND", "-1") keeps its
+// order in a right-to-left page, where the cell stays where the mirrored table puts it.
+class CellDirectionDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const Qt::LayoutDirection own = option->text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        if (own == option->direction)
+            return;
+        option->displayAlignment
+            = QStyle::visualAlignment(option->direction, option->displayAlignment) | Qt::AlignAbsolute;
+        option->direction = own;
+    }
+};
 
 } // namespace
 
@@ -140,7 +162,8 @@ RealEstateUnitsBrowsePage::RealEstateUnitsBrowsePage(ProviderContainer& containe
     auto* header = new EntityHeader(QStringLiteral("Unités immobilières"),
         QStringLiteral("Gérez toutes les unités de vos projets"),
         {
-            { .label = QStringLiteral("Exporter"), .icon = QStringLiteral("arrow_downward"),
+            { .label = QStringLiteral("Exporter"),
+                .icon = QStringLiteral("arrow_downward"),
                 .onPressed =
                     [self] {
                         if (self)
@@ -160,9 +183,10 @@ RealEstateUnitsBrowsePage::RealEstateUnitsBrowsePage(ProviderContainer& containe
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("units_search"));
     m_search->setPlaceholderText(QStringLiteral("Rechercher une unité..."));
-    m_search->addAction(AppIcons::icon(AppIcon::search, AppTheme::colors().mutedText), QLineEdit::LeadingPosition);
+    m_search->addAction(
+        AppIcons::icon(AppIcon::search, AppTheme::colors().mutedText), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
-    m_search->setMinimumWidth(220);
+    m_search->setMinimumWidth(260);
     m_search->hide();
     // Only Enter searches: the server is asked once per submitted text.
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
@@ -214,7 +238,8 @@ void RealEstateUnitsBrowsePage::reload()
             m_error = nullptr;
             m_load = Load::loaded;
             // Found again in the whole answer, before the local bounds.
-            m_selected = reselectUnit(m_units, m_selected ? std::optional<qint64>(m_selected->id) : std::nullopt);
+            m_selected
+                = reselectUnit(m_units, m_selected ? std::optional<qint64>(m_selected->id) : std::nullopt);
             rebuild();
         },
         [this](const std::exception_ptr& error) {
@@ -365,7 +390,8 @@ void RealEstateUnitsBrowsePage::openAdvancedFilters()
     grid->setVerticalSpacing(12);
     QList<NumberField*> fields;
     for (int i = 0; i < 4; ++i) {
-        auto* field = new NumberField({ .label = entries[i].label, .isDecimal = true, .decimals = 3 }, dialog);
+        auto* field
+            = new NumberField({ .label = entries[i].label, .isDecimal = true, .decimals = 3 }, dialog);
         field->setObjectName(QString::fromLatin1(entries[i].name));
         field->lineEdit()->setText(shown(entries[i].value));
         field->setMinimumWidth(180);
@@ -396,7 +422,8 @@ void RealEstateUnitsBrowsePage::openAdvancedFilters()
 QCoro::Task<> RealEstateUnitsBrowsePage::exportCsv()
 {
     QPointer<RealEstateUnitsBrowsePage> self = this;
-    const std::shared_ptr<RealEstateExportDatasource> exports = m_container.read(realEstateExportDatasourceProvider);
+    const std::shared_ptr<RealEstateExportDatasource> exports
+        = m_container.read(realEstateExportDatasourceProvider);
     FileSaver* saver = m_container.read(fileSaverProvider);
     const QString search = m_search->text().trimmed();
     std::exception_ptr failure;
@@ -407,9 +434,9 @@ QCoro::Task<> RealEstateUnitsBrowsePage::exportCsv()
         const QByteArray bytes = co_await download;
         if (!self)
             co_return;
-        QCoro::Task<std::optional<QString>> choosing = saver->chooseSavePath(this,
-            QStringLiteral("Exporter les unités"), QStringLiteral("unites-immobilieres.csv"),
-            QStringLiteral("Fichiers CSV (*.csv)"));
+        QCoro::Task<std::optional<QString>> choosing
+            = saver->chooseSavePath(this, QStringLiteral("Exporter les unités"),
+                QStringLiteral("unites-immobilieres.csv"), QStringLiteral("Fichiers CSV (*.csv)"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
@@ -452,6 +479,22 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openUnitDetail(RealEstateUnitListItem i
     }
     if (self)
         SnackbarUtil::showError(this, failureWords(failure));
+}
+
+// A wheel over a drop-down the user has not entered scrolls the page: it never changes a filter,
+// and so never reloads, by passing over it.
+bool RealEstateUnitsBrowsePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel)
+        if (auto* combo = qobject_cast<QComboBox*>(watched); combo && !combo->hasFocus()) {
+            for (QWidget* up = combo->parentWidget(); up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    QCoreApplication::sendEvent(scroll->viewport(), event);
+                    break;
+                }
+            return true;
+        }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RealEstateUnitsBrowsePage::resizeEvent(QResizeEvent* event)
@@ -497,7 +540,8 @@ void RealEstateUnitsBrowsePage::rebuild()
         content = new AppLoadingState(QStringLiteral("Chargement des unités..."), this);
         content->setObjectName(QStringLiteral("units_loading"));
     } else if (m_load == Load::failed) {
-        content = guidedEmptyState(QStringLiteral("error_outline"),
+        content = guidedEmptyState(
+            QStringLiteral("error_outline"),
             QStringLiteral("Impossible de charger les unités. Vérifiez votre connexion et réessayez."),
             QStringLiteral("Réessayer"), [this] { reload(); }, "units_failed");
     } else {
@@ -511,7 +555,8 @@ void RealEstateUnitsBrowsePage::rebuild()
             m_search->setFocus(Qt::OtherFocusReason);
         if (scrolled > 0)
             if (auto* scroll = content->findChild<QScrollArea*>(QStringLiteral("units_scroll")))
-                QTimer::singleShot(0, scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
+                QTimer::singleShot(
+                    0, scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
     }
 }
 
@@ -535,9 +580,11 @@ QWidget* RealEstateUnitsBrowsePage::buildLoaded()
     column->addWidget(buildKpiRow(shown));
     column->addWidget(buildFilters());
     column->addWidget(buildViewTabs());
-    QLabel* guidance = smallLabel(m_viewMode == ViewMode::plan ? QStringLiteral("Visualiser la disponibilité par bloc et étage.")
-            : m_viewMode == ViewMode::grid                    ? QStringLiteral("Comparer les unités sous forme de cartes.")
-                                                              : QStringLiteral("Rechercher, trier et gérer rapidement les unités."),
+    QLabel* guidance = smallLabel(m_viewMode == ViewMode::plan
+            ? QStringLiteral("Visualiser la disponibilité par bloc et étage.")
+            : m_viewMode == ViewMode::grid
+            ? QStringLiteral("Comparer les unités sous forme de cartes.")
+            : QStringLiteral("Rechercher, trier et gérer rapidement les unités."),
         inner, "units_guidance");
     column->addWidget(guidance);
     column->addWidget(buildBody(shown));
@@ -600,18 +647,18 @@ QWidget* RealEstateUnitsBrowsePage::buildKpiRow(const QList<RealEstateUnitListIt
                 self->setStatus(status);
         };
     };
-    const auto statusTile = [&](const char* code, const QString& label, int count, const QString& tooltip,
-                                const char* icon) {
-        const QString status = QString::fromLatin1(code);
-        return new UnitKpiTile({ .label = label,
-            .value = QString::number(count),
-            .caption = k.share(count),
-            .tooltip = tooltip,
-            .icon = QString::fromLatin1(icon),
-            .color = unitStatusColor(status),
-            .onTap = filterOn(status),
-            .active = m_status == status });
-    };
+    const auto statusTile
+        = [&](const char* code, const QString& label, int count, const QString& tooltip, const char* icon) {
+              const QString status = QString::fromLatin1(code);
+              return new UnitKpiTile({ .label = label,
+                  .value = QString::number(count),
+                  .caption = k.share(count),
+                  .tooltip = tooltip,
+                  .icon = QString::fromLatin1(icon),
+                  .color = unitStatusColor(status),
+                  .onTap = filterOn(status),
+                  .active = m_status == status });
+          };
     QList<QWidget*> tiles {
         new UnitKpiTile({ .label = QStringLiteral("Total unités"),
             .value = QString::number(k.total),
@@ -622,29 +669,35 @@ QWidget* RealEstateUnitsBrowsePage::buildKpiRow(const QList<RealEstateUnitListIt
             .onTap = filterOn(std::nullopt),
             .active = !m_status }),
         statusTile("AVAILABLE", QStringLiteral("Disponibles"), k.available,
-            QStringLiteral("Unités au statut Disponible : prêtes à être réservées ou vendues."), "check_circle_outline"),
+            QStringLiteral("Unités au statut Disponible : prêtes à être réservées ou vendues."),
+            "check_circle_outline"),
         statusTile("RESERVED", QStringLiteral("Réservées"), k.reserved,
-            QStringLiteral("Unités actuellement réservées par un prospect ou un client, contrat pas encore signé."),
+            QStringLiteral(
+                "Unités actuellement réservées par un prospect ou un client, contrat pas encore signé."),
             "timelapse"),
         statusTile("SOLD", QStringLiteral("Vendues"), k.sold,
-            QStringLiteral("Unités vendues (contrat signé), pas encore livrées. Distinct de Livrées."), "sell"),
+            QStringLiteral("Unités vendues (contrat signé), pas encore livrées. Distinct de Livrées."),
+            "sell"),
         statusTile("DELIVERED", QStringLiteral("Livrées"), k.delivered,
             QStringLiteral("Unités vendues et déjà remises au client (statut final)."), "handshake"),
         statusTile("CANCELED", QStringLiteral("Non disponibles"), k.canceled,
             QStringLiteral("Unités annulées, non commercialisables actuellement."), "lock"),
         new UnitKpiTile({ .label = QStringLiteral("Taux de vente"),
             .value = k.salesRate(),
-            .tooltip = QStringLiteral("(Vendues + Livrées) ÷ (Total − Non disponibles) × 100. N'est pas cliquable : "
-                                      "ne correspond à aucun filtre statut unique."),
+            .tooltip
+            = QStringLiteral("(Vendues + Livrées) ÷ (Total − Non disponibles) × 100. N'est pas cliquable : "
+                             "ne correspond à aucun filtre statut unique."),
             .icon = QStringLiteral("trending_up"),
             .color = unitStatusColor(QStringLiteral("AVAILABLE")) }),
         new UnitKpiTile({ .label = QStringLiteral("Valeur du portefeuille HT"),
             .value = realEstateUnitMoney(k.portfolio),
             .caption = QStringLiteral("HT, portefeuille visible"),
-            .tooltip = QStringLiteral(
-                "Somme du prix HT de toutes les unités du périmètre filtré actuel — pas uniquement les unités "
-                "vendues. Toujours HT, y compris en vue multi-projets où certains projets ont une TVA renseignée "
-                "et d'autres non (un mélange HT/TTC dans un même total n'aurait pas de sens)."),
+            .tooltip
+            = QStringLiteral("Somme du prix HT de toutes les unités du périmètre filtré actuel — pas "
+                             "uniquement les unités "
+                             "vendues. Toujours HT, y compris en vue multi-projets où certains projets ont "
+                             "une TVA renseignée "
+                             "et d'autres non (un mélange HT/TTC dans un même total n'aurait pas de sens)."),
             .icon = QStringLiteral("account_balance_wallet"),
             .color = hex(0x7C3AED) }),
     };
@@ -737,9 +790,10 @@ QWidget* RealEstateUnitsBrowsePage::buildFilters()
         badge->setObjectName(QStringLiteral("units_filter_badge"));
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(16, 16);
-        badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px;"
-                                            " font-weight: 700;")
-                                 .arg(AppTheme::colors().primary.name()));
+        badge->setStyleSheet(
+            QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px;"
+                           " font-weight: 700;")
+                .arg(AppTheme::colors().primary.name()));
         badge->move(advanced->sizeHint().width() - 14, 0);
     }
     flow->addWidget(advanced);
@@ -751,6 +805,8 @@ QWidget* RealEstateUnitsBrowsePage::buildFilters()
     m_refresh->setParent(card);
     m_refresh->show();
     flow->addWidget(m_refresh);
+    for (QComboBox* combo : card->findChildren<QComboBox*>())
+        combo->installEventFilter(this);
     return card;
 }
 
@@ -774,10 +830,11 @@ QWidget* RealEstateUnitsBrowsePage::buildViewTabs()
         tab->setFlat(true);
         tab->setCursor(Qt::PointingHandCursor);
         const bool active = mode == m_viewMode;
-        tab->setStyleSheet(active ? QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none;"
-                                                   " border-bottom: 2px solid %1; padding: 6px 4px; }")
-                                        .arg(primary)
-                                  : QStringLiteral("QPushButton { color: #6B7280; border: none; padding: 6px 4px; }"));
+        tab->setStyleSheet(active
+                ? QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none;"
+                                 " border-bottom: 2px solid %1; padding: 6px 4px; }")
+                      .arg(primary)
+                : QStringLiteral("QPushButton { color: #6B7280; border: none; padding: 6px 4px; }"));
         const ViewMode chosen = mode;
         connect(tab, &QPushButton::clicked, this, [this, chosen] { setViewMode(chosen); });
         row->addWidget(tab);
@@ -822,8 +879,10 @@ QWidget* RealEstateUnitsBrowsePage::buildBody(const QList<RealEstateUnitListItem
 {
     QPointer<RealEstateUnitsBrowsePage> self = this;
     if (units.isEmpty() && hasActiveFilters())
-        return guidedEmptyState(QStringLiteral("search"),
-            QStringLiteral("Aucune unité ne correspond à vos filtres. Modifiez ou réinitialisez les filtres."),
+        return guidedEmptyState(
+            QStringLiteral("search"),
+            QStringLiteral(
+                "Aucune unité ne correspond à vos filtres. Modifiez ou réinitialisez les filtres."),
             QStringLiteral("Réinitialiser les filtres"),
             [self] {
                 if (self)
@@ -838,7 +897,8 @@ QWidget* RealEstateUnitsBrowsePage::buildBody(const QList<RealEstateUnitListItem
             QStringLiteral("Nouvelle unité"), {}, "units_empty");
     if (m_viewMode == ViewMode::plan && !m_projectId)
         return guidedEmptyState(QStringLiteral("domain"),
-            QStringLiteral("Sélectionnez un projet pour afficher ses unités et son plan."), {}, {}, "units_plan_no_project");
+            QStringLiteral("Sélectionnez un projet pour afficher ses unités et son plan."), {}, {},
+            "units_plan_no_project");
     if (m_viewMode == ViewMode::plan) {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
@@ -865,9 +925,9 @@ QWidget* RealEstateUnitsBrowsePage::buildListView(const QList<RealEstateUnitList
     m_tableRows = units.mid(slice.from, slice.rows);
 
     const QStringList headers { QStringLiteral("Référence"), QStringLiteral("Projet"), QStringLiteral("Bloc"),
-        QStringLiteral("Étage"), QStringLiteral("Type"), QStringLiteral("Surface hab."), QStringLiteral("Surface tot."),
-        QStringLiteral("Prix total"), QStringLiteral("Statut"), QStringLiteral("Disponibilité"),
-        QStringLiteral("Client / Réservation"), QStringLiteral("Actions") };
+        QStringLiteral("Étage"), QStringLiteral("Type"), QStringLiteral("Surface hab."),
+        QStringLiteral("Surface tot."), QStringLiteral("Prix total"), QStringLiteral("Statut"),
+        QStringLiteral("Disponibilité"), QStringLiteral("Client / Réservation"), QStringLiteral("Actions") };
     auto* table = new QTableWidget(int(m_tableRows.size()), int(headers.size()), card);
     table->setObjectName(QStringLiteral("units_table"));
     table->setHorizontalHeaderLabels(headers);
@@ -880,12 +940,14 @@ QWidget* RealEstateUnitsBrowsePage::buildListView(const QList<RealEstateUnitList
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->horizontalHeader()->setStretchLastSection(false);
     table->verticalHeader()->setDefaultSectionSize(40);
+    table->setItemDelegate(new CellDirectionDelegate(table));
     for (int r = 0; r < m_tableRows.size(); ++r) {
         const RealEstateUnitListItem& unit = m_tableRows.at(r);
-        const QStringList cells { unitReference(unit), unit.projectName, textOr(unit.block), floorDigits(unit.floor),
-            unit.typologyLabel(), unitSurfaceText(unit.surfaceArea), unitSurfaceText(unit.totalSurfaceArea),
-            moneyOr(unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice), QString(), unit.disponibiliteLabel(),
-            textOr(unit.occupantLabel), QString() };
+        const QStringList cells { unitReference(unit), unit.projectName, textOr(unit.block),
+            floorDigits(unit.floor), unit.typologyLabel(), unitSurfaceText(unit.surfaceArea),
+            unitSurfaceText(unit.totalSurfaceArea),
+            moneyOr(unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice), QString(),
+            unit.disponibiliteLabel(), textOr(unit.occupantLabel), QString() };
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
             if (c >= 5 && c <= 7)
@@ -966,10 +1028,15 @@ QWidget* RealEstateUnitsBrowsePage::buildPaginationBar(const UnitPageSlice& slic
         if (choice == m_pageSize)
             size->setCurrentIndex(size->count() - 1);
     }
-    connect(size, &QComboBox::activated, this, [this, size](int index) { setPageSize(size->itemData(index).toInt()); });
+    size->setFocusPolicy(Qt::StrongFocus);
+    // "10 / page" reads left to right in every language.
+    size->setLayoutDirection(Qt::LeftToRight);
+    size->installEventFilter(this);
+    connect(size, &QComboBox::activated, this,
+        [this, size](int index) { setPageSize(size->itemData(index).toInt()); });
     flow->addWidget(size);
-    QToolButton* previous = iconToolButton(AppIcon::chevronLeft, QStringLiteral("Page précédente"),
-        QStringLiteral("units_page_previous"), bar);
+    QToolButton* previous = iconToolButton(
+        AppIcon::chevronLeft, QStringLiteral("Page précédente"), QStringLiteral("units_page_previous"), bar);
     previous->setEnabled(slice.previousEnabled);
     connect(previous, &QToolButton::clicked, this, [this, slice] { setPage(slice.shownPage - 1); });
     flow->addWidget(previous);
@@ -980,11 +1047,14 @@ QWidget* RealEstateUnitsBrowsePage::buildPaginationBar(const UnitPageSlice& slic
         button->setFixedSize(28, 28);
         const bool current = p == slice.shownPage;
         button->setProperty("current", current);
-        button->setStyleSheet(current ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 700;"
-                                                       " border: none; border-radius: 6px; }")
-                                            .arg(primary)
-                                      : QStringLiteral("QPushButton { background: #F3F4F6; color: #4B5563;"
-                                                       " font-weight: 700; border: none; border-radius: 6px; }"));
+        button->setStyleSheet(current
+                ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: 700; padding: "
+                                 "0px; min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px;"
+                                 " border: none; border-radius: 6px; }")
+                      .arg(primary)
+                : QStringLiteral("QPushButton { background: #F3F4F6; color: #4B5563; padding: 0px; "
+                                 "min-width: 28px; max-width: 28px; min-height: 28px; max-height: 28px;"
+                                 " font-weight: 700; border: none; border-radius: 6px; }"));
         connect(button, &QPushButton::clicked, this, [this, p] { setPage(p); });
         flow->addWidget(button);
     }
@@ -1068,7 +1138,8 @@ QWidget* RealEstateUnitsBrowsePage::buildDetailPanel(const RealEstateUnitListIte
         { QStringLiteral("Orientation"), textOr(unit.orientation) },
         { QStringLiteral("Prix unitaire"), unitPriceLabel(unit) },
         { QStringLiteral("Prix HT"), moneyOr(unit.salePrice) },
-        { QStringLiteral("Prix total TTC"), moneyOr(unit.salePriceTtc, QStringLiteral("- (TVA projet non renseignée)")) },
+        { QStringLiteral("Prix total TTC"),
+            moneyOr(unit.salePriceTtc, QStringLiteral("- (TVA projet non renseignée)")) },
     };
     if (unit.occupantLabel && !unit.occupantLabel->isEmpty())
         lines.append({ QStringLiteral("Client"), *unit.occupantLabel });
@@ -1111,7 +1182,7 @@ QWidget* RealEstateUnitsBrowsePage::buildDetailPanel(const RealEstateUnitListIte
         if (self)
             self->openPlanForUnit(unit);
     });
-    column->addWidget(plan);
+    column->addWidget(plan, 0, Qt::AlignLeading);
     return panel;
 }
 

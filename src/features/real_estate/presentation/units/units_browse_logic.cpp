@@ -50,7 +50,8 @@ std::optional<double> unitBoundPrice(const RealEstateUnitListItem& unit)
 
 namespace {
 
-bool within(const std::optional<double>& value, const std::optional<double>& low, const std::optional<double>& high)
+bool within(
+    const std::optional<double>& value, const std::optional<double>& low, const std::optional<double>& high)
 {
     if (!low && !high)
         return true;
@@ -61,7 +62,8 @@ bool within(const std::optional<double>& value, const std::optional<double>& low
 
 } // namespace
 
-QList<RealEstateUnitListItem> applyUnitBounds(const QList<RealEstateUnitListItem>& units, const UnitBounds& bounds)
+QList<RealEstateUnitListItem> applyUnitBounds(
+    const QList<RealEstateUnitListItem>& units, const UnitBounds& bounds)
 {
     if (bounds.count() == 0)
         return units;
@@ -130,7 +132,8 @@ QStringList unitBlockChoices(const QList<RealEstateUnitListItem>& units)
             blocks.append(*unit.block);
         }
     // Plain code-unit order: "B10" before "B2", as the server's own listing does.
-    std::sort(blocks.begin(), blocks.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    std::sort(
+        blocks.begin(), blocks.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     return blocks;
 }
 

@@ -36,7 +36,8 @@ struct UnitBounds {
 std::optional<double> unitBoundPrice(const RealEstateUnitListItem& unit);
 // A unit without price goes only under a price bound, one without living surface only under a
 // surface bound.
-QList<RealEstateUnitListItem> applyUnitBounds(const QList<RealEstateUnitListItem>& units, const UnitBounds& bounds);
+QList<RealEstateUnitListItem> applyUnitBounds(
+    const QList<RealEstateUnitListItem>& units, const UnitBounds& bounds);
 
 // The counts of the key figures over the shown rows.
 struct UnitKpis {

@@ -17,7 +17,11 @@ namespace {
 
 QString rgba(const QColor& color, double alpha)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(alpha);
 }
 
 } // namespace
@@ -29,9 +33,10 @@ UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     setObjectName(QStringLiteral("unit_kpi_tile"));
     setToolTip(m_params.tooltip);
     const bool tappable = isTappable();
-    setStyleSheet(QStringLiteral("#unit_kpi_tile { background: white; border-radius: 12px; border: %1px solid %2; }")
-                      .arg(m_params.active ? QStringLiteral("1.5") : QStringLiteral("1"),
-                          m_params.active ? m_params.color.name() : QStringLiteral("#E5E7EB")));
+    setStyleSheet(
+        QStringLiteral("#unit_kpi_tile { background: white; border-radius: 12px; border: %1px solid %2; }")
+            .arg(m_params.active ? QStringLiteral("1.5") : QStringLiteral("1"),
+                m_params.active ? m_params.color.name() : QStringLiteral("#E5E7EB")));
     if (tappable) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -43,8 +48,8 @@ UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(MaterialIcons::icon(m_params.icon, m_params.color).pixmap(20, 20));
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px; border: none;")
-                             .arg(rgba(m_params.color, 0.12)));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 18px; border: none;").arg(rgba(m_params.color, 0.12)));
     row->addWidget(badge, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
@@ -87,8 +92,9 @@ void UnitKpiTile::mouseReleaseEvent(QMouseEvent* event)
 
 void UnitKpiTile::keyPressEvent(QKeyEvent* event)
 {
-    if (isTappable() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
-                            || event->key() == Qt::Key_Enter)) {
+    if (isTappable()
+        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+            || event->key() == Qt::Key_Enter)) {
         m_params.onTap();
         return;
     }
@@ -152,7 +158,8 @@ void UnitPhotoView::paintImage()
     painter.setClipPath(clip);
     if (m_image.isNull()) {
         painter.fillRect(canvas.rect(), QColor(0xEE, 0xEE, 0xEE));
-        const QPixmap house = MaterialIcons::icon(QStringLiteral("home_work"), QColor(0xBD, 0xBD, 0xBD)).pixmap(56, 56);
+        const QPixmap house
+            = MaterialIcons::icon(QStringLiteral("home_work"), QColor(0xBD, 0xBD, 0xBD)).pixmap(56, 56);
         painter.drawPixmap((box.width() - 56) / 2, (box.height() - 56) / 2, house);
     } else {
         const QImage cover = m_image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
