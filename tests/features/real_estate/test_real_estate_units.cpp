@@ -162,6 +162,7 @@ private slots:
     void exportFailuresWriteNothing_data();
     void exportFailuresWriteNothing();
     void editFromThePanelShowsTheNewPrice();
+    void aUnitThatCannotBeReadIsSaid();
 
     // The unit form.
     void formReadsTheTypedTexts_data();
@@ -866,6 +867,22 @@ void TestRealEstateUnits::editFromThePanelShowsTheNewPrice()
     QCOMPARE(page->selectedUnit()->id, cellar);
     QCOMPARE(rowValue(page->detailPanel(), "Prix HT"), QStringLiteral("12 500,750 TND"));
     QCOMPARE(storedUnit(cellar).salePrice, std::optional<double>(12500.75));
+}
+
+void TestRealEstateUnits::aUnitThatCannotBeReadIsSaid()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    RealEstateUnitListItem gone = page->loadedUnits().first();
+    m_f->server.book<standin::RealEstateBook>().remove(tenant(), Kind::unit, gone.id);
+    const int loads = int(browses().size());
+    // A second click while the first reads opens nothing more.
+    QCoro::Task<> first = page->openUnitDetail(gone);
+    awaitTask(page->openUnitDetail(gone));
+    awaitTask(std::move(first));
+    QCOMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/units/%1").arg(gone.id), "GET").size(), 1);
+    QCOMPARE(shownSnackbar(page), QStringLiteral("Unité introuvable."));
+    QCOMPARE(m_window->navigator.currentPage(), page);
+    QCOMPARE(int(browses().size()), loads);
 }
 
 // --- The unit form ------------------------------------------------------------------------------

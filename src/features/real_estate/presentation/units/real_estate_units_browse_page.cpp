@@ -453,6 +453,10 @@ QCoro::Task<> RealEstateUnitsBrowsePage::exportCsv()
 
 QCoro::Task<> RealEstateUnitsBrowsePage::openUnitDetail(RealEstateUnitListItem item)
 {
+    // A second click while the unit is read opens no second form.
+    if (m_opening)
+        co_return;
+    m_opening = true;
     QPointer<RealEstateUnitsBrowsePage> self = this;
     const std::shared_ptr<RealEstateRepository> repository = m_repository;
     std::exception_ptr failure;
@@ -461,6 +465,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openUnitDetail(RealEstateUnitListItem i
         RealEstateUnit unit = co_await reading;
         if (!self)
             co_return;
+        m_opening = false;
         Navigator* navigator = Navigator::of(this);
         if (!navigator)
             navigator = m_container.read(navServiceProvider)->navigator();
@@ -477,7 +482,10 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openUnitDetail(RealEstateUnitListItem i
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self)
+    if (!self)
+        co_return;
+    m_opening = false;
+    if (failure)
         SnackbarUtil::showError(this, failureWords(failure));
 }
 
@@ -577,8 +585,12 @@ QWidget* RealEstateUnitsBrowsePage::buildLoaded()
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(12);
-    column->addWidget(buildKpiRow(shown));
+    QWidget* kpis = buildKpiRow(shown);
+    column->addWidget(kpis);
     column->addWidget(buildFilters());
+    const QList<UnitKpiTile*> tiles = kpis->findChildren<UnitKpiTile*>();
+    if (!tiles.isEmpty())
+        QWidget::setTabOrder(tiles.last(), m_search);
     column->addWidget(buildViewTabs());
     QLabel* guidance = smallLabel(m_viewMode == ViewMode::plan
             ? QStringLiteral("Visualiser la disponibilité par bloc et étage.")
@@ -807,6 +819,10 @@ QWidget* RealEstateUnitsBrowsePage::buildFilters()
     flow->addWidget(m_refresh);
     for (QComboBox* combo : card->findChildren<QComboBox*>())
         combo->installEventFilter(this);
+    // The search and refresh outlive the rebuilds: put them back in the bar's reading order.
+    const QList<QWidget*> order { m_search, project, block, floor, type, status, advanced, reset, m_refresh };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
     return card;
 }
 

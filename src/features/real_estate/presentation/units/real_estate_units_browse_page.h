@@ -133,6 +133,7 @@ private:
     LatestAnswer m_unitsLoad;
     LatestAnswer m_projectUnitsLoad;
     bool m_wide = false;
+    bool m_opening = false;
 
     QVBoxLayout* m_host = nullptr;
     QPointer<QWidget> m_content;
