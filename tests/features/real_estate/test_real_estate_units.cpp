@@ -149,6 +149,7 @@ private slots:
     void browseRequests_data();
     void browseRequests();
     void theLatestAnswerWins();
+    void searchOnEnterAndReset();
     void aStatusTileFilters();
     void theSelectionIsFoundAgainBeforeTheBounds();
     void projectClearsBlockAndFloor();
@@ -513,6 +514,46 @@ void TestRealEstateUnits::theLatestAnswerWins()
     for (const RealEstateUnitListItem& unit : page->loadedUnits())
         QCOMPARE(unit.status, QStringLiteral("AVAILABLE"));
     QCOMPARE(tileOf(page, QStringLiteral("Disponibles"))->params().active, true);
+}
+
+void TestRealEstateUnits::searchOnEnterAndReset()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    m_f->server.clearLog();
+    page->searchField()->setFocus();
+    QTest::keyClicks(page->searchField(), QStringLiteral(" OL-0 "));
+    QCoreApplication::processEvents();
+    QVERIFY(browses().isEmpty());
+    // Typed but not sent already counts as a filter.
+    QVERIFY(page->hasActiveFilters());
+    QTest::keyClick(page->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(browses().size(), 1);
+    QCOMPARE(browses().first().rawQuery, QStringLiteral("search=OL-0"));
+    QCOMPARE(page->loadedUnits().size(), 9);
+    QCOMPARE(page->searchField()->text(), QStringLiteral(" OL-0 "));
+    page->setProject(kOliviers);
+    QTRY_VERIFY(settled(page));
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::plan);
+    page->setPageSize(25);
+    page->applyBounds({ .maxSurface = 100 });
+    // F5 reloads as it is.
+    m_f->server.clearLog();
+    QTest::keyClick(page->searchField(), Qt::Key_F5);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(browses().size(), 2);
+    QCOMPARE(browses().first().rawQuery, QStringLiteral("projectId=3&search=OL-0"));
+    QTest::mouseClick(page->findChild<QPushButton*>("units_reset"), Qt::LeftButton);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->projectId(), std::nullopt);
+    QCOMPARE(page->bounds().count(), 0);
+    QCOMPARE(page->searchField()->text(), QString());
+    QVERIFY(!page->hasActiveFilters());
+    QCOMPARE(page->viewMode(), RealEstateUnitsBrowsePage::ViewMode::plan);
+    QCOMPARE(page->pageSize(), 25);
+    QCOMPARE(browses().last().rawQuery, QString());
+    // The plan without a project says to choose one.
+    QVERIFY(page->findChild<QWidget*>("units_plan_no_project"));
 }
 
 void TestRealEstateUnits::aStatusTileFilters()
