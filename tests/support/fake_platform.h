@@ -4,6 +4,7 @@
 #include "core/platform/share_service.h"
 #include "core/platform/system_opener.h"
 #include "core/ui/platform/file_picker.h"
+#include "core/ui/platform/file_saver.h"
 #include "core/ui/platform/pdf_print_service.h"
 
 #include <QByteArray>
@@ -108,6 +109,24 @@ public:
     {
         askedForMany.append(multiple);
         co_return choices.isEmpty() ? QList<PickedFile>() : choices.takeFirst();
+    }
+};
+
+// Answers the save dialog with the path it is given (none: cancelled), and keeps what it was offered.
+class FakeFileSaver : public FileSaver {
+public:
+    std::optional<QString> next;
+    QString suggestedName;
+    QString nameFilter;
+    int asked = 0;
+
+    QCoro::Task<std::optional<QString>> chooseSavePath(
+        QWidget*, QString, QString suggested, QString filter) override
+    {
+        ++asked;
+        suggestedName = suggested;
+        nameFilter = filter;
+        co_return next;
     }
 };
 

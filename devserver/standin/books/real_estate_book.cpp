@@ -506,6 +506,77 @@ void RealEstateBook::seedDemo()
             material(102, "Fer à béton Ø12", "FER-12", "barre", 250, 38) });
     allocation(
         3, "Entrepôt Ben Arous", 12, { material(103, "Brique 12 trous", "BRQ-12", "palette", 18, 420) });
+
+    seedClosedProjectUnits(tenant);
+}
+
+// The closed project has no VAT rate: its units have no price including tax. Blocks "A", "B2",
+// "B10" and none; floors -1, 0, 1, 3 and none; a unit sold without contract, some without price
+// or surface, one photo the picture route has and one it has not.
+void RealEstateBook::seedClosedProjectUnits(const QString& tenant)
+{
+    struct Seed {
+        const char* number;
+        const char* block; // null: none
+        std::optional<int> floor;
+        const char* type;
+        std::optional<double> surface;
+        std::optional<double> price;
+        const char* status;
+        std::optional<int> rooms;
+        const char* photo;
+    };
+    const Seed seeds[] = {
+        { "OL-01", "A", -1, "PARKING", 12, 18'000, "SOLD", {}, nullptr },
+        { "OL-02", "A", 0, "COMMERCIAL_LOCAL", 140, 420'000, "DELIVERED", {},
+            "/public/real-estate/unit-photos/ol-02.png" },
+        { "OL-03", "A", 1, "APARTMENT", 98, 235'000, "SOLD", 3,
+            "/public/real-estate/unit-photos/missing.png" },
+        { "OL-04", "A", 3, "APARTMENT", 120, 310'000, "DELIVERED", 4, nullptr },
+        { "OL-05", "B2", -1, "CELLAR", 7, 9'000, "AVAILABLE", {}, nullptr },
+        { "OL-06", "B2", 0, "APARTMENT", 85, 198'000, "RESERVED", 2, nullptr },
+        { "OL-07", "B2", 1, "APARTMENT", {}, 205'000, "AVAILABLE", 2, nullptr },
+        { "OL-08", "B2", 3, "APARTMENT", 110, {}, "CANCELED", 3, nullptr },
+        { "OL-09", "B10", 0, "COMMERCIAL_LOCAL", 90, 260'000, "AVAILABLE", {}, nullptr },
+        { "OL-10", "B10", 1, "APARTMENT", 102, 240'000, "DELIVERED", 3, nullptr },
+        { "OL-11", "B10", 3, "APARTMENT", 125, 330'000, "SOLD", 4, nullptr },
+        { "OL-12", "B10", {}, "PARKING", 12, 15'000, "AVAILABLE", {}, nullptr },
+        { "OL-13", nullptr, 0, "APARTMENT", 75, {}, "AVAILABLE", 1, nullptr },
+        { "OL-14", nullptr, 1, "APARTMENT", {}, {}, "AVAILABLE", 2, nullptr },
+        { "OL-15", nullptr, {}, "CELLAR", 6, 8'000, "CANCELED", {}, nullptr },
+        { nullptr, nullptr, 3, "APARTMENT", 130, 350'000, "AVAILABLE", 4, nullptr },
+    };
+    const QDate t = m_today;
+    for (const Seed& seed : seeds) {
+        QJsonObject unit {
+            { key("projectId"), kClosedProject },
+            { key("unitType"), QString::fromLatin1(seed.type) },
+            { key("status"), QString::fromLatin1(seed.status) },
+            { key("orientation"), QStringLiteral("EST") },
+        };
+        if (seed.number)
+            unit.insert(key("unitNumber"), QString::fromLatin1(seed.number));
+        if (seed.block)
+            unit.insert(key("block"), QString::fromLatin1(seed.block));
+        if (seed.floor)
+            unit.insert(key("floor"), *seed.floor);
+        if (seed.surface) {
+            unit.insert(key("surfaceArea"), *seed.surface);
+            unit.insert(key("totalSurfaceArea"), *seed.surface + 8);
+        }
+        if (seed.price)
+            unit.insert(key("salePrice"), *seed.price);
+        if (seed.rooms)
+            unit.insert(key("roomCount"), *seed.rooms);
+        if (seed.photo)
+            unit.insert(key("photoUrl"), QString::fromLatin1(seed.photo));
+        const QString status = QString::fromLatin1(seed.status);
+        if (status == u"SOLD" || status == u"DELIVERED")
+            unit.insert(key("saleDate"), day(t.addYears(-2)));
+        if (status == u"DELIVERED")
+            unit.insert(key("deliveryDate"), day(t.addYears(-1)));
+        create(tenant, Kind::unit, unit);
+    }
 }
 
 } // namespace zantiro::standin

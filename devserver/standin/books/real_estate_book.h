@@ -15,8 +15,8 @@ namespace zantiro::standin {
 // an id of its kind when created and keeps it: a POST then a PUT change one record, and every
 // write shows in the next list. The demo company starts with three projects: "Résidence Les
 // Jasmins" under way with every kind of record, "Villa Carthage" planned and empty, and a closed
-// one. Dates are set from the day the book is made, so the expiring reservation, the late phase
-// and the late instalment stay so.
+// one without VAT holding 16 units of every status. Dates are set from the day the book is made,
+// so the expiring reservation, the late phase and the late instalment stay so.
 class RealEstateBook {
 public:
     enum class Kind {
@@ -66,6 +66,7 @@ private:
     using Company = QHash<int, Records>; // by Kind
 
     void seedDemo();
+    void seedClosedProjectUnits(const QString& tenant);
 
     QDate m_today;
     QHash<QString, Company> m_companies;

@@ -8,8 +8,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QMap>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -570,6 +573,85 @@ void registerPhases(Api& api)
     });
 }
 
+// A photo kept as a path of the stand-in is given as its full address.
+QJsonObject withPhotoAddress(StandinServer& server, QJsonObject unit)
+{
+    const QString photo = text(unit, "photoUrl");
+    if (photo.startsWith(QLatin1Char('/')))
+        unit.insert(key("photoUrl"), server.url(photo).toString());
+    return unit;
+}
+
+// The filters of the browse; the export takes no block or floor.
+bool unitMatches(const HttpRequest& request, const QJsonObject& unit, bool withPlace)
+{
+    const std::optional<qint64> projectId = queryId(request, "projectId");
+    if (projectId && unit.value(key("projectId")).toInteger() != *projectId)
+        return false;
+    if (withPlace && request.hasQueryItem(QStringLiteral("block"))
+        && text(unit, "block") != request.queryValue(QStringLiteral("block")))
+        return false;
+    if (withPlace && request.hasQueryItem(QStringLiteral("floor"))
+        && (!unit.value(key("floor")).isDouble()
+            || unit.value(key("floor")).toInt() != request.queryValue(QStringLiteral("floor")).toInt()))
+        return false;
+    if (request.hasQueryItem(QStringLiteral("unitType"))
+        && text(unit, "unitType") != request.queryValue(QStringLiteral("unitType")))
+        return false;
+    if (request.hasQueryItem(QStringLiteral("status"))
+        && text(unit, "status") != request.queryValue(QStringLiteral("status")))
+        return false;
+    const QString search = request.queryValue(QStringLiteral("search")).trimmed();
+    return search.isEmpty() || text(unit, "unitNumber").contains(search, Qt::CaseInsensitive);
+}
+
+// A unit as the browse lists it: its project's name, its price with the project's VAT when the
+// project has a rate, and who holds it.
+QJsonObject browseRow(
+    StandinServer& server, const RealEstateBook& book, const QString& tenant, QJsonObject unit)
+{
+    const std::optional<QJsonObject> project
+        = book.find(tenant, Kind::project, unit.value(key("projectId")).toInteger());
+    unit.insert(key("projectName"), project ? text(*project, "name") : QString());
+    const double vat = project ? number(*project, "vatRate") : 0;
+    if (vat > 0 && unit.value(key("salePrice")).isDouble())
+        unit.insert(key("salePriceTtc"), std::round(number(unit, "salePrice") * (100 + vat) * 10) / 1000);
+    if (const qint64 reservationId = unit.value(key("activeReservationId")).toInteger()) {
+        if (const std::optional<QJsonObject> r = book.find(tenant, Kind::reservation, reservationId)) {
+            unit.insert(key("occupantLabel"), text(*r, "clientName"));
+            unit.insert(key("reservationExpirationDate"), r->value(key("expirationDate")));
+        }
+    }
+    if (const qint64 contractId = unit.value(key("activeContractId")).toInteger()) {
+        if (const std::optional<QJsonObject> k = book.find(tenant, Kind::contract, contractId)) {
+            unit.insert(key("occupantLabel"), text(*k, "clientName"));
+            unit.insert(key("occupantReference"), text(*k, "contractNumber"));
+        }
+    }
+    return withPhotoAddress(server, unit);
+}
+
+// A small picture of a façade for the units' photos; the route has no other file.
+QByteArray unitPhoto()
+{
+    QImage image(320, 200, QImage::Format_ARGB32);
+    image.fill(QColor(0xBB, 0xDE, 0xFB));
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xF5, 0xF5, 0xF5));
+    painter.drawRect(90, 50, 140, 150);
+    painter.setBrush(QColor(0x42, 0x7C, 0xB8));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            painter.drawRect(105 + col * 42, 65 + row * 42, 26, 26);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 void registerUnits(Api& api)
 {
     RealEstateBook& book = api.book();
@@ -580,43 +662,48 @@ void registerUnits(Api& api)
         return Answer::json(
             200, arrayOf(book.where(tenantOf(request), Kind::unit, key("projectId"), *projectId)));
     });
-    api.get(QStringLiteral("/units/browse"), [&book](const HttpRequest& request) {
+    StandinServer& server = api.server();
+    api.get(QStringLiteral("/units/browse"), [&server, &book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
-        const std::optional<qint64> projectId = queryId(request, "projectId");
-        const QString search = request.queryValue(QStringLiteral("search")).trimmed();
         QJsonArray items;
-        for (QJsonObject unit : book.all(tenant, Kind::unit)) {
-            if (projectId && unit.value(key("projectId")).toInteger() != *projectId)
-                continue;
-            if (request.hasQueryItem(QStringLiteral("block"))
-                && text(unit, "block") != request.queryValue(QStringLiteral("block")))
-                continue;
-            if (request.hasQueryItem(QStringLiteral("floor"))
-                && unit.value(key("floor")).toInt() != request.queryValue(QStringLiteral("floor")).toInt())
-                continue;
-            if (request.hasQueryItem(QStringLiteral("unitType"))
-                && text(unit, "unitType") != request.queryValue(QStringLiteral("unitType")))
-                continue;
-            if (request.hasQueryItem(QStringLiteral("status"))
-                && text(unit, "status") != request.queryValue(QStringLiteral("status")))
-                continue;
-            if (!search.isEmpty() && !text(unit, "unitNumber").contains(search, Qt::CaseInsensitive))
-                continue;
-            const std::optional<QJsonObject> project
-                = book.find(tenant, Kind::project, unit.value(key("projectId")).toInteger());
-            unit.insert(key("projectName"), project ? text(*project, "name") : QString());
-            unit.insert(key("salePriceTtc"), number(unit, "salePrice") * 1.19);
-            items.append(unit);
-        }
+        for (const QJsonObject& unit : book.all(tenant, Kind::unit))
+            if (unitMatches(request, unit, true))
+                items.append(browseRow(server, book, tenant, unit));
         return Answer::json(200, items);
+    });
+    // The same rows as the browse, filtered by project, type, status and search only.
+    api.get(QStringLiteral("/units/export.csv"), [&server, &book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        QStringList lines { QStringLiteral(
+            "Référence;Projet;Bloc;Étage;Type;Surface habitable;Prix HT;Statut") };
+        const auto cell = [](QString value) { return value.replace(QLatin1Char(';'), QLatin1Char(',')); };
+        for (const QJsonObject& unit : book.all(tenant, Kind::unit)) {
+            if (!unitMatches(request, unit, false))
+                continue;
+            const QJsonObject row = browseRow(server, book, tenant, unit);
+            lines << QStringList { cell(text(row, "unitNumber")), cell(text(row, "projectName")),
+                cell(text(row, "block")),
+                row.value(key("floor")).isDouble() ? QString::number(row.value(key("floor")).toInt())
+                                                   : QString(),
+                text(row, "unitType"),
+                row.value(key("surfaceArea")).isDouble() ? QString::number(number(row, "surfaceArea"))
+                                                         : QString(),
+                row.value(key("salePrice")).isDouble() ? QString::number(number(row, "salePrice"), 'f', 3)
+                                                       : QString(),
+                text(row, "status") }
+                         .join(QLatin1Char(';'));
+        }
+        return Answer::raw(200, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+            QByteArrayLiteral("text/csv; charset=utf-8"));
     });
     const auto unitOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
         const std::optional<qint64> id = pathId(request, "id");
         return id ? book.find(tenantOf(request), Kind::unit, *id) : std::nullopt;
     };
-    api.get(QStringLiteral("/units/{id}"), [unitOf](const HttpRequest& request) {
+    api.get(QStringLiteral("/units/{id}"), [&server, unitOf](const HttpRequest& request) {
         const std::optional<QJsonObject> unit = unitOf(request);
-        return unit ? Answer::json(200, *unit) : notFound(request, QStringLiteral("Unité"));
+        return unit ? Answer::json(200, withPhotoAddress(server, *unit))
+                    : notFound(request, QStringLiteral("Unité"));
     });
     api.post(QStringLiteral("/units"), [&book](const HttpRequest& request) {
         QJsonObject body = request.jsonObject();
@@ -1147,6 +1234,15 @@ void registerRealEstateRoutes(StandinServer& server)
     registerBudgetLines(api);
     registerPhases(api);
     registerUnits(api);
+    // Unit photos are read like any picture on the web: no token, no tenant.
+    server.route(
+        "GET", QStringLiteral("/public/real-estate/unit-photos/{file}"),
+        [](const HttpRequest& request) {
+            if (request.pathParams.value(QStringLiteral("file")) != u"ol-02.png")
+                return Answer::empty(404);
+            return Answer::raw(200, unitPhoto(), QByteArrayLiteral("image/png"));
+        },
+        StandinServer::Access::Public);
     registerReservations(api);
     registerContracts(api);
     registerInstalments(api);

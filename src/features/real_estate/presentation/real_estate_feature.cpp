@@ -2,8 +2,11 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/data/real_estate_unit_models.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
+#include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
+#include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QJsonObject>
@@ -31,6 +34,27 @@ void registerRealEstateFeature(FeatureContext& context)
             } catch (const std::exception&) {
                 return nullptr;
             }
+        });
+    context.addShellPage(QStringLiteral("realEstateUnits"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<RealEstateUnitsBrowsePage>(container);
+    });
+    // A unit of the project "projectId"; with "unit" (its JSON), that unit edited. Arguments that do
+    // not read open nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateUnitFormRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            bool ok = false;
+            const qint64 projectId = arguments.value(QStringLiteral("projectId")).toLongLong(&ok);
+            if (!ok)
+                return nullptr;
+            std::optional<RealEstateUnit> unit;
+            try {
+                if (arguments.contains(QStringLiteral("unit")))
+                    unit = RealEstateUnitModel::fromJson(
+                        arguments.value(QStringLiteral("unit")).toJsonObject());
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+            return std::make_unique<RealEstateUnitFormPage>(container, projectId, std::move(unit));
         });
 }
 

@@ -7,6 +7,27 @@ namespace zantiro {
 
 QString realEstateMoney(double amount) { return money3(amount) + QChar(0x00A0) + QStringLiteral("TND"); }
 
+QString realEstateUnitMoney(double amount, int decimals)
+{
+    QString text = realEstateDecimal(amount, decimals);
+    QString sign;
+    if (text.startsWith(QLatin1Char('-'))) {
+        sign = QStringLiteral("-");
+        text.remove(0, 1);
+    }
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? text : text.left(point);
+    QString grouped;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += QChar(0x00A0);
+        grouped += whole.at(i);
+    }
+    if (point >= 0)
+        grouped += QLatin1Char(',') + text.mid(point + 1);
+    return sign + grouped + QChar(0x00A0) + QStringLiteral("TND");
+}
+
 QString realEstateDecimal(double value, int decimals)
 {
     QString text = fixedDecimals(value, decimals);

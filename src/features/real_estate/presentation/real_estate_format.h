@@ -12,6 +12,11 @@ namespace zantiro {
 // no-break space. 1234.5 -> "1 234,500 TND".
 QString realEstateMoney(double amount);
 
+// Money as the units pages write it, built by hand since QLocale's French groups with U+202F:
+// groups of three and the currency each held by a no-break space (U+00A0), a decimal comma and
+// exactly `decimals` decimals. (125000, 3) -> "125 000,000 TND"; (2500, 0) -> "2 500 TND".
+QString realEstateUnitMoney(double amount, int decimals = 3);
+
 // A number with a decimal point and that many decimals (12.5), as percentages and areas show.
 QString realEstateDecimal(double value, int decimals);
 

@@ -2,8 +2,7 @@
 
 namespace zantiro {
 
-// The real-estate pages opened by route name. Until the wizard and the unit form register their
-// own pages, the application shows pages that only name them.
+// The real-estate pages opened by route name.
 
 // The project wizard: argument "project" (the project's JSON) edits it; without it, a new project.
 // Its page leaves the saved project's JSON under the pop result (untilPoppedWithResult) when it

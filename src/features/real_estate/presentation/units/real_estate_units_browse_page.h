@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/async/widget_task.h"
+#include "core/state/provider_base.h"
+#include "features/real_estate/domain/real_estate_unit.h"
+#include "features/real_estate/presentation/units/units_browse_logic.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QTableWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace zantiro {
+
+class ProviderContainer;
+class RealEstateRepository;
+struct UnitPhotoCache;
+
+// The units of every project or of one: key figures by status, the filters (server side: project,
+// block, floor, type, status, search; local: price and surface bounds), the list with its pages,
+// and the selected unit's panel beside the list from a body of 1000 px, under it below. Every
+// filter change reloads from the server; the latest answer is the one shown.
+class RealEstateUnitsBrowsePage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class ViewMode { list, plan, grid };
+    enum class Load { loading, failed, loaded };
+    static constexpr int kSidePanelFrom = 1000;
+    static constexpr int kPanelWidth = 320;
+
+    explicit RealEstateUnitsBrowsePage(ProviderContainer& container, QWidget* parent = nullptr);
+    ~RealEstateUnitsBrowsePage() override;
+
+    Load loadState() const { return m_load; }
+    // The server's answer, and the rows left by the local bounds.
+    const QList<RealEstateUnitListItem>& loadedUnits() const { return m_units; }
+    QList<RealEstateUnitListItem> shownUnits() const { return applyUnitBounds(m_units, m_bounds); }
+    const std::optional<RealEstateUnitListItem>& selectedUnit() const { return m_selected; }
+    std::optional<qint64> projectId() const { return m_projectId; }
+    std::optional<QString> block() const { return m_block; }
+    std::optional<qint64> floor() const { return m_floor; }
+    std::optional<QString> unitType() const { return m_unitType; }
+    std::optional<QString> status() const { return m_status; }
+    const UnitBounds& bounds() const { return m_bounds; }
+    int page() const { return m_page; }
+    int pageSize() const { return m_pageSize; }
+    ViewMode viewMode() const { return m_viewMode; }
+    std::optional<QString> planBlock() const { return m_planBlock; }
+    std::optional<qint64> planFloor() const { return m_planFloor; }
+    QLineEdit* searchField() const { return m_search; }
+    // Null while loading, failed or with no rows shown.
+    QTableWidget* table() const { return m_table; }
+    // Null without a selected unit.
+    QWidget* detailPanel() const { return m_panel; }
+    bool panelBeside() const { return m_wide; }
+    bool hasActiveFilters() const;
+
+    void reload();
+    void setProject(std::optional<qint64> projectId);
+    void setBlock(std::optional<QString> block);
+    void setFloor(std::optional<qint64> floor);
+    void setUnitType(std::optional<QString> unitType);
+    void setStatus(std::optional<QString> status);
+    void applyBounds(UnitBounds bounds);
+    void resetFilters();
+    void setViewMode(ViewMode mode);
+    void setPage(int page);
+    void setPageSize(int size);
+    void selectUnit(const RealEstateUnitListItem& unit);
+    void openPlanForUnit(const RealEstateUnitListItem& unit);
+    // The dialog of the four bounds; "Appliquer" reads them with the app's amount reader.
+    void openAdvancedFilters();
+    static UnitBounds readBounds(const QString& minPrice, const QString& maxPrice, const QString& minSurface,
+        const QString& maxSurface);
+
+    // The CSV of project, search, status and type, saved where the user says.
+    QCoro::Task<> exportCsv();
+    // The unit's form on its full record; the list again once it closes.
+    QCoro::Task<> openUnitDetail(RealEstateUnitListItem unit);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildPanel();
+    void markSelection();
+    QWidget* buildLoaded();
+    QWidget* buildKpiRow(const QList<RealEstateUnitListItem>& units);
+    QWidget* buildFilters();
+    QWidget* buildViewTabs();
+    QWidget* buildBody(const QList<RealEstateUnitListItem>& units);
+    QWidget* buildListView(const QList<RealEstateUnitListItem>& units, bool paginate);
+    QWidget* buildPaginationBar(const UnitPageSlice& slice);
+    QWidget* buildRowActions(const RealEstateUnitListItem& unit, QWidget* parent);
+    QWidget* buildDetailPanel(const RealEstateUnitListItem& unit);
+    QWidget* guidedEmptyState(const QString& icon, const QString& message, const QString& action,
+        std::function<void()> onAction, const char* objectName);
+    void keepToolsAside();
+
+    ProviderContainer& m_container;
+    std::shared_ptr<RealEstateRepository> m_repository;
+    std::shared_ptr<UnitPhotoCache> m_photos;
+
+    ViewMode m_viewMode = ViewMode::list;
+    std::optional<qint64> m_projectId;
+    std::optional<QString> m_block;
+    std::optional<qint64> m_floor;
+    std::optional<QString> m_unitType;
+    std::optional<QString> m_status;
+    UnitBounds m_bounds;
+    std::optional<RealEstateUnitListItem> m_selected;
+    int m_page = 0;
+    int m_pageSize = 10;
+    std::optional<QString> m_planBlock;
+    std::optional<qint64> m_planFloor;
+
+    Load m_load = Load::loading;
+    std::exception_ptr m_error;
+    QList<RealEstateUnitListItem> m_units;
+    QList<RealEstateUnitListItem> m_projectUnits;
+    LatestAnswer m_unitsLoad;
+    LatestAnswer m_projectUnitsLoad;
+    bool m_wide = false;
+    bool m_opening = false;
+
+    QVBoxLayout* m_host = nullptr;
+    QPointer<QWidget> m_content;
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_refresh = nullptr;
+    QTableWidget* m_table = nullptr; // the current content's, reset by each rebuild
+    QList<RealEstateUnitListItem> m_tableRows;
+    QPointer<QWidget> m_panel;
+    QPointer<QVBoxLayout> m_panelSlot;
+    ProviderSubscription m_projectsSubscription;
+};
+
+} // namespace zantiro

@@ -1,0 +1,209 @@
+#include "features/real_estate/presentation/units/units_browse_logic.h"
+
+#include "features/real_estate/presentation/real_estate_format.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zantiro {
+
+QString unitStatusText(const QString& status)
+{
+    if (status == u"AVAILABLE")
+        return QStringLiteral("Disponible");
+    if (status == u"RESERVED")
+        return QStringLiteral("Réservée");
+    if (status == u"SOLD")
+        return QStringLiteral("Vendue");
+    if (status == u"DELIVERED")
+        return QStringLiteral("Livrée");
+    if (status == u"CANCELED")
+        return QStringLiteral("Annulée");
+    return status;
+}
+
+QColor unitStatusColor(const QString& status)
+{
+    if (status == u"AVAILABLE")
+        return QColor(0x0C, 0xA3, 0x0C);
+    if (status == u"RESERVED")
+        return QColor(0xF9, 0xA8, 0x25);
+    if (status == u"SOLD")
+        return QColor(0x15, 0x65, 0xC0);
+    if (status == u"DELIVERED")
+        return QColor(0x6D, 0x28, 0xD9);
+    return QColor(0x9E, 0x9E, 0x9E);
+}
+
+int UnitBounds::count() const
+{
+    return int(minPrice.has_value()) + int(maxPrice.has_value()) + int(minSurface.has_value())
+        + int(maxSurface.has_value());
+}
+
+std::optional<double> unitBoundPrice(const RealEstateUnitListItem& unit)
+{
+    return unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice;
+}
+
+namespace {
+
+bool within(
+    const std::optional<double>& value, const std::optional<double>& low, const std::optional<double>& high)
+{
+    if (!low && !high)
+        return true;
+    if (!value)
+        return false;
+    return (!low || *value >= *low) && (!high || *value <= *high);
+}
+
+} // namespace
+
+QList<RealEstateUnitListItem> applyUnitBounds(
+    const QList<RealEstateUnitListItem>& units, const UnitBounds& bounds)
+{
+    if (bounds.count() == 0)
+        return units;
+    QList<RealEstateUnitListItem> kept;
+    for (const RealEstateUnitListItem& unit : units)
+        if (within(unitBoundPrice(unit), bounds.minPrice, bounds.maxPrice)
+            && within(unit.surfaceArea, bounds.minSurface, bounds.maxSurface))
+            kept.append(unit);
+    return kept;
+}
+
+QString UnitKpis::share(int count) const
+{
+    if (total == 0)
+        return QStringLiteral("-");
+    return realEstateDecimal(100.0 * count / total, 1) + QLatin1Char('%');
+}
+
+QString UnitKpis::salesRate() const
+{
+    const int forSale = total - canceled;
+    if (forSale <= 0)
+        return QStringLiteral("0.0%");
+    return realEstateDecimal(100.0 * (sold + delivered) / forSale, 1) + QLatin1Char('%');
+}
+
+UnitKpis unitKpis(const QList<RealEstateUnitListItem>& units)
+{
+    UnitKpis k;
+    k.total = int(units.size());
+    for (const RealEstateUnitListItem& unit : units) {
+        if (unit.status == u"AVAILABLE")
+            ++k.available;
+        else if (unit.status == u"RESERVED")
+            ++k.reserved;
+        else if (unit.status == u"SOLD")
+            ++k.sold;
+        else if (unit.status == u"DELIVERED")
+            ++k.delivered;
+        else if (unit.status == u"CANCELED")
+            ++k.canceled;
+        k.portfolio += unit.salePrice.value_or(0);
+    }
+    return k;
+}
+
+std::optional<RealEstateUnitListItem> reselectUnit(
+    const QList<RealEstateUnitListItem>& result, std::optional<qint64> selectedId)
+{
+    if (selectedId)
+        for (const RealEstateUnitListItem& unit : result)
+            if (unit.id == *selectedId)
+                return unit;
+    if (result.isEmpty())
+        return std::nullopt;
+    return result.first();
+}
+
+QStringList unitBlockChoices(const QList<RealEstateUnitListItem>& units)
+{
+    QSet<QString> seen;
+    QStringList blocks;
+    for (const RealEstateUnitListItem& unit : units)
+        if (unit.block && !seen.contains(*unit.block)) {
+            seen.insert(*unit.block);
+            blocks.append(*unit.block);
+        }
+    // Plain code-unit order: "B10" before "B2", as the server's own listing does.
+    std::sort(
+        blocks.begin(), blocks.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    return blocks;
+}
+
+QList<qint64> unitFloorChoices(const QList<RealEstateUnitListItem>& units)
+{
+    QList<qint64> floors;
+    for (const RealEstateUnitListItem& unit : units)
+        if (unit.floor && !floors.contains(*unit.floor))
+            floors.append(*unit.floor);
+    std::sort(floors.begin(), floors.end());
+    return floors;
+}
+
+QString unitFloorLabel(qint64 floor)
+{
+    if (floor == 0)
+        return QStringLiteral("RDC");
+    if (floor == 1)
+        return QStringLiteral("1er");
+    return QString::number(floor) + QStringLiteral("ème");
+}
+
+QString unitFloorWording(qint64 floor)
+{
+    if (floor == 0)
+        return QStringLiteral("RDC");
+    if (floor == 1)
+        return QStringLiteral("1er étage");
+    return QString::number(floor) + QStringLiteral("e étage");
+}
+
+QString unitReference(const RealEstateUnitListItem& unit)
+{
+    if (unit.unitNumber && !unit.unitNumber->isEmpty())
+        return *unit.unitNumber;
+    return QLatin1Char('#') + QString::number(unit.id);
+}
+
+QString unitPriceLabel(const RealEstateUnitListItem& unit)
+{
+    const std::optional<double> price = unitBoundPrice(unit);
+    const std::optional<double> surface = unit.surfaceArea ? unit.surfaceArea : unit.totalSurfaceArea;
+    if (!price || !surface || *surface == 0)
+        return QStringLiteral("-");
+    return realEstateUnitMoney(*price / *surface, 0) + QStringLiteral(" / m²");
+}
+
+QString unitSurfaceText(const std::optional<double>& surface)
+{
+    if (!surface)
+        return QStringLiteral("-");
+    return QString::number(std::llround(*surface)) + QStringLiteral(" m²");
+}
+
+UnitPageSlice unitPageSlice(int total, int pageSize, int page)
+{
+    UnitPageSlice s;
+    const int size = std::max(1, pageSize);
+    s.pageCount = std::clamp((total + size - 1) / size, 1, 999999);
+    s.shownPage = std::clamp(page, 0, s.pageCount - 1);
+    s.from = s.shownPage * size;
+    s.rows = std::clamp(total - s.from, 0, size);
+    const int first = total == 0 ? 0 : s.from + 1;
+    const int last = std::min((s.shownPage + 1) * size, total);
+    s.text = QStringLiteral("Affichage %1 à %2 sur %3 unités").arg(first).arg(last).arg(total);
+    s.previousEnabled = s.shownPage >= 1;
+    s.nextEnabled = s.shownPage < s.pageCount - 1;
+    s.buttonCount = std::min(s.pageCount, 7);
+    s.ellipsis = s.pageCount > 7;
+    return s;
+}
+
+} // namespace zantiro

@@ -1,0 +1,172 @@
+#include "features/real_estate/presentation/units/units_widgets.h"
+
+#include "core/theme/app_icons.h"
+#include "core/theme/material_icons.h"
+#include "core/ui/platform/plain_image_loader.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace zantiro {
+
+namespace {
+
+QString rgba(const QColor& color, double alpha)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(alpha);
+}
+
+} // namespace
+
+UnitKpiTile::UnitKpiTile(Params params, QWidget* parent)
+    : QFrame(parent)
+    , m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("unit_kpi_tile"));
+    setToolTip(m_params.tooltip);
+    const bool tappable = isTappable();
+    setStyleSheet(
+        QStringLiteral("#unit_kpi_tile { background: white; border-radius: 12px; border: %1px solid %2; }")
+            .arg(m_params.active ? QStringLiteral("1.5") : QStringLiteral("1"),
+                m_params.active ? m_params.color.name() : QStringLiteral("#E5E7EB")));
+    if (tappable) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    auto* badge = new QLabel(this);
+    badge->setFixedSize(36, 36);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(MaterialIcons::icon(m_params.icon, m_params.color).pixmap(20, 20));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 18px; border: none;").arg(rgba(m_params.color, 0.12)));
+    row->addWidget(badge, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto* label = new QLabel(m_params.label, this);
+    label->setObjectName(QStringLiteral("unit_kpi_label"));
+    label->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px; border: none;"));
+    label->setWordWrap(true);
+    auto* value = new QLabel(m_params.value, this);
+    value->setObjectName(QStringLiteral("unit_kpi_value"));
+    value->setStyleSheet(QStringLiteral("color: #111827; font-size: 18px; font-weight: 700; border: none;"));
+    value->setMinimumWidth(0);
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(label);
+    column->addWidget(value);
+    if (!m_params.caption.isEmpty()) {
+        auto* caption = new QLabel(m_params.caption, this);
+        caption->setObjectName(QStringLiteral("unit_kpi_caption"));
+        caption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 700; border: none;")
+                                   .arg(m_params.color.name()));
+        column->addWidget(caption);
+    }
+    row->addLayout(column, 1);
+    if (tappable) {
+        auto* mark = new QLabel(this);
+        mark->setObjectName(QStringLiteral("unit_kpi_filter_mark"));
+        const QColor tint = m_params.active ? m_params.color : QColor(0x9E, 0x9E, 0x9E, 102);
+        mark->setPixmap(AppIcons::icon(AppIcon::filter, tint).pixmap(14, 14));
+        mark->setStyleSheet(QStringLiteral("border: none;"));
+        row->addWidget(mark, 0, Qt::AlignTop);
+    }
+}
+
+void UnitKpiTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (isTappable() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_params.onTap();
+}
+
+void UnitKpiTile::keyPressEvent(QKeyEvent* event)
+{
+    if (isTappable()
+        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+            || event->key() == Qt::Key_Enter)) {
+        m_params.onTap();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+UnitPhotoCache::UnitPhotoCache()
+    : loader(std::make_unique<PlainImageLoader>())
+{
+}
+
+UnitPhotoCache::~UnitPhotoCache() = default;
+
+const Provider<std::shared_ptr<UnitPhotoCache>> unitPhotoCacheProvider(
+    userScoped, [](Ref&) { return std::make_shared<UnitPhotoCache>(); });
+
+UnitPhotoView::UnitPhotoView(std::shared_ptr<UnitPhotoCache> cache, const QString& url, QWidget* parent)
+    : QLabel(parent)
+{
+    setObjectName(QStringLiteral("unit_photo"));
+    setFixedHeight(140);
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setAlignment(Qt::AlignCenter);
+    const QString address = url.trimmed();
+    if (address.isEmpty() || !cache) {
+        m_settled = true;
+    } else if (const auto found = cache->images.constFind(address); found != cache->images.constEnd()) {
+        m_image = *found;
+        m_settled = true;
+    } else {
+        QPointer<UnitPhotoView> self = this;
+        cache->loader->load(QUrl(address), this, [self, cache, address](const QImage& image) {
+            if (!image.isNull())
+                cache->images.insert(address, image);
+            if (!self)
+                return;
+            self->m_image = image;
+            self->m_settled = true;
+            self->paintImage();
+        });
+    }
+    paintImage();
+}
+
+void UnitPhotoView::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    paintImage();
+}
+
+void UnitPhotoView::paintImage()
+{
+    const QSize box(std::max(width(), 1), 140);
+    QPixmap canvas(box);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(box)), 10, 10);
+    painter.setClipPath(clip);
+    if (m_image.isNull()) {
+        painter.fillRect(canvas.rect(), QColor(0xEE, 0xEE, 0xEE));
+        const QPixmap house
+            = MaterialIcons::icon(QStringLiteral("home_work"), QColor(0xBD, 0xBD, 0xBD)).pixmap(56, 56);
+        painter.drawPixmap((box.width() - 56) / 2, (box.height() - 56) / 2, house);
+    } else {
+        const QImage cover = m_image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawImage((box.width() - cover.width()) / 2, (box.height() - cover.height()) / 2, cover);
+    }
+    painter.end();
+    setPixmap(canvas);
+}
+
+} // namespace zantiro

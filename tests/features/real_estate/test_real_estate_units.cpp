@@ -1,0 +1,1111 @@
+// The units browser and the unit form: the key figures, the local bounds, the paging and the
+// words of a unit; then the page and the form against the stand-in (its requests, the latest
+// answer, the selection, the panel and its photo, the export, the saves).
+#include "common/widgets/custom_button.h"
+#include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/generic_edit/generic_edit_page.h"
+#include "common/widgets/ui_locale.h"
+#include "core/navigation/navigator.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/platform/file_saver.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
+#include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
+#include "features/real_estate/presentation/units/units_browse_logic.h"
+#include "features/real_estate/presentation/units/units_widgets.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
+#include "standin/books/real_estate_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/await_task.h"
+#include "support/fake_platform.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+#include "support/test_output.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <memory>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using Kind = standin::RealEstateBook::Kind;
+using Load = RealEstateUnitsBrowsePage::Load;
+
+namespace {
+
+const QString kApi = QStringLiteral("/api/real-estate");
+const QString kBrowse = kApi + QStringLiteral("/units/browse");
+constexpr qint64 kJasmins = standin::RealEstateBook::kJasmins;
+constexpr qint64 kOliviers = standin::RealEstateBook::kClosedProject;
+const std::optional<double> kNone;
+
+QString plain(QString text)
+{
+    text.replace(QChar(0x202F), QLatin1Char(' '));
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    return text;
+}
+
+RealEstateUnitListItem unitOf(qint64 id, const QString& status, std::optional<double> ht = {},
+    std::optional<double> ttc = {}, std::optional<double> living = {}, std::optional<double> total = {})
+{
+    RealEstateUnitListItem unit;
+    unit.id = id;
+    unit.status = status;
+    unit.salePrice = ht;
+    unit.salePriceTtc = ttc;
+    unit.surfaceArea = living;
+    unit.totalSurfaceArea = total;
+    return unit;
+}
+
+QList<RealEstateUnitListItem> unitsOf(const QStringList& statuses)
+{
+    QList<RealEstateUnitListItem> units;
+    for (const QString& status : statuses)
+        units << unitOf(units.size() + 1, status);
+    return units;
+}
+
+QList<qint64> idsOf(const QList<RealEstateUnitListItem>& units)
+{
+    QList<qint64> ids;
+    for (const RealEstateUnitListItem& unit : units)
+        ids << unit.id;
+    return ids;
+}
+
+UnitKpiTile* tileOf(QWidget* root, const QString& label)
+{
+    for (UnitKpiTile* tile : root->findChildren<UnitKpiTile*>())
+        if (tile->params().label == label)
+            return tile;
+    return nullptr;
+}
+
+QString rowValue(QWidget* panel, const QString& label)
+{
+    for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("unit_detail_row")))
+        if (row->property("rowLabel").toString() == label)
+            return plain(row->property("rowValue").toString());
+    return QStringLiteral("<absent>");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RealEstateUnitListItem)
+Q_DECLARE_METATYPE(UnitBounds)
+
+class TestRealEstateUnits : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init();
+    void cleanup();
+
+    // Pure rules.
+    void keyFigures_data();
+    void keyFigures();
+    void bounds_data();
+    void bounds();
+    void boundsAreReadWithTheAmountReader_data();
+    void boundsAreReadWithTheAmountReader();
+    void paging_data();
+    void paging();
+    void floorLabel_data();
+    void floorLabel();
+    void unitPriceLabel_data();
+    void unitPriceLabel();
+    void money_data();
+    void money();
+    void blocksInCodeUnitOrder();
+
+    // The page against the stand-in.
+    void browseRequests_data();
+    void browseRequests();
+    void theLatestAnswerWins();
+    void searchOnEnterAndReset();
+    void aStatusTileFilters();
+    void theSelectionIsFoundAgainBeforeTheBounds();
+    void projectClearsBlockAndFloor();
+    void pageSizeGoesBackToTheFirstPage();
+    void aShrunkListShowsItsLastPage();
+    void thePanelStandsBesideOrBelow_data();
+    void thePanelStandsBesideOrBelow();
+    void thePanelOfAUnitWithoutVat();
+    void thePhotoTravelsWithoutTokenAndFailsToThePlaceholder();
+    void exportWritesTheServerFile();
+    void exportFailuresWriteNothing_data();
+    void exportFailuresWriteNothing();
+    void editFromThePanelShowsTheNewPrice();
+    void aUnitThatCannotBeReadIsSaid();
+
+    // The unit form.
+    void formReadsTheTypedTexts_data();
+    void formReadsTheTypedTexts();
+    void formOpensOnTheUnit();
+    void anEditKeepsThePlanPosition();
+    void parentCandidatesComeFromTheFormsProject();
+    void aRefusedSaveKeepsWhatWasTyped();
+
+    void screenshots();
+
+private:
+    QString tenant() const { return standin::demo::companyCode.toString(); }
+    void showPage(QWidget* page, int width = 1366)
+    {
+        m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), width);
+        m_window->navigator.resize(width, 768);
+        m_f->navigation.setNavigator(&m_window->navigator);
+    }
+    RealEstateUnitsBrowsePage* openBrowser(int width = 1366)
+    {
+        auto* page = new RealEstateUnitsBrowsePage(*m_f->container);
+        showPage(page, width);
+        [&] { QTRY_COMPARE(page->loadState(), Load::loaded); }();
+        return page;
+    }
+    // Waits for the page to settle after a filter change.
+    static bool settled(RealEstateUnitsBrowsePage* page) { return page->loadState() == Load::loaded; }
+    QList<standin::HttpRequest> browses() const { return m_f->server.requestsTo(kBrowse, "GET"); }
+    RealEstateUnit storedUnit(qint64 id) const
+    {
+        return RealEstateUnitModel::fromJson(
+            *m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
+    }
+    qint64 idOfNumber(const QString& number) const
+    {
+        for (const QJsonObject& unit : m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::unit))
+            if (unit.value(QStringLiteral("unitNumber")).toString() == number)
+                return unit.value(QStringLiteral("id")).toInteger();
+        return 0;
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<NavigatorWindow> m_window;
+    FakeFileSaver m_saver;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QTemporaryDir& m_dir() { return *m_folder; }
+};
+
+void TestRealEstateUnits::init()
+{
+    m_f = std::make_unique<AppFixture>();
+    m_f->storeDemoAdminToken();
+    m_saver = {};
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_f->container->overrideWithValue(fileSaverProvider, static_cast<FileSaver*>(&m_saver));
+}
+
+void TestRealEstateUnits::cleanup()
+{
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    m_f->navigation.setNavigator(nullptr);
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_f.reset();
+}
+
+// --- Pure rules ---------------------------------------------------------------------------------
+
+void TestRealEstateUnits::keyFigures_data()
+{
+    QTest::addColumn<QList<RealEstateUnitListItem>>("units");
+    QTest::addColumn<QStringList>("expected"); // total, shares a r s d c, sales rate, portfolio
+
+    QTest::newRow("no unit") << QList<RealEstateUnitListItem> {}
+                             << QStringList { "0", "-", "-", "-", "-", "-", "0.0%", "0,000 TND" };
+    QTest::newRow("all cancelled") << unitsOf({ "CANCELED",
+        "CANCELED" }) << QStringList { "2", "0.0%", "0.0%", "0.0%", "0.0%", "100.0%", "0.0%", "0,000 TND" };
+    QTest::newRow("sold, delivered, cancelled")
+        << unitsOf({ "SOLD", "DELIVERED", "CANCELED" })
+        << QStringList { "3", "0.0%", "0.0%", "33.3%", "33.3%", "33.3%", "100.0%", "0,000 TND" };
+    QTest::newRow("an unknown status counts in the total only")
+        << unitsOf({ "AVAILABLE", "BLOCKED", "RESERVED", "SOLD" })
+        << QStringList { "4", "25.0%", "25.0%", "25.0%", "0.0%", "0.0%", "25.0%", "0,000 TND" };
+    QTest::newRow("the portfolio counts the price excluding VAT")
+        << QList<RealEstateUnitListItem> { unitOf(1, "AVAILABLE", 100'000, 120'000),
+               unitOf(2, "SOLD", {}, 50'000), unitOf(3, "SOLD", 1'250'000.5) }
+        << QStringList { "3", "33.3%", "0.0%", "66.7%", "0.0%", "0.0%", "66.7%", "1 350 000,500 TND" };
+}
+
+void TestRealEstateUnits::keyFigures()
+{
+    QFETCH(QList<RealEstateUnitListItem>, units);
+    QFETCH(QStringList, expected);
+    const UnitKpis k = unitKpis(units);
+    const QStringList got { QString::number(k.total), k.share(k.available), k.share(k.reserved),
+        k.share(k.sold), k.share(k.delivered), k.share(k.canceled), k.salesRate(),
+        plain(realEstateUnitMoney(k.portfolio)) };
+    QCOMPARE(got, expected);
+}
+
+void TestRealEstateUnits::bounds_data()
+{
+    QTest::addColumn<UnitBounds>("bounds");
+    QTest::addColumn<QList<qint64>>("kept");
+    // 1: HT 100 000 beside TTC 120 000; 2: HT only 90 000; 3: no price; 4: only a total surface;
+    // 5: living 80 at HT 110 000.
+    QTest::newRow("no bound keeps all") << UnitBounds {} << QList<qint64> { 1, 2, 3, 4, 5 };
+    QTest::newRow("the price including VAT comes first")
+        << UnitBounds { .minPrice = 110'000 } << QList<qint64> { 1, 5 };
+    QTest::newRow("the edges are inclusive")
+        << UnitBounds { .minPrice = 90'000, .maxPrice = 110'000 } << QList<qint64> { 2, 4, 5 };
+    QTest::newRow("a maximum drops the units without price")
+        << UnitBounds { .maxPrice = 1'000'000 } << QList<qint64> { 1, 2, 4, 5 };
+    QTest::newRow("including VAT above the maximum")
+        << UnitBounds { .maxPrice = 119'999 } << QList<qint64> { 2, 4, 5 };
+    QTest::newRow("a surface bound reads the living surface only")
+        << UnitBounds { .minSurface = 0 } << QList<qint64> { 1, 5 };
+    QTest::newRow("surface edges") << UnitBounds { .minSurface = 80, .maxSurface = 80 }
+                                   << QList<qint64> { 5 };
+    QTest::newRow("a price bound keeps the units without surface")
+        << UnitBounds { .minPrice = 0 } << QList<qint64> { 1, 2, 4, 5 };
+}
+
+void TestRealEstateUnits::bounds()
+{
+    QFETCH(UnitBounds, bounds);
+    QFETCH(QList<qint64>, kept);
+    const QList<RealEstateUnitListItem> units { unitOf(1, "AVAILABLE", 100'000, 120'000, 95),
+        unitOf(2, "AVAILABLE", 90'000, {}, {}), unitOf(3, "AVAILABLE", {}, {}, {}),
+        unitOf(4, "AVAILABLE", 95'000, {}, {}, 60), unitOf(5, "SOLD", 110'000, {}, 80) };
+    QCOMPARE(idsOf(applyUnitBounds(units, bounds)), kept);
+}
+
+void TestRealEstateUnits::boundsAreReadWithTheAmountReader_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::optional<double>>("bound");
+    QTest::newRow("a point") << "150000.5" << std::optional<double>(150000.5);
+    QTest::newRow("a comma and a grouping blank") << "150 000,5" << std::optional<double>(150000.5);
+    QTest::newRow("a no-break space") << "150\u00A0000" << std::optional<double>(150000);
+    QTest::newRow("Arabic-Indic digits") << "\u0661\u0662\u0663" << std::optional<double>(123);
+    QTest::newRow("blank") << "  " << kNone;
+    QTest::newRow("two separators") << "1,2,3" << kNone;
+    QTest::newRow("not a number") << "abc" << kNone;
+    QTest::newRow("no exponent") << "1e3" << kNone;
+}
+
+void TestRealEstateUnits::boundsAreReadWithTheAmountReader()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::optional<double>, bound);
+    const UnitBounds read = RealEstateUnitsBrowsePage::readBounds(typed, {}, QString(), typed);
+    QCOMPARE(read.minPrice, bound);
+    QCOMPARE(read.maxSurface, bound);
+    QCOMPARE(read.count(), bound ? 2 : 0);
+}
+
+void TestRealEstateUnits::paging_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<bool>("ellipsis");
+    QTest::addColumn<bool>("previous");
+    QTest::addColumn<bool>("next");
+    QTest::newRow("no unit") << 0 << 10 << 0 << 0 << "Affichage 0 à 0 sur 0 unités" << 1 << false << false
+                             << false;
+    QTest::newRow("one unit") << 1 << 10 << 0 << 0 << "Affichage 1 à 1 sur 1 unités" << 1 << false << false
+                              << false;
+    QTest::newRow("23 on the third page")
+        << 23 << 10 << 2 << 2 << "Affichage 21 à 23 sur 23 unités" << 3 << false << true << false;
+    QTest::newRow("95 on the ninth page")
+        << 95 << 10 << 8 << 8 << "Affichage 81 à 90 sur 95 unités" << 7 << true << true << true;
+    QTest::newRow("95 at 50 a page") << 95 << 50 << 1 << 1 << "Affichage 51 à 95 sur 95 unités" << 2 << false
+                                     << true << false;
+    QTest::newRow("a page left too high shows the last")
+        << 12 << 10 << 4 << 1 << "Affichage 11 à 12 sur 12 unités" << 2 << false << true << false;
+}
+
+void TestRealEstateUnits::paging()
+{
+    QFETCH(int, total);
+    QFETCH(int, size);
+    QFETCH(int, page);
+    QFETCH(int, shown);
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    QFETCH(bool, ellipsis);
+    QFETCH(bool, previous);
+    QFETCH(bool, next);
+    const UnitPageSlice s = unitPageSlice(total, size, page);
+    QCOMPARE(s.shownPage, shown);
+    QCOMPARE(s.text, text);
+    QCOMPARE(s.buttonCount, buttons);
+    QCOMPARE(s.ellipsis, ellipsis);
+    QCOMPARE(s.previousEnabled, previous);
+    QCOMPARE(s.nextEnabled, next);
+    QCOMPARE(s.from, shown * size);
+    QCOMPARE(s.rows, std::clamp(total - shown * size, 0, size));
+}
+
+void TestRealEstateUnits::floorLabel_data()
+{
+    QTest::addColumn<qint64>("floor");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("subtitle");
+    QTest::newRow("ground") << qint64(0) << "RDC"
+                            << "RDC";
+    QTest::newRow("first") << qint64(1) << "1er"
+                           << "1er étage";
+    QTest::newRow("second") << qint64(2) << "2ème"
+                            << "2e étage";
+    QTest::newRow("tenth") << qint64(10) << "10ème"
+                           << "10e étage";
+    QTest::newRow("beyond ten") << qint64(12) << "12ème"
+                                << "12e étage";
+    QTest::newRow("basement") << qint64(-1) << "-1ème"
+                              << "-1e étage";
+}
+
+void TestRealEstateUnits::floorLabel()
+{
+    QFETCH(qint64, floor);
+    QFETCH(QString, filter);
+    QFETCH(QString, subtitle);
+    QCOMPARE(unitFloorLabel(floor), filter);
+    QCOMPARE(unitFloorWording(floor), subtitle);
+}
+
+void TestRealEstateUnits::unitPriceLabel_data()
+{
+    QTest::addColumn<RealEstateUnitListItem>("unit");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("including VAT over the living surface")
+        << unitOf(1, "AVAILABLE", 100'000, 120'000, 80, 95) << "1 500 TND / m²";
+    QTest::newRow("the total surface without a living one")
+        << unitOf(1, "AVAILABLE", 100'000, 95'000, {}, 95) << "1 000 TND / m²";
+    QTest::newRow("excluding VAT without VAT")
+        << unitOf(1, "AVAILABLE", 250'000, {}, 100) << "2 500 TND / m²";
+    QTest::newRow("rounded") << unitOf(1, "AVAILABLE", 100'000, {}, 3) << "33 333 TND / m²";
+    QTest::newRow("a surface of 0") << unitOf(1, "AVAILABLE", 100'000, {}, 0, 95) << "-";
+    QTest::newRow("no price") << unitOf(1, "AVAILABLE", {}, {}, 80) << "-";
+    QTest::newRow("no surface") << unitOf(1, "AVAILABLE", 100'000) << "-";
+}
+
+void TestRealEstateUnits::unitPriceLabel()
+{
+    QFETCH(RealEstateUnitListItem, unit);
+    QFETCH(QString, label);
+    QCOMPARE(plain(zantiro::unitPriceLabel(unit)), label);
+}
+
+void TestRealEstateUnits::money_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("written");
+    // No-break spaces, never QLocale's narrow one.
+    QTest::newRow("thousands") << 125'000.0 << 3 << QStringLiteral("125\u00A0000,000\u00A0TND");
+    QTest::newRow("millions") << 4'200'000.5 << 3 << QStringLiteral("4\u00A0200\u00A0000,500\u00A0TND");
+    QTest::newRow("per square metre") << 2'500.4 << 0 << QStringLiteral("2\u00A0500\u00A0TND");
+    QTest::newRow("small") << 12.0 << 3 << QStringLiteral("12,000\u00A0TND");
+    QTest::newRow("negative") << -1'234.5 << 3 << QStringLiteral("-1\u00A0234,500\u00A0TND");
+    QTest::newRow("zero") << 0.0 << 3 << QStringLiteral("0,000\u00A0TND");
+}
+
+void TestRealEstateUnits::money()
+{
+    QFETCH(double, amount);
+    QFETCH(int, decimals);
+    QFETCH(QString, written);
+    QCOMPARE(realEstateUnitMoney(amount, decimals), written);
+    QCOMPARE(realEstateDate(QDateTime(QDate(2025, 3, 5), QTime(10, 0))), QStringLiteral("05/03/2025"));
+}
+
+void TestRealEstateUnits::blocksInCodeUnitOrder()
+{
+    QList<RealEstateUnitListItem> units;
+    for (const char* block : { "B2", "A", "B10", "", "A" }) {
+        RealEstateUnitListItem unit = unitOf(units.size() + 1, "AVAILABLE");
+        if (*block)
+            unit.block = QString::fromLatin1(block);
+        unit.floor = units.size() % 2 ? std::optional<qint64>(-1) : std::optional<qint64>(units.size());
+        units << unit;
+    }
+    QCOMPARE(unitBlockChoices(units), (QStringList { "A", "B10", "B2" }));
+    QCOMPARE(unitFloorChoices(units), (QList<qint64> { -1, 0, 2, 4 }));
+}
+
+// --- The page -----------------------------------------------------------------------------------
+
+void TestRealEstateUnits::browseRequests_data()
+{
+    QTest::addColumn<std::optional<qint64>>("project");
+    QTest::addColumn<QStringList>("queries");
+    QTest::newRow("without a project, one request")
+        << std::optional<qint64>() << QStringList { "status=SOLD" };
+    QTest::newRow("with a project, the filtered rows and all of its units")
+        << std::optional<qint64>(kOliviers) << QStringList { "projectId=3&status=SOLD", "projectId=3" };
+}
+
+void TestRealEstateUnits::browseRequests()
+{
+    QFETCH(std::optional<qint64>, project);
+    QFETCH(QStringList, queries);
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    QCOMPARE(browses().size(), 1);
+    QCOMPARE(browses().first().rawQuery, QString());
+    QCOMPARE(page->loadedUnits().size(), 40);
+    if (project) {
+        page->setProject(project);
+        QTRY_VERIFY(settled(page));
+    }
+    m_f->server.clearLog();
+    page->setStatus(QStringLiteral("SOLD"));
+    QTRY_VERIFY(settled(page));
+    QTRY_COMPARE(browses().size(), queries.size());
+    QStringList sent;
+    for (const standin::HttpRequest& r : browses())
+        sent << r.rawQuery;
+    QCOMPARE(sent, queries);
+    for (const RealEstateUnitListItem& unit : page->loadedUnits())
+        QCOMPARE(unit.status, QStringLiteral("SOLD"));
+}
+
+void TestRealEstateUnits::theLatestAnswerWins()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    // The first answer comes back last.
+    m_f->server.faults().add(
+        { .method = "GET", .path = kBrowse, .kind = standin::FaultKind::hold, .seconds = 2 });
+    m_f->server.faults().add(
+        { .method = "GET", .path = kBrowse, .kind = standin::FaultKind::hold, .seconds = 1 });
+    m_f->server.clearLog();
+    page->setStatus(QStringLiteral("SOLD"));
+    page->setStatus(QStringLiteral("AVAILABLE"));
+    QTRY_COMPARE(browses().size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::ranges::all_of(browses(), [](const auto& r) { return r.status != 0; }), 10000);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->status(), std::optional<QString>(QStringLiteral("AVAILABLE")));
+    QVERIFY(!page->loadedUnits().isEmpty());
+    for (const RealEstateUnitListItem& unit : page->loadedUnits())
+        QCOMPARE(unit.status, QStringLiteral("AVAILABLE"));
+    QCOMPARE(tileOf(page, QStringLiteral("Disponibles"))->params().active, true);
+}
+
+void TestRealEstateUnits::searchOnEnterAndReset()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    m_f->server.clearLog();
+    page->searchField()->setFocus();
+    QTest::keyClicks(page->searchField(), QStringLiteral(" OL-0 "));
+    QCoreApplication::processEvents();
+    QVERIFY(browses().isEmpty());
+    // Typed but not sent already counts as a filter.
+    QVERIFY(page->hasActiveFilters());
+    QTest::keyClick(page->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(browses().size(), 1);
+    QCOMPARE(browses().first().rawQuery, QStringLiteral("search=OL-0"));
+    QCOMPARE(page->loadedUnits().size(), 9);
+    QCOMPARE(page->searchField()->text(), QStringLiteral(" OL-0 "));
+    page->setProject(kOliviers);
+    QTRY_VERIFY(settled(page));
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::plan);
+    page->setPageSize(25);
+    page->applyBounds({ .maxSurface = 100 });
+    // F5 reloads as it is.
+    m_f->server.clearLog();
+    QTest::keyClick(page->searchField(), Qt::Key_F5);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(browses().size(), 2);
+    QCOMPARE(browses().first().rawQuery, QStringLiteral("projectId=3&search=OL-0"));
+    QTest::mouseClick(page->findChild<QPushButton*>("units_reset"), Qt::LeftButton);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->projectId(), std::nullopt);
+    QCOMPARE(page->bounds().count(), 0);
+    QCOMPARE(page->searchField()->text(), QString());
+    QVERIFY(!page->hasActiveFilters());
+    QCOMPARE(page->viewMode(), RealEstateUnitsBrowsePage::ViewMode::plan);
+    QCOMPARE(page->pageSize(), 25);
+    QCOMPARE(browses().last().rawQuery, QString());
+    // The plan without a project says to choose one.
+    QVERIFY(page->findChild<QWidget*>("units_plan_no_project"));
+}
+
+void TestRealEstateUnits::aStatusTileFilters()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setPage(2);
+    QCOMPARE(tileOf(page, QStringLiteral("Total unités"))->params().value, QStringLiteral("40"));
+    QVERIFY(tileOf(page, QStringLiteral("Total unités"))->params().active);
+    QVERIFY(!tileOf(page, QStringLiteral("Taux de vente"))->isTappable());
+    m_f->server.clearLog();
+    QTest::mouseClick(tileOf(page, QStringLiteral("Vendues")), Qt::LeftButton);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(browses().last().rawQuery, QStringLiteral("status=SOLD"));
+    QCOMPARE(page->page(), 0);
+    UnitKpiTile* sold = tileOf(page, QStringLiteral("Vendues"));
+    QVERIFY(sold->params().active);
+    QCOMPARE(sold->params().caption, QStringLiteral("100.0%"));
+    QCOMPARE(tileOf(page, QStringLiteral("Total unités"))->params().value, sold->params().value);
+    QVERIFY(!tileOf(page, QStringLiteral("Total unités"))->params().active);
+    // Back to every status.
+    QTest::mouseClick(tileOf(page, QStringLiteral("Total unités")), Qt::LeftButton);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->status(), std::nullopt);
+    QCOMPARE(browses().last().rawQuery, QString());
+}
+
+void TestRealEstateUnits::theSelectionIsFoundAgainBeforeTheBounds()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    QCOMPARE(page->selectedUnit()->id, page->loadedUnits().first().id);
+    // A cellar of the closed project: 9 000 TND, no VAT.
+    const qint64 cellar = idOfNumber(QStringLiteral("OL-05"));
+    const auto found
+        = std::ranges::find_if(page->loadedUnits(), [cellar](const auto& u) { return u.id == cellar; });
+    QVERIFY(found != page->loadedUnits().end());
+    page->selectUnit(*found);
+    QCOMPARE(
+        page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), QStringLiteral("OL-05"));
+    // A bound that hides it leaves it in the panel.
+    page->applyBounds({ .minPrice = 100'000 });
+    QVERIFY(page->table());
+    QVERIFY(std::ranges::none_of(page->shownUnits(), [cellar](const auto& u) { return u.id == cellar; }));
+    QCOMPARE(page->selectedUnit()->id, cellar);
+    QCOMPARE(
+        page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), QStringLiteral("OL-05"));
+    QCOMPARE(page->findChild<QLabel*>("units_filter_badge")->text(), QStringLiteral("1"));
+    // A reload finds it again by id; a filter that leaves it out selects the first row.
+    page->reload();
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->selectedUnit()->id, cellar);
+    page->setStatus(QStringLiteral("SOLD"));
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->selectedUnit()->id, page->loadedUnits().first().id);
+    // Nothing left: no panel.
+    page->setStatus(QStringLiteral("NOTHING"));
+    QTRY_VERIFY(settled(page));
+    QVERIFY(!page->selectedUnit());
+    QVERIFY(!page->detailPanel());
+    QVERIFY(page->findChild<QWidget*>("units_empty_filtered"));
+}
+
+void TestRealEstateUnits::projectClearsBlockAndFloor()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    auto* block = page->findChild<QComboBox*>("units_block");
+    QCOMPARE(block->count(), 1);
+    QVERIFY(!block->isEnabled());
+    auto* project = page->findChild<QComboBox*>("units_project");
+    QTRY_COMPARE(page->findChild<QComboBox*>("units_project")->count(), 4);
+    project = page->findChild<QComboBox*>("units_project");
+    project->setCurrentIndex(project->findData(kOliviers));
+    emit project->activated(project->currentIndex());
+    QTRY_VERIFY(settled(page));
+    QTRY_COMPARE(page->findChild<QComboBox*>("units_block")->count(), 4);
+    block = page->findChild<QComboBox*>("units_block");
+    QStringList blocks;
+    for (int i = 0; i < block->count(); ++i)
+        blocks << block->itemText(i);
+    QCOMPARE(blocks, (QStringList { "Tous", "A", "B10", "B2" }));
+    auto* floor = page->findChild<QComboBox*>("units_floor");
+    QStringList floors;
+    for (int i = 0; i < floor->count(); ++i)
+        floors << floor->itemText(i);
+    QCOMPARE(floors, (QStringList { "Tous", "-1ème", "RDC", "1er", "3ème" }));
+    page->setUnitType(QStringLiteral("APARTMENT"));
+    QTRY_VERIFY(settled(page));
+    page->setBlock(QStringLiteral("B2"));
+    QTRY_VERIFY(settled(page));
+    page->setFloor(3);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(browses().last().rawQuery, QStringLiteral("projectId=3"));
+    QCOMPARE(browses().at(browses().size() - 2).rawQuery,
+        QStringLiteral("projectId=3&block=B2&floor=3&unitType=APARTMENT"));
+    QCOMPARE(page->loadedUnits().size(), 1);
+    page->setProject(kJasmins);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->block(), std::nullopt);
+    QCOMPARE(page->floor(), std::nullopt);
+    QCOMPARE(page->unitType(), std::optional<QString>(QStringLiteral("APARTMENT")));
+    // A project alone is no filter: an empty project shows the creation state.
+    page->setUnitType(std::nullopt);
+    QTRY_VERIFY(settled(page));
+    page->setProject(standin::RealEstateBook::kCarthage);
+    QTRY_VERIFY(settled(page));
+    QVERIFY(page->findChild<QWidget*>("units_empty"));
+    QVERIFY(!page->findChild<QWidget*>("units_empty_filtered"));
+}
+
+void TestRealEstateUnits::pageSizeGoesBackToTheFirstPage()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    QTest::mouseClick(page->findChildren<QPushButton*>("units_page_button").at(2), Qt::LeftButton);
+    QCOMPARE(page->page(), 2);
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 21 à 30 sur 40 unités"));
+    QCOMPARE(page->table()->rowCount(), 10);
+    auto* size = page->findChild<QComboBox*>("units_page_size");
+    size->setCurrentIndex(1);
+    emit size->activated(1);
+    QCOMPARE(page->pageSize(), 25);
+    QCOMPARE(page->page(), 0);
+    QCOMPARE(page->table()->rowCount(), 25);
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 1 à 25 sur 40 unités"));
+    QVERIFY(!page->findChild<QToolButton*>("units_page_previous")->isEnabled());
+    QVERIFY(page->findChild<QToolButton*>("units_page_next")->isEnabled());
+    // A row selects its unit.
+    const QRect cell = page->table()->visualRect(page->table()->model()->index(3, 2));
+    QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(page->selectedUnit()->id, page->loadedUnits().at(3).id);
+    QCOMPARE(page->table()->item(3, 0)->checkState(), Qt::Checked);
+    QCOMPARE(page->table()->item(0, 0)->checkState(), Qt::Unchecked);
+}
+
+void TestRealEstateUnits::aShrunkListShowsItsLastPage()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setPage(3);
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 31 à 40 sur 40 unités"));
+    m_f->server.book<standin::RealEstateBook>().removeWhere(
+        tenant(), Kind::unit, [](const QJsonObject& unit) {
+            return unit.value(QStringLiteral("projectId")).toInteger() == kOliviers;
+        });
+    page->reload();
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->page(), 3);
+    QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
+        QStringLiteral("Affichage 21 à 24 sur 24 unités"));
+    QCOMPARE(page->table()->rowCount(), 4);
+    QVERIFY(!page->findChild<QToolButton*>("units_page_next")->isEnabled());
+    QVERIFY(page->findChild<QToolButton*>("units_page_previous")->isEnabled());
+    const QList<QPushButton*> buttons = page->findChildren<QPushButton*>("units_page_button");
+    QCOMPARE(buttons.size(), 3);
+    QVERIFY(buttons.at(2)->property("current").toBool());
+}
+
+void TestRealEstateUnits::thePanelStandsBesideOrBelow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("a wide body") << 1200 << true;
+    QTest::newRow("exactly 1000") << 1000 << true;
+    QTest::newRow("a narrow body") << 800 << false;
+}
+
+void TestRealEstateUnits::thePanelStandsBesideOrBelow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, beside);
+    RealEstateUnitsBrowsePage* page = openBrowser(width);
+    QTRY_COMPARE(page->width(), width);
+    QTRY_VERIFY(page->detailPanel());
+    QCOMPARE(page->panelBeside(), beside);
+    auto* scroll = page->findChild<QScrollArea*>("units_scroll");
+    QCOMPARE(scroll->widget()->isAncestorOf(page->detailPanel()), !beside);
+    if (beside)
+        QCOMPARE(page->detailPanel()->width(), RealEstateUnitsBrowsePage::kPanelWidth);
+    // Across the line, the panel moves.
+    m_window->navigator.resize(beside ? 900 : 1100, 768);
+    QTRY_COMPARE(page->panelBeside(), !beside);
+    QTRY_VERIFY(page->detailPanel());
+    QCOMPARE(
+        page->findChild<QScrollArea*>("units_scroll")->widget()->isAncestorOf(page->detailPanel()), beside);
+}
+
+void TestRealEstateUnits::thePanelOfAUnitWithoutVat()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setProject(kOliviers);
+    QTRY_VERIFY(settled(page));
+    const qint64 apartment = idOfNumber(QStringLiteral("OL-04"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [apartment](const auto& u) { return u.id == apartment; }));
+    QWidget* panel = page->detailPanel();
+    QCOMPARE(panel->findChild<QLabel*>("unit_detail_subtitle")->text(), QStringLiteral("S+4 - 3e étage"));
+    QCOMPARE(rowValue(panel, "Prix total TTC"), QStringLiteral("- (TVA projet non renseignée)"));
+    QCOMPARE(rowValue(panel, "Prix HT"), QStringLiteral("310 000,000 TND"));
+    QCOMPARE(rowValue(panel, "Prix unitaire"), QStringLiteral("2 583 TND / m²"));
+    QCOMPARE(rowValue(panel, "Étage"), QStringLiteral("3"));
+    QCOMPARE(rowValue(panel, "Client"), QStringLiteral("<absent>"));
+    // Delivered: nothing to edit, the plan stays.
+    QVERIFY(!panel->findChild<QPushButton*>("unit_detail_edit"));
+    QTest::mouseClick(panel->findChild<QPushButton*>("unit_detail_plan"), Qt::LeftButton);
+    QCOMPARE(page->viewMode(), RealEstateUnitsBrowsePage::ViewMode::plan);
+    QCOMPARE(page->planBlock(), std::optional<QString>(QStringLiteral("A")));
+    QCOMPARE(page->planFloor(), std::optional<qint64>(3));
+    // The unit without number and the ground floor's wording.
+    const qint64 noNumber = page->loadedUnits().last().id;
+    page->selectUnit(page->loadedUnits().last());
+    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(),
+        QStringLiteral("#%1").arg(noNumber));
+    const qint64 shop = idOfNumber(QStringLiteral("OL-09"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [shop](const auto& u) { return u.id == shop; }));
+    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_subtitle")->text(),
+        QStringLiteral("Local commercial - RDC"));
+    QVERIFY(page->detailPanel()->findChild<QPushButton*>("unit_detail_edit"));
+    // A unit without floor: the plan opens on floor 0.
+    const qint64 parking = idOfNumber(QStringLiteral("OL-12"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [parking](const auto& u) { return u.id == parking; }));
+    QCOMPARE(
+        page->detailPanel()->findChild<QLabel*>("unit_detail_subtitle")->text(), QStringLiteral("Parking"));
+    QTest::mouseClick(page->detailPanel()->findChild<QPushButton*>("unit_detail_plan"), Qt::LeftButton);
+    QCOMPARE(page->planFloor(), std::optional<qint64>(0));
+}
+
+void TestRealEstateUnits::thePhotoTravelsWithoutTokenAndFailsToThePlaceholder()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    const auto select = [&](const QString& number) {
+        const qint64 id = idOfNumber(number);
+        page->selectUnit(
+            *std::ranges::find_if(page->loadedUnits(), [id](const auto& u) { return u.id == id; }));
+        return page->detailPanel()->findChild<UnitPhotoView*>("unit_photo");
+    };
+    UnitPhotoView* photo = select(QStringLiteral("OL-02"));
+    QTRY_VERIFY(photo->isSettled());
+    QVERIFY(!photo->showsPlaceholder());
+    const QList<standin::HttpRequest> reads
+        = m_f->server.requestsTo(QStringLiteral("/public/real-estate/unit-photos/ol-02.png"), "GET");
+    QCOMPARE(reads.size(), 1);
+    QVERIFY(!reads.first().hasHeader("Authorization"));
+    QVERIFY(!reads.first().hasHeader("X-TenantID"));
+    // Read once for the session.
+    photo = select(QStringLiteral("OL-02"));
+    QVERIFY(photo->isSettled() && !photo->showsPlaceholder());
+    QCOMPARE(
+        m_f->server.requestsTo(QStringLiteral("/public/real-estate/unit-photos/ol-02.png"), "GET").size(), 1);
+    // A picture the server has not, and a unit with none.
+    photo = select(QStringLiteral("OL-03"));
+    QTRY_VERIFY(photo->isSettled());
+    QVERIFY(photo->showsPlaceholder());
+    photo = select(QStringLiteral("OL-04"));
+    QVERIFY(photo->isSettled() && photo->showsPlaceholder());
+}
+
+void TestRealEstateUnits::exportWritesTheServerFile()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setProject(kOliviers);
+    QTRY_VERIFY(settled(page));
+    page->setBlock(QStringLiteral("A"));
+    QTRY_VERIFY(settled(page));
+    page->searchField()->setText(QStringLiteral("OL"));
+    const QString path = m_dir().filePath(QStringLiteral("units.csv"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier export");
+    }
+    m_saver.next = path;
+    awaitTask(page->exportCsv());
+    QCOMPARE(m_saver.suggestedName, QStringLiteral("unites-immobilieres.csv"));
+    QVERIFY(m_saver.nameFilter.contains(QStringLiteral("*.csv")));
+    const QList<standin::HttpRequest> exports
+        = m_f->server.requestsTo(kApi + QStringLiteral("/units/export.csv"), "GET");
+    QCOMPARE(exports.size(), 1);
+    QCOMPARE(exports.first().rawQuery, QStringLiteral("projectId=3&search=OL"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    // Every block of the project, the bytes as the server sent them.
+    QVERIFY(written.contains(";B2;") && written.contains(";B10;") && written.contains(";A;"));
+    QVERIFY(written.startsWith("Référence;"));
+    QCOMPARE(plain(shownSnackbar(page)), QStringLiteral("Export enregistré : ") + path);
+}
+
+void TestRealEstateUnits::exportFailuresWriteNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("the server fails") << "status=500"
+                                      << "units.csv" << true;
+    QTest::newRow("the right is refused") << "status=403"
+                                          << "units.csv" << true;
+    QTest::newRow("the folder cannot be written") << ""
+                                                  << "missing/units.csv" << true;
+    QTest::newRow("the dialog is cancelled") << ""
+                                             << "" << false;
+}
+
+void TestRealEstateUnits::exportFailuresWriteNothing()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, where);
+    QFETCH(bool, said);
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    if (!fault.isEmpty())
+        m_f->server.faults().add(*standin::Fault::parse(
+            QStringLiteral("GET ") + kApi + QStringLiteral("/units/export.csv ") + fault));
+    if (!where.isEmpty())
+        m_saver.next = m_dir().filePath(where);
+    awaitTask(page->exportCsv());
+    if (!where.isEmpty())
+        QVERIFY(!QFile::exists(m_dir().filePath(where)));
+    const QString message = shownSnackbar(page);
+    if (!said) {
+        QCOMPARE(m_saver.asked, 1);
+        QCOMPARE(message, QString());
+        return;
+    }
+    qInfo() << "said:" << message;
+    QVERIFY(!message.isEmpty());
+    QVERIFY(!message.contains(m_dir().path()));
+    QVERIFY(!message.contains(QStringLiteral("Export enregistré")));
+    // A failed download asks for no path.
+    QCOMPARE(m_saver.asked, fault.isEmpty() ? 1 : 0);
+}
+
+void TestRealEstateUnits::editFromThePanelShowsTheNewPrice()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setProject(kOliviers);
+    QTRY_VERIFY(settled(page));
+    const qint64 cellar = idOfNumber(QStringLiteral("OL-05"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [cellar](const auto& u) { return u.id == cellar; }));
+    QTest::mouseClick(page->detailPanel()->findChild<QPushButton*>("unit_detail_edit"), Qt::LeftButton);
+    RealEstateUnitFormPage* form = nullptr;
+    QTRY_VERIFY((form = qobject_cast<RealEstateUnitFormPage*>(m_window->navigator.currentPage())));
+    QCOMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/units/%1").arg(cellar), "GET").size(), 1);
+    QLineEdit* price = form->field(QStringLiteral("salePrice"))->lineEdit();
+    QCOMPARE(price->text(), QStringLiteral("9000.000"));
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("12 500,75"));
+    QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_window->navigator.currentPage(), page);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->selectedUnit()->id, cellar);
+    QCOMPARE(rowValue(page->detailPanel(), "Prix HT"), QStringLiteral("12 500,750 TND"));
+    QCOMPARE(storedUnit(cellar).salePrice, std::optional<double>(12500.75));
+}
+
+void TestRealEstateUnits::aUnitThatCannotBeReadIsSaid()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    RealEstateUnitListItem gone = page->loadedUnits().first();
+    m_f->server.book<standin::RealEstateBook>().remove(tenant(), Kind::unit, gone.id);
+    const int loads = int(browses().size());
+    // A second click while the first reads opens nothing more.
+    QCoro::Task<> first = page->openUnitDetail(gone);
+    awaitTask(page->openUnitDetail(gone));
+    awaitTask(std::move(first));
+    QCOMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/units/%1").arg(gone.id), "GET").size(), 1);
+    QCOMPARE(shownSnackbar(page), QStringLiteral("Unité introuvable."));
+    QCOMPARE(m_window->navigator.currentPage(), page);
+    QCOMPARE(int(browses().size()), loads);
+}
+
+// --- The unit form ------------------------------------------------------------------------------
+
+void TestRealEstateUnits::formReadsTheTypedTexts_data()
+{
+    QTest::addColumn<QVariantMap>("typed");
+    QTest::addColumn<QStringList>(
+        "sent"); // block, floor, number, surface, total, price, rooms, orientation, photo
+    const auto map = [](QStringList texts) {
+        const QStringList keys { "block", "floor", "unitNumber", "surfaceArea", "totalSurfaceArea",
+            "salePrice", "roomCount", "orientation", "photoUrl" };
+        QVariantMap values;
+        for (int i = 0; i < keys.size(); ++i)
+            values.insert(keys.at(i), texts.value(i));
+        return values;
+    };
+    QTest::newRow("nothing typed: an empty block and number")
+        << map({}) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
+    QTest::newRow("a decimal comma") << map(
+        { "A", "2", "A-21", "12,5", "12.5", "150000", "3", "Sud", "http://x/p.png" })
+                                     << QStringList { "A", "2", "A-21", "12.5", "12.5", "150000", "3", "Sud",
+                                            "http://x/p.png" };
+    QTest::newRow("grouped thousands and a comma")
+        << map({ "", "", "", "", "", "12 500,750" })
+        << QStringList { "", "-", "", "-", "-", "12500.75", "-", "-", "-" };
+    QTest::newRow("two separators send no surface") << map(
+        { "", "", "", "12,5,3", "1.2.3" }) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
+    QTest::newRow("a floor written 3e sends no floor") << map(
+        { "", "3e", "", "", "", "", "2.5" }) << QStringList { "", "-", "", "-", "-", "-", "-", "-", "-" };
+    QTest::newRow("a basement") << map({ "", "-1" })
+                                << QStringList { "", "-1", "", "-", "-", "-", "-", "-", "-" };
+    QTest::newRow("blanks: an empty block, no orientation")
+        << map({ "   ", "", "  B-3 ", "", "", "", "", "   ", "  " })
+        << QStringList { "", "-", "B-3", "-", "-", "-", "-", "-", "-" };
+}
+
+void TestRealEstateUnits::formReadsTheTypedTexts()
+{
+    QFETCH(QVariantMap, typed);
+    QFETCH(QStringList, sent);
+    RealEstateUnitFormPage form(*m_f->container, kJasmins, std::nullopt);
+    const RealEstateUnit unit = form.toUnit(typed);
+    const auto n = [](const auto& v) { return v ? QString::number(*v, 'g', 15) : QStringLiteral("-"); };
+    const auto t = [](const std::optional<QString>& v) { return v ? *v : QStringLiteral("-"); };
+    const QStringList got { unit.block.value_or(QStringLiteral("<none>")), n(unit.floor),
+        unit.unitNumber.value_or(QStringLiteral("<none>")), n(unit.surfaceArea), n(unit.totalSurfaceArea),
+        n(unit.salePrice), n(unit.roomCount), t(unit.orientation), t(unit.photoUrl) };
+    QCOMPARE(got, sent);
+    QCOMPARE(unit.status, QStringLiteral("AVAILABLE"));
+    QCOMPARE(unit.unitType, QStringLiteral("APARTMENT"));
+    QCOMPARE(unit.projectId, kJasmins);
+    QVERIFY(!unit.id);
+    QVERIFY(!unit.positionX);
+}
+
+void TestRealEstateUnits::formOpensOnTheUnit()
+{
+    const qint64 id = idOfNumber(QStringLiteral("B-14")); // cancelled
+    RealEstateUnit unit = storedUnit(id);
+    auto* form = new RealEstateUnitFormPage(*m_f->container, kJasmins, unit);
+    showPage(form);
+    QCOMPARE(form->field(QStringLiteral("surfaceArea"))->text(), QStringLiteral("135.0"));
+    QCOMPARE(form->field(QStringLiteral("salePrice"))->text(), QStringLiteral("324000.000"));
+    QCOMPARE(form->field(QStringLiteral("floor"))->text(), QStringLiteral("1"));
+    QCOMPARE(form->typeCombo()->currentText(), QStringLiteral("Appartement"));
+    QCOMPARE(form->parentCombo()->currentText(), QStringLiteral("Aucune"));
+    // Every field is in the map before anything is typed, and the status stays.
+    const RealEstateUnit sent = form->toUnit(form->editPage()->fieldValues());
+    QCOMPARE(sent.status, QStringLiteral("CANCELED"));
+    QCOMPARE(sent.salePrice, unit.salePrice);
+    QCOMPARE(sent.unitNumber, unit.unitNumber);
+    QCOMPARE(sent.floor, unit.floor);
+    QTRY_COMPARE(form->focusWidget(), form->typeCombo());
+}
+
+void TestRealEstateUnits::anEditKeepsThePlanPosition()
+{
+    const qint64 id = idOfNumber(QStringLiteral("A-01"));
+    RealEstateUnit unit = awaitTask(m_f->container->read(realEstateRepositoryProvider)->getUnitById(id));
+    QVERIFY(unit.positionX);
+    unit.parentUnitId = 9999; // a parent no candidate carries
+    auto* form = new RealEstateUnitFormPage(*m_f->container, kJasmins, unit);
+    showPage(form);
+    QTRY_VERIFY(form->parentCombo()->count() > 1);
+    QCOMPARE(form->parentCombo()->currentText(), QStringLiteral("Aucune"));
+    form->field(QStringLiteral("orientation"))->lineEdit()->setFocus();
+    form->field(QStringLiteral("orientation"))->lineEdit()->selectAll();
+    QTest::keyClicks(form->field(QStringLiteral("orientation"))->lineEdit(), QStringLiteral("Sud-Est"));
+    QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+    const QString path = kApi + QStringLiteral("/units/%1").arg(id);
+    QTRY_COMPARE(m_f->server.requestsTo(path, "PUT").size(), 1);
+    const QJsonObject body
+        = QJsonDocument::fromJson(m_f->server.requestsTo(path, "PUT").first().body).object();
+    QCOMPARE(body.value(QStringLiteral("positionX")).toDouble(), *unit.positionX);
+    QCOMPARE(body.value(QStringLiteral("positionHeight")).toDouble(), *unit.positionHeight);
+    QCOMPARE(body.value(QStringLiteral("parentUnitId")).toInteger(), 9999);
+    QCOMPARE(body.value(QStringLiteral("orientation")).toString(), QStringLiteral("Sud-Est"));
+    QTRY_VERIFY(shownSnackbar(m_window->navigator.currentPage()).contains(QStringLiteral("succès"))
+        || !m_f->server.requestsTo(path, "PUT").isEmpty());
+    const RealEstateUnit stored = storedUnit(id);
+    QCOMPARE(stored.positionX, unit.positionX);
+    QCOMPARE(stored.positionWidth, unit.positionWidth);
+    QCOMPARE(stored.orientation, std::optional<QString>(QStringLiteral("Sud-Est")));
+}
+
+void TestRealEstateUnits::parentCandidatesComeFromTheFormsProject()
+{
+    RealEstateUnitController* units = m_f->container->notifier(realEstateUnitControllerProvider);
+    units->setProject(kOliviers);
+    QTRY_VERIFY(!m_f->container->read(realEstateUnitControllerProvider).isLoading());
+    const qint64 id = idOfNumber(QStringLiteral("A-11"));
+    auto* form = new RealEstateUnitFormPage(*m_f->container, kJasmins, storedUnit(id));
+    showPage(form);
+    QCOMPARE(units->projectId(), std::optional<qint64>(kJasmins));
+    QTRY_COMPARE(form->parentCombo()->count(), 24); // "Aucune" and the 23 others
+    for (int i = 1; i < form->parentCombo()->count(); ++i) {
+        QVERIFY(form->parentCombo()->itemData(i).toLongLong() != id);
+        QVERIFY(!form->parentCombo()->itemText(i).contains(QStringLiteral("OL-")));
+    }
+    const int chosen = form->parentCombo()->findText(QStringLiteral("Appartement A A-13"));
+    QVERIFY(chosen > 0);
+    form->parentCombo()->setCurrentIndex(chosen);
+    emit form->parentCombo()->activated(chosen);
+    QCOMPARE(form->parentUnitId(), std::optional<qint64>(idOfNumber(QStringLiteral("A-13"))));
+}
+
+void TestRealEstateUnits::aRefusedSaveKeepsWhatWasTyped()
+{
+    auto* form = new RealEstateUnitFormPage(*m_f->container, kJasmins, std::nullopt);
+    showPage(form);
+    QCOMPARE(form->typeCombo()->currentText(), QStringLiteral("Appartement"));
+    QCOMPARE(form->parentCombo()->currentText(), QStringLiteral("Aucune"));
+    QLineEdit* surface = form->field(QStringLiteral("surfaceArea"))->lineEdit();
+    surface->setFocus();
+    QTest::keyClicks(surface, QStringLiteral("12,5"));
+    // No number: the server refuses, the page stays with what was typed.
+    QTest::mouseClick(form->editPage()->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/units"), "POST").size(), 1);
+    QTRY_COMPARE(shownSnackbar(form), QStringLiteral("Le numéro de l'unité est obligatoire."));
+    QCOMPARE(m_window->navigator.currentPage(), form);
+    QCOMPARE(surface->text(), QStringLiteral("12,5"));
+    const QJsonObject body = QJsonDocument::fromJson(
+        m_f->server.requestsTo(kApi + QStringLiteral("/units"), "POST").first().body)
+                                 .object();
+    QCOMPARE(body.value(QStringLiteral("surfaceArea")).toDouble(), 12.5);
+    QCOMPARE(body.value(QStringLiteral("status")).toString(), QStringLiteral("AVAILABLE"));
+    QCOMPARE(body.value(QStringLiteral("block")).toString(), QString());
+    QVERIFY(!body.contains(QStringLiteral("id")));
+}
+
+void TestRealEstateUnits::screenshots()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser(1366);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    page->setProject(kOliviers);
+    QTRY_VERIFY(settled(page));
+    const qint64 shop = idOfNumber(QStringLiteral("OL-02"));
+    page->selectUnit(
+        *std::ranges::find_if(page->loadedUnits(), [shop](const auto& u) { return u.id == shop; }));
+    QTRY_VERIFY(page->detailPanel()->findChild<UnitPhotoView*>("unit_photo")->isSettled());
+    const auto save = [](QWidget* widget, const char* name) {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        return widget->grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
+    };
+    QVERIFY(save(&m_window->navigator, "real_estate_units_fr.png"));
+    auto* scroll = page->findChild<QScrollArea*>("units_scroll");
+    QVERIFY(save(scroll->widget(), "real_estate_units_content_fr.png"));
+    applyUiLocale(QLocale(QLocale::Arabic));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QVERIFY(save(&m_window->navigator, "real_estate_units_ar.png"));
+    m_window->navigator.resize(900, 700);
+    QTRY_VERIFY(!page->panelBeside());
+    QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_ar_900.png"));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
+    showPage(form, 1366);
+    QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));
+}
+
+QTEST_MAIN(TestRealEstateUnits)
+#include "test_real_estate_units.moc"
