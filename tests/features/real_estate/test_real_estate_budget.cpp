@@ -36,6 +36,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -457,7 +458,7 @@ void TestRealEstateBudget::draftsAndArchivedLines()
     auto* donut = overview->findChild<AnalyticsDonutChart*>();
     QCOMPARE(donut->legendLabels(), (QStringList { "Terrain", "Construction" }));
     QCOMPARE(donut->ringLabels(), (QStringList { "50%", "100%" }));
-    auto* distribution = overview->findChildren<QWidget*>(QStringLiteral("budget_distribution_block"));
+    const auto distribution = overview->findChildren<QWidget*>(QStringLiteral("budget_distribution_block"));
     QCOMPARE(distribution.size(), 2);
 
     // Ticking the box brings the archived line into the table and every figure.
@@ -857,6 +858,7 @@ void TestRealEstateBudget::dialogParentsAndTitle()
     QCOMPARE(ids, (QList<qint64> { 3 }));
     QCOMPARE(editing.windowTitle(), QStringLiteral("Modifier le poste"));
     editing.setParentLineId(3);
+    editing.plannedField()->setText(QStringLiteral("100"));
     editing.show();
     editing.save();
     QVERIFY(editing.result());
@@ -942,7 +944,7 @@ void TestRealEstateBudget::responsibleAsksTheEmployeesAtEachOpening()
         QTRY_VERIFY(picker->list() && picker->list()->count() > 1);
         if (opening == 2) {
             const QString first = picker->list()->item(0)->text();
-            picker->searchBox()->setText(QStringLiteral("  ") + first.left(3).toUpper() + QStringLiteral(" "));
+            QTest::keyClicks(picker->searchBox(), QStringLiteral("  ") + first.left(3).toUpper() + QStringLiteral(" "));
             m_f->scheduler.advance(std::chrono::seconds(2));
             QTRY_VERIFY(picker->list()->count() >= 1);
             for (int i = 0; i < picker->list()->count(); ++i)
@@ -976,9 +978,9 @@ void TestRealEstateBudget::addsALineUnderTheSheetsProject()
     page->findChild<QPushButton*>(QStringLiteral("quick_add_budget_line"))->click();
     BudgetLineFormDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = qobject_cast<BudgetLineFormDialog*>(openDialog("budget_line_form_dialog"))));
-    QVERIFY(dialog->labelField()->hasFocus() || QApplication::focusWidget() == dialog->labelField()
-        || !QGuiApplication::focusWindow());
-    QTest::keyClicks(dialog->labelField(), QStringLiteral("Clôture du chantier"));
+    // Typing starts at the label.
+    QCOMPARE(dialog->focusWidget(), dialog->labelField());
+    QTest::keyClicks(dialog->labelField(), QStringLiteral("Nettoyage de fin de chantier"));
     QTest::keyClicks(dialog->plannedField(), QStringLiteral("12 500,5"));
     const QString lines = kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins);
     const int loads = requestsTo(lines, "GET");
@@ -989,7 +991,7 @@ void TestRealEstateBudget::addsALineUnderTheSheetsProject()
     QCOMPARE(sent.value(QStringLiteral("plannedAmount")).toDouble(), 12500.5);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Poste de budget ajouté."));
     QCOMPARE(requestsTo(lines, "GET"), loads + 1);
-    QTRY_VERIFY(rowLabelled(panelOf(page)->subTabContent(panelOf(page)->subTab()), QStringLiteral("Clôture du chantier"))
+    QTRY_VERIFY(rowLabelled(panelOf(page)->subTabContent(panelOf(page)->subTab()), QStringLiteral("Nettoyage de fin de chantier"))
         || panelOf(page)->subTab() == BudgetCostsPanel::overviewTab);
 }
 
@@ -1152,7 +1154,8 @@ void TestRealEstateBudget::historyAndActivitiesShareOneRequest()
     QCOMPARE(longReads(), 2);
     // F5 in the activities tab: one more, for both.
     page->goToTab(RealEstateProjectDetailPage::kActivitiesTab);
-    QTest::keyClick(page->activitiesTab(), Qt::Key_F5);
+    page->activitiesTab()->refreshButton()->setFocus();
+    QTest::keyClick(page->activitiesTab()->refreshButton(), Qt::Key_F5);
     QTRY_COMPARE(longReads(), 3);
     QTRY_VERIFY(page->historyTab()->table());
 }

@@ -33,7 +33,8 @@ const QString kConflict = QStringLiteral(
     "Le budget a été modifié par un autre utilisateur. Actualisez les données avant de réessayer.");
 
 // What a holder lists for this project; none while it loads, fails or lists another project.
-template <class C> std::optional<QList<typename C::Item>> listed(C* holder, const std::optional<qint64>& projectId)
+template <class T>
+std::optional<QList<T>> listed(RealEstateProjectListController<T>* holder, const std::optional<qint64>& projectId)
 {
     if (!holder || !projectId || holder->projectId() != projectId)
         return std::nullopt;

@@ -253,8 +253,8 @@ void BudgetCostsPanel::buildKpis()
     auto* strip = new ResponsiveGrid(tiles, tilesPerRow, m_kpiBox);
     strip->setObjectName(QStringLiteral("budget_kpi_strip"));
     if (m_kpis) {
-        m_kpiBox->layout()->replaceWidget(m_kpis, strip);
-        m_kpis->deleteLater();
+        delete m_kpiBox->layout()->replaceWidget(m_kpis, strip);
+        delete m_kpis;
     } else {
         m_kpiBox->layout()->addWidget(strip);
     }

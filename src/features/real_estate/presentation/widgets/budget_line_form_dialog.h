@@ -31,9 +31,9 @@ class BudgetLineFormDialog final : public QDialog {
 public:
     struct Params {
         qint64 projectId = 0;
-        std::optional<RealEstateProjectBudgetLine> line; // none: a new line
-        QList<RealEstateProjectBudgetLine> allLines;
-        std::optional<RealEstateProjectBudgetLine> parentLine; // a new sub-line's parent
+        std::optional<RealEstateProjectBudgetLine> line {}; // none: a new line
+        QList<RealEstateProjectBudgetLine> allLines {};
+        std::optional<RealEstateProjectBudgetLine> parentLine {}; // a new sub-line's parent
     };
 
     BudgetLineFormDialog(ProviderContainer& container, Params params, QWidget* parent = nullptr);
