@@ -47,7 +47,7 @@ QLabel* cell(const QString& text, QWidget* parent, bool bold = false, std::optio
     label->setAlignment(align);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont f = label->font();
-    f.setPixelSize(13);
+    f.setPixelSize(12);
     if (bold)
         f.setBold(true);
     label->setFont(f);
@@ -71,9 +71,36 @@ QWidget* row(QWidget* parent, const char* name)
 
 QHBoxLayout* boxOf(QWidget* w) { return static_cast<QHBoxLayout*>(w->layout()); }
 
-void addCells(QWidget* r, const QList<QWidget*>& cells, bool withActions)
+// The cells of each column of one table, so every column gets the width its widest text needs:
+// amounts are never cut, the table scrolls sideways instead.
+struct ColumnCells {
+    QList<QList<QWidget*>> columns;
+
+    void fit()
+    {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            // The first column's line labels are cut with an ellipsis; its category labels are not.
+            int widest = c == 0 ? kFirstMinimum : c == kBarColumn ? kBarMinimum : 0;
+            for (const QWidget* w : std::as_const(columns.at(c)))
+                if (qobject_cast<const QLabel*>(w) || (c != 0 && c != kBarColumn))
+                    widest = std::max(widest, w->sizeHint().width());
+            for (QWidget* w : std::as_const(columns.at(c)))
+                w->setMinimumWidth(widest);
+        }
+    }
+
+    static constexpr int kFirstMinimum = 150;
+    static constexpr int kBarColumn = 6;
+    static constexpr int kBarMinimum = 60;
+};
+
+void addCells(QWidget* r, const QList<QWidget*>& cells, bool withActions, ColumnCells& columns)
 {
     QHBoxLayout* box = boxOf(r);
+    if (columns.columns.size() < cells.size())
+        columns.columns.resize(cells.size());
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        columns.columns[i].append(cells.at(i));
     for (qsizetype i = 0; i < cells.size(); ++i) {
         int stretch = i == 0 ? kFirstStretch : kAmountStretch;
         if (withActions && i == cells.size() - 1)
@@ -185,6 +212,7 @@ QWidget* actionCell(const Line& line, const BudgetPanelActions& actions, const I
     if (!targets.isEmpty()) {
         QToolButton* more = actionButton(icons.menu, QStringLiteral("Statut du poste"), "budget_status_menu", box);
         more->setPopupMode(QToolButton::InstantPopup);
+        more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         auto* menu = new QMenu(more);
         for (const QString& target : targets) {
             QAction* entry = menu->addAction(budget::transitionLabel(line, target));
@@ -200,7 +228,8 @@ QWidget* actionCell(const Line& line, const BudgetPanelActions& actions, const I
     return box;
 }
 
-QWidget* lineRow(const Line& line, const BudgetTableInput& input, const Icons& icons, QWidget* parent)
+QWidget* lineRow(
+    const Line& line, const BudgetTableInput& input, const Icons& icons, ColumnCells& columns, QWidget* parent)
 {
     QWidget* r = row(parent, "budget_line_row");
     r->setProperty("lineId", line.id ? QVariant(*line.id) : QVariant());
@@ -239,11 +268,12 @@ QWidget* lineRow(const Line& line, const BudgetTableInput& input, const Icons& i
         variance, barBox };
     if (input.actions)
         cells.append(actionCell(line, *input.actions, icons, r));
-    addCells(r, cells, input.actions);
+    addCells(r, cells, input.actions, columns);
     return r;
 }
 
-QWidget* categoryRow(const QString& code, const QList<Line>& lines, bool withActions, QWidget* parent)
+QWidget* categoryRow(
+    const QString& code, const QList<Line>& lines, bool withActions, ColumnCells& columns, QWidget* parent)
 {
     QWidget* r = row(parent, "budget_category_row");
     r->setProperty("category", code);
@@ -259,7 +289,7 @@ QWidget* categoryRow(const QString& code, const QList<Line>& lines, bool withAct
         cell(realEstateMoney(gap), r, true, signColor(gap)), emptyCell(r) };
     if (withActions)
         cells.append(emptyCell(r));
-    addCells(r, cells, withActions);
+    addCells(r, cells, withActions, columns);
     return r;
 }
 
@@ -304,6 +334,7 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
+    header->setSpacing(16);
     header->addWidget(overviewTitle(QStringLiteral("Budget par poste"), card), 1);
     const bool anyArchived = std::ranges::any_of(input.lines, [](const Line& l) { return l.isArchived(); });
     if (anyArchived) {
@@ -334,7 +365,6 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
 
     auto* table = new QWidget(card);
     table->setObjectName(QStringLiteral("budget_table"));
-    table->setMinimumWidth(kMinimumWidth);
     auto* rows = new QVBoxLayout(table);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -349,7 +379,8 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
         headCell(QStringLiteral("Avancement"), Qt::AlignLeft | Qt::AlignVCenter) };
     if (withActions)
         heads.append(emptyCell(head));
-    addCells(head, heads, withActions);
+    ColumnCells columns;
+    addCells(head, heads, withActions, columns);
     rows->addWidget(head);
     rows->addWidget(rule(table, 1));
 
@@ -358,9 +389,9 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
         const QList<Line> lines = budget::byCategory(input.visible, code);
         if (lines.isEmpty())
             continue;
-        rows->addWidget(categoryRow(code, lines, withActions, table));
+        rows->addWidget(categoryRow(code, lines, withActions, columns, table));
         for (const Line& line : lines)
-            rows->addWidget(lineRow(line, input, icons, table));
+            rows->addWidget(lineRow(line, input, icons, columns, table));
     }
 
     rows->addWidget(rule(table, 2));
@@ -372,8 +403,11 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
         cell(realEstateMoney(t.variance), total, true, signColor(t.variance)), emptyCell(total) };
     if (withActions)
         totals.append(emptyCell(total));
-    addCells(total, totals, withActions);
+    addCells(total, totals, withActions, columns);
     rows->addWidget(total);
+    columns.fit();
+    // At least 560 px, and as wide as its columns need; the page scrolls sideways below that.
+    table->setMinimumWidth(std::max(kMinimumWidth, rows->minimumSize().width()));
 
     column->addWidget(table);
     return card;
