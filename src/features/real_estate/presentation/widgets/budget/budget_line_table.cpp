@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 
 namespace zantiro {
@@ -406,10 +408,20 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
     addCells(total, totals, withActions, columns);
     rows->addWidget(total);
     columns.fit();
-    // At least 560 px, and as wide as its columns need; the page scrolls sideways below that.
+    // At least 560 px, and as wide as its columns need; narrower, the card scrolls it sideways.
     table->setMinimumWidth(std::max(kMinimumWidth, rows->minimumSize().width()));
-
-    column->addWidget(table);
+    auto* sideways = new QScrollArea(card);
+    sideways->setObjectName(QStringLiteral("budget_table_scroll"));
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sideways->setWidget(table);
+    sideways->viewport()->setAutoFillBackground(false);
+    table->setAutoFillBackground(false);
+    sideways->setFixedHeight(
+        table->sizeHint().height() + sideways->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+    column->addWidget(sideways);
     return card;
 }
 

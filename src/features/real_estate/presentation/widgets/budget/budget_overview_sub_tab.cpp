@@ -252,10 +252,6 @@ void BudgetOverviewColumns::arrange(bool sideBySide)
         m_side->setMinimumWidth(0);
         m_side->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    // The main column holds a 560 px table; side by side it takes what the side column leaves.
-    QSizePolicy policy = m_main->sizePolicy();
-    policy.setHorizontalPolicy(sideBySide ? QSizePolicy::Ignored : QSizePolicy::Preferred);
-    m_main->setSizePolicy(policy);
 }
 
 QWidget* buildBudgetOverviewSubTab(const BudgetOverviewInput& input, QWidget* parent)
