@@ -12,7 +12,7 @@ using namespace zantiro;
 
 namespace {
 
-struct Fixture {};
+struct Fixture { };
 Fixture* g_fixture = nullptr;
 
 // A tenth of the lines archived, in the seven categories, a sub-line under every fifth.
@@ -52,8 +52,8 @@ struct Shown {
     // Processor time of one tick of the box and the frame it leads to.
     double tick()
     {
-        auto* box = panel->subTabContent(BudgetCostsPanel::tableTab)->findChild<QCheckBox*>(
-            QStringLiteral("budget_show_archived"));
+        auto* box = panel->subTabContent(BudgetCostsPanel::tableTab)
+                        ->findChild<QCheckBox*>(QStringLiteral("budget_show_archived"));
         const double start = bench::threadCpuMs();
         box->click();
         QCoreApplication::processEvents();

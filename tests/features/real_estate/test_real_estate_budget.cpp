@@ -6,6 +6,7 @@
 #include "core/navigation/feature_context.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/analytics/presentation/public/analytics_charts.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/pages/project_budget_tab.h"
@@ -19,7 +20,6 @@
 #include "features/real_estate/presentation/widgets/budget_line_form_dialog.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/responsive_rows.h"
-#include "features/analytics/presentation/public/analytics_charts.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
@@ -120,7 +120,8 @@ QWidget* rowOf(QWidget* root, qint64 id)
 QWidget* rowLabelled(QWidget* root, const QString& label)
 {
     for (QWidget* row : root->findChildren<QWidget*>(QStringLiteral("budget_line_row")))
-        if (auto* name = row->findChild<ElidedLabel*>(QStringLiteral("budget_line_label")); name && name->text() == label)
+        if (auto* name = row->findChild<ElidedLabel*>(QStringLiteral("budget_line_label"));
+            name && name->text() == label)
             return row;
     return nullptr;
 }
@@ -154,7 +155,8 @@ QStringList categoryRows(QWidget* root)
 QDialog* openDialog(const char* name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == QLatin1StringView(name))
+        if (auto* d = qobject_cast<QDialog*>(w);
+            d && d->isVisible() && d->objectName() == QLatin1StringView(name))
             return d;
     return nullptr;
 }
@@ -171,7 +173,10 @@ struct Panel {
             .onEditLine = [this](const Line& l) { edited.append(l); },
             .onDeleteLine = [this](const Line& l) { deleted.append(l); },
             .onAddSubLine = [this](const Line& l) { subLines.append(l); },
-            .onTransition = [this](const Line& l, const QString& t) { moves.append({ *l.id, t }); },
+            .onTransition =
+                [this](const Line& l, const QString& t) {
+                    moves.append({ *l.id, t });
+                },
         };
         panel = std::make_unique<BudgetCostsPanel>(std::move(inputs), std::move(actions));
         panel->resize(width, 700);
@@ -376,7 +381,8 @@ void TestRealEstateBudget::keyFigures_data()
     QTest::addColumn<QStringList>("values"); // budget, actual, gap, committed, forecast, margin
     QTest::addColumn<QStringList>("details");
     using Sales = std::optional<double>;
-    QTest::newRow("no line") << QList<Line> {} << Sales() << QStringList { "0,000 TND", "0,000 TND", "—", "0,000 TND", "0,000 TND", "—" }
+    QTest::newRow("no line") << QList<Line> {} << Sales()
+                             << QStringList { "0,000 TND", "0,000 TND", "—", "0,000 TND", "0,000 TND", "—" }
                              << QStringList { "", "", "", "", "", "" };
     QTest::newRow("nothing tracked: no gap, forecast = budget")
         << QList<Line> { lineOf(1, kBuild, 1000) } << Sales()
@@ -384,14 +390,17 @@ void TestRealEstateBudget::keyFigures_data()
         << QStringList { "", "0.0%", "", "0.0%", "100.0%", "" };
     QTest::newRow("tracked, with sales")
         << QList<Line> { lineOf(1, kBuild, 1000, 600, 200), lineOf(2, kLand, 1000, 1200) } << Sales(4000)
-        << QStringList { "2 000,000 TND", "1 800,000 TND", "0,000 TND", "200,000 TND", "2 000,000 TND", "2 000,000 TND" }
+        << QStringList { "2 000,000 TND", "1 800,000 TND", "0,000 TND", "200,000 TND", "2 000,000 TND",
+               "2 000,000 TND" }
         << QStringList { "", "90.0%", "0.0%", "10.0%", "100.0%", "50.0% du CA" };
     QTest::newRow("sales of 0: no share of turnover")
         << QList<Line> { lineOf(1, kBuild, 1000, 1100) } << Sales(0)
-        << QStringList { "1 000,000 TND", "1 100,000 TND", "-100,000 TND", "0,000 TND", "1 100,000 TND", "-1 100,000 TND" }
+        << QStringList { "1 000,000 TND", "1 100,000 TND", "-100,000 TND", "0,000 TND", "1 100,000 TND",
+               "-1 100,000 TND" }
         << QStringList { "", "110.0%", "-10.0%", "0.0%", "110.0%", "" };
     QTest::newRow("sub-lines add like their parents")
-        << QList<Line> { lineOf(1, kBuild, 1000, 100), lineOf(2, kBuild, 500, 50, {}, "ACTIVE", 1) } << Sales()
+        << QList<Line> { lineOf(1, kBuild, 1000, 100), lineOf(2, kBuild, 500, 50, {}, "ACTIVE", 1) }
+        << Sales()
         << QStringList { "1 500,000 TND", "150,000 TND", "1 350,000 TND", "0,000 TND", "150,000 TND", "—" }
         << QStringList { "", "10.0%", "90.0%", "0.0%", "10.0%", "" };
 }
@@ -408,8 +417,8 @@ void TestRealEstateBudget::keyFigures()
         overview->salesTotal = *sales;
     }
     Panel p(inputsOf(lines, overview));
-    const QStringList labels { "Budget total", "Coût réel total", "Écart", "Engagé", "Prévision à terminaison",
-        "Marge prévisionnelle" };
+    const QStringList labels { "Budget total", "Coût réel total", "Écart", "Engagé",
+        "Prévision à terminaison", "Marge prévisionnelle" };
     QStringList shown, shownDetails;
     for (const QString& label : labels) {
         shown << valueOf(p.panel.get(), label);
@@ -471,7 +480,8 @@ void TestRealEstateBudget::draftsAndArchivedLines()
     table = p.panel->subTabContent(BudgetCostsPanel::tableTab);
     QWidget* archived = rowOf(table, 3);
     QVERIFY(archived);
-    QCOMPARE(archived->findChild<QLabel*>(QStringLiteral("budget_status_chip"))->text(), QStringLiteral("Archivé"));
+    QCOMPARE(archived->findChild<QLabel*>(QStringLiteral("budget_status_chip"))->text(),
+        QStringLiteral("Archivé"));
     QVERIFY(table->findChild<QCheckBox*>(QStringLiteral("budget_show_archived"))->isChecked());
     // The read-only copy keeps the box but offers no action.
     QWidget* copy = p.page(BudgetCostsPanel::overviewTab);
@@ -558,24 +568,21 @@ void TestRealEstateBudget::hierarchyBadge_data()
     QTest::addColumn<QList<Line>>("lines");
     QTest::addColumn<bool>("showArchived");
     QTest::addColumn<QString>("level");
-    QTest::newRow("500 + 350 of 1,000")
-        << QList<Line> { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 500, {}, {}, "ACTIVE", 1),
-               lineOf(3, kBuild, 350, {}, {}, "ACTIVE", 1) }
-        << false << "WARNING";
-    QTest::newRow("600 + 500 of 1,000")
-        << QList<Line> { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 600, {}, {}, "ACTIVE", 1),
-               lineOf(3, kBuild, 500, {}, {}, "DRAFT", 1) }
-        << false << "OVER";
-    QTest::newRow("an archived sub-line hidden")
-        << QList<Line> { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 500, {}, {}, "ACTIVE", 1),
-               lineOf(3, kBuild, 600, {}, {}, "ARCHIVED", 1) }
-        << false << "";
-    QTest::newRow("an archived sub-line shown")
-        << QList<Line> { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 500, {}, {}, "ACTIVE", 1),
-               lineOf(3, kBuild, 600, {}, {}, "ARCHIVED", 1) }
-        << true << "OVER";
-    QTest::newRow("below 80 %")
-        << QList<Line> { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 799, {}, {}, "ACTIVE", 1) } << false << "";
+    QTest::newRow("500 + 350 of 1,000") << QList<Line> { lineOf(1, kBuild, 1000),
+        lineOf(2, kBuild, 500, {}, {}, "ACTIVE", 1), lineOf(3, kBuild, 350, {}, {}, "ACTIVE", 1) }
+                                        << false << "WARNING";
+    QTest::newRow("600 + 500 of 1,000") << QList<Line> { lineOf(1, kBuild, 1000),
+        lineOf(2, kBuild, 600, {}, {}, "ACTIVE", 1), lineOf(3, kBuild, 500, {}, {}, "DRAFT", 1) }
+                                        << false << "OVER";
+    QTest::newRow("an archived sub-line hidden") << QList<Line> { lineOf(1, kBuild, 1000),
+        lineOf(2, kBuild, 500, {}, {}, "ACTIVE", 1), lineOf(3, kBuild, 600, {}, {}, "ARCHIVED", 1) }
+                                                 << false << "";
+    QTest::newRow("an archived sub-line shown") << QList<Line> { lineOf(1, kBuild, 1000),
+        lineOf(2, kBuild, 500, {}, {}, "ACTIVE", 1), lineOf(3, kBuild, 600, {}, {}, "ARCHIVED", 1) }
+                                                << true << "OVER";
+    QTest::newRow("below 80 %") << QList<Line> { lineOf(1, kBuild, 1000),
+        lineOf(2, kBuild, 799, {}, {}, "ACTIVE", 1) }
+                                << false << "";
 }
 
 void TestRealEstateBudget::hierarchyBadge()
@@ -598,18 +605,23 @@ void TestRealEstateBudget::alerts_data()
 {
     QTest::addColumn<QList<Line>>("lines");
     QTest::addColumn<QStringList>("tiles"); // level: title | message
-    QTest::newRow("nothing near")
-        << QList<Line> { lineOf(1, kBuild, 1000, 100) }
-        << QStringList { "GOOD: Budget respecté | Aucun poste ne dépasse ou n'approche son budget prévu." };
+    QTest::newRow("nothing near") << QList<Line> {
+        lineOf(1, kBuild, 1000, 100)
+    } << QStringList { "GOOD: Budget respecté | Aucun poste ne dépasse ou n'approche son budget prévu." };
     QTest::newRow("a category at exactly 100 %")
         << QList<Line> { lineOf(1, kBuild, 1000, 1000) }
-        << QStringList { "WARNING: Vigilance sur Construction | La prévision à terminaison représente 100.0% du "
-                         "budget de cette catégorie." };
+        << QStringList {
+               "WARNING: Vigilance sur Construction | La prévision à terminaison représente 100.0% du "
+               "budget de cette catégorie."
+           };
     QTest::newRow("100.04 %: critical, shown as 0.0")
         << QList<Line> { lineOf(1, kBuild, 10000, 10004) }
-        << QStringList { "CRITICAL: Dépassement sur Construction | Écart de 4,000 TND (0.0%) sur cette catégorie.",
-               "CRITICAL: Prévision à terminaison au-dessus du budget | Le coût prévisionnel total représente "
-               "100.0% du budget total." };
+        << QStringList {
+               "CRITICAL: Dépassement sur Construction | Écart de 4,000 TND (0.0%) sur cette catégorie.",
+               "CRITICAL: Prévision à terminaison au-dessus du budget | Le coût prévisionnel total "
+               "représente "
+               "100.0% du budget total."
+           };
     QTest::newRow("the whole over, diluted in its category by a draft")
         << QList<Line> { lineOf(1, kBuild, 1000, 1200), lineOf(2, kBuild, 1000, 100, {}, "DRAFT") }
         << QStringList { "CRITICAL: Prévision à terminaison au-dessus du budget | Le coût prévisionnel total "
@@ -617,9 +629,12 @@ void TestRealEstateBudget::alerts_data()
     QTest::newRow("categories in order, planned 0 gives none")
         << QList<Line> { lineOf(1, kBuild, 1000, 900), lineOf(2, kLand, 100, 150),
                lineOf(3, QStringLiteral("OTHER"), 0, 50) }
-        << QStringList { "CRITICAL: Dépassement sur Terrain | Écart de 50,000 TND (50.0%) sur cette catégorie.",
-               "WARNING: Vigilance sur Construction | La prévision à terminaison représente 90.0% du budget de "
-               "cette catégorie." };
+        << QStringList {
+               "CRITICAL: Dépassement sur Terrain | Écart de 50,000 TND (50.0%) sur cette catégorie.",
+               "WARNING: Vigilance sur Construction | La prévision à terminaison représente 90.0% du budget "
+               "de "
+               "cette catégorie."
+           };
 }
 
 void TestRealEstateBudget::alerts()
@@ -628,9 +643,11 @@ void TestRealEstateBudget::alerts()
     QFETCH(QStringList, tiles);
     Panel p(inputsOf(lines));
     QStringList shown;
-    for (QWidget* tile : p.page(BudgetCostsPanel::overviewTab)->findChildren<QWidget*>(QStringLiteral("budget_alert_tile")))
+    for (QWidget* tile :
+        p.page(BudgetCostsPanel::overviewTab)->findChildren<QWidget*>(QStringLiteral("budget_alert_tile")))
         shown << QStringLiteral("%1: %2 | %3")
-                     .arg(tile->property("level").toString(), tile->accessibleName(), plain(tile->accessibleDescription()));
+                     .arg(tile->property("level").toString(), tile->accessibleName(),
+                         plain(tile->accessibleDescription()));
     QCOMPARE(shown, tiles);
 }
 
@@ -640,7 +657,8 @@ void TestRealEstateBudget::overviewSummaryAndDonut()
     Panel p(inputsOf(lines));
     QWidget* page = p.page(BudgetCostsPanel::overviewTab);
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("budget_summary_loading")));
-    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("budget_summary_loading"))->text(), QStringLiteral("Chargement…"));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("budget_summary_loading"))->text(),
+        QStringLiteral("Chargement…"));
 
     RealEstateProjectOverview o;
     o.salesTotal = 5000;
@@ -652,8 +670,8 @@ void TestRealEstateBudget::overviewSummaryAndDonut()
         rows << row->accessibleName() + QStringLiteral(" = ")
                 + plain(row->findChild<QLabel*>(QStringLiteral("budget_summary_value"))->text());
     QCOMPARE(rows.mid(0, 5),
-        (QStringList { "CA signé = 5 000,000 TND", "Budget total = 1 000,000 TND", "Coût réel total = 250,000 TND",
-            "Marge estimée = -10,000 TND", "Taux de marge = —" }));
+        (QStringList { "CA signé = 5 000,000 TND", "Budget total = 1 000,000 TND",
+            "Coût réel total = 250,000 TND", "Marge estimée = -10,000 TND", "Taux de marge = —" }));
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("budget_financial_progress"))->text(),
         QStringLiteral("Avancement financier : 25.0%"));
     // No line above 0: the donut's own empty text.
@@ -700,29 +718,35 @@ void TestRealEstateBudget::realCostsNewestFirst()
     QStringList shown;
     for (const budget::RealCostRow& r : rows)
         shown << QStringLiteral("%1 %2 %3 %4")
-                     .arg(r.date ? r.date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"), r.origin,
-                         r.description, r.status);
+                     .arg(r.date ? r.date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—"),
+                         r.origin, r.description, r.status);
     QCOMPARE(shown,
-        (QStringList { "01/06/2025 Prestation Location grue Réalisée", "05/03/2025 Prestation Étude de sol Annulée",
+        (QStringList { "01/06/2025 Prestation Location grue Réalisée",
+            "05/03/2025 Prestation Étude de sol Annulée",
             "— Stock chantier Affectation depuis Dépôt #4 —" }));
     Panel p(in);
-    QCOMPARE(p.page(BudgetCostsPanel::realCostsTab)->findChildren<QWidget*>(QStringLiteral("budget_real_cost_row")).size(), 3);
+    QCOMPARE(p.page(BudgetCostsPanel::realCostsTab)
+                 ->findChildren<QWidget*>(QStringLiteral("budget_real_cost_row"))
+                 .size(),
+        3);
     p.panel->setInputs(inputsOf({ lineOf(1, kBuild, 1000) }));
-    QVERIFY(p.panel->subTabContent(BudgetCostsPanel::realCostsTab)->findChild<QLabel*>(QStringLiteral("budget_real_costs_empty")));
+    QVERIFY(p.panel->subTabContent(BudgetCostsPanel::realCostsTab)
+                ->findChild<QLabel*>(QStringLiteral("budget_real_costs_empty")));
 }
 
 void TestRealEstateBudget::placeholders()
 {
     Panel p(inputsOf({ lineOf(1, kBuild, 1000) }));
     QCOMPARE(p.panel->subTabTitles(),
-        (QStringList { "Vue d'ensemble", "Budget par poste", "Coûts réels", "Engagements", "Prévisions", "Comparatif",
-            "Cashflow prévisionnel" }));
+        (QStringList { "Vue d'ensemble", "Budget par poste", "Coûts réels", "Engagements", "Prévisions",
+            "Comparatif", "Cashflow prévisionnel" }));
     QWidget* page = p.page(3);
     QCOMPARE(page->findChild<QLabel*>(QStringLiteral("budget_coming_soon_title"))->text(),
         QStringLiteral("Engagements — non disponible"));
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("budget_coming_soon_message"))
                 ->text()
-                .startsWith(QStringLiteral("Aucune notion de commande/contrat fournisseur \"engagé mais non payé\"")));
+                .startsWith(QStringLiteral(
+                    "Aucune notion de commande/contrat fournisseur \"engagé mais non payé\"")));
 }
 
 // --- Dialog --------------------------------------------------------------------------------------
@@ -739,22 +763,39 @@ void TestRealEstateBudget::dialogRefusesInOrder_data()
     QTest::addColumn<QString>("refusal"); // empty: saved
     const QDate none;
     const QString planned = QStringLiteral("Indiquez le budget prévu pour ce poste.");
-    QTest::newRow("planned 0") << "0" << "Gros œuvre" << false << "" << "" << none << none << planned;
-    QTest::newRow("planned -5") << "-5" << "Gros œuvre" << false << "" << "" << none << none << planned;
-    QTest::newRow("planned in letters") << "abc" << "Gros œuvre" << false << "" << "" << none << none << planned;
-    QTest::newRow("planned empty, label blank too") << "" << " " << false << "" << "" << none << none << planned;
-    QTest::newRow("blank label") << "10" << "   " << false << "" << "" << none << none
-                                 << "Le libellé est obligatoire.";
-    QTest::newRow("sub-line without parent") << "10" << "Lot" << true << "-1" << "" << none << none
-                                             << "Sélectionnez un poste parent pour ce sous-poste.";
-    QTest::newRow("negative actual") << "10" << "Lot" << false << "-1" << "-1" << none << none
-                                     << "Le montant réel ne peut pas être négatif.";
-    QTest::newRow("negative committed") << "10" << "Lot" << false << "1" << "-0,5" << QDate(2025, 3, 2)
-                                        << QDate(2025, 3, 1) << "Le montant engagé ne peut pas être négatif.";
-    QTest::newRow("end before start") << "10" << "Lot" << false << "" << "" << QDate(2025, 3, 2) << QDate(2025, 3, 1)
+    QTest::newRow("planned 0") << "0"
+                               << "Gros œuvre" << false << ""
+                               << "" << none << none << planned;
+    QTest::newRow("planned -5") << "-5"
+                                << "Gros œuvre" << false << ""
+                                << "" << none << none << planned;
+    QTest::newRow("planned in letters") << "abc"
+                                        << "Gros œuvre" << false << ""
+                                        << "" << none << none << planned;
+    QTest::newRow("planned empty, label blank too") << ""
+                                                    << " " << false << ""
+                                                    << "" << none << none << planned;
+    QTest::newRow("blank label") << "10"
+                                 << "   " << false << ""
+                                 << "" << none << none << "Le libellé est obligatoire.";
+    QTest::newRow("sub-line without parent")
+        << "10"
+        << "Lot" << true << "-1"
+        << "" << none << none << "Sélectionnez un poste parent pour ce sous-poste.";
+    QTest::newRow("negative actual") << "10"
+                                     << "Lot" << false << "-1"
+                                     << "-1" << none << none << "Le montant réel ne peut pas être négatif.";
+    QTest::newRow("negative committed")
+        << "10"
+        << "Lot" << false << "1"
+        << "-0,5" << QDate(2025, 3, 2) << QDate(2025, 3, 1) << "Le montant engagé ne peut pas être négatif.";
+    QTest::newRow("end before start") << "10"
+                                      << "Lot" << false << ""
+                                      << "" << QDate(2025, 3, 2) << QDate(2025, 3, 1)
                                       << "La date de fin ne peut pas être antérieure à la date de début.";
-    QTest::newRow("equal dates pass") << "1 234,5" << " Lot " << false << "abc" << "" << QDate(2025, 3, 2)
-                                      << QDate(2025, 3, 2) << "";
+    QTest::newRow("equal dates pass") << "1 234,5"
+                                      << " Lot " << false << "abc"
+                                      << "" << QDate(2025, 3, 2) << QDate(2025, 3, 2) << "";
 }
 
 void TestRealEstateBudget::dialogRefusesInOrder()
@@ -767,7 +808,8 @@ void TestRealEstateBudget::dialogRefusesInOrder()
     QFETCH(QDate, start);
     QFETCH(QDate, end);
     QFETCH(QString, refusal);
-    BudgetLineFormDialog dialog(*m_f->container, { .projectId = kJasmins, .allLines = { lineOf(1, kLand, 100) } });
+    BudgetLineFormDialog dialog(
+        *m_f->container, { .projectId = kJasmins, .allLines = { lineOf(1, kLand, 100) } });
     dialog.show();
     // Set as a paste would leave them, whatever the fields' own filter lets through.
     dialog.plannedField()->setText(planned);
@@ -817,7 +859,8 @@ void TestRealEstateBudget::dialogStartsFromTheLine()
     QCOMPARE(dialog.responsibleField()->value(), QStringLiteral("Nabil Ferchichi"));
     QCOMPARE(dialog.startButton()->text(), QStringLiteral("Début : 02/01/2025"));
     QCOMPARE(dialog.endButton()->text(), QStringLiteral("Fin : Non définie"));
-    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("budget_status_text"))->text(), QStringLiteral("Statut : Verrouillé"));
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("budget_status_text"))->text(),
+        QStringLiteral("Statut : Verrouillé"));
     dialog.show();
     dialog.save();
     QVERIFY(dialog.result());
@@ -833,7 +876,8 @@ void TestRealEstateBudget::dialogParentsAndTitle()
     const QList<Line> all { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 300, {}, {}, "ACTIVE", 1),
         lineOf(3, kBuild, 800, {}, {}, "ARCHIVED"), lineOf(4, kLand, 50) };
     // From a row's "Ajouter un sous-poste".
-    BudgetLineFormDialog fromRow(*m_f->container, { .projectId = kJasmins, .allLines = all, .parentLine = all.at(0) });
+    BudgetLineFormDialog fromRow(
+        *m_f->container, { .projectId = kJasmins, .allLines = all, .parentLine = all.at(0) });
     QCOMPARE(fromRow.windowTitle(), QStringLiteral("Nouveau sous-poste"));
     QVERIFY(fromRow.isSubLine());
     QCOMPARE(fromRow.parentLineId(), std::optional<qint64>(1));
@@ -847,10 +891,12 @@ void TestRealEstateBudget::dialogParentsAndTitle()
     fromRow.setCategory(QStringLiteral("FINANCIAL"));
     QVERIFY(!fromRow.parentLineId());
     QCOMPARE(fromRow.parentBox()->count(), 0);
-    QCOMPARE(fromRow.parentBox()->placeholderText(), QStringLiteral("Aucun poste de cette catégorie — créez-le d'abord"));
+    QCOMPARE(fromRow.parentBox()->placeholderText(),
+        QStringLiteral("Aucun poste de cette catégorie — créez-le d'abord"));
 
     // A top-level line made a sub-line: the others of its category, archived ones too, never itself.
-    BudgetLineFormDialog editing(*m_f->container, { .projectId = kJasmins, .line = all.at(0), .allLines = all });
+    BudgetLineFormDialog editing(
+        *m_f->container, { .projectId = kJasmins, .line = all.at(0), .allLines = all });
     editing.setSubLine(true);
     QList<qint64> ids;
     for (const Line& l : editing.eligibleParents())
@@ -870,12 +916,18 @@ void TestRealEstateBudget::liveAlert_data()
     QTest::addColumn<bool>("editingTheSubLine");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("level");
-    QTest::newRow("300 beside 500: 0.8") << false << "300" << "WARNING";
-    QTest::newRow("501 beside 500") << false << "501" << "OVER";
-    QTest::newRow("nothing typed: 0.5") << false << "" << "";
-    QTest::newRow("299,999") << false << "299,999" << "";
-    QTest::newRow("its own 400 left out: 0.9") << true << "400" << "WARNING";
-    QTest::newRow("its own at 501") << true << "501" << "OVER";
+    QTest::newRow("300 beside 500: 0.8") << false << "300"
+                                         << "WARNING";
+    QTest::newRow("501 beside 500") << false << "501"
+                                    << "OVER";
+    QTest::newRow("nothing typed: 0.5") << false << ""
+                                        << "";
+    QTest::newRow("299,999") << false << "299,999"
+                             << "";
+    QTest::newRow("its own 400 left out: 0.9") << true << "400"
+                                               << "WARNING";
+    QTest::newRow("its own at 501") << true << "501"
+                                    << "OVER";
 }
 
 void TestRealEstateBudget::liveAlert()
@@ -899,20 +951,23 @@ void TestRealEstateBudget::liveAlert()
     QCOMPARE(dialog.alertBox()->isVisible(), !level.isEmpty());
     if (level == u"WARNING")
         QCOMPARE(dialog.alertText()->text(),
-            QStringLiteral("Ce sous-poste porte le total des sous-postes à 80% ou plus du budget du poste parent."));
+            QStringLiteral(
+                "Ce sous-poste porte le total des sous-postes à 80% ou plus du budget du poste parent."));
 }
 
 void TestRealEstateBudget::overQuestion()
 {
     const QList<Line> all { lineOf(1, kBuild, 1000), lineOf(2, kBuild, 500, {}, {}, "ACTIVE", 1) };
-    BudgetLineFormDialog dialog(*m_f->container, { .projectId = kJasmins, .allLines = all, .parentLine = all.at(0) });
+    BudgetLineFormDialog dialog(
+        *m_f->container, { .projectId = kJasmins, .allLines = all, .parentLine = all.at(0) });
     dialog.show();
     dialog.labelField()->setText(QStringLiteral("Lot 2"));
     QTest::keyClicks(dialog.plannedField(), QStringLiteral("501"));
     for (const char* answer : { "budget_over_confirmation_cancel", "budget_over_confirmation_confirm" }) {
         dialog.save();
         QDialog* asked = nullptr;
-        QTRY_VERIFY((asked = dialog.findChild<QDialog*>(QStringLiteral("budget_over_confirmation"))) && asked->isVisible());
+        QTRY_VERIFY((asked = dialog.findChild<QDialog*>(QStringLiteral("budget_over_confirmation")))
+            && asked->isVisible());
         QVERIFY(std::ranges::any_of(asked->findChildren<QLabel*>(), [](const QLabel* l) {
             return l->text().startsWith(QStringLiteral("Le total des sous-postes dépassera le budget prévu"));
         }));
@@ -944,7 +999,8 @@ void TestRealEstateBudget::responsibleAsksTheEmployeesAtEachOpening()
         QTRY_VERIFY(picker->list() && picker->list()->count() > 1);
         if (opening == 2) {
             const QString first = picker->list()->item(0)->text();
-            QTest::keyClicks(picker->searchBox(), QStringLiteral("  ") + first.left(3).toUpper() + QStringLiteral(" "));
+            QTest::keyClicks(
+                picker->searchBox(), QStringLiteral("  ") + first.left(3).toUpper() + QStringLiteral(" "));
             m_f->scheduler.advance(std::chrono::seconds(2));
             QTRY_VERIFY(picker->list()->count() >= 1);
             for (int i = 0; i < picker->list()->count(); ++i)
@@ -986,12 +1042,14 @@ void TestRealEstateBudget::addsALineUnderTheSheetsProject()
     const int loads = requestsTo(lines, "GET");
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_COMPARE(requestsTo(lines, "POST"), 1);
-    const QJsonObject sent = QJsonDocument::fromJson(m_f->server.requestsTo(lines, "POST").first().body).object();
+    const QJsonObject sent
+        = QJsonDocument::fromJson(m_f->server.requestsTo(lines, "POST").first().body).object();
     QCOMPARE(sent.value(QStringLiteral("projectId")).toInteger(), kJasmins);
     QCOMPARE(sent.value(QStringLiteral("plannedAmount")).toDouble(), 12500.5);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Poste de budget ajouté."));
     QCOMPARE(requestsTo(lines, "GET"), loads + 1);
-    QTRY_VERIFY(rowLabelled(panelOf(page)->subTabContent(panelOf(page)->subTab()), QStringLiteral("Nettoyage de fin de chantier"))
+    QTRY_VERIFY(rowLabelled(panelOf(page)->subTabContent(panelOf(page)->subTab()),
+                    QStringLiteral("Nettoyage de fin de chantier"))
         || panelOf(page)->subTab() == BudgetCostsPanel::overviewTab);
 }
 
@@ -1009,7 +1067,8 @@ void TestRealEstateBudget::editsUnderTheLinesProject()
     BudgetLineFormDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = qobject_cast<BudgetLineFormDialog*>(openDialog("budget_line_form_dialog"))));
     dialog->save();
-    const QString path = kApi + QStringLiteral("/projects/%1/budget-lines/%2").arg(kCarthage).arg(*honoraires.id);
+    const QString path
+        = kApi + QStringLiteral("/projects/%1/budget-lines/%2").arg(kCarthage).arg(*honoraires.id);
     QTRY_COMPARE(requestsTo(path, "PUT"), 1);
     // Answered "not found": said in words, the list as the server has it.
     QTRY_VERIFY(!shownSnackbar(page).isEmpty());
@@ -1020,23 +1079,27 @@ void TestRealEstateBudget::editsUnderTheLinesProject()
     dialog->labelField()->setText(QStringLiteral("Honoraires architecte et BET"));
     dialog->save();
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Poste de budget mis à jour."));
-    const QString own = kApi + QStringLiteral("/projects/%1/budget-lines/%2").arg(kJasmins).arg(*honoraires.id);
+    const QString own
+        = kApi + QStringLiteral("/projects/%1/budget-lines/%2").arg(kJasmins).arg(*honoraires.id);
     QCOMPARE(requestsTo(own, "PUT"), 1);
-    QTRY_VERIFY(std::ranges::any_of(
-        panelOf(page)->inputs().lines, [](const Line& l) { return l.label == u"Honoraires architecte et BET"; }));
+    QTRY_VERIFY(std::ranges::any_of(panelOf(page)->inputs().lines,
+        [](const Line& l) { return l.label == u"Honoraires architecte et BET"; }));
 }
 
 void TestRealEstateBudget::readOnlyLinesAreNotEditedNorDeleted()
 {
     RealEstateProjectDetailPage* page = openSheet(kJasmins, RealEstateProjectDetailPage::kBudgetTab);
     QTRY_COMPARE(page->budgetTab()->shownState(), QStringLiteral("panel"));
-    const Line locked = *std::ranges::find_if(panelOf(page)->inputs().lines, [](const Line& l) { return l.isLocked(); });
+    const Line locked
+        = *std::ranges::find_if(panelOf(page)->inputs().lines, [](const Line& l) { return l.isLocked(); });
     fireAndForget(page->budgetTab()->editBudgetLine(locked));
     QTRY_COMPARE(shownSnackbar(page),
-        QStringLiteral("Ce poste est Verrouillé : utilisez les actions du menu pour le déverrouiller ou le consulter."));
+        QStringLiteral(
+            "Ce poste est Verrouillé : utilisez les actions du menu pour le déverrouiller ou le consulter."));
     QVERIFY(!openDialog("budget_line_form_dialog"));
     fireAndForget(page->budgetTab()->deleteBudgetLine(locked));
-    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Ce poste est Verrouillé : la suppression normale est désactivée."));
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral("Ce poste est Verrouillé : la suppression normale est désactivée."));
     QVERIFY(!openDialog("budget_delete_confirmation"));
 }
 
@@ -1054,7 +1117,8 @@ void TestRealEstateBudget::unlockAsksFirst()
     QTRY_COMPARE(page->budgetTab()->shownState(), QStringLiteral("panel"));
     BudgetCostsPanel* panel = panelOf(page);
     panel->setSubTab(BudgetCostsPanel::tableTab);
-    QWidget* row = rowLabelled(panel->subTabContent(BudgetCostsPanel::tableTab), QStringLiteral("Acquisition du terrain"));
+    QWidget* row = rowLabelled(
+        panel->subTabContent(BudgetCostsPanel::tableTab), QStringLiteral("Acquisition du terrain"));
     QVERIFY(row);
     const qint64 id = row->property("lineId").toLongLong();
     chooseEntry(row, QStringLiteral("Déverrouiller"));
@@ -1062,7 +1126,8 @@ void TestRealEstateBudget::unlockAsksFirst()
     QTRY_VERIFY((asked = openDialog("budget_unlock_confirmation")));
     QCOMPARE(asked->windowTitle(), QStringLiteral("Déverrouiller ce poste ?"));
     const QString unlock = kApi + QStringLiteral("/projects/%1/budget-lines/%2/unlock").arg(kJasmins).arg(id);
-    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("budget_unlock_confirmation_") + answer), Qt::LeftButton);
+    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("budget_unlock_confirmation_") + answer),
+        Qt::LeftButton);
     if (answer == u"cancel") {
         QTRY_VERIFY(!openDialog("budget_unlock_confirmation"));
         QCoreApplication::processEvents();
@@ -1084,7 +1149,8 @@ void TestRealEstateBudget::sharedLineShowsTheConflict()
     QTRY_COMPARE(page->budgetTab()->shownState(), QStringLiteral("panel"));
     BudgetCostsPanel* panel = panelOf(page);
     panel->setSubTab(BudgetCostsPanel::tableTab);
-    QWidget* row = rowLabelled(panel->subTabContent(BudgetCostsPanel::tableTab), standin::RealEstateBook::sharedLineLabel());
+    QWidget* row = rowLabelled(
+        panel->subTabContent(BudgetCostsPanel::tableTab), standin::RealEstateBook::sharedLineLabel());
     QVERIFY(row);
     const QString lines = kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins);
     const int loads = requestsTo(lines, "GET");
@@ -1115,20 +1181,25 @@ void TestRealEstateBudget::deletion()
     QTRY_VERIFY((asked = openDialog("budget_delete_confirmation")));
     QVERIFY(std::ranges::any_of(asked->findChildren<QLabel*>(),
         [](const QLabel* l) { return l->text() == u"Supprimer le poste \"Brouillon local\" ?"; }));
-    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("budget_delete_confirmation_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        asked->findChild<QPushButton*>(QStringLiteral("budget_delete_confirmation_confirm")), Qt::LeftButton);
     QTRY_VERIFY(!openDialog("budget_delete_confirmation"));
     QCoreApplication::processEvents();
     const auto deletes = [this] {
-        return std::ranges::count_if(m_f->server.requests(), [](const auto& r) { return r.method == "DELETE"; });
+        return std::ranges::count_if(
+            m_f->server.requests(), [](const auto& r) { return r.method == "DELETE"; });
     };
     QCOMPARE(deletes(), 0);
 
-    const Line draft = *std::ranges::find_if(panelOf(page)->inputs().lines, [](const Line& l) { return l.isDraft() && !l.parentLineId; });
+    const Line draft = *std::ranges::find_if(
+        panelOf(page)->inputs().lines, [](const Line& l) { return l.isDraft() && !l.parentLineId; });
     fireAndForget(page->budgetTab()->deleteBudgetLine(draft));
     QTRY_VERIFY((asked = openDialog("budget_delete_confirmation")));
-    QTest::mouseClick(asked->findChild<QPushButton*>(QStringLiteral("budget_delete_confirmation_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        asked->findChild<QPushButton*>(QStringLiteral("budget_delete_confirmation_confirm")), Qt::LeftButton);
     QTRY_COMPARE(deletes(), 1);
-    QTRY_VERIFY(std::ranges::none_of(panelOf(page)->inputs().lines, [&](const Line& l) { return l.id == draft.id; }));
+    QTRY_VERIFY(
+        std::ranges::none_of(panelOf(page)->inputs().lines, [&](const Line& l) { return l.id == draft.id; }));
     QCOMPARE(shownSnackbar(page), QString());
 }
 
@@ -1181,7 +1252,8 @@ void TestRealEstateBudget::screenshots()
     QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     QVERIFY(save(&m_window->navigator, "real_estate_budget_table_ar.png"));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
-    const Line parent = *std::ranges::find_if(panelOf(page)->inputs().lines, [](const Line& l) { return l.label == u"Gros œuvre"; });
+    const Line parent = *std::ranges::find_if(
+        panelOf(page)->inputs().lines, [](const Line& l) { return l.label == u"Gros œuvre"; });
     fireAndForget(page->budgetTab()->openAddSubLine(parent));
     BudgetLineFormDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = qobject_cast<BudgetLineFormDialog*>(openDialog("budget_line_form_dialog"))));

@@ -34,7 +34,8 @@ const QString kConflict = QStringLiteral(
 
 // What a holder lists for this project; none while it loads, fails or lists another project.
 template <class T>
-std::optional<QList<T>> listed(RealEstateProjectListController<T>* holder, const std::optional<qint64>& projectId)
+std::optional<QList<T>> listed(
+    RealEstateProjectListController<T>* holder, const std::optional<qint64>& projectId)
 {
     if (!holder || !projectId || holder->projectId() != projectId)
         return std::nullopt;
@@ -46,7 +47,8 @@ std::optional<QList<T>> listed(RealEstateProjectListController<T>* holder, const
 
 } // namespace
 
-ProjectBudgetTab::ProjectBudgetTab(ProviderContainer& container, std::optional<qint64> projectId, QWidget* parent)
+ProjectBudgetTab::ProjectBudgetTab(
+    ProviderContainer& container, std::optional<qint64> projectId, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_projectId(projectId)
@@ -76,18 +78,21 @@ ProjectBudgetTab::ProjectBudgetTab(ProviderContainer& container, std::optional<q
     auto* addRow = new QHBoxLayout;
     addRow->addStretch(1);
     const QColor primary = AppTheme::colors().primary;
-    auto* add = new QPushButton(kit::icon(QStringLiteral("add"), primary), QStringLiteral("Ajouter un poste"), m_empty);
+    auto* add = new QPushButton(
+        kit::icon(QStringLiteral("add"), primary), QStringLiteral("Ajouter un poste"), m_empty);
     add->setObjectName(QStringLiteral("budget_empty_add"));
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
-    add->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 8px; }").arg(primary.name()));
+    add->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 8px; }").arg(primary.name()));
     connect(add, &QPushButton::clicked, this, [this] { fireAndForget(openAddBudgetLine()); });
     addRow->addWidget(add);
     emptyBox->addLayout(addRow);
-    auto* explain = new QLabel(QStringLiteral("Aucune ventilation de budget. Ajoutez un poste (terrain, gros œuvre, "
-                                              "sous-traitance...) pour voir où le projet dépasse ou respecte ses "
-                                              "prévisions."),
-        m_empty);
+    auto* explain
+        = new QLabel(QStringLiteral("Aucune ventilation de budget. Ajoutez un poste (terrain, gros œuvre, "
+                                    "sous-traitance...) pour voir où le projet dépasse ou respecte ses "
+                                    "prévisions."),
+            m_empty);
     explain->setObjectName(QStringLiteral("budget_empty_text"));
     explain->setWordWrap(true);
     explain->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
@@ -102,8 +107,8 @@ ProjectBudgetTab::ProjectBudgetTab(ProviderContainer& container, std::optional<q
     render();
 }
 
-void ProjectBudgetTab::setOverview(
-    std::optional<RealEstateProjectOverview> overview, QList<RealEstateFinancialEvolutionPoint> financialEvolution)
+void ProjectBudgetTab::setOverview(std::optional<RealEstateProjectOverview> overview,
+    QList<RealEstateFinancialEvolutionPoint> financialEvolution)
 {
     m_overview = std::move(overview);
     m_evolution = std::move(financialEvolution);
@@ -124,7 +129,8 @@ QString ProjectBudgetTab::shownState() const
 
 QList<Line> ProjectBudgetTab::currentLines() const
 {
-    return listed(m_container.notifier(realEstateBudgetLineControllerProvider), m_projectId).value_or(QList<Line> {});
+    return listed(m_container.notifier(realEstateBudgetLineControllerProvider), m_projectId)
+        .value_or(QList<Line> {});
 }
 
 void ProjectBudgetTab::render()
@@ -151,22 +157,41 @@ void ProjectBudgetTab::render()
     inputs.overview = m_overview;
     inputs.financialEvolution = m_evolution;
     inputs.serviceExpenses
-        = listed(m_container.notifier(realEstateServiceExpenseControllerProvider), m_projectId).value_or(QList<RealEstateProjectServiceExpense> {});
+        = listed(m_container.notifier(realEstateServiceExpenseControllerProvider), m_projectId)
+              .value_or(QList<RealEstateProjectServiceExpense> {});
     inputs.stockAllocations
-        = listed(m_container.notifier(realEstateStockAllocationControllerProvider), m_projectId).value_or(QList<RealEstateStockAllocation> {});
+        = listed(m_container.notifier(realEstateStockAllocationControllerProvider), m_projectId)
+              .value_or(QList<RealEstateStockAllocation> {});
     if (m_panel) {
         m_panel->setInputs(std::move(inputs));
     } else {
         QPointer<ProjectBudgetTab> self = this;
         BudgetPanelActions actions {
-            .onAddLine = [self] { if (self) fireAndForget(self->openAddBudgetLine()); },
-            .onEditLine = [self](const Line& l) { if (self) fireAndForget(self->editBudgetLine(l)); },
-            .onDeleteLine = [self](const Line& l) { if (self) fireAndForget(self->deleteBudgetLine(l)); },
-            .onAddSubLine = [self](const Line& l) { if (self) fireAndForget(self->openAddSubLine(l)); },
-            .onTransition = [self](const Line& l, const QString& target) {
-                if (self)
-                    fireAndForget(self->transitionBudgetLine(l, target));
-            },
+            .onAddLine =
+                [self] {
+                    if (self)
+                        fireAndForget(self->openAddBudgetLine());
+                },
+            .onEditLine =
+                [self](const Line& l) {
+                    if (self)
+                        fireAndForget(self->editBudgetLine(l));
+                },
+            .onDeleteLine =
+                [self](const Line& l) {
+                    if (self)
+                        fireAndForget(self->deleteBudgetLine(l));
+                },
+            .onAddSubLine =
+                [self](const Line& l) {
+                    if (self)
+                        fireAndForget(self->openAddSubLine(l));
+                },
+            .onTransition =
+                [self](const Line& l, const QString& target) {
+                    if (self)
+                        fireAndForget(self->transitionBudgetLine(l, target));
+                },
         };
         m_panel = new BudgetCostsPanel(std::move(inputs), std::move(actions), m_stack);
         m_stack->addWidget(m_panel);
@@ -192,7 +217,10 @@ QCoro::Task<> ProjectBudgetTab::addThroughDialog(std::optional<Line> parent, QSt
         co_return;
     QPointer<ProjectBudgetTab> self = this;
     auto* dialog = new BudgetLineFormDialog(m_container,
-        { .projectId = *m_projectId, .line = std::nullopt, .allLines = currentLines(), .parentLine = std::move(parent) },
+        { .projectId = *m_projectId,
+            .line = std::nullopt,
+            .allLines = currentLines(),
+            .parentLine = std::move(parent) },
         this);
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     co_await waiting;
@@ -202,7 +230,8 @@ QCoro::Task<> ProjectBudgetTab::addThroughDialog(std::optional<Line> parent, QSt
     dialog->deleteLater();
     if (!line)
         co_return;
-    QPointer<RealEstateBudgetLineController> holder = m_container.notifier(realEstateBudgetLineControllerProvider);
+    QPointer<RealEstateBudgetLineController> holder
+        = m_container.notifier(realEstateBudgetLineControllerProvider);
     std::exception_ptr failure;
     try {
         QCoro::Task<Line> creating = holder->create(*line);
@@ -229,7 +258,8 @@ QCoro::Task<> ProjectBudgetTab::editBudgetLine(Line line)
     QPointer<ProjectBudgetTab> self = this;
     // A line is edited under its own project, whichever sheet shows it.
     auto* dialog = new BudgetLineFormDialog(m_container,
-        { .projectId = line.projectId, .line = line, .allLines = currentLines(), .parentLine = std::nullopt }, this);
+        { .projectId = line.projectId, .line = line, .allLines = currentLines(), .parentLine = std::nullopt },
+        this);
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     co_await waiting;
     if (!self)
@@ -238,7 +268,8 @@ QCoro::Task<> ProjectBudgetTab::editBudgetLine(Line line)
     dialog->deleteLater();
     if (!edited || !line.id)
         co_return;
-    QPointer<RealEstateBudgetLineController> holder = m_container.notifier(realEstateBudgetLineControllerProvider);
+    QPointer<RealEstateBudgetLineController> holder
+        = m_container.notifier(realEstateBudgetLineControllerProvider);
     std::exception_ptr failure;
     try {
         QCoro::Task<Line> updating = holder->update(*line.id, *edited);
@@ -302,7 +333,8 @@ QCoro::Task<> ProjectBudgetTab::transitionBudgetLine(Line line, QString target)
 QCoro::Task<> ProjectBudgetTab::send(qint64 id, QString action)
 {
     QPointer<ProjectBudgetTab> self = this;
-    QPointer<RealEstateBudgetLineController> holder = m_container.notifier(realEstateBudgetLineControllerProvider);
+    QPointer<RealEstateBudgetLineController> holder
+        = m_container.notifier(realEstateBudgetLineControllerProvider);
     if (!holder)
         co_return;
     std::exception_ptr failure;
@@ -335,7 +367,8 @@ void ProjectBudgetTab::handleBudgetLineError(const std::exception_ptr& error)
     if (!stillShown())
         return;
     if (SnackbarUtil::isConflict(error)) {
-        QPointer<RealEstateBudgetLineController> holder = m_container.notifier(realEstateBudgetLineControllerProvider);
+        QPointer<RealEstateBudgetLineController> holder
+            = m_container.notifier(realEstateBudgetLineControllerProvider);
         SnackbarUtil::showConflict(this, kConflict, [holder] {
             if (holder)
                 fireAndForget(holder->loadPage());

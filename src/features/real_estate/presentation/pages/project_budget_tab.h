@@ -26,7 +26,8 @@ class ProjectBudgetTab : public QWidget {
     Q_OBJECT
 
 public:
-    ProjectBudgetTab(ProviderContainer& container, std::optional<qint64> projectId, QWidget* parent = nullptr);
+    ProjectBudgetTab(
+        ProviderContainer& container, std::optional<qint64> projectId, QWidget* parent = nullptr);
 
     // The sheet's last overview load (none before the first and after a failure).
     void setOverview(std::optional<RealEstateProjectOverview> overview,

@@ -46,8 +46,8 @@ QTableWidget* historyTable(const QList<RealEstateActivity>& items)
 {
     auto* table = new QTableWidget(int(items.size()), 4);
     table->setObjectName(QStringLiteral("history_table"));
-    table->setHorizontalHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Description"),
-        QStringLiteral("Utilisateur") });
+    table->setHorizontalHeaderLabels({ QStringLiteral("Date"), QStringLiteral("Type"),
+        QStringLiteral("Description"), QStringLiteral("Utilisateur") });
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -102,11 +102,11 @@ void ProjectActivityView::setHistory(const AsyncValue<QList<RealEstateActivity>>
         content = centred(new CircularProgressIndicator);
         content->setObjectName(QStringLiteral("activity_loading"));
     } else if (history.hasError()) {
-        content = centred(
-            message(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(history.error()), "activity_error"));
-    } else if (!history.hasValue() || history.value()->isEmpty()) {
         content = centred(message(
-            m_mode == Mode::history ? QStringLiteral("Aucun historique.") : QStringLiteral("Aucune activité."),
+            QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(history.error()), "activity_error"));
+    } else if (!history.hasValue() || history.value()->isEmpty()) {
+        content = centred(message(m_mode == Mode::history ? QStringLiteral("Aucun historique.")
+                                                          : QStringLiteral("Aucune activité."),
             "activity_empty"));
     } else if (m_mode == Mode::history) {
         content = new QWidget;

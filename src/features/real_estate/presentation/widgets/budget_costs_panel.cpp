@@ -39,14 +39,17 @@ const QStringList& subTabTitleList()
 const QStringList& comingSoonMessages()
 {
     static const QStringList messages {
-        QStringLiteral("Aucune notion de commande/contrat fournisseur \"engagé mais non payé\" n'existe "
-                       "aujourd'hui dans le module immobilier. Nécessite une évolution backend (ex: rattachement "
-                       "des commandes fournisseur et prestations approuvées à un poste budgétaire)."),
-        QStringLiteral("Aucun historique de révision des prévisions n'existe côté backend. La prévision à "
-                       "terminaison affichée dans le bandeau KPI est calculée à la volée (réel + engagé), sans "
-                       "conservation d'un historique de versions."),
-        QStringLiteral("Aucune notion de \"budget révisé\" distinct du budget initial n'existe côté backend. Seul "
-                       "le budget prévu actuel (modifiable poste par poste) est disponible."),
+        QStringLiteral(
+            "Aucune notion de commande/contrat fournisseur \"engagé mais non payé\" n'existe "
+            "aujourd'hui dans le module immobilier. Nécessite une évolution backend (ex: rattachement "
+            "des commandes fournisseur et prestations approuvées à un poste budgétaire)."),
+        QStringLiteral(
+            "Aucun historique de révision des prévisions n'existe côté backend. La prévision à "
+            "terminaison affichée dans le bandeau KPI est calculée à la volée (réel + engagé), sans "
+            "conservation d'un historique de versions."),
+        QStringLiteral(
+            "Aucune notion de \"budget révisé\" distinct du budget initial n'existe côté backend. Seul "
+            "le budget prévu actuel (modifiable poste par poste) est disponible."),
         QStringLiteral("Aucune projection de trésorerie au niveau d'un projet (encaissements/décaissements "
                        "mensuels) n'existe côté backend — seule une prévision de trésorerie au niveau du "
                        "portefeuille global existe (dashboard immobilier)."),
@@ -71,7 +74,8 @@ QLabel* wrapped(const QString& text, QWidget* parent, const QColor& color, int p
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
     return label;
 }
 
@@ -82,9 +86,9 @@ QWidget* comingSoon(const QString& title, const QString& message)
     outer->setContentsMargins(16, 16, 16, 16);
     auto* frame = new QFrame(page);
     frame->setObjectName(QStringLiteral("budget_coming_soon"));
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#budget_coming_soon { background: white; border: 1px solid %1; border-radius: 10px; }")
-            .arg(kPaleGrey.name()));
+    frame->setStyleSheet(QStringLiteral(
+        "QFrame#budget_coming_soon { background: white; border: 1px solid %1; border-radius: 10px; }")
+                             .arg(kPaleGrey.name()));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(24, 60, 24, 60);
     column->setSpacing(10);
@@ -230,15 +234,18 @@ void BudgetCostsPanel::buildKpis()
     };
     QList<QWidget*> tiles;
     tiles.append(new KpiTile({ QStringLiteral("Budget total"), realEstateMoney(t.budget) }));
-    tiles.append(new KpiTile({ QStringLiteral("Coût réel total"), realEstateMoney(t.actual), share(t.actual) }));
+    tiles.append(
+        new KpiTile({ QStringLiteral("Coût réel total"), realEstateMoney(t.actual), share(t.actual) }));
     const double gap = t.variance;
     if (t.hasAnyTracking)
-        tiles.append(new KpiTile({ QStringLiteral("Écart"), realEstateMoney(gap), share(gap), gap >= 0 ? kGreen : kRed }));
+        tiles.append(new KpiTile(
+            { QStringLiteral("Écart"), realEstateMoney(gap), share(gap), gap >= 0 ? kGreen : kRed }));
     else
         tiles.append(new KpiTile({ QStringLiteral("Écart"), QStringLiteral("—") }));
-    tiles.append(new KpiTile({ QStringLiteral("Engagé"), realEstateMoney(t.committed), share(t.committed), kViolet }));
-    tiles.append(new KpiTile(
-        { QStringLiteral("Prévision à terminaison"), realEstateMoney(t.forecast), share(t.forecast), kBlue }));
+    tiles.append(
+        new KpiTile({ QStringLiteral("Engagé"), realEstateMoney(t.committed), share(t.committed), kViolet }));
+    tiles.append(new KpiTile({ QStringLiteral("Prévision à terminaison"), realEstateMoney(t.forecast),
+        share(t.forecast), kBlue }));
     if (m_inputs.overview) {
         const double sales = m_inputs.overview->salesTotal;
         const double margin = sales - t.forecast;
@@ -278,7 +285,8 @@ void BudgetCostsPanel::buildSubTab(int index)
         &m_actions };
     QWidget* content = nullptr;
     if (index == overviewTab) {
-        content = buildBudgetOverviewSubTab({ table, m_inputs.overview, m_inputs.financialEvolution }, nullptr);
+        content
+            = buildBudgetOverviewSubTab({ table, m_inputs.overview, m_inputs.financialEvolution }, nullptr);
     } else if (index == tableTab) {
         content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -309,14 +317,16 @@ QWidget* BudgetCostsPanel::realCostsPage()
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
     column->addWidget(overviewTitle(QStringLiteral("Coûts réels"), card));
-    column->addWidget(wrapped(QStringLiteral("Prestations et affectations de stock chantier réellement rattachées à "
-                                             "ce projet. La paie chantier affectée à ce projet est consultable dans "
-                                             "le module Personnel & RH."),
-        card, kGrey, 12));
-    const QList<budget::RealCostRow> rows = budget::realCostRows(m_inputs.serviceExpenses, m_inputs.stockAllocations);
+    column->addWidget(
+        wrapped(QStringLiteral("Prestations et affectations de stock chantier réellement rattachées à "
+                               "ce projet. La paie chantier affectée à ce projet est consultable dans "
+                               "le module Personnel & RH."),
+            card, kGrey, 12));
+    const QList<budget::RealCostRow> rows
+        = budget::realCostRows(m_inputs.serviceExpenses, m_inputs.stockAllocations);
     if (rows.isEmpty()) {
-        QLabel* none
-            = wrapped(QStringLiteral("Aucune dépense réelle rattachée à ce projet pour l'instant."), card, kGrey, 13);
+        QLabel* none = wrapped(
+            QStringLiteral("Aucune dépense réelle rattachée à ce projet pour l'instant."), card, kGrey, 13);
         none->setObjectName(QStringLiteral("budget_real_costs_empty"));
         column->addWidget(none);
     } else {

@@ -97,15 +97,16 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     const std::optional<Line>& parentLine = m_params.parentLine;
     m_category = line ? line->category : parentLine ? parentLine->category : QStringLiteral("CONSTRUCTION");
     m_parentLineId = line && line->parentLineId ? line->parentLineId
-        : parentLine && parentLine->id           ? parentLine->id
-                                                 : std::nullopt;
+        : parentLine && parentLine->id          ? parentLine->id
+                                                : std::nullopt;
     m_isSubLine = m_parentLineId.has_value();
     m_responsibleName = line ? line->responsible.value_or(QString()) : QString();
     if (line && line->startDate)
         m_startDate = line->startDate->date();
     if (line && line->endDate)
         m_endDate = line->endDate->date();
-    m_lifecycleStatus = line ? line->lifecycleStatus.value_or(QStringLiteral("ACTIVE")) : QStringLiteral("ACTIVE");
+    m_lifecycleStatus
+        = line ? line->lifecycleStatus.value_or(QStringLiteral("ACTIVE")) : QStringLiteral("ACTIVE");
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("budget_line_form"));
@@ -123,7 +124,8 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     int modeIndex = 0;
     for (const char* text : { "Poste", "Sous-poste" }) {
         auto* button = new QPushButton(QString::fromUtf8(text), modeRow);
-        button->setObjectName(modeIndex == 0 ? QStringLiteral("budget_mode_line") : QStringLiteral("budget_mode_sub_line"));
+        button->setObjectName(
+            modeIndex == 0 ? QStringLiteral("budget_mode_line") : QStringLiteral("budget_mode_sub_line"));
         button->setCheckable(true);
         button->setAutoDefault(false);
         m_mode->addButton(button, modeIndex++);
@@ -176,20 +178,24 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     auto* committedColumn = new QVBoxLayout(committedBox);
     committedColumn->setContentsMargins(0, 0, 0, 0);
     committedColumn->setSpacing(2);
-    committedColumn->addWidget(labelledField(QStringLiteral("Montant engagé (optionnel)"), m_committed, committedBox));
-    auto* help = new QLabel(QStringLiteral("Commandes/contrats approuvés, pas encore payés/comptabilisés."), committedBox);
+    committedColumn->addWidget(
+        labelledField(QStringLiteral("Montant engagé (optionnel)"), m_committed, committedBox));
+    auto* help = new QLabel(
+        QStringLiteral("Commandes/contrats approuvés, pas encore payés/comptabilisés."), committedBox);
     help->setWordWrap(true);
     help->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(kGrey.name()));
     committedColumn->addWidget(help);
     form->addWidget(committedBox);
 
     // 9. Responsible.
-    m_responsible = new EmployeePickerField(*container.read(schedulerProvider),
+    m_responsible = new EmployeePickerField(
+        *container.read(schedulerProvider),
         [&container] { return employeeNames(container.read(employeeRepositoryProvider)); }, content);
     m_responsible->setObjectName(QStringLiteral("budget_responsible"));
     if (!m_responsibleName.trimmed().isEmpty())
         m_responsible->setValue(m_responsibleName);
-    connect(m_responsible, &EmployeePickerField::picked, this, [this](const QString& name) { m_responsibleName = name; });
+    connect(m_responsible, &EmployeePickerField::picked, this,
+        [this](const QString& name) { m_responsibleName = name; });
     form->addWidget(labelledField(QStringLiteral("Responsable"), m_responsible, content));
 
     // 10. Dates.
@@ -231,9 +237,10 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
         auto* info = new QLabel(content);
         info->setObjectName(QStringLiteral("budget_status_info"));
         info->setPixmap(kit::icon(QStringLiteral("info"), kGrey).pixmap(16, 16));
-        info->setToolTip(QStringLiteral("Le statut se change via le menu ⋮ du tableau (Activer/Verrouiller/Archiver), "
-                                        "pas depuis ce formulaire — chaque transition applique ses propres règles "
-                                        "métier."));
+        info->setToolTip(
+            QStringLiteral("Le statut se change via le menu ⋮ du tableau (Activer/Verrouiller/Archiver), "
+                           "pas depuis ce formulaire — chaque transition applique ses propres règles "
+                           "métier."));
         status->addWidget(info);
         status->addStretch(1);
         form->addLayout(status);
@@ -413,15 +420,18 @@ void BudgetLineFormDialog::showAlert()
         return;
     const bool over = *level == u"OVER";
     const QColor color = over ? kRed : kAmber;
-    m_alertBox->setStyleSheet(QStringLiteral("QFrame#budget_hierarchy_alert { background: %1; border: 1px solid %2; "
-                                             "border-radius: 8px; }")
-                                  .arg(kit::tint(color, 0.08).name(QColor::HexArgb), color.name()));
+    m_alertBox->setStyleSheet(
+        QStringLiteral("QFrame#budget_hierarchy_alert { background: %1; border: 1px solid %2; "
+                       "border-radius: 8px; }")
+            .arg(kit::tint(color, 0.08).name(QColor::HexArgb), color.name()));
     m_alertIcon->setPixmap(
-        kit::icon(over ? QStringLiteral("error_outline") : QStringLiteral("warning_amber"), color).pixmap(18, 18));
-    m_alertText->setText(over ? QStringLiteral("Ce sous-poste porte le total des sous-postes au-delà du budget du "
-                                               "poste parent. Autorisé, mais confirmez pour continuer.")
-                              : QStringLiteral("Ce sous-poste porte le total des sous-postes à 80% ou plus du "
-                                               "budget du poste parent."));
+        kit::icon(over ? QStringLiteral("error_outline") : QStringLiteral("warning_amber"), color)
+            .pixmap(18, 18));
+    m_alertText->setText(over
+            ? QStringLiteral("Ce sous-poste porte le total des sous-postes au-delà du budget du "
+                             "poste parent. Autorisé, mais confirmez pour continuer.")
+            : QStringLiteral("Ce sous-poste porte le total des sous-postes à 80% ou plus du "
+                             "budget du poste parent."));
 }
 
 std::optional<QString> BudgetLineFormDialog::firstProblem() const
@@ -435,7 +445,8 @@ std::optional<QString> BudgetLineFormDialog::firstProblem() const
         return QStringLiteral("Sélectionnez un poste parent pour ce sous-poste.");
     if (const std::optional<double> actual = parseAmountOrNull(m_actual->text()); actual && *actual < 0)
         return QStringLiteral("Le montant réel ne peut pas être négatif.");
-    if (const std::optional<double> committed = parseAmountOrNull(m_committed->text()); committed && *committed < 0)
+    if (const std::optional<double> committed = parseAmountOrNull(m_committed->text());
+        committed && *committed < 0)
         return QStringLiteral("Le montant engagé ne peut pas être négatif.");
     if (m_startDate && m_endDate && *m_endDate < *m_startDate)
         return QStringLiteral("La date de fin ne peut pas être antérieure à la date de début.");
@@ -458,9 +469,10 @@ void BudgetLineFormDialog::save()
     QPointer<BudgetLineFormDialog> self = this;
     askConfirmationAnswer(this,
         { .title = QStringLiteral("Dépassement du budget du poste parent"),
-            .text = QStringLiteral("Le total des sous-postes dépassera le budget prévu du poste parent. L'ERP "
-                                   "l'autorise (mode flexible) mais ne modifiera jamais automatiquement le budget du "
-                                   "poste parent. Confirmer malgré le dépassement ?"),
+            .text = QStringLiteral(
+                "Le total des sous-postes dépassera le budget prévu du poste parent. L'ERP "
+                "l'autorise (mode flexible) mais ne modifiera jamais automatiquement le budget du "
+                "poste parent. Confirmer malgré le dépassement ?"),
             .confirmLabel = QStringLiteral("Confirmer"),
             .objectName = QStringLiteral("budget_over_confirmation") },
         [self](bool confirmed) {

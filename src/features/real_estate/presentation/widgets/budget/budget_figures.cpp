@@ -193,8 +193,8 @@ QList<Alert> budgetAlerts(const QList<Line>& visible, const Totals& totals)
     return out;
 }
 
-QList<RealCostRow> realCostRows(
-    const QList<RealEstateProjectServiceExpense>& expenses, const QList<RealEstateStockAllocation>& allocations)
+QList<RealCostRow> realCostRows(const QList<RealEstateProjectServiceExpense>& expenses,
+    const QList<RealEstateStockAllocation>& allocations)
 {
     QList<RealCostRow> rows;
     for (const RealEstateProjectServiceExpense& expense : expenses) {

@@ -86,8 +86,8 @@ struct RealCostRow {
 };
 // Every service expense and stock allocation of the project, newest first; a row without a date
 // sorts as 1 January 2000.
-QList<RealCostRow> realCostRows(
-    const QList<RealEstateProjectServiceExpense>& expenses, const QList<RealEstateStockAllocation>& allocations);
+QList<RealCostRow> realCostRows(const QList<RealEstateProjectServiceExpense>& expenses,
+    const QList<RealEstateStockAllocation>& allocations);
 
 } // namespace budget
 

@@ -182,11 +182,11 @@ QWidget* actionCell(const Line& line, const BudgetPanelActions& actions, const I
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addStretch(1);
-    const QString readOnlyTip
-        = QStringLiteral("Poste ") + line.lifecycleStatusLabel().toLower() + QStringLiteral(" (lecture seule)");
+    const QString readOnlyTip = QStringLiteral("Poste ") + line.lifecycleStatusLabel().toLower()
+        + QStringLiteral(" (lecture seule)");
     if (!line.parentLineId && !line.isReadOnly()) {
-        QToolButton* sub
-            = actionButton(icons.subLine, QStringLiteral("Ajouter un sous-poste"), "budget_add_sub_line", box);
+        QToolButton* sub = actionButton(
+            icons.subLine, QStringLiteral("Ajouter un sous-poste"), "budget_add_sub_line", box);
         QObject::connect(sub, &QToolButton::clicked, box, [line, f = actions.onAddSubLine] {
             if (f)
                 f(line);
@@ -212,7 +212,8 @@ QWidget* actionCell(const Line& line, const BudgetPanelActions& actions, const I
     });
     const QStringList targets = budget::allowedTransitions(line);
     if (!targets.isEmpty()) {
-        QToolButton* more = actionButton(icons.menu, QStringLiteral("Statut du poste"), "budget_status_menu", box);
+        QToolButton* more
+            = actionButton(icons.menu, QStringLiteral("Statut du poste"), "budget_status_menu", box);
         more->setPopupMode(QToolButton::InstantPopup);
         more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         auto* menu = new QMenu(more);
@@ -230,8 +231,8 @@ QWidget* actionCell(const Line& line, const BudgetPanelActions& actions, const I
     return box;
 }
 
-QWidget* lineRow(
-    const Line& line, const BudgetTableInput& input, const Icons& icons, ColumnCells& columns, QWidget* parent)
+QWidget* lineRow(const Line& line, const BudgetTableInput& input, const Icons& icons, ColumnCells& columns,
+    QWidget* parent)
 {
     QWidget* r = row(parent, "budget_line_row");
     r->setProperty("lineId", line.id ? QVariant(*line.id) : QVariant());
@@ -256,18 +257,17 @@ QWidget* lineRow(
             = RealEstateProjectBudgetLine::hierarchyAlertLevel(line, input.visible))
             firstBox->addWidget(hierarchyBadge(*level, icons, first));
 
-    const auto moneyOr = [](const std::optional<double>& v) {
-        return v ? realEstateMoney(*v) : QStringLiteral("—");
-    };
+    const auto moneyOr
+        = [](const std::optional<double>& v) { return v ? realEstateMoney(*v) : QStringLiteral("—"); };
     QLabel* variance = cell(realEstateMoney(budget::varianceAtCompletion(line)), r, true, color);
     variance->setObjectName(QStringLiteral("budget_line_variance"));
     auto* barBox = new QWidget(r);
     auto* barLayout = new QVBoxLayout(barBox);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->addWidget(new BudgetBar(budget::progressOf(line), color, 6, barBox), 0, Qt::AlignVCenter);
-    QList<QWidget*> cells { first, cell(realEstateMoney(line.plannedAmount), r), cell(moneyOr(line.actualAmount), r),
-        cell(moneyOr(line.committedAmount), r), cell(realEstateMoney(budget::forecastAtCompletion(line)), r),
-        variance, barBox };
+    QList<QWidget*> cells { first, cell(realEstateMoney(line.plannedAmount), r),
+        cell(moneyOr(line.actualAmount), r), cell(moneyOr(line.committedAmount), r),
+        cell(realEstateMoney(budget::forecastAtCompletion(line)), r), variance, barBox };
     if (input.actions)
         cells.append(actionCell(line, *input.actions, icons, r));
     addCells(r, cells, input.actions, columns);
@@ -351,11 +351,13 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
     }
     if (withActions) {
         const QColor primary = AppTheme::colors().primary;
-        auto* add = new QPushButton(kit::icon(QStringLiteral("add"), primary), QStringLiteral("Ajouter un poste"), card);
+        auto* add = new QPushButton(
+            kit::icon(QStringLiteral("add"), primary), QStringLiteral("Ajouter un poste"), card);
         add->setObjectName(QStringLiteral("budget_add_line"));
         add->setFlat(true);
         add->setCursor(Qt::PointingHandCursor);
-        add->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 8px; }").arg(primary.name()));
+        add->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 8px; }").arg(primary.name()));
         QObject::connect(add, &QPushButton::clicked, card, [f = input.actions->onAddLine] {
             if (f)
                 f();
@@ -372,12 +374,14 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
     rows->setSpacing(0);
 
     QWidget* head = row(table, "budget_header_row");
-    const auto headCell = [head](const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
-        return cell(text, head, true, kGrey, align);
-    };
+    const auto headCell
+        = [head](const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
+              return cell(text, head, true, kGrey, align);
+          };
     QList<QWidget*> heads { headCell(QStringLiteral("Catégorie / poste"), Qt::AlignLeft | Qt::AlignVCenter),
-        headCell(QStringLiteral("Budget prévu")), headCell(QStringLiteral("Réel")), headCell(QStringLiteral("Engagé")),
-        headCell(QStringLiteral("Prévision")), headCell(QStringLiteral("Écart")),
+        headCell(QStringLiteral("Budget prévu")), headCell(QStringLiteral("Réel")),
+        headCell(QStringLiteral("Engagé")), headCell(QStringLiteral("Prévision")),
+        headCell(QStringLiteral("Écart")),
         headCell(QStringLiteral("Avancement"), Qt::AlignLeft | Qt::AlignVCenter) };
     if (withActions)
         heads.append(emptyCell(head));
@@ -399,7 +403,8 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
     rows->addWidget(rule(table, 2));
     QWidget* total = row(table, "budget_total_row");
     const budget::Totals& t = input.totals;
-    QList<QWidget*> totals { cell(QStringLiteral("Total général"), total, true, {}, Qt::AlignLeft | Qt::AlignVCenter),
+    QList<QWidget*> totals { cell(QStringLiteral("Total général"), total, true, {},
+                                 Qt::AlignLeft | Qt::AlignVCenter),
         cell(realEstateMoney(t.budget), total, true), cell(realEstateMoney(t.actual), total, true),
         cell(realEstateMoney(t.committed), total, true), cell(realEstateMoney(t.forecast), total, true),
         cell(realEstateMoney(t.variance), total, true, signColor(t.variance)), emptyCell(total) };

@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kGap = 16;
 
-QLabel* text(const QString& value, QWidget* parent, const QColor& color, int pixelSize = 13, bool bold = false)
+QLabel* text(
+    const QString& value, QWidget* parent, const QColor& color, int pixelSize = 13, bool bold = false)
 {
     auto* label = new QLabel(value, parent);
     label->setWordWrap(true);
@@ -33,7 +34,8 @@ QLabel* text(const QString& value, QWidget* parent, const QColor& color, int pix
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; border: none; background: transparent;").arg(color.name()));
     return label;
 }
 
@@ -52,7 +54,8 @@ QColor signColor(double value) { return value >= 0 ? kGreen : kRed; }
 QWidget* donutCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame = card("budget_donut_card", QStringLiteral("Répartition du budget par catégorie"), column, parent);
+    QFrame* frame
+        = card("budget_donut_card", QStringLiteral("Répartition du budget par catégorie"), column, parent);
     QLabel* total = text(QStringLiteral("Total : ") + realEstateMoney(in.table.totals.budget), frame, kGrey);
     total->setObjectName(QStringLiteral("budget_donut_total"));
     column->addWidget(total);
@@ -70,10 +73,12 @@ QWidget* donutCard(const BudgetOverviewInput& in, QWidget* parent)
 QWidget* evolutionCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame = card("budget_evolution_card", QStringLiteral("Évolution des coûts (cumulés)"), column, parent);
-    column->addWidget(text(QStringLiteral("Coût réel cumulé (dépenses matériaux, services et main d'œuvre datées) "
-                                          "comparé au budget estimé."),
-        frame, kGrey, 12));
+    QFrame* frame
+        = card("budget_evolution_card", QStringLiteral("Évolution des coûts (cumulés)"), column, parent);
+    column->addWidget(
+        text(QStringLiteral("Coût réel cumulé (dépenses matériaux, services et main d'œuvre datées) "
+                            "comparé au budget estimé."),
+            frame, kGrey, 12));
     column->addWidget(new FinancialEvolutionChart(in.financialEvolution, CostChartVariant::panel, frame));
     return frame;
 }
@@ -120,15 +125,16 @@ QWidget* summaryCard(const BudgetOverviewInput& in, QWidget* parent)
         frame, kGrey, 12);
     progress->setObjectName(QStringLiteral("budget_financial_progress"));
     column->addWidget(progress);
-    column->addWidget(new BudgetBar(hasBudget ? std::clamp(t.actual / t.budget, 0.0, 1.0) : 0,
-        AppTheme::colors().primary, 7, frame));
+    column->addWidget(new BudgetBar(
+        hasBudget ? std::clamp(t.actual / t.budget, 0.0, 1.0) : 0, AppTheme::colors().primary, 7, frame));
     return frame;
 }
 
 QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame = card("budget_distribution_card", QStringLiteral("Répartition des coûts réels"), column, parent);
+    QFrame* frame
+        = card("budget_distribution_card", QStringLiteral("Répartition des coûts réels"), column, parent);
     const double total = in.table.totals.actual;
     bool any = false;
     for (const QString& code : budget::categoryCodes()) {
@@ -148,7 +154,8 @@ QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
         amount->setWordWrap(false);
         line->addWidget(amount);
         blockColumn->addLayout(line);
-        blockColumn->addWidget(new BudgetBar(total > 0 ? std::clamp(sum / total, 0.0, 1.0) : 0, kBlue, 6, block));
+        blockColumn->addWidget(
+            new BudgetBar(total > 0 ? std::clamp(sum / total, 0.0, 1.0) : 0, kBlue, 6, block));
         column->addWidget(block);
     }
     if (!any) {
@@ -258,11 +265,12 @@ QWidget* buildBudgetOverviewSubTab(const BudgetOverviewInput& input, QWidget* pa
 {
     BudgetTableInput readOnly = input.table;
     readOnly.actions = nullptr;
-    QWidget* main = stack(
-        { donutCard(input, nullptr), evolutionCard(input, nullptr), buildBudgetLineTableCard(readOnly, nullptr) },
+    QWidget* main = stack({ donutCard(input, nullptr), evolutionCard(input, nullptr),
+                              buildBudgetLineTableCard(readOnly, nullptr) },
         nullptr, "budget_overview_main");
-    QWidget* side = stack({ summaryCard(input, nullptr), distributionCard(input, nullptr), alertsCard(input, nullptr) },
-        nullptr, "budget_overview_side");
+    QWidget* side
+        = stack({ summaryCard(input, nullptr), distributionCard(input, nullptr), alertsCard(input, nullptr) },
+            nullptr, "budget_overview_side");
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("budget_overview_page"));
     auto* column = new QVBoxLayout(page);
