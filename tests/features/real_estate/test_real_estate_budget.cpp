@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 using namespace zantiro;
 using namespace zantiro::test;
@@ -260,6 +261,9 @@ private slots:
     void sharedLineShowsTheConflict();
     void deletion();
     void historyAndActivitiesShareOneRequest();
+    void activityViewsShowTheirState_data();
+    void activityViewsShowTheirState();
+    void aFailedLoadIsSaidInTheTab();
     void screenshots();
 
 private:
@@ -1229,6 +1233,80 @@ void TestRealEstateBudget::historyAndActivitiesShareOneRequest()
     QTest::keyClick(page->activitiesTab()->refreshButton(), Qt::Key_F5);
     QTRY_COMPARE(longReads(), 3);
     QTRY_VERIFY(page->historyTab()->table());
+}
+
+using History = AsyncValue<QList<RealEstateActivity>>;
+
+void TestRealEstateBudget::activityViewsShowTheirState_data()
+{
+    QTest::addColumn<History>("history");
+    QTest::addColumn<QString>("message"); // empty: the rows
+    QTest::addColumn<QString>("activitiesMessage");
+    RealEstateActivity known;
+    known.date = QDateTime(QDate(2025, 4, 3), QTime(9, 5));
+    known.type = QStringLiteral("PAIEMENT");
+    known.description = QStringLiteral("Échéance payée");
+    known.user = QStringLiteral("admin");
+    RealEstateActivity other = known;
+    other.type = QStringLiteral("AUDIT");
+    other.user.reset();
+    QTest::newRow("loading") << History::loading() << ""
+                             << "";
+    QTest::newRow("failed") << History::failure(
+        std::make_exception_ptr(std::runtime_error("Serveur injoignable.")))
+                            << "Erreur : Serveur injoignable."
+                            << "Erreur : Serveur injoignable.";
+    QTest::newRow("empty") << History::data({}) << "Aucun historique."
+                           << "Aucune activité.";
+    QTest::newRow("rows") << History::data({ known, other }) << ""
+                          << "";
+}
+
+void TestRealEstateBudget::activityViewsShowTheirState()
+{
+    QFETCH(History, history);
+    QFETCH(QString, message);
+    QFETCH(QString, activitiesMessage);
+    int refreshes = 0;
+    ProjectActivityView table(ProjectActivityView::Mode::history, [&] { ++refreshes; });
+    ProjectActivityView tiles(ProjectActivityView::Mode::activities, [&] { ++refreshes; });
+    table.setHistory(history);
+    tiles.setHistory(history);
+    const auto shownText = [](QWidget* view) {
+        for (const char* name : { "activity_error", "activity_empty" })
+            if (auto* label = view->findChild<QLabel*>(QLatin1StringView(name)))
+                return label->text();
+        return QString();
+    };
+    QCOMPARE(shownText(&table), message);
+    QCOMPARE(shownText(&tiles), activitiesMessage);
+    if (history.isLoading())
+        QVERIFY(table.findChild<QWidget*>(QStringLiteral("activity_loading")));
+    if (QTest::currentDataTag() == QByteArrayView("rows")) {
+        QTableWidget* rows = table.table();
+        QVERIFY(rows);
+        QStringList cells;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            for (int c = 0; c < rows->columnCount(); ++c)
+                cells << rows->item(r, c)->text();
+        QCOMPARE(cells,
+            (QStringList { "03/04/2025 09:05", "Paiement", "Échéance payée", "admin", "03/04/2025 09:05",
+                "AUDIT", "Échéance payée", "-" }));
+        QCOMPARE(tiles.findChildren<ActivityTile*>().size(), 2);
+    }
+    table.refreshButton()->click();
+    QCOMPARE(refreshes, 1);
+}
+
+void TestRealEstateBudget::aFailedLoadIsSaidInTheTab()
+{
+    m_f->server.answerWith("GET", kApi + QStringLiteral("/projects/%1/budget-lines").arg(kJasmins),
+        standin::Answer::problem(500, "Internal Server Error", "Erreur interne."));
+    RealEstateProjectDetailPage* page = openSheet(kJasmins, RealEstateProjectDetailPage::kBudgetTab);
+    QTRY_COMPARE(page->budgetTab()->shownState(), QStringLiteral("error"));
+    const QString shown = page->budgetTab()->findChild<QLabel*>(QStringLiteral("budget_error"))->text();
+    QVERIFY2(shown.startsWith(QStringLiteral("Erreur : ")) && !shown.contains(QStringLiteral("500")),
+        qPrintable(shown));
 }
 
 void TestRealEstateBudget::screenshots()
