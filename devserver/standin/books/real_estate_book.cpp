@@ -20,7 +20,7 @@ struct Line {
     int parent; // index in the table + 1, 0 for none
 };
 
-// Five categories, every lifecycle; "Gros œuvre" has sub-lines planned at 85 % of it, one of them
+// Six categories, every lifecycle; "Gros œuvre" has sub-lines planned at 85 % of it, one of them
 // spent past its budget.
 const Line kJasminsLines[] = {
     { "LAND", "Acquisition du terrain", 1'200'000, 1'200'000, 1'200'000, "LOCKED", 0 },
@@ -32,6 +32,7 @@ const Line kJasminsLines[] = {
     { "MARKETING", "Campagne de lancement", 60'000, 15'000, 20'000, "DRAFT", 0 },
     { "FINANCIAL", "Intérêts intercalaires", 90'000, 40'000, 40'000, "ARCHIVED", 0 },
     { "ADMINISTRATIVE", "Permis et frais de notaire", 45'000, 47'500, 47'500, "ACTIVE", 0 },
+    { "OTHER", "Poste partagé", 25'000, 0, 0, "ACTIVE", 0 },
 };
 
 struct Phase {

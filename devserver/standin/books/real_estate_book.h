@@ -36,6 +36,9 @@ public:
     static constexpr qint64 kJasmins = 1;
     static constexpr qint64 kCarthage = 2;
     static constexpr qint64 kClosedProject = 3;
+    // The demo's budget line that another user is always changing: every change of it is refused
+    // as a conflict, so the app's answer to one can be seen.
+    static QString sharedLineLabel() { return QStringLiteral("Poste partagé"); }
 
     explicit RealEstateBook(QDate today = QDate::currentDate());
 

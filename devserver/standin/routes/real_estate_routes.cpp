@@ -408,6 +408,14 @@ void registerProjects(Api& api)
     });
 }
 
+// The shared demo line is being changed by someone else, whatever is asked of it.
+std::optional<Answer> sharedLineConflict(const HttpRequest& request, const QJsonObject& line)
+{
+    if (text(line, "label") != RealEstateBook::sharedLineLabel())
+        return std::nullopt;
+    return conflict(request, QStringLiteral("Ce poste vient d'être modifié par un autre utilisateur."));
+}
+
 // A budget line moves DRAFT → ACTIVE → LOCKED, back to ACTIVE by an administrator, and to ARCHIVED
 // from any state. Locked and archived lines are not edited nor deleted.
 void registerBudgetLines(Api& api)
@@ -450,6 +458,8 @@ void registerBudgetLines(Api& api)
         const std::optional<QJsonObject> stored = lineOf(request);
         if (!stored)
             return notFound(request, QStringLiteral("Ligne budgétaire"));
+        if (std::optional<Answer> busy = sharedLineConflict(request, *stored))
+            return *busy;
         const QString lifecycle = text(*stored, "lifecycleStatus");
         if (lifecycle == u"LOCKED" || lifecycle == u"ARCHIVED")
             return conflict(request,
@@ -464,6 +474,8 @@ void registerBudgetLines(Api& api)
         const std::optional<QJsonObject> stored = lineOf(request);
         if (!stored)
             return notFound(request, QStringLiteral("Ligne budgétaire"));
+        if (std::optional<Answer> busy = sharedLineConflict(request, *stored))
+            return *busy;
         if (text(*stored, "lifecycleStatus") == u"LOCKED")
             return conflict(request, QStringLiteral("Une ligne verrouillée ne peut pas être supprimée."));
         const qint64 id = stored->value(key("id")).toInteger();
@@ -492,6 +504,8 @@ void registerBudgetLines(Api& api)
                 const std::optional<QJsonObject> stored = lineOf(request);
                 if (!stored)
                     return notFound(request, QStringLiteral("Ligne budgétaire"));
+                if (std::optional<Answer> busy = sharedLineConflict(request, *stored))
+                    return *busy;
                 if (step.administrator && !isAdministrator(server, request))
                     return problem(request, 403,
                         QStringLiteral("Seul un administrateur peut déverrouiller une ligne budgétaire."),

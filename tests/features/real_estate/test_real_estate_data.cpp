@@ -559,7 +559,7 @@ void TestRealEstateData::theDemoReadsWhole_data()
     QTest::newRow("projects") << Count([](RealEstateRepository& r) { return sizeOf(r.getProjects()); }) << 3;
     QTest::newRow("budget lines") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getBudgetLines(1));
-    }) << 9;
+    }) << 10;
     QTest::newRow("phases") << Count([](RealEstateRepository& r) { return sizeOf(r.getProjectPhases(1)); })
                             << 6;
     QTest::newRow("units") << Count([](RealEstateRepository& r) { return sizeOf(r.getUnitsByProject(1)); })

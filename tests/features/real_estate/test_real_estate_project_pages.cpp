@@ -717,8 +717,8 @@ void TestRealEstateProjectPages::aNewUnitReloadsTheOverview()
     QFETCH(bool, fromHeader);
     RealEstateProjectDetailPage* page = openSheet(kJasmins);
     QTRY_VERIFY(overviewLoaded(page));
-    // The budget line dialog is not there yet.
-    QVERIFY(!page->findChild<QPushButton*>("quick_add_budget_line")->isEnabled());
+    // Every quick action is live (the budget line's opens its dialog, see the budget tests).
+    QVERIFY(page->findChild<QPushButton*>("quick_add_budget_line")->isEnabled());
     QPushButton* button
         = fromHeader ? page->header()->buttons().last() : page->findChild<QPushButton*>("quick_add_unit");
     if (fromHeader)

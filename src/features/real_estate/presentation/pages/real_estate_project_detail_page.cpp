@@ -22,6 +22,8 @@
 #include "core/ui/platform/file_picker.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/pages/project_budget_tab.h"
+#include "features/real_estate/presentation/pages/project_history_tabs.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -119,6 +121,15 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
     for (int i = 0; i < kTabCount; ++i) {
         if (i == 0) {
             views.append(m_overviewTab);
+        } else if (i == kBudgetTab) {
+            m_budgetTab = new ProjectBudgetTab(m_container, m_project.id);
+            views.append(m_budgetTab);
+        } else if (i == kHistoryTab || i == kActivitiesTab) {
+            auto* view = new ProjectActivityView(
+                i == kHistoryTab ? ProjectActivityView::Mode::history : ProjectActivityView::Mode::activities,
+                [this] { loadHistory(); });
+            (i == kHistoryTab ? m_historyTab : m_activitiesTab) = view;
+            views.append(view);
         } else if (i == kDocumentsTab && m_project.id) {
             m_documents = new AttachmentsSection(m_container,
                 { .entityType = kEntityType,
@@ -337,9 +348,11 @@ QWidget* RealEstateProjectDetailPage::buildQuickActions()
             if (self)
                 fireAndForget(self->uploadDocument());
         });
-    // The budget line dialog comes with the budget tab.
     link(QStringLiteral("quick_add_budget_line"), QStringLiteral("request_quote"),
-        QStringLiteral("Ajouter un poste de budget"), {});
+        QStringLiteral("Ajouter un poste de budget"), [self] {
+            if (self && self->m_budgetTab)
+                fireAndForget(self->m_budgetTab->openAddBudgetLine());
+        });
     column->addStretch(1);
     return card;
 }
@@ -353,6 +366,17 @@ void RealEstateProjectDetailPage::failOverview(const std::exception_ptr& error)
     m_lastBundle.reset();
     showBanner();
     showOverview();
+    showBudgetOverview();
+}
+
+void RealEstateProjectDetailPage::showBudgetOverview()
+{
+    if (!m_budgetTab)
+        return;
+    if (m_lastBundle)
+        m_budgetTab->setOverview(m_lastBundle->overview, m_lastBundle->financialEvolution);
+    else
+        m_budgetTab->setOverview(std::nullopt, {});
 }
 
 // Six reads at once; the first failure ends the load, and the answers still coming are dropped.
@@ -376,6 +400,7 @@ void RealEstateProjectDetailPage::loadOverviewData()
         m_overviewState = ProjectOverviewInputs::State::loaded;
         showBanner();
         showOverview();
+        showBudgetOverview();
     };
     const auto failed = [this, wanted, joint](const std::exception_ptr& error) {
         if (!wanted())
@@ -419,16 +444,31 @@ void RealEstateProjectDetailPage::loadHistory()
 {
     if (!m_project.id)
         return;
+    const LatestAnswer::Ticket ticket = m_historyLoads.take();
     m_history = AsyncValue<QList<RealEstateActivity>>::loading();
+    showHistory();
     RealEstateProjectController* projects = m_container.notifier(realEstateProjectControllerProvider);
     startTask(
         this, projects->getRecentActivity(*m_project.id, 200),
-        [this](QList<RealEstateActivity> items) {
+        [this, ticket](QList<RealEstateActivity> items) {
+            if (!ticket.isLatest())
+                return;
             m_history = AsyncValue<QList<RealEstateActivity>>::data(std::move(items));
+            showHistory();
         },
-        [this](const std::exception_ptr& error) {
+        [this, ticket](const std::exception_ptr& error) {
+            if (!ticket.isLatest())
+                return;
             m_history = AsyncValue<QList<RealEstateActivity>>::failure(error);
+            showHistory();
         });
+}
+
+void RealEstateProjectDetailPage::showHistory()
+{
+    for (ProjectActivityView* view : { m_historyTab, m_activitiesTab })
+        if (view)
+            view->setHistory(m_history);
 }
 
 QCoro::Task<> RealEstateProjectDetailPage::refreshOverview()

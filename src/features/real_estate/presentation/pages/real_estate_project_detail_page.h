@@ -22,6 +22,8 @@ namespace zantiro {
 class AttachmentsSection;
 class EntityHeader;
 class EntityTabScaffold;
+class ProjectActivityView;
+class ProjectBudgetTab;
 class ProviderContainer;
 class RealEstateUnitController;
 class TabSelection;
@@ -34,7 +36,10 @@ class RealEstateProjectDetailPage : public QWidget {
 
 public:
     static constexpr int kTabCount = 11;
+    static constexpr int kBudgetTab = 1;
     static constexpr int kDocumentsTab = 8;
+    static constexpr int kHistoryTab = 9;
+    static constexpr int kActivitiesTab = 10;
 
     RealEstateProjectDetailPage(ProviderContainer& container, RealEstateProject project,
         std::optional<int> initialTab = std::nullopt, QWidget* parent = nullptr);
@@ -46,6 +51,9 @@ public:
     EntityHeader* header() const { return m_header; }
     QWidget* overviewTab() const { return m_overviewTab; }
     AttachmentsSection* documentsSection() const { return m_documents; }
+    ProjectBudgetTab* budgetTab() const { return m_budgetTab; }
+    ProjectActivityView* historyTab() const { return m_historyTab; }
+    ProjectActivityView* activitiesTab() const { return m_activitiesTab; }
     // The last overview received, kept while a new one loads; none after a failed load.
     const std::optional<ProjectOverviewBundle>& lastOverview() const { return m_lastBundle; }
     ProjectOverviewInputs::State overviewState() const { return m_overviewState; }
@@ -61,13 +69,16 @@ public:
     QCoro::Task<> openAddUnit();
     QCoro::Task<> uploadDocument();
     void loadOverviewData();
+    // The latest 200 activities again, for the history and activities tabs at once.
+    void loadHistory();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void loadSchedule();
-    void loadHistory();
+    void showHistory();
+    void showBudgetOverview();
     void pointListsAtProject();
     EntityHeader* buildHeader();
     void showHeader();
@@ -88,12 +99,16 @@ private:
     QScrollArea* m_overviewScroll = nullptr;
     QToolButton* m_refreshButton = nullptr;
     AttachmentsSection* m_documents = nullptr;
+    ProjectBudgetTab* m_budgetTab = nullptr;
+    ProjectActivityView* m_historyTab = nullptr;
+    ProjectActivityView* m_activitiesTab = nullptr;
     QPointer<RealEstateUnitController> m_units;
 
     ProjectOverviewInputs::State m_overviewState = ProjectOverviewInputs::State::loading;
     QString m_overviewError;
     std::optional<ProjectOverviewBundle> m_lastBundle;
     LatestAnswer m_overviewLoads;
+    LatestAnswer m_historyLoads;
     AsyncValue<QList<RealEstatePaymentSchedule>> m_schedule;
     AsyncValue<QList<RealEstateActivity>> m_history;
     bool m_shownOnce = false;

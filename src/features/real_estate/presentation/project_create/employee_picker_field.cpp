@@ -141,7 +141,7 @@ void EmployeePickerField::showNames()
 {
     if (!m_list)
         return;
-    const QString typed = m_search ? m_search->text().toLower() : QString();
+    const QString typed = m_search ? m_search->text().trimmed().toLower() : QString();
     m_list->clear();
     for (const QString& name : std::as_const(m_names))
         if (name.toLower().contains(typed))
