@@ -1,6 +1,7 @@
 // The project wizard: its working copy and local draft, its derived texts, and the page against the
 // stand-in (autosave, one save at a time, the final save with its uploads, the manager autofill),
 // its characteristics step and the side cards of its first two steps.
+#include "common/widgets/kit/app_stepper.h"
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/number_field.h"
@@ -15,8 +16,8 @@
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/project_create/program_type_selector.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
-#include "features/real_estate/presentation/project_create/project_map_preview.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/project_map_preview.h"
 #include "features/real_estate/presentation/project_create/real_estate_project_create_page.h"
 #include "features/real_estate/state/project_create_controller.h"
 #include "standin/books/real_estate_book.h"
@@ -38,11 +39,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -77,10 +79,12 @@ QByteArray lastProjectWrite(const standin::StandinServer& server)
     return body;
 }
 
-int attachmentUploads(const standin::StandinServer& server)
+// The files the stand-in took as attachments (answered 2xx).
+int attachmentsStored(const standin::StandinServer& server)
 {
     return int(std::ranges::count_if(server.requests(), [](const auto& request) {
-        return request.method == "POST" && request.path == QStringLiteral("/api/attachments");
+        return request.method == "POST" && request.path == QStringLiteral("/api/attachments")
+            && request.status >= 200 && request.status < 300;
     }));
 }
 
@@ -630,33 +634,36 @@ private slots:
         const QString villas = QStringLiteral("plannedVillasCount");
         const QString offices = QStringLiteral("plannedOfficesCount");
         const QString land = QStringLiteral("landArea");
-        QTest::newRow("10 + 2 + empty") << QStringList { apartments, villas } << QStringList { "10", "2" } << total
-                                        << QStringLiteral("12 unités");
+        QTest::newRow("10 + 2 + empty") << QStringList { apartments, villas } << QStringList { "10", "2" }
+                                        << total << QStringLiteral("12 unités");
         QTest::newRow("all empty") << QStringList() << QStringList() << total << QStringLiteral("—");
         QTest::newRow("all 0") << QStringList { apartments, villas, offices } << QStringList { "0", "0", "0" }
                                << total << QStringLiteral("—");
-        QTest::newRow("offices alone") << QStringList { offices } << QStringList { "1" } << total
-                                       << QStringLiteral("1 unités");
+        QTest::newRow("offices alone")
+            << QStringList { offices } << QStringList { "1" } << total << QStringLiteral("1 unités");
         QTest::newRow("shops 0") << QStringList { QStringLiteral("plannedCommercialUnitsCount") }
-                                 << QStringList { "0" } << QStringLiteral("Commerces") << QStringLiteral("0 unités");
+                                 << QStringList { "0" } << QStringLiteral("Commerces")
+                                 << QStringLiteral("0 unités");
         QTest::newRow("shops unset") << QStringList() << QStringList() << QStringLiteral("Commerces")
                                      << QStringLiteral("—");
-        QTest::newRow("cellars") << QStringList { QStringLiteral("plannedCellarCount") } << QStringList { "7" }
-                                 << QStringLiteral("Celliers") << QStringLiteral("7 unités");
+        QTest::newRow("cellars") << QStringList { QStringLiteral("plannedCellarCount") }
+                                 << QStringList { "7" } << QStringLiteral("Celliers")
+                                 << QStringLiteral("7 unités");
         QTest::newRow("land 1250,75") << QStringList { land } << QStringList { "1250,75" }
                                       << QStringLiteral("Surface terrain") << QStringLiteral("1251 m²");
         QTest::newRow("land half up") << QStringList { land } << QStringList { "0.5" }
                                       << QStringLiteral("Surface terrain") << QStringLiteral("1 m²");
-        QTest::newRow("land 2,5") << QStringList { land } << QStringList { "2,5" } << QStringLiteral("Surface terrain")
-                                  << QStringLiteral("3 m²");
+        QTest::newRow("land 2,5") << QStringList { land } << QStringList { "2,5" }
+                                  << QStringLiteral("Surface terrain") << QStringLiteral("3 m²");
         QTest::newRow("land unset") << QStringList() << QStringList() << QStringLiteral("Surface terrain")
                                     << QStringLiteral("—");
         QTest::newRow("land erased") << QStringList { land, land } << QStringList { "12", "" }
                                      << QStringLiteral("Surface terrain") << QStringLiteral("—");
         QTest::newRow("land lone comma") << QStringList { land } << QStringList { "," }
                                          << QStringLiteral("Surface terrain") << QStringLiteral("—");
-        QTest::newRow("sellable") << QStringList { QStringLiteral("sellableSurface") } << QStringList { "99,49" }
-                                  << QStringLiteral("Surface vendable") << QStringLiteral("99 m²");
+        QTest::newRow("sellable") << QStringList { QStringLiteral("sellableSurface") }
+                                  << QStringList { "99,49" } << QStringLiteral("Surface vendable")
+                                  << QStringLiteral("99 m²");
     }
     void summaryFollowsTyping()
     {
@@ -684,7 +691,8 @@ private slots:
         QCOMPARE(w.state().plannedParkingCount, 1235);
         w.type(QStringLiteral("maxFloors"), QStringLiteral("4"));
         QCOMPARE(w.state().maxFloors, 4);
-        QCOMPARE(w.page->numberField(QStringLiteral("maxFloors"))->prefixWidget()->text(), QStringLiteral("R+"));
+        QCOMPARE(
+            w.page->numberField(QStringLiteral("maxFloors"))->prefixWidget()->text(), QStringLiteral("R+"));
         QCOMPARE(w.page->numberField(QStringLiteral("plannedPoolsCount"))->suffixWidget()->text(),
             QStringLiteral("unités"));
         w.type(QStringLiteral("maxHeight"), QStringLiteral("12,345"));
@@ -699,8 +707,9 @@ private slots:
         QCOMPARE(w.state().secondaryUsage, QStringLiteral("Loisirs"));
         QCOMPARE(w.state().energyStandard, QStringLiteral("Non certifié"));
         // A stored option outside the list shows as none and stays stored.
-        w.controller().mutate(
-            [](const ProjectCreateState& s) { return s.copyWith({ .finishStandard = QStringLiteral("Premium") }); });
+        w.controller().mutate([](const ProjectCreateState& s) {
+            return s.copyWith({ .finishStandard = QStringLiteral("Premium") });
+        });
         QCOMPARE(w.page->dropdown(QStringLiteral("finishStandard"))->currentIndex(), -1);
         QCOMPARE(w.state().finishStandard, QStringLiteral("Premium"));
 
@@ -773,7 +782,8 @@ private slots:
         };
         QTest::mouseClick(tile(QStringLiteral("Résidence touristique")), Qt::LeftButton);
         QCOMPARE(w.state().projectType, QStringLiteral("Résidence touristique"));
-        QCOMPARE(w.page->dropdown(QStringLiteral("projectType"))->currentText(), QStringLiteral("Résidence touristique"));
+        QCOMPARE(w.page->dropdown(QStringLiteral("projectType"))->currentText(),
+            QStringLiteral("Résidence touristique"));
         QVERIFY(tile(QStringLiteral("Résidence touristique"))->isSelected());
         QCOMPARE(w.page->projectSummaryCard()->row(QStringLiteral("Type"))->value(),
             QStringLiteral("Résidence touristique"));
@@ -842,7 +852,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(projectWrites(m_f->server).size(), 1);
         m_f->scheduler.advance(100ms);
-        QTRY_COMPARE(projectWrites(m_f->server), (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
+        QTRY_COMPARE(projectWrites(m_f->server),
+            (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
         QTRY_VERIFY(allAnswered(m_f->server));
         const QJsonObject sent = QJsonDocument::fromJson(lastProjectWrite(m_f->server)).object();
         QCOMPARE(sent.value(QStringLiteral("plannedUnitsCount")).toInt(), 12);
@@ -865,12 +876,13 @@ private slots:
         QTest::addColumn<QString>("city");
         QTest::addColumn<QString>("delegation");
         QTest::addColumn<QString>("place");
-        QTest::newRow("city, blank delegation") << QStringLiteral("Sousse") << QStringLiteral("   ")
-                                                << QStringLiteral("Sousse");
+        QTest::newRow("city, blank delegation")
+            << QStringLiteral("Sousse") << QStringLiteral("   ") << QStringLiteral("Sousse");
         QTest::newRow("both blank") << QString() << QStringLiteral(" ") << QStringLiteral("—");
         QTest::newRow("both") << QStringLiteral("Nabeul") << QStringLiteral("Hammamet ")
                               << QStringLiteral("Nabeul, Hammamet");
-        QTest::newRow("delegation alone") << QString() << QStringLiteral("Hammamet") << QStringLiteral("Hammamet");
+        QTest::newRow("delegation alone")
+            << QString() << QStringLiteral("Hammamet") << QStringLiteral("Hammamet");
     }
     void previewFollowsStep1()
     {
@@ -910,11 +922,14 @@ private slots:
         const QString twoMillion = QStringLiteral("2\u202F000\u202F000\u00A0");
         QCOMPARE(budget->row(QStringLiteral("Budget terrain"))->value(), QStringLiteral("—"));
         QCOMPARE(budget->row(QStringLiteral("Frais divers"))->value(), QStringLiteral("—"));
-        QCOMPARE(budget->row(QStringLiteral("Coût construction"))->value(), twoMillion + QStringLiteral("TND"));
-        QCOMPARE(budget->row(QStringLiteral("Budget total estimé"))->value(), twoMillion + QStringLiteral("TND"));
+        QCOMPARE(
+            budget->row(QStringLiteral("Coût construction"))->value(), twoMillion + QStringLiteral("TND"));
+        QCOMPARE(
+            budget->row(QStringLiteral("Budget total estimé"))->value(), twoMillion + QStringLiteral("TND"));
 
         chooseOption(w.page->dropdown(QStringLiteral("currency")), QStringLiteral("EUR - Euro"));
-        QCOMPARE(budget->row(QStringLiteral("Budget total estimé"))->value(), twoMillion + QStringLiteral("EUR"));
+        QCOMPARE(
+            budget->row(QStringLiteral("Budget total estimé"))->value(), twoMillion + QStringLiteral("EUR"));
         QCOMPARE(w.page->budgetLabel()->text(), QStringLiteral("Budget total estimé : 2000000 EUR"));
         QCOMPARE(w.page->numberField(QStringLiteral("plannedConstructionBudget"))->suffixWidget()->text(),
             QStringLiteral("EUR"));
@@ -924,7 +939,8 @@ private slots:
         w.type(QStringLiteral("plannedConstructionBudget"), QString());
         w.type(QStringLiteral("plannedLandBudget"), QString());
         QVERIFY(budget->hint()->isVisibleTo(budget));
-        QCOMPARE(budget->hint()->text(), QStringLiteral("Renseignez les 3 postes ci-contre pour estimer le budget total."));
+        QCOMPARE(budget->hint()->text(),
+            QStringLiteral("Renseignez les 3 postes ci-contre pour estimer le budget total."));
     }
 
     void stagedFileIcons_data()
@@ -972,7 +988,8 @@ private slots:
         QVERIFY(card->findChild<QLabel*>(QStringLiteral("stagedDocumentsNote"))->isVisibleTo(card));
 
         // One close removes every row of that file.
-        QTest::mouseClick(card->rows().first()->findChild<QToolButton*>(QStringLiteral("stagedDocumentRemove")),
+        QTest::mouseClick(
+            card->rows().first()->findChild<QToolButton*>(QStringLiteral("stagedDocumentRemove")),
             Qt::LeftButton);
         QTRY_COMPARE(card->rows().size(), 1);
         QCOMPARE(w.state().stagedDocuments.size(), 1);
@@ -991,7 +1008,7 @@ private slots:
         w.page->setCurrentStep(RealEstateProjectCreatePage::kStepCount - 1);
         QTest::mouseClick(w.page->primaryButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.page.isNull(), 5000);
-        QCOMPARE(attachmentUploads(m_f->server), 2);
+        QCOMPARE(attachmentsStored(m_f->server), 2);
         QCOMPARE(shownSnackbar(&w.window.navigator), QStringLiteral("Projet \"Les Oliviers\" créé."));
     }
 
@@ -1003,11 +1020,12 @@ private slots:
         QTest::addColumn<QString>("coordinates");
         QTest::newRow("both") << QStringLiteral("36.8") << QStringLiteral("10.18") << QString()
                               << QStringLiteral("36.800000, 10.180000");
-        QTest::newRow("comma") << QStringLiteral("36,123456") << QStringLiteral("10") << QStringLiteral(" Route 1 ")
-                               << QStringLiteral("36.123456, 10.000000");
+        QTest::newRow("comma") << QStringLiteral("36,123456") << QStringLiteral("10")
+                               << QStringLiteral(" Route 1 ") << QStringLiteral("36.123456, 10.000000");
         QTest::newRow("latitude alone") << QStringLiteral("36.8") << QString() << QStringLiteral("Route 1")
                                         << QStringLiteral("Aperçu carte à venir");
-        QTest::newRow("none") << QString() << QString() << QStringLiteral("   ") << QStringLiteral("Aperçu carte à venir");
+        QTest::newRow("none") << QString() << QString() << QStringLiteral("   ")
+                              << QStringLiteral("Aperçu carte à venir");
     }
     void mapPreview()
     {
@@ -1051,15 +1069,27 @@ private slots:
         QVERIFY(!w.page->sidebarCards(0)->isVisibleTo(w.page));
         w.page->setCurrentStep(3);
         QVERIFY(!beside->isVisibleTo(w.page));
+        // One stepper shows, and the short step scrolls no further than itself.
+        const auto visibleSteppers = [&w] {
+            const auto steppers = w.page->findChildren<AppStepper*>();
+            return std::ranges::count_if(steppers, [&w](AppStepper* s) { return s->isVisibleTo(w.page); });
+        };
+        // Before the old ones are deleted, too.
+        QCoreApplication::processEvents();
+        QCOMPARE(visibleSteppers(), 1);
+        auto* stepScroll = w.page->findChild<QScrollArea*>(QStringLiteral("projectCreateStepScroll"));
+        QTRY_COMPARE(stepScroll->verticalScrollBar()->maximum(), 0);
 
         w.page->setCurrentStep(1);
         QCoreApplication::processEvents();
         QDir().mkpath(testOutputDir());
         const QString size = width >= 980 ? QStringLiteral("wide") : QStringLiteral("narrow");
-        w.window.navigator.grab().save(testOutputDir() + QStringLiteral("/project_create_step2_%1_fr.png").arg(size));
+        w.window.navigator.grab().save(
+            testOutputDir() + QStringLiteral("/project_create_step2_%1_fr.png").arg(size));
         w.window.navigator.setLayoutDirection(Qt::RightToLeft);
         QCoreApplication::processEvents();
-        w.window.navigator.grab().save(testOutputDir() + QStringLiteral("/project_create_step2_%1_rtl.png").arg(size));
+        w.window.navigator.grab().save(
+            testOutputDir() + QStringLiteral("/project_create_step2_%1_rtl.png").arg(size));
     }
 
 private:

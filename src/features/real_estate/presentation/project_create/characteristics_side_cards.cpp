@@ -64,9 +64,11 @@ SidebarInfoRow* ProjectSummaryCard::row(const QString& label) const
 
 void ProjectSummaryCard::setState(const ProjectCreateState& state)
 {
-    row(QStringLiteral("Type"))->setValue(state.projectType.isEmpty() ? QStringLiteral("—") : state.projectType);
+    row(QStringLiteral("Type"))
+        ->setValue(state.projectType.isEmpty() ? QStringLiteral("—") : state.projectType);
     row(QStringLiteral("Nombre total d'unités"))
-        ->setValue(totalUnitsText(state.plannedUnitsCount, state.plannedVillasCount, state.plannedOfficesCount));
+        ->setValue(
+            totalUnitsText(state.plannedUnitsCount, state.plannedVillasCount, state.plannedOfficesCount));
     row(QStringLiteral("Commerces"))->setValue(unitsText(state.plannedCommercialUnitsCount));
     row(QStringLiteral("Parkings"))->setValue(unitsText(state.plannedParkingCount));
     row(QStringLiteral("Celliers"))->setValue(unitsText(state.plannedCellarCount));

@@ -123,7 +123,8 @@ void ProgramTypeTile::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(label);
     int y = iconRect.bottom() + 6;
     for (const QString& line : twoLines(m_type, label, textWidth)) {
-        painter.drawText(QRect(6, y, textWidth, metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop, line);
+        painter.drawText(
+            QRect(6, y, textWidth, metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop, line);
         y += metrics.lineSpacing();
     }
 }

@@ -62,8 +62,7 @@ FlexRow::FlexRow(QList<QWidget*> children, QList<int> weights, QWidget* parent)
 void FlexRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const auto direction
-        = event->size().width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const auto direction = event->size().width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_box->direction() == direction)
         return;
     m_box->setDirection(direction);

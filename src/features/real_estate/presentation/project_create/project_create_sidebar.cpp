@@ -80,10 +80,11 @@ protected:
 SidebarCard::SidebarCard(const QString& icon, const QString& title, QWidget* parent)
     : QFrame(parent)
 {
-    setObjectName(QStringLiteral("sidebar_card"));
-    setStyleSheet(
-        QStringLiteral("#sidebar_card { background: white; border: 1px solid %1; border-radius: 12px; }")
-            .arg(kit::kRule.name()));
+    // By property, not by name: each card takes its own object name.
+    setProperty("sidebarCard", true);
+    setStyleSheet(QStringLiteral(
+        "QFrame[sidebarCard=\"true\"] { background: white; border: 1px solid %1; border-radius: 12px; }")
+                      .arg(kit::kRule.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 16);
     column->setSpacing(10);
@@ -167,7 +168,7 @@ PropertyPreviewCard::PropertyPreviewCard(QWidget* parent)
     // The phase badge stands in the status row, in place of its text.
     m_phase = new StatusBadge(QString(), kOrange, row(QStringLiteral("Statut")));
     m_phase->setObjectName(QStringLiteral("previewPhaseBadge"));
-    row(QStringLiteral("Statut"))->layout()->addWidget(m_phase);
+    static_cast<QHBoxLayout*>(row(QStringLiteral("Statut"))->layout())->addWidget(m_phase, 0, Qt::AlignRight);
     m_phase->hide();
 }
 
@@ -304,8 +305,10 @@ void UploadDocumentsCard::setFiles(const QList<PickedFile>& files)
     if (sameFiles(files, m_shown) && m_rows.size() == files.size())
         return;
     m_shown = files;
-    for (QWidget* row : std::as_const(m_rows))
+    for (QWidget* row : std::as_const(m_rows)) {
+        row->hide();
         row->deleteLater();
+    }
     m_rows.clear();
     for (const PickedFile& file : files) {
         auto* row = new QWidget(m_list);
@@ -345,10 +348,11 @@ ProjectCreateTipsCard::ProjectCreateTipsCard(QWidget* parent)
     : SidebarCard(QStringLiteral("help_outline"), QStringLiteral("Bon à savoir"), parent)
 {
     setObjectName(QStringLiteral("projectCreateTipsCard"));
-    for (const char16_t* tip :
-        { u"Le code projet (ex: PRJ-0012) est généré automatiquement à la création.",
-            u"Les unités (appartements, locaux, parkings) s'ajoutent depuis la fiche du projet, une fois créé.",
-            u"Le budget détaillé (matériel, main d'œuvre, prestations) se suit ensuite dans l'onglet Budget." }) {
+    for (const char16_t* tip : { u"Le code projet (ex: PRJ-0012) est généré automatiquement à la création.",
+             u"Les unités (appartements, locaux, parkings) s'ajoutent depuis la fiche du projet, une fois "
+             u"créé.",
+             u"Le budget détaillé (matériel, main d'œuvre, prestations) se suit ensuite dans l'onglet "
+             u"Budget." }) {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         auto* dot = new QLabel(this);

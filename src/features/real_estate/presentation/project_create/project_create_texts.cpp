@@ -142,10 +142,7 @@ QString totalUnitsText(std::optional<int> apartments, std::optional<int> villas,
     return total < 1 ? kNone : QString::number(total) + QStringLiteral(" unités");
 }
 
-QString areaText(std::optional<double> area)
-{
-    return area ? rounded(*area) + QStringLiteral(" m²") : kNone;
-}
+QString areaText(std::optional<double> area) { return area ? rounded(*area) + QStringLiteral(" m²") : kNone; }
 
 QString wholeMoney(double amount, const QString& currency)
 {

@@ -27,14 +27,15 @@ namespace {
 
 using namespace project_create;
 
-const QStringList kEnergyStandards { QStringLiteral("RT 2012"), QStringLiteral("RT 2020"), QStringLiteral("BBC"),
-    QStringLiteral("Non certifié") };
+const QStringList kEnergyStandards { QStringLiteral("RT 2012"), QStringLiteral("RT 2020"),
+    QStringLiteral("BBC"), QStringLiteral("Non certifié") };
 const QStringList kConstructionTypes { QStringLiteral("Béton armé"), QStringLiteral("Charpente métallique"),
     QStringLiteral("Traditionnelle"), QStringLiteral("Préfabriqué") };
 const QStringList kFinishStandards { QStringLiteral("Standard"), QStringLiteral("Moyen standing"),
     QStringLiteral("Haut standing"), QStringLiteral("Luxe") };
-const QStringList kUsages { QStringLiteral("Habitation"), QStringLiteral("Commerce"), QStringLiteral("Bureaux"),
-    QStringLiteral("Parking"), QStringLiteral("Stockage"), QStringLiteral("Loisirs") };
+const QStringList kUsages { QStringLiteral("Habitation"), QStringLiteral("Commerce"),
+    QStringLiteral("Bureaux"), QStringLiteral("Parking"), QStringLiteral("Stockage"),
+    QStringLiteral("Loisirs") };
 
 const QColor kBannerBlue { 0x15, 0x65, 0xC0 };
 
@@ -42,8 +43,9 @@ QWidget* banner(QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("characteristicsBanner"));
-    frame->setStyleSheet(QStringLiteral("#characteristicsBanner { background: #E3F2FD; border: 1px solid #BBDEFB; "
-                                        "border-radius: 12px; }"));
+    frame->setStyleSheet(
+        QStringLiteral("#characteristicsBanner { background: #E3F2FD; border: 1px solid #BBDEFB; "
+                       "border-radius: 12px; }"));
     auto* line = new QHBoxLayout(frame);
     line->setContentsMargins(16, 12, 16, 12);
     line->setSpacing(12);
@@ -56,9 +58,10 @@ QWidget* banner(QWidget* parent)
     lead->setWordWrap(true);
     lead->setStyleSheet(QStringLiteral("font-weight: 700;"));
     texts->addWidget(lead);
-    auto* why = new QLabel(QStringLiteral("Ces informations permettront à l'ERP de préparer automatiquement les "
-                                          "unités, le budget et les indicateurs du projet."),
-        frame);
+    auto* why
+        = new QLabel(QStringLiteral("Ces informations permettront à l'ERP de préparer automatiquement les "
+                                    "unités, le budget et les indicateurs du projet."),
+            frame);
     why->setWordWrap(true);
     texts->addWidget(why);
     line->addLayout(texts, 1);
@@ -119,8 +122,8 @@ QWidget* RealEstateProjectCreatePage::buildStep3Caracteristiques()
         u"Celliers", u"Locaux techniques", u"Espaces verts", u"Ascenseurs", u"Piscines", u"Sous-sols" };
     QList<QWidget*> countFields;
     for (size_t i = 0; i < std::size(counts); ++i)
-        countFields.append(integerField(QString::fromUtf16(counts[i].first), QString::fromUtf16(countLabels[i]),
-            units, QString(), counts[i].second, composition));
+        countFields.append(integerField(QString::fromUtf16(counts[i].first),
+            QString::fromUtf16(countLabels[i]), units, QString(), counts[i].second, composition));
     compositionBox->addWidget(new ColumnsGrid(countFields, 4, composition));
     box->addWidget(card(QStringLiteral("apartment"), QStringLiteral("2. Composition du projet"),
         QStringLiteral("Nombre prévisionnel par type d'unité."), composition, step));
@@ -146,24 +149,25 @@ QWidget* RealEstateProjectCreatePage::buildStep3Caracteristiques()
     };
     QList<QWidget*> surfaceFields;
     for (const Surface& surface : surfaceRows)
-        surfaceFields.append(decimalField(QString::fromUtf16(surface.field), QString::fromUtf16(surface.label), 2,
-            surface.suffix, surface.member, surfaces));
+        surfaceFields.append(decimalField(QString::fromUtf16(surface.field),
+            QString::fromUtf16(surface.label), 2, surface.suffix, surface.member, surfaces));
     surfacesBox->addWidget(new ColumnsGrid(surfaceFields, 4, surfaces));
-    box->addWidget(card(QStringLiteral("architecture"), QStringLiteral("3. Surfaces"), QString(), surfaces, step));
+    box->addWidget(
+        card(QStringLiteral("architecture"), QStringLiteral("3. Surfaces"), QString(), surfaces, step));
 
     auto* configuration = new QWidget;
     auto* configurationBox = new QVBoxLayout(configuration);
     configurationBox->setContentsMargins(0, 0, 0, 0);
     configurationBox->setSpacing(kSpacing);
     configurationBox->addWidget(new ColumnsGrid(
-        { integerField(QStringLiteral("buildingCount"), QStringLiteral("Nombre de bâtiments"), QString(), QString(),
-              &ProjectCreateState::buildingCount, configuration),
+        { integerField(QStringLiteral("buildingCount"), QStringLiteral("Nombre de bâtiments"), QString(),
+              QString(), &ProjectCreateState::buildingCount, configuration),
             integerField(QStringLiteral("maxFloors"), QStringLiteral("Nombre d'étages"), QString(),
                 QStringLiteral("R+"), &ProjectCreateState::maxFloors, configuration),
-            integerField(QStringLiteral("blockCount"), QStringLiteral("Nombre de blocs"), QString(), QString(),
-                &ProjectCreateState::blockCount, configuration),
-            decimalField(QStringLiteral("maxHeight"), QStringLiteral("Hauteur maximale"), 2, QStringLiteral("m"),
-                &ProjectCreateState::maxHeight, configuration) },
+            integerField(QStringLiteral("blockCount"), QStringLiteral("Nombre de blocs"), QString(),
+                QString(), &ProjectCreateState::blockCount, configuration),
+            decimalField(QStringLiteral("maxHeight"), QStringLiteral("Hauteur maximale"), 2,
+                QStringLiteral("m"), &ProjectCreateState::maxHeight, configuration) },
         4, configuration));
     const auto dropdown = [this, configuration](const QString& label, const QString& field,
                               const QStringList& options, QString ProjectCreateState::*member) {
@@ -172,22 +176,21 @@ QWidget* RealEstateProjectCreatePage::buildStep3Caracteristiques()
     configurationBox->addWidget(new ColumnsGrid(
         { dropdown(QStringLiteral("Norme énergétique"), QStringLiteral("energyStandard"), kEnergyStandards,
               &ProjectCreateState::energyStandard),
-            dropdown(QStringLiteral("Type de construction"), QStringLiteral("constructionType"), kConstructionTypes,
-                &ProjectCreateState::constructionType),
-            dropdown(QStringLiteral("Finition prévisionnelle"), QStringLiteral("finishStandard"), kFinishStandards,
-                &ProjectCreateState::finishStandard),
+            dropdown(QStringLiteral("Type de construction"), QStringLiteral("constructionType"),
+                kConstructionTypes, &ProjectCreateState::constructionType),
+            dropdown(QStringLiteral("Finition prévisionnelle"), QStringLiteral("finishStandard"),
+                kFinishStandards, &ProjectCreateState::finishStandard),
             dropdown(QStringLiteral("Usage principal"), QStringLiteral("primaryUsage"), kUsages,
                 &ProjectCreateState::primaryUsage) },
         4, configuration));
     // On its own line, as wide as one of the four columns above.
-    configurationBox->addWidget(new ColumnsGrid({ dropdown(QStringLiteral("Usage secondaire"),
-                                                     QStringLiteral("secondaryUsage"), kUsages,
-                                                     &ProjectCreateState::secondaryUsage),
-                                                    new QWidget(configuration), new QWidget(configuration),
-                                                    new QWidget(configuration) },
+    configurationBox->addWidget(new ColumnsGrid(
+        { dropdown(QStringLiteral("Usage secondaire"), QStringLiteral("secondaryUsage"), kUsages,
+              &ProjectCreateState::secondaryUsage),
+            new QWidget(configuration), new QWidget(configuration), new QWidget(configuration) },
         4, configuration));
-    box->addWidget(card(QStringLiteral("construction"), QStringLiteral("4. Configuration du projet"), QString(),
-        configuration, step));
+    box->addWidget(card(QStringLiteral("construction"), QStringLiteral("4. Configuration du projet"),
+        QString(), configuration, step));
 
     auto* marketing = new QWidget;
     auto* marketingBox = new QVBoxLayout(marketing);
@@ -195,18 +198,19 @@ QWidget* RealEstateProjectCreatePage::buildStep3Caracteristiques()
     marketingBox->setSpacing(kSpacing);
     m_salesLaunchButton = new QPushButton(marketing);
     m_salesLaunchButton->setObjectName(QStringLiteral("salesLaunchDate"));
-    connect(m_salesLaunchButton, &QPushButton::clicked, this, &RealEstateProjectCreatePage::pickSalesLaunchDate);
-    marketingBox->addWidget(new ColumnsGrid(
-        { labelledField(QString(), m_salesLaunchButton, marketing),
-            labelledField(QStringLiteral("Commercial responsable"),
-                employeeDropdown(
-                    QStringLiteral("salesCommercialAgent"), &ProjectCreateState::commercialAgent, marketing),
-                marketing) },
+    connect(
+        m_salesLaunchButton, &QPushButton::clicked, this, &RealEstateProjectCreatePage::pickSalesLaunchDate);
+    marketingBox->addWidget(new ColumnsGrid({ labelledField(QString(), m_salesLaunchButton, marketing),
+                                                labelledField(QStringLiteral("Commercial responsable"),
+                                                    employeeDropdown(QStringLiteral("salesCommercialAgent"),
+                                                        &ProjectCreateState::commercialAgent, marketing),
+                                                    marketing) },
         2, marketing));
     m_plannedEndReminder = new QLabel(marketing);
     m_plannedEndReminder->setObjectName(QStringLiteral("plannedEndReminder"));
     m_plannedEndReminder->setWordWrap(true);
-    m_plannedEndReminder->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
+    m_plannedEndReminder->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
     marketingBox->addWidget(m_plannedEndReminder);
     m_observations = new QTextEdit(marketing);
     m_observations->setObjectName(QStringLiteral("observations"));
@@ -224,7 +228,8 @@ QWidget* RealEstateProjectCreatePage::buildStep3Caracteristiques()
             });
     });
     marketingBox->addWidget(labelledField(QStringLiteral("Observations"), m_observations, marketing));
-    box->addWidget(card(QStringLiteral("campaign"), QStringLiteral("5. Commercialisation"), QString(), marketing, step));
+    box->addWidget(
+        card(QStringLiteral("campaign"), QStringLiteral("5. Commercialisation"), QString(), marketing, step));
     box->addStretch(1);
     return step;
 }

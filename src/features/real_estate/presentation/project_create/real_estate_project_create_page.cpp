@@ -19,18 +19,18 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/ui/platform/file_picker.h"
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
-#include "core/ui/platform/file_picker.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
-#include "features/real_estate/presentation/project_create/project_map_preview.h"
-#include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
+#include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/project_map_preview.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QAction>
@@ -163,6 +163,7 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_stepColumn->setSpacing(16);
     m_stepColumn->addWidget(m_steps);
     auto* stepScroll = new QScrollArea(this);
+    stepScroll->setObjectName(QStringLiteral("projectCreateStepScroll"));
     stepScroll->setWidgetResizable(true);
     stepScroll->setFrameShape(QFrame::NoFrame);
     // Containers only: Tab goes from field to field, and typing starts in the name.
@@ -274,7 +275,8 @@ NumberField* RealEstateProjectCreatePage::decimalField(const QString& field, con
 }
 
 NumberField* RealEstateProjectCreatePage::integerField(const QString& field, const QString& label,
-    const QString& suffix, const QString& prefix, std::optional<int> ProjectCreateState::*member, QWidget* parent)
+    const QString& suffix, const QString& prefix, std::optional<int> ProjectCreateState::*member,
+    QWidget* parent)
 {
     auto* number = new NumberField(
         { .label = label, .suffixText = suffix, .prefixText = prefix, .isDecimal = false }, parent);
@@ -584,10 +586,10 @@ QWidget* RealEstateProjectCreatePage::buildLocationCard()
     auto* select = new QPushButton(QStringLiteral("Sélectionner sur la carte"), content);
     connect(select, &QPushButton::clicked, this, &RealEstateProjectCreatePage::openMapPicker);
     QWidget* left = column({ m_mapPreview, select }, content);
-    QWidget* right = column({ decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6, QString(),
-                                  &ProjectCreateState::latitude, content),
-                                decimalField(QStringLiteral("longitude"), QStringLiteral("Longitude"), 6, QString(),
-                                    &ProjectCreateState::longitude, content) },
+    QWidget* right = column({ decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6,
+                                  QString(), &ProjectCreateState::latitude, content),
+                                decimalField(QStringLiteral("longitude"), QStringLiteral("Longitude"), 6,
+                                    QString(), &ProjectCreateState::longitude, content) },
         content);
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
@@ -610,14 +612,13 @@ QWidget* RealEstateProjectCreatePage::buildBudgetCard()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(kSpacing);
     box->addWidget(new ColumnsGrid(
-        { decimalField(QStringLiteral("plannedLandBudget"), QStringLiteral("Budget terrain"), 2, kCurrencySuffix,
-              &ProjectCreateState::plannedLandBudget, content),
+        { decimalField(QStringLiteral("plannedLandBudget"), QStringLiteral("Budget terrain"), 2,
+              kCurrencySuffix, &ProjectCreateState::plannedLandBudget, content),
             decimalField(QStringLiteral("plannedConstructionBudget"),
                 QStringLiteral("Coût de construction prévisionnel"), 2, kCurrencySuffix,
                 &ProjectCreateState::plannedConstructionBudget, content),
             decimalField(QStringLiteral("plannedMiscBudget"), QStringLiteral("Frais divers prévisionnels"), 2,
-                kCurrencySuffix,
-                &ProjectCreateState::plannedMiscBudget, content) },
+                kCurrencySuffix, &ProjectCreateState::plannedMiscBudget, content) },
         3, content));
     box->addWidget(m_budget);
     return card(QStringLiteral("payments"), QStringLiteral("Budget prévisionnel"),
@@ -868,8 +869,11 @@ void RealEstateProjectCreatePage::rebuildHeader()
         m_editMode ? QStringLiteral("Modifier le projet") : QStringLiteral("Nouveau projet"), subtitle(),
         actions, nullptr, this);
     header->setObjectName(QStringLiteral("projectCreateHeader"));
-    if (m_header)
+    if (m_header) {
+        // Out of the layout at once: the old one would show until it is deleted.
+        m_header->hide();
         m_header->deleteLater();
+    }
     m_header = header;
     m_headerSlot->addWidget(header);
 }
@@ -888,8 +892,10 @@ void RealEstateProjectCreatePage::rebuildStepper()
             .onTap = [this, i] { setCurrentStep(i); } });
     auto* stepper = new AppStepper(steps, this);
     stepper->setProperty("step", m_step);
-    if (m_stepper)
+    if (m_stepper) {
+        m_stepper->hide();
         m_stepper->deleteLater();
+    }
     m_stepper = stepper;
     m_stepperSlot->addWidget(stepper);
 }
