@@ -1049,7 +1049,9 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::newRow("wide") << 1366;
+        QTest::newRow("laptop") << 1100;
         QTest::newRow("narrow") << 900;
+        QTest::newRow("small") << 480;
     }
     void sidebarPlaces()
     {
@@ -1064,7 +1066,11 @@ private slots:
         if (width < 980)
             QVERIFY(w.page->sidebarCards(0)->y() + w.page->sidebarCards(0)->parentWidget()->y()
                 >= w.page->findChild<QWidget*>(QStringLiteral("projectCreateStep1"))->height());
+        // Nothing wider than the room: no sideways scrolling.
+        auto* stepScroll = w.page->findChild<QScrollArea*>(QStringLiteral("projectCreateStepScroll"));
+        QTRY_COMPARE(stepScroll->horizontalScrollBar()->maximum(), 0);
         w.page->setCurrentStep(1);
+        QTRY_COMPARE(stepScroll->horizontalScrollBar()->maximum(), 0);
         QVERIFY(w.page->sidebarCards(1)->isVisibleTo(w.page));
         QVERIFY(!w.page->sidebarCards(0)->isVisibleTo(w.page));
         w.page->setCurrentStep(3);
@@ -1077,7 +1083,6 @@ private slots:
         // Before the old ones are deleted, too.
         QCoreApplication::processEvents();
         QCOMPARE(visibleSteppers(), 1);
-        auto* stepScroll = w.page->findChild<QScrollArea*>(QStringLiteral("projectCreateStepScroll"));
         QTRY_COMPARE(stepScroll->verticalScrollBar()->maximum(), 0);
 
         w.page->setCurrentStep(1);

@@ -10,6 +10,19 @@
 
 namespace zantiro::project_create {
 
+namespace {
+
+// The width the widest child needs: what the stacked arrangement asks.
+int widestMinimum(const QList<QWidget*>& children)
+{
+    int width = 0;
+    for (const QWidget* child : children)
+        width = std::max({ width, child->minimumSizeHint().width(), child->minimumWidth() });
+    return width;
+}
+
+} // namespace
+
 ColumnsGrid::ColumnsGrid(QList<QWidget*> children, int columns, QWidget* parent)
     : QWidget(parent)
     , m_children(std::move(children))
@@ -19,9 +32,16 @@ ColumnsGrid::ColumnsGrid(QList<QWidget*> children, int columns, QWidget* parent)
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setHorizontalSpacing(kSpacing);
     m_grid->setVerticalSpacing(kSpacing);
+    // The width is ours to judge (minimumSizeHint); the grid keeps only its height.
+    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
     for (QWidget* child : std::as_const(m_children))
         child->setParent(this);
     place(m_columns);
+}
+
+QSize ColumnsGrid::minimumSizeHint() const
+{
+    return { widestMinimum(m_children), m_grid->minimumSize().height() };
 }
 
 void ColumnsGrid::resizeEvent(QResizeEvent* event)
@@ -55,8 +75,14 @@ FlexRow::FlexRow(QList<QWidget*> children, QList<int> weights, QWidget* parent)
     m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->setSpacing(kSpacing);
+    m_box->setSizeConstraint(QLayout::SetNoConstraint);
     for (qsizetype i = 0; i < m_children.size(); ++i)
         m_box->addWidget(m_children.at(i), m_weights.value(i, 1), Qt::AlignTop);
+}
+
+QSize FlexRow::minimumSizeHint() const
+{
+    return { widestMinimum(m_children), m_box->minimumSize().height() };
 }
 
 void FlexRow::resizeEvent(QResizeEvent* event)
