@@ -1085,7 +1085,12 @@ private slots:
         QCOMPARE(visibleSteppers(), 1);
         QTRY_COMPARE(stepScroll->verticalScrollBar()->maximum(), 0);
 
+        // Another step opens at its top.
+        w.page->setCurrentStep(0);
+        QTRY_VERIFY(stepScroll->verticalScrollBar()->maximum() > 0);
+        stepScroll->verticalScrollBar()->setValue(200);
         w.page->setCurrentStep(1);
+        QCOMPARE(stepScroll->verticalScrollBar()->value(), 0);
         QCoreApplication::processEvents();
         QDir().mkpath(testOutputDir());
         const QString size = width >= 980 ? QStringLiteral("wide") : QStringLiteral("narrow");

@@ -358,9 +358,14 @@ ProjectCreateTipsCard::ProjectCreateTipsCard(QWidget* parent)
         auto* dot = new QLabel(this);
         dot->setFixedSize(6, 6);
         dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(kBlue.name()));
-        line->addWidget(dot, 0, Qt::AlignTop);
-        line->addSpacing(0);
-        line->addWidget(wrapped(QString::fromUtf16(tip), QString(), this), 1);
+        QLabel* text = wrapped(QString::fromUtf16(tip), QString(), this);
+        // The dot stands at the middle of the first line.
+        auto* dotColumn = new QVBoxLayout;
+        dotColumn->setContentsMargins(0, (text->fontMetrics().height() - 6) / 2, 0, 0);
+        dotColumn->addWidget(dot);
+        dotColumn->addStretch(1);
+        line->addLayout(dotColumn);
+        line->addWidget(text, 1);
         body()->addLayout(line);
     }
 }

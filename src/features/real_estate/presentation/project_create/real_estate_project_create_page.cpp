@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTextEdit>
@@ -162,7 +163,7 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_stepColumn->setContentsMargins(0, 0, 0, 0);
     m_stepColumn->setSpacing(16);
     m_stepColumn->addWidget(m_steps);
-    auto* stepScroll = new QScrollArea(this);
+    auto* stepScroll = m_stepScroll = new QScrollArea(this);
     stepScroll->setObjectName(QStringLiteral("projectCreateStepScroll"));
     stepScroll->setWidgetResizable(true);
     stepScroll->setFrameShape(QFrame::NoFrame);
@@ -902,7 +903,13 @@ void RealEstateProjectCreatePage::rebuildStepper()
 
 void RealEstateProjectCreatePage::setCurrentStep(int step)
 {
-    m_step = std::clamp(step, 0, kStepCount - 1);
+    step = std::clamp(step, 0, kStepCount - 1);
+    if (step != m_step) {
+        // A new step is read from its top, and so are its cards.
+        m_stepScroll->verticalScrollBar()->setValue(0);
+        m_sidebarScroll->verticalScrollBar()->setValue(0);
+    }
+    m_step = step;
     // The scrolled height follows the step shown, not the tallest one.
     for (int i = 0; i < m_steps->count(); ++i)
         m_steps->widget(i)->setSizePolicy(i == m_step ? QSizePolicy::Preferred : QSizePolicy::Ignored,

@@ -203,6 +203,7 @@ private:
     QBoxLayout* m_area = nullptr;
     QStackedWidget* m_steps = nullptr;
     QVBoxLayout* m_stepColumn = nullptr; // the scrolled column: the step, then (narrow) its cards
+    QScrollArea* m_stepScroll = nullptr;
     QScrollArea* m_sidebarScroll = nullptr; // wide: the cards beside the step
     QWidget* m_sidebar = nullptr;
     QList<QWidget*> m_sidebarColumns; // per step, null when it has no cards
