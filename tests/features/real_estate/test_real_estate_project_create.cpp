@@ -869,6 +869,51 @@ private slots:
         QTRY_COMPARE(projectWrites(m_f->server).size(), 3);
     }
 
+    // Tab walks the step in reading order, from the tiles to the observations.
+    void characteristicsTabOrder()
+    {
+        OpenWizard w(*m_f);
+        w.page->window()->activateWindow();
+        w.page->setCurrentStep(1);
+        ProgramTypeTile* first = w.page->typeSelector()->tiles().first();
+        first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QStringList walked;
+        for (int i = 0; i < 60 && QApplication::focusWidget() != w.page->observations(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QString name = focus->objectName();
+            if (auto* tile = qobject_cast<ProgramTypeTile*>(focus))
+                name = tile->type();
+            else if (focus->parentWidget() && qobject_cast<NumberField*>(focus->parentWidget()))
+                name = focus->parentWidget()->objectName();
+            else if (auto* picker = qobject_cast<EmployeePickerField*>(focus->parentWidget()))
+                name = picker->objectName();
+            if (walked.isEmpty() || walked.last() != name)
+                walked << name;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), w.page->observations());
+        const QStringList expected { QStringLiteral("Résidentiel"), QStringLiteral("Commercial"),
+            QStringLiteral("Mixte"), QStringLiteral("Villas"), QStringLiteral("Bureaux"),
+            QStringLiteral("Industriel"), QStringLiteral("Lotissement"),
+            QStringLiteral("Résidence touristique"), QStringLiteral("Autre"),
+            QStringLiteral("plannedUnitsCount"), QStringLiteral("plannedVillasCount"),
+            QStringLiteral("plannedOfficesCount"), QStringLiteral("plannedCommercialUnitsCount"),
+            QStringLiteral("plannedParkingCount"), QStringLiteral("plannedCellarCount"),
+            QStringLiteral("plannedTechnicalRoomsCount"), QStringLiteral("plannedGreenSpacesCount"),
+            QStringLiteral("plannedElevatorsCount"), QStringLiteral("plannedPoolsCount"),
+            QStringLiteral("plannedBasementsCount"), QStringLiteral("landArea"),
+            QStringLiteral("buildableArea"), QStringLiteral("sellableSurface"),
+            QStringLiteral("commonAreaSurface"), QStringLiteral("commercialSurface"),
+            QStringLiteral("landUseCoefficient"), QStringLiteral("density"), QStringLiteral("buildingCount"),
+            QStringLiteral("maxFloors"), QStringLiteral("blockCount"), QStringLiteral("maxHeight"),
+            QStringLiteral("energyStandard"), QStringLiteral("constructionType"),
+            QStringLiteral("finishStandard"), QStringLiteral("primaryUsage"),
+            QStringLiteral("secondaryUsage"), QStringLiteral("salesLaunchDate"),
+            QStringLiteral("salesCommercialAgent") };
+        QCOMPARE(walked, expected);
+    }
+
     // ---- side cards of step 1 ----
 
     void previewFollowsStep1_data()
