@@ -53,6 +53,7 @@ void registerAllRoutes(StandinServer& server)
     seedTillArticles(server);
     registerClientFileRoutes(server);
     registerFinanceRoutes(server);
+    registerFinanceOverviewRoutes(server);
     registerB2BSupplierRoutes(server);
 }
 

@@ -71,6 +71,8 @@ void registerB2BSupplierRoutes(StandinServer& server);
 
 // The finance book: partners, distributions, cash movements, expenses and counts, and its totals.
 void registerFinanceRoutes(StandinServer& server);
+// The finance overview's margins by day, profitability simulation and cash evidence chain.
+void registerFinanceOverviewRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
 void registerAllRoutes(StandinServer& server);

@@ -8,6 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
+#include "features/finance/presentation/overview/finance_dashboard_tab.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_control_tab.h"
 #include "features/finance/providers/finance_providers.h"
@@ -185,6 +186,8 @@ void FinancePage::showTab(int index)
 QWidget* FinancePage::buildTab(int index)
 {
     switch (index) {
+    case 0:
+        return new FinanceDashboardTab(m_container, m_stack);
     case 4:
         return new FinanceCashTab(m_container, m_stack);
     case 5:
@@ -192,7 +195,7 @@ QWidget* FinancePage::buildTab(int index)
     case kScheduleTab:
         return new PurchasePaymentReminderTab(m_container, m_stack);
     default: {
-        // The overview, partners, distributions and contributions tabs come next; their title meanwhile.
+        // The partners, distributions and contributions tabs come next; their title meanwhile.
         auto* titled = new QLabel(QString::fromUtf8(kTabs.at(index).first), m_stack);
         titled->setObjectName(QStringLiteral("finance_tab_title"));
         titled->setAlignment(Qt::AlignCenter);
