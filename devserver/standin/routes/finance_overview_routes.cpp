@@ -42,15 +42,15 @@ struct Day {
     double cost = 0;
 };
 
-// The figures of a day, the same at every request: Sundays sell nothing, and one day in eleven
-// sells below cost.
+// The figures of a day, the same at every request: Sundays sell nothing, Wednesdays sell below
+// cost (a clearance day).
 Day dayOf(const QDate& date)
 {
     if (date.dayOfWeek() == Qt::Sunday)
         return {};
     const qint64 seed = date.toJulianDay();
     const double ca = r3(420 + double(seed % 7) * 85.5 + double(seed % 3) * 12.25);
-    const double costRate = seed % 11 == 0 ? 1.15 : 0.62 + double(seed % 5) * 0.03;
+    const double costRate = date.dayOfWeek() == Qt::Wednesday ? 1.15 : 0.62 + double(seed % 5) * 0.03;
     return { ca, r3(ca * costRate) };
 }
 

@@ -15,7 +15,6 @@
 #include "features/finance/presentation/overview/finance_simulation_card.h"
 #include "features/finance/presentation/pages/finance_page.h"
 #include "standin/books/finance_book.h"
-#include "standin/routes/routes.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
@@ -158,6 +157,7 @@ private slots:
     void gridShapes();
     void entryCards_data();
     void entryCards();
+    void overviewStates_data();
     void overviewStates();
     void theCashCardsOpenTheEvidence();
 
@@ -570,6 +570,7 @@ void TestFinanceOverview::gridShapes()
         cards.append(new FinanceKpiCard(kind, QStringLiteral("Carte %1").arg(i), QStringLiteral("1,000 TND"),
             QStringLiteral("info"), QStringLiteral("Explication."), {}));
     FinanceKpiGrid grid(cards, primary ? finance_overview::primaryRowFor : finance_overview::compactGridFor);
+    grid.show();
     grid.resize(width, grid.heightForWidth(width));
     QCoreApplication::processEvents();
     const int top = cards.first()->y();
@@ -611,29 +612,35 @@ void TestFinanceOverview::entryCards()
         QCOMPARE(labelText(open.tab(), "overview_gap_entry_title"), QStringLiteral("Où est passé mon argent ?"));
 }
 
+void TestFinanceOverview::overviewStates_data()
+{
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<bool>("dashboardFails");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no right") << QStringList {} << false
+                              << QStringLiteral(
+                                     "Vous n'avez pas l'autorisation de consulter le tableau de bord financier.");
+    QTest::newRow("a failed dashboard") << kFinance << true << QStringLiteral("Erreur dashboard: Base indisponible.");
+    QTest::newRow("the figures") << kFinance << false << QString();
+}
+
 void TestFinanceOverview::overviewStates()
 {
-    // No right: the refusal, and no dashboard request.
-    signInWith({});
-    {
-        Opened open(*m_f);
-        QTRY_VERIFY(open.settled());
-        QCOMPARE(open.tab()->message(),
-            QStringLiteral("Vous n'avez pas l'autorisation de consulter le tableau de bord financier."));
-    }
-    signInWith(kFinance);
-    m_f->server.answerWith("GET", QStringLiteral("/api/finance/dashboard/company/1"), failure());
-    {
-        Opened open(*m_f);
-        QTRY_VERIFY(open.settled());
-        QCOMPARE(open.tab()->message(), QStringLiteral("Erreur dashboard: Base indisponible."));
-    }
+    QFETCH(QStringList, permissions);
+    QFETCH(bool, dashboardFails);
+    QFETCH(QString, message);
+    signInWith(permissions);
+    if (dashboardFails)
+        m_f->server.answerWith("GET", QStringLiteral("/api/finance/dashboard/company/1"), failure());
+    else
     answerDashboard({ { QStringLiteral("partnerBalances"), QJsonArray {} },
         { QStringLiteral("cashAvailable"), 1234.5 } });
     Opened open(*m_f);
     QTRY_VERIFY(open.settled());
     FinanceDashboardTab* tab = open.tab();
-    QTRY_VERIFY(tab->message().isEmpty());
+    QTRY_COMPARE(tab->message(), message);
+    if (!message.isEmpty())
+        return;
     QCOMPARE(labelText(tab, "overview_no_balance"), QStringLiteral("Aucun solde associé disponible."));
     const QList<FinanceKpiCard*> cards = tab->findChildren<FinanceKpiCard*>();
     QCOMPARE(cards.size(), 5 + 3 + 5 + 5);
@@ -743,7 +750,7 @@ void TestFinanceOverview::sheetFailures()
         QCOMPARE(sheet->errorText(), QStringLiteral("Base indisponible."));
         QCOMPARE(sheet->retryButton()->text(), QStringLiteral("Réessayer"));
         // "Réessayer" reads the claim again, then page 0.
-        standin::registerFinanceOverviewRoutes(m_f->server);
+        m_f->server.removeRoute("GET", failing == QLatin1String("claim") ? kClaim : kChain);
         m_f->server.clearLog();
         QTest::mouseClick(sheet->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(sheet->view(), QStringLiteral("chain"));

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 
@@ -82,7 +83,10 @@ public:
         painter->drawText(QRect(text.left(), text.top(), text.width(), metrics.height()), side | Qt::AlignVCenter,
             metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
         QFont small = option.font;
-        small.setPointSizeF(option.font.pointSizeF() * 0.9);
+        if (option.font.pointSizeF() > 0)
+            small.setPointSizeF(option.font.pointSizeF() * 0.9);
+        else
+            small.setPixelSize(std::max(9, option.font.pixelSize() * 9 / 10));
         painter->setFont(small);
         painter->setPen(AppTheme::colors().subtitleText);
         painter->drawText(QRect(text.left(), text.top() + metrics.height() + 2, text.width(),
@@ -254,6 +258,7 @@ CashEvidenceSheet::CashEvidenceSheet(ProviderContainer& container, qint64 compan
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setMinimumHeight(3 * OperationDelegate::kHeight);
     listColumn->addWidget(m_list, 1);
     m_footer = new QWidget(listArea);
     auto* footerRow = new QHBoxLayout(m_footer);
@@ -269,7 +274,14 @@ CashEvidenceSheet::CashEvidenceSheet(ProviderContainer& container, qint64 compan
     m_chain->addWidget(listArea);
     claimColumn->addWidget(m_chain, 1);
     m_content->addWidget(claim);
-    column->addWidget(m_content, 1);
+    // Dragged low, the whole content scrolls so the chain keeps room of its own.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("evidence_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_content);
+    column->addWidget(scroll, 1);
 
     loadClaimThenFirstPage();
 }
