@@ -60,7 +60,8 @@ QJsonArray marginDays(QDate first, QDate end)
     for (QDate d = first; d < end; d = d.addDays(1)) {
         const Day day = dayOf(d);
         const double margin = r3(day.ca - day.cost);
-        days.append(QJsonObject { { QStringLiteral("bucketDay"), QString(d.toString(Qt::ISODate) + QStringLiteral("T00:00:00")) },
+        days.append(QJsonObject {
+            { QStringLiteral("bucketDay"), QString(d.toString(Qt::ISODate) + QStringLiteral("T00:00:00")) },
             { QStringLiteral("caHt"), day.ca }, { QStringLiteral("coutHt"), day.cost },
             { QStringLiteral("margeHt"), margin },
             { QStringLiteral("tauxMarge"), day.ca > 0 ? r3(margin / day.ca) : 0.0 } });
@@ -80,8 +81,8 @@ QJsonObject simulation(QDate first, QDate end, const QString& basis, bool oneWar
     // One warehouse holds about 60 % of the sales; the current costs run above the historical ones.
     const double share = oneWarehouse ? 0.6 : 1.0;
     const double factor = basis == QLatin1String("LAST_PURCHASE") ? 1.08
-        : basis == QLatin1String("STANDARD_COST")                  ? 0.97
-                                                                   : 1.03;
+        : basis == QLatin1String("STANDARD_COST")                 ? 0.97
+                                                                  : 1.03;
     ca = r3(ca * share);
     cost = r3(cost * share);
     const double simulatedCost = r3(cost * factor);
@@ -115,8 +116,9 @@ struct Kind {
 const std::array<Kind, 9> kKinds { { { "SALE_IN", "SALE", 1 }, { "SALE_REFUND_OUT", "SALE", -1 },
     { "EXPENSE_OUT", "MANUAL", -1 }, { "STOCK_PURCHASE_OUT", "SUPPLIER_PAYMENT_LINE", -1 },
     { "PARTNER_CONTRIBUTION_IN", "PARTNER_CONTRIBUTION", 1 },
-    { "PARTNER_WITHDRAWAL_OUT", "PARTNER_FUND_MOVEMENT", -1 }, { "PROFIT_PAYMENT_OUT", "PROFIT_DISTRIBUTION", -1 },
-    { "CASH_ADJUSTMENT_IN", "NONE", 1 }, { "CASH_ADJUSTMENT_OUT", "NONE", -1 } } };
+    { "PARTNER_WITHDRAWAL_OUT", "PARTNER_FUND_MOVEMENT", -1 },
+    { "PROFIT_PAYMENT_OUT", "PROFIT_DISTRIBUTION", -1 }, { "CASH_ADJUSTMENT_IN", "NONE", 1 },
+    { "CASH_ADJUSTMENT_OUT", "NONE", -1 } } };
 
 // The chain of the demo's available cash, newest first: mostly sales, some of every other kind.
 QJsonObject operation(int index)
@@ -126,7 +128,8 @@ QJsonObject operation(int index)
     const QDateTime when = QDateTime(QDate(2025, 3, 31), QTime(18, 0)).addSecs(-qint64(index) * 5 * 3600);
     QJsonObject op { { QStringLiteral("movementId"), kSnapshot - index },
         { QStringLiteral("movementType"), QString::fromLatin1(kind.type) },
-        { QStringLiteral("accountType"), index % 6 == 0 ? QStringLiteral("BANK") : QStringLiteral("CASHBOX") },
+        { QStringLiteral("accountType"),
+            index % 6 == 0 ? QStringLiteral("BANK") : QStringLiteral("CASHBOX") },
         { QStringLiteral("rawAmount"), raw }, { QStringLiteral("signedContribution"), kind.sign * raw },
         { QStringLiteral("movementDate"), when.toString(Qt::ISODate) },
         { QStringLiteral("referenceType"), QString::fromLatin1(kind.reference) },
@@ -155,26 +158,30 @@ void registerFinanceOverviewRoutes(StandinServer& server)
             return badRequest(request, QStringLiteral("Période ou base de coût invalide."));
         return Answer::json(200, marginDays(period->first, period->second));
     });
-    server.route("GET", QStringLiteral("/api/finance/profitability-simulation"), [](const HttpRequest& request) {
-        const std::optional<std::pair<QDate, QDate>> period = periodOf(request);
-        const QString basis = request.queryValue(QStringLiteral("costBasis"));
-        static const QStringList bases { QStringLiteral("PMP"), QStringLiteral("LAST_PURCHASE"),
-            QStringLiteral("STANDARD_COST") };
-        if (!period || !bases.contains(basis))
-            return badRequest(request, QStringLiteral("Période ou base de coût invalide."));
-        return Answer::json(200,
-            simulation(period->first, period->second, basis, request.hasQueryItem(QStringLiteral("warehouseId"))));
-    });
+    server.route(
+        "GET", QStringLiteral("/api/finance/profitability-simulation"), [](const HttpRequest& request) {
+            const std::optional<std::pair<QDate, QDate>> period = periodOf(request);
+            const QString basis = request.queryValue(QStringLiteral("costBasis"));
+            static const QStringList bases { QStringLiteral("PMP"), QStringLiteral("LAST_PURCHASE"),
+                QStringLiteral("STANDARD_COST") };
+            if (!period || !bases.contains(basis))
+                return badRequest(request, QStringLiteral("Période ou base de coût invalide."));
+            return Answer::json(200,
+                simulation(period->first, period->second, basis,
+                    request.hasQueryItem(QStringLiteral("warehouseId"))));
+        });
     server.route("GET", QStringLiteral("/api/finance/evidence/company/{id}/cash-available"),
         [](const HttpRequest& request) {
             const double total = chainTotal();
             return Answer::json(200,
                 QJsonObject { { QStringLiteral("subject"), QStringLiteral("CASH_AVAILABLE") },
-                    { QStringLiteral("companyId"), request.pathParams.value(QStringLiteral("id")).toLongLong() },
+                    { QStringLiteral("companyId"),
+                        request.pathParams.value(QStringLiteral("id")).toLongLong() },
                     { QStringLiteral("certifiedValue"), total }, { QStringLiteral("chainTotal"), total },
                     { QStringLiteral("confidence"), 97.6 },
                     { QStringLiteral("confidenceScope"), QStringLiteral("LEDGER_RECONSTRUCTION") },
-                    { QStringLiteral("completeness"), 100 }, { QStringLiteral("operationsCount"), kOperations },
+                    { QStringLiteral("completeness"), 100 },
+                    { QStringLiteral("operationsCount"), kOperations },
                     { QStringLiteral("snapshotMaxMovementId"), kSnapshot },
                     { QStringLiteral("calculatedAt"), QStringLiteral("2025-03-31T18:05:00") } });
         });

@@ -83,8 +83,8 @@ QStringList labelTexts(QWidget* root, const QString& name)
     return out;
 }
 
-QJsonObject operation(double contribution, QJsonValue date, QJsonValue referenceId, const QString& referenceType,
-    const QString& type = QStringLiteral("SALE_IN"))
+QJsonObject operation(double contribution, QJsonValue date, QJsonValue referenceId,
+    const QString& referenceType, const QString& type = QStringLiteral("SALE_IN"))
 {
     return { { QStringLiteral("movementType"), type }, { QStringLiteral("signedContribution"), contribution },
         { QStringLiteral("movementDate"), date }, { QStringLiteral("referenceId"), referenceId },
@@ -212,11 +212,11 @@ void TestFinanceOverview::marginAnswers_data()
     QTest::addColumn<int>("count"); // -1: the load fails
     const QString march = QStringLiteral("2025-03-01");
     QTest::newRow("numbers") << QJsonValue(QJsonArray { day(march, 100, 70, 30) }) << 1;
-    QTest::newRow("absent and null amounts")
-        << QJsonValue(QJsonArray { QJsonObject { { QStringLiteral("bucketDay"), march },
-               { QStringLiteral("caHt"), QJsonValue::Null } } })
-        << 1;
-    QTest::newRow("a date-time") << QJsonValue(QJsonArray { day(QStringLiteral("2025-03-01T00:00:00"), 1, 1, 0) })
+    QTest::newRow("absent and null amounts") << QJsonValue(QJsonArray { QJsonObject {
+        { QStringLiteral("bucketDay"), march }, { QStringLiteral("caHt"), QJsonValue::Null } } })
+                                             << 1;
+    QTest::newRow("a date-time") << QJsonValue(
+        QJsonArray { day(QStringLiteral("2025-03-01T00:00:00"), 1, 1, 0) })
                                  << 1;
     QTest::newRow("tauxMarge a number") << QJsonValue(QJsonArray { [&] {
         QJsonObject d = day(march, 100, 70, 30);
@@ -228,8 +228,8 @@ void TestFinanceOverview::marginAnswers_data()
         d.insert(QStringLiteral("tauxMarge"), QStringLiteral("0.3"));
         return d;
     }() }) << -1;
-    QTest::newRow("an amount as text") << QJsonValue(QJsonArray { day(march, QStringLiteral("100"), 70, 30) })
-                                       << -1;
+    QTest::newRow("an amount as text")
+        << QJsonValue(QJsonArray { day(march, QStringLiteral("100"), 70, 30) }) << -1;
     QTest::newRow("a day that is no date")
         << QJsonValue(QJsonArray { day(QStringLiteral("hier"), 100, 70, 30) }) << -1;
     QTest::newRow("a day as a number") << QJsonValue(QJsonArray { day(QString(), 1, 1, 1) }) << -1;
@@ -245,7 +245,8 @@ void TestFinanceOverview::marginAnswers()
     QFETCH(QJsonValue, body);
     QFETCH(int, count);
     m_f->server.answerWith("GET", kMargins, standin::Answer::json(200, body));
-    awaitTask(margins().load(QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 2), QTime(0, 0))));
+    awaitTask(
+        margins().load(QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 2), QTime(0, 0))));
     const MarginState& state = margins().state();
     if (count < 0) {
         QVERIFY(state.days.hasError());
@@ -282,8 +283,8 @@ void TestFinanceOverview::marginBars_data()
     QTest::addColumn<QList<MarginBarHeights>>("expected"); // for a 100-pixel area; empty: no bars
     QTest::newRow("a negative margin: no green")
         << days({ { 200, 250, -50 }, { 100, 50, 50 } }) << QList<MarginBarHeights> { { 100, 0 }, { 50, 25 } };
-    QTest::newRow("a margin above the revenue: at its height")
-        << days({ { 100, -20, 120 }, { 50, 10, 40 } }) << QList<MarginBarHeights> { { 100, 100 }, { 50, 40 } };
+    QTest::newRow("a margin above the revenue: at its height") << days(
+        { { 100, -20, 120 }, { 50, 10, 40 } }) << QList<MarginBarHeights> { { 100, 100 }, { 50, 40 } };
     QTest::newRow("all zero: none") << days({ { 0, 0, 0 }, { 0, 5, -5 } }) << QList<MarginBarHeights> {};
 }
 
@@ -302,14 +303,16 @@ void TestFinanceOverview::marginCard_data()
     QTest::addColumn<QList<MarginByDay>>("list");
     QTest::addColumn<QStringList>("figures"); // CA, cost, margin, rate
     QTest::addColumn<QString>("below"); // "bars", "none" or the sentence shown
-    QTest::newRow("before a first load") << false << QList<MarginByDay> {} << QStringList {}
-                                         << QStringLiteral("Aucune donnée.");
+    QTest::newRow("before a first load")
+        << false << QList<MarginByDay> {} << QStringList {} << QStringLiteral("Aucune donnée.");
     QTest::newRow("no day") << true << QList<MarginByDay> {}
                             << QStringList { "0,000", "0,000", "0,000", "0.0 %" } << QStringLiteral("none");
-    QTest::newRow("no sale") << true << days({ { 0, 0, 0 } }) << QStringList { "0,000", "0,000", "0,000", "0.0 %" }
+    QTest::newRow("no sale") << true << days({ { 0, 0, 0 } })
+                             << QStringList { "0,000", "0,000", "0,000", "0.0 %" }
                              << QStringLiteral("Aucune vente sur la période.");
     QTest::newRow("a week") << true << days({ { 1234.5, 925.875, 1 }, { 0, 0, 0 } })
-                            << QStringList { "1 234,500", "925,875", "308,625", "25.0 %" } << QStringLiteral("bars");
+                            << QStringList { "1 234,500", "925,875", "308,625", "25.0 %" }
+                            << QStringLiteral("bars");
 }
 
 void TestFinanceOverview::marginCard()
@@ -322,7 +325,8 @@ void TestFinanceOverview::marginCard()
         = hasSummary ? std::optional(MarginSummary::from(list)) : std::nullopt;
     MarginDashboardCard card(summary, list, CostBasis::historical);
     QStringList shown;
-    for (const char* name : { "margin_ca_value", "margin_cost_value", "margin_margin_value", "margin_rate_value" })
+    for (const char* name :
+        { "margin_ca_value", "margin_cost_value", "margin_margin_value", "margin_rate_value" })
         if (auto* label = card.findChild<QLabel*>(QString::fromLatin1(name)))
             shown << plainSpaces(label->text());
     QCOMPARE(shown, figures);
@@ -342,10 +346,12 @@ void TestFinanceOverview::aLoadAgainstTheStandIn()
 {
     signInWith(kWithMargins);
     m_f->server.clearLog();
-    awaitTask(margins().load(QDateTime(QDate(2025, 3, 3), QTime(0, 0)), QDateTime(QDate(2025, 3, 10), QTime(0, 0))));
+    awaitTask(margins().load(
+        QDateTime(QDate(2025, 3, 3), QTime(0, 0)), QDateTime(QDate(2025, 3, 10), QTime(0, 0))));
     const QList<standin::HttpRequest> sent = m_f->server.requestsTo(kMargins);
     QCOMPARE(sent.size(), 1);
-    const QList<QPair<QString, QString>> query { { QStringLiteral("from"), QStringLiteral("2025-03-03T00:00:00.000") },
+    const QList<QPair<QString, QString>> query { { QStringLiteral("from"),
+                                                     QStringLiteral("2025-03-03T00:00:00.000") },
         { QStringLiteral("to"), QStringLiteral("2025-03-10T00:00:00.000") },
         { QStringLiteral("costBasis"), QStringLiteral("HISTORICAL") } };
     QCOMPARE(sent.first().queryItems, query);
@@ -361,7 +367,8 @@ void TestFinanceOverview::aLoadAgainstTheStandIn()
     // A failed load keeps the totals of the last success.
     const MarginSummary kept = *state.summary;
     m_f->server.answerWith("GET", kMargins, failure());
-    awaitTask(margins().load(QDateTime(QDate(2025, 4, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 2), QTime(0, 0))));
+    awaitTask(
+        margins().load(QDateTime(QDate(2025, 4, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 2), QTime(0, 0))));
     QVERIFY(margins().state().days.hasError());
     QCOMPARE(*margins().state().summary, kept);
 }
@@ -370,15 +377,16 @@ void TestFinanceOverview::onlyTheLatestLoadSetsTheState()
 {
     signInWith(kWithMargins);
     m_f->server.holdAnswers("GET", kMargins);
-    QCoro::Task<> first
-        = margins().load(QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 2), QTime(0, 0)));
+    QCoro::Task<> first = margins().load(
+        QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 2), QTime(0, 0)));
     QTRY_COMPARE(m_f->server.heldCount(), 1);
     m_f->server.answerWith("GET", kMargins,
         standin::Answer::json(200, QJsonArray { day(QStringLiteral("2025-04-01"), 200, 150, 50) }));
-    awaitTask(margins().load(QDateTime(QDate(2025, 4, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 2), QTime(0, 0))));
+    awaitTask(
+        margins().load(QDateTime(QDate(2025, 4, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 2), QTime(0, 0))));
     QCOMPARE(margins().state().summary->totalCaHt, 200.0);
-    QCOMPARE(m_f->server.releaseHeld(standin::Answer::json(
-                 200, QJsonArray { day(QStringLiteral("2025-03-01"), 900, 100, 800) })),
+    QCOMPARE(m_f->server.releaseHeld(
+                 standin::Answer::json(200, QJsonArray { day(QStringLiteral("2025-03-01"), 900, 100, 800) })),
         1);
     awaitTask(std::move(first));
     QCOMPARE(margins().state().summary->totalCaHt, 200.0);
@@ -388,7 +396,8 @@ void TestFinanceOverview::onlyTheLatestLoadSetsTheState()
 void TestFinanceOverview::theControllerEndsWithTheSession()
 {
     signInWith(kWithMargins);
-    awaitTask(margins().load(QDateTime(QDate(2025, 3, 3), QTime(0, 0)), QDateTime(QDate(2025, 3, 4), QTime(0, 0))));
+    awaitTask(
+        margins().load(QDateTime(QDate(2025, 3, 3), QTime(0, 0)), QDateTime(QDate(2025, 3, 4), QTime(0, 0))));
     QVERIFY(margins().state().summary);
     m_f->container->endUserScope();
     QVERIFY(!margins().state().summary);
@@ -418,7 +427,8 @@ void TestFinanceOverview::thePeriodAskedOfMarginAndSimulation()
         QCOMPARE(sent.queryValue(QStringLiteral("to")), QStringLiteral("2025-03-06T00:00:00.000"));
     }
     QTRY_VERIFY(tab->findChild<MarginDashboardCard*>());
-    QTRY_COMPARE(tab->findChild<MarginDashboardCard*>()->findChild<MarginMiniBars*>()->width(), 3 * 16 + 2 * 8);
+    QTRY_COMPARE(
+        tab->findChild<MarginDashboardCard*>()->findChild<MarginMiniBars*>()->width(), 3 * 16 + 2 * 8);
     // Across the end of a year, in calendar days.
     const PeriodBounds bounds = PeriodBounds::of(QDate(2025, 12, 31), QDate(2025, 12, 31));
     QCOMPARE(bounds.to, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
@@ -452,19 +462,20 @@ void TestFinanceOverview::simulationLines_data()
     QTest::addColumn<bool>("breakdown");
     QTest::addColumn<bool>("warehouse");
     QTest::addColumn<QStringList>("expected");
-    const QStringList head { "Marge réalisée : 300,000 TND", "Simulation : 250,500 TND", "Écart : -49,500 TND",
-        "Base demandée : LAST_PURCHASE" };
+    const QStringList head { "Marge réalisée : 300,000 TND", "Simulation : 250,500 TND",
+        "Écart : -49,500 TND", "Base demandée : LAST_PURCHASE" };
     QTest::newRow("mixed, global") << QStringLiteral("MIXED") << true << false
                                    << (head
                                           + QStringList { "Bases réellement utilisées : mixtes",
                                               "LAST_PURCHASE : 82.5 % · PMP : 17.5 %",
-                                              "Périmètre : Global · Scope : GLOBAL", "Couverture : 96.4 % du CA",
-                                              "Articles non couverts : 3" });
-    QTest::newRow("one basis, a warehouse") << QStringLiteral("LAST_PURCHASE") << false << true
-                                            << (head
-                                                   + QStringList { "Bases réellement utilisées : LAST_PURCHASE",
-                                                       "Périmètre : Dépôt · Scope : GLOBAL",
-                                                       "Couverture : 96.4 % du CA", "Articles non couverts : 3" });
+                                              "Périmètre : Global · Scope : GLOBAL",
+                                              "Couverture : 96.4 % du CA", "Articles non couverts : 3" });
+    QTest::newRow("one basis, a warehouse")
+        << QStringLiteral("LAST_PURCHASE") << false << true
+        << (head
+               + QStringList { "Bases réellement utilisées : LAST_PURCHASE",
+                   "Périmètre : Dépôt · Scope : GLOBAL", "Couverture : 96.4 % du CA",
+                   "Articles non couverts : 3" });
 }
 
 void TestFinanceOverview::simulationLines()
@@ -491,7 +502,8 @@ void TestFinanceOverview::theSimulationFollowsItsChoices()
 {
     signInWith(kWithMargins);
     m_f->server.answerWith("GET", QStringLiteral("/api/settings/profitability"),
-        standin::Answer::json(200, QJsonObject { { QStringLiteral("profitabilityCostBasis"), "LAST_PURCHASE" } }));
+        standin::Answer::json(
+            200, QJsonObject { { QStringLiteral("profitabilityCostBasis"), "LAST_PURCHASE" } }));
     Opened open(*m_f);
     QTRY_VERIFY(open.settled());
     FinanceSimulationCard* card = open.tab()->simulationCard();
@@ -530,7 +542,8 @@ void TestFinanceOverview::failuresStayInTheirPlace()
     Opened open(*m_f);
     QTRY_VERIFY(open.settled());
     FinanceDashboardTab* tab = open.tab();
-    QTRY_COMPARE(labelText(tab, "overview_margin_error"), QStringLiteral("Erreur marges: Base indisponible."));
+    QTRY_COMPARE(
+        labelText(tab, "overview_margin_error"), QStringLiteral("Erreur marges: Base indisponible."));
     FinanceSimulationCard* card = tab->simulationCard();
     QTRY_COMPARE(card->shownLines(), QStringList { QStringLiteral("Simulation indisponible.") });
     // The warehouse list never fails: its failure is an empty list, "Global" alone.
@@ -580,6 +593,9 @@ void TestFinanceOverview::gridShapes()
     if (!primary)
         QCOMPARE(cards.first()->height(), 118);
     QCOMPARE(cards.at(1)->x() - cards.at(0)->x(), perRow > 1 ? cardWidth + 12 : 0);
+    // The next row starts 12 under the tallest card of the first, and the grid holds them all.
+    QCOMPARE(cards.at(perRow)->y(), cards.first()->geometry().bottom() + 1 + 12);
+    QCOMPARE(grid.heightForWidth(width), cards.last()->geometry().bottom() + 1);
 }
 
 void TestFinanceOverview::entryCards_data()
@@ -587,11 +603,12 @@ void TestFinanceOverview::entryCards_data()
     QTest::addColumn<QStringList>("roles");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("no manager") << QStringList {} << QStringList {};
-    QTest::newRow("a manager not root")
-        << QStringList { QStringLiteral("ROLE_MANAGER") } << QStringList { QStringLiteral("overview_copilot_entry") };
+    QTest::newRow("a manager not root") << QStringList { QStringLiteral("ROLE_MANAGER") }
+                                        << QStringList { QStringLiteral("overview_copilot_entry") };
     QTest::newRow("root") << QStringList { QStringLiteral("ROLE_ROOT") }
                           << QStringList { QStringLiteral("overview_copilot_entry"),
-                                 QStringLiteral("overview_gap_entry"), QStringLiteral("overview_root_copilot_entry") };
+                                 QStringLiteral("overview_gap_entry"),
+                                 QStringLiteral("overview_root_copilot_entry") };
 }
 
 void TestFinanceOverview::entryCards()
@@ -603,13 +620,14 @@ void TestFinanceOverview::entryCards()
     QTRY_VERIFY(open.settled());
     QTRY_VERIFY(!open.tab()->findChildren<FinanceKpiCard*>().isEmpty());
     QStringList shown;
-    for (const QString& name : { QStringLiteral("overview_copilot_entry"), QStringLiteral("overview_gap_entry"),
-             QStringLiteral("overview_root_copilot_entry") })
+    for (const QString& name : { QStringLiteral("overview_copilot_entry"),
+             QStringLiteral("overview_gap_entry"), QStringLiteral("overview_root_copilot_entry") })
         if (auto* card = open.tab()->findChild<QWidget*>(name); card && card->isVisibleTo(open.tab()))
             shown << name;
     QCOMPARE(shown, entries);
     if (entries.size() == 3)
-        QCOMPARE(labelText(open.tab(), "overview_gap_entry_title"), QStringLiteral("Où est passé mon argent ?"));
+        QCOMPARE(
+            labelText(open.tab(), "overview_gap_entry_title"), QStringLiteral("Où est passé mon argent ?"));
 }
 
 void TestFinanceOverview::overviewStates_data()
@@ -617,10 +635,11 @@ void TestFinanceOverview::overviewStates_data()
     QTest::addColumn<QStringList>("permissions");
     QTest::addColumn<bool>("dashboardFails");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no right") << QStringList {} << false
-                              << QStringLiteral(
-                                     "Vous n'avez pas l'autorisation de consulter le tableau de bord financier.");
-    QTest::newRow("a failed dashboard") << kFinance << true << QStringLiteral("Erreur dashboard: Base indisponible.");
+    QTest::newRow("no right")
+        << QStringList {} << false
+        << QStringLiteral("Vous n'avez pas l'autorisation de consulter le tableau de bord financier.");
+    QTest::newRow("a failed dashboard")
+        << kFinance << true << QStringLiteral("Erreur dashboard: Base indisponible.");
     QTest::newRow("the figures") << kFinance << false << QString();
 }
 
@@ -633,8 +652,8 @@ void TestFinanceOverview::overviewStates()
     if (dashboardFails)
         m_f->server.answerWith("GET", QStringLiteral("/api/finance/dashboard/company/1"), failure());
     else
-    answerDashboard({ { QStringLiteral("partnerBalances"), QJsonArray {} },
-        { QStringLiteral("cashAvailable"), 1234.5 } });
+        answerDashboard({ { QStringLiteral("partnerBalances"), QJsonArray {} },
+            { QStringLiteral("cashAvailable"), 1234.5 } });
     Opened open(*m_f);
     QTRY_VERIFY(open.settled());
     FinanceDashboardTab* tab = open.tab();
@@ -647,7 +666,8 @@ void TestFinanceOverview::overviewStates()
     QCOMPARE(cards.first()->title(), QStringLiteral("Trésorerie disponible"));
     QCOMPARE(plainSpaces(cards.first()->value()), QStringLiteral("1 234,500 TND"));
     // Every figure explains itself; a click shows the explanation until "Compris".
-    QVERIFY(std::ranges::all_of(cards, [](FinanceKpiCard* c) { return !c->infoButton()->toolTip().isEmpty(); }));
+    QVERIFY(
+        std::ranges::all_of(cards, [](FinanceKpiCard* c) { return !c->infoButton()->toolTip().isEmpty(); }));
     QDialog* info = cards.at(2)->infoButton()->openExplanation();
     QTRY_VERIFY(info->isVisible());
     QVERIFY(labelText(info, "finance_info_text").startsWith(QStringLiteral("Somme de la trésorerie")));
@@ -674,7 +694,8 @@ void TestFinanceOverview::theCashCardsOpenTheEvidence()
         CashEvidenceSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = open.window.navigator.findChild<CashEvidenceSheet*>()));
         QCOMPARE(sheet->companyId(), qint64(7));
-        QTRY_VERIFY(!m_f->server.requestsTo(QStringLiteral("/api/finance/evidence/company/7/cash-available")).isEmpty());
+        QTRY_VERIFY(!m_f->server.requestsTo(QStringLiteral("/api/finance/evidence/company/7/cash-available"))
+                         .isEmpty());
         QPointer<CashEvidenceSheet> gone = sheet;
         sheet->reject();
         QTRY_VERIFY(!gone);
@@ -690,7 +711,8 @@ void TestFinanceOverview::theSheetWalksTheChain()
     QTRY_COMPARE(sheet->view(), QStringLiteral("chain"));
     QTRY_COMPARE(sheet->operations().rowCount(), 40);
     QCOMPARE(sheet->title(), QStringLiteral("Preuve certifiée — Trésorerie disponible"));
-    QCOMPARE(sheet->valueRows().at(2), std::pair(QStringLiteral("Nombre d'opérations"), QStringLiteral("130")));
+    QCOMPARE(
+        sheet->valueRows().at(2), std::pair(QStringLiteral("Nombre d'opérations"), QStringLiteral("130")));
     QCOMPARE(sheet->valueRows().at(3), std::pair(QStringLiteral("Confiance"), QStringLiteral("98 %")));
     QCOMPARE(sheet->note().left(30), QStringLiteral("La valeur est reconstruite à p"));
     for (int page = 1; page < 4; ++page) {
@@ -770,8 +792,8 @@ void TestFinanceOverview::sheetAnswers_data()
     QTest::addColumn<bool>("more");
     const QString available = QStringLiteral("Preuve certifiée — Trésorerie disponible");
     QTest::newRow("exactly 0, no page counted") << 0.0 << 0 << 0 << 1 << available << false;
-    QTest::newRow("negative") << -5.0 << 0 << 1 << 1 << QStringLiteral("Preuve certifiée — Trésorerie négative")
-                              << false;
+    QTest::newRow("negative") << -5.0 << 0 << 1 << 1
+                              << QStringLiteral("Preuve certifiée — Trésorerie négative") << false;
     QTest::newRow("an empty chain") << 10.0 << 0 << 1 << 0 << available << false;
     QTest::newRow("page 2 of 5") << 10.0 << 2 << 5 << 3 << available << true;
 }
@@ -786,15 +808,17 @@ void TestFinanceOverview::sheetAnswers()
     QFETCH(bool, more);
     signInWith(kFinance);
     m_f->server.answerWith("GET", kClaim,
-        standin::Answer::json(200, QJsonObject { { QStringLiteral("certifiedValue"), certified },
-                                       { QStringLiteral("snapshotMaxMovementId"), 77 } }));
+        standin::Answer::json(200,
+            QJsonObject { { QStringLiteral("certifiedValue"), certified },
+                { QStringLiteral("snapshotMaxMovementId"), 77 } }));
     QJsonArray content;
     for (int i = 0; i < operations; ++i)
         content.append(operation(5, QJsonValue::Null, QJsonValue::Null, QStringLiteral("NONE")));
     m_f->server.answerWith("GET", kChain,
-        standin::Answer::json(200, QJsonObject { { QStringLiteral("content"), content },
-                                       { QStringLiteral("number"), number }, { QStringLiteral("totalPages"), totalPages },
-                                       { QStringLiteral("totalElements"), operations }, { QStringLiteral("size"), 40 } }));
+        standin::Answer::json(200,
+            QJsonObject { { QStringLiteral("content"), content }, { QStringLiteral("number"), number },
+                { QStringLiteral("totalPages"), totalPages }, { QStringLiteral("totalElements"), operations },
+                { QStringLiteral("size"), 40 } }));
     NavigatorWindow window(std::make_unique<QWidget>(), 1366);
     CashEvidenceSheet* sheet = CashEvidenceSheet::open(window.navigator.currentPage(), *m_f->container, 1);
     QTRY_VERIFY(!sheet->isLoading() && !sheet->isLoadingMore());
@@ -807,7 +831,8 @@ void TestFinanceOverview::sheetAnswers()
         m_f->server.clearLog();
         QTest::mouseClick(sheet->loadMoreButton(), Qt::LeftButton);
         QTRY_COMPARE(m_f->server.requestsTo(kChain).size(), 1);
-        QCOMPARE(m_f->server.requestsTo(kChain).first().queryValue(QStringLiteral("page")), QStringLiteral("3"));
+        QCOMPARE(
+            m_f->server.requestsTo(kChain).first().queryValue(QStringLiteral("page")), QStringLiteral("3"));
         QCOMPARE(m_f->server.requestsTo(kChain).first().queryValue(QStringLiteral("snapshotMaxMovementId")),
             QStringLiteral("77"));
         QTRY_VERIFY(!sheet->isLoadingMore());
@@ -823,14 +848,15 @@ void TestFinanceOverview::operationRows_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<bool>("outgoing");
     QTest::newRow("no date, no reference")
-        << operation(12, QJsonValue::Null, QJsonValue::Null, QStringLiteral("SALE")) << QStringLiteral("Encaissement vente")
-        << QString() << QStringLiteral("12,000 TND") << false;
-    QTest::newRow("a sale of a day")
-        << operation(1200.5, QStringLiteral("2025-03-04T09:07:00"), 12, QStringLiteral("SALE"))
-        << QStringLiteral("Encaissement vente") << QStringLiteral("04/03/2025 09:07 • Vente #12")
-        << QStringLiteral("1 200,500 TND") << false;
+        << operation(12, QJsonValue::Null, QJsonValue::Null, QStringLiteral("SALE"))
+        << QStringLiteral("Encaissement vente") << QString() << QStringLiteral("12,000 TND") << false;
+    QTest::newRow("a sale of a day") << operation(1200.5, QStringLiteral("2025-03-04T09:07:00"), 12,
+        QStringLiteral("SALE")) << QStringLiteral("Encaissement vente")
+                                     << QStringLiteral("04/03/2025 09:07 • Vente #12")
+                                     << QStringLiteral("1 200,500 TND") << false;
     QTest::newRow("an adjustment out")
-        << operation(-7.25, QJsonValue::Null, 3, QStringLiteral("MANUAL"), QStringLiteral("CASH_ADJUSTMENT_OUT"))
+        << operation(
+               -7.25, QJsonValue::Null, 3, QStringLiteral("MANUAL"), QStringLiteral("CASH_ADJUSTMENT_OUT"))
         << QStringLiteral("Ajustement de caisse (sortie)") << QStringLiteral("Écriture manuelle #3")
         << QStringLiteral("-7,250 TND") << true;
 }
@@ -928,12 +954,13 @@ void TestFinanceOverview::savesScreenshots()
             scroll->verticalScrollBar()->setValue(step * 700);
             settle();
             QVERIFY(open.window.navigator.grab().save(
-                QDir(testOutputDir()).filePath(QStringLiteral("finance_overview_%1_%2.png").arg(lang).arg(step))));
+                QDir(testOutputDir())
+                    .filePath(QStringLiteral("finance_overview_%1_%2.png").arg(lang).arg(step))));
         }
         CashEvidenceSheet* sheet = CashEvidenceSheet::open(open.tab(), *m_f->container, 1);
         QTRY_COMPARE(sheet->operations().rowCount(), 40);
         settle();
-        QVERIFY(open.window.navigator.window()->grab().save(
+        QVERIFY(sheet->grab().save(
             QDir(testOutputDir()).filePath(QStringLiteral("finance_evidence_%1.png").arg(lang))));
         sheet->reject();
         QTRY_VERIFY(!open.window.navigator.findChild<CashEvidenceSheet*>());

@@ -21,7 +21,8 @@ QCoro::Task<> MarginController::load(QDateTime from, QDateTime to)
     setState(state().copy(AsyncValue<QList<MarginByDay>>::loading()));
     std::exception_ptr failure;
     try {
-        QCoro::Task<QList<MarginByDay>> pending = m_repository->fetchMarginsByDay(std::move(from), std::move(to));
+        QCoro::Task<QList<MarginByDay>> pending
+            = m_repository->fetchMarginsByDay(std::move(from), std::move(to));
         QList<MarginByDay> days = co_await pending;
         if (self && ticket.isLatest()) {
             const MarginSummary summary = MarginSummary::from(days);

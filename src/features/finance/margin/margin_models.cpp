@@ -31,8 +31,8 @@ MarginByDay MarginByDay::fromJson(const QJsonObject& json)
         throw JsonTypeError(QStringLiteral("\"bucketDay\" is not an ISO date"));
     // Read to be refused when it is not a number, then dropped: the totals make their own rate.
     strictNumber(json, QStringLiteral("tauxMarge"));
-    return { *parsed, strictNumber(json, QStringLiteral("caHt")), strictNumber(json, QStringLiteral("coutHt")),
-        strictNumber(json, QStringLiteral("margeHt")) };
+    return { *parsed, strictNumber(json, QStringLiteral("caHt")),
+        strictNumber(json, QStringLiteral("coutHt")), strictNumber(json, QStringLiteral("margeHt")) };
 }
 
 MarginSummary MarginSummary::from(const QList<MarginByDay>& days)

@@ -50,7 +50,8 @@ struct MarginState {
     CostBasis costBasis = CostBasis::historical;
 
     // New days; the summary stays unless one is given.
-    MarginState copy(AsyncValue<QList<MarginByDay>> nextDays, std::optional<MarginSummary> nextSummary = {}) const;
+    MarginState copy(
+        AsyncValue<QList<MarginByDay>> nextDays, std::optional<MarginSummary> nextSummary = {}) const;
 };
 
 // The bounds a period of calendar days is asked with: its first day at 00:00 and the day after

@@ -21,8 +21,9 @@ QCoro::Task<QList<MarginByDay>> MarginRemoteDatasource::fetchMarginsByDay(QDateT
         { QStringLiteral("costBasis"), costBasisWireName(CostBasis::historical) } };
     HttpOptions options;
     options.headers.set("Accept", "application/json");
-    QCoro::Task<QJsonValue> pending = m_client.getJson<QJsonValue>(
-        FinanceEndpoints::url(QStringLiteral("/pos/api/margins/by-day")), std::move(query), std::move(options));
+    QCoro::Task<QJsonValue> pending
+        = m_client.getJson<QJsonValue>(FinanceEndpoints::url(QStringLiteral("/pos/api/margins/by-day")),
+            std::move(query), std::move(options));
     co_return readDays(co_await pending);
 }
 

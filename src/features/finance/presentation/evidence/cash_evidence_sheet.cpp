@@ -35,8 +35,9 @@ const QColor kIncoming { 0x2E, 0x7D, 0x32 };
 
 const QStringList& valueLabels()
 {
-    static const QStringList labels { QStringLiteral("Valeur certifiée"), QStringLiteral("Total de la chaîne"),
-        QStringLiteral("Nombre d'opérations"), QStringLiteral("Confiance") };
+    static const QStringList labels { QStringLiteral("Valeur certifiée"),
+        QStringLiteral("Total de la chaîne"), QStringLiteral("Nombre d'opérations"),
+        QStringLiteral("Confiance") };
     return labels;
 }
 
@@ -69,7 +70,8 @@ public:
         bold.setBold(true);
         const QString amount = index.data(CashEvidenceChainModel::amountRole).toString();
         const int amountWidth = QFontMetrics(bold).horizontalAdvance(amount) + 4;
-        const QRect amountBox(rtl ? box.left() : box.right() - amountWidth, box.top(), amountWidth, box.height());
+        const QRect amountBox(
+            rtl ? box.left() : box.right() - amountWidth, box.top(), amountWidth, box.height());
         painter->setFont(bold);
         painter->drawText(amountBox, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), amount);
 
@@ -80,7 +82,8 @@ public:
         painter->setFont(option.font);
         painter->setPen(AppTheme::colors().textPrimary);
         const QFontMetrics metrics(option.font);
-        painter->drawText(QRect(text.left(), text.top(), text.width(), metrics.height()), side | Qt::AlignVCenter,
+        painter->drawText(QRect(text.left(), text.top(), text.width(), metrics.height()),
+            side | Qt::AlignVCenter,
             metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
         QFont small = option.font;
         if (option.font.pointSizeF() > 0)
@@ -91,7 +94,8 @@ public:
         painter->setPen(AppTheme::colors().subtitleText);
         painter->drawText(QRect(text.left(), text.top() + metrics.height() + 2, text.width(),
                               text.height() - metrics.height() - 2),
-            side | Qt::AlignTop | Qt::TextWordWrap, index.data(CashEvidenceChainModel::subtitleRole).toString());
+            side | Qt::AlignTop | Qt::TextWordWrap,
+            index.data(CashEvidenceChainModel::subtitleRole).toString());
         painter->setPen(AppTheme::colors().divider);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();

@@ -38,7 +38,8 @@ QWidget* figure(const QString& label, const QString& value, const QString& name,
     column->setContentsMargins(0, 0, 16, 0);
     column->setSpacing(2);
     auto* caption = new QLabel(label, box);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().subtitleText.name()));
+    caption->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().subtitleText.name()));
     column->addWidget(caption);
     auto* amount = new QLabel(value, box);
     amount->setObjectName(name + QStringLiteral("_value"));
@@ -92,8 +93,13 @@ void MarginMiniBars::paintEvent(QPaintEvent* event)
     const QRect dirty = event->rect();
     const int first = std::max(0, dirty.left() / step);
     const int last = std::min(int(m_days.size()) - 1, dirty.right() / step);
+    // The largest type at which "31/12" fits its column and gap, so neighbours never overlap.
     QFont small = font();
-    small.setPixelSize(10);
+    for (int size = 10; size >= 7; --size) {
+        small.setPixelSize(size);
+        if (QFontMetrics(small).horizontalAdvance(QStringLiteral("00/00")) <= step - 2)
+            break;
+    }
     painter.setFont(small);
     for (int i = first; i <= last; ++i) {
         // The columns run from the leading edge: the right one under a right-to-left layout.
@@ -106,8 +112,8 @@ void MarginMiniBars::paintEvent(QPaintEvent* event)
         painter.setBrush(kMarginGreen);
         painter.drawRoundedRect(QRectF(left, bottom - bar.margin, kBarWidth, bar.margin), 3, 3);
         painter.setPen(AppTheme::colors().subtitleText);
-        // Wider than its column, centred on it, so "31/12" is never cut.
-        painter.drawText(QRectF(left - kGap / 2.0 - 4, area + kLabelGap, kBarWidth + kGap + 8, kLabelHeight),
+        // As wide as its column and gap, centred on the column.
+        painter.drawText(QRectF(left - kGap / 2.0, area + kLabelGap, kBarWidth + kGap, kLabelHeight),
             Qt::AlignHCenter | Qt::AlignTop, m_days.at(i).bucketDay.toString(QStringLiteral("dd/MM")));
         ++m_painted;
     }
@@ -148,9 +154,10 @@ MarginDashboardCard::MarginDashboardCard(
     auto* figures = new QWidget(this);
     auto* flow = new FlowLayout(figures, 12);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(figure(QStringLiteral("CA HT"), money(summary->totalCaHt), QStringLiteral("margin_ca"), figures));
     flow->addWidget(
-        figure(QStringLiteral("Coût HT"), money(summary->totalCoutHt), QStringLiteral("margin_cost"), figures));
+        figure(QStringLiteral("CA HT"), money(summary->totalCaHt), QStringLiteral("margin_ca"), figures));
+    flow->addWidget(figure(
+        QStringLiteral("Coût HT"), money(summary->totalCoutHt), QStringLiteral("margin_cost"), figures));
     flow->addWidget(figure(
         QStringLiteral("Marge HT"), money(summary->totalMargeHt), QStringLiteral("margin_margin"), figures));
     flow->addWidget(figure(
@@ -172,6 +179,9 @@ MarginDashboardCard::MarginDashboardCard(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(new MarginMiniBars(std::move(days)));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setFixedHeight(MarginMiniBars::kHeight + scroll->horizontalScrollBar()->sizeHint().height());
     column->addWidget(scroll);
 }

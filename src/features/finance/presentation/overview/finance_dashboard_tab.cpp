@@ -61,16 +61,20 @@ const Figure kPrimary[] {
     { "Trésorerie disponible", &FinanceDashboardModel::cashAvailable, "account_balance_wallet",
         "Solde cumulé des caisses et comptes bancaires enregistrés.", true },
     { "Valeur du stock au coût d'achat", &FinanceDashboardModel::stockValuation, "inventory_2",
-        "Valeur estimée du stock restant selon le coût moyen pondéré. Patrimoine immobilisé, ce n'est pas de la "
+        "Valeur estimée du stock restant selon le coût moyen pondéré. Patrimoine immobilisé, ce n'est pas de "
+        "la "
         "trésorerie." },
     { "Actif opérationnel brut", &FinanceDashboardModel::grossOperatingAssets, "account_balance",
-        "Somme de la trésorerie enregistrée et de la valeur actuelle du stock, avant déduction des dettes et autres "
-        "engagements. Ce n'est ni un bénéfice, ni une valeur nette, ni une valorisation de l'entreprise, ni un "
+        "Somme de la trésorerie enregistrée et de la valeur actuelle du stock, avant déduction des dettes et "
+        "autres "
+        "engagements. Ce n'est ni un bénéfice, ni une valeur nette, ni une valorisation de l'entreprise, ni "
+        "un "
         "montant distribuable." },
     { "Résultat estimé", &FinanceDashboardModel::totalProfitEstimated, "trending_up",
         "Bénéfice estimé : ventes nettes − coût des marchandises − dépenses." },
     { "Bénéfice estimé non distribué", &FinanceDashboardModel::maxDistributable, "request_quote",
-        "Marge estimée des ventes diminuée des bénéfices déjà distribués. Montant maximal encore distribuable aux "
+        "Marge estimée des ventes diminuée des bénéfices déjà distribués. Montant maximal encore "
+        "distribuable aux "
         "associés, limité par le résultat (pas par la trésorerie) — à ne pas additionner à la trésorerie "
         "disponible : le distribuer la fera diminuer." },
 };
@@ -92,7 +96,8 @@ const Figure kTreasury[] {
     { "Valeur du stock au coût d'achat", &FinanceDashboardModel::stockValuation, "inventory_2",
         "Valeur estimée du stock restant selon le coût moyen pondéré." },
     { "Actif opérationnel brut", &FinanceDashboardModel::grossOperatingAssets, "account_balance",
-        "Somme de la trésorerie enregistrée et de la valeur actuelle du stock, avant déduction des dettes et autres "
+        "Somme de la trésorerie enregistrée et de la valeur actuelle du stock, avant déduction des dettes et "
+        "autres "
         "engagements." },
     { "Total apports", &FinanceDashboardModel::totalContributions, "handshake",
         "Cumul des apports en capital des associés." },
@@ -104,7 +109,8 @@ const Figure kPartners[] {
     { "Déjà distribué", &FinanceDashboardModel::totalDistributedProfit, "pie_chart_outline",
         "Bénéfice déjà attribué aux associés (distribué, même si pas encore retiré)." },
     { "Bénéfice estimé non distribué", &FinanceDashboardModel::maxDistributable, "request_quote",
-        "Marge estimée des ventes diminuée des bénéfices déjà distribués. Plafonné par le résultat comptable." },
+        "Marge estimée des ventes diminuée des bénéfices déjà distribués. Plafonné par le résultat "
+        "comptable." },
     { "Payé associés", &FinanceDashboardModel::totalPaidToPartners, "payments",
         "Montant effectivement versé/retiré par les associés." },
     { "Reste à payer associés", &FinanceDashboardModel::totalRemainingToPartners, "timelapse",
@@ -260,16 +266,17 @@ void FinanceDashboardTab::renderEntries(const CurrentUser* user)
             QStringLiteral("insights"), QStringLiteral("overview_copilot_entry"),
             [navigation] { navigation->pushRoute(kCopilotRoute); }, m_entries));
     if (root) {
-        column->addWidget(financeEntryCard(loc(this).whereDidMyMoneyGo(), QStringLiteral("query_stats"),
+        column->addWidget(financeEntryCard(
+            loc(this).whereDidMyMoneyGo(), QStringLiteral("query_stats"),
             QStringLiteral("overview_gap_entry"),
             [this, navigation] {
                 navigation->pushRoute(kGapAnalysisRoute, { { QStringLiteral("companyId"), m_companyId } });
             },
             m_entries));
-        column->addWidget(
-            financeEntryCard(QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"),
-                QStringLiteral("speed"), QStringLiteral("overview_root_copilot_entry"),
-                [navigation] { navigation->pushRoute(kRootCopilotRoute); }, m_entries));
+        column->addWidget(financeEntryCard(
+            QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"), QStringLiteral("speed"),
+            QStringLiteral("overview_root_copilot_entry"),
+            [navigation] { navigation->pushRoute(kRootCopilotRoute); }, m_entries));
     }
     m_entries->setVisible(copilot || root);
 }
@@ -298,12 +305,14 @@ void FinanceDashboardTab::renderFigures(const FinanceDashboardModel& d)
     m_lower = replaced(m_column, m_lower);
     QVBoxLayout* lower = stacked(m_lower);
     const auto grid = [&](const auto& figures) {
-        return new FinanceKpiGrid(cards(figures, FinanceKpiCard::Kind::compact), finance_overview::compactGridFor);
+        return new FinanceKpiGrid(
+            cards(figures, FinanceKpiCard::Kind::compact), finance_overview::compactGridFor);
     };
     lower->addWidget(financeSection(QStringLiteral("Performance activité"), QStringLiteral("insights"),
         grid(kActivity), QStringLiteral("overview_activity"), m_lower));
-    lower->addWidget(financeSection(QStringLiteral("Trésorerie & patrimoine"),
-        QStringLiteral("account_balance_wallet"), grid(kTreasury), QStringLiteral("overview_treasury"), m_lower));
+    lower->addWidget(
+        financeSection(QStringLiteral("Trésorerie & patrimoine"), QStringLiteral("account_balance_wallet"),
+            grid(kTreasury), QStringLiteral("overview_treasury"), m_lower));
     lower->addWidget(financeSection(QStringLiteral("Situation associés"), QStringLiteral("groups"),
         grid(kPartners), QStringLiteral("overview_partners"), m_lower));
 
@@ -370,9 +379,8 @@ void FinanceDashboardTab::buildMarginSection()
         m_simulation->setCostBasis(*m_companyBasis);
     column->addWidget(m_simulation);
 
-    m_marginSection
-        = financeSection(QStringLiteral("Marge des ventes"), QStringLiteral("bar_chart"), body,
-            QStringLiteral("overview_margin"), m_figures->parentWidget());
+    m_marginSection = financeSection(QStringLiteral("Marge des ventes"), QStringLiteral("bar_chart"), body,
+        QStringLiteral("overview_margin"), m_figures->parentWidget());
     m_column->insertWidget(m_column->indexOf(m_lower), m_marginSection);
     renderMargin();
 }

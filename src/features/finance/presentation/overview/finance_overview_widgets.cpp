@@ -104,9 +104,10 @@ FinanceKpiCard::FinanceKpiCard(Kind kind, const QString& title, const QString& v
     const QColor primary = AppTheme::colors().primary;
     const QString background = kind == Kind::primary ? kit::tint(primary, 0.08).name(QColor::HexArgb)
                                                      : AppTheme::colors().surface.name();
-    setStyleSheet(QStringLiteral("zantiro--FinanceKpiCard { background: %1; border: 1px solid %2;"
-                                 " border-radius: 14px; } zantiro--FinanceKpiCard:focus { border-color: %3; }")
-                      .arg(background, kit::tint(primary, 0.25).name(QColor::HexArgb), primary.name()));
+    setStyleSheet(
+        QStringLiteral("zantiro--FinanceKpiCard { background: %1; border: 1px solid %2;"
+                       " border-radius: 14px; } zantiro--FinanceKpiCard:focus { border-color: %3; }")
+            .arg(background, kit::tint(primary, 0.25).name(QColor::HexArgb), primary.name()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
@@ -172,10 +173,13 @@ int FinanceKpiGrid::arrange(int width, bool apply) const
     int y = 0;
     for (qsizetype start = 0; start < m_cards.size(); start += columns) {
         int rowHeight = 0;
-        for (qsizetype i = start; i < std::min(m_cards.size(), start + columns); ++i)
-            rowHeight = std::max(rowHeight, m_cards.at(i)->heightForWidth(shape.cardWidth) > 0
-                    ? m_cards.at(i)->heightForWidth(shape.cardWidth)
-                    : m_cards.at(i)->sizeHint().height());
+        for (qsizetype i = start; i < std::min(m_cards.size(), start + columns); ++i) {
+            const FinanceKpiCard* card = m_cards.at(i);
+            // A fixed-height card keeps its height; the others as their width asks.
+            const int wanted = card->hasHeightForWidth() ? card->heightForWidth(shape.cardWidth)
+                                                         : card->sizeHint().height();
+            rowHeight = std::max({ rowHeight, wanted, card->minimumHeight() });
+        }
         for (qsizetype i = start; apply && i < std::min(m_cards.size(), start + columns); ++i) {
             const int column = int(i - start);
             const int x = column * (shape.cardWidth + finance_overview::kSpacing);
@@ -224,8 +228,8 @@ QFrame* financeSection(
     return card;
 }
 
-QFrame* financeEntryCard(
-    const QString& title, const QString& icon, const QString& name, std::function<void()> onTap, QWidget* parent)
+QFrame* financeEntryCard(const QString& title, const QString& icon, const QString& name,
+    std::function<void()> onTap, QWidget* parent)
 {
     auto* card = new TapArea(std::move(onTap), parent);
     card->setObjectName(name);

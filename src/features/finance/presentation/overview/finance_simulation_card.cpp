@@ -60,14 +60,16 @@ QStringList simulationLines(const ProfitabilitySimulation& s, bool warehouseChos
         QStringLiteral("Écart : ") + money(simulated - realised),
         QStringLiteral("Base demandée : ") + s.requestedCostBasis,
         QStringLiteral("Bases réellement utilisées : ")
-            + (s.appliedCostBasis == QLatin1String("MIXED") ? QStringLiteral("mixtes") : s.appliedCostBasis) };
+            + (s.appliedCostBasis == QLatin1String("MIXED") ? QStringLiteral("mixtes")
+                                                            : s.appliedCostBasis) };
     if (!s.basisBreakdown.isEmpty()) {
         QStringList parts;
         for (auto it = s.basisBreakdown.cbegin(); it != s.basisBreakdown.cend(); ++it)
             parts << it.key() + QStringLiteral(" : ") + fixedDecimals(it.value(), 1) + QStringLiteral(" %");
         lines << parts.join(QStringLiteral(" · "));
     }
-    lines << QStringLiteral("Périmètre : ") + (warehouseChosen ? QStringLiteral("Dépôt") : QStringLiteral("Global"))
+    lines << QStringLiteral("Périmètre : ")
+            + (warehouseChosen ? QStringLiteral("Dépôt") : QStringLiteral("Global"))
             + QStringLiteral(" · Scope : ") + s.scope;
     lines << QStringLiteral("Couverture : ") + fixedDecimals(s.simulation.coverageRevenuePercent, 1)
             + QStringLiteral(" % du CA");
@@ -75,7 +77,8 @@ QStringList simulationLines(const ProfitabilitySimulation& s, bool warehouseChos
     return lines;
 }
 
-FinanceSimulationCard::FinanceSimulationCard(ProviderContainer& container, QDate first, QDate last, QWidget* parent)
+FinanceSimulationCard::FinanceSimulationCard(
+    ProviderContainer& container, QDate first, QDate last, QWidget* parent)
     : QFrame(parent)
     , m_container(container)
     , m_first(first)
@@ -131,7 +134,8 @@ FinanceSimulationCard::FinanceSimulationCard(ProviderContainer& container, QDate
     column->addWidget(m_simulation);
 
     m_warehouseSubscription = m_container.listen(
-        warehousesRefProvider, [this](const AsyncValue<QList<RefItem>>& state) { renderWarehouses(state); }, true);
+        warehousesRefProvider, [this](const AsyncValue<QList<RefItem>>& state) { renderWarehouses(state); },
+        true);
     watchSimulation();
 }
 
