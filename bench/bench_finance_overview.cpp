@@ -115,7 +115,7 @@ QList<MarginByDay> daysOf(int count)
 }
 
 // The card shown 1,200 wide; the time of one repaint of its bars as they are in view.
-double repaintMs(int dayCount, int repaints)
+double repaintMs(int dayCount, int repaints, int* painted)
 {
     const QList<MarginByDay> days = daysOf(dayCount);
     MarginDashboardCard card(MarginSummary::from(days), days, CostBasis::historical);
@@ -128,6 +128,7 @@ double repaintMs(int dayCount, int repaints)
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < repaints; ++i)
         card.repaint();
+    *painted = bars->paintedColumns();
     return bench::msSince(start) / repaints;
 }
 
@@ -135,10 +136,15 @@ void BM_MarginBarsRepaint366Over7(benchmark::State& state)
 {
     double week = 0;
     double year = 0;
+    int weekColumns = 0;
+    int yearColumns = 0;
     for (auto _ : state) {
-        week += repaintMs(7, 50);
-        year += repaintMs(366, 50);
+        week += repaintMs(7, 50, &weekColumns);
+        year += repaintMs(366, 50, &yearColumns);
     }
+    // Only the columns in view are painted: a year fills the card's width, a week does not.
+    state.counters["columns_painted_7_days"] = weekColumns;
+    state.counters["columns_painted_366_days"] = yearColumns;
     const double n = double(state.iterations());
     state.counters["ms_repaint_7_days"] = week / n;
     state.counters["ms_repaint_366_days"] = year / n;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -68,7 +69,6 @@ std::optional<QList<MarginBarHeights>> marginBarHeights(const QList<MarginByDay>
 MarginMiniBars::MarginMiniBars(QList<MarginByDay> days, QWidget* parent)
     : QWidget(parent)
     , m_days(std::move(days))
-    , m_max(largestRevenue(m_days))
 {
     setObjectName(QStringLiteral("margin_mini_bars"));
     setFixedSize(sizeHint());
@@ -80,10 +80,16 @@ QSize MarginMiniBars::sizeHint() const
     return { n == 0 ? 0 : n * kBarWidth + (n - 1) * kGap, kHeight };
 }
 
+void MarginMiniBars::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_heights = marginBarHeights(m_days, std::max(0, height() - kLabelGap - kLabelHeight));
+}
+
 void MarginMiniBars::paintEvent(QPaintEvent* event)
 {
     const double area = std::max(0, height() - kLabelGap - kLabelHeight);
-    const std::optional<QList<MarginBarHeights>> heights = marginBarHeights(m_days, area);
+    const std::optional<QList<MarginBarHeights>>& heights = m_heights;
     m_painted = 0;
     if (!heights)
         return;

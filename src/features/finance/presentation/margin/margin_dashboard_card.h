@@ -41,10 +41,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QList<MarginByDay> m_days;
-    double m_max = 0;
+    // For the current height; none when no day sold anything.
+    std::optional<QList<MarginBarHeights>> m_heights;
     int m_painted = 0;
 };
 
