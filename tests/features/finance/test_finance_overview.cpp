@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -334,7 +335,7 @@ void TestFinanceOverview::marginCard()
     if (below == QLatin1String("bars")) {
         QVERIFY(bars);
         QCOMPARE(bars->height(), MarginMiniBars::kHeight);
-        QCOMPARE(bars->width(), 2 * 16 + 8);
+        QCOMPARE(bars->width(), 2 * (16 + 8));
         return;
     }
     QVERIFY(!bars);
@@ -427,8 +428,7 @@ void TestFinanceOverview::thePeriodAskedOfMarginAndSimulation()
         QCOMPARE(sent.queryValue(QStringLiteral("to")), QStringLiteral("2025-03-06T00:00:00.000"));
     }
     QTRY_VERIFY(tab->findChild<MarginDashboardCard*>());
-    QTRY_COMPARE(
-        tab->findChild<MarginDashboardCard*>()->findChild<MarginMiniBars*>()->width(), 3 * 16 + 2 * 8);
+    QTRY_COMPARE(tab->findChild<MarginDashboardCard*>()->findChild<MarginMiniBars*>()->width(), 3 * (16 + 8));
     // Across the end of a year, in calendar days.
     const PeriodBounds bounds = PeriodBounds::of(QDate(2025, 12, 31), QDate(2025, 12, 31));
     QCOMPARE(bounds.to, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
@@ -523,6 +523,12 @@ void TestFinanceOverview::theSimulationFollowsItsChoices()
         scope->itemData(1).toString());
     QTRY_VERIFY(card->shownLines().contains(QStringLiteral("Périmètre : Dépôt · Scope : WAREHOUSE")));
     QComboBox* basis = card->costBasisBox();
+    // A wheel over the box while scrolling the overview leaves the basis as it is.
+    const int before = basis->currentIndex();
+    QWheelEvent wheel(QPointF(5, 5), basis->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, {},
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(basis, &wheel);
+    QCOMPARE(basis->currentIndex(), before);
     const int standard = basis->findText(QStringLiteral("Coût standard"));
     basis->setCurrentIndex(standard);
     emit basis->activated(standard);

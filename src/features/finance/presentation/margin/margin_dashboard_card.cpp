@@ -77,7 +77,8 @@ MarginMiniBars::MarginMiniBars(QList<MarginByDay> days, QWidget* parent)
 QSize MarginMiniBars::sizeHint() const
 {
     const int n = int(m_days.size());
-    return { n == 0 ? 0 : n * kBarWidth + (n - 1) * kGap, kHeight };
+    // Half a gap on either side, so the first and last labels are not cut.
+    return { n * (kBarWidth + kGap), kHeight };
 }
 
 void MarginMiniBars::resizeEvent(QResizeEvent* event)
@@ -97,8 +98,12 @@ void MarginMiniBars::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const int step = kBarWidth + kGap;
     const QRect dirty = event->rect();
-    const int first = std::max(0, dirty.left() / step);
-    const int last = std::min(int(m_days.size()) - 1, dirty.right() / step);
+    // The slots the dirty strip covers, counted from the leading edge.
+    const bool rtl = isRightToLeft();
+    const int near = rtl ? width() - 1 - dirty.right() : dirty.left();
+    const int far = rtl ? width() - 1 - dirty.left() : dirty.right();
+    const int first = std::max(0, near / step);
+    const int last = std::min(int(m_days.size()) - 1, far / step);
     // The largest type at which "31/12" fits its column and gap, so neighbours never overlap.
     QFont small = font();
     for (int size = 10; size >= 7; --size) {
@@ -109,7 +114,8 @@ void MarginMiniBars::paintEvent(QPaintEvent* event)
     painter.setFont(small);
     for (int i = first; i <= last; ++i) {
         // The columns run from the leading edge: the right one under a right-to-left layout.
-        const int left = isRightToLeft() ? width() - (i + 1) * kBarWidth - i * kGap : i * step;
+        const int slot = rtl ? width() - (i + 1) * step : i * step;
+        const int left = slot + kGap / 2;
         const double bottom = area;
         const MarginBarHeights& bar = heights->at(i);
         painter.setPen(Qt::NoPen);

@@ -23,6 +23,7 @@ struct MarginBarHeights {
 std::optional<QList<MarginBarHeights>> marginBarHeights(const QList<MarginByDay>& days, double barAreaHeight);
 
 // The daily bars, drawn by hand: one 16-pixel column per day, 8 apart, its "dd/MM" under it.
+// Each day takes a 24-pixel slot, the column in its middle.
 // Only the columns in view are painted, so a year costs what a week does.
 class MarginMiniBars final : public QWidget {
     Q_OBJECT

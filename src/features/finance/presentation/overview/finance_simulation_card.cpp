@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QWheelEvent>
 
 namespace zantiro {
 
@@ -47,6 +48,23 @@ QStackedWidget* stackOf(QWidget* loading, QWidget* failed, QWidget* ready, QWidg
     QObject::connect(stack, &QStackedWidget::currentChanged, stack, [stack] { stack->updateGeometry(); });
     return stack;
 }
+
+// A wheel turned over the card scrolls the overview; it changes the choice only once the box has
+// the focus.
+class ScrollSafeComboBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
+    }
+};
 
 } // namespace
 
@@ -94,7 +112,8 @@ FinanceSimulationCard::FinanceSimulationCard(
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(title);
 
-    m_basisBox = new QComboBox(this);
+    m_basisBox = new ScrollSafeComboBox(this);
+    m_basisBox->setFocusPolicy(Qt::StrongFocus);
     m_basisBox->setObjectName(QStringLiteral("simulation_cost_basis"));
     m_basisBox->setAccessibleName(QStringLiteral("Base de coût"));
     for (const ProfitabilityCostBasis basis : allCostBases())
@@ -105,7 +124,8 @@ FinanceSimulationCard::FinanceSimulationCard(
     });
     column->addWidget(m_basisBox);
 
-    m_warehouseBox = new QComboBox;
+    m_warehouseBox = new ScrollSafeComboBox;
+    m_warehouseBox->setFocusPolicy(Qt::StrongFocus);
     m_warehouseBox->setObjectName(QStringLiteral("simulation_warehouse"));
     m_warehouseBox->setAccessibleName(QStringLiteral("Périmètre"));
     connect(m_warehouseBox, &QComboBox::activated, this, [this](int index) {
