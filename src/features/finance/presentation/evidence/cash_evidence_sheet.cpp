@@ -49,10 +49,8 @@ public:
 
     static constexpr int kHeight = 64;
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return { option.rect.width(), kHeight };
-    }
+    // As wide as the view gives: the list never scrolls sideways.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return { 1, kHeight }; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -262,6 +260,7 @@ CashEvidenceSheet::CashEvidenceSheet(ProviderContainer& container, qint64 compan
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMinimumHeight(3 * OperationDelegate::kHeight);
     listColumn->addWidget(m_list, 1);
     m_footer = new QWidget(listArea);
