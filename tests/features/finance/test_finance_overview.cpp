@@ -1,7 +1,9 @@
 // The finance overview against the stand-in: the daily margins (reading, totals, the latest load
 // wins), the period asked of the margin and the simulation, who sees what, the figures' grids, the
 // simulation card, and the cash evidence sheet walking its chain; screenshots in French and Arabic.
+#include "common/widgets/plain_title_page.h"
 #include "common/widgets/ui_locale.h"
+#include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/util/json_read.h"
@@ -634,6 +636,17 @@ void TestFinanceOverview::entryCards()
     if (entries.size() == 3)
         QCOMPARE(
             labelText(open.tab(), "overview_gap_entry_title"), QStringLiteral("Où est passé mon argent ?"));
+    // A page not built yet opens as its title with a way back, not as an empty screen.
+    m_f->navigation.setNavigator(&open.window.navigator);
+    for (const QString& name : entries) {
+        auto* entry = open.tab()->findChild<QWidget*>(name);
+        QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(30, 10));
+        auto* shown = qobject_cast<PlainTitlePage*>(open.window.navigator.currentPage());
+        QVERIFY(shown);
+        QCOMPARE(shown->title(), labelText(entry, qPrintable(name + QStringLiteral("_title"))));
+        QVERIFY(open.window.navigator.pop());
+    }
+    m_f->navigation.setNavigator(nullptr);
 }
 
 void TestFinanceOverview::overviewStates_data()

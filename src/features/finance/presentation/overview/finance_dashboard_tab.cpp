@@ -4,12 +4,14 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/plain_title_page.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_theme.h"
@@ -260,23 +262,32 @@ void FinanceDashboardTab::renderEntries(const CurrentUser* user)
     m_entries->setProperty("shape", shape);
     QVBoxLayout* column = stacked(m_entries);
     NavService* navigation = m_container.read(navServiceProvider);
+    // Until its page is registered, an entry opens a titled page with a way back, never a dead end.
+    const auto open = [navigation](const QString& route, const QString& title, const QVariantMap& arguments) {
+        Navigator* navigator = navigation->navigator();
+        if (navigation->routes().contains(route) || !navigator)
+            navigation->pushRoute(route, arguments);
+        else
+            navigator->push(std::make_unique<PlainTitlePage>(title, true), route);
+    };
+    const QString copilotTitle
+        = QStringLiteral("Assistant Zantiro — points d'attention détectés automatiquement");
+    const QString gapTitle = loc(this).whereDidMyMoneyGo();
+    const QString rootTitle = QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)");
     if (copilot)
         column->addWidget(financeEntryCard(
-            QStringLiteral("Assistant Zantiro — points d'attention détectés automatiquement"),
-            QStringLiteral("insights"), QStringLiteral("overview_copilot_entry"),
-            [navigation] { navigation->pushRoute(kCopilotRoute); }, m_entries));
+            copilotTitle, QStringLiteral("insights"), QStringLiteral("overview_copilot_entry"),
+            [open, copilotTitle] { open(kCopilotRoute, copilotTitle, {}); }, m_entries));
     if (root) {
         column->addWidget(financeEntryCard(
-            loc(this).whereDidMyMoneyGo(), QStringLiteral("query_stats"),
-            QStringLiteral("overview_gap_entry"),
-            [this, navigation] {
-                navigation->pushRoute(kGapAnalysisRoute, { { QStringLiteral("companyId"), m_companyId } });
+            gapTitle, QStringLiteral("query_stats"), QStringLiteral("overview_gap_entry"),
+            [this, open, gapTitle] {
+                open(kGapAnalysisRoute, gapTitle, { { QStringLiteral("companyId"), m_companyId } });
             },
             m_entries));
         column->addWidget(financeEntryCard(
-            QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"), QStringLiteral("speed"),
-            QStringLiteral("overview_root_copilot_entry"),
-            [navigation] { navigation->pushRoute(kRootCopilotRoute); }, m_entries));
+            rootTitle, QStringLiteral("speed"), QStringLiteral("overview_root_copilot_entry"),
+            [open, rootTitle] { open(kRootCopilotRoute, rootTitle, {}); }, m_entries));
     }
     m_entries->setVisible(copilot || root);
 }
