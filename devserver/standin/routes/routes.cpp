@@ -56,6 +56,7 @@ void registerAllRoutes(StandinServer& server)
     registerFinanceRoutes(server);
     registerFinanceHealthRoutes(server);
     registerCopilotRoutes(server);
+    registerFinanceOverviewRoutes(server);
     registerB2BSupplierRoutes(server);
 }
 

@@ -76,6 +76,8 @@ void registerFinanceRoutes(StandinServer& server);
 void registerFinanceHealthRoutes(StandinServer& server);
 // The diagnostic reports: the company's, and a tenant's full one for root users.
 void registerCopilotRoutes(StandinServer& server);
+// The finance overview's margins by day, profitability simulation and cash evidence chain.
+void registerFinanceOverviewRoutes(StandinServer& server);
 
 // Calls every function above; a new feature adds its line to routes.cpp.
 void registerAllRoutes(StandinServer& server);

@@ -6,9 +6,11 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <memory>
 
 namespace zantiro {
@@ -61,6 +63,60 @@ QWidget* BottomSheet::dragHandle(QWidget* parent)
     return area;
 }
 
+void BottomSheet::setDraggable(QWidget* handle, double minFactor, double initialFactor)
+{
+    m_minFactor = minFactor;
+    m_fraction = std::clamp(initialFactor, minFactor, m_heightFactor);
+    m_handle = handle;
+    handle->setCursor(Qt::SizeVerCursor);
+    handle->installEventFilter(this);
+    if (isVisible())
+        place();
+}
+
+void BottomSheet::setHeightFraction(double fraction)
+{
+    if (m_fraction <= 0)
+        return;
+    m_fraction = std::clamp(fraction, m_minFactor, m_heightFactor);
+    if (isVisible())
+        place();
+}
+
+bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_handle)
+        return QDialog::eventFilter(watched, event);
+    const QWidget* window = parentWidget();
+    const int windowHeight = window ? window->height() : height();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_dragging = mouse->button() == Qt::LeftButton;
+        m_dragStartY = int(mouse->globalPosition().y());
+        m_dragStartFraction = m_fraction;
+        return m_dragging;
+    }
+    case QEvent::MouseMove:
+        if (m_dragging && windowHeight > 0) {
+            const int moved = int(static_cast<QMouseEvent*>(event)->globalPosition().y()) - m_dragStartY;
+            // Dragged up, the sheet grows.
+            setHeightFraction(m_dragStartFraction - double(moved) / windowHeight);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragging) {
+            m_dragging = false;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void BottomSheet::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -81,7 +137,8 @@ void BottomSheet::place()
     if (!window)
         return;
     const QRect area = window->geometry();
-    const int height = std::min(sizeHint().height(), maxSheetHeight());
+    const int height = m_fraction > 0 ? int(window->height() * m_fraction)
+                                      : std::min(sizeHint().height(), maxSheetHeight());
     setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
 }
 

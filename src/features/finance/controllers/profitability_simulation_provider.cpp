@@ -5,6 +5,7 @@
 #include "core/state/ref.h"
 #include "core/util/json_read.h"
 #include "features/finance/data/finance_endpoints.h"
+#include "features/finance/margin/margin_models.h"
 
 #include <QHashFunctions>
 
@@ -23,11 +24,6 @@ QJsonObject requiredObject(const QJsonObject& json, const QString& key)
 double number(const QJsonObject& json, const char* key)
 {
     return json::optNumber(json, QString::fromLatin1(key)).value_or(0.0);
-}
-
-QString localIso(const QDateTime& value)
-{
-    return value.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 } // namespace
@@ -77,8 +73,8 @@ const FutureProviderFamily<ProfitabilitySimulation, ProfitabilitySimulationReque
     profitabilitySimulationProvider(autoDispose, userScoped,
         [](Ref& ref, const ProfitabilitySimulationRequest& request) -> QCoro::Task<ProfitabilitySimulation> {
             DioClient& client = *ref.read(dioClientProvider);
-            QueryParameters query { { QStringLiteral("from"), localIso(request.from) },
-                { QStringLiteral("to"), localIso(request.to) },
+            QueryParameters query { { QStringLiteral("from"), localIsoMillis(request.from) },
+                { QStringLiteral("to"), localIsoMillis(request.to) },
                 { QStringLiteral("costBasis"), costBasisName(request.costBasis) } };
             if (request.warehouseId)
                 query.append({ QStringLiteral("warehouseId"), QString::number(*request.warehouseId) });

@@ -115,6 +115,7 @@ struct PartnerBalanceModel {
     double balance = 0;
 
     static PartnerBalanceModel fromJson(const QJsonObject& json);
+    bool operator==(const PartnerBalanceModel&) const = default;
 };
 
 struct FinanceDashboardModel {
@@ -138,6 +139,7 @@ struct FinanceDashboardModel {
     QList<PartnerBalanceModel> partnerBalances;
 
     static FinanceDashboardModel fromJson(const QJsonObject& json);
+    bool operator==(const FinanceDashboardModel&) const = default;
 };
 
 struct CashMovementModel {

@@ -11,7 +11,7 @@ namespace zantiro {
 class ProviderContainer;
 
 // How the health banner and the plain explanation open the proof of a company's available cash.
-// The evidence sheet sets its own opener; tests put a recorder in its place.
+// The evidence sheet by default; tests put a recorder in its place.
 using CashEvidenceOpener
     = std::function<void(QWidget* context, ProviderContainer& container, qint64 companyId)>;
 

@@ -1,19 +1,16 @@
 #include "features/finance/presentation/health/finance_health_section.h"
 
-#include "common/widgets/kit/kit_style.h"
-#include "common/widgets/kit/tap_area.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
-#include "core/theme/app_theme.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/health/financial_health_banner.h"
+#include "features/finance/presentation/overview/finance_overview_widgets.h"
 #include "features/finance/providers/finance_providers.h"
 #include "gen_l10n/app_localizations.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 
 namespace zantiro {
 
@@ -57,46 +54,23 @@ void FinanceHealthSection::render()
             navigation->pushRoute(route, arguments);
     };
     if (user.canManageSettings())
-        m_cardsColumn->addWidget(entryCard(QStringLiteral("insights"),
+        m_cardsColumn->addWidget(financeEntryCard(
             QStringLiteral("Assistant Zantiro — points d'attention détectés automatiquement"),
-            QStringLiteral("copilotEntry"), [push] { push(QStringLiteral("copilot")); }));
+            QStringLiteral("insights"), QStringLiteral("copilotEntry"), [push] { push(QStringLiteral("copilot")); },
+            m_cards));
     if (user.isRoot()) {
-        m_cardsColumn->addWidget(entryCard(QStringLiteral("query_stats"), loc(this).whereDidMyMoneyGo(),
-            QStringLiteral("gapAnalysisEntry"), [push, companyId] {
+        m_cardsColumn->addWidget(financeEntryCard(loc(this).whereDidMyMoneyGo(), QStringLiteral("query_stats"),
+            QStringLiteral("gapAnalysisEntry"),
+            [push, companyId] {
                 push(QStringLiteral("financialGapAnalysis"), { { QStringLiteral("companyId"), companyId } });
-            }));
-        m_cardsColumn->addWidget(entryCard(QStringLiteral("rule_folder"),
-            QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"),
-            QStringLiteral("rootCopilotEntry"), [push] { push(QStringLiteral("rootCopilot")); }));
+            },
+            m_cards));
+        m_cardsColumn->addWidget(
+            financeEntryCard(QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"),
+                QStringLiteral("rule_folder"), QStringLiteral("rootCopilotEntry"),
+                [push] { push(QStringLiteral("rootCopilot")); }, m_cards));
     }
     m_cards->setVisible(m_cardsColumn->count() > 0);
-}
-
-QWidget* FinanceHealthSection::entryCard(
-    const QString& icon, const QString& title, const QString& name, std::function<void()> onTap)
-{
-    auto* card = new TapArea(std::move(onTap), m_cards);
-    card->setObjectName(name);
-    card->setProperty("themeRole", QStringLiteral("card"));
-    card->setFocusPolicy(Qt::StrongFocus);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
-    auto* glyph = new QLabel(card);
-    glyph->setPixmap(kit::icon(icon, AppTheme::colors().primary).pixmap(24, 24));
-    row->addWidget(glyph);
-    auto* text = new QLabel(title, card);
-    text->setObjectName(name + QStringLiteral("_title"));
-    text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    row->addWidget(text, 1);
-    auto* chevron = new QLabel(card);
-    chevron->setPixmap(kit::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("chevron_left")
-                                                                      : QStringLiteral("chevron_right"),
-        AppTheme::colors().textSecondary)
-                           .pixmap(20, 20));
-    row->addWidget(chevron);
-    return card;
 }
 
 } // namespace zantiro

@@ -25,8 +25,6 @@ public:
 
 private:
     void render();
-    QWidget* entryCard(
-        const QString& icon, const QString& title, const QString& name, std::function<void()> onTap);
 
     ProviderContainer& m_container;
     QVBoxLayout* m_column;

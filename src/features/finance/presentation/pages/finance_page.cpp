@@ -8,7 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
-#include "features/finance/presentation/health/finance_health_section.h"
+#include "features/finance/presentation/overview/finance_dashboard_tab.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
 #include "features/finance/presentation/tabs/finance_control_tab.h"
@@ -190,20 +190,8 @@ void FinancePage::showTab(int index)
 QWidget* FinancePage::buildTab(int index)
 {
     switch (index) {
-    case 0: {
-        // The overview's head until its figures join it.
-        auto* overview = new QScrollArea(m_stack);
-        overview->setObjectName(QStringLiteral("finance_overview"));
-        overview->setWidgetResizable(true);
-        overview->setFrameShape(QFrame::NoFrame);
-        auto* content = new QWidget(overview);
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(16, 12, 16, 12);
-        column->addWidget(new FinanceHealthSection(m_container, content));
-        column->addStretch(1);
-        overview->setWidget(content);
-        return overview;
-    }
+    case 0:
+        return new FinanceDashboardTab(m_container, m_stack);
     case 1:
         return new FinancePartnersTab(m_container, m_stack);
     case 2:
