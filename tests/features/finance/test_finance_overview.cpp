@@ -1,7 +1,6 @@
 // The finance overview against the stand-in: the daily margins (reading, totals, the latest load
 // wins), the period asked of the margin and the simulation, who sees what, the figures' grids, the
 // simulation card, and the cash evidence sheet walking its chain; screenshots in French and Arabic.
-#include "common/widgets/plain_title_page.h"
 #include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
