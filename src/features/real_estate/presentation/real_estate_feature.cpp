@@ -2,6 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/contracts/real_estate_contract_pages.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -32,6 +33,7 @@ void registerRealEstateFeature(FeatureContext& context)
                 return nullptr;
             }
         });
+    registerRealEstateContractPages(context);
 }
 
 } // namespace zantiro
