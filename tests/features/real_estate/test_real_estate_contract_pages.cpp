@@ -375,7 +375,7 @@ void TestRealEstateContractPages::payable()
     item.id = 1;
     item.status = installment;
     ScheduleTile tile(*m_f->container, item, contract, QStringLiteral("TND"), {});
-    QCOMPARE(tile.payButton()->isVisibleTo(&tile), payable);
+    QCOMPARE(tile.isPayShown(), payable);
 }
 
 void TestRealEstateContractPages::subtitle_data()
@@ -424,7 +424,7 @@ void TestRealEstateContractPages::moneyFollowsTheContractsCurrency()
     RealEstateContractDetailPage* page = openSheet(euros);
     QCOMPARE(plain(page->summaryValue(QStringLiteral("Reste à payer"))), QStringLiteral("145 000,000 EUR"));
     QTRY_VERIFY(page->scheduleView() == QStringLiteral("list"));
-    QVERIFY(page->tiles().first()->subtitleLabel()->text().contains(QStringLiteral("EUR")));
+    QVERIFY(page->tiles().first()->subtitleText().contains(QStringLiteral("EUR")));
 }
 
 // --- Both signing dialogs ---------------------------------------------------------------------------
@@ -509,6 +509,7 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
         // This contract's instalments, read once after the signature.
         QTRY_VERIFY(sheet->scheduleView() == (sent == 0 ? QStringLiteral("empty") : QStringLiteral("list")));
         QCOMPARE(callsOf(scheduleRead), 1);
+        QTRY_VERIFY(sheet->allTilesBuilt());
         QCOMPARE(int(sheet->tiles().size()), sent);
         const int signAt = int(calls().indexOf(QStringLiteral("POST ") + signPath + QStringLiteral("?installmentCount=%1").arg(sent)));
         QVERIFY(calls().indexOf(scheduleRead) > signAt);
@@ -642,7 +643,7 @@ void TestRealEstateContractPages::anotherContractsInstalmentsNeverShow()
     QCOMPARE(int(page->tiles().size()), 4);
     for (ScheduleTile* tile : page->tiles()) {
         QCOMPARE(tile->installment().contractId, *b.id);
-        QVERIFY(!tile->payButton()->isVisibleTo(tile));
+        QVERIFY(!tile->isPayShown());
     }
 }
 
@@ -759,8 +760,8 @@ void TestRealEstateContractPages::payButtonsOfTheSignedSale()
     QStringList statuses;
     QList<bool> payable;
     for (ScheduleTile* tile : page->tiles()) {
-        statuses << tile->statusChip()->text();
-        payable << tile->payButton()->isVisibleTo(tile);
+        statuses << tile->statusText();
+        payable << tile->isPayShown();
     }
     QCOMPARE(statuses, (QStringList { "Payée", "En retard", "Partielle", "Prévue", "Prévue" }));
     QCOMPARE(payable, (QList<bool> { false, true, true, true, true }));
@@ -899,7 +900,7 @@ void TestRealEstateContractPages::paymentBody()
     QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts/%1").arg(*signedSale.id)), 1);
     // The same tile, updated in place.
     QCOMPARE(tileNumber(page, 3), tile);
-    QVERIFY(plain(tile->subtitleLabel()->text()).contains(QStringLiteral("Reste : 20 000,000 TND")));
+    QVERIFY(plain(tile->subtitleText()).contains(QStringLiteral("Reste : 20 000,000 TND")));
     QVERIFY(!tile->isBusy() && tile->payButton()->isEnabled());
 }
 

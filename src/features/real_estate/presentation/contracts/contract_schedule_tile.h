@@ -3,12 +3,12 @@
 #include "features/real_estate/domain/real_estate_sale.h"
 
 #include <QCoroTask>
-#include <QFrame>
+#include <QWidget>
 #include <QString>
 
 #include <functional>
 
-class QLabel;
+class QHBoxLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -16,12 +16,14 @@ namespace zantiro {
 
 class AttachmentsSection;
 class ProviderContainer;
+class ScheduleTileText;
 
 // One instalment of a contract's schedule: number and due day, the amounts and the last payment,
 // the status chip, the payment button while it is payable, and its documents once expanded. A
 // recorded payment reloads the shared instalments and then runs onChanged (the sheet reads its
-// contract again). The sheet updates a tile in place when the same instalment comes back.
-class ScheduleTile final : public QFrame {
+// contract again). The sheet updates a tile in place when the same instalment comes back. Its
+// texts and chip are painted by one widget: a schedule may hold hundreds of tiles.
+class ScheduleTile final : public QWidget {
     Q_OBJECT
 
 public:
@@ -32,11 +34,13 @@ public:
     const RealEstatePaymentSchedule& installment() const { return m_item; }
     void update(RealEstatePaymentSchedule installment, QString contractStatus, QString currency);
 
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* subtitleLabel() const { return m_subtitle; }
-    QLabel* statusChip() const { return m_chip; }
-    // Shown only while the instalment is payable.
+    QString titleText() const;
+    QString subtitleText() const;
+    QString statusText() const;
+    QColor statusColor() const;
+    // Made the first time the instalment is payable, and shown only while it is.
     QToolButton* payButton() const { return m_pay; }
+    bool isPayShown() const;
     bool isPayable() const;
     bool isBusy() const { return m_busy; }
     bool isExpanded() const { return m_expanded; }
@@ -46,6 +50,9 @@ public:
 
     // Does nothing while a payment of this tile runs.
     QCoro::Task<> openRecordPayment();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
@@ -57,9 +64,8 @@ private:
     std::function<void()> m_onChanged;
     bool m_busy = false;
     bool m_expanded = false;
-    QLabel* m_title = nullptr;
-    QLabel* m_subtitle = nullptr;
-    QLabel* m_chip = nullptr;
+    QHBoxLayout* m_row = nullptr;
+    ScheduleTileText* m_text = nullptr;
     QToolButton* m_pay = nullptr;
     QToolButton* m_expand = nullptr;
     QWidget* m_body = nullptr;

@@ -563,12 +563,13 @@ void RealEstateContractDetailPage::showSchedule()
         m_scheduleStack->setCurrentIndex(1);
         return;
     }
-    bool same = items.size() == m_tiles.size();
+    bool same = items.size() == m_items.size();
     for (qsizetype i = 0; same && i < items.size(); ++i)
-        same = m_tiles.at(i)->installment().id == items.at(i).id;
+        same = m_items.at(i).id == items.at(i).id;
+    m_items = items;
     if (same) {
-        for (qsizetype i = 0; i < items.size(); ++i)
-            m_tiles.at(i)->update(items.at(i), m_contract.status, m_contract.currency);
+        for (qsizetype i = 0; i < m_tiles.size(); ++i)
+            m_tiles.at(i)->update(m_items.at(i), m_contract.status, m_contract.currency);
     } else {
         for (ScheduleTile* tile : std::as_const(m_tiles)) {
             m_scheduleColumn->removeWidget(tile);
@@ -576,21 +577,32 @@ void RealEstateContractDetailPage::showSchedule()
             tile->deleteLater();
         }
         m_tiles.clear();
-        QPointer<RealEstateContractDetailPage> self = this;
-        const std::function<void()> changed = [self] {
-            if (self)
-                fireAndForget(self->refreshContract());
-        };
-        m_scheduleList->setUpdatesEnabled(false);
-        for (const RealEstatePaymentSchedule& item : items) {
-            auto* tile = new ScheduleTile(
-                m_container, item, m_contract.status, m_contract.currency, changed, m_scheduleList);
-            m_scheduleColumn->insertWidget(m_scheduleColumn->count() - 1, tile);
-            m_tiles.append(tile);
-        }
-        m_scheduleList->setUpdatesEnabled(true);
+        ++m_tileBuild;
+        buildTiles(m_tileBuild);
     }
     m_scheduleStack->setCurrentIndex(2);
+}
+
+// The first screen of tiles at once, the rest in batches after it has been drawn.
+void RealEstateContractDetailPage::buildTiles(int build)
+{
+    if (build != m_tileBuild)
+        return;
+    QPointer<RealEstateContractDetailPage> self = this;
+    const std::function<void()> changed = [self] {
+        if (self)
+            fireAndForget(self->refreshContract());
+    };
+    const qsizetype batch = m_tiles.isEmpty() ? kFirstTiles : kTileBatch;
+    const qsizetype end = std::min(m_items.size(), m_tiles.size() + batch);
+    for (qsizetype i = m_tiles.size(); i < end; ++i) {
+        auto* tile = new ScheduleTile(
+            m_container, m_items.at(i), m_contract.status, m_contract.currency, changed, m_scheduleList);
+        m_scheduleColumn->insertWidget(m_scheduleColumn->count() - 1, tile);
+        m_tiles.append(tile);
+    }
+    if (m_tiles.size() < m_items.size())
+        QTimer::singleShot(0, this, [this, build] { buildTiles(build); });
 }
 
 // --- Actions -------------------------------------------------------------------------------------

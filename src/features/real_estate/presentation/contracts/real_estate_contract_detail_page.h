@@ -33,6 +33,8 @@ class RealEstateContractDetailPage : public QWidget {
 
 public:
     static constexpr int kScheduleTab = 1;
+    static constexpr int kFirstTiles = 16;
+    static constexpr int kTileBatch = 48;
 
     RealEstateContractDetailPage(
         ProviderContainer& container, RealEstateClientContract contract, QWidget* parent = nullptr);
@@ -54,8 +56,9 @@ public:
     // What the schedule tab shows now: "spinner", "error", "empty" or "list".
     QString scheduleView() const;
     QLabel* scheduleMessage() const { return m_scheduleMessage; }
-    // The tiles of the shown list, in order.
+    // The tiles of the shown list, in order: the first screen at once, the others soon after.
     QList<ScheduleTile*> tiles() const { return m_tiles; }
+    bool allTilesBuilt() const { return m_tiles.size() == m_items.size(); }
     AttachmentsSection* documentsSection() const { return m_documents; }
     bool isValidating() const { return m_validating; }
     bool isCancelling() const { return m_cancelling; }
@@ -84,6 +87,7 @@ private:
     void showLeasing();
     void showSummary();
     void showSchedule();
+    void buildTiles(int build);
     QWidget* buildOverviewContent();
     QWidget* buildContractInfoCard(QWidget* parent);
     QWidget* buildLeasingCard(QWidget* parent);
@@ -112,7 +116,9 @@ private:
     QLabel* m_scheduleMessage = nullptr;
     QWidget* m_scheduleList = nullptr;
     QVBoxLayout* m_scheduleColumn = nullptr;
+    QList<RealEstatePaymentSchedule> m_items; // the list the tiles show, built or still to build
     QList<ScheduleTile*> m_tiles;
+    int m_tileBuild = 0;
     AttachmentsSection* m_documents = nullptr;
     ProviderSubscription m_scheduleSubscription;
 };
