@@ -65,7 +65,8 @@ Fixture* g_fixture = nullptr;
 double openSchedule(const RealEstateClientContract& contract)
 {
     ProviderContainer& container = *g_fixture->f.container;
-    test::awaitTask(container.notifier(realEstatePaymentScheduleControllerProvider)->loadForContract(*contract.id));
+    test::awaitTask(
+        container.notifier(realEstatePaymentScheduleControllerProvider)->loadForContract(*contract.id));
     const double start = bench::threadCpuMs();
     auto page = std::make_unique<RealEstateContractDetailPage>(container, contract);
     const double built = bench::threadCpuMs();

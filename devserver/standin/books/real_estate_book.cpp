@@ -369,34 +369,34 @@ void RealEstateBook::seedDemo()
     // Contracts: a draft, a signed sale with paid, late, partial and planned instalments, a
     // completed one, a leasing sale with its file, a cancelled one and a draft the server has not
     // numbered yet.
-    const auto contract = [&](const char* number, const char* unit, qint64 clientId, const char* client,
-                              const char* status, double price, double downPayment, const QDate& date,
-                              const char* mode = "MIXED") {
-        QJsonObject record {
-            { key("contractDate"), day(date) },
-            { key("clientId"), clientId },
-            { key("clientName"), QString::fromUtf8(client) },
-            { key("projectId"), kJasmins },
-            { key("projectName"), QStringLiteral("Résidence Les Jasmins") },
-            { key("discountAmount"), 0 },
-            { key("totalAmount"), price },
-            { key("downPayment"), downPayment },
-            { key("remainingAmount"), price - downPayment },
-            { key("paymentMode"), QString::fromLatin1(mode) },
-            { key("paymentFrequency"), QStringLiteral("QUARTERLY") },
-            { key("status"), QString::fromLatin1(status) },
-            { key("currency"), QStringLiteral("TND") },
-            { key("salesAgent"), QStringLiteral("Ines Karoui") },
-            { key("units"),
-                QJsonArray { QJsonObject { { key("unitId"), units.value(QString::fromLatin1(unit)) },
-                    { key("agreedPrice"), price } } } },
-        };
-        if (number)
-            record.insert(key("contractNumber"), QString::fromLatin1(number));
-        if (QByteArrayView(status) != "DRAFT")
-            record.insert(key("signedDate"), day(date));
-        return create(tenant, Kind::contract, record).value(key("id")).toInteger();
-    };
+    const auto contract
+        = [&](const char* number, const char* unit, qint64 clientId, const char* client, const char* status,
+              double price, double downPayment, const QDate& date, const char* mode = "MIXED") {
+              QJsonObject record {
+                  { key("contractDate"), day(date) },
+                  { key("clientId"), clientId },
+                  { key("clientName"), QString::fromUtf8(client) },
+                  { key("projectId"), kJasmins },
+                  { key("projectName"), QStringLiteral("Résidence Les Jasmins") },
+                  { key("discountAmount"), 0 },
+                  { key("totalAmount"), price },
+                  { key("downPayment"), downPayment },
+                  { key("remainingAmount"), price - downPayment },
+                  { key("paymentMode"), QString::fromLatin1(mode) },
+                  { key("paymentFrequency"), QStringLiteral("QUARTERLY") },
+                  { key("status"), QString::fromLatin1(status) },
+                  { key("currency"), QStringLiteral("TND") },
+                  { key("salesAgent"), QStringLiteral("Ines Karoui") },
+                  { key("units"),
+                      QJsonArray { QJsonObject { { key("unitId"), units.value(QString::fromLatin1(unit)) },
+                          { key("agreedPrice"), price } } } },
+              };
+              if (number)
+                  record.insert(key("contractNumber"), QString::fromLatin1(number));
+              if (QByteArrayView(status) != "DRAFT")
+                  record.insert(key("signedDate"), day(date));
+              return create(tenant, Kind::contract, record).value(key("id")).toInteger();
+          };
     contract("CV-2025-003", "A-12", 8, "Rim Hammami", "DRAFT", 300'000, 60'000, t.addDays(-1));
     const qint64 signedSale
         = contract("CV-2025-002", "A-21", 5, "Youssef Gharbi", "SIGNED", 252'000, 52'000, t.addMonths(-4));
@@ -407,7 +407,8 @@ void RealEstateBook::seedDemo()
     const qint64 leasingSale = contract(
         "CV-2025-004", "B-11", 9, "Sami Trabelsi", "DRAFT", 250'000, 25'000, t.addDays(-6), "LEASING");
     create(tenant, Kind::leasing,
-        QJsonObject { { key("contractId"), leasingSale }, { key("leasingCompany"), QStringLiteral("Tunisie Leasing") },
+        QJsonObject { { key("contractId"), leasingSale },
+            { key("leasingCompany"), QStringLiteral("Tunisie Leasing") },
             { key("fileNumber"), QStringLiteral("TL-2025-0412") }, { key("financedAmount"), 225'000 },
             { key("durationMonths"), 84 }, { key("monthlyPayment"), 3'450.5 }, { key("annualRate"), 9.25 },
             { key("startDate"), day(t.addDays(24)) }, { key("status"), QStringLiteral("ACTIVE") } });

@@ -822,21 +822,24 @@ void registerContracts(Api& api)
             const double share = std::floor(remaining / count * 1000) / 1000;
             for (int n = 1; n <= count; ++n) {
                 // The last one takes what the rounding left.
-                const double planned = n < count ? share : std::round((remaining - share * (count - 1)) * 1000) / 1000;
+                const double planned
+                    = n < count ? share : std::round((remaining - share * (count - 1)) * 1000) / 1000;
                 book.create(tenant, Kind::instalment,
                     QJsonObject { { key("contractId"), id },
-                        { key("projectId"), stored->value(key("projectId")) }, { key("installmentNumber"), n },
+                        { key("projectId"), stored->value(key("projectId")) },
+                        { key("installmentNumber"), n },
                         { key("dueDate"), RealEstateBook::day(book.today().addMonths(n * stepMonths)) },
-                        { key("plannedAmount"), planned }, { key("plannedMode"), mode }, { key("paidAmount"), 0 },
-                        { key("remainingAmount"), planned }, { key("status"), QStringLiteral("PLANNED") },
-                        { key("late"), false } });
+                        { key("plannedAmount"), planned }, { key("plannedMode"), mode },
+                        { key("paidAmount"), 0 }, { key("remainingAmount"), planned },
+                        { key("status"), QStringLiteral("PLANNED") }, { key("late"), false } });
             }
         }
         for (const QJsonValue& unit : stored->value(key("units")).toArray())
             setUnitStatus(book, tenant, unit.toObject().value(key("unitId")).toInteger(),
                 QStringLiteral("SOLD"),
                 { { key("saleDate"), RealEstateBook::day(book.today()) }, { key("activeContractId"), id } });
-        QJsonObject members { { key("status"), settled ? QStringLiteral("COMPLETED") : QStringLiteral("SIGNED") },
+        QJsonObject members { { key("status"),
+                                  settled ? QStringLiteral("COMPLETED") : QStringLiteral("SIGNED") },
             { key("signedDate"), RealEstateBook::day(book.today()) } };
         if (settled)
             members.insert(key("remainingAmount"), 0);
@@ -866,7 +869,8 @@ void registerContracts(Api& api)
         const QList<QJsonObject> files = book.where(tenant, Kind::leasing, key("contractId"), id);
         if (files.isEmpty())
             return Answer::json(201, book.create(tenant, Kind::leasing, file));
-        return Answer::json(200, *book.replace(tenant, Kind::leasing, files.first().value(key("id")).toInteger(), file));
+        return Answer::json(
+            200, *book.replace(tenant, Kind::leasing, files.first().value(key("id")).toInteger(), file));
     });
     api.post(QStringLiteral("/contracts/{id}/cancel"), [&book, contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = contractOf(request);
@@ -901,7 +905,9 @@ QJsonObject instalmentOut(const RealEstateBook& book, QJsonObject instalment)
     const bool late = unpaid(instalment) && dateOf(instalment.value(key("dueDate"))) < book.today();
     instalment.insert(key("late"), late);
     instalment.insert(key("remainingAmount"),
-        std::max(0.0, std::round((number(instalment, "plannedAmount") - number(instalment, "paidAmount")) * 1000) / 1000));
+        std::max(0.0,
+            std::round((number(instalment, "plannedAmount") - number(instalment, "paidAmount")) * 1000)
+                / 1000));
     if (late && text(instalment, "status") == u"PLANNED")
         instalment.insert(key("status"), QStringLiteral("LATE"));
     return instalment;
@@ -932,19 +938,22 @@ void registerInstalments(Api& api)
         QHash<qint64, QString> numbers;
         for (const QJsonObject& contract : book.where(tenant, Kind::contract, key("projectId"), *project))
             numbers.insert(contract.value(key("id")).toInteger(), text(contract, "contractNumber"));
-        QByteArray csv = QByteArrayLiteral("Contrat;Échéance;Date d'échéance;Montant prévu;Payé;Reste;Statut\r\n");
+        QByteArray csv
+            = QByteArrayLiteral("Contrat;Échéance;Date d'échéance;Montant prévu;Payé;Reste;Statut\r\n");
         for (const QJsonObject& stored : book.where(tenant, Kind::instalment, key("projectId"), *project)) {
             const QJsonObject instalment = instalmentOut(book, stored);
             const QStringList cells { numbers.value(instalment.value(key("contractId")).toInteger()),
-                QString::number(instalment.value(key("installmentNumber")).toInt()), text(instalment, "dueDate"),
-                QString::number(number(instalment, "plannedAmount"), 'f', 3),
+                QString::number(instalment.value(key("installmentNumber")).toInt()),
+                text(instalment, "dueDate"), QString::number(number(instalment, "plannedAmount"), 'f', 3),
                 QString::number(number(instalment, "paidAmount"), 'f', 3),
                 QString::number(number(instalment, "remainingAmount"), 'f', 3), text(instalment, "status") };
             csv += cells.join(QLatin1Char(';')).toUtf8() + QByteArrayLiteral("\r\n");
         }
         return Answer::raw(200, csv, "text/csv; charset=utf-8",
             { { "Content-Disposition",
-                QStringLiteral("attachment; filename=\"echeancier-projet-%1.csv\"").arg(*project).toUtf8() } });
+                QStringLiteral("attachment; filename=\"echeancier-projet-%1.csv\"")
+                    .arg(*project)
+                    .toUtf8() } });
     });
     api.post(QStringLiteral("/payment-schedules/{id}/payments"), [&book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
@@ -971,7 +980,8 @@ void registerInstalments(Api& api)
         const QJsonObject paidInstalment = *book.merge(tenant, Kind::instalment, *id, members);
         const qint64 contractId = stored->value(key("contractId")).toInteger();
         if (const std::optional<QJsonObject> contract = book.find(tenant, Kind::contract, contractId)) {
-            const double left = std::max(0.0, std::round((number(*contract, "remainingAmount") - amount) * 1000) / 1000);
+            const double left
+                = std::max(0.0, std::round((number(*contract, "remainingAmount") - amount) * 1000) / 1000);
             QJsonObject moved { { key("remainingAmount"), left } };
             if (left <= 0.0005 && text(*contract, "status") == u"SIGNED")
                 moved.insert(key("status"), QStringLiteral("COMPLETED"));

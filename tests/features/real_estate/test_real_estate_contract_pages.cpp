@@ -24,6 +24,7 @@
 #include "features/real_estate/public/real_estate_routes.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/dialog_probe.h"
 #include "support/list_probe.h"
@@ -177,6 +178,8 @@ private slots:
     void paymentBody_data();
     void paymentBody();
     void aConflictingPaymentOffersARefresh();
+    void aLostAnswerIsSettledByReading_data();
+    void aLostAnswerIsSettledByReading();
 
     // The contracts page.
     void beforeAProjectIsChosen();
@@ -224,7 +227,8 @@ private:
     int callsOf(const QString& call) const { return int(calls().count(call)); }
     int postsUnder(const QString& prefix) const
     {
-        return int(std::ranges::count_if(calls(), [&](const QString& c) { return c.startsWith(QStringLiteral("POST ") + prefix); }));
+        return int(std::ranges::count_if(
+            calls(), [&](const QString& c) { return c.startsWith(QStringLiteral("POST ") + prefix); }));
     }
     QJsonObject lastBody(const QString& path) const
     {
@@ -357,7 +361,8 @@ void TestRealEstateContractPages::payable_data()
     QTest::addColumn<bool>("payable");
     for (const char* contract : { "DRAFT", "SIGNED", "CANCELED", "COMPLETED" }) {
         for (const char* installment : { "PLANNED", "PARTIAL", "LATE", "PAID", "CANCELED", "ODD" }) {
-            const bool open = QByteArrayView(installment) != "PAID" && QByteArrayView(installment) != "CANCELED";
+            const bool open
+                = QByteArrayView(installment) != "PAID" && QByteArrayView(installment) != "CANCELED";
             QTest::addRow("%s %s", contract, installment)
                 << QString::fromLatin1(contract) << QString::fromLatin1(installment)
                 << (QByteArrayView(contract) == "SIGNED" && open);
@@ -385,12 +390,17 @@ void TestRealEstateContractPages::subtitle_data()
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("bank");
     QTest::addColumn<QString>("tail");
-    QTest::newRow("paid") << "PAID" << true << "" << "" << QStringLiteral("  ·  Payée le 2026-01-05");
-    QTest::newRow("partial") << "PARTIAL" << true << "CHQ-7" << "BIAT"
+    QTest::newRow("paid") << "PAID" << true << ""
+                          << "" << QStringLiteral("  ·  Payée le 2026-01-05");
+    QTest::newRow("partial") << "PARTIAL" << true << "CHQ-7"
+                             << "BIAT"
                              << QStringLiteral("  ·  Dernier paiement le 2026-01-05  ·  n°CHQ-7 — BIAT");
-    QTest::newRow("late with a paid date") << "LATE" << true << "" << "" << QString();
-    QTest::newRow("planned with a paid date") << "PLANNED" << true << "" << "BIAT" << QStringLiteral(" — BIAT");
-    QTest::newRow("paid without a date") << "PAID" << false << "TR-1" << "" << QStringLiteral("  ·  n°TR-1");
+    QTest::newRow("late with a paid date") << "LATE" << true << ""
+                                           << "" << QString();
+    QTest::newRow("planned with a paid date") << "PLANNED" << true << ""
+                                              << "BIAT" << QStringLiteral(" — BIAT");
+    QTest::newRow("paid without a date") << "PAID" << false << "TR-1"
+                                         << "" << QStringLiteral("  ·  n°TR-1");
 }
 
 void TestRealEstateContractPages::subtitle()
@@ -435,7 +445,8 @@ void TestRealEstateContractPages::countRuleOnBothDialogs_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("sent"); // -1: nothing
-    const QString negative = QStringLiteral("Le nombre d'échéances doit être positif ou nul (0 = pas d'échéancier).");
+    const QString negative
+        = QStringLiteral("Le nombre d'échéances doit être positif ou nul (0 = pas d'échéancier).");
     const QString tooMany = QStringLiteral("Le nombre d'échéances ne peut pas dépasser 360.");
     for (const char* where : { "sheet", "page" }) {
         QTest::addRow("%s: empty", where) << where << "" << QString() << -1;
@@ -456,8 +467,8 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
     QFETCH(int, sent);
     const RealEstateClientContract draft = contractOf(QStringLiteral("CV-2025-003"));
     const QString signPath = kApi + QStringLiteral("/contracts/%1/sign").arg(*draft.id);
-    const QString scheduleRead = QStringLiteral("GET ") + kApi
-        + QStringLiteral("/payment-schedules?contractId=%1").arg(*draft.id);
+    const QString scheduleRead
+        = QStringLiteral("GET ") + kApi + QStringLiteral("/payment-schedules?contractId=%1").arg(*draft.id);
     RealEstateContractDetailPage* sheet = nullptr;
     RealEstateContractsPage* list = nullptr;
     if (where == u"sheet") {
@@ -465,7 +476,8 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
         QTRY_VERIFY(scheduleSettled(sheet));
         QCOMPARE(headerLabels(sheet->header()), (QStringList { "Annuler le contrat", "Valider le contrat" }));
         m_f->server.clearLog();
-        QTest::mouseClick(headerButton(sheet->header(), QStringLiteral("Valider le contrat")), Qt::LeftButton);
+        QTest::mouseClick(
+            headerButton(sheet->header(), QStringLiteral("Valider le contrat")), Qt::LeftButton);
     } else {
         list = openContractsOfJasmins();
         QVERIFY(listReady(list));
@@ -477,7 +489,8 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
     InstallmentCountDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialogOf<InstallmentCountDialog>()));
     QCOMPARE(dialog->field()->text(), sheet ? QStringLiteral("1") : QStringLiteral("12"));
-    QCOMPARE(dialog->windowTitle(), sheet ? QStringLiteral("Valider le contrat") : QStringLiteral("Signer le contrat"));
+    QCOMPARE(dialog->windowTitle(),
+        sheet ? QStringLiteral("Valider le contrat") : QStringLiteral("Signer le contrat"));
     QTRY_COMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->field()));
     typeInto(dialog->field(), text);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
@@ -500,7 +513,8 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
         QCOMPARE(trigger(), triggerBefore);
         return;
     }
-    QTRY_COMPARE(callsOf(QStringLiteral("POST ") + signPath + QStringLiteral("?installmentCount=%1").arg(sent)), 1);
+    QTRY_COMPARE(
+        callsOf(QStringLiteral("POST ") + signPath + QStringLiteral("?installmentCount=%1").arg(sent)), 1);
     if (sheet) {
         QTRY_COMPARE(shownSnackbar(sheet), QStringLiteral("Contrat validé et échéancier généré."));
         const QString status = sent == 0 ? QStringLiteral("COMPLETED") : QStringLiteral("SIGNED");
@@ -511,7 +525,8 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
         QCOMPARE(callsOf(scheduleRead), 1);
         QTRY_VERIFY(sheet->allTilesBuilt());
         QCOMPARE(int(sheet->tiles().size()), sent);
-        const int signAt = int(calls().indexOf(QStringLiteral("POST ") + signPath + QStringLiteral("?installmentCount=%1").arg(sent)));
+        const int signAt = int(calls().indexOf(
+            QStringLiteral("POST ") + signPath + QStringLiteral("?installmentCount=%1").arg(sent)));
         QVERIFY(calls().indexOf(scheduleRead) > signAt);
     } else {
         QTRY_COMPARE(trigger(), triggerBefore + 1);
@@ -531,8 +546,10 @@ void TestRealEstateContractPages::headerActionsByStatus_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QString>("badge");
-    QTest::newRow("draft") << "CV-2025-003" << QStringList { "Annuler le contrat", "Valider le contrat" } << "BROUILLON";
-    QTest::newRow("signed") << "CV-2025-002" << QStringList { "Annuler le contrat" } << QStringLiteral("SIGNÉ");
+    QTest::newRow("draft") << "CV-2025-003" << QStringList { "Annuler le contrat", "Valider le contrat" }
+                           << "BROUILLON";
+    QTest::newRow("signed") << "CV-2025-002" << QStringList { "Annuler le contrat" }
+                            << QStringLiteral("SIGNÉ");
     QTest::newRow("completed") << "CV-2024-001" << QStringList {} << QStringLiteral("TERMINÉ");
     QTest::newRow("cancelled") << "CV-2024-007" << QStringList {} << QStringLiteral("ANNULÉ");
 }
@@ -550,10 +567,12 @@ void TestRealEstateContractPages::headerActionsByStatus()
     QTRY_VERIFY(scheduleSettled(page));
     if (number == u"CV-2025-002") {
         // Both actions are disabled while one runs, and the running one says so.
-        m_f->server.holdAnswers("POST", kApi + QStringLiteral("/contracts/%1/cancel").arg(*page->contract().id));
+        m_f->server.holdAnswers(
+            "POST", kApi + QStringLiteral("/contracts/%1/cancel").arg(*page->contract().id));
         page->cancelContract();
         QDialog* confirm = nullptr;
-        QTRY_VERIFY((confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
+        QTRY_VERIFY(
+            (confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
         QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_confirm")),
             Qt::LeftButton);
         QTRY_VERIFY(page->isCancelling());
@@ -580,11 +599,13 @@ void TestRealEstateContractPages::vatShowsOnlyAboveZero_data()
     QTest::addColumn<QString>("vat");
     QTest::addColumn<QString>("total");
     QTest::newRow("none") << std::optional<double>() << std::optional<double>() << QString() << QString();
-    QTest::newRow("zero") << std::optional<double>(0) << std::optional<double>(252'000) << QString() << QString();
+    QTest::newRow("zero") << std::optional<double>(0) << std::optional<double>(252'000) << QString()
+                          << QString();
     QTest::newRow("nineteen") << std::optional<double>(19) << std::optional<double>(299'880) << "19.0%"
                               << "299 880,000 TND";
     QTest::newRow("nineteen without the server's total")
-        << std::optional<double>(19) << std::optional<double>() << "19.0%" << "252 000,000 TND";
+        << std::optional<double>(19) << std::optional<double>() << "19.0%"
+        << "252 000,000 TND";
 }
 
 void TestRealEstateContractPages::vatShowsOnlyAboveZero()
@@ -612,7 +633,8 @@ void TestRealEstateContractPages::aContractWithoutNumber()
     QCOMPARE(page->bannerValue(QStringLiteral("Référence")), QStringLiteral("-"));
     QCOMPARE(page->infoValue(QStringLiteral("Date de signature")), QStringLiteral("-"));
     QTRY_VERIFY(page->scheduleView() == QStringLiteral("empty"));
-    QCOMPARE(page->scheduleMessage()->text(), QStringLiteral("Aucune échéance générée (contrat non signé ?)."));
+    QCOMPARE(
+        page->scheduleMessage()->text(), QStringLiteral("Aucune échéance générée (contrat non signé ?)."));
 }
 
 // The shared holder keeps contract A's instalments while B's are on their way: B's sheet shows its
@@ -654,19 +676,21 @@ void TestRealEstateContractPages::aRefusedCancellationChangesNothing()
     QTRY_VERIFY(page->scheduleView() == QStringLiteral("list"));
     const QString cancelPath = kApi + QStringLiteral("/contracts/%1/cancel").arg(*signedSale.id);
     m_f->server.answerWith("POST", cancelPath,
-        standin::Answer::problem(409, QStringLiteral("Conflict"), QStringLiteral("Ce contrat a des paiements validés."),
-            QStringLiteral("CONFLICT")));
+        standin::Answer::problem(409, QStringLiteral("Conflict"),
+            QStringLiteral("Ce contrat a des paiements validés."), QStringLiteral("CONFLICT")));
     // "Non" sends nothing.
     page->cancelContract();
     QDialog* confirm = nullptr;
     QTRY_VERIFY((confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
-    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_cancel")), Qt::LeftButton);
+    QTest::mouseClick(
+        confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_cancel")), Qt::LeftButton);
     QTRY_VERIFY(!openDialogOf<QDialog>());
     QCOMPARE(postsUnder(cancelPath), 0);
 
     page->cancelContract();
     QTRY_VERIFY((confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
-    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        confirm->findChild<QPushButton*>(QStringLiteral("contract_cancel_dialog_confirm")), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Ce contrat a des paiements validés."));
     QTRY_VERIFY(!page->isCancelling());
     QCOMPARE(page->contract().status, QStringLiteral("SIGNED"));
@@ -700,7 +724,8 @@ void TestRealEstateContractPages::leasingCard()
     RealEstateClientContract contract = contractOf(number);
     if (leasing)
         contract.paymentMode = QStringLiteral("LEASING");
-    const QString leasingRead = QStringLiteral("GET ") + kApi + QStringLiteral("/contracts/%1/leasing").arg(*contract.id);
+    const QString leasingRead
+        = QStringLiteral("GET ") + kApi + QStringLiteral("/contracts/%1/leasing").arg(*contract.id);
     RealEstateContractDetailPage* page = openSheet(contract);
     QTRY_VERIFY(scheduleSettled(page));
     QTRY_VERIFY(!page->isLeasingLoading());
@@ -789,7 +814,8 @@ void TestRealEstateContractPages::paymentChecks_data()
     QTest::newRow("equal to the remaining") << 40'000.0 << "40000" << 0 << QString() << 40'000.0;
     QTest::newRow("above by a millime") << 40'000.0 << "40000,001" << 0 << above << 0.0;
     QTest::newRow("four decimals raised by the prefill") << 100.1236 << "<kept>" << 0 << above << 0.0;
-    QTest::newRow("four decimals lowered by the prefill") << 100.1234 << "<kept>" << 0 << QString() << 100.123;
+    QTest::newRow("four decimals lowered by the prefill")
+        << 100.1234 << "<kept>" << 0 << QString() << 100.123;
     QTest::newRow("today picked") << 40'000.0 << "5000" << 1 << QString() << 5'000.0;
     QTest::newRow("tomorrow picked") << 40'000.0 << "5000" << 2 << future << 0.0;
 }
@@ -842,9 +868,18 @@ void TestRealEstateContractPages::paymentBody_data()
     QTest::addColumn<QString>("number"); // typed when the field is offered
     QTest::addColumn<QString>("bank");
     QTest::addColumn<QString>("attachment");
-    QTest::newRow("cheque") << "CHECK" << " CHQ-901 " << "BIAT" << "";
-    QTest::newRow("traite without its number") << "TRAITE" << "" << "  " << "PJ-4";
-    QTest::newRow("cash") << "CASH" << "" << "" << "";
+    QTest::newRow("cheque") << "CHECK"
+                            << " CHQ-901 "
+                            << "BIAT"
+                            << "";
+    QTest::newRow("traite without its number") << "TRAITE"
+                                               << ""
+                                               << "  "
+                                               << "PJ-4";
+    QTest::newRow("cash") << "CASH"
+                          << ""
+                          << ""
+                          << "";
 }
 
 void TestRealEstateContractPages::paymentBody()
@@ -856,7 +891,8 @@ void TestRealEstateContractPages::paymentBody()
     const RealEstateClientContract signedSale = contractOf(QStringLiteral("CV-2025-002"));
     // The partial instalment (25 000 left), planned in the row's mode.
     qint64 partialId = 0;
-    for (const QJsonObject& i : book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), *signedSale.id))
+    for (const QJsonObject& i :
+        book().where(tenant(), Kind::instalment, QStringLiteral("contractId"), *signedSale.id))
         if (i.value(QStringLiteral("status")).toString() == u"PARTIAL")
             partialId = i.value(QStringLiteral("id")).toInteger();
     book().merge(tenant(), Kind::instalment, partialId, { { QStringLiteral("plannedMode"), mode } });
@@ -884,9 +920,11 @@ void TestRealEstateContractPages::paymentBody()
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Paiement enregistré avec succès."));
 
     const QJsonObject body = lastBody(kApi + QStringLiteral("/payment-schedules/%1/payments").arg(partialId));
-    QCOMPARE(body.keys(), (QStringList { "amount", "attachmentReference", "paidDate", "paymentBank", "paymentReference" }));
+    QCOMPARE(body.keys(),
+        (QStringList { "amount", "attachmentReference", "paidDate", "paymentBank", "paymentReference" }));
     QCOMPARE(body.value(QStringLiteral("amount")).toDouble(), 5000.0);
-    QCOMPARE(body.value(QStringLiteral("paidDate")).toString(), m_f->scheduler.now().date().toString(Qt::ISODate));
+    QCOMPARE(
+        body.value(QStringLiteral("paidDate")).toString(), m_f->scheduler.now().date().toString(Qt::ISODate));
     const auto textOrNull = [](const QString& typedText) {
         return typedText.trimmed().isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(typedText.trimmed());
     };
@@ -895,8 +933,11 @@ void TestRealEstateContractPages::paymentBody()
     QCOMPARE(body.value(QStringLiteral("attachmentReference")), textOrNull(attachment));
 
     // The instalments and then the contract read again: the summary follows the server.
-    QTRY_COMPARE(plain(page->summaryValue(QStringLiteral("Reste à payer"))), QStringLiteral("140 000,000 TND"));
-    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/payment-schedules?contractId=%1").arg(*signedSale.id)), 1);
+    QTRY_COMPARE(
+        plain(page->summaryValue(QStringLiteral("Reste à payer"))), QStringLiteral("140 000,000 TND"));
+    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi
+                 + QStringLiteral("/payment-schedules?contractId=%1").arg(*signedSale.id)),
+        1);
     QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts/%1").arg(*signedSale.id)), 1);
     // The same tile, updated in place.
     QCOMPARE(tileNumber(page, 3), tile);
@@ -913,8 +954,8 @@ void TestRealEstateContractPages::aConflictingPaymentOffersARefresh()
     ScheduleTile* late = tileNumber(page, 2);
     const QString path = kApi + QStringLiteral("/payment-schedules/%1/payments").arg(*late->installment().id);
     m_f->server.answerWith("POST", path,
-        standin::Answer::problem(409, QStringLiteral("Conflict"), QStringLiteral("Version périmée"),
-            QStringLiteral("CONFLICT")));
+        standin::Answer::problem(
+            409, QStringLiteral("Conflict"), QStringLiteral("Version périmée"), QStringLiteral("CONFLICT")));
     QTest::mouseClick(late->payButton(), Qt::LeftButton);
     RecordPaymentDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialogOf<RecordPaymentDialog>()));
@@ -928,17 +969,79 @@ void TestRealEstateContractPages::aConflictingPaymentOffersARefresh()
     QCOMPARE(calls(), QStringList {});
 
     QAbstractButton* refresh = nullptr;
-    for (QAbstractButton* b : page->window()->findChildren<QAbstractButton*>(QStringLiteral("snackbarAction")))
+    for (QAbstractButton* b :
+        page->window()->findChildren<QAbstractButton*>(QStringLiteral("snackbarAction")))
         if (b->isVisible())
             refresh = b;
     QVERIFY(refresh);
     QCOMPARE(refresh->text(), QStringLiteral("Actualiser"));
     QTest::mouseClick(refresh, Qt::LeftButton);
-    QTRY_COMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts/%1").arg(*signedSale.id)), 1);
+    QTRY_COMPARE(
+        callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts/%1").arg(*signedSale.id)), 1);
     QTRY_COMPARE(page->scheduleView(), QStringLiteral("list"));
     QTest::qWait(50);
-    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/payment-schedules?contractId=%1").arg(*signedSale.id)), 1);
+    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi
+                 + QStringLiteral("/payment-schedules?contractId=%1").arg(*signedSale.id)),
+        1);
     QCOMPARE(calls().size(), 2);
+}
+
+// A write whose answer was lost may have been stored: the sheet reads the contract (and its
+// instalments) instead of showing what it held before.
+void TestRealEstateContractPages::aLostAnswerIsSettledByReading_data()
+{
+    QTest::addColumn<QString>("action"); // "payment", "signature"
+    QTest::newRow("payment") << "payment";
+    QTest::newRow("signature") << "signature";
+}
+
+void TestRealEstateContractPages::aLostAnswerIsSettledByReading()
+{
+    QFETCH(QString, action);
+    const bool payment = action == u"payment";
+    const RealEstateClientContract contract
+        = contractOf(payment ? QStringLiteral("CV-2025-002") : QStringLiteral("CV-2025-003"));
+    RealEstateContractDetailPage* page = openSheet(contract);
+    page->tabs()->setIndex(RealEstateContractDetailPage::kScheduleTab);
+    QTRY_VERIFY(scheduleSettled(page));
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = payment ? kApi + QStringLiteral("/payment-schedules/*/payments")
+                        : kApi + QStringLiteral("/contracts/*/sign"),
+        .kind = standin::FaultKind::reset });
+    if (payment) {
+        QTest::mouseClick(tileNumber(page, 3)->payButton(), Qt::LeftButton);
+        RecordPaymentDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialogOf<RecordPaymentDialog>()));
+        typeInto(dialog->amountField(), QStringLiteral("5000"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    } else {
+        page->openValidateDialog();
+        InstallmentCountDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialogOf<InstallmentCountDialog>()));
+        typeInto(dialog->field(), QStringLiteral("12"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral(
+            "Connexion au serveur impossible ou interrompue. Vérifiez la connexion puis réessayez."));
+    // Sent once; what the server stored shows.
+    if (payment) {
+        QTRY_COMPARE(
+            plain(page->summaryValue(QStringLiteral("Reste à payer"))), QStringLiteral("140 000,000 TND"));
+        QTRY_VERIFY(
+            plain(tileNumber(page, 3)->subtitleText()).contains(QStringLiteral("Reste : 20 000,000 TND")));
+        QCOMPARE(postsUnder(kApi + QStringLiteral("/payment-schedules/")), 1);
+    } else {
+        QTRY_COMPARE(page->contract().status, QStringLiteral("SIGNED"));
+        QTRY_VERIFY(page->scheduleView() == QStringLiteral("list") && page->allTilesBuilt());
+        QCOMPARE(int(page->tiles().size()), 12);
+        QVERIFY(!headerButton(page->header(), QStringLiteral("Valider le contrat")));
+        QCOMPARE(postsUnder(kApi + QStringLiteral("/contracts/%1/sign").arg(*contract.id)), 1);
+    }
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
 }
 
 // --- The contracts page -------------------------------------------------------------------------------
@@ -951,7 +1054,8 @@ void TestRealEstateContractPages::beforeAProjectIsChosen()
     QCOMPARE(page->projectPicker()->currentIndex(), -1);
     QVERIFY(!page->exportButton()->isVisible());
     QVERIFY(page->placeholder()->isVisible());
-    QCOMPARE(page->placeholder()->text(), QStringLiteral("Sélectionnez un projet pour afficher ses contrats."));
+    QCOMPARE(
+        page->placeholder()->text(), QStringLiteral("Sélectionnez un projet pour afficher ses contrats."));
     QVERIFY(!page->list());
     // Chosen with the keyboard: the list of that project.
     page->projectPicker()->setFocus();
@@ -1001,13 +1105,15 @@ void TestRealEstateContractPages::searchFindsTheDrafts()
     QVERIFY(listReady(page));
     const ListProbe probe { *page->list() };
     QCOMPARE(probe.rowCount(), 6);
-    const int loads = callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts?projectId=%1").arg(kJasmins));
+    const int loads
+        = callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts?projectId=%1").arg(kJasmins));
     probe.type(QStringLiteral("brouillon"));
     m_f->scheduler.advance(1s);
     QTRY_COMPARE(probe.rowCount(), 3);
     for (int i = 0; i < probe.rowCount(); ++i)
         QCOMPARE(probe.cells(i).value(5), QStringLiteral("Brouillon"));
-    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts?projectId=%1").arg(kJasmins)), loads);
+    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts?projectId=%1").arg(kJasmins)),
+        loads);
 }
 
 void TestRealEstateContractPages::cancellingFromTheList_data()
@@ -1035,8 +1141,9 @@ void TestRealEstateContractPages::cancellingFromTheList()
     QTRY_VERIFY((confirm = openDialogOf<QDialog>()) && confirm->objectName() == u"contract_cancel_dialog");
     QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("contract_cancel_dialog_text"))->text(),
         QStringLiteral("Annuler ce contrat ? Les unités non finalisées seront libérées."));
-    QTest::mouseClick(confirm->findChild<QPushButton*>(answer == u"no" ? QStringLiteral("contract_cancel_dialog_cancel")
-                                                                       : QStringLiteral("contract_cancel_dialog_confirm")),
+    QTest::mouseClick(
+        confirm->findChild<QPushButton*>(answer == u"no" ? QStringLiteral("contract_cancel_dialog_cancel")
+                                                         : QStringLiteral("contract_cancel_dialog_confirm")),
         Qt::LeftButton);
     if (answer == u"no") {
         QTest::qWait(50);
@@ -1048,7 +1155,8 @@ void TestRealEstateContractPages::cancellingFromTheList()
     if (answer == u"refused") {
         QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Contrat déjà modifié."));
         QCOMPARE(trigger(), before);
-        QCOMPARE(probe.cells(probe.rowOf(QStringLiteral("CV-2025-003"))).value(5), QStringLiteral("Brouillon"));
+        QCOMPARE(
+            probe.cells(probe.rowOf(QStringLiteral("CV-2025-003"))).value(5), QStringLiteral("Brouillon"));
         return;
     }
     QTRY_COMPARE(trigger(), before + 1);
@@ -1068,7 +1176,8 @@ void TestRealEstateContractPages::aClosedSheetReloadsTheList()
     QCOMPARE(sheet->contract().contractNumber.value_or(QString()), QStringLiteral("CV-2025-002"));
     QTRY_VERIFY(scheduleSettled(sheet));
     QCOMPARE(trigger(), before);
-    QTest::mouseClick(sheet->header()->findChild<QToolButton*>(QStringLiteral("detail_back")), Qt::LeftButton);
+    QTest::mouseClick(
+        sheet->header()->findChild<QToolButton*>(QStringLiteral("detail_back")), Qt::LeftButton);
     QTRY_COMPARE(trigger(), before + 1);
     QTRY_VERIFY(listReady(page));
 }
@@ -1084,7 +1193,8 @@ void TestRealEstateContractPages::theAddActionOpensTheFormAndReloads()
     FakeForm* form = nullptr;
     QTRY_VERIFY((form = qobject_cast<FakeForm*>(m_window->navigator.currentPage())));
     QCOMPARE(form->arguments.value(QStringLiteral("projectId")).toLongLong(), kJasmins);
-    QCOMPARE(form->arguments.value(QStringLiteral("projectName")).toString(), QStringLiteral("Résidence Les Jasmins"));
+    QCOMPARE(form->arguments.value(QStringLiteral("projectName")).toString(),
+        QStringLiteral("Résidence Les Jasmins"));
     QCOMPARE(trigger(), before);
     m_window->navigator.maybePop();
     QTRY_COMPARE(trigger(), before + 1);
@@ -1109,7 +1219,9 @@ void TestRealEstateContractPages::exportsTheSchedule()
     QTRY_COMPARE(m_savePicker.asked, 1);
     QCOMPARE(m_savePicker.proposed, QStringLiteral("echeancier-projet-%1.csv").arg(kJasmins));
     QCOMPARE(m_savePicker.extension, QStringLiteral("csv"));
-    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/projects/%1/schedule/export.csv").arg(kJasmins)), 1);
+    QCOMPARE(callsOf(QStringLiteral("GET ") + kApi
+                 + QStringLiteral("/projects/%1/schedule/export.csv").arg(kJasmins)),
+        1);
     if (!chosen) {
         QTest::qWait(50);
         QCOMPARE(shownSnackbar(page), QString());
@@ -1128,7 +1240,8 @@ void TestRealEstateContractPages::screenshots()
 {
     for (const char* language : { "fr", "ar" }) {
         const bool arabic = QByteArrayView(language) == "ar";
-        applyUiLocale(arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
+        applyUiLocale(
+            arabic ? QLocale(QLocale::Arabic, QLocale::Tunisia) : QLocale(QLocale::French, QLocale::France));
         RealEstateContractsPage* list = openContractsOfJasmins();
         QVERIFY(listReady(list));
         QVERIFY(shot(QStringLiteral("real_estate_contracts_%1.png").arg(QLatin1String(language))));

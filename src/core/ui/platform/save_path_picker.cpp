@@ -18,8 +18,7 @@ public:
         QWidget* parent, QString proposedName, QString extension) override
     {
         QPointer<QFileDialog> dialog = new QFileDialog(parent ? parent->window() : nullptr,
-            QStringLiteral("Enregistrer sous"), proposedName,
-            QStringLiteral("*.%1").arg(extension));
+            QStringLiteral("Enregistrer sous"), proposedName, QStringLiteral("*.%1").arg(extension));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setAcceptMode(QFileDialog::AcceptSave);

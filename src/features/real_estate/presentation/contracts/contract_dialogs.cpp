@@ -81,7 +81,8 @@ std::optional<QString> trimmedOrNone(const QLineEdit* field)
 }
 
 // "Annuler" then the confirming button, Enter pressing the latter.
-QDialogButtonBox* buttonsOf(QDialog* dialog, const QString& confirmLabel, QPushButton** cancel, QPushButton** confirm)
+QDialogButtonBox* buttonsOf(
+    QDialog* dialog, const QString& confirmLabel, QPushButton** cancel, QPushButton** confirm)
 {
     auto* buttons = new QDialogButtonBox(dialog);
     *cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
@@ -205,8 +206,8 @@ RecordPaymentDialog::RecordPaymentDialog(
     m_amount->setText(fieldAmount(m_installment.remainingAmount));
     column->addWidget(labelled(amountLabel, m_amount, this));
 
-    m_dateButton = new QPushButton(kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary),
-        QString(), this);
+    m_dateButton = new QPushButton(
+        kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString(), this);
     m_dateButton->setObjectName(QStringLiteral("payment_date"));
     m_dateButton->setProperty("variant", QStringLiteral("text"));
     connect(m_dateButton, &QPushButton::clicked, this, &RecordPaymentDialog::pickDate);
@@ -281,13 +282,15 @@ LeasingFormDialog::LeasingFormDialog(
 
     m_company = fieldOf(QStringLiteral("Société de leasing"), QStringLiteral("leasing_company"), this);
     column->addWidget(labelled(QStringLiteral("Société de leasing"), m_company, this));
-    m_fileNumber = fieldOf(QStringLiteral("N° dossier (optionnel)"), QStringLiteral("leasing_file_number"), this);
+    m_fileNumber
+        = fieldOf(QStringLiteral("N° dossier (optionnel)"), QStringLiteral("leasing_file_number"), this);
     column->addWidget(labelled(QStringLiteral("N° dossier (optionnel)"), m_fileNumber, this));
 
     m_financed = fieldOf(QStringLiteral("Montant financé"), QStringLiteral("leasing_financed"), this);
     AmountInput::attach(m_financed, AmountRule { .decimals = 3 });
     m_duration = fieldOf(QStringLiteral("Durée (mois)"), QStringLiteral("leasing_duration"), this);
-    AmountInput::attach(m_duration, AmountRule { .decimals = 0, .maximum = 1200, .kind = AmountKind::quantity });
+    AmountInput::attach(
+        m_duration, AmountRule { .decimals = 0, .maximum = 1200, .kind = AmountKind::quantity });
     auto* first = new QHBoxLayout;
     first->addWidget(labelled(QStringLiteral("Montant financé"), m_financed, this), 1);
     first->addWidget(labelled(QStringLiteral("Durée (mois)"), m_duration, this), 1);
@@ -302,8 +305,8 @@ LeasingFormDialog::LeasingFormDialog(
     second->addWidget(labelled(QStringLiteral("Taux annuel % (optionnel)"), m_rate, this), 1);
     column->addLayout(second);
 
-    m_startButton = new QPushButton(kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary),
-        QString(), this);
+    m_startButton = new QPushButton(
+        kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString(), this);
     m_startButton->setObjectName(QStringLiteral("leasing_start"));
     m_startButton->setProperty("variant", QStringLiteral("text"));
     connect(m_startButton, &QPushButton::clicked, this, &LeasingFormDialog::pickStartDate);
@@ -365,7 +368,8 @@ void LeasingFormDialog::save()
     detail.fileNumber = trimmedOrNone(m_fileNumber);
     detail.financedAmount = parseAmount(m_financed->text());
     const std::optional<double> months = parseAmountOrNull(m_duration->text());
-    detail.durationMonths = months && *months == std::floor(*months) && std::abs(*months) < 1e6 ? int(*months) : 0;
+    detail.durationMonths
+        = months && *months == std::floor(*months) && std::abs(*months) < 1e6 ? int(*months) : 0;
     detail.monthlyPayment = parseAmount(m_monthly->text());
     detail.annualRate = parseAmountOrNull(m_rate->text());
     detail.startDate = QDateTime(m_start, QTime(0, 0));

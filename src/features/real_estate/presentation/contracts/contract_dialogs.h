@@ -73,8 +73,8 @@ class RecordPaymentDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    RecordPaymentDialog(RealEstatePaymentSchedule installment, QString currency, const Clock& clock,
-        QWidget* parent);
+    RecordPaymentDialog(
+        RealEstatePaymentSchedule installment, QString currency, const Clock& clock, QWidget* parent);
 
     QLineEdit* amountField() const { return m_amount; }
     QPushButton* dateButton() const { return m_dateButton; }

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 
 #include "common/money/parse_amount.h"
+#include "core/network/api_error.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QStringList>
@@ -30,8 +31,9 @@ InstallmentCountReading readInstallmentCount(const QString& text)
     if (!reading.ok()) {
         // A whole number too long to read is still far above the limit.
         if (reading.problem == AmountProblem::tooLarge || reading.problem == AmountProblem::tooManyDigits)
-            return { text.trimmed().startsWith(QLatin1Char('-')) ? InstallmentCountReading::Outcome::negative
-                                                                 : InstallmentCountReading::Outcome::tooMany };
+            return { text.trimmed().startsWith(QLatin1Char('-'))
+                    ? InstallmentCountReading::Outcome::negative
+                    : InstallmentCountReading::Outcome::tooMany };
         return {};
     }
     const double value = *reading.value;
@@ -122,6 +124,20 @@ QString paymentProblemMessage(PaymentProblem problem)
         break;
     }
     return {};
+}
+
+bool isOutcomeUnknown(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        // A status is the server's answer; without one the request got no answer.
+        return error.status().value_or(0) <= 0;
+    } catch (...) {
+        return true;
+    }
 }
 
 QString fieldAmount(double amount) { return QString::number(amount, 'f', 3); }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace zantiro {
@@ -56,6 +57,10 @@ enum class PaymentProblem { none, notPositive, aboveRemaining, future };
 // The amount is compared with the remaining one exactly; the date with the clock's now.
 PaymentProblem checkPayment(double amount, double remaining, const QDateTime& date, const QDateTime& now);
 QString paymentProblemMessage(PaymentProblem problem);
+
+// A failed write the server did not answer (lost connection, cut answer): it may have been carried
+// out, so the page reads what the server holds instead of assuming nothing changed.
+bool isOutcomeUnknown(const std::exception_ptr& failure);
 
 // A decimal with a point and three decimals, as the payment and leasing fields start: 40000.000.
 QString fieldAmount(double amount);

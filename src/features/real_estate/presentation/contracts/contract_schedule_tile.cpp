@@ -16,12 +16,12 @@
 
 #include <QBoxLayout>
 #include <QFontMetrics>
-#include <QPainter>
 #include <QHash>
 #include <QIcon>
-#include <QStyle>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -87,7 +87,10 @@ public:
         return std::max(QFontMetrics(m_titleFont).height() + 2 + sub, chipHeight());
     }
     QSize sizeHint() const override { return { 480, heightForWidth(480) }; }
-    QSize minimumSizeHint() const override { return { chipWidth() + kGap + 120, heightForWidth(chipWidth() + kGap + 120) }; }
+    QSize minimumSizeHint() const override
+    {
+        return { chipWidth() + kGap + 120, heightForWidth(chipWidth() + kGap + 120) };
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -96,8 +99,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const int cw = chipWidth();
         const int ch = chipHeight();
-        const QRect chipRect = QStyle::visualRect(
-            layoutDirection(), rect(), QRect(width() - cw, (height() - ch) / 2, cw, ch));
+        const QRect chipRect
+            = QStyle::visualRect(layoutDirection(), rect(), QRect(width() - cw, (height() - ch) / 2, cw, ch));
         painter.setPen(Qt::NoPen);
         painter.setBrush(chipColor);
         painter.drawRoundedRect(chipRect, ch / 2.0, ch / 2.0);
@@ -146,8 +149,8 @@ ScheduleTile::ScheduleTile(ProviderContainer& container, RealEstatePaymentSchedu
     m_row->setSpacing(8);
     m_text = new ScheduleTileText(this);
     m_row->addWidget(m_text, 1);
-    m_expand = iconToolButton(
-        cachedIcon("expand_more", kSlate), QStringLiteral("Pièces jointes"), QStringLiteral("schedule_tile_expand"), this);
+    m_expand = iconToolButton(cachedIcon("expand_more", kSlate), QStringLiteral("Pièces jointes"),
+        QStringLiteral("schedule_tile_expand"), this);
     connect(m_expand, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
     m_row->addWidget(m_expand, 0, Qt::AlignVCenter);
     column->addLayout(m_row);
@@ -293,6 +296,13 @@ QCoro::Task<> ScheduleTile::openRecordPayment()
         SnackbarUtil::showException(this, error);
     } catch (...) {
         SnackbarUtil::showException(this, failure);
+    }
+    // The payment may have been stored: the tiles and the contract as the server holds them.
+    if (isOutcomeUnknown(failure)) {
+        if (schedules)
+            fireAndForget(schedules->reload());
+        if (m_onChanged)
+            m_onChanged();
     }
 }
 

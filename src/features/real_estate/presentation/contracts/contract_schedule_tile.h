@@ -3,8 +3,8 @@
 #include "features/real_estate/domain/real_estate_sale.h"
 
 #include <QCoroTask>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 

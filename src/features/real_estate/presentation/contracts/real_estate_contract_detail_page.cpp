@@ -156,7 +156,7 @@ RealEstateContractDetailPage::RealEstateContractDetailPage(
     m_scheduleColumn->addStretch(1);
     scheduleScroll->setWidget(m_scheduleList);
     m_scheduleStack->addWidget(m_scheduleSpinner);
-    m_scheduleStack->addWidget(centred(m_scheduleMessage));
+    m_scheduleStack->addWidget(m_scheduleMessage);
     m_scheduleStack->addWidget(scheduleScroll);
 
     QWidget* documents = nullptr;
@@ -227,7 +227,8 @@ void RealEstateContractDetailPage::loadSchedule()
 {
     if (!m_contract.id)
         return;
-    fireAndForget(m_container.notifier(realEstatePaymentScheduleControllerProvider)->loadForContract(*m_contract.id));
+    fireAndForget(
+        m_container.notifier(realEstatePaymentScheduleControllerProvider)->loadForContract(*m_contract.id));
 }
 
 void RealEstateContractDetailPage::loadProjectName()
@@ -324,8 +325,8 @@ void RealEstateContractDetailPage::showBanner()
             contractDay(m_contract.contractDate)),
         InfoBadgeItem::text(QStringLiteral("apartment"), QStringLiteral("Projet"),
             m_projectName.value_or(QStringLiteral("..."))),
-        InfoBadgeItem::text(
-            QStringLiteral("description"), QStringLiteral("Référence"), number.isEmpty() ? QStringLiteral("-") : number),
+        InfoBadgeItem::text(QStringLiteral("description"), QStringLiteral("Référence"),
+            number.isEmpty() ? QStringLiteral("-") : number),
         InfoBadgeItem { QStringLiteral("info"), QStringLiteral("Statut"), badge },
     });
     banner->setObjectName(QStringLiteral("contract_banner"));
@@ -359,16 +360,17 @@ void RealEstateContractDetailPage::showSummary()
     column->setSpacing(4);
     auto* heading = new QHBoxLayout;
     auto* icon = new QLabel(card);
-    icon->setPixmap(kit::icon(QStringLiteral("account_balance_wallet"), AppTheme::colors().primary).pixmap(20, 20));
+    icon->setPixmap(
+        kit::icon(QStringLiteral("account_balance_wallet"), AppTheme::colors().primary).pixmap(20, 20));
     heading->addWidget(icon);
     heading->addWidget(overviewTitle(QStringLiteral("Résumé financier"), card), 1);
     column->addLayout(heading);
-    column->addWidget(
-        summaryRow(QStringLiteral("Total"), contractMoney(m_contract.totalAmount, currency), true, false, card));
-    column->addWidget(
-        summaryRow(QStringLiteral("Remise"), contractMoney(m_contract.discountAmount, currency), false, false, card));
-    column->addWidget(
-        summaryRow(QStringLiteral("Acompte"), contractMoney(m_contract.downPayment, currency), false, false, card));
+    column->addWidget(summaryRow(
+        QStringLiteral("Total"), contractMoney(m_contract.totalAmount, currency), true, false, card));
+    column->addWidget(summaryRow(
+        QStringLiteral("Remise"), contractMoney(m_contract.discountAmount, currency), false, false, card));
+    column->addWidget(summaryRow(
+        QStringLiteral("Acompte"), contractMoney(m_contract.downPayment, currency), false, false, card));
     auto* rule = new QFrame(card);
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
@@ -441,10 +443,11 @@ QWidget* RealEstateContractDetailPage::buildContractInfoCard(QWidget* parent)
         QStringLiteral("Commercial / Responsable"), agent.isEmpty() ? QStringLiteral("-") : agent, wrap));
     flow->addWidget(infoItem(QStringLiteral("Devise"), c.currency, wrap));
     flow->addWidget(infoItem(QStringLiteral("Périodicité"), c.paymentFrequencyLabel(), wrap));
-    flow->addWidget(infoItem(
-        QStringLiteral("Date de signature"), c.signedDate ? contractDay(*c.signedDate) : QStringLiteral("-"), wrap));
+    flow->addWidget(infoItem(QStringLiteral("Date de signature"),
+        c.signedDate ? contractDay(*c.signedDate) : QStringLiteral("-"), wrap));
     if (c.vatRate && *c.vatRate > 0) {
-        flow->addWidget(infoItem(QStringLiteral("TVA"), QString::number(*c.vatRate, 'f', 1) + QLatin1Char('%'), wrap));
+        flow->addWidget(
+            infoItem(QStringLiteral("TVA"), QString::number(*c.vatRate, 'f', 1) + QLatin1Char('%'), wrap));
         flow->addWidget(infoItem(QStringLiteral("Total TTC"),
             contractMoney(c.totalAmountWithVat.value_or(c.totalAmount), c.currency), wrap));
     }
@@ -642,7 +645,8 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
     const qint64 id = *m_contract.id;
     m_validating = true;
     showHeader();
-    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
     std::optional<RealEstateClientContract> signedContract;
     std::exception_ptr failure;
     try {
@@ -657,6 +661,11 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
     if (failure) {
         showHeader();
         reportFailure(this, failure);
+        // The signature may have been stored: the contract and its instalments as the server holds them.
+        if (isOutcomeUnknown(failure)) {
+            fireAndForget(refreshContract());
+            loadSchedule();
+        }
         co_return;
     }
     takeContract(std::move(*signedContract));
@@ -690,7 +699,8 @@ QCoro::Task<> RealEstateContractDetailPage::cancel()
     const qint64 id = *m_contract.id;
     m_cancelling = true;
     showHeader();
-    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
     std::optional<RealEstateClientContract> cancelled;
     std::exception_ptr failure;
     try {
@@ -705,6 +715,8 @@ QCoro::Task<> RealEstateContractDetailPage::cancel()
     if (failure) {
         showHeader();
         reportFailure(this, failure);
+        if (isOutcomeUnknown(failure))
+            fireAndForget(refreshContract());
         co_return;
     }
     takeContract(std::move(*cancelled));
@@ -764,6 +776,8 @@ QCoro::Task<> RealEstateContractDetailPage::saveLeasing(RealEstateLeasingDetail 
         co_return;
     if (failure) {
         reportFailure(this, failure);
+        if (isOutcomeUnknown(failure))
+            loadLeasing();
         co_return;
     }
     SnackbarUtil::showSuccess(this, QStringLiteral("Détails leasing enregistrés."));

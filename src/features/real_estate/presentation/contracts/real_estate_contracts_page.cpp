@@ -1,6 +1,5 @@
 #include "features/real_estate/presentation/contracts/real_estate_contracts_page.h"
 
-#include "common/widgets/centred.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
@@ -109,7 +108,8 @@ RealEstateContractsPage::RealEstateContractsPage(ProviderContainer& container, Q
     m_placeholder->setObjectName(QStringLiteral("contracts_placeholder"));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setWordWrap(true);
-    m_body->addWidget(centred(m_placeholder));
+    // Wrapped in the whole body's width: never cut.
+    m_body->addWidget(m_placeholder);
     column->addWidget(m_body, 1);
 
     m_triggerSubscription = m_container.listen(realEstateContractReloadTriggerProvider, [this](int key) {
@@ -220,7 +220,8 @@ QString RealEstateContractsPage::searchTextOf(const RealEstateClientContract& c)
 GenericListPage<RealEstateClientContract>::Params RealEstateContractsPage::params()
 {
     using Page = GenericListPage<RealEstateClientContract>::Page;
-    QPointer<RealEstateContractController> controller = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> controller
+        = m_container.notifier(realEstateContractControllerProvider);
     GenericListPage<RealEstateClientContract>::Params p;
     p.title = QStringLiteral("Contrats");
     p.hasActiveFilters = false;
@@ -232,6 +233,10 @@ GenericListPage<RealEstateClientContract>::Params RealEstateContractsPage::param
     };
     p.columns = { QStringLiteral("N° contrat"), QStringLiteral("Date"), QStringLiteral("Total"),
         QStringLiteral("Reste à payer"), QStringLiteral("Mode"), QStringLiteral("Statut") };
+    // The medium list keeps the number, the amounts and the status.
+    p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::secondary,
+        GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
+        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential };
     p.rowCells = &rowCellsOf;
     p.searchTextOf = &searchTextOf;
     QPointer<RealEstateContractsPage> self = this;
@@ -273,7 +278,8 @@ QCoro::Task<> RealEstateContractsPage::openCreate()
 QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
 {
     QPointer<RealEstateContractsPage> self = this;
-    const std::shared_ptr<RealEstateExportDatasource> exports = m_container.read(realEstateExportDatasourceProvider);
+    const std::shared_ptr<RealEstateExportDatasource> exports
+        = m_container.read(realEstateExportDatasourceProvider);
     SavePathPicker* picker = m_container.read(savePathPickerProvider);
     std::exception_ptr failure;
     QString written;
@@ -282,8 +288,8 @@ QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
         const QByteArray bytes = co_await download;
         if (!self)
             co_return;
-        QCoro::Task<std::optional<QString>> choosing
-            = picker->pickSavePath(this, QStringLiteral("echeancier-projet-%1.csv").arg(projectId), QStringLiteral("csv"));
+        QCoro::Task<std::optional<QString>> choosing = picker->pickSavePath(
+            this, QStringLiteral("echeancier-projet-%1.csv").arg(projectId), QStringLiteral("csv"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
@@ -369,7 +375,8 @@ QCoro::Task<> ContractRowActions::signWith(int count)
 {
     QPointer<ContractRowActions> self = this;
     ProviderContainer* container = &m_container;
-    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
     std::exception_ptr failure;
     try {
         QCoro::Task<RealEstateClientContract> signing = contracts->sign(*m_contract.id, count);
@@ -380,6 +387,9 @@ QCoro::Task<> ContractRowActions::signWith(int count)
     if (failure) {
         if (self)
             reportFailure(this, failure);
+        // It may have been carried out: the list shows what the server holds.
+        if (isOutcomeUnknown(failure))
+            bumpReload(*container);
         co_return;
     }
     if (self)
@@ -409,7 +419,8 @@ QCoro::Task<> ContractRowActions::cancelNow()
 {
     QPointer<ContractRowActions> self = this;
     ProviderContainer* container = &m_container;
-    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
     std::exception_ptr failure;
     try {
         QCoro::Task<RealEstateClientContract> cancelling = contracts->cancel(*m_contract.id);
@@ -420,6 +431,9 @@ QCoro::Task<> ContractRowActions::cancelNow()
     if (failure) {
         if (self)
             reportFailure(this, failure);
+        // It may have been carried out: the list shows what the server holds.
+        if (isOutcomeUnknown(failure))
+            bumpReload(*container);
         co_return;
     }
     if (self)
