@@ -1251,6 +1251,10 @@ void TestRealEstateContractPages::screenshots()
         sheet->tabs()->setIndex(RealEstateContractDetailPage::kScheduleTab);
         QTest::qWait(20);
         QVERIFY(shot(QStringLiteral("real_estate_contract_schedule_%1.png").arg(QLatin1String(language))));
+        // Below 900 the summary goes under the tabs.
+        sheet = openSheet(contractOf(QStringLiteral("CV-2025-004")), 760);
+        QTRY_VERIFY(!sheet->isLeasingLoading() && scheduleSettled(sheet));
+        QVERIFY(shot(QStringLiteral("real_estate_contract_narrow_%1.png").arg(QLatin1String(language))));
     }
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }

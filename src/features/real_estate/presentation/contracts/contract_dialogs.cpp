@@ -6,6 +6,7 @@
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
@@ -34,6 +35,7 @@ QLabel* titleOf(const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);
     AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    keepAlignedToLayout(title, Qt::AlignLeft);
     return title;
 }
 
@@ -56,6 +58,7 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
     auto* name = new QLabel(label, box);
     name->setProperty("themeRole", QStringLiteral("fieldLabel"));
     name->setBuddy(field);
+    keepAlignedToLayout(name, Qt::AlignLeft);
     column->addWidget(name);
     field->setParent(box);
     column->addWidget(field);
@@ -67,6 +70,7 @@ QLabel* errorLine(QWidget* parent)
     auto* error = new QLabel(parent);
     error->setObjectName(QStringLiteral("dialog_error"));
     error->setWordWrap(true);
+    keepAlignedToLayout(error, Qt::AlignLeft);
     error->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
     error->hide();
     return error;
@@ -136,6 +140,7 @@ InstallmentCountDialog::InstallmentCountDialog(const Params& params, QWidget* pa
         auto* help = new QLabel(params.help, this);
         help->setObjectName(QStringLiteral("installment_count_help"));
         help->setWordWrap(true);
+        keepAlignedToLayout(help, Qt::AlignLeft);
         help->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
         column->addWidget(help);
     }
@@ -197,6 +202,7 @@ RecordPaymentDialog::RecordPaymentDialog(
         this);
     remaining->setObjectName(QStringLiteral("payment_remaining"));
     remaining->setWordWrap(true);
+    keepAlignedToLayout(remaining, Qt::AlignLeft);
     remaining->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
     column->addWidget(remaining);
 

@@ -87,10 +87,8 @@ public:
         return std::max(QFontMetrics(m_titleFont).height() + 2 + sub, chipHeight());
     }
     QSize sizeHint() const override { return { 480, heightForWidth(480) }; }
-    QSize minimumSizeHint() const override
-    {
-        return { chipWidth() + kGap + 120, heightForWidth(chipWidth() + kGap + 120) };
-    }
+    // Narrow widths are met through heightForWidth; the minimum does not claim their height.
+    QSize minimumSizeHint() const override { return { chipWidth() + kGap + 120, heightForWidth(480) }; }
 
 protected:
     void paintEvent(QPaintEvent*) override

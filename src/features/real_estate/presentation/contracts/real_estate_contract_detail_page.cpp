@@ -14,6 +14,7 @@
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -83,6 +84,8 @@ QWidget* infoItem(const QString& label, const QString& value, QWidget* parent)
     text->setObjectName(QStringLiteral("info_item_value"));
     text->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kInkText.name()));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    keepAlignedToLayout(name, Qt::AlignLeft);
+    keepAlignedToLayout(text, Qt::AlignLeft);
     column->addWidget(name);
     column->addWidget(text);
     return item;
@@ -98,7 +101,8 @@ QWidget* summaryRow(const QString& label, const QString& value, bool bold, bool 
     name->setObjectName(QStringLiteral("summary_label"));
     auto* amount = new QLabel(value, row);
     amount->setObjectName(QStringLiteral("summary_value"));
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    keepAlignedToLayout(name, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(amount, Qt::AlignRight | Qt::AlignVCenter);
     QString style = bold ? QStringLiteral("font-weight: 700;") : QString();
     if (highlight) {
         style += QStringLiteral("color: #2E7D32;");
@@ -109,6 +113,15 @@ QWidget* summaryRow(const QString& label, const QString& value, bool bold, bool 
     line->addWidget(name, 1);
     line->addWidget(amount);
     return row;
+}
+
+// A card's title at the start of its line, whatever the direction.
+QLabel* alignedTitle(const QString& text, QWidget* parent)
+{
+    QLabel* title = overviewTitle(text, parent);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
+    return title;
 }
 
 void reportFailure(QWidget* context, const std::exception_ptr& failure)
@@ -363,7 +376,7 @@ void RealEstateContractDetailPage::showSummary()
     icon->setPixmap(
         kit::icon(QStringLiteral("account_balance_wallet"), AppTheme::colors().primary).pixmap(20, 20));
     heading->addWidget(icon);
-    heading->addWidget(overviewTitle(QStringLiteral("Résumé financier"), card), 1);
+    heading->addWidget(alignedTitle(QStringLiteral("Résumé financier"), card), 1);
     column->addLayout(heading);
     column->addWidget(summaryRow(
         QStringLiteral("Total"), contractMoney(m_contract.totalAmount, currency), true, false, card));
@@ -434,7 +447,7 @@ QWidget* RealEstateContractDetailPage::buildContractInfoCard(QWidget* parent)
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
-    column->addWidget(overviewTitle(QStringLiteral("Informations contrat"), card));
+    column->addWidget(alignedTitle(QStringLiteral("Informations contrat"), card));
     auto* wrap = new QWidget(card);
     auto* flow = new FlowLayout(wrap, 8);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -457,9 +470,11 @@ QWidget* RealEstateContractDetailPage::buildContractInfoCard(QWidget* parent)
         auto* heading = new QLabel(QStringLiteral("Observations"), card);
         heading->setObjectName(QStringLiteral("contract_notes_heading"));
         heading->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kGreyText.name()));
+        keepAlignedToLayout(heading, Qt::AlignLeft);
         auto* text = new QLabel(notes, card);
         text->setObjectName(QStringLiteral("contract_notes"));
         text->setWordWrap(true);
+        keepAlignedToLayout(text, Qt::AlignLeft);
         column->addWidget(heading);
         column->addWidget(text);
     }
@@ -488,7 +503,7 @@ QWidget* RealEstateContractDetailPage::buildLeasingCard(QWidget* parent)
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(overviewTitle(QStringLiteral("Leasing"), card), 1);
+    heading->addWidget(alignedTitle(QStringLiteral("Leasing"), card), 1);
     const bool exists = m_leasing.has_value();
     m_leasingButton = new QPushButton(
         kit::icon(exists ? QStringLiteral("edit") : QStringLiteral("add"), AppTheme::colors().primary),
@@ -503,6 +518,7 @@ QWidget* RealEstateContractDetailPage::buildLeasingCard(QWidget* parent)
         auto* label = new QLabel(text, card);
         label->setObjectName(QStringLiteral("contract_leasing_line"));
         label->setWordWrap(true);
+        keepAlignedToLayout(label, Qt::AlignLeft);
         column->addWidget(label);
     };
     if (m_leasingLoading) {

@@ -4,6 +4,7 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -84,6 +85,7 @@ RealEstateContractsPage::RealEstateContractsPage(ProviderContainer& container, Q
     title->setObjectName(QStringLiteral("contracts_title"));
     AppTheme::applyTextStyle(title, TextStyle::titleLarge);
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
     titleRow->addWidget(title, 1);
     m_export = new QPushButton(kit::icon(QStringLiteral("summarize"), AppTheme::colors().primary),
         QStringLiteral("Exporter échéancier (Excel)"), this);
@@ -141,6 +143,7 @@ void RealEstateContractsPage::showProjects()
             m_pickerBox);
         m_projectsError->setObjectName(QStringLiteral("contracts_projects_error"));
         m_projectsError->setWordWrap(true);
+        keepAlignedToLayout(m_projectsError, Qt::AlignLeft);
         m_projectsError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
         box->addWidget(m_projectsError);
         return;
