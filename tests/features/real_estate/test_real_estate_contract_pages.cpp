@@ -160,6 +160,8 @@ private slots:
     void countRuleOnBothDialogs();
 
     // The sheet.
+    void reachedFromTheMenuAndByRoute_data();
+    void reachedFromTheMenuAndByRoute();
     void headerActionsByStatus_data();
     void headerActionsByStatus();
     void vatShowsOnlyAboveZero_data();
@@ -540,6 +542,47 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
 }
 
 // --- The sheet ------------------------------------------------------------------------------------
+
+void TestRealEstateContractPages::reachedFromTheMenuAndByRoute_data()
+{
+    QTest::addColumn<QString>("given"); // "record", "json", "json without id", "nothing"
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the record") << "record" << true;
+    QTest::newRow("the server's JSON") << "json" << true;
+    QTest::newRow("JSON without id") << "json without id" << false;
+    QTest::newRow("nothing") << "nothing" << false;
+}
+
+void TestRealEstateContractPages::reachedFromTheMenuAndByRoute()
+{
+    QFETCH(QString, given);
+    QFETCH(bool, opens);
+    std::unique_ptr<QWidget> entry
+        = m_f->navigation.shellPages().create(QStringLiteral("realEstateContracts"), {});
+    QVERIFY(qobject_cast<RealEstateContractsPage*>(entry.get()));
+    entry.reset();
+    showPage(new QWidget);
+    QJsonObject json = *recordOf(QStringLiteral("CV-2025-002"));
+    QVariantMap arguments;
+    if (given == u"record")
+        arguments.insert(
+            QStringLiteral("contract"), QVariant::fromValue(contractOf(QStringLiteral("CV-2025-002"))));
+    else if (given == u"json")
+        arguments.insert(QStringLiteral("contract"), json);
+    else if (given == u"json without id") {
+        json.remove(QStringLiteral("id"));
+        arguments.insert(QStringLiteral("contract"), json);
+    }
+    m_f->navigation.pushRoute(QString::fromLatin1(kRealEstateContractDetailRoute), arguments);
+    auto* sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage());
+    QCOMPARE(sheet != nullptr, opens);
+    if (!opens)
+        return;
+    QCOMPARE(sheet->contract().contractNumber.value_or(QString()), QStringLiteral("CV-2025-002"));
+    QCOMPARE(sheet->contract().status, QStringLiteral("SIGNED"));
+    QCOMPARE(plain(sheet->summaryValue(QStringLiteral("Reste à payer"))), QStringLiteral("145 000,000 TND"));
+    QTRY_VERIFY(sheet->scheduleView() == QStringLiteral("list"));
+}
 
 void TestRealEstateContractPages::headerActionsByStatus_data()
 {
