@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace zantiro::standin {
 
 namespace {
@@ -365,33 +367,37 @@ void RealEstateBook::seedDemo()
     merge(
         tenant, Kind::unit, units.value(QStringLiteral("B-12")), { { key("activeReservationId"), cheque } });
 
-    // Contracts: a draft, a signed sale with paid, late and planned instalments, a completed one.
-    const auto contract = [&](const char* number, const char* unit, qint64 clientId, const char* client,
-                              const char* status, double price, double downPayment, const QDate& date) {
-        QJsonObject record {
-            { key("contractNumber"), QString::fromLatin1(number) },
-            { key("contractDate"), day(date) },
-            { key("clientId"), clientId },
-            { key("clientName"), QString::fromUtf8(client) },
-            { key("projectId"), kJasmins },
-            { key("projectName"), QStringLiteral("Résidence Les Jasmins") },
-            { key("discountAmount"), 0 },
-            { key("totalAmount"), price },
-            { key("downPayment"), downPayment },
-            { key("remainingAmount"), price - downPayment },
-            { key("paymentMode"), QStringLiteral("MIXED") },
-            { key("paymentFrequency"), QStringLiteral("QUARTERLY") },
-            { key("status"), QString::fromLatin1(status) },
-            { key("currency"), QStringLiteral("TND") },
-            { key("salesAgent"), QStringLiteral("Ines Karoui") },
-            { key("units"),
-                QJsonArray { QJsonObject { { key("unitId"), units.value(QString::fromLatin1(unit)) },
-                    { key("agreedPrice"), price } } } },
-        };
-        if (QByteArrayView(status) != "DRAFT")
-            record.insert(key("signedDate"), day(date));
-        return create(tenant, Kind::contract, record).value(key("id")).toInteger();
-    };
+    // Contracts: a draft, a signed sale with paid, late, partial and planned instalments, a
+    // completed one, a leasing sale with its file, a cancelled one and a draft the server has not
+    // numbered yet.
+    const auto contract
+        = [&](const char* number, const char* unit, qint64 clientId, const char* client, const char* status,
+              double price, double downPayment, const QDate& date, const char* mode = "MIXED") {
+              QJsonObject record {
+                  { key("contractDate"), day(date) },
+                  { key("clientId"), clientId },
+                  { key("clientName"), QString::fromUtf8(client) },
+                  { key("projectId"), kJasmins },
+                  { key("projectName"), QStringLiteral("Résidence Les Jasmins") },
+                  { key("discountAmount"), 0 },
+                  { key("totalAmount"), price },
+                  { key("downPayment"), downPayment },
+                  { key("remainingAmount"), price - downPayment },
+                  { key("paymentMode"), QString::fromLatin1(mode) },
+                  { key("paymentFrequency"), QStringLiteral("QUARTERLY") },
+                  { key("status"), QString::fromLatin1(status) },
+                  { key("currency"), QStringLiteral("TND") },
+                  { key("salesAgent"), QStringLiteral("Ines Karoui") },
+                  { key("units"),
+                      QJsonArray { QJsonObject { { key("unitId"), units.value(QString::fromLatin1(unit)) },
+                          { key("agreedPrice"), price } } } },
+              };
+              if (number)
+                  record.insert(key("contractNumber"), QString::fromLatin1(number));
+              if (QByteArrayView(status) != "DRAFT")
+                  record.insert(key("signedDate"), day(date));
+              return create(tenant, Kind::contract, record).value(key("id")).toInteger();
+          };
     contract("CV-2025-003", "A-12", 8, "Rim Hammami", "DRAFT", 300'000, 60'000, t.addDays(-1));
     const qint64 signedSale
         = contract("CV-2025-002", "A-21", 5, "Youssef Gharbi", "SIGNED", 252'000, 52'000, t.addMonths(-4));
@@ -399,35 +405,48 @@ void RealEstateBook::seedDemo()
         "CV-2024-001", "A-22", 6, "Amira Chaabane", "COMPLETED", 276'000, 76'000, t.addMonths(-10));
     merge(
         tenant, Kind::unit, units.value(QStringLiteral("A-21")), { { key("activeContractId"), signedSale } });
+    const qint64 leasingSale = contract(
+        "CV-2025-004", "B-11", 9, "Sami Trabelsi", "DRAFT", 250'000, 25'000, t.addDays(-6), "LEASING");
+    create(tenant, Kind::leasing,
+        QJsonObject { { key("contractId"), leasingSale },
+            { key("leasingCompany"), QStringLiteral("Tunisie Leasing") },
+            { key("fileNumber"), QStringLiteral("TL-2025-0412") }, { key("financedAmount"), 225'000 },
+            { key("durationMonths"), 84 }, { key("monthlyPayment"), 3'450.5 }, { key("annualRate"), 9.25 },
+            { key("startDate"), day(t.addDays(24)) }, { key("status"), QStringLiteral("ACTIVE") } });
+    contract("CV-2024-007", "B-14", 7, "Hichem Bouazizi", "CANCELED", 220'000, 20'000, t.addMonths(-3));
+    contract(nullptr, "A-13", 10, "Nour Ben Salah", "DRAFT", 280'000, 30'000, t, "CHECK");
 
     const auto instalment = [&](qint64 contractId, int number, const QDate& due, double amount, double paid,
-                                const char* status) {
+                                const char* status, const char* mode = "CHECK") {
         QJsonObject record {
             { key("contractId"), contractId },
             { key("projectId"), kJasmins },
             { key("installmentNumber"), number },
             { key("dueDate"), day(due) },
             { key("plannedAmount"), amount },
-            { key("plannedMode"), QStringLiteral("CHECK") },
+            { key("plannedMode"), QString::fromLatin1(mode) },
             { key("paidAmount"), paid },
+            { key("remainingAmount"), amount - paid },
             { key("status"), QString::fromLatin1(status) },
             { key("late"), QByteArrayView(status) == "LATE" },
         };
         if (paid > 0) {
-            record.insert(key("paidDate"), day(due));
+            record.insert(key("paidDate"), day(std::min(due, t)));
             record.insert(key("paymentReference"), QStringLiteral("CHQ-%1%2").arg(contractId).arg(number));
             record.insert(key("paymentBank"), QStringLiteral("Attijari Bank"));
         }
         create(tenant, Kind::instalment, record);
     };
-    // The signed sale: 200 000 in five quarters from its signature.
+    // The signed sale: 200 000 in five quarters from its signature, 55 000 of it paid.
     instalment(signedSale, 1, t.addMonths(-3), 40'000, 40'000, "PAID");
-    instalment(signedSale, 2, t.addDays(-20), 40'000, 0, "LATE");
-    instalment(signedSale, 3, t.addDays(1), 40'000, 0, "PLANNED");
+    instalment(signedSale, 2, t.addDays(-20), 40'000, 0, "LATE", "TRAITE");
+    instalment(signedSale, 3, t.addDays(1), 40'000, 15'000, "PARTIAL");
     instalment(signedSale, 4, t.addMonths(3), 40'000, 0, "PLANNED");
     instalment(signedSale, 5, t.addMonths(6), 40'000, 0, "PLANNED");
+    merge(tenant, Kind::contract, signedSale, { { key("remainingAmount"), 145'000 } });
     for (int n = 1; n <= 4; ++n)
         instalment(completed, n, t.addMonths(-10 + 2 * n), 50'000, 50'000, "PAID");
+    merge(tenant, Kind::contract, completed, { { key("remainingAmount"), 0 } });
 
     // Service expenses, each coverage, and the payments that cover them.
     const auto expense

@@ -31,6 +31,7 @@ public:
         expensePayment,
         stockAllocation,
         prospect,
+        leasing, // one file per leasing sale, naming its "contractId"
     };
 
     static constexpr qint64 kJasmins = 1;

@@ -906,32 +906,72 @@ void registerContracts(Api& api)
             return conflict(request, QStringLiteral("Seul un contrat en brouillon peut être signé."));
         bool ok = false;
         const int count = request.queryValue(QStringLiteral("installmentCount")).toInt(&ok);
-        if (!ok || count < 1 || count > 120)
+        if (!ok || count < 0 || count > 360)
             return badRequest(
-                request, QStringLiteral("Le nombre d'échéances doit être compris entre 1 et 120."));
+                request, QStringLiteral("Le nombre d'échéances doit être compris entre 0 et 360."));
         const QString tenant = tenantOf(request);
         const qint64 id = stored->value(key("id")).toInteger();
-        const double remaining = number(*stored, "remainingAmount");
+        const double remaining = std::round(number(*stored, "remainingAmount") * 1000) / 1000;
         const int stepMonths = text(*stored, "paymentFrequency") == u"QUARTERLY" ? 3
             : text(*stored, "paymentFrequency") == u"SEMIANNUAL"                 ? 6
             : text(*stored, "paymentFrequency") == u"ANNUAL"                     ? 12
                                                                                  : 1;
-        for (int n = 1; n <= count; ++n)
-            book.create(tenant, Kind::instalment,
-                QJsonObject { { key("contractId"), id },
-                    { key("projectId"), stored->value(key("projectId")) }, { key("installmentNumber"), n },
-                    { key("dueDate"), RealEstateBook::day(book.today().addMonths(n * stepMonths)) },
-                    { key("plannedAmount"), std::round(remaining / count * 1000) / 1000 },
-                    { key("plannedMode"), QStringLiteral("CHECK") }, { key("paidAmount"), 0 },
-                    { key("status"), QStringLiteral("PLANNED") }, { key("late"), false } });
+        // A count of 0 is a cash sale, settled at signature.
+        const bool settled = count == 0 || remaining <= 0.0005;
+        if (!settled) {
+            const QString mode = text(*stored, "paymentMode");
+            const double share = std::floor(remaining / count * 1000) / 1000;
+            for (int n = 1; n <= count; ++n) {
+                // The last one takes what the rounding left.
+                const double planned
+                    = n < count ? share : std::round((remaining - share * (count - 1)) * 1000) / 1000;
+                book.create(tenant, Kind::instalment,
+                    QJsonObject { { key("contractId"), id },
+                        { key("projectId"), stored->value(key("projectId")) },
+                        { key("installmentNumber"), n },
+                        { key("dueDate"), RealEstateBook::day(book.today().addMonths(n * stepMonths)) },
+                        { key("plannedAmount"), planned }, { key("plannedMode"), mode },
+                        { key("paidAmount"), 0 }, { key("remainingAmount"), planned },
+                        { key("status"), QStringLiteral("PLANNED") }, { key("late"), false } });
+            }
+        }
         for (const QJsonValue& unit : stored->value(key("units")).toArray())
             setUnitStatus(book, tenant, unit.toObject().value(key("unitId")).toInteger(),
                 QStringLiteral("SOLD"),
                 { { key("saleDate"), RealEstateBook::day(book.today()) }, { key("activeContractId"), id } });
-        return Answer::json(200,
-            *book.merge(tenant, Kind::contract, id,
-                { { key("status"), QStringLiteral("SIGNED") },
-                    { key("signedDate"), RealEstateBook::day(book.today()) } }));
+        QJsonObject members { { key("status"),
+                                  settled ? QStringLiteral("COMPLETED") : QStringLiteral("SIGNED") },
+            { key("signedDate"), RealEstateBook::day(book.today()) } };
+        if (settled)
+            members.insert(key("remainingAmount"), 0);
+        return Answer::json(200, *book.merge(tenant, Kind::contract, id, members));
+    });
+    api.get(QStringLiteral("/contracts/{id}/leasing"), [&book, contractOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = contractOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Contrat"));
+        const QList<QJsonObject> files = book.where(
+            tenantOf(request), Kind::leasing, key("contractId"), stored->value(key("id")).toInteger());
+        return files.isEmpty() ? notFound(request, QStringLiteral("Dossier de leasing"))
+                               : Answer::json(200, files.first());
+    });
+    api.post(QStringLiteral("/contracts/{id}/leasing"), [&book, contractOf](const HttpRequest& request) {
+        const std::optional<QJsonObject> stored = contractOf(request);
+        if (!stored)
+            return notFound(request, QStringLiteral("Contrat"));
+        const QString tenant = tenantOf(request);
+        const qint64 id = stored->value(key("id")).toInteger();
+        QJsonObject file;
+        const QJsonObject body = request.jsonObject();
+        for (const char* member : { "leasingCompany", "fileNumber", "financedAmount", "durationMonths",
+                 "monthlyPayment", "annualRate", "startDate", "status" })
+            file.insert(key(member), body.value(key(member)));
+        file.insert(key("contractId"), id);
+        const QList<QJsonObject> files = book.where(tenant, Kind::leasing, key("contractId"), id);
+        if (files.isEmpty())
+            return Answer::json(201, book.create(tenant, Kind::leasing, file));
+        return Answer::json(
+            200, *book.replace(tenant, Kind::leasing, files.first().value(key("id")).toInteger(), file));
     });
     api.post(QStringLiteral("/contracts/{id}/cancel"), [&book, contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = contractOf(request);
@@ -965,6 +1005,10 @@ QJsonObject instalmentOut(const RealEstateBook& book, QJsonObject instalment)
 {
     const bool late = unpaid(instalment) && dateOf(instalment.value(key("dueDate"))) < book.today();
     instalment.insert(key("late"), late);
+    instalment.insert(key("remainingAmount"),
+        std::max(0.0,
+            std::round((number(instalment, "plannedAmount") - number(instalment, "paidAmount")) * 1000)
+                / 1000));
     if (late && text(instalment, "status") == u"PLANNED")
         instalment.insert(key("status"), QStringLiteral("LATE"));
     return instalment;
@@ -985,6 +1029,32 @@ void registerInstalments(Api& api)
         for (const QJsonObject& record : records)
             items.append(instalmentOut(book, record));
         return Answer::json(200, items);
+    });
+    // The project's schedule as a ";"-separated UTF-8 sheet, one instalment a line.
+    api.get(QStringLiteral("/projects/{id}/schedule/export.csv"), [&book](const HttpRequest& request) {
+        const QString tenant = tenantOf(request);
+        const std::optional<qint64> project = pathId(request, "id");
+        if (!project || !book.find(tenant, Kind::project, *project))
+            return notFound(request, QStringLiteral("Projet"));
+        QHash<qint64, QString> numbers;
+        for (const QJsonObject& contract : book.where(tenant, Kind::contract, key("projectId"), *project))
+            numbers.insert(contract.value(key("id")).toInteger(), text(contract, "contractNumber"));
+        QByteArray csv
+            = QByteArrayLiteral("Contrat;Échéance;Date d'échéance;Montant prévu;Payé;Reste;Statut\r\n");
+        for (const QJsonObject& stored : book.where(tenant, Kind::instalment, key("projectId"), *project)) {
+            const QJsonObject instalment = instalmentOut(book, stored);
+            const QStringList cells { numbers.value(instalment.value(key("contractId")).toInteger()),
+                QString::number(instalment.value(key("installmentNumber")).toInt()),
+                text(instalment, "dueDate"), QString::number(number(instalment, "plannedAmount"), 'f', 3),
+                QString::number(number(instalment, "paidAmount"), 'f', 3),
+                QString::number(number(instalment, "remainingAmount"), 'f', 3), text(instalment, "status") };
+            csv += cells.join(QLatin1Char(';')).toUtf8() + QByteArrayLiteral("\r\n");
+        }
+        return Answer::raw(200, csv, "text/csv; charset=utf-8",
+            { { "Content-Disposition",
+                QStringLiteral("attachment; filename=\"echeancier-projet-%1.csv\"")
+                    .arg(*project)
+                    .toUtf8() } });
     });
     api.post(QStringLiteral("/payment-schedules/{id}/payments"), [&book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
@@ -1008,7 +1078,17 @@ void registerInstalments(Api& api)
             { key("status"), paid + 0.001 >= planned ? QStringLiteral("PAID") : QStringLiteral("PARTIAL") } };
         for (const char* reference : { "attachmentReference", "paymentReference", "paymentBank" })
             members.insert(key(reference), body.value(key(reference)));
-        return Answer::json(200, instalmentOut(book, *book.merge(tenant, Kind::instalment, *id, members)));
+        const QJsonObject paidInstalment = *book.merge(tenant, Kind::instalment, *id, members);
+        const qint64 contractId = stored->value(key("contractId")).toInteger();
+        if (const std::optional<QJsonObject> contract = book.find(tenant, Kind::contract, contractId)) {
+            const double left
+                = std::max(0.0, std::round((number(*contract, "remainingAmount") - amount) * 1000) / 1000);
+            QJsonObject moved { { key("remainingAmount"), left } };
+            if (left <= 0.0005 && text(*contract, "status") == u"SIGNED")
+                moved.insert(key("status"), QStringLiteral("COMPLETED"));
+            book.merge(tenant, Kind::contract, contractId, moved);
+        }
+        return Answer::json(200, instalmentOut(book, paidInstalment));
     });
 }
 

@@ -571,7 +571,7 @@ void TestRealEstateData::theDemoReadsWhole_data()
     }) << 4;
     QTest::newRow("contracts") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getContractsByProject(1));
-    }) << 3;
+    }) << 6;
     QTest::newRow("instalments") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getScheduleByProject(1));
     }) << 9;
@@ -652,7 +652,7 @@ void TestRealEstateData::theDemoHoldsEveryCase()
     const RealEstateProjectOverview overview = awaitTask(m_repository->getProjectOverview(1));
     QCOMPARE(overview.totalUnits, 24);
     QCOMPARE(overview.salesTotal, 252'000 + 276'000);
-    QCOMPARE(overview.collectedAmount, 40'000 + 4 * 50'000);
+    QCOMPARE(overview.collectedAmount, 40'000 + 15'000 + 4 * 50'000); // the partial instalment too
 }
 
 void TestRealEstateData::writesShowInTheNextList()

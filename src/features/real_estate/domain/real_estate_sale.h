@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -158,3 +159,6 @@ inline size_t qHash(const RealEstatePaymentSchedule& schedule, size_t seed = 0) 
 }
 
 } // namespace zantiro
+
+// Pages hand a contract to the sheet they open by route.
+Q_DECLARE_METATYPE(zantiro::RealEstateClientContract)

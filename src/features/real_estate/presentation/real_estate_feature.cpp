@@ -3,6 +3,7 @@
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/contracts/real_estate_contract_pages.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
@@ -56,6 +57,7 @@ void registerRealEstateFeature(FeatureContext& context)
             }
             return std::make_unique<RealEstateUnitFormPage>(container, projectId, std::move(unit));
         });
+    registerRealEstateContractPages(context);
 }
 
 } // namespace zantiro

@@ -2,7 +2,8 @@
 
 namespace zantiro {
 
-// The real-estate pages opened by route name.
+// The real-estate pages opened by route name. Until a page registers itself, the application
+// shows a page that only names it.
 
 // The project wizard: argument "project" (the project's JSON) edits it; without it, a new project.
 // Its page leaves the saved project's JSON under the pop result (untilPoppedWithResult) when it
@@ -12,5 +13,10 @@ inline constexpr char kRealEstateProjectCreateRoute[] = "realEstateProjectCreate
 inline constexpr char kRealEstateUnitFormRoute[] = "realEstateUnitForm";
 // A project's sheet: argument "project" (the project's JSON), "initialTab" optional.
 inline constexpr char kRealEstateProjectDetailRoute[] = "realEstateProjectDetail";
+// A sale contract's sheet: argument "contract", a RealEstateClientContract or the contract's JSON
+// as the server answers it.
+inline constexpr char kRealEstateContractDetailRoute[] = "realEstateContractDetail";
+// The contract form: argument "projectId", "projectName" optional. Closes with nothing.
+inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
 
 } // namespace zantiro

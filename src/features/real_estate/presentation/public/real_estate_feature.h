@@ -4,7 +4,8 @@ namespace zantiro {
 
 class FeatureContext;
 
-// The projects page in the shell ("realEstateProjects") and a project's sheet by route.
+// The projects and contracts pages in the shell ("realEstateProjects", "realEstateContracts") and the
+// sheets of a project and of a contract by route.
 void registerRealEstateFeature(FeatureContext& context);
 
 } // namespace zantiro

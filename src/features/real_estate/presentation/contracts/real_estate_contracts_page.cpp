@@ -1,0 +1,447 @@
+#include "features/real_estate/presentation/contracts/real_estate_contracts_page.h"
+
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/network/api_error.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/platform/save_path_picker.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/data/real_estate_export_datasource.h"
+#include "features/real_estate/presentation/contracts/contract_dialogs.h"
+#include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_routes.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <stdexcept>
+#include <utility>
+
+namespace zantiro {
+
+const StateProvider<int> realEstateContractReloadTriggerProvider(userScoped, [](Ref&) { return 0; });
+
+namespace {
+
+void bumpReload(ProviderContainer& container)
+{
+    container.setState(
+        realEstateContractReloadTriggerProvider, container.read(realEstateContractReloadTriggerProvider) + 1);
+}
+
+void reportFailure(QWidget* context, const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        SnackbarUtil::showApiError(context, error);
+    } catch (const std::exception& error) {
+        SnackbarUtil::showException(context, error);
+    } catch (...) {
+        SnackbarUtil::showException(context, failure);
+    }
+}
+
+// Written whole or not at all, replacing the file chosen.
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Impossible d'écrire le fichier %1.").arg(path).toStdString());
+}
+
+} // namespace
+
+RealEstateContractsPage::RealEstateContractsPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(QStringLiteral("realEstateContractsPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Contrats & échéancier"), this);
+    title->setObjectName(QStringLiteral("contracts_title"));
+    AppTheme::applyTextStyle(title, TextStyle::titleLarge);
+    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
+    titleRow->addWidget(title, 1);
+    m_export = new QPushButton(kit::icon(QStringLiteral("summarize"), AppTheme::colors().primary),
+        QStringLiteral("Exporter échéancier (Excel)"), this);
+    m_export->setObjectName(QStringLiteral("contracts_export"));
+    m_export->setProperty("variant", QStringLiteral("outlined"));
+    m_export->hide();
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        if (m_selected)
+            fireAndForget(exportScheduleCsv(*m_selected));
+    });
+    titleRow->addWidget(m_export);
+    column->addLayout(titleRow);
+
+    m_pickerBox = new QWidget(this);
+    m_pickerBox->setObjectName(QStringLiteral("contracts_project_box"));
+    auto* pickerColumn = new QVBoxLayout(m_pickerBox);
+    pickerColumn->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_pickerBox);
+
+    m_body = new QStackedWidget(this);
+    m_placeholder = new QLabel(QStringLiteral("Sélectionnez un projet pour afficher ses contrats."));
+    m_placeholder->setObjectName(QStringLiteral("contracts_placeholder"));
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder->setWordWrap(true);
+    // Wrapped in the whole body's width: never cut.
+    m_body->addWidget(m_placeholder);
+    column->addWidget(m_body, 1);
+
+    m_triggerSubscription = m_container.listen(realEstateContractReloadTriggerProvider, [this](int key) {
+        if (m_list)
+            m_list->setReloadKey(key);
+    });
+    m_projectsSubscription = m_container.listen(
+        realEstateProjectControllerProvider, [this](const auto&) { showProjects(); }, true);
+}
+
+RealEstateContractsPage::~RealEstateContractsPage() = default;
+
+void RealEstateContractsPage::showProjects()
+{
+    const RealEstateProjectController::State state = m_container.read(realEstateProjectControllerProvider);
+    QLayout* box = m_pickerBox->layout();
+    while (QLayoutItem* item = box->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_picker = nullptr;
+    m_projectsError = nullptr;
+    if (state.hasError()) {
+        m_projectsError = new QLabel(QStringLiteral("Erreur de chargement des projets : ")
+                + SnackbarUtil::extractMessage(state.error()),
+            m_pickerBox);
+        m_projectsError->setObjectName(QStringLiteral("contracts_projects_error"));
+        m_projectsError->setWordWrap(true);
+        keepAlignedToLayout(m_projectsError, Qt::AlignLeft);
+        m_projectsError->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().error.name()));
+        box->addWidget(m_projectsError);
+        return;
+    }
+    if (state.isLoading() || !state.hasValue()) {
+        auto* bar = new QProgressBar(m_pickerBox);
+        bar->setObjectName(QStringLiteral("contracts_projects_progress"));
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(4);
+        box->addWidget(bar);
+        return;
+    }
+    auto* row = new QWidget(m_pickerBox);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(kit::icon(QStringLiteral("apartment"), QColor(0x64, 0x74, 0x8B)).pixmap(20, 20));
+    auto* label = new QLabel(QStringLiteral("Projet"), row);
+    m_picker = new QComboBox(row);
+    m_picker->setObjectName(QStringLiteral("contracts_project_picker"));
+    m_picker->setAccessibleName(QStringLiteral("Projet"));
+    m_picker->setFixedWidth(360);
+    m_picker->setPlaceholderText(QStringLiteral("Projet"));
+    label->setBuddy(m_picker);
+    for (const RealEstateProject& project : state.value()->content)
+        if (project.id)
+            m_picker->addItem(project.name, *project.id);
+    m_picker->setCurrentIndex(m_selected ? m_picker->findData(*m_selected) : -1);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            selectProject(m_picker->itemData(index).toLongLong());
+    });
+    line->addWidget(icon);
+    line->addWidget(label);
+    line->addWidget(m_picker);
+    line->addStretch(1);
+    box->addWidget(row);
+}
+
+void RealEstateContractsPage::selectProject(qint64 projectId)
+{
+    m_selected = projectId;
+    if (m_picker)
+        m_picker->setCurrentIndex(m_picker->findData(projectId));
+    m_export->show();
+    m_container.notifier(realEstateContractControllerProvider)->setProject(projectId);
+    if (m_list) {
+        m_body->removeWidget(m_list);
+        m_list->hide();
+        m_list->deleteLater();
+    }
+    m_list = new GenericListPage<RealEstateClientContract>(params(), m_body);
+    m_list->setObjectName(QStringLiteral("contracts_list"));
+    m_body->addWidget(m_list);
+    m_body->setCurrentWidget(m_list);
+}
+
+QList<GenericListCell> RealEstateContractsPage::rowCellsOf(const RealEstateClientContract& c)
+{
+    const QString number = c.contractNumber.value_or(QString());
+    return {
+        number.isEmpty() ? QStringLiteral("-") : number,
+        contractDay(c.contractDate),
+        contractMoney(c.totalAmount, c.currency),
+        contractMoney(c.remainingAmount, c.currency),
+        c.paymentModeLabel(),
+        c.statusLabel(),
+    };
+}
+
+QString RealEstateContractsPage::searchTextOf(const RealEstateClientContract& c)
+{
+    return c.contractNumber.value_or(QString()) + QLatin1Char(' ') + c.statusLabel();
+}
+
+GenericListPage<RealEstateClientContract>::Params RealEstateContractsPage::params()
+{
+    using Page = GenericListPage<RealEstateClientContract>::Page;
+    QPointer<RealEstateContractController> controller
+        = m_container.notifier(realEstateContractControllerProvider);
+    GenericListPage<RealEstateClientContract>::Params p;
+    p.title = QStringLiteral("Contrats");
+    p.hasActiveFilters = false;
+    p.fetchPage = [controller](int page, int size) -> QCoro::Task<Page> {
+        if (!controller)
+            co_return Page {};
+        QCoro::Task<Page> pending = controller->fetchPage(page, size);
+        co_return co_await pending;
+    };
+    p.columns = { QStringLiteral("N° contrat"), QStringLiteral("Date"), QStringLiteral("Total"),
+        QStringLiteral("Reste à payer"), QStringLiteral("Mode"), QStringLiteral("Statut") };
+    // The medium list keeps the number, the amounts and the status.
+    p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::secondary,
+        GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
+        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential };
+    p.rowCells = &rowCellsOf;
+    p.searchTextOf = &searchTextOf;
+    QPointer<RealEstateContractsPage> self = this;
+    p.onAdd = [self] {
+        if (self)
+            fireAndForget(self->openCreate());
+    };
+    ProviderContainer* container = &m_container;
+    p.rowActionsBuilder = [container](QWidget* parent, const RealEstateClientContract& contract) -> QWidget* {
+        return new ContractRowActions(*container, contract, parent);
+    };
+    p.reloadKey = m_container.read(realEstateContractReloadTriggerProvider);
+    p.scheduler = m_container.read(schedulerProvider);
+    p.clock = m_container.read(clockProvider);
+    return p;
+}
+
+QCoro::Task<> RealEstateContractsPage::openCreate()
+{
+    if (!m_selected)
+        co_return;
+    const qint64 projectId = *m_selected;
+    QVariantMap arguments { { QStringLiteral("projectId"), projectId } };
+    const RealEstateProjectController::State state = m_container.read(realEstateProjectControllerProvider);
+    if (state.hasValue() && !state.isLoading())
+        for (const RealEstateProject& project : state.value()->content)
+            if (project.id == projectId)
+                arguments.insert(QStringLiteral("projectName"), project.name);
+    ProviderContainer* container = &m_container;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateContractFormRoute), arguments);
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    // The trigger outlives the page: the list shown next starts from the server's contracts.
+    bumpReload(*container);
+}
+
+QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
+{
+    QPointer<RealEstateContractsPage> self = this;
+    const std::shared_ptr<RealEstateExportDatasource> exports
+        = m_container.read(realEstateExportDatasourceProvider);
+    SavePathPicker* picker = m_container.read(savePathPickerProvider);
+    std::exception_ptr failure;
+    QString written;
+    try {
+        QCoro::Task<QByteArray> download = exports->downloadScheduleCsv(projectId);
+        const QByteArray bytes = co_await download;
+        if (!self)
+            co_return;
+        QCoro::Task<std::optional<QString>> choosing = picker->pickSavePath(
+            this, QStringLiteral("echeancier-projet-%1.csv").arg(projectId), QStringLiteral("csv"));
+        const std::optional<QString> path = co_await choosing;
+        if (!self || !path)
+            co_return;
+        writeWhole(*path, bytes);
+        written = *path;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        SnackbarUtil::showException(this, failure);
+        co_return;
+    }
+    SnackbarUtil::showSuccess(this, QStringLiteral("Export enregistré : ") + written);
+}
+
+// --- Row actions ---------------------------------------------------------------------------------
+
+ContractRowActions::ContractRowActions(
+    ProviderContainer& container, RealEstateClientContract contract, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_contract(std::move(contract))
+{
+    setObjectName(QStringLiteral("contract_row_actions"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    QPointer<ContractRowActions> self = this;
+    m_open = iconToolButton(kit::icon(QStringLiteral("open_in_new"), AppTheme::colors().primary),
+        QStringLiteral("Ouvrir"), QStringLiteral("contract_open"), this);
+    connect(m_open, &QToolButton::clicked, this, [self] {
+        if (self)
+            fireAndForget(self->open());
+    });
+    row->addWidget(m_open);
+    if (m_contract.canSign()) {
+        m_sign = iconToolButton(kit::icon(QStringLiteral("description"), QColor(0x2E, 0x7D, 0x32)),
+            QStringLiteral("Signer"), QStringLiteral("contract_sign"), this);
+        connect(m_sign, &QToolButton::clicked, this, [this] { sign(); });
+        row->addWidget(m_sign);
+    }
+    if (m_contract.canCancel()) {
+        m_cancel = iconToolButton(kit::icon(QStringLiteral("close"), QColor(0xC6, 0x28, 0x28)),
+            QStringLiteral("Annuler"), QStringLiteral("contract_cancel"), this);
+        connect(m_cancel, &QToolButton::clicked, this, [this] { cancel(); });
+        row->addWidget(m_cancel);
+    }
+}
+
+QCoro::Task<> ContractRowActions::open()
+{
+    if (!m_contract.id)
+        co_return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    ProviderContainer* container = &m_container;
+    navigator->push(std::make_unique<RealEstateContractDetailPage>(m_container, m_contract));
+    QCoro::Task<> closing = untilPopped(navigator, navigator->currentPage());
+    co_await closing;
+    bumpReload(*container);
+}
+
+void ContractRowActions::sign()
+{
+    if (!m_contract.id)
+        return;
+    QPointer<ContractRowActions> self = this;
+    askInstallmentCount(this,
+        { .title = QStringLiteral("Signer le contrat"),
+            .fieldLabel = QStringLiteral("Nombre de mensualités"),
+            .initialText = QStringLiteral("12"),
+            .confirmLabel = QStringLiteral("Signer") },
+        [self](int count) {
+            if (self)
+                fireAndForget(self->signWith(count));
+        });
+}
+
+QCoro::Task<> ContractRowActions::signWith(int count)
+{
+    QPointer<ContractRowActions> self = this;
+    ProviderContainer* container = &m_container;
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateClientContract> signing = contracts->sign(*m_contract.id, count);
+        co_await signing;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self)
+            reportFailure(this, failure);
+        // It may have been carried out: the list shows what the server holds.
+        if (isOutcomeUnknown(failure))
+            bumpReload(*container);
+        co_return;
+    }
+    if (self)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Contrat signé."));
+    bumpReload(*container);
+}
+
+void ContractRowActions::cancel()
+{
+    if (!m_contract.id)
+        return;
+    Confirmation question;
+    question.title = QStringLiteral("Confirmation");
+    question.text = QStringLiteral("Annuler ce contrat ? Les unités non finalisées seront libérées.");
+    question.confirmLabel = QStringLiteral("Oui, annuler");
+    question.cancelLabel = QStringLiteral("Non");
+    question.objectName = QStringLiteral("contract_cancel_dialog");
+    question.destructive = true;
+    QPointer<ContractRowActions> self = this;
+    askConfirmation(this, question, [self] {
+        if (self)
+            fireAndForget(self->cancelNow());
+    });
+}
+
+QCoro::Task<> ContractRowActions::cancelNow()
+{
+    QPointer<ContractRowActions> self = this;
+    ProviderContainer* container = &m_container;
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateClientContract> cancelling = contracts->cancel(*m_contract.id);
+        co_await cancelling;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self)
+            reportFailure(this, failure);
+        // It may have been carried out: the list shows what the server holds.
+        if (isOutcomeUnknown(failure))
+            bumpReload(*container);
+        co_return;
+    }
+    if (self)
+        SnackbarUtil::showInfo(this, QStringLiteral("Contrat annulé."));
+    bumpReload(*container);
+}
+
+} // namespace zantiro
