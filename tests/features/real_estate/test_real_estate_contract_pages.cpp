@@ -12,7 +12,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/platform/save_path_picker.h"
+#include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
@@ -27,6 +27,7 @@
 #include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/dialog_probe.h"
+#include "support/fake_platform.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -67,22 +68,6 @@ QString plain(QString text)
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     return text;
 }
-
-class FakeSavePathPicker : public SavePathPicker {
-public:
-    std::optional<QString> next;
-    QString proposed;
-    QString extension;
-    int asked = 0;
-
-    QCoro::Task<std::optional<QString>> pickSavePath(QWidget*, QString name, QString ext) override
-    {
-        ++asked;
-        proposed = name;
-        extension = ext;
-        co_return next;
-    }
-};
 
 // A page standing in for the contract form to come.
 class FakeForm : public QWidget {
@@ -296,7 +281,7 @@ private:
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<FeatureContext> m_context;
     std::unique_ptr<NavigatorWindow> m_window;
-    FakeSavePathPicker m_savePicker;
+    FakeFileSaver m_savePicker;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -306,7 +291,7 @@ void TestRealEstateContractPages::init()
     m_f->storeDemoAdminToken();
     m_savePicker = {};
     m_dir = std::make_unique<QTemporaryDir>();
-    m_f->container->overrideWithValue(savePathPickerProvider, static_cast<SavePathPicker*>(&m_savePicker));
+    m_f->container->overrideWithValue(fileSaverProvider, static_cast<FileSaver*>(&m_savePicker));
     m_context = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
     registerRealEstateFeature(*m_context);
     m_context->addRoute(QString::fromLatin1(kRealEstateContractFormRoute),
@@ -1260,8 +1245,8 @@ void TestRealEstateContractPages::exportsTheSchedule()
         m_savePicker.next = path;
     QTest::mouseClick(page->exportButton(), Qt::LeftButton);
     QTRY_COMPARE(m_savePicker.asked, 1);
-    QCOMPARE(m_savePicker.proposed, QStringLiteral("echeancier-projet-%1.csv").arg(kJasmins));
-    QCOMPARE(m_savePicker.extension, QStringLiteral("csv"));
+    QCOMPARE(m_savePicker.suggestedName, QStringLiteral("echeancier-projet-%1.csv").arg(kJasmins));
+    QCOMPARE(m_savePicker.nameFilter, QStringLiteral("Fichiers CSV (*.csv)"));
     QCOMPARE(callsOf(QStringLiteral("GET ") + kApi
                  + QStringLiteral("/projects/%1/schedule/export.csv").arg(kJasmins)),
         1);

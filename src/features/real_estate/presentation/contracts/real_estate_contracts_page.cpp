@@ -14,7 +14,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/platform/save_path_picker.h"
+#include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/presentation/contracts/contract_dialogs.h"
@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -58,15 +57,6 @@ void reportFailure(QWidget* context, const std::exception_ptr& failure)
     } catch (...) {
         SnackbarUtil::showException(context, failure);
     }
-}
-
-// Written whole or not at all, replacing the file chosen.
-void writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Impossible d'écrire le fichier %1.").arg(path).toStdString());
 }
 
 } // namespace
@@ -283,7 +273,7 @@ QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
     QPointer<RealEstateContractsPage> self = this;
     const std::shared_ptr<RealEstateExportDatasource> exports
         = m_container.read(realEstateExportDatasourceProvider);
-    SavePathPicker* picker = m_container.read(savePathPickerProvider);
+    FileSaver* saver = m_container.read(fileSaverProvider);
     std::exception_ptr failure;
     QString written;
     try {
@@ -291,12 +281,13 @@ QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
         const QByteArray bytes = co_await download;
         if (!self)
             co_return;
-        QCoro::Task<std::optional<QString>> choosing = picker->pickSavePath(
-            this, QStringLiteral("echeancier-projet-%1.csv").arg(projectId), QStringLiteral("csv"));
+        QCoro::Task<std::optional<QString>> choosing = saver->chooseSavePath(this,
+            QStringLiteral("Exporter l'échéancier"), QStringLiteral("echeancier-projet-%1.csv").arg(projectId),
+            QStringLiteral("Fichiers CSV (*.csv)"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
-        writeWhole(*path, bytes);
+        writeWholeFile(*path, bytes);
         written = *path;
     } catch (...) {
         failure = std::current_exception();
