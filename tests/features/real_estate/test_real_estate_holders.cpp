@@ -894,8 +894,16 @@ void TestRealEstateHolders::holdersEndWithTheUserSession()
     documents->setProject(kJasmins);
     QTRY_VERIFY(!documents->state().isLoading());
     QPointer<StateNotifierBase> ended = lines;
+    // The prospect list and its archived flag, kept across pages, go with the session too.
+    RealEstateProspectController* prospects = c().notifier(realEstateProspectControllerProvider);
+    awaitTask(prospects->setIncludeArchived(true));
+    QPointer<StateNotifierBase> endedProspects = prospects;
 
     c().endUserScope();
+    RealEstateProspectController* nextProspects = c().notifier(realEstateProspectControllerProvider);
+    QVERIFY(nextProspects != endedProspects.data());
+    QVERIFY(!nextProspects->includeArchived());
+    QVERIFY(nextProspects->state().isLoading());
     RealEstateBudgetLineController* next = c().notifier(realEstateBudgetLineControllerProvider);
     QVERIFY(next != ended.data());
     QVERIFY(next->state().isLoading());

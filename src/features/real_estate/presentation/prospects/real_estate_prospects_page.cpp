@@ -336,6 +336,12 @@ void RealEstateProspectsPage::reload()
         fireAndForget(m_controller->loadPage());
 }
 
+// After a pushed page: the window may be closing with it, and then the page goes too.
+void RealEstateProspectsPage::reloadSoon()
+{
+    QTimer::singleShot(0, this, [this] { reload(); });
+}
+
 QList<RealEstateProspect> RealEstateProspectsPage::loaded() const
 {
     const RealEstateProspectController::State state = m_container.read(realEstateProspectControllerProvider);
@@ -782,6 +788,7 @@ void RealEstateProspectsPage::refreshViewContent(const QList<RealEstateProspect>
             m_viewContent = m_view;
         m_viewKind = kind;
         m_viewHolder->layout()->addWidget(m_viewContent);
+        m_viewContent->show();
     }
     if (m_view)
         m_view->setProspects(filtered);
@@ -824,7 +831,7 @@ void RealEstateProspectsPage::selectProspect(const RealEstateProspect& prospect)
         QCoro::Task<> closing = untilPopped(navigator, pushed);
         co_await closing;
         if (self)
-            self->reload();
+            self->reloadSoon();
     }(navigator, pushed, self));
 }
 
@@ -840,7 +847,7 @@ QCoro::Task<> RealEstateProspectsPage::openCreate()
     QCoro::Task<> closing = untilPopped(navigator, pushed);
     co_await closing;
     if (self)
-        self->reload();
+        self->reloadSoon();
 }
 
 QCoro::Task<> RealEstateProspectsPage::openEdit(RealEstateProspect prospect)
@@ -856,7 +863,7 @@ QCoro::Task<> RealEstateProspectsPage::openEdit(RealEstateProspect prospect)
     QCoro::Task<> closing = untilPopped(navigator, pushed);
     co_await closing;
     if (self)
-        self->reload();
+        self->reloadSoon();
 }
 
 // --- Actions -------------------------------------------------------------------------------------

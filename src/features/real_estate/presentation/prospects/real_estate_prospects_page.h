@@ -117,6 +117,7 @@ private:
     void refreshViewContent(const QList<RealEstateProspect>& filtered);
     void updateLayout();
     void reload();
+    void reloadSoon();
     ProspectViewHooks hooks();
     QList<RealEstateProspect> loaded() const;
     void reportFailure(const std::exception_ptr& error);
