@@ -15,6 +15,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -362,8 +364,10 @@ void TestRealEstateHolders::projectAndProspectListsLoadAtOnce()
     QTRY_VERIFY(!projects->state().isLoading() && !prospects->state().isLoading());
     QCOMPARE(projects->state().value()->content.size(),
         server().book<standin::RealEstateBook>().all(tenant(), Kind::project).size());
+    // The archived ones are not asked for.
+    const QList<QJsonObject> all = server().book<standin::RealEstateBook>().all(tenant(), Kind::prospect);
     QCOMPARE(prospects->state().value()->content.size(),
-        server().book<standin::RealEstateBook>().all(tenant(), Kind::prospect).size());
+        std::ranges::count_if(all, [](const QJsonObject& p) { return p.value(QStringLiteral("active")).toBool(true); }));
     QCOMPARE(readsTo(kApi + QStringLiteral("/projects")), 1);
     QCOMPARE(readsTo(kApi + QStringLiteral("/prospects")), 1);
 }
