@@ -1016,7 +1016,11 @@ void TestRealEstateProspectsPage::screenshots()
             RealEstateProspectsPage* page = open(width);
             page->setViewMode(mode);
             QTest::qWait(50);
-            QVERIFY(m_window->navigator.grab().save(QDir(testOutputDir())
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(page->grab().save(QDir(testOutputDir())
                     .filePath(QStringLiteral("prospects_%1_%2.png").arg(QString::fromLatin1(name), locale.name()))));
             m_window.reset();
         }

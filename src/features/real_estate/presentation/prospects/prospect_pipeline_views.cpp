@@ -65,6 +65,9 @@ void refill(QWidget* box, QWidget* content)
     column->addWidget(content);
 }
 
+// A phone number keeps its left-to-right order inside a right-to-left line.
+QString isolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 QFrame* card(QWidget* parent, std::function<void()> onTap)
 {
     auto* frame = new TapArea(std::move(onTap), parent);
@@ -204,7 +207,8 @@ QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     const auto addLine = [&](const std::optional<QString>& text, const char* objectName) {
         if (!text || text->isEmpty())
             return;
-        ElidedLabel* label = line(*text, frame, grey, 12);
+        const bool phone = qstrcmp(objectName, "prospect_phone") == 0;
+        ElidedLabel* label = line(phone ? isolated(*text) : *text, frame, grey, 12);
         label->setObjectName(QString::fromLatin1(objectName));
         column->addWidget(label);
     };
@@ -313,7 +317,7 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     followUp->setFixedWidth(kTableColumns[2].width);
     cells->addWidget(followUp);
 
-    ElidedLabel* phone = line(p.phone && !p.phone->isEmpty() ? *p.phone : QStringLiteral("-"), row,
+    ElidedLabel* phone = line(p.phone && !p.phone->isEmpty() ? isolated(*p.phone) : QStringLiteral("-"), row,
         AppTheme::colors().textPrimary, 13);
     phone->setObjectName(QStringLiteral("prospect_phone"));
     phone->setFixedWidth(kTableColumns[3].width);
@@ -410,7 +414,7 @@ QWidget* narrowCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     head->addWidget(p.active ? prospect_widgets::statusChip(p, frame) : prospect_widgets::archivedBadge(frame));
     column->addLayout(head);
     if (p.phone && !p.phone->isEmpty()) {
-        ElidedLabel* phone = line(*p.phone, frame, AppTheme::colors().textPrimary, 13);
+        ElidedLabel* phone = line(isolated(*p.phone), frame, AppTheme::colors().textPrimary, 13);
         phone->setObjectName(QStringLiteral("prospect_phone"));
         column->addWidget(phone);
     }

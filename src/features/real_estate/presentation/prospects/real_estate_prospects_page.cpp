@@ -745,8 +745,12 @@ void RealEstateProspectsPage::refreshViewContent(const QList<RealEstateProspect>
         kind = narrow ? ViewKind::boardNarrow : ViewKind::board;
 
     if (kind != m_viewKind || !m_viewContent) {
-        if (m_viewContent)
+        if (m_viewContent) {
+            // Out of the layout at once, so the next view gets the whole height.
+            m_viewHolder->layout()->removeWidget(m_viewContent);
+            m_viewContent->hide();
             m_viewContent->deleteLater();
+        }
         m_view = nullptr;
         QPointer<RealEstateProspectsPage> self = this;
         switch (kind) {
