@@ -49,8 +49,9 @@ void registerPendingPages(FeatureContext& context)
                 : QStringLiteral("Nouveau prospect"),
             true);
     });
-    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
-        [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true); });
+    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true);
+    });
 }
 
 } // namespace

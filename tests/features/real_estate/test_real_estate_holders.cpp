@@ -16,11 +16,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <algorithm>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -366,8 +366,9 @@ void TestRealEstateHolders::projectAndProspectListsLoadAtOnce()
         server().book<standin::RealEstateBook>().all(tenant(), Kind::project).size());
     // The archived ones are not asked for.
     const QList<QJsonObject> all = server().book<standin::RealEstateBook>().all(tenant(), Kind::prospect);
-    QCOMPARE(prospects->state().value()->content.size(),
-        std::ranges::count_if(all, [](const QJsonObject& p) { return p.value(QStringLiteral("active")).toBool(true); }));
+    QCOMPARE(prospects->state().value()->content.size(), std::ranges::count_if(all, [](const QJsonObject& p) {
+        return p.value(QStringLiteral("active")).toBool(true);
+    }));
     QCOMPARE(readsTo(kApi + QStringLiteral("/projects")), 1);
     QCOMPARE(readsTo(kApi + QStringLiteral("/prospects")), 1);
 }

@@ -72,7 +72,8 @@ QList<RealEstateProspect> filterFixture()
     mehdi.interestedProjectId = 1;
     mehdi.assignedTo = QStringLiteral("Vente Nord");
     mehdi.source = QStringLiteral("SALON");
-    RealEstateProspect north = withFollowUp(prospect(QStringLiteral("Yesterday One"), QStringLiteral("WON")), -1);
+    RealEstateProspect north
+        = withFollowUp(prospect(QStringLiteral("Yesterday One"), QStringLiteral("WON")), -1);
     north.assignedTo = QStringLiteral("vente nord");
     north.interestedProjectId = 2;
     RealEstateProspect today = withFollowUp(prospect(QStringLiteral("Today One")), 0);
@@ -205,7 +206,10 @@ private:
                 return p;
         qFatal("not loaded %s", qPrintable(name));
     }
-    int prospectReads() const { return int(m_f->server.requestsTo(kApi + QStringLiteral("/prospects"), "GET").size()); }
+    int prospectReads() const
+    {
+        return int(m_f->server.requestsTo(kApi + QStringLiteral("/prospects"), "GET").size());
+    }
     RealEstateProspectsPage* open(int width = 1366)
     {
         auto* page = new RealEstateProspectsPage(*m_f->container);
@@ -291,13 +295,16 @@ void TestRealEstateProspectsPage::filters_data()
     };
     QTest::newRow("no filter") << ProspectFilters {} << everyone;
     QTest::newRow("across the blank between name and phone")
-        << f([](ProspectFilters& x) { x.search = QStringLiteral("trabelsi +216 2"); }) << QStringList { "Mehdi Trabelsi" };
+        << f([](ProspectFilters& x) { x.search = QStringLiteral("trabelsi +216 2"); })
+        << QStringList { "Mehdi Trabelsi" };
     QTest::newRow("across the blank between phone and e-mail")
-        << f([](ProspectFilters& x) { x.search = QStringLiteral("456 mehdi@"); }) << QStringList { "Mehdi Trabelsi" };
-    QTest::newRow("case never matters") << f([](ProspectFilters& x) { x.search = QStringLiteral("  MEHDI  "); })
-                                        << QStringList { "Mehdi Trabelsi" };
-    QTest::newRow("blanks only are no filter") << f([](ProspectFilters& x) { x.search = QStringLiteral("   "); })
-                                               << everyone;
+        << f([](ProspectFilters& x) { x.search = QStringLiteral("456 mehdi@"); })
+        << QStringList { "Mehdi Trabelsi" };
+    QTest::newRow("case never matters")
+        << f([](ProspectFilters& x) { x.search = QStringLiteral("  MEHDI  "); })
+        << QStringList { "Mehdi Trabelsi" };
+    QTest::newRow("blanks only are no filter")
+        << f([](ProspectFilters& x) { x.search = QStringLiteral("   "); }) << everyone;
     QTest::newRow("today") << f([](ProspectFilters& x) { x.followUp = FollowUpFilter::today; })
                            << QStringList { "Today One" };
     QTest::newRow("overdue") << f([](ProspectFilters& x) { x.followUp = FollowUpFilter::overdue; })
@@ -310,20 +317,20 @@ void TestRealEstateProspectsPage::filters_data()
     QTest::newRow("project: one without never passes")
         << f([](ProspectFilters& x) { x.projectId = 1; }) << QStringList { "Mehdi Trabelsi", "Today One" };
     QTest::newRow("assignee is case-sensitive")
-        << f([](ProspectFilters& x) { x.assignee = QStringLiteral("Vente Nord"); }) << QStringList { "Mehdi Trabelsi" };
+        << f([](ProspectFilters& x) { x.assignee = QStringLiteral("Vente Nord"); })
+        << QStringList { "Mehdi Trabelsi" };
     QTest::newRow("the lower-case assignee")
-        << f([](ProspectFilters& x) { x.assignee = QStringLiteral("vente nord"); }) << QStringList { "Yesterday One" };
+        << f([](ProspectFilters& x) { x.assignee = QStringLiteral("vente nord"); })
+        << QStringList { "Yesterday One" };
     QTest::newRow("status") << f([](ProspectFilters& x) { x.status = QStringLiteral("WON"); })
                             << QStringList { "Yesterday One" };
     QTest::newRow("source") << f([](ProspectFilters& x) { x.source = QStringLiteral("SALON"); })
                             << QStringList { "Mehdi Trabelsi" };
-    QTest::newRow("all together")
-        << f([](ProspectFilters& x) {
-               x.search = QStringLiteral("one");
-               x.projectId = 1;
-               x.followUp = FollowUpFilter::today;
-           })
-        << QStringList { "Today One" };
+    QTest::newRow("all together") << f([](ProspectFilters& x) {
+        x.search = QStringLiteral("one");
+        x.projectId = 1;
+        x.followUp = FollowUpFilter::today;
+    }) << QStringList { "Today One" };
 }
 
 void TestRealEstateProspectsPage::filters()
@@ -366,24 +373,27 @@ void TestRealEstateProspectsPage::keyFigures_data()
     QTest::addColumn<QString>("conversion");
     RealEstateProspect archivedWon = prospect(QStringLiteral("Archived"), QStringLiteral("WON"));
     archivedWon.active = false;
-    QTest::newRow("2 won and 1 lost") << QList<RealEstateProspect> { prospect("a", "WON"), prospect("b", "WON"),
-        prospect("c", "LOST") } << 3 << 0 << 0 << QStringLiteral("66.7%");
-    QTest::newRow("1 won and 2 lost") << QList<RealEstateProspect> { prospect("a", "WON"), prospect("b", "LOST"),
-        prospect("c", "LOST") } << 3 << 0 << 0 << QStringLiteral("33.3%");
-    QTest::newRow("none finished") << QList<RealEstateProspect> { prospect("a", "NEGOTIATION") } << 1 << 0 << 1
-                                   << QStringLiteral("0.0%");
+    QTest::newRow("2 won and 1 lost")
+        << QList<RealEstateProspect> { prospect("a", "WON"), prospect("b", "WON"), prospect("c", "LOST") }
+        << 3 << 0 << 0 << QStringLiteral("66.7%");
+    QTest::newRow("1 won and 2 lost")
+        << QList<RealEstateProspect> { prospect("a", "WON"), prospect("b", "LOST"), prospect("c", "LOST") }
+        << 3 << 0 << 0 << QStringLiteral("33.3%");
+    QTest::newRow("none finished") << QList<RealEstateProspect> { prospect("a", "NEGOTIATION") } << 1 << 0
+                                   << 1 << QStringLiteral("0.0%");
     QTest::newRow("to call: today and overdue, not WON or LOST, not later")
-        << QList<RealEstateProspect> { withFollowUp(prospect("a"), 0), withFollowUp(prospect("b", "CONTACTED"), -3),
-               withFollowUp(prospect("c", "WON"), -1), withFollowUp(prospect("d", "LOST"), 0),
-               withFollowUp(prospect("e"), 1), prospect("f") }
+        << QList<RealEstateProspect> { withFollowUp(prospect("a"), 0),
+               withFollowUp(prospect("b", "CONTACTED"), -3), withFollowUp(prospect("c", "WON"), -1),
+               withFollowUp(prospect("d", "LOST"), 0), withFollowUp(prospect("e"), 1), prospect("f") }
         << 6 << 2 << 0 << QStringLiteral("50.0%");
-    QTest::newRow("archived ones count nowhere")
-        << QList<RealEstateProspect> { archivedWon, withFollowUp([] {
-               RealEstateProspect p = prospect("old");
-               p.active = false;
-               return p;
-           }(), -1) }
-        << 0 << 0 << 0 << QStringLiteral("0.0%");
+    QTest::newRow("archived ones count nowhere") << QList<RealEstateProspect> { archivedWon,
+        withFollowUp(
+            [] {
+                RealEstateProspect p = prospect("old");
+                p.active = false;
+                return p;
+            }(),
+            -1) } << 0 << 0 << 0 << QStringLiteral("0.0%");
 }
 
 void TestRealEstateProspectsPage::keyFigures()
@@ -433,7 +443,8 @@ void TestRealEstateProspectsPage::avatarInitials_data()
     QTest::addColumn<QString>("initials");
     QTest::newRow("blanks") << QStringLiteral("   \t") << QStringLiteral("?");
     QTest::newRow("one word") << QStringLiteral("  mehdi ") << QStringLiteral("M");
-    QTest::newRow("four lower-case words") << QStringLiteral("ben   salah  sana  amira") << QStringLiteral("BS");
+    QTest::newRow("four lower-case words")
+        << QStringLiteral("ben   salah  sana  amira") << QStringLiteral("BS");
     QTest::newRow("accented") << QStringLiteral("émna ôuni") << QStringLiteral("ÉÔ");
 }
 
@@ -459,9 +470,12 @@ void TestRealEstateProspectsPage::followUpWordsAndBadges_data()
                                << QStringLiteral("⚠ Relance en retard");
     QTest::newRow("today") << withFollowUp(prospect("t"), 0) << QStringLiteral("Aujourd'hui")
                            << QStringLiteral("Relance aujourd'hui");
-    QTest::newRow("later, no source") << withFollowUp(prospect("l"), 30) << QStringLiteral("09/04/2026") << QString();
-    QTest::newRow("none, a source") << sourced << QStringLiteral("Aucune relance prévue") << QStringLiteral("SALON");
-    QTest::newRow("none, a blank source") << blankSource << QStringLiteral("Aucune relance prévue") << QString();
+    QTest::newRow("later, no source")
+        << withFollowUp(prospect("l"), 30) << QStringLiteral("09/04/2026") << QString();
+    QTest::newRow("none, a source") << sourced << QStringLiteral("Aucune relance prévue")
+                                    << QStringLiteral("SALON");
+    QTest::newRow("none, a blank source")
+        << blankSource << QStringLiteral("Aucune relance prévue") << QString();
 }
 
 void TestRealEstateProspectsPage::followUpWordsAndBadges()
@@ -505,7 +519,8 @@ void TestRealEstateProspectsPage::showsTheDemoWithItsFigures()
     QCOMPARE(tile(page, "Total")->valueText(), QStringLiteral("13"));
     QCOMPARE(tile(page, "En négociation")->valueText(), QStringLiteral("2"));
     QCOMPARE(tile(page, "Taux de conversion")->valueText(), QStringLiteral("66.7%"));
-    const QList<RealEstateProspect> active = m_f->container->read(realEstateProspectControllerProvider).value()->content;
+    const QList<RealEstateProspect> active
+        = m_f->container->read(realEstateProspectControllerProvider).value()->content;
     QCOMPARE(tile(page, "À rappeler aujourd'hui")->valueText(),
         QString::number(prospect_pipeline::kpisOf(active, page->today()).toCallToday));
     QVERIFY(tile(page, "Total")->toolTip().startsWith(QStringLiteral("Prospects actifs visibles")));
@@ -590,8 +605,10 @@ void TestRealEstateProspectsPage::archivedFlagIsSentOnlyWhenOnAndOutlivesThePage
     page->setViewMode(RealEstateProspectsPage::ViewMode::kanban);
     auto* chip = page->findChild<QPushButton*>(QStringLiteral("prospect_show_archived"));
     QVERIFY(!chip->isChecked());
-    const QList<standin::HttpRequest> before = m_f->server.requestsTo(kApi + QStringLiteral("/prospects"), "GET");
-    QVERIFY(std::ranges::none_of(before, [](const auto& r) { return r.rawQuery.contains("includeArchived"); }));
+    const QList<standin::HttpRequest> before
+        = m_f->server.requestsTo(kApi + QStringLiteral("/prospects"), "GET");
+    QVERIFY(
+        std::ranges::none_of(before, [](const auto& r) { return r.rawQuery.contains("includeArchived"); }));
     QTest::mouseClick(chip, Qt::LeftButton);
     QTRY_COMPARE(prospectReads(), int(before.size()) + 1);
     QCOMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/prospects"), "GET").last().rawQuery,
@@ -636,14 +653,18 @@ void TestRealEstateProspectsPage::primaryButtonByStatus_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("face");
     QTest::addColumn<QStringList>("menu");
-    QTest::newRow("NEW") << "NEW" << "Contacter" << QStringList { "→ Contacté", "→ Perdu" };
-    QTest::newRow("CONTACTED") << "CONTACTED" << "Changer de statut"
-                               << QStringList { "→ Visite programmée", "→ Perdu" };
-    QTest::newRow("VISIT_SCHEDULED") << "VISIT_SCHEDULED" << "Faire avancer"
-                                     << QStringList { "→ Négociation", "→ Perdu" };
-    QTest::newRow("NEGOTIATION") << "NEGOTIATION" << "Changer de statut" << QStringList { "→ Gagné", "→ Perdu" };
-    QTest::newRow("WON opens the history") << "WON" << "Consulter" << QStringList {};
-    QTest::newRow("LOST opens the history") << "LOST" << "Consulter" << QStringList {};
+    QTest::newRow("NEW") << "NEW"
+                         << "Contacter" << QStringList { "→ Contacté", "→ Perdu" };
+    QTest::newRow("CONTACTED") << "CONTACTED"
+                               << "Changer de statut" << QStringList { "→ Visite programmée", "→ Perdu" };
+    QTest::newRow("VISIT_SCHEDULED") << "VISIT_SCHEDULED"
+                                     << "Faire avancer" << QStringList { "→ Négociation", "→ Perdu" };
+    QTest::newRow("NEGOTIATION") << "NEGOTIATION"
+                                 << "Changer de statut" << QStringList { "→ Gagné", "→ Perdu" };
+    QTest::newRow("WON opens the history") << "WON"
+                                           << "Consulter" << QStringList {};
+    QTest::newRow("LOST opens the history") << "LOST"
+                                            << "Consulter" << QStringList {};
     QTest::newRow("unknown code: nothing") << "ON_HOLD" << QString() << QStringList {};
 }
 
@@ -712,8 +733,8 @@ void TestRealEstateProspectsPage::aRefusedActionSaysWhyAndReloadsNothing()
     RealEstateProspectsPage* page = open();
     const RealEstateProspect mehdi = loadedProspect(QStringLiteral("Mehdi Trabelsi"));
     const QString base = kApi + QStringLiteral("/prospects/%1").arg(*mehdi.id);
-    const standin::Answer refused = standin::Answer::problem(
-        400, QStringLiteral("Bad Request"), QStringLiteral("Action refusée par le serveur."), QStringLiteral("X1"));
+    const standin::Answer refused = standin::Answer::problem(400, QStringLiteral("Bad Request"),
+        QStringLiteral("Action refusée par le serveur."), QStringLiteral("X1"));
     const int reads = prospectReads();
     if (action == u"move") {
         m_f->server.answerWith("POST", base + QStringLiteral("/status"), refused);
@@ -792,7 +813,8 @@ void TestRealEstateProspectsPage::historyDialog()
                     .endsWith(QStringLiteral(" · Ines Karoui")));
     }
     QCOMPARE(m_f->server.requestsTo(path, "GET").size(), 1);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("prospect_history_close")), Qt::LeftButton);
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QStringLiteral("prospect_history_close")), Qt::LeftButton);
     QTRY_VERIFY(!openDialog("prospect_history_dialog"));
 }
 
@@ -809,21 +831,25 @@ void TestRealEstateProspectsPage::aDeleteRefusedForItsReservationArchivesFromThe
     RealEstateProspectsPage* page = open();
     const RealEstateProspect karim = loadedProspect(QStringLiteral("Karim Jaziri")); // holds a reservation
     const QString path = kApi + QStringLiteral("/prospects/%1").arg(*karim.id);
-    const QString words = QStringLiteral("Ce prospect est lié à une réservation et ne peut pas être supprimé. "
-                                         "Archivez-le pour le retirer du pipeline.");
+    const QString words
+        = QStringLiteral("Ce prospect est lié à une réservation et ne peut pas être supprimé. "
+                         "Archivez-le pour le retirer du pipeline.");
     if (status != 409)
         m_f->server.answerWith("DELETE", path,
-            standin::Answer::problem(status, QStringLiteral("Bad Request"), words, QStringLiteral("APP_3436")));
+            standin::Answer::problem(
+                status, QStringLiteral("Bad Request"), words, QStringLiteral("APP_3436")));
     const int reads = prospectReads();
     page->confirmDelete(karim);
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog("prospect_delete_dialog")));
     QVERIFY(dialog->findChildren<QLabel*>().size() > 0);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("prospect_delete_dialog_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QStringLiteral("prospect_delete_dialog_confirm")), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), words);
     QCOMPARE(prospectReads(), reads);
     QPushButton* archive = nullptr;
-    for (QPushButton* b : m_window->navigator.window()->findChildren<QPushButton*>(QStringLiteral("snackbarAction")))
+    for (QPushButton* b :
+        m_window->navigator.window()->findChildren<QPushButton*>(QStringLiteral("snackbarAction")))
         if (b->isVisible())
             archive = b;
     QVERIFY(archive);
@@ -848,7 +874,8 @@ void TestRealEstateProspectsPage::deletesAfterConfirmation()
     page->confirmDelete(anis);
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog("prospect_delete_dialog")));
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("prospect_delete_dialog_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        dialog->findChild<QPushButton*>(QStringLiteral("prospect_delete_dialog_confirm")), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Prospect supprimé."));
     QVERIFY(!m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::prospect, *anis.id));
     QTRY_VERIFY(ready(page));
@@ -878,7 +905,8 @@ void TestRealEstateProspectsPage::boardHasSixColumnsAlways()
     QWidget* won = board->columns().at(4);
     QTRY_VERIFY(shown<QWidget>(won, QStringLiteral("prospect_card")));
     QVERIFY(shown<QWidget>(won, QStringLiteral("prospect_card"))->graphicsEffect());
-    QCOMPARE(shown<QPushButton>(won, QStringLiteral("prospect_primary"))->text(), QStringLiteral("Consulter"));
+    QCOMPARE(
+        shown<QPushButton>(won, QStringLiteral("prospect_primary"))->text(), QStringLiteral("Consulter"));
 }
 
 void TestRealEstateProspectsPage::narrowBoardIsBackOnNewAfterAReload()
@@ -890,7 +918,8 @@ void TestRealEstateProspectsPage::narrowBoardIsBackOnNewAfterAReload()
     QCOMPARE(narrow->stage(), QStringLiteral("NEW"));
     QAbstractButton* contacted = nullptr;
     QStringList chips;
-    for (QAbstractButton* chip : narrow->findChildren<QAbstractButton*>(QStringLiteral("prospect_stage_chip"))) {
+    for (QAbstractButton* chip :
+        narrow->findChildren<QAbstractButton*>(QStringLiteral("prospect_stage_chip"))) {
         chips << chip->text();
         if (chip->property("status").toString() == u"CONTACTED")
             contacted = chip;
@@ -934,7 +963,8 @@ void TestRealEstateProspectsPage::opensTheSheetByWidth()
         // The list area is now 600 wide: still the table.
         QTRY_COMPARE(page->listArea()->width(), 600);
         QVERIFY(qobject_cast<ProspectTableView*>(page->view()));
-        QTest::mouseClick(page->sidePanel()->findChild<QToolButton*>(QStringLiteral("prospect_side_panel_close")),
+        QTest::mouseClick(
+            page->sidePanel()->findChild<QToolButton*>(QStringLiteral("prospect_side_panel_close")),
             Qt::LeftButton);
         QVERIFY(!page->selectedProspectId());
         QVERIFY(!page->sidePanel()->isVisible());
@@ -980,7 +1010,8 @@ void TestRealEstateProspectsPage::listAreaNarrowBelow600()
 
 void TestRealEstateProspectsPage::emptyStates()
 {
-    m_f->server.book<standin::RealEstateBook>().removeWhere(tenant(), Kind::prospect, [](const QJsonObject&) { return true; });
+    m_f->server.book<standin::RealEstateBook>().removeWhere(
+        tenant(), Kind::prospect, [](const QJsonObject&) { return true; });
     auto* page = new RealEstateProspectsPage(*m_f->container);
     m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
     m_f->navigation.setNavigator(&m_window->navigator);
@@ -1009,10 +1040,11 @@ void TestRealEstateProspectsPage::screenshots()
 {
     for (const QLocale& locale : { QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Arabic) }) {
         applyUiLocale(locale);
-        for (const auto& [width, mode, name] : { std::tuple { 1366, RealEstateProspectsPage::ViewMode::list, "table" },
-                 std::tuple { 1366, RealEstateProspectsPage::ViewMode::kanban, "board" },
-                 std::tuple { 480, RealEstateProspectsPage::ViewMode::list, "cards" },
-                 std::tuple { 480, RealEstateProspectsPage::ViewMode::kanban, "board-narrow" } }) {
+        for (const auto& [width, mode, name] :
+            { std::tuple { 1366, RealEstateProspectsPage::ViewMode::list, "table" },
+                std::tuple { 1366, RealEstateProspectsPage::ViewMode::kanban, "board" },
+                std::tuple { 480, RealEstateProspectsPage::ViewMode::list, "cards" },
+                std::tuple { 480, RealEstateProspectsPage::ViewMode::kanban, "board-narrow" } }) {
             RealEstateProspectsPage* page = open(width);
             page->setViewMode(mode);
             QTest::qWait(50);
@@ -1021,7 +1053,8 @@ void TestRealEstateProspectsPage::screenshots()
                 QCoreApplication::processEvents();
             }
             QVERIFY(page->grab().save(QDir(testOutputDir())
-                    .filePath(QStringLiteral("prospects_%1_%2.png").arg(QString::fromLatin1(name), locale.name()))));
+                                          .filePath(QStringLiteral("prospects_%1_%2.png")
+                                                        .arg(QString::fromLatin1(name), locale.name()))));
             m_window.reset();
         }
     }

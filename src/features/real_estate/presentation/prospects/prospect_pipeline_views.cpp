@@ -75,7 +75,7 @@ QFrame* card(QWidget* parent, std::function<void()> onTap)
     frame->setFocusPolicy(Qt::StrongFocus);
     frame->setStyleSheet(QStringLiteral("#prospect_card { background: white; border: 1px solid #E2E8F0; "
                                         "border-radius: 10px; } #prospect_card:focus { border-color: %1; }")
-            .arg(AppTheme::colors().primary.name()));
+                             .arg(AppTheme::colors().primary.name()));
     return frame;
 }
 
@@ -109,9 +109,9 @@ QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent)
     circle->setObjectName(QStringLiteral("prospect_avatar"));
     circle->setFixedSize(28, 28);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(
-        QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 14px; font-size: 11px;")
-            .arg(prospect_pipeline::statusColor(prospect.status).name()));
+    circle->setStyleSheet(QStringLiteral(
+        "background: %1; color: white; font-weight: bold; border-radius: 14px; font-size: 11px;")
+                              .arg(prospect_pipeline::statusColor(prospect.status).name()));
     return circle;
 }
 
@@ -121,7 +121,7 @@ QLabel* badge(const QString& text, const QColor& color, QWidget* parent, int tin
     pill->setObjectName(QStringLiteral("prospect_badge"));
     pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; "
                                        "font-weight: bold; font-size: 11px;")
-            .arg(color.name(), rgba(color, tintPercent)));
+                            .arg(color.name(), rgba(color, tintPercent)));
     pill->setText(text);
     pill->setToolTip(text);
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -278,7 +278,8 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     auto* row = new QFrame(parent);
     row->setObjectName(QStringLiteral("prospect_row"));
     row->setProperty("prospectId", p.id.value_or(0));
-    row->setStyleSheet(QStringLiteral("#prospect_row { border-bottom: 1px solid #E2E8F0; background: white; }"));
+    row->setStyleSheet(
+        QStringLiteral("#prospect_row { border-bottom: 1px solid #E2E8F0; background: white; }"));
     auto* cells = new QHBoxLayout(row);
     cells->setContentsMargins(12, 6, 12, 6);
     cells->setSpacing(12);
@@ -323,10 +324,10 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     phone->setFixedWidth(kTableColumns[3].width);
     cells->addWidget(phone);
 
-    ElidedLabel* project = line(p.interestedProjectName && !p.interestedProjectName->isEmpty()
-            ? *p.interestedProjectName
-            : QStringLiteral("-"),
-        row, AppTheme::colors().textPrimary, 13);
+    ElidedLabel* project
+        = line(p.interestedProjectName && !p.interestedProjectName->isEmpty() ? *p.interestedProjectName
+                                                                              : QStringLiteral("-"),
+            row, AppTheme::colors().textPrimary, 13);
     project->setObjectName(QStringLiteral("prospect_project"));
     project->setFixedWidth(kTableColumns[4].width);
     cells->addWidget(project);
@@ -354,8 +355,9 @@ ProspectTableView::ProspectTableView(ProspectViewHooks hooks, QWidget* parent)
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("prospect_table_card"));
     frame->setMinimumWidth(kMinimumWidth);
-    frame->setStyleSheet(QStringLiteral("#prospect_table_card { border: 1px solid #E2E8F0; border-radius: 10px; "
-                                        "background: white; }"));
+    frame->setStyleSheet(
+        QStringLiteral("#prospect_table_card { border: 1px solid #E2E8F0; border-radius: 10px; "
+                       "background: white; }"));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
@@ -373,8 +375,7 @@ ProspectTableView::ProspectTableView(ProspectViewHooks hooks, QWidget* parent)
         titles->addWidget(title, c.width > 0 ? 0 : 1);
     }
     column->addWidget(heading);
-    m_rows = new RecycledRows(
-        [](QWidget* parent) { return holder(parent); },
+    m_rows = new RecycledRows([](QWidget* parent) { return holder(parent); },
         [this](QWidget* row, int index) { refill(row, tableRow(m_prospects.at(index), m_hooks, row)); }, 0,
         frame);
     m_rows->setObjectName(QStringLiteral("prospect_table_rows"));
@@ -411,7 +412,8 @@ QWidget* narrowCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     ElidedLabel* name = line(p.fullName, frame, AppTheme::colors().textPrimary, 14, QFont::Bold);
     name->setObjectName(QStringLiteral("prospect_name"));
     head->addWidget(name, 1);
-    head->addWidget(p.active ? prospect_widgets::statusChip(p, frame) : prospect_widgets::archivedBadge(frame));
+    head->addWidget(
+        p.active ? prospect_widgets::statusChip(p, frame) : prospect_widgets::archivedBadge(frame));
     column->addLayout(head);
     if (p.phone && !p.phone->isEmpty()) {
         ElidedLabel* phone = line(isolated(*p.phone), frame, AppTheme::colors().textPrimary, 13);
@@ -445,8 +447,7 @@ ProspectCardList::ProspectCardList(ProspectViewHooks hooks, QWidget* parent)
     setObjectName(QStringLiteral("prospect_cards"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_rows = new RecycledRows(
-        [](QWidget* parent) { return spacedHolder(parent); },
+    m_rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
         [this](QWidget* row, int index) { refill(row, narrowCard(m_prospects.at(index), m_hooks, row)); }, 0,
         this);
     m_rows->setObjectName(QStringLiteral("prospect_card_rows"));
@@ -510,7 +511,8 @@ ProspectBoard::ProspectBoard(ProspectViewHooks hooks, QWidget* parent)
         auto* head = new QHBoxLayout;
         auto* title = new QLabel(prospect_pipeline::columnHeading(status), column);
         title->setObjectName(QStringLiteral("prospect_column_heading"));
-        title->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(terminal ? "#64748B" : "#0F172A"));
+        title->setStyleSheet(
+            QStringLiteral("font-weight: bold; color: %1;").arg(terminal ? "#64748B" : "#0F172A"));
         head->addWidget(title, 1);
         Column& part = m_parts[i];
         part.count = countPill(column);
@@ -518,8 +520,7 @@ ProspectBoard::ProspectBoard(ProspectViewHooks hooks, QWidget* parent)
         inside->addLayout(head);
         part.body = new QStackedWidget(column);
         part.body->addWidget(emptyStage(part.body));
-        part.rows = new RecycledRows(
-            [](QWidget* parent) { return spacedHolder(parent); },
+        part.rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
             [this, i, terminal](QWidget* holderRow, int index) {
                 refill(holderRow, boardCard(m_parts.at(i).prospects.at(index), m_hooks, holderRow, terminal));
             },
@@ -581,15 +582,15 @@ KanbanMobileView::KanbanMobileView(ProspectViewHooks hooks, QWidget* parent)
     column->addWidget(chipScroll);
     connect(m_chips, &QButtonGroup::idClicked, this,
         [this](int id) { setStage(prospect_pipeline::pipelineStatuses().at(id)); });
-    auto* hint = new QLabel(QStringLiteral("Le changement de statut se fait depuis le menu de la carte."), this);
+    auto* hint
+        = new QLabel(QStringLiteral("Le changement de statut se fait depuis le menu de la carte."), this);
     hint->setObjectName(QStringLiteral("prospect_stage_hint"));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #64748B;"));
     column->addWidget(hint);
     m_body = new QStackedWidget(this);
     m_body->addWidget(emptyStage(m_body));
-    m_rows = new RecycledRows(
-        [](QWidget* parent) { return spacedHolder(parent); },
+    m_rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
         [this](QWidget* row, int index) {
             refill(row, prospect_widgets::kanbanCard(m_shown.at(index), m_hooks, row));
         },
@@ -618,7 +619,8 @@ void KanbanMobileView::showStage()
     for (qsizetype i = 0; i < statuses.size(); ++i) {
         QAbstractButton* chip = m_chips->button(int(i));
         const qsizetype size = prospect_pipeline::ofStatus(m_prospects, statuses.at(i)).size();
-        chip->setText(QStringLiteral("%1 (%2)").arg(prospect_pipeline::columnHeading(statuses.at(i))).arg(size));
+        chip->setText(
+            QStringLiteral("%1 (%2)").arg(prospect_pipeline::columnHeading(statuses.at(i))).arg(size));
         chip->setChecked(statuses.at(i) == m_stage);
     }
     m_shown = prospect_pipeline::ofStatus(m_prospects, m_stage);
