@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/recycled_rows.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -235,8 +236,9 @@ QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
         actions->addWidget(primary, 1);
     else
         actions->addStretch(1);
-    QToolButton* history = iconToolButton(
-        AppIcon::list, QStringLiteral("Historique"), QStringLiteral("prospect_card_history"), frame);
+    QToolButton* history
+        = iconToolButton(kit::icon(QStringLiteral("history"), AppTheme::colors().textSecondary),
+            QStringLiteral("Historique"), QStringLiteral("prospect_card_history"), frame);
     const std::function<void(const RealEstateProspect&)> showHistory = hooks.showHistory;
     QObject::connect(history, &QToolButton::clicked, frame, [showHistory, p] {
         if (showHistory)

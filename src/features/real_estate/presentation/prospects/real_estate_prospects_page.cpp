@@ -911,6 +911,8 @@ QWidget* RealEstateProspectsPage::primaryButton(QWidget* parent, const RealEstat
                        "QPushButton::menu-indicator { image: none; width: 0; }")
             .arg(AppTheme::colors().primary.name()));
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its face is never cut: a narrow table scrolls sideways instead.
+    button->setMinimumWidth(button->sizeHint().width());
     if (prospect_pipeline::isTerminal(prospect.status)) {
         connect(button, &QPushButton::clicked, this, [this, prospect] { showHistoryDialog(prospect); });
         return button;
