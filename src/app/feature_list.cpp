@@ -40,6 +40,15 @@ void registerPendingPages(FeatureContext& context)
     context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Nouveau contrat"), true);
     });
+    context.addRoute(QString::fromLatin1(kRealEstateProspectFormRoute), [](const QVariantMap& arguments) {
+        return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("prospect"))
+                ? QStringLiteral("Modifier le prospect")
+                : QStringLiteral("Nouveau prospect"),
+            true);
+    });
+    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true);
+    });
 }
 
 } // namespace

@@ -19,4 +19,10 @@ inline constexpr char kRealEstateContractDetailRoute[] = "realEstateContractDeta
 // The contract form: argument "projectId", "projectName" optional. Closes with nothing.
 inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
 
+// The prospect form: argument "prospect" (the prospect's JSON) edits it; without it, a new
+// prospect. Its caller reloads when it closes, whatever it did.
+inline constexpr char kRealEstateProspectFormRoute[] = "realEstateProspectForm";
+// A prospect's sheet: argument "prospectId".
+inline constexpr char kRealEstateProspectDetailRoute[] = "realEstateProspectDetail";
+
 } // namespace zantiro
