@@ -43,6 +43,12 @@ void registerPendingPages(FeatureContext& context)
                 : QStringLiteral("Nouvelle unité"),
             true);
     });
+    context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Nouveau contrat"), true);
+    });
+    context.addRoute(QString::fromLatin1(kRealEstateContractDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Contrat de vente"), true);
+    });
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace zantiro {
@@ -31,6 +34,20 @@ void registerRealEstateFeature(FeatureContext& context)
             } catch (const std::exception&) {
                 return nullptr;
             }
+        });
+    // The units that do not read are left out.
+    context.addRoute(QString::fromLatin1(kRealEstateFloorPlanEditorRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            QList<RealEstateUnitListItem> units;
+            for (const QJsonValue& value : arguments.value(QStringLiteral("units")).toJsonArray()) {
+                try {
+                    units.append(RealEstateUnitListItemModel::fromJson(value.toObject()));
+                } catch (const std::exception&) {
+                }
+            }
+            return std::make_unique<RealEstateFloorPlanEditorPage>(container,
+                arguments.value(QStringLiteral("blockLabel")).toString(),
+                arguments.value(QStringLiteral("floorLabel")).toString(), std::move(units));
         });
 }
 

@@ -24,6 +24,7 @@ class EntityHeader;
 class EntityTabScaffold;
 class ProviderContainer;
 class RealEstateUnitController;
+class SalesPaymentsTab;
 class TabSelection;
 
 // One project's sheet: header, four key facts, eleven tabs (the overview first) and the quick
@@ -34,6 +35,8 @@ class RealEstateProjectDetailPage : public QWidget {
 
 public:
     static constexpr int kTabCount = 11;
+    static constexpr int kUnitsTab = 2;
+    static constexpr int kPaymentsTab = 5;
     static constexpr int kDocumentsTab = 8;
 
     RealEstateProjectDetailPage(ProviderContainer& container, RealEstateProject project,
@@ -68,6 +71,7 @@ protected:
 private:
     void loadSchedule();
     void loadHistory();
+    QWidget* buildSalesTab(int index);
     void pointListsAtProject();
     EntityHeader* buildHeader();
     void showHeader();
@@ -88,6 +92,7 @@ private:
     QScrollArea* m_overviewScroll = nullptr;
     QToolButton* m_refreshButton = nullptr;
     AttachmentsSection* m_documents = nullptr;
+    SalesPaymentsTab* m_paymentsTab = nullptr;
     QPointer<RealEstateUnitController> m_units;
 
     ProjectOverviewInputs::State m_overviewState = ProjectOverviewInputs::State::loading;
