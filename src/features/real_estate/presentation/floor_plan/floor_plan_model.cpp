@@ -31,11 +31,11 @@ int FloorPlanModel::modifiedCount() const
     return int(std::ranges::count_if(m_units, [](const FloorPlanUnit& u) { return u.modified; }));
 }
 
-double FloorPlanModel::clampOpen(double value, double low, double high)
+double FloorPlanModel::clampOpen(double current, double wanted, double low, double high)
 {
     if (low > high)
-        return value;
-    return std::clamp(value, low, high);
+        return current;
+    return std::clamp(wanted, low, high);
 }
 
 void FloorPlanModel::drag(int index, QPointF delta)
@@ -43,8 +43,8 @@ void FloorPlanModel::drag(int index, QPointF delta)
     if (index < 0 || index >= m_units.size() || m_canvas.width() <= 0 || m_canvas.height() <= 0)
         return;
     FloorPlanUnit& u = m_units[index];
-    u.x = clampOpen(u.x + delta.x() / m_canvas.width() * 100, 0, 100 - u.width);
-    u.y = clampOpen(u.y + delta.y() / m_canvas.height() * 100, 0, 100 - u.height);
+    u.x = clampOpen(u.x, u.x + delta.x() / m_canvas.width() * 100, 0, 100 - u.width);
+    u.y = clampOpen(u.y, u.y + delta.y() / m_canvas.height() * 100, 0, 100 - u.height);
     u.modified = true;
     ++u.revision;
 }
@@ -54,8 +54,8 @@ void FloorPlanModel::resize(int index, QPointF delta)
     if (index < 0 || index >= m_units.size() || m_canvas.width() <= 0 || m_canvas.height() <= 0)
         return;
     FloorPlanUnit& u = m_units[index];
-    u.width = clampOpen(u.width + delta.x() / m_canvas.width() * 100, kMinWidth, 100 - u.x);
-    u.height = clampOpen(u.height + delta.y() / m_canvas.height() * 100, kMinHeight, 100 - u.y);
+    u.width = clampOpen(u.width, u.width + delta.x() / m_canvas.width() * 100, kMinWidth, 100 - u.x);
+    u.height = clampOpen(u.height, u.height + delta.y() / m_canvas.height() * 100, kMinHeight, 100 - u.y);
     u.modified = true;
     ++u.revision;
 }

@@ -54,8 +54,9 @@ public:
     // The server took that place: the unit is saved unless it moved since.
     void markSaved(const FloorPlanPlacement& placement);
 
-    // clamp(value, low, high), leaving the value as it is when low passes high.
-    static double clampOpen(double value, double low, double high);
+    // clamp(wanted, low, high); the current value stays when low passes high (a unit beyond the
+    // last 6 % of the plan, or one wider than it).
+    static double clampOpen(double current, double wanted, double low, double high);
 
 private:
     QList<FloorPlanUnit> m_units;

@@ -110,7 +110,10 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     title->setWordWrap(true);
     QFont big = title->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.2);
+    if (big.pixelSize() > 0)
+        big.setPixelSize(big.pixelSize() * 6 / 5);
+    else
+        big.setPointSizeF(big.pointSizeF() * 1.2);
     title->setFont(big);
     column->addWidget(title);
 

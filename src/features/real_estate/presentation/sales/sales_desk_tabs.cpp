@@ -581,6 +581,10 @@ SalesPaymentsTab::SalesPaymentsTab(QWidget* parent)
 
 void SalesPaymentsTab::showSchedule(const AsyncValue<QList<RealEstatePaymentSchedule>>& schedule)
 {
+    if (schedule.isLoading()) {
+        showLoading();
+        return;
+    }
     auto* tools = new QWidget;
     tools->setObjectName(QStringLiteral("sales_tab_tools"));
     auto* toolRow = new QHBoxLayout(tools);
@@ -588,13 +592,8 @@ void SalesPaymentsTab::showSchedule(const AsyncValue<QList<RealEstatePaymentSche
     toolRow->addStretch(1);
     QToolButton* refresh = iconToolButton(kit::icon(QStringLiteral("refresh"), kit::kInk),
         QStringLiteral("Actualiser"), QStringLiteral("payments_refresh"), tools);
-    refresh->setEnabled(!schedule.isLoading());
     connect(refresh, &QToolButton::clicked, this, [this] { emit refreshRequested(); });
     toolRow->addWidget(refresh);
-    if (schedule.isLoading()) {
-        showLoading();
-        return;
-    }
     if (schedule.hasError()) {
         showMessage(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(schedule.error()), false, tools);
         return;
