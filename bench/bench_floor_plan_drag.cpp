@@ -50,7 +50,7 @@ struct Editor {
 
     explicit Editor(int count)
         : page(std::make_unique<RealEstateFloorPlanEditorPage>(
-              *g_fixture->f.container, QStringLiteral("A"), QStringLiteral("1er"), floorOf(count)))
+            *g_fixture->f.container, QStringLiteral("A"), QStringLiteral("1er"), floorOf(count)))
     {
         page->resize(1366, 768);
         page->show();
@@ -63,7 +63,8 @@ struct Editor {
     {
         const double start = bench::threadCpuMs();
         at += QPointF(step++ % 2 ? -3 : 3, 0);
-        QMouseEvent event(QEvent::MouseMove, at, page->canvas()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent event(
+            QEvent::MouseMove, at, page->canvas()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(page->canvas(), &event);
         page->canvas()->repaint();
         return bench::threadCpuMs() - start;

@@ -32,12 +32,15 @@
 #include "support/await_task.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
+#include "support/test_output.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -159,6 +162,8 @@ private slots:
     void aFailedSaveStopsAndKeepsTheRest();
     void aMoveDuringAHeldSaveStaysModified();
 
+    void screenshots();
+
 private:
     QString tenant() const { return standin::demo::companyCode.toString(); }
     standin::RealEstateBook& book() const { return m_f->server.book<standin::RealEstateBook>(); }
@@ -189,7 +194,8 @@ private:
         const auto all = m_f->server.requests();
         for (qsizetype i = n; i < all.size(); ++i)
             if (all.at(i).path.startsWith(kApi))
-                out << QString::fromLatin1(all.at(i).method) + QLatin1Char(' ') + all.at(i).path.mid(kApi.size());
+                out << QString::fromLatin1(all.at(i).method) + QLatin1Char(' ')
+                        + all.at(i).path.mid(kApi.size());
         return out;
     }
     QWidget* host()
@@ -236,14 +242,17 @@ private:
         std::shared_ptr<std::optional<std::optional<RealEstateReservation>>> result,
         std::optional<RealEstateProspect> prospect = std::nullopt, std::function<void()> onConflict = {})
     {
-        startTask(host(), openUnitReservationDialog(host(), *m_f->container, unit, std::move(prospect), std::move(onConflict)),
+        startTask(host(),
+            openUnitReservationDialog(
+                host(), *m_f->container, unit, std::move(prospect), std::move(onConflict)),
             [result](std::optional<RealEstateReservation> r) { *result = std::move(r); });
         return openDialog<ReservationFormDialog>(host());
     }
     RealEstateProjectDetailPage* openSheet(int tab)
     {
         const QJsonObject record = *book().find(tenant(), Kind::project, kJasmins);
-        auto* page = new RealEstateProjectDetailPage(*m_f->container, RealEstateProjectModel::fromJson(record), tab);
+        auto* page
+            = new RealEstateProjectDetailPage(*m_f->container, RealEstateProjectModel::fromJson(record), tab);
         m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
         m_f->navigation.setNavigator(&m_window->navigator);
         return page;
@@ -271,7 +280,8 @@ private:
     }
     RealEstateFloorPlanEditorPage* openEditor(const QList<RealEstateUnitListItem>& units)
     {
-        auto* page = new RealEstateFloorPlanEditorPage(*m_f->container, QStringLiteral("B"), QStringLiteral("2ème"), units);
+        auto* page = new RealEstateFloorPlanEditorPage(
+            *m_f->container, QStringLiteral("B"), QStringLiteral("2ème"), units);
         m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
         m_f->navigation.setNavigator(&m_window->navigator);
         QTest::qWaitForWindowExposed(&m_window->navigator);
@@ -287,7 +297,8 @@ private:
     {
         QList<RealEstateUnitListItem> units;
         for (const QJsonObject& u : book().where(tenant(), Kind::unit, QStringLiteral("projectId"), kJasmins))
-            if (u.value(QStringLiteral("block")).toString() == u"B" && u.value(QStringLiteral("floor")).toInt() == 2)
+            if (u.value(QStringLiteral("block")).toString() == u"B"
+                && u.value(QStringLiteral("floor")).toInt() == 2)
                 units.append(RealEstateUnitListItemModel::fromJson(u));
         return units;
     }
@@ -307,7 +318,8 @@ void TestRealEstateSalesDesk::init()
     m_f->container->overrideWithValue(clockProvider, static_cast<Clock*>(&m_clock));
     m_context = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
     registerRealEstateFeature(*m_context);
-    for (const char* route : { kRealEstateUnitFormRoute, kRealEstateContractFormRoute, kRealEstateContractDetailRoute })
+    for (const char* route :
+        { kRealEstateUnitFormRoute, kRealEstateContractFormRoute, kRealEstateContractDetailRoute })
         m_context->addRoute(QString::fromLatin1(route), [route](const QVariantMap& arguments) {
             return std::make_unique<FakePage>(QString::fromLatin1(route), arguments);
         });
@@ -369,17 +381,18 @@ void TestRealEstateSalesDesk::gestures_data()
     QTest::addColumn<QSizeF>("canvas");
     QTest::addColumn<QRectF>("end");
     const QSizeF canvas(1000, 500);
-    QTest::newRow("move") << QRectF(10, 10, 20, 20) << false << QPointF(100, 50) << canvas << QRectF(20, 20, 20, 20);
-    QTest::newRow("past the right edge") << QRectF(70, 10, 20, 20) << false << QPointF(500, 0) << canvas
-                                         << QRectF(80, 10, 20, 20);
-    QTest::newRow("past the top edge") << QRectF(10, 10, 20, 20) << false << QPointF(0, -400) << canvas
-                                       << QRectF(10, 0, 20, 20);
-    QTest::newRow("shrink stops at 6 x 8") << QRectF(10, 10, 20, 20) << true << QPointF(-900, -900) << canvas
-                                           << QRectF(10, 10, 6, 8);
-    QTest::newRow("grow stops at the edges") << QRectF(50, 60, 20, 20) << true << QPointF(900, 900) << canvas
-                                             << QRectF(50, 60, 50, 40);
-    QTest::newRow("resize beyond 94 leaves the width") << QRectF(96, 10, 4, 20) << true << QPointF(-50, 0)
-                                                       << canvas << QRectF(96, 10, 4, 20);
+    QTest::newRow("move") << QRectF(10, 10, 20, 20) << false << QPointF(100, 50) << canvas
+                          << QRectF(20, 20, 20, 20);
+    QTest::newRow("past the right edge")
+        << QRectF(70, 10, 20, 20) << false << QPointF(500, 0) << canvas << QRectF(80, 10, 20, 20);
+    QTest::newRow("past the top edge")
+        << QRectF(10, 10, 20, 20) << false << QPointF(0, -400) << canvas << QRectF(10, 0, 20, 20);
+    QTest::newRow("shrink stops at 6 x 8")
+        << QRectF(10, 10, 20, 20) << true << QPointF(-900, -900) << canvas << QRectF(10, 10, 6, 8);
+    QTest::newRow("grow stops at the edges")
+        << QRectF(50, 60, 20, 20) << true << QPointF(900, 900) << canvas << QRectF(50, 60, 50, 40);
+    QTest::newRow("resize beyond 94 leaves the width")
+        << QRectF(96, 10, 4, 20) << true << QPointF(-50, 0) << canvas << QRectF(96, 10, 4, 20);
     QTest::newRow("move of a unit wider than the plan leaves x")
         << QRectF(3, 10, 120, 20) << false << QPointF(100, 0) << canvas << QRectF(3, 10, 120, 20);
     QTest::newRow("no canvas yet") << QRectF(10, 10, 20, 20) << false << QPointF(100, 50) << QSizeF()
@@ -429,8 +442,8 @@ void TestRealEstateSalesDesk::reservationTexts_data()
     const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
     const auto subtitle = [&](qint64 seconds, const QString& middle, bool soon) -> QString {
         return QStringLiteral("Acompte : 5 000,000 TND") + middle + QStringLiteral("  ·  Expire le ")
-            + now.addSecs(seconds).toString(QStringLiteral("dd/MM/yyyy")) + (soon ? QStringLiteral("  ⚠ bientôt") : QString())
-            + QStringLiteral("  ·  Active");
+            + now.addSecs(seconds).toString(QStringLiteral("dd/MM/yyyy"))
+            + (soon ? QStringLiteral("  ⚠ bientôt") : QString()) + QStringLiteral("  ·  Active");
     };
     const qint64 day = 86400;
     QTest::newRow("3 d 23 h") << 3 * day + 23 * 3600 << QStringLiteral("CASH") << true
@@ -473,7 +486,8 @@ void TestRealEstateSalesDesk::unitAndInstalmentTexts_data()
     QTest::newRow("unit without surface and price") << sales_desk::unitSubtitle(bare) << QStringLiteral("-");
     RealEstateUnit surface;
     surface.surfaceArea = 85;
-    QTest::newRow("unit of 85 m² without price") << sales_desk::unitSubtitle(surface) << QStringLiteral("85.0 m² · -");
+    QTest::newRow("unit of 85 m² without price")
+        << sales_desk::unitSubtitle(surface) << QStringLiteral("85.0 m² · -");
     RealEstateUnit priced;
     priced.surfaceArea = 92.5;
     priced.salePrice = 222000;
@@ -488,17 +502,20 @@ void TestRealEstateSalesDesk::unitAndInstalmentTexts_data()
     late.remainingAmount = 600;
     QTest::newRow("late partial chip") << sales_desk::scheduleChip(late) << QStringLiteral("En retard");
     QTest::newRow("late subtitle") << plain(sales_desk::scheduleSubtitle(late))
-                                   << QStringLiteral("Échéance : 05/02/2026  ·  Prévu : 1 000,000 TND  ·  Payé : "
-                                                     "400,000 TND  ·  Reste : 600,000 TND");
+                                   << QStringLiteral(
+                                          "Échéance : 05/02/2026  ·  Prévu : 1 000,000 TND  ·  Payé : "
+                                          "400,000 TND  ·  Reste : 600,000 TND");
     RealEstatePaymentSchedule paid = late;
     paid.late = false;
     paid.status = QStringLiteral("PAID");
     paid.remainingAmount = 0;
-    QTest::newRow("paid has no rest") << plain(sales_desk::scheduleSubtitle(paid))
-                                      << QStringLiteral("Échéance : 05/02/2026  ·  Prévu : 1 000,000 TND  ·  Payé : 400,000 TND");
+    QTest::newRow("paid has no rest")
+        << plain(sales_desk::scheduleSubtitle(paid))
+        << QStringLiteral("Échéance : 05/02/2026  ·  Prévu : 1 000,000 TND  ·  Payé : 400,000 TND");
     RealEstateClientContract contract;
     contract.id = 7;
-    QTest::newRow("contract without number") << sales_desk::contractTitle(contract) << QStringLiteral("Contrat #7");
+    QTest::newRow("contract without number")
+        << sales_desk::contractTitle(contract) << QStringLiteral("Contrat #7");
 }
 
 void TestRealEstateSalesDesk::unitAndInstalmentTexts()
@@ -519,10 +536,10 @@ void TestRealEstateSalesDesk::checksInOrder_data()
     QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("Sami") << QString() << kNoDeposit;
     QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("Sami") << QString() << kNoDeposit;
     QTest::newRow("letters") << QStringLiteral("abc") << QString() << QString() << kNoDeposit;
-    QTest::newRow("deposit, name of blanks") << QStringLiteral("1 250,5") << QStringLiteral("   ") << QString()
-                                             << kNoContact;
-    QTest::newRow("deposit and a phone only") << QStringLiteral("100") << QString() << QStringLiteral("22 333 444")
-                                              << kNoContact;
+    QTest::newRow("deposit, name of blanks")
+        << QStringLiteral("1 250,5") << QStringLiteral("   ") << QString() << kNoContact;
+    QTest::newRow("deposit and a phone only")
+        << QStringLiteral("100") << QString() << QStringLiteral("22 333 444") << kNoContact;
 }
 
 void TestRealEstateSalesDesk::checksInOrder()
@@ -571,7 +588,10 @@ void TestRealEstateSalesDesk::postsTheReservation()
         QStringLiteral("Expire le : ") + today().addDays(15).toString(QStringLiteral("dd/MM/yyyy")));
     // The project's prospects, read once when the form opens.
     QTRY_COMPARE(requestsOf("GET", kApi + QStringLiteral("/prospects")).size(), 1);
-    QCOMPARE(requestsOf("GET", kApi + QStringLiteral("/prospects")).first().rawQuery.contains(QStringLiteral("projectId=1")), true);
+    QCOMPARE(requestsOf("GET", kApi + QStringLiteral("/prospects"))
+                 .first()
+                 .rawQuery.contains(QStringLiteral("projectId=1")),
+        true);
 
     dialog->depositField()->setText(QStringLiteral("1 250,5"));
     dialog->clientNameField()->setText(QStringLiteral("  Sami Ben Ali "));
@@ -594,17 +614,20 @@ void TestRealEstateSalesDesk::postsTheReservation()
     const QJsonObject body = QJsonDocument::fromJson(posts.first().body).object();
     QCOMPARE(body.value(QStringLiteral("unitId")).toInteger(), *unit.id);
     QCOMPARE(body.value(QStringLiteral("depositAmount")).toDouble(), 1250.5);
-    QCOMPARE(body.value(QStringLiteral("expirationDate")).toString(), today().addDays(15).toString(Qt::ISODate));
+    QCOMPARE(
+        body.value(QStringLiteral("expirationDate")).toString(), today().addDays(15).toString(Qt::ISODate));
     QVERIFY(!body.contains(QStringLiteral("status")));
     QCOMPARE(body.value(QStringLiteral("clientName")).toString(), QStringLiteral("Sami Ben Ali"));
     QVERIFY(body.value(QStringLiteral("clientPhone")).isNull());
     QVERIFY(body.value(QStringLiteral("prospectId")).isNull());
     QVERIFY(body.value(QStringLiteral("clientId")).isNull());
-    QCOMPARE(body.value(QStringLiteral("depositPaymentMode")).toString(), chequeSent ? QStringLiteral("CHECK") : QStringLiteral("CASH"));
+    QCOMPARE(body.value(QStringLiteral("depositPaymentMode")).toString(),
+        chequeSent ? QStringLiteral("CHECK") : QStringLiteral("CASH"));
     if (chequeSent) {
         QCOMPARE(body.value(QStringLiteral("depositReference")).toString(), QStringLiteral("CHQ-77"));
         QCOMPARE(body.value(QStringLiteral("depositBank")).toString(), QStringLiteral("BIAT"));
-        QCOMPARE(body.value(QStringLiteral("depositDueDate")).toString(), today().addDays(30).toString(Qt::ISODate));
+        QCOMPARE(body.value(QStringLiteral("depositDueDate")).toString(),
+            today().addDays(30).toString(Qt::ISODate));
     } else {
         for (const char* member : { "depositReference", "depositBank", "depositDueDate" })
             QVERIFY2(body.value(QLatin1StringView(member)).isNull(), member);
@@ -615,7 +638,8 @@ void TestRealEstateSalesDesk::postsTheReservation()
 
 void TestRealEstateSalesDesk::anInitialProspectReadsNoProspects()
 {
-    const QJsonObject stored = book().where(tenant(), Kind::prospect, QStringLiteral("interestedProjectId"), kJasmins).first();
+    const QJsonObject stored
+        = book().where(tenant(), Kind::prospect, QStringLiteral("interestedProjectId"), kJasmins).first();
     const RealEstateProspect prospect = RealEstateProspectModel::fromJson(stored);
     auto result = std::make_shared<std::optional<std::optional<RealEstateReservation>>>();
     ReservationFormDialog* dialog = startReservation(unitNamed(QStringLiteral("A-13")), result, prospect);
@@ -629,7 +653,9 @@ void TestRealEstateSalesDesk::anInitialProspectReadsNoProspects()
     QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
     QVERIFY(result->value());
     QVERIFY(requestsOf("GET", kApi + QStringLiteral("/prospects")).isEmpty());
-    const QJsonObject body = QJsonDocument::fromJson(requestsOf("POST", kApi + QStringLiteral("/reservations")).first().body).object();
+    const QJsonObject body
+        = QJsonDocument::fromJson(requestsOf("POST", kApi + QStringLiteral("/reservations")).first().body)
+              .object();
     QCOMPARE(body.value(QStringLiteral("prospectId")).toInteger(), *prospect.id);
 }
 
@@ -638,8 +664,9 @@ void TestRealEstateSalesDesk::aConflict_data()
     QTest::addColumn<bool>("withRefresh");
     QTest::addColumn<QString>("message");
     QTest::newRow("with a refresh") << true
-                                    << QStringLiteral("Cette unité vient d'être réservée par un autre utilisateur. "
-                                                      "Actualisez les résultats.");
+                                    << QStringLiteral(
+                                           "Cette unité vient d'être réservée par un autre utilisateur. "
+                                           "Actualisez les résultats.");
     QTest::newRow("without") << false << QStringLiteral("Cette unité n'est plus disponible.");
 }
 
@@ -680,7 +707,9 @@ void TestRealEstateSalesDesk::deliversWithinTheSaleAndToday()
     m_f->container->notifier(realEstateUnitControllerProvider)->setProject(kJasmins);
     auto delivered = std::make_shared<int>(0);
     auto result = std::make_shared<std::optional<bool>>();
-    startTask(host(), deliverUnitFlow(host(), *m_f->container, [delivered] { ++*delivered; }, *sold.id, sold.displayLabel()),
+    startTask(host(),
+        deliverUnitFlow(
+            host(), *m_f->container, [delivered] { ++*delivered; }, *sold.id, sold.displayLabel()),
         [result](bool done) { *result = done; });
     DayPickerDialog* picker = openDialog<DayPickerDialog>(host());
     QVERIFY(picker);
@@ -707,7 +736,9 @@ void TestRealEstateSalesDesk::aRefusedDeliveryOffersTheReload()
     const RealEstateUnit unit = unitNamed(QStringLiteral("A-13"));
     auto delivered = std::make_shared<int>(0);
     auto result = std::make_shared<std::optional<bool>>();
-    startTask(host(), deliverUnitFlow(host(), *m_f->container, [delivered] { ++*delivered; }, *unit.id, unit.displayLabel()),
+    startTask(host(),
+        deliverUnitFlow(
+            host(), *m_f->container, [delivered] { ++*delivered; }, *unit.id, unit.displayLabel()),
         [result](bool done) { *result = done; });
     DayPickerDialog* picker = openDialog<DayPickerDialog>(host());
     QVERIFY(picker);
@@ -746,7 +777,9 @@ void TestRealEstateSalesDesk::unitsTabOffersWhatEachStatusAllows()
     FakePage* form = nullptr;
     QTRY_VERIFY((form = dynamic_cast<FakePage*>(m_window->navigator.currentPage())));
     QCOMPARE(form->objectName(), QString::fromLatin1(kRealEstateUnitFormRoute));
-    QCOMPARE(form->arguments.value(QStringLiteral("unit")).toJsonObject().value(QStringLiteral("id")).toInteger(), *available.id);
+    QCOMPARE(
+        form->arguments.value(QStringLiteral("unit")).toJsonObject().value(QStringLiteral("id")).toInteger(),
+        *available.id);
 }
 
 void TestRealEstateSalesDesk::aLongPressDeletesAfterTheQuestion()
@@ -826,10 +859,12 @@ void TestRealEstateSalesDesk::reservationsTabListsTheOpenOnes()
     QVERIFY(expiring && cheque && confirmed);
     QVERIFY(expiring->subtitleLabel()->text().contains(QStringLiteral("  ⚠ bientôt")));
     QVERIFY(expiring->subtitleLabel()->styleSheet().contains(QStringLiteral("#dc2626")));
-    QVERIFY(plain(cheque->subtitleLabel()->text()).contains(QStringLiteral(" (Chèque) n°CHQ-458721 — BIAT (éch. ")));
+    QVERIFY(plain(cheque->subtitleLabel()->text())
+                .contains(QStringLiteral(" (Chèque) n°CHQ-458721 — BIAT (éch. ")));
     QVERIFY(!cheque->subtitleLabel()->text().contains(QStringLiteral("bientôt")));
     QCOMPARE(buttonTexts(expiring),
-        (QStringList { QStringLiteral("Confirmer (le client valide, contrat à rédiger)"), QStringLiteral("Annuler la réservation") }));
+        (QStringList { QStringLiteral("Confirmer (le client valide, contrat à rédiger)"),
+            QStringLiteral("Annuler la réservation") }));
     QCOMPARE(buttonTexts(confirmed), QStringList { QStringLiteral("Annuler la réservation") });
 }
 
@@ -846,34 +881,46 @@ void TestRealEstateSalesDesk::confirmThenCancel()
     };
     // Confirm, no question asked: the reservations, then the units.
     qsizetype before = m_f->server.requests().size();
-    QTest::mouseClick(tileWith(QStringLiteral("Chèque"))->findChild<QToolButton*>(QStringLiteral("reservation_confirm")), Qt::LeftButton);
-    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
+    QTest::mouseClick(
+        tileWith(QStringLiteral("Chèque"))->findChild<QToolButton*>(QStringLiteral("reservation_confirm")),
+        Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
     QStringList sent = requestsSince(before);
-    QVERIFY2(sent.size() == 3 && sent.at(0).startsWith(QStringLiteral("POST /reservations/")) && sent.at(0).endsWith(QStringLiteral("/confirm"))
-            && sent.at(1) == QStringLiteral("GET /reservations") && sent.at(2) == QStringLiteral("GET /units"),
+    QVERIFY2(sent.size() == 3 && sent.at(0).startsWith(QStringLiteral("POST /reservations/"))
+            && sent.at(0).endsWith(QStringLiteral("/confirm"))
+            && sent.at(1) == QStringLiteral("GET /reservations")
+            && sent.at(2) == QStringLiteral("GET /units"),
         qPrintable(sent.join(QLatin1String(", "))));
     QCOMPARE(unitStatus(*unitNamed(QStringLiteral("B-12")).id), QStringLiteral("SOLD"));
 
     // Cancel: "Non" stops; "Annuler la réservation" frees the unit.
     SalesTile* expiring = tileWith(QStringLiteral("Espèces"));
     QVERIFY(expiring);
-    QTest::mouseClick(expiring->findChild<QToolButton*>(QStringLiteral("reservation_cancel")), Qt::LeftButton);
+    QTest::mouseClick(
+        expiring->findChild<QToolButton*>(QStringLiteral("reservation_cancel")), Qt::LeftButton);
     QDialog* question = namedDialog(QStringLiteral("reservation_cancel_confirmation"));
     QVERIFY(question);
-    auto* no = question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_cancel"));
+    auto* no
+        = question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_cancel"));
     QCOMPARE(no->text(), QStringLiteral("Non"));
     before = m_f->server.requests().size();
     QTest::mouseClick(no, Qt::LeftButton);
     QTRY_VERIFY(!question->isVisible());
     QTest::qWait(50);
     QVERIFY(requestsSince(before).isEmpty());
-    QTest::mouseClick(tileWith(QStringLiteral("Espèces"))->findChild<QToolButton*>(QStringLiteral("reservation_cancel")), Qt::LeftButton);
+    QTest::mouseClick(
+        tileWith(QStringLiteral("Espèces"))->findChild<QToolButton*>(QStringLiteral("reservation_cancel")),
+        Qt::LeftButton);
     question = namedDialog(QStringLiteral("reservation_cancel_confirmation"));
     QVERIFY(question);
-    QTest::mouseClick(question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_confirm")),
+        Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Réservation annulée, unité libérée."));
     sent = requestsSince(before);
-    QVERIFY2(sent.size() == 3 && sent.at(0).endsWith(QStringLiteral("/cancel")) && sent.at(2) == QStringLiteral("GET /units"),
+    QVERIFY2(sent.size() == 3 && sent.at(0).endsWith(QStringLiteral("/cancel"))
+            && sent.at(2) == QStringLiteral("GET /units"),
         qPrintable(sent.join(QLatin1String(", "))));
     QCOMPARE(unitStatus(*unitNamed(QStringLiteral("A-11")).id), QStringLiteral("AVAILABLE"));
 
@@ -882,10 +929,13 @@ void TestRealEstateSalesDesk::confirmThenCancel()
     if (!confirmed)
         confirmed = tileWith(QStringLiteral("Virement"));
     QVERIFY(confirmed);
-    QTest::mouseClick(confirmed->findChild<QToolButton*>(QStringLiteral("reservation_cancel")), Qt::LeftButton);
+    QTest::mouseClick(
+        confirmed->findChild<QToolButton*>(QStringLiteral("reservation_cancel")), Qt::LeftButton);
     question = namedDialog(QStringLiteral("reservation_cancel_confirmation"));
     QVERIFY(question);
-    QTest::mouseClick(question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        question->findChild<QAbstractButton*>(QStringLiteral("reservation_cancel_confirmation_confirm")),
+        Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Réservation annulée, unité libérée."));
 }
 
@@ -930,7 +980,8 @@ void TestRealEstateSalesDesk::paymentsByDueDateAndRefresh()
     }
     QVERIFY(late);
     QStringList sorted = dues;
-    std::ranges::sort(sorted, {}, [](const QString& d) { return QDate::fromString(d, QStringLiteral("dd/MM/yyyy")); });
+    std::ranges::sort(
+        sorted, {}, [](const QString& d) { return QDate::fromString(d, QStringLiteral("dd/MM/yyyy")); });
     QCOMPARE(dues, sorted);
     const auto reads = [&] { return requestsOf("GET", kApi + QStringLiteral("/payment-schedules")).size(); };
     const qsizetype first = reads();
@@ -982,7 +1033,8 @@ void TestRealEstateSalesDesk::editorDragsResizesAndSaves()
 void TestRealEstateSalesDesk::aFailedSaveStopsAndKeepsTheRest()
 {
     QList<RealEstateUnitListItem> units;
-    for (const QJsonObject& u : book().where(tenant(), Kind::unit, QStringLiteral("projectId"), kJasmins).mid(0, 4)) {
+    for (const QJsonObject& u :
+        book().where(tenant(), Kind::unit, QStringLiteral("projectId"), kJasmins).mid(0, 4)) {
         RealEstateUnitListItem item = RealEstateUnitListItemModel::fromJson(u);
         item.positionX.reset();
         units.append(item);
@@ -1027,6 +1079,47 @@ void TestRealEstateSalesDesk::aMoveDuringAHeldSaveStaysModified()
     QVERIFY(page->model().units().at(0).modified);
     QVERIFY(!page->model().units().at(1).modified);
     QCOMPARE(saveButton(page)->text(), QStringLiteral("Enregistrer (1)"));
+}
+
+void TestRealEstateSalesDesk::screenshots()
+{
+    const auto save = [](QWidget* widget, const QString& name) {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        return widget->grab().save(QDir(testOutputDir()).filePath(name));
+    };
+    for (const QLocale& locale : { QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Arabic) }) {
+        applyUiLocale(locale);
+        const QString lang
+            = locale.language() == QLocale::Arabic ? QStringLiteral("ar") : QStringLiteral("fr");
+        RealEstateProjectDetailPage* page = openSheet(RealEstateProjectDetailPage::kUnitsTab);
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+        auto* units = tabOf<SalesUnitsTab>(page, "units_tab");
+        QVERIFY(units && !units->tiles().isEmpty());
+        QVERIFY(save(&m_window->navigator, QStringLiteral("sales_units_%1.png").arg(lang)));
+        page->goToTab(RealEstateProjectDetailPage::kUnitsTab + 2);
+        QVERIFY(tabOf<SalesReservationsTab>(page, "reservations_tab"));
+        QVERIFY(save(&m_window->navigator, QStringLiteral("sales_reservations_%1.png").arg(lang)));
+        page->goToTab(RealEstateProjectDetailPage::kPaymentsTab);
+        auto* payments = tabOf<SalesPaymentsTab>(page, "payments_tab");
+        QTRY_VERIFY(payments && !payments->tiles().isEmpty());
+        QVERIFY(save(&m_window->navigator, QStringLiteral("sales_payments_%1.png").arg(lang)));
+        page->goToTab(RealEstateProjectDetailPage::kUnitsTab);
+        QTest::mouseClick(tileTitled(units, unitNamed(QStringLiteral("A-13")).displayLabel())
+                              ->findChild<QPushButton*>(QStringLiteral("unit_reserve")),
+            Qt::LeftButton);
+        auto* dialog = openDialog<ReservationFormDialog>(page);
+        QVERIFY(dialog);
+        dialog->modeBox()->setCurrentIndex(1);
+        QVERIFY(save(dialog, QStringLiteral("sales_reservation_dialog_%1.png").arg(lang)));
+        dialog->reject();
+        RealEstateFloorPlanEditorPage* editor = openEditor(unitsOfBlockB2() + unitsOfBlockB2().mid(0, 0));
+        QVERIFY(save(&m_window->navigator, QStringLiteral("floor_plan_editor_%1.png").arg(lang)));
+        Q_UNUSED(editor)
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 QTEST_MAIN(TestRealEstateSalesDesk)

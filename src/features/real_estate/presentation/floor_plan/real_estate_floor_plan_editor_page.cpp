@@ -46,7 +46,8 @@ FloorPlanCanvas::FloorPlanCanvas(FloorPlanModel& model, QWidget* parent)
     setObjectName(QStringLiteral("floor_plan_canvas"));
     setMinimumSize(320, 180);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMouseTracking(false);
+    // A plan is drawn as it stands, left to right, whatever the language.
+    setLayoutDirection(Qt::LeftToRight);
 }
 
 QRectF FloorPlanCanvas::frame() const
@@ -88,7 +89,6 @@ void FloorPlanCanvas::paintEvent(QPaintEvent*)
     QFont bold = font();
     bold.setWeight(QFont::ExtraBold);
     const QFont normal = font();
-    const QIcon expand = kit::icon(QStringLiteral("open_in_full"), Qt::white);
     for (int i = 0; i < m_model.units().size(); ++i) {
         const FloorPlanUnit& u = m_model.units().at(i);
         const QColor colour = statusColor(u.unit.status);
@@ -114,7 +114,10 @@ void FloorPlanCanvas::paintEvent(QPaintEvent*)
         }
         const QRectF h = handleRect(i);
         p.fillRect(h, colour);
-        expand.paint(&p, h.toRect().adjusted(2, 2, -2, -2));
+        // The grip: two white strokes toward the corner.
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawLine(QPointF(h.right() - 3, h.top() + 5), QPointF(h.left() + 5, h.bottom() - 3));
+        p.drawLine(QPointF(h.right() - 3, h.top() + 10), QPointF(h.left() + 10, h.bottom() - 3));
     }
 }
 
@@ -161,8 +164,8 @@ void FloorPlanCanvas::mouseReleaseEvent(QMouseEvent*)
     m_grabbed = -1;
 }
 
-RealEstateFloorPlanEditorPage::RealEstateFloorPlanEditorPage(ProviderContainer& container,
-    QString blockLabel, QString floorLabel, QList<RealEstateUnitListItem> units, QWidget* parent)
+RealEstateFloorPlanEditorPage::RealEstateFloorPlanEditorPage(ProviderContainer& container, QString blockLabel,
+    QString floorLabel, QList<RealEstateUnitListItem> units, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_blockLabel(std::move(blockLabel))
@@ -216,8 +219,9 @@ void RealEstateFloorPlanEditorPage::showHeader()
             navigator->maybePop();
     });
     auto* fresh = new EntityHeader(QStringLiteral("Éditeur de plan — Bloc ") + m_blockLabel,
-        m_floorLabel + QStringLiteral(" étage · glissez pour déplacer, poignée en bas à droite pour redimensionner"),
-        { { saveLabel(), QStringLiteral("save"), std::move(save), n > 0 } }, back);
+        m_floorLabel
+            + QStringLiteral(" étage · glissez pour déplacer, poignée en bas à droite pour redimensionner"),
+        { { saveLabel(), QStringLiteral("check"), std::move(save), n > 0 } }, back);
     fresh->setObjectName(QStringLiteral("floor_plan_header"));
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (m_header) {
@@ -245,8 +249,8 @@ QCoro::Task<> RealEstateFloorPlanEditorPage::saveAll()
         // The place at the moment the request is built; a move meanwhile keeps the unit modified.
         const FloorPlanPlacement placement = m_model.placementOf(i);
         try {
-            QCoro::Task<RealEstateUnit> sending = repository->updateUnitPosition(m_model.units().at(i).unit.id,
-                placement.x, placement.y, placement.width, placement.height);
+            QCoro::Task<RealEstateUnit> sending = repository->updateUnitPosition(
+                m_model.units().at(i).unit.id, placement.x, placement.y, placement.width, placement.height);
             co_await sending;
         } catch (...) {
             failure = std::current_exception();

@@ -50,7 +50,9 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
         co_return false;
     const QDate first = unit->saleDate ? unit->saleDate->date() : QDate(2000, 1, 1);
     QCoro::Task<std::optional<QDate>> picking = pickDay(caller,
-        { .initial = today, .first = first, .last = std::max(first, today),
+        { .initial = today,
+            .first = first,
+            .last = std::max(first, today),
             .helpText = QStringLiteral("Date de remise des clés") });
     Q_UNUSED(unitLabel)
     const std::optional<QDate> day = co_await picking;

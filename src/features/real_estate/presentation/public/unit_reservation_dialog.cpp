@@ -52,7 +52,8 @@ QCoro::Task<std::optional<RealEstateReservation>> openUnitReservationDialog(QWid
     } catch (const ApiError& error) {
         if (onConflictRefresh && SnackbarUtil::isConflict(error))
             SnackbarUtil::showConflict(caller,
-                QStringLiteral("Cette unité vient d'être réservée par un autre utilisateur. Actualisez les résultats."),
+                QStringLiteral(
+                    "Cette unité vient d'être réservée par un autre utilisateur. Actualisez les résultats."),
                 std::move(onConflictRefresh));
         else
             SnackbarUtil::showApiError(caller, error);

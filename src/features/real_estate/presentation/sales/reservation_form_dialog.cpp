@@ -117,8 +117,9 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     title->setFont(big);
     column->addWidget(title);
 
-    auto* info = new QLabel(QStringLiteral("Bloque l'unité pendant le délai choisi, avec un acompte. Si le client "
-                                           "se désiste, annulez la réservation pour la libérer."));
+    auto* info
+        = new QLabel(QStringLiteral("Bloque l'unité pendant le délai choisi, avec un acompte. Si le client "
+                                    "se désiste, annulez la réservation pour la libérer."));
     info->setObjectName(QStringLiteral("reservation_info"));
     info->setWordWrap(true);
     info->setStyleSheet(QStringLiteral("background: #EEF2F7; border-radius: 6px; padding: 10px;"));
@@ -127,11 +128,12 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     if (m_initialProspect) {
         auto* locked = new QFrame;
         locked->setObjectName(QStringLiteral("reservation_locked_prospect"));
-        locked->setStyleSheet(QStringLiteral("#reservation_locked_prospect { border: 1px solid %1; border-radius: 6px; }")
-                                  .arg(kLightGrey.name()));
+        locked->setStyleSheet(
+            QStringLiteral("#reservation_locked_prospect { border: 1px solid %1; border-radius: 6px; }")
+                .arg(kLightGrey.name()));
         auto* row = new QHBoxLayout(locked);
         auto* person = new QLabel;
-        person->setPixmap(kit::icon(QStringLiteral("person"), kGrey).pixmap(18, 18));
+        person->setPixmap(kit::icon(QStringLiteral("person_outline"), kGrey).pixmap(18, 18));
         auto* name = new QLabel;
         name->setObjectName(QStringLiteral("reservation_prospect_name"));
         QFont bold = name->font();
@@ -161,15 +163,15 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
         };
         params.label = [](const RealEstateProspect& p) { return p.fullName; };
         params.idOf = [](const RealEstateProspect& p) { return p.id ? QVariant(*p.id) : QVariant(); };
-        params.options = { .placeholder = QStringLiteral("Lier à un prospect (optionnel)"),
+        params.options = { .placeholder = QStringLiteral("Aucun"),
             .searchHint = QStringLiteral("Rechercher"),
             .maxPopupHeight = 350,
             .clearable = true,
             .filterLocally = true };
         m_prospects = new SearchablePicker<RealEstateProspect>(std::move(params));
         m_prospects->setObjectName(QStringLiteral("reservation_prospect"));
-        column->addWidget(
-            labelled(QStringLiteral("Lier à un prospect (optionnel)"), m_prospects, QStringLiteral("reservation_prospect")));
+        column->addWidget(labelled(QStringLiteral("Lier à un prospect (optionnel)"), m_prospects,
+            QStringLiteral("reservation_prospect")));
     }
 
     {
@@ -183,14 +185,15 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
         };
         params.label = [](const Client& c) { return c.displayName(); };
         params.idOf = [](const Client& c) { return c.id ? QVariant(*c.id) : QVariant(); };
-        params.options = { .placeholder = QStringLiteral("Ou lier à un client existant (optionnel)"),
+        params.options = { .placeholder = QStringLiteral("Aucun"),
             .searchHint = QStringLiteral("Rechercher"),
             .maxPopupHeight = 350,
             .clearable = true,
             .filterLocally = true };
         m_clients = new SearchablePicker<Client>(std::move(params));
         m_clients->setObjectName(QStringLiteral("reservation_client"));
-        auto* newClient = new QPushButton(kit::icon(QStringLiteral("person_add"), kBlue), QStringLiteral("Nouveau"));
+        auto* newClient
+            = new QPushButton(kit::icon(QStringLiteral("person_add"), kBlue), QStringLiteral("Nouveau"));
         newClient->setObjectName(QStringLiteral("reservation_new_client"));
         connect(newClient, &QPushButton::clicked, this, [this] { openQuickClientDialog(); });
         auto* row = new QWidget;
@@ -198,16 +201,18 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(m_clients, 1);
         rowLayout->addWidget(newClient, 0, Qt::AlignBottom);
-        column->addWidget(labelled(
-            QStringLiteral("Ou lier à un client existant (optionnel)"), row, QStringLiteral("reservation_client")));
+        column->addWidget(labelled(QStringLiteral("Ou lier à un client existant (optionnel)"), row,
+            QStringLiteral("reservation_client")));
     }
 
-    column->addWidget(labelled(
-        QStringLiteral("Sinon, nom du client (texte libre)"), m_clientName, QStringLiteral("reservation_client_name")));
+    column->addWidget(labelled(QStringLiteral("Sinon, nom du client (texte libre)"), m_clientName,
+        QStringLiteral("reservation_client_name")));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    column->addWidget(labelled(QStringLiteral("Téléphone (optionnel)"), m_phone, QStringLiteral("reservation_phone")));
+    column->addWidget(
+        labelled(QStringLiteral("Téléphone (optionnel)"), m_phone, QStringLiteral("reservation_phone")));
     AmountInput::attach(m_deposit);
-    column->addWidget(labelled(QStringLiteral("Acompte (TND)"), m_deposit, QStringLiteral("reservation_deposit")));
+    column->addWidget(
+        labelled(QStringLiteral("Acompte (TND)"), m_deposit, QStringLiteral("reservation_deposit")));
 
     m_mode->setObjectName(QStringLiteral("reservation_mode"));
     for (const auto& [code, label] : paymentModes())
@@ -215,8 +220,8 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     m_mode->setPlaceholderText(QStringLiteral("—"));
     m_mode->setCurrentIndex(-1);
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { showMode(); });
-    column->addWidget(labelled(
-        QStringLiteral("Mode de paiement de l'acompte (optionnel)"), m_mode, QStringLiteral("reservation_mode")));
+    column->addWidget(labelled(QStringLiteral("Mode de paiement de l'acompte (optionnel)"), m_mode,
+        QStringLiteral("reservation_mode")));
 
     m_checkBox->setObjectName(QStringLiteral("reservation_check_fields"));
     auto* checkColumn = new QVBoxLayout(m_checkBox);
@@ -246,7 +251,8 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     m_notes->setObjectName(QStringLiteral("reservation_notes"));
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 2 + 16);
-    column->addWidget(labelled(QStringLiteral("Notes (optionnel)"), m_notes, QStringLiteral("reservation_notes")));
+    column->addWidget(
+        labelled(QStringLiteral("Notes (optionnel)"), m_notes, QStringLiteral("reservation_notes")));
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
@@ -309,13 +315,18 @@ void ReservationFormDialog::setExpirationDay(QDate day)
     m_expiryButton->setText(QStringLiteral("Expire le : ") + realEstateDate(m_expiration));
 }
 
-void ReservationFormDialog::selectClient(std::optional<Client> client) { m_clients->setSelected(std::move(client)); }
+void ReservationFormDialog::selectClient(std::optional<Client> client)
+{
+    m_clients->setSelected(std::move(client));
+}
 
 void ReservationFormDialog::pickDepositDueDate()
 {
     QPointer<ReservationFormDialog> self = this;
     pickDay(this,
-        { .initial = m_dueDate.value_or(m_now.date()), .first = QDate(2000, 1, 1), .last = QDate(2100, 1, 1) },
+        { .initial = m_dueDate.value_or(m_now.date()),
+            .first = QDate(2000, 1, 1),
+            .last = QDate(2100, 1, 1) },
         [self](QDate day) {
             if (self)
                 self->setDepositDueDate(day);
@@ -356,7 +367,8 @@ void ReservationFormDialog::submit()
     const std::optional<Client>& client = m_clients->selected();
     const std::optional<QString> name = trimmedOrNone(m_clientName->text());
     if (!prospect && !client && !name) {
-        SnackbarUtil::showError(this, QStringLiteral("Indiquez un prospect, un client existant ou un nom de client."));
+        SnackbarUtil::showError(
+            this, QStringLiteral("Indiquez un prospect, un client existant ou un nom de client."));
         return;
     }
     RealEstateReservation r;

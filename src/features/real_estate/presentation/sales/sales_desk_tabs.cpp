@@ -4,7 +4,6 @@
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/kit_style.h"
-#include "common/widgets/kit/status_badge.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
@@ -49,15 +48,19 @@ QPushButton* textButton(const QString& name, const QString& icon, const QString&
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }")
-                              .arg(kBlue.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }").arg(kBlue.name()));
     return button;
 }
 
-StatusBadge* chip(const QString& text, const QColor& colour)
+// White on the status colour: the colour carries the status.
+QLabel* chip(const QString& text, const QColor& colour)
 {
-    auto* badge = new StatusBadge(text, colour);
+    auto* badge = new QLabel(text);
     badge->setObjectName(QStringLiteral("status_chip"));
+    badge->setStyleSheet(QStringLiteral(
+        "color: white; background: %1; border-radius: 10px; padding: 3px 10px; font-size: 12pt;")
+                             .arg(colour.name()));
     return badge;
 }
 
@@ -90,9 +93,10 @@ SalesTile::SalesTile(const QString& title, const QString& subtitle, QWidget* par
 {
     setObjectName(QStringLiteral("sales_tile"));
     setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(QStringLiteral("#sales_tile { border: 1px solid %1; border-radius: 8px; background: white; }"
-                                 "#sales_tile:focus { border: 2px solid %2; }")
-                      .arg(kPaleGrey.name(), kBlue.name()));
+    setStyleSheet(
+        QStringLiteral("#sales_tile { border: 1px solid %1; border-radius: 8px; background: white; }"
+                       "#sales_tile:focus { border: 2px solid %2; }")
+            .arg(kPaleGrey.name(), kBlue.name()));
     m_title->setObjectName(QStringLiteral("tile_title"));
     m_title->setWordWrap(true);
     QFont bold = m_title->font();
@@ -251,7 +255,8 @@ SalesUnitsTab::SalesUnitsTab(
     , m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("units_tab"));
-    m_subscription = m_container.listen(realEstateUnitControllerProvider, [this](const auto&) { showState(); });
+    m_subscription
+        = m_container.listen(realEstateUnitControllerProvider, [this](const auto&) { showState(); });
     showState();
 }
 
@@ -272,8 +277,8 @@ void SalesUnitsTab::showState()
         auto* tile = new SalesTile(unit.displayLabel(), sales_desk::unitSubtitle(unit));
         tile->setTappable(true);
         if (unit.status == u"AVAILABLE") {
-            QPushButton* reserve = textButton(
-                QStringLiteral("unit_reserve"), QStringLiteral("event"), QStringLiteral("Réserver"), tile);
+            QPushButton* reserve = textButton(QStringLiteral("unit_reserve"),
+                QStringLiteral("calendar_today"), QStringLiteral("Réserver"), tile);
             connect(reserve, &QPushButton::clicked, this, [self, unit] {
                 if (self)
                     fireAndForget(self->reserve(unit));
@@ -281,7 +286,7 @@ void SalesUnitsTab::showState()
             tile->addTrailing(reserve);
         } else if (unit.status == u"SOLD") {
             QPushButton* deliver = textButton(
-                QStringLiteral("unit_deliver"), QStringLiteral("key"), QStringLiteral("Livrer"), tile);
+                QStringLiteral("unit_deliver"), QStringLiteral("lock_open"), QStringLiteral("Livrer"), tile);
             connect(deliver, &QPushButton::clicked, this, [self, unit] {
                 if (self)
                     fireAndForget(self->deliver(unit));
@@ -333,7 +338,8 @@ QCoro::Task<> SalesUnitsTab::openUnit(RealEstateUnit unit)
     // The form saves through the unit list, which reloads itself.
     NavService* nav = m_container.read(navServiceProvider);
     nav->pushRoute(QString::fromLatin1(kRealEstateUnitFormRoute),
-        { { QStringLiteral("projectId"), unit.projectId }, { QStringLiteral("unit"), RealEstateUnitModel::toJson(unit) } });
+        { { QStringLiteral("projectId"), unit.projectId },
+            { QStringLiteral("unit"), RealEstateUnitModel::toJson(unit) } });
     co_return;
 }
 
@@ -408,7 +414,8 @@ void SalesContractsTab::showState()
     }
     QList<SalesTile*> rows;
     for (const RealEstateClientContract& contract : items) {
-        auto* tile = new SalesTile(sales_desk::contractTitle(contract), sales_desk::contractSubtitle(contract));
+        auto* tile
+            = new SalesTile(sales_desk::contractTitle(contract), sales_desk::contractSubtitle(contract));
         tile->setTappable(true);
         tile->addTrailing(chip(contract.statusLabel(), sales_desk::contractStatusColour(contract.status)));
         connect(tile, &SalesTile::tapped, this, [self, contract] {
@@ -431,7 +438,8 @@ QCoro::Task<> SalesContractsTab::openAddContract()
     co_await closing;
     if (!self)
         co_return;
-    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
     if (contracts) {
         QCoro::Task<> reload = contracts->loadPage();
         co_await reload;
@@ -480,7 +488,7 @@ void SalesReservationsTab::showState()
         if (sales_desk::expiresSoon(r, now))
             tile->subtitleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
         if (r.canConfirm() && r.id) {
-            QToolButton* confirm = iconToolButton(kit::icon(QStringLiteral("check_circle"), kGreen),
+            QToolButton* confirm = iconToolButton(kit::icon(QStringLiteral("check_circle_outline"), kGreen),
                 QStringLiteral("Confirmer (le client valide, contrat à rédiger)"),
                 QStringLiteral("reservation_confirm"), tile);
             connect(confirm, &QToolButton::clicked, this, [self, id = *r.id] {
@@ -490,7 +498,7 @@ void SalesReservationsTab::showState()
             tile->addTrailing(confirm);
         }
         if (r.canCancel() && r.id) {
-            QToolButton* cancel = iconToolButton(kit::icon(QStringLiteral("cancel"), kRed),
+            QToolButton* cancel = iconToolButton(kit::icon(QStringLiteral("close"), kRed),
                 QStringLiteral("Annuler la réservation"), QStringLiteral("reservation_cancel"), tile);
             connect(cancel, &QToolButton::clicked, this, [self, id = *r.id] {
                 if (self)
@@ -525,7 +533,8 @@ QCoro::Task<> SalesReservationsTab::confirm(qint64 reservationId)
     if (failure)
         showActionError(this, failure);
     else
-        SnackbarUtil::showSuccess(this, QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
+        SnackbarUtil::showSuccess(
+            this, QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
 }
 
 void SalesReservationsTab::cancel(qint64 reservationId)
@@ -595,11 +604,12 @@ void SalesPaymentsTab::showSchedule(const AsyncValue<QList<RealEstatePaymentSche
     connect(refresh, &QToolButton::clicked, this, [this] { emit refreshRequested(); });
     toolRow->addWidget(refresh);
     if (schedule.hasError()) {
-        showMessage(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(schedule.error()), false, tools);
+        showMessage(
+            QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(schedule.error()), false, tools);
         return;
     }
-    const QList<RealEstatePaymentSchedule> sorted
-        = sales_desk::byDueDate(schedule.hasValue() ? *schedule.value() : QList<RealEstatePaymentSchedule> {});
+    const QList<RealEstatePaymentSchedule> sorted = sales_desk::byDueDate(
+        schedule.hasValue() ? *schedule.value() : QList<RealEstatePaymentSchedule> {});
     if (sorted.isEmpty()) {
         showMessage(QStringLiteral("Aucune échéance pour ce projet."), true, tools);
         return;

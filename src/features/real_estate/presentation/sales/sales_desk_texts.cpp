@@ -115,8 +115,8 @@ QList<RealEstateReservation> openReservations(const QList<RealEstateReservation>
 
 QString scheduleTitle(const RealEstatePaymentSchedule& s)
 {
-    return QStringLiteral("Échéance n°") + QString::number(s.installmentNumber) + QStringLiteral(" — Contrat #")
-        + QString::number(s.contractId);
+    return QStringLiteral("Échéance n°") + QString::number(s.installmentNumber)
+        + QStringLiteral(" — Contrat #") + QString::number(s.contractId);
 }
 
 QString scheduleSubtitle(const RealEstatePaymentSchedule& s)
