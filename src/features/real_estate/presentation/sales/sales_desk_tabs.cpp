@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolButton>
@@ -186,6 +187,9 @@ SalesListTab::SalesListTab(QWidget* parent)
 
 QVBoxLayout* SalesListTab::freshColumn(QWidget* above)
 {
+    // A reload after an action keeps the reader where the rows were.
+    if (!tiles().isEmpty())
+        m_keptScroll = verticalScrollBar()->value();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("sales_tab_content"));
     auto* column = new QVBoxLayout(content);
@@ -227,6 +231,8 @@ void SalesListTab::showRows(const QList<SalesTile*>& rows, QWidget* above)
     for (SalesTile* row : rows)
         column->addWidget(row);
     column->addStretch(1);
+    if (m_keptScroll > 0)
+        QTimer::singleShot(0, this, [this] { verticalScrollBar()->setValue(m_keptScroll); });
 }
 
 QList<SalesTile*> SalesListTab::tiles() const

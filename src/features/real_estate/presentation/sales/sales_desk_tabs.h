@@ -71,6 +71,9 @@ protected:
     void showRows(const QList<SalesTile*>& rows, QWidget* above = nullptr);
     // A fresh content widget with the column every state draws in.
     QVBoxLayout* freshColumn(QWidget* above);
+
+private:
+    int m_keptScroll = 0;
 };
 
 // The project's units: reserve, deliver, edit, delete.
