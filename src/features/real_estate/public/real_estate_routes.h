@@ -24,5 +24,8 @@ inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
 inline constexpr char kRealEstateProspectFormRoute[] = "realEstateProspectForm";
 // A prospect's sheet: argument "prospectId".
 inline constexpr char kRealEstateProspectDetailRoute[] = "realEstateProspectDetail";
+// The floor-plan editor of one block and floor: arguments "blockLabel", "floorLabel" and "units",
+// the units as the browser's JSON array. Closes with nothing.
+inline constexpr char kRealEstateFloorPlanEditorRoute[] = "realEstateFloorPlanEditor";
 
 } // namespace zantiro
