@@ -43,6 +43,12 @@ void registerPendingPages(FeatureContext& context)
                 : QStringLiteral("Nouvelle unité"),
             true);
     });
+    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Affectation de stock chantier"), true);
+    });
+    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Détail de l'affectation"), true);
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
+#include "features/real_estate/presentation/site/real_estate_site_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QJsonObject>
@@ -15,6 +16,9 @@ void registerRealEstateFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("realEstateProjects"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateProjectsPage>(container);
+    });
+    context.addShellPage(QStringLiteral("realEstateSite"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<RealEstateSitePage>(container);
     });
     // The sheet of the project given as its JSON; a project that does not read opens nothing.
     context.addRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),

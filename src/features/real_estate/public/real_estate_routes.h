@@ -13,5 +13,9 @@ inline constexpr char kRealEstateProjectCreateRoute[] = "realEstateProjectCreate
 inline constexpr char kRealEstateUnitFormRoute[] = "realEstateUnitForm";
 // A project's sheet: argument "project" (the project's JSON), "initialTab" optional.
 inline constexpr char kRealEstateProjectDetailRoute[] = "realEstateProjectDetail";
+// Materials sent from a warehouse to a project's site: argument "projectId"; closes without result.
+inline constexpr char kRealEstateStockAllocationFormRoute[] = "realEstateStockAllocationForm";
+// One stock allocation, read only: argument "allocation" (its JSON).
+inline constexpr char kRealEstateStockAllocationDetailRoute[] = "realEstateStockAllocationDetail";
 
 } // namespace zantiro

@@ -23,6 +23,7 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/site/site_cost_widgets.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
@@ -126,6 +127,14 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
                     .title = QStringLiteral("Pièces jointes"),
                     .addLabel = QStringLiteral("Ajouter") });
             views.append(m_documents);
+        } else if (i == kStockTab && m_project.id) {
+            views.append(new StockAllocationsSheetTab(m_container, *m_project.id));
+        } else if (i == kServicesTab && m_project.id) {
+            QPointer<RealEstateProjectDetailPage> self = this;
+            views.append(new ServiceExpensesSheetTab(m_container, *m_project.id, [self] {
+                if (self)
+                    self->loadOverviewData();
+            }));
         } else {
             views.append(titledTab(tabLabels().at(i)));
         }

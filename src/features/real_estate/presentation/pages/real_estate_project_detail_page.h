@@ -34,6 +34,8 @@ class RealEstateProjectDetailPage : public QWidget {
 
 public:
     static constexpr int kTabCount = 11;
+    static constexpr int kStockTab = 6;
+    static constexpr int kServicesTab = 7;
     static constexpr int kDocumentsTab = 8;
 
     RealEstateProjectDetailPage(ProviderContainer& container, RealEstateProject project,
