@@ -442,6 +442,9 @@ QList<ServiceExpenseTile*> ServiceExpensesSheetTab::tiles() const
 
 void ServiceExpensesSheetTab::showState(const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state)
 {
+    // A reload keeps the cards on screen until its answer, so an open history stays open.
+    if (state.isLoading() && !tiles().isEmpty())
+        return;
     clearLayout(m_list);
     if (state.isLoading()) {
         auto* busy = new QProgressBar;
