@@ -43,7 +43,8 @@ void refigure(RealEstateBook& book, const QString& tenant, qint64 expenseId)
         return;
     double paid = 0;
     double validated = 0;
-    for (const QJsonObject& entry : book.where(tenant, Kind::expensePayment, key("serviceExpenseId"), expenseId)) {
+    for (const QJsonObject& entry :
+        book.where(tenant, Kind::expensePayment, key("serviceExpenseId"), expenseId)) {
         const QString status = entry.value(key("supplierPaymentStatus")).toString();
         if (status == u"CANCELED")
             continue;
@@ -94,7 +95,8 @@ void syncSiteExpensePayment(RealEstateBook& book, const QString& tenant, const Q
             { key("allocatedAmount"), allocation.value(key("allocatedAmount")) },
         };
         bool known = false;
-        for (const QJsonObject& held : book.where(tenant, Kind::expensePayment, key("serviceExpenseId"), expenseId))
+        for (const QJsonObject& held :
+            book.where(tenant, Kind::expensePayment, key("serviceExpenseId"), expenseId))
             if (held.value(key("supplierPaymentId")).toInteger() == paymentId) {
                 book.merge(tenant, Kind::expensePayment, held.value(key("id")).toInteger(), entry);
                 known = true;

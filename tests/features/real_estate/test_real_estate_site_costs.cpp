@@ -10,12 +10,12 @@
 #include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
-#include "features/real_estate/data/real_estate_project_model.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
@@ -65,7 +65,10 @@ QString plain(QString text)
     return text;
 }
 
-template <class W> W* named(QWidget* root, const char* name) { return root->findChild<W*>(QLatin1StringView(name)); }
+template <class W> W* named(QWidget* root, const char* name)
+{
+    return root->findChild<W*>(QLatin1StringView(name));
+}
 
 QString textOf(QWidget* root, const char* name)
 {
@@ -169,7 +172,10 @@ private:
     {
         return int(m_f->server.requestsTo(path, method).size());
     }
-    QList<standin::HttpRequest> posts(const QString& path) const { return m_f->server.requestsTo(path, "POST"); }
+    QList<standin::HttpRequest> posts(const QString& path) const
+    {
+        return m_f->server.requestsTo(path, "POST");
+    }
     void show(QWidget* page)
     {
         m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
@@ -250,20 +256,20 @@ void TestRealEstateSiteCosts::tileShowsStatusCoverageAndPaymentEntry_data()
         << expenseOf(1000, 400, 0, "PAYE", "PLANIFIEE", true) << QStringLiteral("Couvert") << amber << false
         << false << true << planned;
     QTest::newRow("partly covered") << expenseOf(1000, 0, 600, "PARTIELLEMENT_PAYE", "PLANIFIEE", true)
-                                    << QStringLiteral("Partiellement couvert") << amber << true << false << false
-                                    << planned;
-    QTest::newRow("not covered is slate") << expenseOf(1000, 0, 1000, "NON_PAYE", "PLANIFIEE", true)
-                                          << QStringLiteral("Non couvert") << slate << true << false << false
-                                          << planned;
+                                    << QStringLiteral("Partiellement couvert") << amber << true << false
+                                    << false << planned;
+    QTest::newRow("not covered is slate")
+        << expenseOf(1000, 0, 1000, "NON_PAYE", "PLANIFIEE", true) << QStringLiteral("Non couvert") << slate
+        << true << false << false << planned;
     QTest::newRow("planned without supplier")
         << expenseOf(1000, 0, 1000, "NON_PAYE", "PLANIFIEE", false) << QStringLiteral("Non couvert") << slate
         << false << true << false << planned;
-    QTest::newRow("cancelled without supplier") << expenseOf(1000, 0, 1000, "NON_PAYE", "ANNULEE", false)
-                                                << QStringLiteral("Non couvert") << slate << false << false
-                                                << false << QStringList {};
-    QTest::newRow("cancelled with supplier") << expenseOf(1000, 0, 1000, "NON_PAYE", "ANNULEE", true)
-                                             << QStringLiteral("Non couvert") << slate << false << false << false
-                                             << QStringList {};
+    QTest::newRow("cancelled without supplier")
+        << expenseOf(1000, 0, 1000, "NON_PAYE", "ANNULEE", false) << QStringLiteral("Non couvert") << slate
+        << false << false << false << QStringList {};
+    QTest::newRow("cancelled with supplier")
+        << expenseOf(1000, 0, 1000, "NON_PAYE", "ANNULEE", true) << QStringLiteral("Non couvert") << slate
+        << false << false << false << QStringList {};
     QTest::newRow("a thousandth left") << expenseOf(1000, 0, 0.001, "PARTIELLEMENT_PAYE", "REALISEE", true)
                                        << QStringLiteral("Partiellement couvert") << amber << false << false
                                        << false << QStringList { QStringLiteral("Annuler la prestation") };
@@ -284,8 +290,9 @@ void TestRealEstateSiteCosts::tileShowsStatusCoverageAndPaymentEntry()
     QTEST(menuItems(&tile), "menu");
     if (named<QLabel>(&tile, "pendingNote"))
         QCOMPARE(textOf(&tile, "pendingNote"), QStringLiteral("Règlement(s) en attente de validation."));
-    QVERIFY(textOf(&tile, "subtitle").startsWith(
-        expense.supplierId ? QStringLiteral("Médina Textiles  ·  Autre") : QStringLiteral("Prestataire non renseigné")));
+    QVERIFY(textOf(&tile, "subtitle")
+                .startsWith(expense.supplierId ? QStringLiteral("Médina Textiles  ·  Autre")
+                                               : QStringLiteral("Prestataire non renseigné")));
     QVERIFY(textOf(&tile, "subtitle").endsWith(QStringLiteral("05/03/2025  ·  1 000,000 TND")));
 }
 
@@ -301,9 +308,10 @@ void TestRealEstateSiteCosts::historyLineReadsTheEntry_data()
     full.paymentType = QStringLiteral("CHECK");
     full.supplierPaymentStatus = QStringLiteral("DRAFT");
     full.supplierPaymentCode = QStringLiteral("RGF-2025-0001");
-    QTest::newRow("whole") << full
-                           << QStringLiteral(
-                                  "04/04/2025  ·  1 250,500 TND  ·  Chèque  ·  Enregistré (en attente) (RGF-2025-0001)");
+    QTest::newRow("whole")
+        << full
+        << QStringLiteral(
+               "04/04/2025  ·  1 250,500 TND  ·  Chèque  ·  Enregistré (en attente) (RGF-2025-0001)");
     ServiceExpensePaymentHistoryEntry bare = full;
     bare.paymentDate.reset();
     bare.supplierPaymentCode.reset();
@@ -335,7 +343,8 @@ void TestRealEstateSiteCosts::historyIsAskedAtEachOpening()
     QTRY_COMPARE(tile->history()->lines().size(), 2);
     QCOMPARE(requestsTo(path), 1);
     QCOMPARE(m_f->server.requestsTo(path).first().rawQuery, QStringLiteral("projectId=1"));
-    QVERIFY(plain(tile->history()->lines().first()).endsWith(QStringLiteral("Virement  ·  Validé (RF-2025-0041)")));
+    QVERIFY(plain(tile->history()->lines().first())
+                .endsWith(QStringLiteral("Virement  ·  Validé (RF-2025-0041)")));
 
     click(toggle);
     QCOMPARE(toggle->text(), QStringLiteral("Voir l'historique des règlements"));
@@ -403,26 +412,51 @@ void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft_data()
     QTest::addColumn<QByteArray>("line"); // the payment line sent, when accepted
 
     const QDate due(2025, 4, 4);
-    QTest::newRow("within the tolerance") << "100.0009" << "BANK_TRANSFER" << "" << "" << QDate() << ""
-                                          << QByteArray(R"({"lineKey":"l1","paymentType":"BANK_TRANSFER","amount":100.001})");
-    QTest::newRow("over the remainder") << "100.002" << "CASH" << "" << "" << QDate()
-                                        << "Le montant dépasse le reste dû." << QByteArray();
-    QTest::newRow("nothing") << "0" << "CASH" << "" << "" << QDate() << "Montant invalide." << QByteArray();
+    QTest::newRow("within the tolerance")
+        << "100.0009"
+        << "BANK_TRANSFER"
+        << ""
+        << "" << QDate() << ""
+        << QByteArray(R"({"lineKey":"l1","paymentType":"BANK_TRANSFER","amount":100.001})");
+    QTest::newRow("over the remainder") << "100.002"
+                                        << "CASH"
+                                        << ""
+                                        << "" << QDate() << "Le montant dépasse le reste dû." << QByteArray();
+    QTest::newRow("nothing") << "0"
+                             << "CASH"
+                             << ""
+                             << "" << QDate() << "Montant invalide." << QByteArray();
     QTest::newRow("cash gives and renders")
-        << "40,5" << "CASH" << "" << "" << QDate() << ""
-        << QByteArray(R"({"lineKey":"l1","paymentType":"CASH","amount":40.5,"givenAmount":40.5,"renderedAmount":0})");
+        << "40,5"
+        << "CASH"
+        << ""
+        << "" << QDate() << ""
+        << QByteArray(
+               R"({"lineKey":"l1","paymentType":"CASH","amount":40.5,"givenAmount":40.5,"renderedAmount":0})");
     QTest::newRow("a transfer sends no instrument")
-        << "60" << "BANK_TRANSFER" << "STB" << "123" << due << ""
-        << QByteArray(R"({"lineKey":"l1","paymentType":"BANK_TRANSFER","amount":60})");
-    QTest::newRow("a bill without due date") << "60" << "TRAITE" << "STB" << "T-9" << QDate() << kInstrument
-                                             << QByteArray();
-    QTest::newRow("a cheque without bank") << "60" << "CHECK" << "  " << "C-1" << due << kInstrument
-                                           << QByteArray();
-    QTest::newRow("a cheque without number") << "60" << "CHECK" << "STB" << "" << due << kInstrument
-                                             << QByteArray();
-    QTest::newRow("a cheque") << "60" << "CHECK" << " STB " << " C-1 " << due << ""
-                              << QByteArray(R"({"lineKey":"l1","paymentType":"CHECK","amount":60,"bank":"STB",)"
-                                            R"("numberInstrument":"C-1","dueDate":"2025-04-04T00:00:00.000"})");
+        << "60"
+        << "BANK_TRANSFER"
+        << "STB"
+        << "123" << due << "" << QByteArray(R"({"lineKey":"l1","paymentType":"BANK_TRANSFER","amount":60})");
+    QTest::newRow("a bill without due date") << "60"
+                                             << "TRAITE"
+                                             << "STB"
+                                             << "T-9" << QDate() << kInstrument << QByteArray();
+    QTest::newRow("a cheque without bank") << "60"
+                                           << "CHECK"
+                                           << "  "
+                                           << "C-1" << due << kInstrument << QByteArray();
+    QTest::newRow("a cheque without number") << "60"
+                                             << "CHECK"
+                                             << "STB"
+                                             << "" << due << kInstrument << QByteArray();
+    QTest::newRow("a cheque") << "60"
+                              << "CHECK"
+                              << " STB "
+                              << " C-1 " << due << ""
+                              << QByteArray(
+                                     R"({"lineKey":"l1","paymentType":"CHECK","amount":60,"bank":"STB",)"
+                                     R"("numberInstrument":"C-1","dueDate":"2025-04-04T00:00:00.000"})");
 }
 
 void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft()
@@ -433,7 +467,8 @@ void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft()
     QFETCH(QString, refusal);
     QFETCH(QByteArray, line);
     // The shared demo expense, said here to have 100 left.
-    RealEstateProjectServiceExpense expense = expenseOf(3000, 0, 100, "PARTIELLEMENT_PAYE", "PLANIFIEE", true);
+    RealEstateProjectServiceExpense expense
+        = expenseOf(3000, 0, 100, "PARTIELLEMENT_PAYE", "PLANIFIEE", true);
     expense.id = kShared;
     auto* tile = new ServiceExpenseTile(*m_f->container, expense, {});
     show(tile);
@@ -465,7 +500,8 @@ void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft()
     const QJsonObject body = posts(payments).first().jsonObject();
     QCOMPARE(body.value("supplierId").toInteger(), 5);
     QCOMPARE(body.value("paymentLines").toArray().size(), 1);
-    QCOMPARE(QJsonDocument(body.value("paymentLines").toArray().first().toObject()).toJson(QJsonDocument::Compact),
+    QCOMPARE(
+        QJsonDocument(body.value("paymentLines").toArray().first().toObject()).toJson(QJsonDocument::Compact),
         QJsonDocument(QJsonDocument::fromJson(line).object()).toJson(QJsonDocument::Compact));
     const QJsonObject allocation = body.value("allocations").toArray().first().toObject();
     QCOMPARE(allocation.value("serviceExpenseId").toInteger(), kShared);
@@ -480,7 +516,8 @@ void TestRealEstateSiteCosts::aRecordedPaymentReloadsTheListAndAnOpenHistory()
     ServiceExpensesSheetTab* tab = openServicesTab();
     const QString history = kApi + QStringLiteral("/service-expenses/3/payments");
     click(tileOf(tab, kInspection)->history()->toggle());
-    QTRY_COMPARE(tileOf(tab, kInspection)->history()->lines(), QStringList { QStringLiteral("Aucun règlement enregistré.") });
+    QTRY_COMPARE(tileOf(tab, kInspection)->history()->lines(),
+        QStringList { QStringLiteral("Aucun règlement enregistré.") });
     const int lists = requestsTo(kApi + QStringLiteral("/service-expenses"));
     QCOMPARE(requestsTo(history), 1);
 
@@ -495,7 +532,8 @@ void TestRealEstateSiteCosts::aRecordedPaymentReloadsTheListAndAnOpenHistory()
     QTRY_COMPARE(requestsTo(history), 2);
     QTRY_COMPARE(tileOf(tab, kInspection)->history()->lines().size(), 1);
     ServiceExpenseTile* tile = tileOf(tab, kInspection);
-    QVERIFY(plain(tile->history()->lines().first()).contains(QStringLiteral("3 000,000 TND  ·  Chèque  ·  Enregistré (en attente) (RGF-")));
+    QVERIFY(plain(tile->history()->lines().first())
+                .contains(QStringLiteral("3 000,000 TND  ·  Chèque  ·  Enregistré (en attente) (RGF-")));
     // The stand-in counts the draft as covering, not as validated.
     QCOMPARE(textOf(tile, "coverageChip"), QStringLiteral("Partiellement couvert"));
     QCOMPARE(tile->expense().paidAmount, 3000.0);
@@ -514,7 +552,8 @@ void TestRealEstateSiteCosts::aRefusedPaymentKeepsTheDialogAsTyped()
     dialog->amountField()->setText(QStringLiteral("4000"));
     click(dialog->saveButton());
     QTRY_COMPARE(posts(QStringLiteral("/api/supplier-payments")).size(), 1);
-    QTRY_COMPARE(shownSnackbar(dialog), QStringLiteral("L'affectation à la prestation 5 dépasse son reste à couvrir."));
+    QTRY_COMPARE(shownSnackbar(dialog),
+        QStringLiteral("L'affectation à la prestation 5 dépasse son reste à couvrir."));
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->saveButton()->isEnabled());
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Enregistrer"));
@@ -531,11 +570,16 @@ void TestRealEstateSiteCosts::formChecksThenCreates_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<double>("sent");
 
-    QTest::newRow("blank description") << "   " << "100" << false << "Décrivez la prestation." << 0.0;
-    QTest::newRow("zero") << "Peinture" << "0" << false << "Montant invalide." << 0.0;
-    QTest::newRow("letters") << "Peinture" << "abc" << false << "Montant invalide." << 0.0;
-    QTest::newRow("comma and blanks, planned") << " Peinture façade " << "1 250,5" << false << "" << 1250.5;
-    QTest::newRow("done") << "Peinture façade" << "800" << true << "" << 800.0;
+    QTest::newRow("blank description") << "   "
+                                       << "100" << false << "Décrivez la prestation." << 0.0;
+    QTest::newRow("zero") << "Peinture"
+                          << "0" << false << "Montant invalide." << 0.0;
+    QTest::newRow("letters") << "Peinture"
+                             << "abc" << false << "Montant invalide." << 0.0;
+    QTest::newRow("comma and blanks, planned") << " Peinture façade "
+                                               << "1 250,5" << false << "" << 1250.5;
+    QTest::newRow("done") << "Peinture façade"
+                          << "800" << true << "" << 800.0;
 }
 
 void TestRealEstateSiteCosts::formChecksThenCreates()
@@ -549,7 +593,8 @@ void TestRealEstateSiteCosts::formChecksThenCreates()
     auto* form = new RealEstateServiceExpenseFormPage(*m_f->container, kJasmins);
     m_window->navigator.push(std::unique_ptr<QWidget>(form));
     QCOMPARE(form->typeBox()->currentData().toString(), QStringLiteral("AUTRE"));
-    QCOMPARE(form->dateButton()->text(), QStringLiteral("Date : ") + QDate::currentDate().toString(Qt::ISODate));
+    QCOMPARE(
+        form->dateButton()->text(), QStringLiteral("Date : ") + QDate::currentDate().toString(Qt::ISODate));
     form->descriptionField()->setText(description);
     form->amountField()->setText(amount);
     form->doneSwitch()->setChecked(done);
@@ -594,7 +639,8 @@ void TestRealEstateSiteCosts::closingTheFormReloadsTheSheetOverview()
     const standin::HttpRequest asked = m_f->server.requestsTo(search, "POST").first();
     QCOMPARE(asked.rawQuery, QStringLiteral("page=0&size=20"));
     QCOMPARE(asked.jsonObject(),
-        QJsonDocument::fromJson(R"({"term": "", "filters": [], "sort": [{"field": "id", "direction": "DESC"}]})")
+        QJsonDocument::fromJson(
+            R"({"term": "", "filters": [], "sort": [{"field": "id", "direction": "DESC"}]})")
             .object());
     QVERIFY(form->supplierPicker()->rowLabels().size() <= 20);
     const QString supplier = form->supplierPicker()->rowLabels().first();
@@ -608,7 +654,11 @@ void TestRealEstateSiteCosts::closingTheFormReloadsTheSheetOverview()
     form->amountField()->setText(QStringLiteral("900"));
     click(form->saveButton());
     QTRY_COMPARE(m_window->navigator.depth(), 1);
-    QCOMPARE(posts(kApi + QStringLiteral("/service-expenses")).first().jsonObject().value("supplierId").toInteger(),
+    QCOMPARE(posts(kApi + QStringLiteral("/service-expenses"))
+                 .first()
+                 .jsonObject()
+                 .value("supplierId")
+                 .toInteger(),
         supplierId);
     QTRY_COMPARE(changed, 1);
     QTRY_VERIFY(std::ranges::any_of(tab->tiles(), [&supplier](ServiceExpenseTile* t) {
@@ -639,9 +689,10 @@ void TestRealEstateSiteCosts::stockRowReadsTheAllocation_data()
     costed.totalCostHt = 1200;
     RealEstateStockAllocationLine free;
     full.lines = { costed, free };
-    QTest::newRow("whole") << full
-                           << QStringLiteral("05/03/2025  ·  2 article(s)  ·  Coût total : 1 200,000 TND  ·  Nabil Ferchichi")
-                           << QStringList { "05/03/2025", "Entrepôt Ben Arous", "Nabil Ferchichi", "2", "1 200,000 TND" };
+    QTest::newRow("whole")
+        << full
+        << QStringLiteral("05/03/2025  ·  2 article(s)  ·  Coût total : 1 200,000 TND  ·  Nabil Ferchichi")
+        << QStringList { "05/03/2025", "Entrepôt Ben Arous", "Nabil Ferchichi", "2", "1 200,000 TND" };
     RealEstateStockAllocation bare;
     bare.sourceWarehouseId = 7;
     bare.lines = { free };
@@ -700,7 +751,8 @@ void TestRealEstateSiteCosts::sheetShowsTheSiteTabs()
     QStringList titles;
     for (QFrame* row : stock->findChildren<QFrame*>(QStringLiteral("stockAllocationTile")))
         titles << textOf(row, "title");
-    QCOMPARE(titles, (QStringList { QStringLiteral("Dépôt central Tunis"), QStringLiteral("Entrepôt Ben Arous") }));
+    QCOMPARE(titles,
+        (QStringList { QStringLiteral("Dépôt central Tunis"), QStringLiteral("Entrepôt Ben Arous") }));
     auto* services = sheet->findChild<ServiceExpensesSheetTab*>();
     QVERIFY(services);
     QTRY_COMPARE(services->tiles().size(), 5);
@@ -726,8 +778,9 @@ void TestRealEstateSiteCosts::sitePageFollowsTheChosenProject()
     // Carthage gets one expense, so its list differs from the Jasmins'.
     book().create(tenant(), Kind::serviceExpense,
         QJsonObject { { "projectId", kCarthage }, { "description", "Étude de sol" }, { "amount", 4200 },
-            { "expenseDate", "2025-03-05" }, { "status", "PLANIFIEE" }, { "serviceType", "ETUDE_ARCHITECTURE" },
-            { "paymentStatus", "NON_PAYE" }, { "remainingAmount", 4200 } });
+            { "expenseDate", "2025-03-05" }, { "status", "PLANIFIEE" },
+            { "serviceType", "ETUDE_ARCHITECTURE" }, { "paymentStatus", "NON_PAYE" },
+            { "remainingAmount", 4200 } });
     auto* page = new RealEstateSitePage(*m_f->container);
     show(page);
     QTRY_VERIFY(page->projectPicker()->findData(QVariant::fromValue(kJasmins)) >= 0);

@@ -17,9 +17,8 @@ void registerRealEstateFeature(FeatureContext& context)
     context.addShellPage(QStringLiteral("realEstateProjects"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateProjectsPage>(container);
     });
-    context.addShellPage(QStringLiteral("realEstateSite"), [&container](const ShellPageCallbacks&) {
-        return std::make_unique<RealEstateSitePage>(container);
-    });
+    context.addShellPage(QStringLiteral("realEstateSite"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<RealEstateSitePage>(container); });
     // The sheet of the project given as its JSON; a project that does not read opens nothing.
     context.addRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {

@@ -7,8 +7,8 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
-#include "core/state/provider_container.h"
 #include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
@@ -40,8 +40,8 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     , m_container(container)
 {
     setObjectName(QStringLiteral("realEstateSitePage"));
-    auto* header = new EntityHeader(
-        QStringLiteral("Chantier"), QStringLiteral("Affectations de stock et prestations de services par projet"), {});
+    auto* header = new EntityHeader(QStringLiteral("Chantier"),
+        QStringLiteral("Affectations de stock et prestations de services par projet"), {});
 
     m_loading = new QProgressBar;
     m_loading->setRange(0, 0);
@@ -98,10 +98,10 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     column->addLayout(body);
     column->addWidget(m_views, 1);
 
-    m_projects = std::make_unique<ProviderSubscription>(
-        m_container.listen(realEstateProjectControllerProvider, [this](const auto&) { showProjects(); }, true));
-    m_trigger = std::make_unique<ProviderSubscription>(m_container.listen(realEstateSiteReloadTriggerProvider,
-        [this](int key) {
+    m_projects = std::make_unique<ProviderSubscription>(m_container.listen(
+        realEstateProjectControllerProvider, [this](const auto&) { showProjects(); }, true));
+    m_trigger = std::make_unique<ProviderSubscription>(
+        m_container.listen(realEstateSiteReloadTriggerProvider, [this](int key) {
             if (m_allocations)
                 m_allocations->setReloadKey(key);
             if (m_expenses)
@@ -118,8 +118,8 @@ void RealEstateSitePage::showProjects()
     m_projectsError->setVisible(state.hasError());
     m_picker->setVisible(!state.isLoading() && !state.hasError());
     if (state.hasError()) {
-        m_projectsError->setText(
-            QStringLiteral("Erreur de chargement des projets : ") + SnackbarUtil::extractMessage(state.error()));
+        m_projectsError->setText(QStringLiteral("Erreur de chargement des projets : ")
+            + SnackbarUtil::extractMessage(state.error()));
         return;
     }
     if (state.isLoading() || !state.value())
@@ -170,7 +170,8 @@ GenericListPage<RealEstateStockAllocation>::Params RealEstateSitePage::allocatio
     QPointer<const RealEstateSitePage> self = this;
     GenericListPage<RealEstateStockAllocation>::Params p;
     p.title = QStringLiteral("Affectations stock chantier");
-    p.subtitle = QStringLiteral("Matériaux envoyés du dépôt vers ce chantier — cliquez une ligne pour voir le détail.");
+    p.subtitle = QStringLiteral(
+        "Matériaux envoyés du dépôt vers ce chantier — cliquez une ligne pour voir le détail.");
     p.fetchPage = [controller](int page, int size) {
         if (!controller)
             throw std::logic_error("the stock allocation holder is gone");
@@ -180,7 +181,8 @@ GenericListPage<RealEstateStockAllocation>::Params RealEstateSitePage::allocatio
         QStringLiteral("Nb matériaux"), QStringLiteral("Coût total") };
     p.rowCells = [](const RealEstateStockAllocation& a) {
         const QString responsible = a.responsible.value_or(QString()).trimmed();
-        return QList<GenericListCell> { a.allocationDate ? realEstateDate(*a.allocationDate) : QStringLiteral("-"),
+        return QList<GenericListCell> { a.allocationDate ? realEstateDate(*a.allocationDate)
+                                                         : QStringLiteral("-"),
             a.sourceWarehouseLabel(), responsible.isEmpty() ? QStringLiteral("-") : responsible,
             QString::number(a.lines.size()), realEstateMoney(a.totalCost()) };
     };
@@ -241,7 +243,8 @@ GenericListPage<RealEstateProjectServiceExpense>::Params RealEstateSitePage::exp
 
 void RealEstateSitePage::bumpTrigger()
 {
-    m_container.setState(realEstateSiteReloadTriggerProvider, m_container.read(realEstateSiteReloadTriggerProvider) + 1);
+    m_container.setState(
+        realEstateSiteReloadTriggerProvider, m_container.read(realEstateSiteReloadTriggerProvider) + 1);
 }
 
 QCoro::Task<> RealEstateSitePage::openAddServiceExpense()

@@ -76,7 +76,8 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     // The first twenty suppliers at each opening, narrowed here by what is typed.
     SearchablePicker<Fournisseur>::Params params;
     params.load = [&container](QString) -> QCoro::Task<QList<Fournisseur>> {
-        const std::shared_ptr<FournisseurRepository> repository = container.read(fournisseurRepositoryProvider);
+        const std::shared_ptr<FournisseurRepository> repository
+            = container.read(fournisseurRepositoryProvider);
         QCoro::Task<PaginatedResponse<Fournisseur>> pending = repository->getFournisseurs(0, 20);
         co_return (co_await pending).content;
     };
@@ -99,7 +100,8 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
 
     m_description = new QLineEdit;
     m_description->setObjectName(QStringLiteral("description"));
-    m_amount = new NumberField({ .label = QStringLiteral("Montant (TND)"), .isDecimal = true, .decimals = 3 });
+    m_amount
+        = new NumberField({ .label = QStringLiteral("Montant (TND)"), .isDecimal = true, .decimals = 3 });
     m_amount->lineEdit()->setObjectName(QStringLiteral("amount"));
     m_dateButton = new QPushButton;
     m_dateButton->setObjectName(QStringLiteral("expenseDate"));
@@ -113,7 +115,8 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     });
     m_done = new QCheckBox(QStringLiteral("Prestation déjà réalisée"));
     m_done->setObjectName(QStringLiteral("done"));
-    auto* doneHint = new QLabel(QStringLiteral("Laisser décoché si le prestataire n'est pas encore intervenu."));
+    auto* doneHint
+        = new QLabel(QStringLiteral("Laisser décoché si le prestataire n'est pas encore intervenu."));
     doneHint->setWordWrap(true);
     doneHint->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
 

@@ -24,7 +24,8 @@ class RealEstateServiceExpenseFormPage final : public QWidget {
     Q_OBJECT
 
 public:
-    RealEstateServiceExpenseFormPage(ProviderContainer& container, qint64 projectId, QWidget* parent = nullptr);
+    RealEstateServiceExpenseFormPage(
+        ProviderContainer& container, qint64 projectId, QWidget* parent = nullptr);
 
     SearchablePicker<Fournisseur>* supplierPicker() const { return m_supplier; }
     QComboBox* typeBox() const { return m_type; }

@@ -68,7 +68,8 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     remaining->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGrey.name()));
     form->addWidget(remaining);
 
-    m_amount = new NumberField({ .label = QStringLiteral("Montant (TND)"), .isDecimal = true, .decimals = 3 });
+    m_amount
+        = new NumberField({ .label = QStringLiteral("Montant (TND)"), .isDecimal = true, .decimals = 3 });
     m_amount->lineEdit()->setObjectName(QStringLiteral("amount"));
     m_amount->lineEdit()->setText(prefilledAmount(m_expense.remainingAmount));
     form->addWidget(m_amount);
@@ -135,8 +136,9 @@ QString ServiceExpensePaymentDialog::prefilledAmount(double remaining)
     return QString::number(remaining, 'f', 3);
 }
 
-SupplierPaymentRequestModel ServiceExpensePaymentDialog::requestFor(const RealEstateProjectServiceExpense& expense,
-    double amount, const QString& mode, const QString& bank, const QString& number, std::optional<QDate> due)
+SupplierPaymentRequestModel ServiceExpensePaymentDialog::requestFor(
+    const RealEstateProjectServiceExpense& expense, double amount, const QString& mode, const QString& bank,
+    const QString& number, std::optional<QDate> due)
 {
     SupplierPaymentLineRequestModel line;
     line.lineKey = kLineKey;
@@ -174,15 +176,19 @@ void ServiceExpensePaymentDialog::setDueDate(std::optional<QDate> due)
                        : QStringLiteral("Choisir la date d'échéance"));
 }
 
-bool ServiceExpensePaymentDialog::isCheckOrTraite() const { return needsInstrument(m_mode->currentData().toString()); }
+bool ServiceExpensePaymentDialog::isCheckOrTraite() const
+{
+    return needsInstrument(m_mode->currentData().toString());
+}
 
 void ServiceExpensePaymentDialog::showMode()
 {
     m_instrument->setVisible(isCheckOrTraite());
     if (auto* form = qobject_cast<QFormLayout*>(m_instrument->layout()))
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(m_number)))
-            label->setText(m_mode->currentData().toString() == u"TRAITE" ? QStringLiteral("Numéro de traite")
-                                                                          : QStringLiteral("Numéro de chèque"));
+            label->setText(m_mode->currentData().toString() == u"TRAITE"
+                    ? QStringLiteral("Numéro de traite")
+                    : QStringLiteral("Numéro de chèque"));
 }
 
 void ServiceExpensePaymentDialog::setSaving(bool saving)
@@ -214,7 +220,8 @@ QCoro::Task<> ServiceExpensePaymentDialog::submit()
     }
     setSaving(true);
     QPointer<ServiceExpensePaymentDialog> self = this;
-    const std::shared_ptr<SupplierPaymentRepository> repository = m_container.read(supplierPaymentRepositoryProvider);
+    const std::shared_ptr<SupplierPaymentRepository> repository
+        = m_container.read(supplierPaymentRepositoryProvider);
     std::exception_ptr failure;
     try {
         QCoro::Task<SupplierPayment> sending = repository->createSupplierPayment(
@@ -230,15 +237,16 @@ QCoro::Task<> ServiceExpensePaymentDialog::submit()
         SnackbarUtil::showException(this, failure);
         co_return;
     }
-    SnackbarUtil::showSuccess(
-        parentWidget() ? parentWidget() : this, QStringLiteral("Paiement enregistré (brouillon) — à valider depuis l'historique."));
+    SnackbarUtil::showSuccess(parentWidget() ? parentWidget() : this,
+        QStringLiteral("Paiement enregistré (brouillon) — à valider depuis l'historique."));
     accept();
 }
 
 QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
     QWidget* context, ProviderContainer& container, RealEstateProjectServiceExpense expense)
 {
-    QPointer<ServiceExpensePaymentDialog> dialog = new ServiceExpensePaymentDialog(container, std::move(expense), context);
+    QPointer<ServiceExpensePaymentDialog> dialog
+        = new ServiceExpensePaymentDialog(container, std::move(expense), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     const bool finished = co_await waiting;

@@ -31,8 +31,9 @@ public:
     static QString prefilledAmount(double remaining);
     // The draft's body: one line "l1" and one allocation to the expense from it. CASH gives the
     // amount and renders 0; a cheque or a bill carries its bank, number and due day at midnight.
-    static SupplierPaymentRequestModel requestFor(const RealEstateProjectServiceExpense& expense, double amount,
-        const QString& mode, const QString& bank, const QString& number, std::optional<QDate> due);
+    static SupplierPaymentRequestModel requestFor(const RealEstateProjectServiceExpense& expense,
+        double amount, const QString& mode, const QString& bank, const QString& number,
+        std::optional<QDate> due);
 
     QLineEdit* amountField() const;
     QComboBox* modeBox() const { return m_mode; }

@@ -36,7 +36,8 @@ using namespace real_estate_ui;
 
 const FutureProviderFamily<QList<ServiceExpensePaymentHistoryEntry>, ServiceExpensePaymentsKey>
     serviceExpensePaymentHistoryProvider(autoDispose, userScoped,
-        [](Ref& ref, const ServiceExpensePaymentsKey& key) -> QCoro::Task<QList<ServiceExpensePaymentHistoryEntry>> {
+        [](Ref& ref,
+            const ServiceExpensePaymentsKey& key) -> QCoro::Task<QList<ServiceExpensePaymentHistoryEntry>> {
             const std::shared_ptr<RealEstateRepository> repository = ref.read(realEstateRepositoryProvider);
             co_return co_await repository->getServiceExpensePayments(key.expenseId, key.projectId);
         });
@@ -58,9 +59,9 @@ QLabel* chip(const QString& text, const QColor& color, const char* name)
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1StringView(name));
     label->setProperty("chipColor", color.name());
-    label->setStyleSheet(
-        QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 2px 10px; font-size: 12px;")
-            .arg(color.name()));
+    label->setStyleSheet(QStringLiteral(
+        "color: white; background: %1; border-radius: 10px; padding: 2px 10px; font-size: 12px;")
+                             .arg(color.name()));
     return label;
 }
 
@@ -77,7 +78,8 @@ QLabel* small(const QString& text, bool bold = false)
 {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("figure"));
-    label->setStyleSheet(QStringLiteral("font-size: 12px;%1").arg(bold ? QStringLiteral(" font-weight: 600;") : QString()));
+    label->setStyleSheet(
+        QStringLiteral("font-size: 12px;%1").arg(bold ? QStringLiteral(" font-weight: 600;") : QString()));
     return label;
 }
 
@@ -144,7 +146,8 @@ QColor serviceExpenseStatusColor(const QString& status)
 QString serviceExpensePaymentLine(const ServiceExpensePaymentHistoryEntry& entry)
 {
     QString text = (entry.paymentDate ? realEstateDate(*entry.paymentDate) : QStringLiteral("—")) + kSep
-        + realEstateMoney(entry.allocatedAmount) + kSep + entry.paymentTypeLabel() + kSep + entry.statusLabel();
+        + realEstateMoney(entry.allocatedAmount) + kSep + entry.paymentTypeLabel() + kSep
+        + entry.statusLabel();
     const QString code = entry.supplierPaymentCode.value_or(QString());
     if (!code.isEmpty())
         text += QStringLiteral(" (") + code + QLatin1Char(')');
@@ -222,7 +225,8 @@ void ServiceExpensePaymentHistorySection::setExpanded(bool expanded)
                 return;
             }
             if (state.hasError()) {
-                auto* error = new QLabel(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()));
+                auto* error
+                    = new QLabel(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()));
                 error->setObjectName(QStringLiteral("historyLine"));
                 error->setWordWrap(true);
                 error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kRed.name()));
@@ -243,9 +247,14 @@ void ServiceExpensePaymentHistorySection::setExpanded(bool expanded)
                 line->setContentsMargins(0, 0, 0, 0);
                 const bool validated = entry.isValidated();
                 const bool canceled = entry.isCanceled();
-                auto* mark = new QLabel(validated ? QStringLiteral("✔") : canceled ? QStringLiteral("✖") : QStringLiteral("⌛"));
+                auto* mark = new QLabel(validated ? QStringLiteral("✔")
+                        : canceled                ? QStringLiteral("✖")
+                                                  : QStringLiteral("⌛"));
                 mark->setStyleSheet(QStringLiteral("color: %1;")
-                        .arg((validated ? kGreen : canceled ? kRed : kAmber).name()));
+                                        .arg((validated    ? kGreen
+                                                : canceled ? kRed
+                                                           : kAmber)
+                                                 .name()));
                 auto* text = new QLabel(serviceExpensePaymentLine(entry));
                 text->setObjectName(QStringLiteral("historyLine"));
                 text->setWordWrap(true);
@@ -285,8 +294,9 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     title->setWordWrap(true);
     title->setStyleSheet(QStringLiteral("font-weight: 600;"));
     const QString supplier = e.supplierName.value_or(QString()).trimmed();
-    auto* subtitle = new QLabel((supplier.isEmpty() ? QStringLiteral("Prestataire non renseigné") : supplier) + kSep
-        + e.typeLabel() + QLatin1Char('\n') + realEstateDate(e.expenseDate) + kSep + realEstateMoney(e.amount));
+    auto* subtitle = new QLabel((supplier.isEmpty() ? QStringLiteral("Prestataire non renseigné") : supplier)
+        + kSep + e.typeLabel() + QLatin1Char('\n') + realEstateDate(e.expenseDate) + kSep
+        + realEstateMoney(e.amount));
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setWordWrap(true);
     subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
@@ -307,7 +317,8 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
         const auto item = [this, menu](const QString& label, const QString& target) {
             QAction* action = menu->addAction(label);
             action->setData(target);
-            connect(action, &QAction::triggered, this, [this, target] { fireAndForget(changeStatus(target)); });
+            connect(
+                action, &QAction::triggered, this, [this, target] { fireAndForget(changeStatus(target)); });
         };
         if (e.isPlanifiee())
             item(QStringLiteral("Marquer réalisée"), QStringLiteral("REALISEE"));
@@ -321,7 +332,8 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     figures->addWidget(small(QStringLiteral("Montant : ") + realEstateMoney(e.amount)));
     figures->addWidget(small(QStringLiteral("Couvert/enregistré : ") + realEstateMoney(e.paidAmount)));
     figures->addWidget(small(QStringLiteral("Validé : ") + realEstateMoney(e.validatedPaidAmount)));
-    figures->addWidget(small(QStringLiteral("Reste à couvrir : ") + realEstateMoney(e.remainingAmount), true));
+    figures->addWidget(
+        small(QStringLiteral("Reste à couvrir : ") + realEstateMoney(e.remainingAmount), true));
     figures->addWidget(chip(serviceExpenseCoverageText(e), serviceExpenseCoverageColor(e), "coverageChip"));
     if (e.canRegisterPayment()) {
         auto* pay = new QPushButton(QStringLiteral("Enregistrer un paiement"));
@@ -331,7 +343,8 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
         figures->addWidget(pay);
     } else if (!e.supplierId && !e.isAnnulee()) {
         figures->addWidget(
-            note(QStringLiteral("Ajoutez un prestataire pour pouvoir enregistrer un paiement."), kGrey, "supplierNote"));
+            note(QStringLiteral("Ajoutez un prestataire pour pouvoir enregistrer un paiement."), kGrey,
+                "supplierNote"));
     }
     figures->addStretch(1);
 
@@ -339,7 +352,8 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     column->addLayout(top);
     column->addLayout(figures);
     if (e.paymentStatus == u"PAYE" && !fullyValidated(e))
-        column->addWidget(note(QStringLiteral("Règlement(s) en attente de validation."), kAmber, "pendingNote"));
+        column->addWidget(
+            note(QStringLiteral("Règlement(s) en attente de validation."), kAmber, "pendingNote"));
     m_history = new ServiceExpensePaymentHistorySection(m_container, m_expense, historyOpen);
     column->addWidget(m_history);
 }
@@ -425,7 +439,9 @@ ServiceExpensesSheetTab::ServiceExpensesSheetTab(
     column->addStretch(1);
     m_subscription = std::make_unique<ProviderSubscription>(m_container.listen(
         realEstateServiceExpenseControllerProvider,
-        [this](const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state) { showState(state); },
+        [this](const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state) {
+            showState(state);
+        },
         true));
 }
 
@@ -440,7 +456,8 @@ QList<ServiceExpenseTile*> ServiceExpensesSheetTab::tiles() const
     return out;
 }
 
-void ServiceExpensesSheetTab::showState(const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state)
+void ServiceExpensesSheetTab::showState(
+    const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state)
 {
     // A reload keeps the cards on screen until its answer, so an open history stays open.
     if (state.isLoading() && !tiles().isEmpty())
@@ -455,7 +472,8 @@ void ServiceExpensesSheetTab::showState(const AsyncValue<PaginatedResponse<RealE
         return;
     }
     if (state.hasError()) {
-        m_list->addWidget(centredGrey(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), "listError"));
+        m_list->addWidget(centredGrey(
+            QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), "listError"));
         return;
     }
     const QList<RealEstateProjectServiceExpense>& expenses = state.value()->content;
@@ -497,7 +515,8 @@ QCoro::Task<> ServiceExpensesSheetTab::openAddServiceExpense()
         m_onChanged();
 }
 
-StockAllocationsSheetTab::StockAllocationsSheetTab(ProviderContainer& container, qint64 projectId, QWidget* parent)
+StockAllocationsSheetTab::StockAllocationsSheetTab(
+    ProviderContainer& container, qint64 projectId, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_projectId(projectId)
@@ -531,8 +550,8 @@ StockAllocationsSheetTab::StockAllocationsSheetTab(ProviderContainer& container,
                 return;
             }
             if (state.hasError()) {
-                m_list->addWidget(
-                    centredGrey(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), "listError"));
+                m_list->addWidget(centredGrey(
+                    QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), "listError"));
                 return;
             }
             const QList<RealEstateStockAllocation>& allocations = state.value()->content;
@@ -556,7 +575,8 @@ StockAllocationsSheetTab::StockAllocationsSheetTab(ProviderContainer& container,
                 texts->addWidget(subtitle);
                 auto* open = new QToolButton;
                 open->setObjectName(QStringLiteral("openAllocation"));
-                open->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
+                open->setText(
+                    layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
                 open->setToolTip(QStringLiteral("Voir le détail"));
                 const QJsonObject json = RealEstateStockAllocationModel::toJson(allocation);
                 connect(open, &QToolButton::clicked, this, [this, json] {

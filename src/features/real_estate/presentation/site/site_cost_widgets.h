@@ -104,8 +104,8 @@ class ServiceExpensesSheetTab : public QWidget {
     Q_OBJECT
 
 public:
-    ServiceExpensesSheetTab(
-        ProviderContainer& container, qint64 projectId, std::function<void()> onChanged, QWidget* parent = nullptr);
+    ServiceExpensesSheetTab(ProviderContainer& container, qint64 projectId, std::function<void()> onChanged,
+        QWidget* parent = nullptr);
     ~ServiceExpensesSheetTab() override;
 
     QList<ServiceExpenseTile*> tiles() const;
