@@ -9,6 +9,7 @@
 #include "core/navigation/until_popped.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
@@ -73,6 +74,8 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     m_tabBar->addTab(QStringLiteral("Affectations stock"));
     m_tabBar->addTab(QStringLiteral("Prestations de services"));
     m_tabBar->setExpanding(false);
+    m_tabBar->setStyleSheet(QStringLiteral("QTabBar::tab:selected { color: %1; font-weight: 600; }")
+                                .arg(AppTheme::colors().primary.name()));
     m_tabBar->hide();
     m_views = new QStackedWidget;
     m_invitation = new QLabel(QStringLiteral("Sélectionnez un projet pour afficher son chantier."));
@@ -186,6 +189,10 @@ GenericListPage<RealEstateStockAllocation>::Params RealEstateSitePage::allocatio
             a.sourceWarehouseLabel(), responsible.isEmpty() ? QStringLiteral("-") : responsible,
             QString::number(a.lines.size()), realEstateMoney(a.totalCost()) };
     };
+    // The cost stays in view on a medium width; the person in charge goes first.
+    p.columnPriorities = { GenericListColumnPriority::essential, GenericListColumnPriority::essential,
+        GenericListColumnPriority::expandedOnly, GenericListColumnPriority::secondary,
+        GenericListColumnPriority::essential };
     p.searchTextOf = [](const RealEstateStockAllocation& a) { return a.responsible.value_or(QString()); };
     p.onAdd = [self] {
         if (self)

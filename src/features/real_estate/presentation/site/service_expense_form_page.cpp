@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <exception>
 
@@ -105,6 +106,7 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     m_amount->lineEdit()->setObjectName(QStringLiteral("amount"));
     m_dateButton = new QPushButton;
     m_dateButton->setObjectName(QStringLiteral("expenseDate"));
+    m_dateButton->setProperty("variant", QStringLiteral("outlined"));
     connect(m_dateButton, &QPushButton::clicked, this, [this] {
         QPointer<RealEstateServiceExpenseFormPage> page = this;
         pickDay(this, { .initial = m_date, .first = QDate(2000, 1, 1), .last = QDate(2100, 1, 1) },
@@ -155,7 +157,16 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     setTabOrder(m_amount->lineEdit(), m_dateButton);
     setTabOrder(m_dateButton, m_done);
     setExpenseDate(m_date);
-    m_description->setFocus();
+}
+
+void RealEstateServiceExpenseFormPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Typing starts with the description; the supplier is optional.
+    if (!m_focused) {
+        m_focused = true;
+        QTimer::singleShot(0, m_description, [edit = m_description] { edit->setFocus(Qt::OtherFocusReason); });
+    }
 }
 
 QLineEdit* RealEstateServiceExpenseFormPage::amountField() const { return m_amount->lineEdit(); }

@@ -39,6 +39,9 @@ public:
     void setExpenseDate(QDate date);
     QCoro::Task<> submit();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setSaving(bool saving);
     void close();
@@ -54,6 +57,7 @@ private:
     QCheckBox* m_done = nullptr;
     QDate m_date;
     bool m_saving = false;
+    bool m_focused = false;
 };
 
 } // namespace zantiro

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <exception>
 
 namespace zantiro {
@@ -92,16 +93,20 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     instrument->addRow(QStringLiteral("Numéro de chèque"), m_number);
     m_due = new QPushButton;
     m_due->setObjectName(QStringLiteral("due"));
+    m_due->setProperty("variant", QStringLiteral("outlined"));
     instrument->addRow(m_due);
     form->addWidget(m_instrument);
     form->addStretch(1);
 
+    m_content = content;
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    m_scroll = scroll;
 
     m_cancel = new QPushButton(QStringLiteral("Annuler"));
+    m_cancel->setProperty("variant", QStringLiteral("outlined"));
     m_save = new QPushButton(kSave);
     m_save->setObjectName(QStringLiteral("save"));
     m_save->setDefault(true);
@@ -189,6 +194,9 @@ void ServiceExpensePaymentDialog::showMode()
             label->setText(m_mode->currentData().toString() == u"TRAITE"
                     ? QStringLiteral("Numéro de traite")
                     : QStringLiteral("Numéro de chèque"));
+    // The dialog grows with the instrument's fields and scrolls only past 560 points.
+    m_scroll->setMinimumHeight(std::min(560, m_content->sizeHint().height()));
+    adjustSize();
 }
 
 void ServiceExpensePaymentDialog::setSaving(bool saving)

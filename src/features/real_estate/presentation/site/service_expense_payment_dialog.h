@@ -12,6 +12,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace zantiro {
 
@@ -51,6 +52,8 @@ private:
 
     ProviderContainer& m_container;
     RealEstateProjectServiceExpense m_expense;
+    QWidget* m_content = nullptr;
+    QScrollArea* m_scroll = nullptr;
     NumberField* m_amount = nullptr;
     QComboBox* m_mode = nullptr;
     QWidget* m_instrument = nullptr;

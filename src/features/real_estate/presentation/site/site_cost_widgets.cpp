@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 
+#include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVariantMap>
 
@@ -108,6 +110,24 @@ QFrame* card(const char* name)
     frame->setObjectName(QLatin1StringView(name));
     frame->setFrameShape(QFrame::StyledPanel);
     return frame;
+}
+
+// The list's column inside a scroll area, its rows at their natural height from the top.
+QScrollArea* scrolledList(QVBoxLayout*& list)
+{
+    auto* holder = new QWidget;
+    auto* outer = new QVBoxLayout(holder);
+    outer->setContentsMargins(0, 0, 0, 0);
+    list = new QVBoxLayout;
+    list->setSpacing(8);
+    outer->addLayout(list);
+    outer->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(holder);
+    return scroll;
 }
 
 QPushButton* addButton(const QString& text, const char* name)
@@ -327,8 +347,10 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
         top->addWidget(more, 0, Qt::AlignTop);
     }
 
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(12);
+    // The figures wrap on a narrow sheet rather than being cut.
+    auto* figureBox = new QWidget;
+    auto* figures = new FlowLayout(figureBox, 12);
+    figures->setContentsMargins(0, 0, 0, 0);
     figures->addWidget(small(QStringLiteral("Montant : ") + realEstateMoney(e.amount)));
     figures->addWidget(small(QStringLiteral("Couvert/enregistré : ") + realEstateMoney(e.paidAmount)));
     figures->addWidget(small(QStringLiteral("Validé : ") + realEstateMoney(e.validatedPaidAmount)));
@@ -346,11 +368,10 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
             note(QStringLiteral("Ajoutez un prestataire pour pouvoir enregistrer un paiement."), kGrey,
                 "supplierNote"));
     }
-    figures->addStretch(1);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
-    column->addLayout(figures);
+    column->addWidget(figureBox);
     if (e.paymentStatus == u"PAYE" && !fullyValidated(e))
         column->addWidget(
             note(QStringLiteral("Règlement(s) en attente de validation."), kAmber, "pendingNote"));
@@ -430,13 +451,9 @@ ServiceExpensesSheetTab::ServiceExpensesSheetTab(
     auto* tools = new QHBoxLayout;
     tools->addStretch(1);
     tools->addWidget(add);
-    auto* listHolder = new QWidget;
-    m_list = new QVBoxLayout(listHolder);
-    m_list->setContentsMargins(0, 0, 0, 0);
     auto* column = new QVBoxLayout(this);
     column->addLayout(tools);
-    column->addWidget(listHolder);
-    column->addStretch(1);
+    column->addWidget(scrolledList(m_list), 1);
     m_subscription = std::make_unique<ProviderSubscription>(m_container.listen(
         realEstateServiceExpenseControllerProvider,
         [this](const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state) {
@@ -531,13 +548,9 @@ StockAllocationsSheetTab::StockAllocationsSheetTab(
     auto* tools = new QHBoxLayout;
     tools->addStretch(1);
     tools->addWidget(add);
-    auto* listHolder = new QWidget;
-    m_list = new QVBoxLayout(listHolder);
-    m_list->setContentsMargins(0, 0, 0, 0);
     auto* column = new QVBoxLayout(this);
     column->addLayout(tools);
-    column->addWidget(listHolder);
-    column->addStretch(1);
+    column->addWidget(scrolledList(m_list), 1);
     m_subscription = std::make_unique<ProviderSubscription>(m_container.listen(
         realEstateStockAllocationControllerProvider,
         [this](const AsyncValue<PaginatedResponse<RealEstateStockAllocation>>& state) {
