@@ -165,7 +165,8 @@ void RealEstateServiceExpenseFormPage::showEvent(QShowEvent* event)
     // Typing starts with the description; the supplier is optional.
     if (!m_focused) {
         m_focused = true;
-        QTimer::singleShot(0, m_description, [edit = m_description] { edit->setFocus(Qt::OtherFocusReason); });
+        QTimer::singleShot(
+            0, m_description, [edit = m_description] { edit->setFocus(Qt::OtherFocusReason); });
     }
 }
 
