@@ -6,8 +6,11 @@
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
+#include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
@@ -19,6 +22,7 @@
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
+#include "support/await_task.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
@@ -154,6 +158,8 @@ private slots:
     void paymentDialogChecksThenSendsADraft();
     void aRecordedPaymentReloadsTheListAndAnOpenHistory();
     void aRefusedPaymentKeepsTheDialogAsTyped();
+    void standInPaymentsFollowTheExpense_data();
+    void standInPaymentsFollowTheExpense();
     void formChecksThenCreates_data();
     void formChecksThenCreates();
     void closingTheFormReloadsTheSheetOverview();
@@ -558,6 +564,61 @@ void TestRealEstateSiteCosts::aRefusedPaymentKeepsTheDialogAsTyped()
     QVERIFY(dialog->saveButton()->isEnabled());
     QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Enregistrer"));
     QCOMPARE(dialog->amountField()->text(), QStringLiteral("4000"));
+}
+
+// --- The stand-in's expenses follow their supplier payments ----------------------------------------
+
+void TestRealEstateSiteCosts::standInPaymentsFollowTheExpense_data()
+{
+    QTest::addColumn<QString>("then"); // "", "validate" or "cancel"
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("validated");
+    QTest::addColumn<QString>("coverage");
+    QTest::addColumn<QString>("status"); // of the history entry
+
+    QTest::newRow("a draft covers") << "" << 1000.0 << 0.0 << "PARTIELLEMENT_PAYE"
+                                    << "DRAFT";
+    QTest::newRow("validated") << "validate" << 1000.0 << 1000.0 << "PARTIELLEMENT_PAYE"
+                               << "VALIDATED";
+    QTest::newRow("cancelled covers nothing") << "cancel" << 0.0 << 0.0 << "NON_PAYE"
+                                              << "CANCELED";
+}
+
+void TestRealEstateSiteCosts::standInPaymentsFollowTheExpense()
+{
+    QFETCH(QString, then);
+    const std::shared_ptr<SupplierPaymentRepository> payments
+        = m_f->container->read(supplierPaymentRepositoryProvider);
+    RealEstateProjectServiceExpense expense = expenseOf(3000, 0, 3000, "NON_PAYE", "PLANIFIEE", true);
+    expense.id = kShared;
+    const SupplierPayment created
+        = awaitTask(payments->createSupplierPayment(ServiceExpensePaymentDialog::requestFor(
+            expense, 1000, QStringLiteral("CASH"), {}, {}, std::nullopt)));
+    QVERIFY(created.id);
+    if (then == u"validate")
+        awaitTask(payments->validateSupplierPayment(*created.id));
+    else if (then == u"cancel")
+        awaitTask(payments->cancelSupplierPayment(*created.id));
+
+    const QJsonObject stored = *book().find(tenant(), Kind::serviceExpense, kShared);
+    QTEST(stored.value("paidAmount").toDouble(), "paid");
+    QTEST(stored.value("validatedPaidAmount").toDouble(), "validated");
+    QFETCH(double, paid);
+    QCOMPARE(stored.value("remainingAmount").toDouble(), 3000 - paid);
+    QTEST(stored.value("paymentStatus").toString(), "coverage");
+    const QList<QJsonObject> history
+        = book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kShared);
+    QCOMPARE(history.size(), 1);
+    QTEST(history.first().value("supplierPaymentStatus").toString(), "status");
+    QCOMPARE(history.first().value("supplierPaymentCode").toString(), *created.code);
+    QCOMPARE(history.first().value("paymentType").toString(), QStringLiteral("CASH"));
+
+    // More than the server holds left is refused before anything is stored.
+    const double left = stored.value("remainingAmount").toDouble();
+    QVERIFY_THROWS_EXCEPTION(ApiError,
+        awaitTask(payments->createSupplierPayment(ServiceExpensePaymentDialog::requestFor(
+            expense, left + 1, QStringLiteral("CASH"), {}, {}, std::nullopt))));
+    QCOMPARE(book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kShared).size(), 1);
 }
 
 // --- Form ---------------------------------------------------------------------------------------
