@@ -5,6 +5,7 @@
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
+#include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
@@ -19,6 +20,7 @@
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
+#include "features/real_estate/public/real_estate_routes.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
@@ -814,6 +816,21 @@ void TestRealEstateSiteCosts::sheetShowsTheSiteTabs()
         titles << textOf(row, "title");
     QCOMPARE(titles,
         (QStringList { QStringLiteral("Dépôt central Tunis"), QStringLiteral("Entrepôt Ben Arous") }));
+    // A tap on a row opens the allocation's sheet by its route, with the allocation.
+    QVariantMap arguments;
+    bool opened = false;
+    FeatureContext context(*m_f->container, m_f->navigation);
+    context.addRoute(
+        QString::fromLatin1(kRealEstateStockAllocationDetailRoute), [&](const QVariantMap& given) {
+            opened = true;
+            arguments = given;
+            return std::make_unique<QLabel>(QStringLiteral("detail"));
+        });
+    QFrame* first = stock->findChildren<QFrame*>(QStringLiteral("stockAllocationTile")).first();
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(opened);
+    QCOMPARE(arguments.value("allocation").toJsonObject().value("sourceWarehouseId").toInteger(), 1);
+    m_window->navigator.pop();
     auto* services = sheet->findChild<ServiceExpensesSheetTab*>();
     QVERIFY(services);
     QTRY_COMPARE(services->tiles().size(), 5);

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
 
 #include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
@@ -102,14 +103,6 @@ QLabel* centredGrey(const QString& text, const char* name)
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
     return label;
-}
-
-QFrame* card(const char* name)
-{
-    auto* frame = new QFrame;
-    frame->setObjectName(QLatin1StringView(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
 }
 
 // The list's column inside a scroll area, its rows at their natural height from the top.
@@ -574,7 +567,18 @@ StockAllocationsSheetTab::StockAllocationsSheetTab(
                 return;
             }
             for (const RealEstateStockAllocation& allocation : allocations) {
-                QFrame* row = card("stockAllocationTile");
+                // A tap anywhere on the row, or Enter on it, opens the allocation's sheet.
+                const QJsonObject json = RealEstateStockAllocationModel::toJson(allocation);
+                const auto openDetail = [this, json] {
+                    m_container.read(navServiceProvider)
+                        ->pushRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),
+                            { { QStringLiteral("allocation"), json } });
+                };
+                auto* row = new TapArea(openDetail);
+                row->setObjectName(QStringLiteral("stockAllocationTile"));
+                row->setFrameShape(QFrame::StyledPanel);
+                row->setFocusPolicy(Qt::StrongFocus);
+                row->setCursor(Qt::PointingHandCursor);
                 auto* line = new QHBoxLayout(row);
                 auto* texts = new QVBoxLayout;
                 auto* title = new QLabel(allocation.sourceWarehouseLabel());
@@ -586,19 +590,11 @@ StockAllocationsSheetTab::StockAllocationsSheetTab(
                 subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
                 texts->addWidget(title);
                 texts->addWidget(subtitle);
-                auto* open = new QToolButton;
-                open->setObjectName(QStringLiteral("openAllocation"));
-                open->setText(
+                auto* chevron = new QLabel(
                     layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
-                open->setToolTip(QStringLiteral("Voir le détail"));
-                const QJsonObject json = RealEstateStockAllocationModel::toJson(allocation);
-                connect(open, &QToolButton::clicked, this, [this, json] {
-                    m_container.read(navServiceProvider)
-                        ->pushRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),
-                            { { QStringLiteral("allocation"), json } });
-                });
+                chevron->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(kGrey.name()));
                 line->addLayout(texts, 1);
-                line->addWidget(open);
+                line->addWidget(chevron);
                 m_list->addWidget(row);
             }
         },
