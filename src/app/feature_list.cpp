@@ -49,6 +49,12 @@ void registerPendingPages(FeatureContext& context)
     context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true);
     });
+    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Affectation de stock chantier"), true);
+    });
+    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Détail de l'affectation"), true);
+    });
 }
 
 } // namespace

@@ -534,6 +534,8 @@ void RealEstateBook::seedDemo()
         "PLANIFIEE", "NON_PAYE", 5);
     expense("Étanchéité des terrasses", "TRAVAUX_SPECIALISES", 4, "Étanche Pro", 14'000, 0, "ANNULEE",
         "NON_PAYE", 30);
+    // Edited elsewhere all along: the server refuses each status change of it as stale.
+    expense("Prestation partagée", "AUTRE", 5, "Médina Textiles", 3'000, 0, "PLANIFIEE", "NON_PAYE", 3);
     const auto payment = [&](qint64 expenseId, const char* code, const char* status, double amount,
                              const char* type, int daysAgo) {
         create(tenant, Kind::expensePayment,

@@ -131,8 +131,15 @@ QString SupplierPaymentBook::refusalOf(const QString& tenant, const QJsonObject&
         if (line.isString() && !lineKeys.contains(line.toString()))
             return QStringLiteral("Ligne de paiement inconnue : %1.").arg(line.toString());
         allocated += part;
-        if (allocation.value(key("serviceExpenseId")).isDouble())
+        if (allocation.value(key("serviceExpenseId")).isDouble()) {
+            if (!m_readers.expenseRefusal)
+                continue;
+            const QString refusal = m_readers.expenseRefusal(
+                tenant, allocation.value(key("serviceExpenseId")).toInteger(), supplier.toInteger(), part);
+            if (!refusal.isEmpty())
+                return refusal;
             continue;
+        }
         const qint64 orderId = allocation.value(key("receiptOrderId")).toInteger();
         if (!remaining.contains(orderId))
             return QStringLiteral("Le BE %1 n'est pas ouvert pour ce fournisseur.").arg(orderId);
@@ -214,7 +221,10 @@ QJsonObject SupplierPaymentBook::create(const QString& tenant, const QJsonObject
     Company& company = m_companies[tenant];
     const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
     company.payments.append(stored(company, tenant, body, now));
-    return company.payments.last();
+    const QJsonObject created = company.payments.last();
+    if (m_readers.expenseChanged)
+        m_readers.expenseChanged(tenant, created);
+    return created;
 }
 
 QString SupplierPaymentBook::applyAllocations(const QString& tenant, const QJsonObject& payment, int sign)
@@ -251,6 +261,8 @@ SupplierPaymentBook::Result SupplierPaymentBook::validate(const QString& tenant,
         return { Outcome::conflict, {}, refusal };
     m_companies[tenant].paidIn.insert(id);
     payment->insert(key("status"), kValidated);
+    if (m_readers.expenseChanged)
+        m_readers.expenseChanged(tenant, *payment);
     return { Outcome::done, *payment, {} };
 }
 
@@ -269,6 +281,8 @@ SupplierPaymentBook::Result SupplierPaymentBook::cancel(const QString& tenant, q
         m_companies[tenant].paidIn.remove(id);
     }
     payment->insert(key("status"), kCanceled);
+    if (m_readers.expenseChanged)
+        m_readers.expenseChanged(tenant, *payment);
     return { Outcome::done, *payment, {} };
 }
 

@@ -27,6 +27,11 @@ public:
         std::function<QString(const QString& tenant, qint64 receiptOrderId, double amount)> pay;
         // The balance the supplier had before this run's payments.
         std::function<QJsonObject(const QString& tenant, qint64 supplierId)> openingBalance;
+        // Why a site's service expense refuses this allocation, or empty.
+        std::function<QString(const QString& tenant, qint64 expenseId, qint64 supplierId, double amount)>
+            expenseRefusal;
+        // Told of each payment created, validated or cancelled, for the service expenses it covers.
+        std::function<void(const QString& tenant, const QJsonObject& payment)> expenseChanged;
     };
     void setReaders(Readers readers) { m_readers = std::move(readers); }
     // Forty-five payments of three suppliers over three months, in every status; one allocates

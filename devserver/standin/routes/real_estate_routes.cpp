@@ -3,6 +3,7 @@
 
 #include "standin/books/attachment_book.h"
 #include "standin/books/real_estate_book.h"
+#include "standin/books/supplier_book.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -1112,11 +1113,20 @@ void registerServiceExpenses(Api& api)
         return Answer::json(
             200, arrayOf(book.where(tenantOf(request), Kind::serviceExpense, key("projectId"), *project)));
     });
-    api.post(QStringLiteral("/service-expenses"), [&book](const HttpRequest& request) {
+    const SupplierBook& suppliers = api.server().book<SupplierBook>();
+    api.post(QStringLiteral("/service-expenses"), [&book, &suppliers](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
         QJsonObject body = request.jsonObject();
         if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
             return notFound(request, QStringLiteral("Projet"));
+        // The supplier's name as the server joins it; an unknown supplier is refused.
+        if (body.value(key("supplierId")).isDouble()) {
+            const std::optional<QJsonObject> supplier
+                = suppliers.find(tenant, body.value(key("supplierId")).toInteger());
+            if (!supplier)
+                return notFound(request, QStringLiteral("Fournisseur"));
+            body.insert(key("supplierName"), SupplierBook::nameOf(*supplier));
+        }
         const double amount = body.value(key("amount")).toDouble();
         if (!(amount > 0))
             return badRequest(request, QStringLiteral("Le montant de la dépense doit être positif."));
@@ -1147,6 +1157,9 @@ void registerServiceExpenses(Api& api)
             QStringLiteral("ANNULEE") };
         if (!targets.contains(target))
             return badRequest(request, QStringLiteral("Statut inconnu : %1").arg(target));
+        // Another user keeps editing the shared demo expense: every change of it is stale.
+        if (text(*stored, "description") == u"Prestation partagée")
+            return conflict(request, QStringLiteral("La prestation a été modifiée entre-temps."));
         if (text(*stored, "status") == u"ANNULEE")
             return conflict(request, QStringLiteral("Une dépense annulée ne change plus de statut."));
         if (target == u"ANNULEE" && number(*stored, "paidAmount") > 0)

@@ -1,4 +1,6 @@
+#include "standin/books/real_estate_book.h"
 #include "standin/books/receipt_order_book.h"
+#include "standin/books/site_expense_payments.h"
 #include "standin/books/supplier_book.h"
 #include "standin/books/supplier_payment_book.h"
 #include "standin/routes/routes.h"
@@ -77,6 +79,13 @@ SupplierPaymentBook::Readers readers(StandinServer& server)
     };
     r.openingBalance
         = [&suppliers](const QString& tenant, qint64 id) { return suppliers.balance(tenant, id); };
+    RealEstateBook& sites = server.book<RealEstateBook>();
+    r.expenseRefusal = [&sites](const QString& tenant, qint64 expenseId, qint64 supplierId, double amount) {
+        return siteExpensePaymentRefusal(sites, tenant, expenseId, supplierId, amount);
+    };
+    r.expenseChanged = [&sites](const QString& tenant, const QJsonObject& payment) {
+        syncSiteExpensePayment(sites, tenant, payment);
+    };
     return r;
 }
 

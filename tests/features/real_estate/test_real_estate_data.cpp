@@ -576,7 +576,7 @@ void TestRealEstateData::theDemoReadsWhole_data()
         return sizeOf(r.getScheduleByProject(1));
     }) << 9;
     QTest::newRow("service expenses")
-        << Count([](RealEstateRepository& r) { return sizeOf(r.getServiceExpensesByProject(1)); }) << 4;
+        << Count([](RealEstateRepository& r) { return sizeOf(r.getServiceExpensesByProject(1)); }) << 5;
     QTest::newRow("payments of an expense")
         << Count([](RealEstateRepository& r) { return sizeOf(r.getServiceExpensePayments(1, 1)); }) << 2;
     QTest::newRow("site stock") << Count([](RealEstateRepository& r) {

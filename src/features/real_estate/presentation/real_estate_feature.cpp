@@ -10,6 +10,7 @@
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
+#include "features/real_estate/presentation/site/real_estate_site_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QJsonArray>
@@ -26,6 +27,8 @@ void registerRealEstateFeature(FeatureContext& context)
     context.addShellPage(QStringLiteral("realEstateProspects"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateProspectsPage>(container);
     });
+    context.addShellPage(QStringLiteral("realEstateSite"),
+        [&container](const ShellPageCallbacks&) { return std::make_unique<RealEstateSitePage>(container); });
     // The sheet of the project given as its JSON; a project that does not read opens nothing.
     context.addRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {

@@ -27,5 +27,9 @@ inline constexpr char kRealEstateProspectDetailRoute[] = "realEstateProspectDeta
 // The floor-plan editor of one block and floor: arguments "blockLabel", "floorLabel" and "units",
 // the units as the browser's JSON array. Closes with nothing.
 inline constexpr char kRealEstateFloorPlanEditorRoute[] = "realEstateFloorPlanEditor";
+// Materials sent from a warehouse to a project's site: argument "projectId"; closes without result.
+inline constexpr char kRealEstateStockAllocationFormRoute[] = "realEstateStockAllocationForm";
+// One stock allocation, read only: argument "allocation" (its JSON).
+inline constexpr char kRealEstateStockAllocationDetailRoute[] = "realEstateStockAllocationDetail";
 
 } // namespace zantiro

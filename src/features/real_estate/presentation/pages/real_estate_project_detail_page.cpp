@@ -26,6 +26,7 @@
 #include "features/real_estate/presentation/pages/project_history_tabs.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/sales/sales_desk_tabs.h"
+#include "features/real_estate/presentation/site/site_cost_widgets.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
@@ -140,6 +141,14 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
             views.append(m_documents);
         } else if (QWidget* sales = buildSalesTab(i)) {
             views.append(sales);
+        } else if (i == kStockTab && m_project.id) {
+            views.append(new StockAllocationsSheetTab(m_container, *m_project.id));
+        } else if (i == kServicesTab && m_project.id) {
+            QPointer<RealEstateProjectDetailPage> self = this;
+            views.append(new ServiceExpensesSheetTab(m_container, *m_project.id, [self] {
+                if (self)
+                    self->loadOverviewData();
+            }));
         } else {
             views.append(titledTab(tabLabels().at(i)));
         }

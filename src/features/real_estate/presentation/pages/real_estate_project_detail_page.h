@@ -40,6 +40,8 @@ public:
     static constexpr int kBudgetTab = 1;
     static constexpr int kUnitsTab = 2;
     static constexpr int kPaymentsTab = 5;
+    static constexpr int kStockTab = 6;
+    static constexpr int kServicesTab = 7;
     static constexpr int kDocumentsTab = 8;
     static constexpr int kHistoryTab = 9;
     static constexpr int kActivitiesTab = 10;

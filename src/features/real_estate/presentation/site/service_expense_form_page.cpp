@@ -1,0 +1,252 @@
+#include "features/real_estate/presentation/site/service_expense_form_page.h"
+
+#include "common/money/parse_amount.h"
+#include "common/widgets/kit/day_picker_dialog.h"
+#include "common/widgets/kit/entity_header.h"
+#include "common/widgets/number_field.h"
+#include "common/widgets/picker/picker_keys.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_error.h"
+#include "core/state/provider_container.h"
+#include "features/purchase/public/fournisseur_providers.h"
+#include "features/purchase/public/fournisseur_repository.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+
+#include <exception>
+
+namespace zantiro {
+
+namespace {
+
+const QString kSave = QStringLiteral("Enregistrer");
+const QString kSaving = QStringLiteral("Enregistrement...");
+
+struct ServiceType {
+    const char* code;
+    const char* label;
+};
+constexpr ServiceType kTypes[] = { { "ETUDE_ARCHITECTURE", "Étude / Architecture" },
+    { "TRAVAUX_SPECIALISES", "Travaux spécialisés" }, { "LOCATION_MATERIEL", "Location matériel" },
+    { "CONTROLE_TECHNIQUE", "Contrôle technique" }, { "AUTRE", "Autre" } };
+
+QLabel* fieldLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
+    ProviderContainer& container, qint64 projectId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_projectId(projectId)
+    , m_date(QDate::currentDate())
+{
+    setObjectName(QStringLiteral("realEstateServiceExpenseFormPage"));
+    QPointer<RealEstateServiceExpenseFormPage> self = this;
+    m_header = new EntityHeader(QStringLiteral("Prestation de service chantier"),
+        QStringLiteral("Dépense de service (main d'œuvre, sous-traitance...)"),
+        { { QStringLiteral("Annuler"), QString(),
+              [self] {
+                  if (self)
+                      self->close();
+              } },
+            { kSave, QStringLiteral("save"),
+                [self] {
+                    if (self)
+                        fireAndForget(self->submit());
+                },
+                true } });
+
+    // The first twenty suppliers at each opening, narrowed here by what is typed.
+    SearchablePicker<Fournisseur>::Params params;
+    params.load = [&container](QString) -> QCoro::Task<QList<Fournisseur>> {
+        const std::shared_ptr<FournisseurRepository> repository
+            = container.read(fournisseurRepositoryProvider);
+        QCoro::Task<PaginatedResponse<Fournisseur>> pending = repository->getFournisseurs(0, 20);
+        co_return (co_await pending).content;
+    };
+    params.label = [](const Fournisseur& f) { return f.raisonSociale; };
+    params.idOf = [](const Fournisseur& f) { return QVariant::fromValue(f.id.value_or(0)); };
+    params.options = { .placeholder = QStringLiteral("Fournisseur / prestataire (optionnel)"),
+        .searchHint = QStringLiteral("Rechercher un fournisseur…"),
+        .maxPopupHeight = 320,
+        .clearable = true,
+        .filterLocally = true };
+    m_supplier = new SearchablePicker<Fournisseur>(std::move(params));
+    m_supplier->display()->setAccessibleName(QStringLiteral("Fournisseur / prestataire (optionnel)"));
+    new PickerKeys(m_supplier, PickerKeys::Typing::opensPopup);
+
+    m_type = new QComboBox;
+    m_type->setObjectName(QStringLiteral("serviceType"));
+    for (const ServiceType& type : kTypes)
+        m_type->addItem(QString::fromUtf8(type.label), QString::fromLatin1(type.code));
+    m_type->setCurrentIndex(m_type->findData(QStringLiteral("AUTRE")));
+
+    m_description = new QLineEdit;
+    m_description->setObjectName(QStringLiteral("description"));
+    m_amount
+        = new NumberField({ .label = QStringLiteral("Montant (TND)"), .isDecimal = true, .decimals = 3 });
+    m_amount->lineEdit()->setObjectName(QStringLiteral("amount"));
+    m_dateButton = new QPushButton;
+    m_dateButton->setObjectName(QStringLiteral("expenseDate"));
+    m_dateButton->setProperty("variant", QStringLiteral("outlined"));
+    connect(m_dateButton, &QPushButton::clicked, this, [this] {
+        QPointer<RealEstateServiceExpenseFormPage> page = this;
+        pickDay(this, { .initial = m_date, .first = QDate(2000, 1, 1), .last = QDate(2100, 1, 1) },
+            [page](QDate day) {
+                if (page)
+                    page->setExpenseDate(day);
+            });
+    });
+    m_done = new QCheckBox(QStringLiteral("Prestation déjà réalisée"));
+    m_done->setObjectName(QStringLiteral("done"));
+    auto* doneHint
+        = new QLabel(QStringLiteral("Laisser décoché si le prestataire n'est pas encore intervenu."));
+    doneHint->setWordWrap(true);
+    doneHint->setStyleSheet(QStringLiteral("color: #64748B; font-size: 12px;"));
+
+    auto* content = new QWidget;
+    content->setMaximumWidth(720);
+    auto* form = new QVBoxLayout(content);
+    form->setSpacing(8);
+    form->addWidget(fieldLabel(QStringLiteral("Fournisseur / prestataire (optionnel)")));
+    form->addWidget(m_supplier);
+    form->addWidget(fieldLabel(QStringLiteral("Type de prestation")));
+    form->addWidget(m_type);
+    form->addWidget(fieldLabel(QStringLiteral("Description (ex. peinture façade)")));
+    form->addWidget(m_description);
+    form->addWidget(m_amount);
+    form->addWidget(m_dateButton, 0, Qt::AlignLeading);
+    form->addWidget(m_done);
+    form->addWidget(doneHint);
+    form->addStretch(1);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    centre->addStretch(1);
+    centre->addWidget(content, 4);
+    centre->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(holder);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_header);
+    column->addWidget(scroll, 1);
+    setTabOrder(m_supplier->display(), m_type);
+    setTabOrder(m_type, m_description);
+    setTabOrder(m_description, m_amount->lineEdit());
+    setTabOrder(m_amount->lineEdit(), m_dateButton);
+    setTabOrder(m_dateButton, m_done);
+    setExpenseDate(m_date);
+}
+
+void RealEstateServiceExpenseFormPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Typing starts with the description; the supplier is optional.
+    if (!m_focused) {
+        m_focused = true;
+        QTimer::singleShot(
+            0, m_description, [edit = m_description] { edit->setFocus(Qt::OtherFocusReason); });
+    }
+}
+
+QLineEdit* RealEstateServiceExpenseFormPage::amountField() const { return m_amount->lineEdit(); }
+
+QPushButton* RealEstateServiceExpenseFormPage::saveButton() const { return m_header->buttons().last(); }
+
+void RealEstateServiceExpenseFormPage::setExpenseDate(QDate date)
+{
+    m_date = date;
+    m_dateButton->setText(QStringLiteral("Date : ") + date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void RealEstateServiceExpenseFormPage::setSaving(bool saving)
+{
+    m_saving = saving;
+    for (QPushButton* button : m_header->buttons())
+        if (button->text() == kSave || button->text() == kSaving) {
+            button->setEnabled(!saving);
+            button->setText(saving ? kSaving : kSave);
+        }
+}
+
+void RealEstateServiceExpenseFormPage::close()
+{
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+QCoro::Task<> RealEstateServiceExpenseFormPage::submit()
+{
+    if (m_saving)
+        co_return;
+    const QString description = m_description->text().trimmed();
+    if (description.isEmpty()) {
+        SnackbarUtil::showError(this, QStringLiteral("Décrivez la prestation."));
+        co_return;
+    }
+    const double amount = parseAmount(m_amount->lineEdit()->text());
+    if (!(amount > 0)) {
+        SnackbarUtil::showError(this, QStringLiteral("Montant invalide."));
+        co_return;
+    }
+    RealEstateProjectServiceExpense expense;
+    expense.projectId = m_projectId;
+    if (const std::optional<Fournisseur>& supplier = m_supplier->selected())
+        expense.supplierId = supplier->id;
+    expense.description = description;
+    expense.amount = amount;
+    expense.expenseDate = QDateTime(m_date, QTime(0, 0));
+    expense.status = m_done->isChecked() ? QStringLiteral("REALISEE") : QStringLiteral("PLANIFIEE");
+    expense.serviceType = m_type->currentData().toString();
+    expense.paymentStatus = QStringLiteral("NON_PAYE");
+
+    setSaving(true);
+    QPointer<RealEstateServiceExpenseFormPage> self = this;
+    QPointer<RealEstateServiceExpenseController> controller
+        = m_container.notifier(realEstateServiceExpenseControllerProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateProjectServiceExpense> creating = controller->create(std::move(expense));
+        co_await creating;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiError& error) {
+            SnackbarUtil::showApiError(this, error);
+        } catch (...) {
+            SnackbarUtil::showException(this, failure);
+        }
+        co_return;
+    }
+    SnackbarUtil::showSuccess(this, QStringLiteral("Prestation enregistrée."));
+    close();
+}
+
+} // namespace zantiro

@@ -1,0 +1,267 @@
+#include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
+
+#include "common/money/parse_amount.h"
+#include "common/widgets/kit/await_dialog.h"
+#include "common/widgets/kit/day_picker_dialog.h"
+#include "common/widgets/number_field.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/state/provider_container.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
+#include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/real_estate_palette.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <exception>
+
+namespace zantiro {
+
+using namespace real_estate_ui;
+
+namespace {
+
+const QString kLineKey = QStringLiteral("l1");
+const QString kSave = QStringLiteral("Enregistrer");
+const QString kSaving = QStringLiteral("Enregistrement...");
+const QString kInstrumentRequired
+    = QStringLiteral("Banque, numéro et échéance sont obligatoires pour un chèque ou une traite.");
+
+struct Mode {
+    const char* code;
+    const char* label;
+};
+constexpr Mode kModes[] = { { "CASH", "Espèces" }, { "CREDIT_CARD", "Carte bancaire" }, { "CHECK", "Chèque" },
+    { "TRAITE", "Traite" }, { "ON_ACCOUNT", "À crédit" }, { "BANK_TRANSFER", "Virement" } };
+
+bool needsInstrument(const QString& mode) { return mode == u"CHECK" || mode == u"TRAITE"; }
+
+} // namespace
+
+ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
+    ProviderContainer& container, RealEstateProjectServiceExpense expense, QWidget* parent)
+    : QDialog(parent)
+    , m_container(container)
+    , m_expense(std::move(expense))
+{
+    setObjectName(QStringLiteral("serviceExpensePaymentDialog"));
+    setWindowTitle(QStringLiteral("Enregistrer un paiement"));
+    setModal(true);
+    setMinimumWidth(420);
+
+    auto* content = new QWidget;
+    auto* form = new QVBoxLayout(content);
+    auto* title = new QLabel(m_expense.description);
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    form->addWidget(title);
+    auto* remaining = new QLabel(QStringLiteral("Reste dû : ") + realEstateMoney(m_expense.remainingAmount));
+    remaining->setObjectName(QStringLiteral("remaining"));
+    remaining->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGrey.name()));
+    form->addWidget(remaining);
+
+    m_amount
+        = new NumberField({ .label = QStringLiteral("Montant (TND)"), .isDecimal = true, .decimals = 3 });
+    m_amount->lineEdit()->setObjectName(QStringLiteral("amount"));
+    m_amount->lineEdit()->setText(prefilledAmount(m_expense.remainingAmount));
+    form->addWidget(m_amount);
+
+    form->addWidget(new QLabel(QStringLiteral("Mode de paiement")));
+    m_mode = new QComboBox;
+    m_mode->setObjectName(QStringLiteral("mode"));
+    for (const Mode& mode : kModes)
+        m_mode->addItem(QString::fromUtf8(mode.label), QString::fromLatin1(mode.code));
+    form->addWidget(m_mode);
+
+    m_instrument = new QWidget;
+    auto* instrument = new QFormLayout(m_instrument);
+    instrument->setContentsMargins(0, 0, 0, 0);
+    m_bank = new QLineEdit;
+    m_bank->setObjectName(QStringLiteral("bank"));
+    m_number = new QLineEdit;
+    m_number->setObjectName(QStringLiteral("number"));
+    instrument->addRow(QStringLiteral("Banque"), m_bank);
+    instrument->addRow(QStringLiteral("Numéro de chèque"), m_number);
+    m_due = new QPushButton;
+    m_due->setObjectName(QStringLiteral("due"));
+    m_due->setProperty("variant", QStringLiteral("outlined"));
+    instrument->addRow(m_due);
+    form->addWidget(m_instrument);
+    form->addStretch(1);
+
+    m_content = content;
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    m_scroll = scroll;
+
+    m_cancel = new QPushButton(QStringLiteral("Annuler"));
+    m_cancel->setProperty("variant", QStringLiteral("outlined"));
+    m_save = new QPushButton(kSave);
+    m_save->setObjectName(QStringLiteral("save"));
+    m_save->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(scroll, 1);
+    column->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { fireAndForget(submit()); });
+    connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { showMode(); });
+    connect(m_due, &QPushButton::clicked, this, [this] {
+        const QDate today = QDate::currentDate();
+        QPointer<ServiceExpensePaymentDialog> self = this;
+        pickDay(this, { .initial = today.addDays(30), .first = today, .last = QDate(2100, 1, 1) },
+            [self](QDate day) {
+                if (self)
+                    self->setDueDate(day);
+            });
+    });
+    setDueDate(std::nullopt);
+    showMode();
+    m_amount->lineEdit()->setFocus();
+    m_amount->lineEdit()->selectAll();
+}
+
+QString ServiceExpensePaymentDialog::prefilledAmount(double remaining)
+{
+    return QString::number(remaining, 'f', 3);
+}
+
+SupplierPaymentRequestModel ServiceExpensePaymentDialog::requestFor(
+    const RealEstateProjectServiceExpense& expense, double amount, const QString& mode, const QString& bank,
+    const QString& number, std::optional<QDate> due)
+{
+    SupplierPaymentLineRequestModel line;
+    line.lineKey = kLineKey;
+    line.paymentType = mode;
+    line.amount = amount;
+    if (mode == u"CASH") {
+        line.givenAmount = amount;
+        line.renderedAmount = 0.0;
+    }
+    if (needsInstrument(mode)) {
+        line.bank = bank.trimmed();
+        line.numberInstrument = number.trimmed();
+        if (due)
+            line.dueDate = QDateTime(*due, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+    SupplierPaymentAllocationRequestModel allocation;
+    allocation.serviceExpenseId = expense.id;
+    allocation.allocatedAmount = amount;
+    allocation.paymentLineKey = kLineKey;
+
+    SupplierPaymentRequestModel request;
+    request.supplierId = expense.supplierId.value_or(0);
+    request.amount = amount;
+    request.allocations = { allocation };
+    request.paymentLines = { line };
+    return request;
+}
+
+QLineEdit* ServiceExpensePaymentDialog::amountField() const { return m_amount->lineEdit(); }
+
+void ServiceExpensePaymentDialog::setDueDate(std::optional<QDate> due)
+{
+    m_dueDate = due;
+    m_due->setText(due ? QStringLiteral("Échéance : ") + due->toString(QStringLiteral("dd/MM/yyyy"))
+                       : QStringLiteral("Choisir la date d'échéance"));
+}
+
+bool ServiceExpensePaymentDialog::isCheckOrTraite() const
+{
+    return needsInstrument(m_mode->currentData().toString());
+}
+
+void ServiceExpensePaymentDialog::showMode()
+{
+    m_instrument->setVisible(isCheckOrTraite());
+    if (auto* form = qobject_cast<QFormLayout*>(m_instrument->layout()))
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(m_number)))
+            label->setText(m_mode->currentData().toString() == u"TRAITE"
+                    ? QStringLiteral("Numéro de traite")
+                    : QStringLiteral("Numéro de chèque"));
+    // The dialog grows with the instrument's fields and scrolls only past 560 points.
+    m_scroll->setMinimumHeight(std::min(560, m_content->sizeHint().height()));
+    adjustSize();
+}
+
+void ServiceExpensePaymentDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setEnabled(!saving);
+    m_cancel->setEnabled(!saving);
+    m_save->setText(saving ? kSaving : kSave);
+}
+
+QCoro::Task<> ServiceExpensePaymentDialog::submit()
+{
+    if (m_saving)
+        co_return;
+    const double amount = parseAmount(m_amount->lineEdit()->text());
+    if (!(amount > 0)) {
+        SnackbarUtil::showError(this, QStringLiteral("Montant invalide."));
+        co_return;
+    }
+    if (amount > m_expense.remainingAmount + kServiceExpenseTolerance) {
+        SnackbarUtil::showError(this, QStringLiteral("Le montant dépasse le reste dû."));
+        co_return;
+    }
+    const QString mode = m_mode->currentData().toString();
+    if (needsInstrument(mode)
+        && (m_bank->text().trimmed().isEmpty() || m_number->text().trimmed().isEmpty() || !m_dueDate)) {
+        SnackbarUtil::showError(this, kInstrumentRequired);
+        co_return;
+    }
+    setSaving(true);
+    QPointer<ServiceExpensePaymentDialog> self = this;
+    const std::shared_ptr<SupplierPaymentRepository> repository
+        = m_container.read(supplierPaymentRepositoryProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<SupplierPayment> sending = repository->createSupplierPayment(
+            requestFor(m_expense, amount, mode, m_bank->text(), m_number->text(), m_dueDate));
+        co_await sending;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (failure) {
+        SnackbarUtil::showException(this, failure);
+        co_return;
+    }
+    SnackbarUtil::showSuccess(parentWidget() ? parentWidget() : this,
+        QStringLiteral("Paiement enregistré (brouillon) — à valider depuis l'historique."));
+    accept();
+}
+
+QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
+    QWidget* context, ProviderContainer& container, RealEstateProjectServiceExpense expense)
+{
+    QPointer<ServiceExpensePaymentDialog> dialog
+        = new ServiceExpensePaymentDialog(container, std::move(expense), context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    QCoro::Task<bool> waiting = awaitDialog(dialog);
+    const bool finished = co_await waiting;
+    const bool recorded = finished && dialog && dialog->result() == QDialog::Accepted;
+    if (dialog)
+        dialog->deleteLater();
+    co_return recorded;
+}
+
+} // namespace zantiro

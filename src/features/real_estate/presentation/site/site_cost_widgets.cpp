@@ -1,0 +1,606 @@
+#include "features/real_estate/presentation/site/site_cost_widgets.h"
+
+#include "common/widgets/generic_list/flow_layout.h"
+#include "common/widgets/kit/tap_area.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/network/api_error.h"
+#include "core/state/provider_container.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_site_cost_models.h"
+#include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/site/service_expense_form_page.h"
+#include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
+#include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
+#include "features/real_estate/public/real_estate_routes.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVariantMap>
+
+#include <exception>
+
+namespace zantiro {
+
+using namespace real_estate_ui;
+
+const FutureProviderFamily<QList<ServiceExpensePaymentHistoryEntry>, ServiceExpensePaymentsKey>
+    serviceExpensePaymentHistoryProvider(autoDispose, userScoped,
+        [](Ref& ref,
+            const ServiceExpensePaymentsKey& key) -> QCoro::Task<QList<ServiceExpensePaymentHistoryEntry>> {
+            const std::shared_ptr<RealEstateRepository> repository = ref.read(realEstateRepositoryProvider);
+            co_return co_await repository->getServiceExpensePayments(key.expenseId, key.projectId);
+        });
+
+namespace {
+
+const QColor kSlate { 0x47, 0x55, 0x69 };
+const QString kSep = QStringLiteral("  ·  ");
+const QString kConflict = QStringLiteral(
+    "Cette prestation a été modifiée par un autre utilisateur. Actualisez avant de réessayer.");
+
+bool fullyValidated(const RealEstateProjectServiceExpense& e)
+{
+    return e.validatedPaidAmount >= e.amount - kServiceExpenseTolerance;
+}
+
+QLabel* chip(const QString& text, const QColor& color, const char* name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1StringView(name));
+    label->setProperty("chipColor", color.name());
+    label->setStyleSheet(QStringLiteral(
+        "color: white; background: %1; border-radius: 10px; padding: 2px 10px; font-size: 12px;")
+                             .arg(color.name()));
+    return label;
+}
+
+QLabel* note(const QString& text, const QColor& color, const char* name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1StringView(name));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; font-style: italic; font-size: 12px;").arg(color.name()));
+    return label;
+}
+
+QLabel* small(const QString& text, bool bold = false)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("figure"));
+    label->setStyleSheet(
+        QStringLiteral("font-size: 12px;%1").arg(bold ? QStringLiteral(" font-weight: 600;") : QString()));
+    return label;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+}
+
+QLabel* centredGrey(const QString& text, const char* name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1StringView(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    return label;
+}
+
+// The list's column inside a scroll area, its rows at their natural height from the top.
+QScrollArea* scrolledList(QVBoxLayout*& list)
+{
+    auto* holder = new QWidget;
+    auto* outer = new QVBoxLayout(holder);
+    outer->setContentsMargins(0, 0, 0, 0);
+    list = new QVBoxLayout;
+    list->setSpacing(8);
+    outer->addLayout(list);
+    outer->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+QPushButton* addButton(const QString& text, const char* name)
+{
+    auto* button = new QPushButton(QStringLiteral("+  ") + text);
+    button->setObjectName(QLatin1StringView(name));
+    button->setFlat(true);
+    return button;
+}
+
+} // namespace
+
+QString serviceExpenseCoverageText(const RealEstateProjectServiceExpense& expense)
+{
+    return fullyValidated(expense) ? QStringLiteral("Payé") : expense.paymentStatusLabel();
+}
+
+QColor serviceExpenseCoverageColor(const RealEstateProjectServiceExpense& expense)
+{
+    if (fullyValidated(expense))
+        return kGreen;
+    if (expense.paymentStatus == u"PAYE" || expense.paymentStatus == u"PARTIELLEMENT_PAYE")
+        return kAmber;
+    return kSlate;
+}
+
+QColor serviceExpenseStatusColor(const QString& status)
+{
+    if (status == u"REALISEE")
+        return kGreen;
+    if (status == u"ANNULEE")
+        return kRed;
+    return kAmber;
+}
+
+QString serviceExpensePaymentLine(const ServiceExpensePaymentHistoryEntry& entry)
+{
+    QString text = (entry.paymentDate ? realEstateDate(*entry.paymentDate) : QStringLiteral("—")) + kSep
+        + realEstateMoney(entry.allocatedAmount) + kSep + entry.paymentTypeLabel() + kSep
+        + entry.statusLabel();
+    const QString code = entry.supplierPaymentCode.value_or(QString());
+    if (!code.isEmpty())
+        text += QStringLiteral(" (") + code + QLatin1Char(')');
+    return text;
+}
+
+QString stockAllocationSubtitle(const RealEstateStockAllocation& allocation)
+{
+    QString text = allocation.allocationDate ? realEstateDate(*allocation.allocationDate)
+                                             : QStringLiteral("Date non renseignée");
+    text += kSep + QString::number(allocation.lines.size()) + QStringLiteral(" article(s)  ·  Coût total : ")
+        + realEstateMoney(allocation.totalCost());
+    const QString responsible = allocation.responsible.value_or(QString()).trimmed();
+    if (!responsible.isEmpty())
+        text += kSep + responsible;
+    return text;
+}
+
+// --- History ------------------------------------------------------------------------------------
+
+ServiceExpensePaymentHistorySection::ServiceExpensePaymentHistorySection(
+    ProviderContainer& container, RealEstateProjectServiceExpense expense, bool expanded, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_expense(std::move(expense))
+{
+    setObjectName(QStringLiteral("paymentHistory"));
+    m_toggle = new QPushButton;
+    m_toggle->setObjectName(QStringLiteral("historyToggle"));
+    m_toggle->setFlat(true);
+    m_toggle->setStyleSheet(QStringLiteral("text-align: left;"));
+    m_body = new QWidget;
+    m_bodyColumn = new QVBoxLayout(m_body);
+    m_bodyColumn->setContentsMargins(8, 0, 0, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_toggle);
+    column->addWidget(m_body);
+    connect(m_toggle, &QPushButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    m_toggle->setText(QStringLiteral("Voir l'historique des règlements"));
+    m_body->hide();
+    if (expanded)
+        setExpanded(true);
+}
+
+ServiceExpensePaymentHistorySection::~ServiceExpensePaymentHistorySection() = default;
+
+void ServiceExpensePaymentHistorySection::clearBody() { clearLayout(m_bodyColumn); }
+
+void ServiceExpensePaymentHistorySection::setExpanded(bool expanded)
+{
+    if (expanded == isExpanded() || !m_expense.id)
+        return;
+    clearBody();
+    if (!expanded) {
+        m_subscription.reset(); // the member goes, the next opening asks again
+        m_body->hide();
+        m_toggle->setText(QStringLiteral("Voir l'historique des règlements"));
+        emit expandedChanged(false);
+        return;
+    }
+    m_toggle->setText(QStringLiteral("Masquer l'historique des règlements"));
+    m_body->show();
+    m_subscription = std::make_unique<ProviderSubscription>(m_container.listen(
+        serviceExpensePaymentHistoryProvider({ *m_expense.id, m_expense.projectId }),
+        [this](const AsyncValue<QList<ServiceExpensePaymentHistoryEntry>>& state) {
+            clearBody();
+            if (state.isLoading()) {
+                auto* busy = new QProgressBar;
+                busy->setObjectName(QStringLiteral("historyLoading"));
+                busy->setRange(0, 0);
+                busy->setFixedSize(16, 16);
+                busy->setTextVisible(false);
+                m_bodyColumn->addWidget(busy, 0, Qt::AlignCenter);
+                return;
+            }
+            if (state.hasError()) {
+                auto* error
+                    = new QLabel(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()));
+                error->setObjectName(QStringLiteral("historyLine"));
+                error->setWordWrap(true);
+                error->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kRed.name()));
+                m_bodyColumn->addWidget(error);
+                return;
+            }
+            const QList<ServiceExpensePaymentHistoryEntry>& entries = *state.value();
+            if (entries.isEmpty()) {
+                auto* none = new QLabel(QStringLiteral("Aucun règlement enregistré."));
+                none->setObjectName(QStringLiteral("historyLine"));
+                none->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+                m_bodyColumn->addWidget(none);
+                return;
+            }
+            for (const ServiceExpensePaymentHistoryEntry& entry : entries) {
+                auto* row = new QWidget;
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                const bool validated = entry.isValidated();
+                const bool canceled = entry.isCanceled();
+                auto* mark = new QLabel(validated ? QStringLiteral("✔")
+                        : canceled                ? QStringLiteral("✖")
+                                                  : QStringLiteral("⌛"));
+                mark->setStyleSheet(QStringLiteral("color: %1;")
+                                        .arg((validated    ? kGreen
+                                                : canceled ? kRed
+                                                           : kAmber)
+                                                 .name()));
+                auto* text = new QLabel(serviceExpensePaymentLine(entry));
+                text->setObjectName(QStringLiteral("historyLine"));
+                text->setWordWrap(true);
+                text->setStyleSheet(QStringLiteral("font-size: 12px;"));
+                line->addWidget(mark);
+                line->addWidget(text, 1);
+                m_bodyColumn->addWidget(row);
+            }
+        },
+        true));
+    emit expandedChanged(true);
+}
+
+QStringList ServiceExpensePaymentHistorySection::lines() const
+{
+    QStringList out;
+    for (QLabel* label : m_body->findChildren<QLabel*>(QStringLiteral("historyLine")))
+        out << label->text();
+    return out;
+}
+
+// --- Tile ---------------------------------------------------------------------------------------
+
+ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateProjectServiceExpense expense,
+    std::function<void()> onChanged, bool historyOpen, QWidget* parent)
+    : QFrame(parent)
+    , m_container(container)
+    , m_expense(std::move(expense))
+    , m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("serviceExpenseTile"));
+    setFrameShape(QFrame::StyledPanel);
+    const RealEstateProjectServiceExpense& e = m_expense;
+
+    auto* title = new QLabel(e.description);
+    title->setObjectName(QStringLiteral("title"));
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    const QString supplier = e.supplierName.value_or(QString()).trimmed();
+    auto* subtitle = new QLabel((supplier.isEmpty() ? QStringLiteral("Prestataire non renseigné") : supplier)
+        + kSep + e.typeLabel() + QLatin1Char('\n') + realEstateDate(e.expenseDate) + kSep
+        + realEstateMoney(e.amount));
+    subtitle->setObjectName(QStringLiteral("subtitle"));
+    subtitle->setWordWrap(true);
+    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(texts, 1);
+    top->addWidget(chip(e.statusLabel(), serviceExpenseStatusColor(e.status), "statusChip"), 0, Qt::AlignTop);
+    if (e.isPlanifiee() || e.isRealisee()) {
+        auto* more = new QToolButton;
+        more->setObjectName(QStringLiteral("statusMenu"));
+        more->setText(QStringLiteral("⋮"));
+        more->setToolTip(QStringLiteral("Changer le statut"));
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(more);
+        const auto item = [this, menu](const QString& label, const QString& target) {
+            QAction* action = menu->addAction(label);
+            action->setData(target);
+            connect(
+                action, &QAction::triggered, this, [this, target] { fireAndForget(changeStatus(target)); });
+        };
+        if (e.isPlanifiee())
+            item(QStringLiteral("Marquer réalisée"), QStringLiteral("REALISEE"));
+        item(QStringLiteral("Annuler la prestation"), QStringLiteral("ANNULEE"));
+        more->setMenu(menu);
+        top->addWidget(more, 0, Qt::AlignTop);
+    }
+
+    // The figures wrap on a narrow sheet rather than being cut.
+    auto* figureBox = new QWidget;
+    auto* figures = new FlowLayout(figureBox, 12);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->addWidget(small(QStringLiteral("Montant : ") + realEstateMoney(e.amount)));
+    figures->addWidget(small(QStringLiteral("Couvert/enregistré : ") + realEstateMoney(e.paidAmount)));
+    figures->addWidget(small(QStringLiteral("Validé : ") + realEstateMoney(e.validatedPaidAmount)));
+    figures->addWidget(
+        small(QStringLiteral("Reste à couvrir : ") + realEstateMoney(e.remainingAmount), true));
+    figures->addWidget(chip(serviceExpenseCoverageText(e), serviceExpenseCoverageColor(e), "coverageChip"));
+    if (e.canRegisterPayment()) {
+        auto* pay = new QPushButton(QStringLiteral("Enregistrer un paiement"));
+        pay->setObjectName(QStringLiteral("payButton"));
+        pay->setFlat(true);
+        connect(pay, &QPushButton::clicked, this, [this] { fireAndForget(openPaymentDialog()); });
+        figures->addWidget(pay);
+    } else if (!e.supplierId && !e.isAnnulee()) {
+        figures->addWidget(
+            note(QStringLiteral("Ajoutez un prestataire pour pouvoir enregistrer un paiement."), kGrey,
+                "supplierNote"));
+    }
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(figureBox);
+    if (e.paymentStatus == u"PAYE" && !fullyValidated(e))
+        column->addWidget(
+            note(QStringLiteral("Règlement(s) en attente de validation."), kAmber, "pendingNote"));
+    m_history = new ServiceExpensePaymentHistorySection(m_container, m_expense, historyOpen);
+    column->addWidget(m_history);
+}
+
+QCoro::Task<> ServiceExpenseTile::changeStatus(QString target)
+{
+    if (!m_expense.id)
+        co_return;
+    QPointer<ServiceExpenseTile> self = this;
+    QPointer<RealEstateServiceExpenseController> controller
+        = m_container.notifier(realEstateServiceExpenseControllerProvider);
+    const std::function<void()> onChanged = m_onChanged;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateProjectServiceExpense> changing
+            = controller->changeStatus(*m_expense.id, m_expense.projectId, target);
+        co_await changing;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (onChanged)
+            onChanged();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (SnackbarUtil::isConflict(failure)) {
+        SnackbarUtil::showConflict(this, kConflict, [controller] {
+            if (controller)
+                fireAndForget(controller->loadPage());
+        });
+        co_return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        SnackbarUtil::showApiError(this, error);
+    } catch (...) {
+        SnackbarUtil::showException(this, failure);
+    }
+}
+
+QCoro::Task<> ServiceExpenseTile::openPaymentDialog()
+{
+    QPointer<ServiceExpenseTile> self = this;
+    ProviderContainer& container = m_container;
+    const RealEstateProjectServiceExpense expense = m_expense;
+    QCoro::Task<bool> asking = showRealEstateServiceExpensePaymentDialog(this, container, expense);
+    const bool recorded = co_await asking;
+    if (!recorded || !expense.id)
+        co_return;
+    QPointer<RealEstateServiceExpenseController> controller
+        = container.notifier(realEstateServiceExpenseControllerProvider);
+    if (controller) {
+        QCoro::Task<> reloading = controller->loadPage();
+        co_await reloading;
+    }
+    container.invalidate(serviceExpensePaymentHistoryProvider({ *expense.id, expense.projectId }));
+}
+
+// --- Sheet tabs ---------------------------------------------------------------------------------
+
+ServiceExpensesSheetTab::ServiceExpensesSheetTab(
+    ProviderContainer& container, qint64 projectId, std::function<void()> onChanged, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_projectId(projectId)
+    , m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("servicesTab"));
+    QPushButton* add = addButton(QStringLiteral("Nouvelle prestation"), "addServiceExpense");
+    connect(add, &QPushButton::clicked, this, [this] { fireAndForget(openAddServiceExpense()); });
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    tools->addWidget(add);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(tools);
+    column->addWidget(scrolledList(m_list), 1);
+    m_subscription = std::make_unique<ProviderSubscription>(m_container.listen(
+        realEstateServiceExpenseControllerProvider,
+        [this](const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state) {
+            showState(state);
+        },
+        true));
+}
+
+ServiceExpensesSheetTab::~ServiceExpensesSheetTab() = default;
+
+QList<ServiceExpenseTile*> ServiceExpensesSheetTab::tiles() const
+{
+    QList<ServiceExpenseTile*> out;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (auto* tile = qobject_cast<ServiceExpenseTile*>(m_list->itemAt(i)->widget()))
+            out << tile;
+    return out;
+}
+
+void ServiceExpensesSheetTab::showState(
+    const AsyncValue<PaginatedResponse<RealEstateProjectServiceExpense>>& state)
+{
+    // A reload keeps the cards on screen until its answer, so an open history stays open.
+    if (state.isLoading() && !tiles().isEmpty())
+        return;
+    clearLayout(m_list);
+    if (state.isLoading()) {
+        auto* busy = new QProgressBar;
+        busy->setObjectName(QStringLiteral("listLoading"));
+        busy->setRange(0, 0);
+        busy->setMaximumWidth(200);
+        m_list->addWidget(busy, 0, Qt::AlignCenter);
+        return;
+    }
+    if (state.hasError()) {
+        m_list->addWidget(centredGrey(
+            QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), "listError"));
+        return;
+    }
+    const QList<RealEstateProjectServiceExpense>& expenses = state.value()->content;
+    if (expenses.isEmpty()) {
+        m_list->addWidget(centredGrey(QStringLiteral("Aucune prestation pour ce projet."), "listEmpty"));
+        return;
+    }
+    for (const RealEstateProjectServiceExpense& expense : expenses) {
+        const bool open = expense.id && m_openHistories.contains(*expense.id);
+        auto* tile = new ServiceExpenseTile(m_container, expense, m_onChanged, open);
+        if (expense.id) {
+            const qint64 id = *expense.id;
+            connect(tile->history(), &ServiceExpensePaymentHistorySection::expandedChanged, this,
+                [this, id](bool expanded) {
+                    if (expanded)
+                        m_openHistories.insert(id);
+                    else
+                        m_openHistories.remove(id);
+                });
+        }
+        m_list->addWidget(tile);
+    }
+}
+
+QCoro::Task<> ServiceExpensesSheetTab::openAddServiceExpense()
+{
+    QPointer<ServiceExpensesSheetTab> self = this;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        navigator = m_container.read(navServiceProvider)->navigator();
+    if (!navigator)
+        co_return;
+    auto page = std::make_unique<RealEstateServiceExpenseFormPage>(m_container, m_projectId);
+    QWidget* opened = page.get();
+    navigator->push(std::move(page));
+    QCoro::Task<> closing = untilPopped(navigator, opened);
+    co_await closing;
+    if (self && m_onChanged)
+        m_onChanged();
+}
+
+StockAllocationsSheetTab::StockAllocationsSheetTab(
+    ProviderContainer& container, qint64 projectId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_projectId(projectId)
+{
+    setObjectName(QStringLiteral("stockTab"));
+    QPushButton* add = addButton(QStringLiteral("Nouvelle affectation"), "addStockAllocation");
+    connect(add, &QPushButton::clicked, this, [this] {
+        m_container.read(navServiceProvider)
+            ->pushRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute),
+                { { QStringLiteral("projectId"), m_projectId } });
+    });
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    tools->addWidget(add);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(tools);
+    column->addWidget(scrolledList(m_list), 1);
+    m_subscription = std::make_unique<ProviderSubscription>(m_container.listen(
+        realEstateStockAllocationControllerProvider,
+        [this](const AsyncValue<PaginatedResponse<RealEstateStockAllocation>>& state) {
+            clearLayout(m_list);
+            if (state.isLoading()) {
+                auto* busy = new QProgressBar;
+                busy->setRange(0, 0);
+                busy->setMaximumWidth(200);
+                m_list->addWidget(busy, 0, Qt::AlignCenter);
+                return;
+            }
+            if (state.hasError()) {
+                m_list->addWidget(centredGrey(
+                    QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), "listError"));
+                return;
+            }
+            const QList<RealEstateStockAllocation>& allocations = state.value()->content;
+            if (allocations.isEmpty()) {
+                m_list->addWidget(
+                    centredGrey(QStringLiteral("Aucune affectation de stock pour ce projet."), "listEmpty"));
+                return;
+            }
+            for (const RealEstateStockAllocation& allocation : allocations) {
+                // A tap anywhere on the row, or Enter on it, opens the allocation's sheet.
+                const QJsonObject json = RealEstateStockAllocationModel::toJson(allocation);
+                const auto openDetail = [this, json] {
+                    m_container.read(navServiceProvider)
+                        ->pushRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),
+                            { { QStringLiteral("allocation"), json } });
+                };
+                auto* row = new TapArea(openDetail);
+                row->setObjectName(QStringLiteral("stockAllocationTile"));
+                row->setFrameShape(QFrame::StyledPanel);
+                row->setFocusPolicy(Qt::StrongFocus);
+                row->setCursor(Qt::PointingHandCursor);
+                auto* line = new QHBoxLayout(row);
+                auto* texts = new QVBoxLayout;
+                auto* title = new QLabel(allocation.sourceWarehouseLabel());
+                title->setObjectName(QStringLiteral("title"));
+                title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+                auto* subtitle = new QLabel(stockAllocationSubtitle(allocation));
+                subtitle->setObjectName(QStringLiteral("subtitle"));
+                subtitle->setWordWrap(true);
+                subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+                texts->addWidget(title);
+                texts->addWidget(subtitle);
+                auto* chevron = new QLabel(
+                    layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
+                chevron->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(kGrey.name()));
+                line->addLayout(texts, 1);
+                line->addWidget(chevron);
+                m_list->addWidget(row);
+            }
+        },
+        true));
+}
+
+StockAllocationsSheetTab::~StockAllocationsSheetTab() = default;
+
+} // namespace zantiro

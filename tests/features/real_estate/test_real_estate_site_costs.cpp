@@ -1,0 +1,925 @@
+// A project's site costs against the stand-in: the service-expense cards with their status menu,
+// coverage, payment entry and history; the payment dialog and the draft it sends; the creation
+// form; the site-stock rows; the site page with its project picker and its two lists.
+#include "common/widgets/generic_list/generic_list_page_base.h"
+#include "common/widgets/kit/entity_header.h"
+#include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/feature_context.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_error.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
+#include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
+#include "features/real_estate/presentation/site/real_estate_site_page.h"
+#include "features/real_estate/presentation/site/service_expense_form_page.h"
+#include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
+#include "features/real_estate/presentation/site/site_cost_widgets.h"
+#include "features/real_estate/public/real_estate_routes.h"
+#include "standin/books/real_estate_book.h"
+#include "standin/demo_data.h"
+#include "support/app_fixture.h"
+#include "support/await_task.h"
+#include "support/list_probe.h"
+#include "support/snackbar_probe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+using namespace zantiro;
+using namespace zantiro::test;
+using Kind = standin::RealEstateBook::Kind;
+
+namespace {
+
+constexpr qint64 kJasmins = standin::RealEstateBook::kJasmins;
+constexpr qint64 kCarthage = standin::RealEstateBook::kCarthage;
+const QString kApi = QStringLiteral("/api/real-estate");
+const QString kConflict = QStringLiteral(
+    "Cette prestation a été modifiée par un autre utilisateur. Actualisez avant de réessayer.");
+const QString kInstrument
+    = QStringLiteral("Banque, numéro et échéance sont obligatoires pour un chèque ou une traite.");
+// The demo's expenses of the Jasmins, by id.
+constexpr qint64 kStudy = 1; // paid in full by two validated payments
+constexpr qint64 kInspection = 3; // planned, supplier 3, nothing paid
+constexpr qint64 kShared = 5; // planned, refused as stale at each status change
+
+QString plain(QString text)
+{
+    text.replace(QChar(0x202F), QLatin1Char(' '));
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    return text;
+}
+
+template <class W> W* named(QWidget* root, const char* name)
+{
+    return root->findChild<W*>(QLatin1StringView(name));
+}
+
+QString textOf(QWidget* root, const char* name)
+{
+    auto* label = named<QLabel>(root, name);
+    return label ? plain(label->text()) : QString();
+}
+
+void click(QAbstractButton* button)
+{
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList menuItems(QWidget* tile)
+{
+    QStringList out;
+    if (auto* more = named<QToolButton>(tile, "statusMenu"))
+        for (QAction* action : more->menu()->actions())
+            out << action->text();
+    return out;
+}
+
+QAction* menuItem(QWidget* tile, const QString& text)
+{
+    auto* more = named<QToolButton>(tile, "statusMenu");
+    if (!more)
+        return nullptr;
+    for (QAction* action : more->menu()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QPushButton* snackbarAction(QWidget* anyWidget)
+{
+    return anyWidget->window()->findChild<QPushButton*>(QStringLiteral("snackbarAction"));
+}
+
+RealEstateProjectServiceExpense expenseOf(double amount, double validated, double remaining,
+    const char* coverage, const char* status, bool supplier)
+{
+    RealEstateProjectServiceExpense e;
+    e.id = 900;
+    e.projectId = kJasmins;
+    e.description = QStringLiteral("Peinture façade");
+    e.amount = amount;
+    e.validatedPaidAmount = validated;
+    e.paidAmount = amount - remaining;
+    e.remainingAmount = remaining;
+    e.paymentStatus = QString::fromLatin1(coverage);
+    e.status = QString::fromLatin1(status);
+    e.expenseDate = QDateTime(QDate(2025, 3, 5), QTime(0, 0));
+    if (supplier) {
+        e.supplierId = 5;
+        e.supplierName = QStringLiteral("Médina Textiles");
+    }
+    return e;
+}
+
+} // namespace
+
+class TestRealEstateSiteCosts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::apply(*qApp);
+        applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    }
+    void init();
+    void cleanup();
+
+    void tileShowsStatusCoverageAndPaymentEntry_data();
+    void tileShowsStatusCoverageAndPaymentEntry();
+    void historyLineReadsTheEntry_data();
+    void historyLineReadsTheEntry();
+    void historyIsAskedAtEachOpening();
+    void statusChangeGoesUnderTheProjectThenReloads();
+    void aStaleStatusChangeOffersARefresh();
+    void paymentDialogChecksThenSendsADraft_data();
+    void paymentDialogChecksThenSendsADraft();
+    void aRecordedPaymentReloadsTheListAndAnOpenHistory();
+    void aRefusedPaymentKeepsTheDialogAsTyped();
+    void standInPaymentsFollowTheExpense_data();
+    void standInPaymentsFollowTheExpense();
+    void formChecksThenCreates_data();
+    void formChecksThenCreates();
+    void closingTheFormReloadsTheSheetOverview();
+    void stockRowReadsTheAllocation_data();
+    void stockRowReadsTheAllocation();
+    void sheetShowsTheSiteTabs();
+    void sitePageWaitsForAProject();
+    void sitePageFollowsTheChosenProject();
+    void sitePageReloadsBothListsWhenAFormCloses();
+    void sitePageShowsAFailedProjectList();
+
+private:
+    QString tenant() const { return standin::demo::companyCode.toString(); }
+    standin::RealEstateBook& book() const { return m_f->server.book<standin::RealEstateBook>(); }
+    int requestsTo(const QString& path, QByteArrayView method = "GET") const
+    {
+        return int(m_f->server.requestsTo(path, method).size());
+    }
+    QList<standin::HttpRequest> posts(const QString& path) const
+    {
+        return m_f->server.requestsTo(path, "POST");
+    }
+    void show(QWidget* page)
+    {
+        m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
+        m_f->navigation.setNavigator(&m_window->navigator);
+    }
+    RealEstateServiceExpenseController* expenses() const
+    {
+        return m_f->container->notifier(realEstateServiceExpenseControllerProvider);
+    }
+    ServiceExpensesSheetTab* openServicesTab(int* changed = nullptr)
+    {
+        expenses()->setProject(kJasmins);
+        auto* tab = new ServiceExpensesSheetTab(*m_f->container, kJasmins, [changed] {
+            if (changed)
+                ++*changed;
+        });
+        show(tab);
+        [&] { QTRY_VERIFY(!tab->tiles().isEmpty()); }();
+        return tab;
+    }
+    ServiceExpenseTile* tileOf(ServiceExpensesSheetTab* tab, qint64 id) const
+    {
+        for (ServiceExpenseTile* tile : tab->tiles())
+            if (tile->expense().id == id)
+                return tile;
+        return nullptr;
+    }
+    ServiceExpensePaymentDialog* openDialog(ServiceExpenseTile* tile)
+    {
+        click(named<QPushButton>(tile, "payButton"));
+        ServiceExpensePaymentDialog* dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = tile->findChild<ServiceExpensePaymentDialog*>())); }();
+        return dialog;
+    }
+
+    std::unique_ptr<AppFixture> m_f;
+    std::unique_ptr<NavigatorWindow> m_window;
+};
+
+void TestRealEstateSiteCosts::init()
+{
+    m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = false });
+    m_f->storeDemoAdminToken();
+}
+
+void TestRealEstateSiteCosts::cleanup()
+{
+    QTRY_VERIFY(std::ranges::all_of(m_f->server.requests(), [](const auto& r) { return r.status != 0; }));
+    m_f->navigation.setNavigator(nullptr);
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_f.reset();
+}
+
+// --- The card -----------------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::tileShowsStatusCoverageAndPaymentEntry_data()
+{
+    QTest::addColumn<RealEstateProjectServiceExpense>("expense");
+    QTest::addColumn<QString>("coverage");
+    QTest::addColumn<QString>("coverageColor");
+    QTest::addColumn<bool>("payButton");
+    QTest::addColumn<bool>("supplierNote");
+    QTest::addColumn<bool>("pendingNote");
+    QTest::addColumn<QStringList>("menu");
+
+    const QString green = QStringLiteral("#16a34a");
+    const QString amber = QStringLiteral("#d97706");
+    const QString slate = QStringLiteral("#475569");
+    const QStringList planned { QStringLiteral("Marquer réalisée"), QStringLiteral("Annuler la prestation") };
+    QTest::newRow("validated within the tolerance is paid")
+        << expenseOf(1000, 999.9995, 0, "PAYE", "REALISEE", true) << QStringLiteral("Payé") << green << false
+        << false << false << QStringList { QStringLiteral("Annuler la prestation") };
+    QTest::newRow("a hundredth short is not")
+        << expenseOf(1000, 999.99, 0, "PAYE", "REALISEE", true) << QStringLiteral("Couvert") << amber << false
+        << false << true << QStringList { QStringLiteral("Annuler la prestation") };
+    QTest::newRow("covered, waiting for validation")
+        << expenseOf(1000, 400, 0, "PAYE", "PLANIFIEE", true) << QStringLiteral("Couvert") << amber << false
+        << false << true << planned;
+    QTest::newRow("partly covered") << expenseOf(1000, 0, 600, "PARTIELLEMENT_PAYE", "PLANIFIEE", true)
+                                    << QStringLiteral("Partiellement couvert") << amber << true << false
+                                    << false << planned;
+    QTest::newRow("not covered is slate")
+        << expenseOf(1000, 0, 1000, "NON_PAYE", "PLANIFIEE", true) << QStringLiteral("Non couvert") << slate
+        << true << false << false << planned;
+    QTest::newRow("planned without supplier")
+        << expenseOf(1000, 0, 1000, "NON_PAYE", "PLANIFIEE", false) << QStringLiteral("Non couvert") << slate
+        << false << true << false << planned;
+    QTest::newRow("cancelled without supplier")
+        << expenseOf(1000, 0, 1000, "NON_PAYE", "ANNULEE", false) << QStringLiteral("Non couvert") << slate
+        << false << false << false << QStringList {};
+    QTest::newRow("cancelled with supplier")
+        << expenseOf(1000, 0, 1000, "NON_PAYE", "ANNULEE", true) << QStringLiteral("Non couvert") << slate
+        << false << false << false << QStringList {};
+    QTest::newRow("a thousandth left") << expenseOf(1000, 0, 0.001, "PARTIELLEMENT_PAYE", "REALISEE", true)
+                                       << QStringLiteral("Partiellement couvert") << amber << false << false
+                                       << false << QStringList { QStringLiteral("Annuler la prestation") };
+}
+
+void TestRealEstateSiteCosts::tileShowsStatusCoverageAndPaymentEntry()
+{
+    QFETCH(RealEstateProjectServiceExpense, expense);
+    QFETCH(QString, coverage);
+    ServiceExpenseTile tile(*m_f->container, expense, {});
+    auto* chip = named<QLabel>(&tile, "coverageChip");
+    QVERIFY(chip);
+    QCOMPARE(chip->text(), coverage);
+    QTEST(chip->property("chipColor").toString(), "coverageColor");
+    QTEST(named<QPushButton>(&tile, "payButton") != nullptr, "payButton");
+    QTEST(named<QLabel>(&tile, "supplierNote") != nullptr, "supplierNote");
+    QTEST(named<QLabel>(&tile, "pendingNote") != nullptr, "pendingNote");
+    QTEST(menuItems(&tile), "menu");
+    if (named<QLabel>(&tile, "pendingNote"))
+        QCOMPARE(textOf(&tile, "pendingNote"), QStringLiteral("Règlement(s) en attente de validation."));
+    QVERIFY(textOf(&tile, "subtitle")
+                .startsWith(expense.supplierId ? QStringLiteral("Médina Textiles  ·  Autre")
+                                               : QStringLiteral("Prestataire non renseigné")));
+    QVERIFY(textOf(&tile, "subtitle").endsWith(QStringLiteral("05/03/2025  ·  1 000,000 TND")));
+}
+
+// --- History ------------------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::historyLineReadsTheEntry_data()
+{
+    QTest::addColumn<ServiceExpensePaymentHistoryEntry>("entry");
+    QTest::addColumn<QString>("line");
+    ServiceExpensePaymentHistoryEntry full;
+    full.paymentDate = QDateTime(QDate(2025, 4, 4), QTime(10, 0));
+    full.allocatedAmount = 1250.5;
+    full.paymentType = QStringLiteral("CHECK");
+    full.supplierPaymentStatus = QStringLiteral("DRAFT");
+    full.supplierPaymentCode = QStringLiteral("RGF-2025-0001");
+    QTest::newRow("whole")
+        << full
+        << QStringLiteral(
+               "04/04/2025  ·  1 250,500 TND  ·  Chèque  ·  Enregistré (en attente) (RGF-2025-0001)");
+    ServiceExpensePaymentHistoryEntry bare = full;
+    bare.paymentDate.reset();
+    bare.supplierPaymentCode.reset();
+    bare.supplierPaymentStatus = QStringLiteral("VALIDATED");
+    QTest::newRow("no date, no code") << bare << QStringLiteral("—  ·  1 250,500 TND  ·  Chèque  ·  Validé");
+    ServiceExpensePaymentHistoryEntry blankCode = bare;
+    blankCode.supplierPaymentCode = QString();
+    QTest::newRow("a blank code") << blankCode << QStringLiteral("—  ·  1 250,500 TND  ·  Chèque  ·  Validé");
+}
+
+void TestRealEstateSiteCosts::historyLineReadsTheEntry()
+{
+    QFETCH(ServiceExpensePaymentHistoryEntry, entry);
+    QTEST(plain(serviceExpensePaymentLine(entry)), "line");
+}
+
+void TestRealEstateSiteCosts::historyIsAskedAtEachOpening()
+{
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    ServiceExpenseTile* tile = tileOf(tab, kStudy);
+    QVERIFY(tile);
+    const QString path = kApi + QStringLiteral("/service-expenses/1/payments");
+    QCOMPARE(requestsTo(path), 0);
+    QPushButton* toggle = tile->history()->toggle();
+    QCOMPARE(toggle->text(), QStringLiteral("Voir l'historique des règlements"));
+
+    click(toggle);
+    QCOMPARE(toggle->text(), QStringLiteral("Masquer l'historique des règlements"));
+    QTRY_COMPARE(tile->history()->lines().size(), 2);
+    QCOMPARE(requestsTo(path), 1);
+    QCOMPARE(m_f->server.requestsTo(path).first().rawQuery, QStringLiteral("projectId=1"));
+    QVERIFY(plain(tile->history()->lines().first())
+                .endsWith(QStringLiteral("Virement  ·  Validé (RF-2025-0041)")));
+
+    click(toggle);
+    QCOMPARE(toggle->text(), QStringLiteral("Voir l'historique des règlements"));
+    QTest::qWait(50);
+    QCOMPARE(requestsTo(path), 1);
+    click(toggle);
+    QTRY_COMPARE(requestsTo(path), 2);
+    QTRY_COMPARE(tile->history()->lines().size(), 2);
+}
+
+// --- Status -------------------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::statusChangeGoesUnderTheProjectThenReloads()
+{
+    int changed = 0;
+    ServiceExpensesSheetTab* tab = openServicesTab(&changed);
+    ServiceExpenseTile* tile = tileOf(tab, kInspection);
+    QVERIFY(tile);
+    const int lists = requestsTo(kApi + QStringLiteral("/service-expenses"));
+    QAction* done = menuItem(tile, QStringLiteral("Marquer réalisée"));
+    QVERIFY(done);
+    done->trigger();
+    QTRY_COMPARE(changed, 1);
+    const QList<standin::HttpRequest> sent = posts(kApi + QStringLiteral("/service-expenses/3/status"));
+    QCOMPARE(sent.size(), 1);
+    const QList<QPair<QString, QString>> query { { QStringLiteral("projectId"), QStringLiteral("1") },
+        { QStringLiteral("target"), QStringLiteral("REALISEE") } };
+    QCOMPARE(sent.first().queryItems, query);
+    QCOMPARE(requestsTo(kApi + QStringLiteral("/service-expenses")), lists + 1);
+    QTRY_VERIFY(tileOf(tab, kInspection) && textOf(tileOf(tab, kInspection), "statusChip") == u"Réalisée");
+    QCOMPARE(menuItems(tileOf(tab, kInspection)), QStringList { QStringLiteral("Annuler la prestation") });
+}
+
+void TestRealEstateSiteCosts::aStaleStatusChangeOffersARefresh()
+{
+    int changed = 0;
+    ServiceExpensesSheetTab* tab = openServicesTab(&changed);
+    ServiceExpenseTile* tile = tileOf(tab, kShared);
+    QVERIFY(tile);
+    const QString list = kApi + QStringLiteral("/service-expenses");
+    const int lists = requestsTo(list);
+    menuItem(tile, QStringLiteral("Annuler la prestation"))->trigger();
+    QTRY_COMPARE(shownSnackbar(tab), kConflict);
+    QCOMPARE(posts(kApi + QStringLiteral("/service-expenses/5/status")).last().status, 409);
+    QCOMPARE(changed, 0);
+    QCOMPARE(requestsTo(list), lists); // nothing reloaded on a failure
+    QCOMPARE(textOf(tileOf(tab, kShared), "statusChip"), QStringLiteral("Planifiée"));
+    QPushButton* refresh = snackbarAction(tab);
+    QVERIFY(refresh);
+    QCOMPARE(refresh->text(), QStringLiteral("Actualiser"));
+    click(refresh);
+    QTRY_COMPARE(requestsTo(list), lists + 1);
+}
+
+// --- Payment ------------------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("bank");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QDate>("due");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QByteArray>("line"); // the payment line sent, when accepted
+
+    const QDate due(2025, 4, 4);
+    QTest::newRow("within the tolerance")
+        << "100.0009"
+        << "BANK_TRANSFER"
+        << ""
+        << "" << QDate() << ""
+        << QByteArray(R"({"lineKey":"l1","paymentType":"BANK_TRANSFER","amount":100.001})");
+    QTest::newRow("over the remainder") << "100.002"
+                                        << "CASH"
+                                        << ""
+                                        << "" << QDate() << "Le montant dépasse le reste dû." << QByteArray();
+    QTest::newRow("nothing") << "0"
+                             << "CASH"
+                             << ""
+                             << "" << QDate() << "Montant invalide." << QByteArray();
+    QTest::newRow("cash gives and renders")
+        << "40,5"
+        << "CASH"
+        << ""
+        << "" << QDate() << ""
+        << QByteArray(
+               R"({"lineKey":"l1","paymentType":"CASH","amount":40.5,"givenAmount":40.5,"renderedAmount":0})");
+    QTest::newRow("a transfer sends no instrument")
+        << "60"
+        << "BANK_TRANSFER"
+        << "STB"
+        << "123" << due << "" << QByteArray(R"({"lineKey":"l1","paymentType":"BANK_TRANSFER","amount":60})");
+    QTest::newRow("a bill without due date") << "60"
+                                             << "TRAITE"
+                                             << "STB"
+                                             << "T-9" << QDate() << kInstrument << QByteArray();
+    QTest::newRow("a cheque without bank") << "60"
+                                           << "CHECK"
+                                           << "  "
+                                           << "C-1" << due << kInstrument << QByteArray();
+    QTest::newRow("a cheque without number") << "60"
+                                             << "CHECK"
+                                             << "STB"
+                                             << "" << due << kInstrument << QByteArray();
+    QTest::newRow("a cheque") << "60"
+                              << "CHECK"
+                              << " STB "
+                              << " C-1 " << due << ""
+                              << QByteArray(
+                                     R"({"lineKey":"l1","paymentType":"CHECK","amount":60,"bank":"STB",)"
+                                     R"("numberInstrument":"C-1","dueDate":"2025-04-04T00:00:00.000"})");
+}
+
+void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, mode);
+    QFETCH(QDate, due);
+    QFETCH(QString, refusal);
+    QFETCH(QByteArray, line);
+    // The shared demo expense, said here to have 100 left.
+    RealEstateProjectServiceExpense expense
+        = expenseOf(3000, 0, 100, "PARTIELLEMENT_PAYE", "PLANIFIEE", true);
+    expense.id = kShared;
+    auto* tile = new ServiceExpenseTile(*m_f->container, expense, {});
+    show(tile);
+    ServiceExpensePaymentDialog* dialog = openDialog(tile);
+    QCOMPARE(dialog->amountField()->text(), QStringLiteral("100.000"));
+    QCOMPARE(dialog->modeBox()->currentData().toString(), QStringLiteral("CASH"));
+    QVERIFY(!dialog->bankField()->isVisibleTo(dialog));
+
+    dialog->amountField()->setText(amount);
+    dialog->modeBox()->setCurrentIndex(dialog->modeBox()->findData(mode));
+    QCOMPARE(dialog->bankField()->isVisibleTo(dialog), mode == u"CHECK" || mode == u"TRAITE");
+    QFETCH(QString, bank);
+    QFETCH(QString, number);
+    dialog->bankField()->setText(bank);
+    dialog->numberField()->setText(number);
+    dialog->setDueDate(due.isValid() ? std::optional<QDate>(due) : std::nullopt);
+    click(dialog->saveButton());
+    const QString payments = QStringLiteral("/api/supplier-payments");
+    if (!refusal.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(dialog), refusal);
+        QTest::qWait(20);
+        QCOMPARE(posts(payments).size(), 0);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->amountField()->text(), amount);
+        return;
+    }
+    QTRY_COMPARE(posts(payments).size(), 1);
+    QTRY_COMPARE(posts(payments).first().status, 201);
+    const QJsonObject body = posts(payments).first().jsonObject();
+    QCOMPARE(body.value("supplierId").toInteger(), 5);
+    QCOMPARE(body.value("paymentLines").toArray().size(), 1);
+    QCOMPARE(
+        QJsonDocument(body.value("paymentLines").toArray().first().toObject()).toJson(QJsonDocument::Compact),
+        QJsonDocument(QJsonDocument::fromJson(line).object()).toJson(QJsonDocument::Compact));
+    const QJsonObject allocation = body.value("allocations").toArray().first().toObject();
+    QCOMPARE(allocation.value("serviceExpenseId").toInteger(), kShared);
+    QCOMPARE(allocation.value("paymentLineKey").toString(), QStringLiteral("l1"));
+    QCOMPARE(allocation.value("allocatedAmount").toDouble(), body.value("amount").toDouble());
+    QVERIFY(!allocation.contains("receiptOrderId"));
+    QTRY_VERIFY(!dialog->isVisible());
+}
+
+void TestRealEstateSiteCosts::aRecordedPaymentReloadsTheListAndAnOpenHistory()
+{
+    ServiceExpensesSheetTab* tab = openServicesTab();
+    const QString history = kApi + QStringLiteral("/service-expenses/3/payments");
+    click(tileOf(tab, kInspection)->history()->toggle());
+    QTRY_COMPARE(tileOf(tab, kInspection)->history()->lines(),
+        QStringList { QStringLiteral("Aucun règlement enregistré.") });
+    const int lists = requestsTo(kApi + QStringLiteral("/service-expenses"));
+    QCOMPARE(requestsTo(history), 1);
+
+    ServiceExpensePaymentDialog* dialog = openDialog(tileOf(tab, kInspection));
+    dialog->amountField()->setText(QStringLiteral("3000"));
+    dialog->modeBox()->setCurrentIndex(dialog->modeBox()->findData(QStringLiteral("CHECK")));
+    dialog->bankField()->setText(QStringLiteral("BIAT"));
+    dialog->numberField()->setText(QStringLiteral("0042"));
+    dialog->setDueDate(QDate::currentDate().addDays(30));
+    click(dialog->saveButton());
+    QTRY_COMPARE(requestsTo(kApi + QStringLiteral("/service-expenses")), lists + 1);
+    QTRY_COMPARE(requestsTo(history), 2);
+    QTRY_COMPARE(tileOf(tab, kInspection)->history()->lines().size(), 1);
+    ServiceExpenseTile* tile = tileOf(tab, kInspection);
+    QVERIFY(plain(tile->history()->lines().first())
+                .contains(QStringLiteral("3 000,000 TND  ·  Chèque  ·  Enregistré (en attente) (RGF-")));
+    // The stand-in counts the draft as covering, not as validated.
+    QCOMPARE(textOf(tile, "coverageChip"), QStringLiteral("Partiellement couvert"));
+    QCOMPARE(tile->expense().paidAmount, 3000.0);
+    QCOMPARE(tile->expense().validatedPaidAmount, 0.0);
+    QCOMPARE(tile->expense().remainingAmount, 5500.0);
+}
+
+void TestRealEstateSiteCosts::aRefusedPaymentKeepsTheDialogAsTyped()
+{
+    // The server holds less left than the card: it refuses, the dialog stays as typed.
+    RealEstateProjectServiceExpense expense = expenseOf(3000, 0, 5000, "NON_PAYE", "PLANIFIEE", true);
+    expense.id = kShared;
+    auto* tile = new ServiceExpenseTile(*m_f->container, expense, {});
+    show(tile);
+    ServiceExpensePaymentDialog* dialog = openDialog(tile);
+    dialog->amountField()->setText(QStringLiteral("4000"));
+    click(dialog->saveButton());
+    QTRY_COMPARE(posts(QStringLiteral("/api/supplier-payments")).size(), 1);
+    QTRY_COMPARE(shownSnackbar(dialog),
+        QStringLiteral("L'affectation à la prestation 5 dépasse son reste à couvrir."));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->saveButton()->isEnabled());
+    QCOMPARE(dialog->saveButton()->text(), QStringLiteral("Enregistrer"));
+    QCOMPARE(dialog->amountField()->text(), QStringLiteral("4000"));
+}
+
+// --- The stand-in's expenses follow their supplier payments ----------------------------------------
+
+void TestRealEstateSiteCosts::standInPaymentsFollowTheExpense_data()
+{
+    QTest::addColumn<QString>("then"); // "", "validate" or "cancel"
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("validated");
+    QTest::addColumn<QString>("coverage");
+    QTest::addColumn<QString>("status"); // of the history entry
+
+    QTest::newRow("a draft covers") << "" << 1000.0 << 0.0 << "PARTIELLEMENT_PAYE"
+                                    << "DRAFT";
+    QTest::newRow("validated") << "validate" << 1000.0 << 1000.0 << "PARTIELLEMENT_PAYE"
+                               << "VALIDATED";
+    QTest::newRow("cancelled covers nothing") << "cancel" << 0.0 << 0.0 << "NON_PAYE"
+                                              << "CANCELED";
+}
+
+void TestRealEstateSiteCosts::standInPaymentsFollowTheExpense()
+{
+    QFETCH(QString, then);
+    const std::shared_ptr<SupplierPaymentRepository> payments
+        = m_f->container->read(supplierPaymentRepositoryProvider);
+    RealEstateProjectServiceExpense expense = expenseOf(3000, 0, 3000, "NON_PAYE", "PLANIFIEE", true);
+    expense.id = kShared;
+    const SupplierPayment created
+        = awaitTask(payments->createSupplierPayment(ServiceExpensePaymentDialog::requestFor(
+            expense, 1000, QStringLiteral("CASH"), {}, {}, std::nullopt)));
+    QVERIFY(created.id);
+    if (then == u"validate")
+        awaitTask(payments->validateSupplierPayment(*created.id));
+    else if (then == u"cancel")
+        awaitTask(payments->cancelSupplierPayment(*created.id));
+
+    const QJsonObject stored = *book().find(tenant(), Kind::serviceExpense, kShared);
+    QTEST(stored.value("paidAmount").toDouble(), "paid");
+    QTEST(stored.value("validatedPaidAmount").toDouble(), "validated");
+    QFETCH(double, paid);
+    QCOMPARE(stored.value("remainingAmount").toDouble(), 3000 - paid);
+    QTEST(stored.value("paymentStatus").toString(), "coverage");
+    const QList<QJsonObject> history
+        = book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kShared);
+    QCOMPARE(history.size(), 1);
+    QTEST(history.first().value("supplierPaymentStatus").toString(), "status");
+    QCOMPARE(history.first().value("supplierPaymentCode").toString(), *created.code);
+    QCOMPARE(history.first().value("paymentType").toString(), QStringLiteral("CASH"));
+
+    // More than the server holds left is refused before anything is stored.
+    const double left = stored.value("remainingAmount").toDouble();
+    QVERIFY_THROWS_EXCEPTION(ApiError,
+        awaitTask(payments->createSupplierPayment(ServiceExpensePaymentDialog::requestFor(
+            expense, left + 1, QStringLiteral("CASH"), {}, {}, std::nullopt))));
+    QCOMPARE(book().where(tenant(), Kind::expensePayment, "serviceExpenseId", kShared).size(), 1);
+}
+
+// --- Form ---------------------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::formChecksThenCreates_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("sent");
+
+    QTest::newRow("blank description") << "   "
+                                       << "100" << false << "Décrivez la prestation." << 0.0;
+    QTest::newRow("zero") << "Peinture"
+                          << "0" << false << "Montant invalide." << 0.0;
+    QTest::newRow("letters") << "Peinture"
+                             << "abc" << false << "Montant invalide." << 0.0;
+    QTest::newRow("comma and blanks, planned") << " Peinture façade "
+                                               << "1 250,5" << false << "" << 1250.5;
+    QTest::newRow("done") << "Peinture façade"
+                          << "800" << true << "" << 800.0;
+}
+
+void TestRealEstateSiteCosts::formChecksThenCreates()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, amount);
+    QFETCH(bool, done);
+    QFETCH(QString, refusal);
+    expenses()->setProject(kJasmins);
+    show(new QLabel(QStringLiteral("sheet")));
+    auto* form = new RealEstateServiceExpenseFormPage(*m_f->container, kJasmins);
+    m_window->navigator.push(std::unique_ptr<QWidget>(form));
+    QCOMPARE(form->typeBox()->currentData().toString(), QStringLiteral("AUTRE"));
+    QCOMPARE(
+        form->dateButton()->text(), QStringLiteral("Date : ") + QDate::currentDate().toString(Qt::ISODate));
+    form->descriptionField()->setText(description);
+    form->amountField()->setText(amount);
+    form->doneSwitch()->setChecked(done);
+    form->typeBox()->setCurrentIndex(form->typeBox()->findData(QStringLiteral("LOCATION_MATERIEL")));
+    form->setExpenseDate(QDate(2025, 3, 5));
+    click(form->saveButton());
+    const QString path = kApi + QStringLiteral("/service-expenses");
+    if (!refusal.isEmpty()) {
+        QTRY_COMPARE(shownSnackbar(form), refusal);
+        QCOMPARE(posts(path).size(), 0);
+        QCOMPARE(m_window->navigator.currentPage(), form);
+        return;
+    }
+    QTRY_COMPARE(posts(path).size(), 1);
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    const QJsonObject body = posts(path).first().jsonObject();
+    QCOMPARE(body.value("description").toString(), QStringLiteral("Peinture façade"));
+    QTEST(body.value("amount").toDouble(), "sent");
+    QCOMPARE(body.value("projectId").toInteger(), kJasmins);
+    QCOMPARE(body.value("serviceType").toString(), QStringLiteral("LOCATION_MATERIEL"));
+    QCOMPARE(body.value("expenseDate").toString(), QStringLiteral("2025-03-05"));
+    QVERIFY(body.contains("supplierId") && body.value("supplierId").isNull());
+    QCOMPARE(body.contains("status"), done);
+    if (done)
+        QCOMPARE(body.value("status").toString(), QStringLiteral("REALISEE"));
+    QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()), QStringLiteral("Prestation enregistrée."));
+}
+
+void TestRealEstateSiteCosts::closingTheFormReloadsTheSheetOverview()
+{
+    int changed = 0;
+    ServiceExpensesSheetTab* tab = openServicesTab(&changed);
+    click(named<QPushButton>(tab, "addServiceExpense"));
+    QTRY_COMPARE(m_window->navigator.depth(), 2);
+    auto* form = qobject_cast<RealEstateServiceExpenseFormPage*>(m_window->navigator.currentPage());
+    QVERIFY(form);
+    // The suppliers are asked at each opening of the picker: the first twenty, newest first.
+    const QString search = QStringLiteral("/api/suppliers/search");
+    form->supplierPicker()->openPopup();
+    QTRY_COMPARE(requestsTo(search, "POST"), 1);
+    QTRY_VERIFY(!form->supplierPicker()->rowLabels().isEmpty());
+    const standin::HttpRequest asked = m_f->server.requestsTo(search, "POST").first();
+    QCOMPARE(asked.rawQuery, QStringLiteral("page=0&size=20"));
+    QCOMPARE(asked.jsonObject(),
+        QJsonDocument::fromJson(
+            R"({"term": "", "filters": [], "sort": [{"field": "id", "direction": "DESC"}]})")
+            .object());
+    QVERIFY(form->supplierPicker()->rowLabels().size() <= 20);
+    const QString supplier = form->supplierPicker()->rowLabels().first();
+    form->supplierPicker()->chooseRow(0);
+    const qint64 supplierId = *form->supplierPicker()->selected()->id;
+    form->supplierPicker()->openPopup();
+    QTRY_COMPARE(requestsTo(search, "POST"), 2);
+    form->supplierPicker()->closePopup();
+
+    form->descriptionField()->setText(QStringLiteral("Location nacelle"));
+    form->amountField()->setText(QStringLiteral("900"));
+    click(form->saveButton());
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QCOMPARE(posts(kApi + QStringLiteral("/service-expenses"))
+                 .first()
+                 .jsonObject()
+                 .value("supplierId")
+                 .toInteger(),
+        supplierId);
+    QTRY_COMPARE(changed, 1);
+    QTRY_VERIFY(std::ranges::any_of(tab->tiles(), [&supplier](ServiceExpenseTile* t) {
+        return t->expense().description == u"Location nacelle" && t->expense().supplierName == supplier;
+    }));
+
+    // Closed without saving: the overview is read again all the same.
+    click(named<QPushButton>(tab, "addServiceExpense"));
+    QTRY_COMPARE(m_window->navigator.depth(), 2);
+    m_window->navigator.pop();
+    QTRY_COMPARE(changed, 2);
+}
+
+// --- Site stock ---------------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::stockRowReadsTheAllocation_data()
+{
+    QTest::addColumn<RealEstateStockAllocation>("allocation");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QStringList>("cells");
+
+    RealEstateStockAllocation full;
+    full.sourceWarehouseId = 3;
+    full.sourceWarehouseName = QStringLiteral("Entrepôt Ben Arous");
+    full.allocationDate = QDateTime(QDate(2025, 3, 5), QTime(0, 0));
+    full.responsible = QStringLiteral("Nabil Ferchichi");
+    RealEstateStockAllocationLine costed;
+    costed.totalCostHt = 1200;
+    RealEstateStockAllocationLine free;
+    full.lines = { costed, free };
+    QTest::newRow("whole")
+        << full
+        << QStringLiteral("05/03/2025  ·  2 article(s)  ·  Coût total : 1 200,000 TND  ·  Nabil Ferchichi")
+        << QStringList { "05/03/2025", "Entrepôt Ben Arous", "Nabil Ferchichi", "2", "1 200,000 TND" };
+    RealEstateStockAllocation bare;
+    bare.sourceWarehouseId = 7;
+    bare.lines = { free };
+    QTest::newRow("no date, person nor name")
+        << bare << QStringLiteral("Date non renseignée  ·  1 article(s)  ·  Coût total : 0,000 TND")
+        << QStringList { "-", "Dépôt #7", "-", "1", "0,000 TND" };
+}
+
+void TestRealEstateSiteCosts::stockRowReadsTheAllocation()
+{
+    QFETCH(RealEstateStockAllocation, allocation);
+    QFETCH(QStringList, cells);
+    QTEST(plain(stockAllocationSubtitle(allocation)), "subtitle");
+
+    // The site page's table shows the same allocation as a row.
+    standin::RealEstateBook& b = book();
+    b.removeWhere(tenant(), Kind::stockAllocation, [](const QJsonObject&) { return true; });
+    QJsonArray lines;
+    for (const RealEstateStockAllocationLine& line : allocation.lines) {
+        QJsonObject json { { "productId", 101 }, { "quantity", 1 } };
+        if (line.totalCostHt)
+            json.insert("totalCostHt", *line.totalCostHt);
+        lines.append(json);
+    }
+    QJsonObject record { { "projectId", kCarthage }, { "sourceWarehouseId", allocation.sourceWarehouseId },
+        { "lines", lines } };
+    if (allocation.sourceWarehouseName)
+        record.insert("sourceWarehouseName", *allocation.sourceWarehouseName);
+    if (allocation.allocationDate)
+        record.insert("allocationDate", allocation.allocationDate->date().toString(Qt::ISODate));
+    if (allocation.responsible)
+        record.insert("responsible", *allocation.responsible);
+    b.create(tenant(), Kind::stockAllocation, record);
+    auto* page = new RealEstateSitePage(*m_f->container);
+    show(page);
+    QTRY_VERIFY(page->projectPicker()->findData(QVariant::fromValue(kCarthage)) >= 0);
+    page->selectProject(kCarthage);
+    QTRY_VERIFY(!page->allocations()->isLoading() && ListProbe { *page->allocations() }.rowCount() == 1);
+    QStringList shown;
+    for (const QString& cell : ListProbe { *page->allocations() }.cells(0))
+        shown << plain(cell);
+    QCOMPARE(shown, cells);
+}
+
+void TestRealEstateSiteCosts::sheetShowsTheSiteTabs()
+{
+    const std::optional<QJsonObject> record = book().find(tenant(), Kind::project, kJasmins);
+    auto* sheet = new RealEstateProjectDetailPage(
+        *m_f->container, RealEstateProjectModel::fromJson(*record), RealEstateProjectDetailPage::kStockTab);
+    show(sheet);
+    QCOMPARE(sheet->tabTitles().at(RealEstateProjectDetailPage::kStockTab), QStringLiteral("Stock chantier"));
+    QCOMPARE(sheet->tabTitles().at(RealEstateProjectDetailPage::kServicesTab), QStringLiteral("Prestations"));
+    auto* stock = sheet->findChild<StockAllocationsSheetTab*>();
+    QVERIFY(stock);
+    QTRY_COMPARE(stock->findChildren<QFrame*>(QStringLiteral("stockAllocationTile")).size(), 2);
+    QStringList titles;
+    for (QFrame* row : stock->findChildren<QFrame*>(QStringLiteral("stockAllocationTile")))
+        titles << textOf(row, "title");
+    QCOMPARE(titles,
+        (QStringList { QStringLiteral("Dépôt central Tunis"), QStringLiteral("Entrepôt Ben Arous") }));
+    // A tap on a row opens the allocation's sheet by its route, with the allocation.
+    QVariantMap arguments;
+    bool opened = false;
+    FeatureContext context(*m_f->container, m_f->navigation);
+    context.addRoute(
+        QString::fromLatin1(kRealEstateStockAllocationDetailRoute), [&](const QVariantMap& given) {
+            opened = true;
+            arguments = given;
+            return std::make_unique<QLabel>(QStringLiteral("detail"));
+        });
+    QFrame* first = stock->findChildren<QFrame*>(QStringLiteral("stockAllocationTile")).first();
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(opened);
+    QCOMPARE(arguments.value("allocation").toJsonObject().value("sourceWarehouseId").toInteger(), 1);
+    m_window->navigator.pop();
+    auto* services = sheet->findChild<ServiceExpensesSheetTab*>();
+    QVERIFY(services);
+    QTRY_COMPARE(services->tiles().size(), 5);
+}
+
+// --- Site page ----------------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::sitePageWaitsForAProject()
+{
+    auto* page = new RealEstateSitePage(*m_f->container);
+    show(page);
+    QTRY_COMPARE(page->projectPicker()->count(), 3);
+    QVERIFY(page->projectPicker()->isVisible());
+    QCOMPARE(page->projectPicker()->currentIndex(), -1);
+    QVERIFY(!page->tabBar()->isVisible());
+    QVERIFY(!page->allocations() && !page->expenses());
+    QVERIFY(named<QLabel>(page, "invitation")->isVisible());
+    QCOMPARE(requestsTo(kApi + QStringLiteral("/stock-allocations")), 0);
+}
+
+void TestRealEstateSiteCosts::sitePageFollowsTheChosenProject()
+{
+    // Carthage gets one expense, so its list differs from the Jasmins'.
+    book().create(tenant(), Kind::serviceExpense,
+        QJsonObject { { "projectId", kCarthage }, { "description", "Étude de sol" }, { "amount", 4200 },
+            { "expenseDate", "2025-03-05" }, { "status", "PLANIFIEE" },
+            { "serviceType", "ETUDE_ARCHITECTURE" }, { "paymentStatus", "NON_PAYE" },
+            { "remainingAmount", 4200 } });
+    auto* page = new RealEstateSitePage(*m_f->container);
+    show(page);
+    QTRY_VERIFY(page->projectPicker()->findData(QVariant::fromValue(kJasmins)) >= 0);
+    page->projectPicker()->setCurrentIndex(page->projectPicker()->findData(QVariant::fromValue(kJasmins)));
+    emit page->projectPicker()->activated(page->projectPicker()->currentIndex());
+    QVERIFY(page->tabBar()->isVisible());
+    QCOMPARE(page->tabBar()->tabText(0), QStringLiteral("Affectations stock"));
+    QCOMPARE(page->tabBar()->tabText(1), QStringLiteral("Prestations de services"));
+    QTRY_VERIFY(!page->expenses()->isLoading() && ListProbe { *page->expenses() }.rowCount() == 5);
+    page->tabBar()->setCurrentIndex(1);
+
+    page->selectProject(kCarthage);
+    QCOMPARE(expenses()->projectId(), kCarthage);
+    QCOMPARE(m_f->container->notifier(realEstateStockAllocationControllerProvider)->projectId(), kCarthage);
+    QTRY_VERIFY(!page->expenses()->isLoading() && ListProbe { *page->expenses() }.rowCount() == 1);
+    QCOMPARE(page->expenses()->page(), 0);
+    QCOMPARE(page->tabBar()->currentIndex(), 1);
+    QStringList cells;
+    for (const QString& cell : ListProbe { *page->expenses() }.cells(0))
+        cells << plain(cell);
+    QCOMPARE(cells, (QStringList { "2025-03-05", "Étude de sol", "4 200,000 TND", "Planifiée" }));
+    QTRY_VERIFY(!page->allocations()->isLoading());
+    QCOMPARE(ListProbe { *page->allocations() }.rowCount(), 0);
+}
+
+void TestRealEstateSiteCosts::sitePageReloadsBothListsWhenAFormCloses()
+{
+    auto* page = new RealEstateSitePage(*m_f->container);
+    show(page);
+    QTRY_VERIFY(page->projectPicker()->findData(QVariant::fromValue(kJasmins)) >= 0);
+    page->selectProject(kJasmins);
+    QTRY_VERIFY(!page->expenses()->isLoading() && !page->allocations()->isLoading());
+    const QString expenseList = kApi + QStringLiteral("/service-expenses");
+    const QString stockList = kApi + QStringLiteral("/stock-allocations");
+    QTRY_COMPARE(m_f->server.requestsTo(expenseList).last().status, 200);
+    const int expensesRead = requestsTo(expenseList);
+    const int stockRead = requestsTo(stockList);
+
+    fireAndForget(page->openAddServiceExpense());
+    QTRY_COMPARE(m_window->navigator.depth(), 2);
+    QVERIFY(qobject_cast<RealEstateServiceExpenseFormPage*>(m_window->navigator.currentPage()));
+    m_window->navigator.pop();
+    QTRY_COMPARE(requestsTo(expenseList), expensesRead + 1);
+    QTRY_COMPARE(requestsTo(stockList), stockRead + 1);
+    QCOMPARE(m_f->container->read(realEstateSiteReloadTriggerProvider), 1);
+}
+
+void TestRealEstateSiteCosts::sitePageShowsAFailedProjectList()
+{
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/projects"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
+    auto* page = new RealEstateSitePage(*m_f->container);
+    show(page);
+    auto* error = named<QLabel>(page, "projectsError");
+    QTRY_VERIFY(error->isVisible());
+    QVERIFY(error->text().startsWith(QStringLiteral("Erreur de chargement des projets : ")));
+    QVERIFY(!page->projectPicker()->isVisible());
+    QVERIFY(!page->tabBar()->isVisible());
+}
+
+QTEST_MAIN(TestRealEstateSiteCosts)
+#include "test_real_estate_site_costs.moc"
