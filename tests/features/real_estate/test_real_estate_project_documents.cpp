@@ -28,10 +28,12 @@
 #include "support/fake_platform.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
+#include "support/test_output.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -174,7 +176,8 @@ private slots:
             << 7 << 17 << valid << QStringLiteral("Phases cohérentes avec la date de livraison") << -1;
         QTest::newRow("phase ends after delivery")
             << 8 << 17 << attention
-            << QStringLiteral("Une phase de chantier se termine après la date de livraison prévisionnelle") << 3;
+            << QStringLiteral("Une phase de chantier se termine après la date de livraison prévisionnelle")
+            << 3;
         QTest::newRow("no document") << 9 << 16 << ValidationCheck::kInfo
                                      << QStringLiteral("Au moins un document ajouté") << -1;
         QTest::newRow("blank name blocks") << 10 << 1 << ValidationCheck::kBlocking << QString() << 0;
@@ -189,9 +192,8 @@ private slots:
         QFETCH(QString, label);
         QFETCH(int, leadsTo);
         Inputs in;
-        const auto estimate = [&in](double amount) {
-            in.state = in.state.copyWith({ .plannedConstructionBudget = amount });
-        };
+        const auto estimate
+            = [&in](double amount) { in.state = in.state.copyWith({ .plannedConstructionBudget = amount }); };
         switch (row) {
         case 0:
             estimate(1'000'000);
@@ -205,8 +207,8 @@ private slots:
             estimate(1'000'000);
             break;
         case 3:
-            in.lines = { line(1, 100), line(2, 100), line(3, 100), line(4, 100), line(11, 150, 1), line(12, 150, 2),
-                line(13, 150, 3), line(14, 50, 4) };
+            in.lines = { line(1, 100), line(2, 100), line(3, 100), line(4, 100), line(11, 150, 1),
+                line(12, 150, 2), line(13, 150, 3), line(14, 50, 4) };
             break;
         case 4:
             in.lines = { line(1, 100), line(2, 100), line(11, 150, 1) };
@@ -260,7 +262,8 @@ private slots:
             doc(QStringLiteral("plan_archi-et-plan de masse.dwg")), doc(QStringLiteral("Etude geotech.pdf")),
             doc(QStringLiteral("grille_prix + contrat_type + Attestation Decennale 2024.pdf")) };
         QList<Attachment> three = documents.mid(0, 3);
-        const ProjectCreateState state = ProjectCreateState::initial().copyWith({ .name = QStringLiteral("A") });
+        const ProjectCreateState state
+            = ProjectCreateState::initial().copyWith({ .name = QStringLiteral("A") });
         const QList<ValidationCheck> all = computeValidationChecks(state, {}, {}, documents, {});
         QCOMPARE(all.size(), 16);
         QCOMPARE(all.at(13).label, QStringLiteral("Documents obligatoires complets"));
@@ -292,13 +295,16 @@ private slots:
     {
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blocking labels") << 0 << QStringLiteral("Nom du projet renseigné, Dates clés cohérentes");
-        QTest::newRow("attention labels") << 1
-                                          << QStringLiteral("Type de programme sélectionné, Composition du projet "
-                                                            "renseignée.");
-        QTest::newRow("fixed sentence") << 5
-                                        << QStringLiteral("Vérification croisée des données entre les différentes "
-                                                          "sections.");
+        QTest::newRow("blocking labels")
+            << 0 << QStringLiteral("Nom du projet renseigné, Dates clés cohérentes");
+        QTest::newRow("attention labels")
+            << 1
+            << QStringLiteral("Type de programme sélectionné, Composition du projet "
+                              "renseignée.");
+        QTest::newRow("fixed sentence")
+            << 5
+            << QStringLiteral("Vérification croisée des données entre les différentes "
+                              "sections.");
     }
     void summaries()
     {
@@ -306,7 +312,8 @@ private slots:
         QFETCH(QString, expected);
         const ProjectCreateState state = ProjectCreateState::initial().copyWith(
             { .startDate = day(2026, 3, 1), .plannedEndDate = day(2026, 2, 1) });
-        QCOMPARE(validationCategorySummary(section, computeValidationChecks(state, {}, {}, {}, {}), 0), expected);
+        QCOMPARE(
+            validationCategorySummary(section, computeValidationChecks(state, {}, {}, {}, {}), 0), expected);
     }
 
     void score_data()
@@ -348,10 +355,12 @@ private slots:
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<QString>("text");
-        QTest::newRow("two months and a day") << day(2026, 1, 1) << day(2026, 3, 3) << QStringLiteral("2 mois et 1 jours");
+        QTest::newRow("two months and a day")
+            << day(2026, 1, 1) << day(2026, 3, 3) << QStringLiteral("2 mois et 1 jours");
         QTest::newRow("under a day") << day(2026, 1, 1) << QDateTime(QDate(2026, 1, 1), QTime(23, 0))
                                      << QStringLiteral("0 mois et 0 jours");
-        QTest::newRow("end before start") << day(2026, 1, 6) << day(2026, 1, 1) << QStringLiteral("-1 mois et 25 jours");
+        QTest::newRow("end before start")
+            << day(2026, 1, 6) << day(2026, 1, 1) << QStringLiteral("-1 mois et 25 jours");
     }
     void durations()
     {
@@ -381,9 +390,11 @@ private slots:
         QFETCH(int, version);
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, status);
-        QCOMPARE(documentStatus(doc(QStringLiteral("a.pdf"), std::nullopt, version, kNow.addSecs(-secondsAgo)), kNow),
+        QCOMPARE(documentStatus(
+                     doc(QStringLiteral("a.pdf"), std::nullopt, version, kNow.addSecs(-secondsAgo)), kNow),
             status);
-        QCOMPARE(documentStatus(doc(QStringLiteral("a.pdf"), std::nullopt, version), kNow), QStringLiteral("Actif"));
+        QCOMPARE(documentStatus(doc(QStringLiteral("a.pdf"), std::nullopt, version), kNow),
+            QStringLiteral("Actif"));
     }
 
     void newVersionQuestions_data()
@@ -394,15 +405,16 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::newRow("pdf given dwg")
             << QStringLiteral("plan.pdf") << QStringLiteral("plan.dwg") << QString()
-            << QStringLiteral("Le nouveau fichier a un format différent (.dwg) du document original (.pdf). Continuer ?");
-        QTest::newRow("same extension, other case") << QStringLiteral("plan.PDF") << QStringLiteral("plan-v2.pdf")
-                                                    << QString() << QString();
-        QTest::newRow("document without extension") << QStringLiteral("notice") << QStringLiteral("notice.pdf")
-                                                    << QString() << QString();
-        QTest::newRow("refused extension")
-            << QStringLiteral("plan.pdf") << QStringLiteral("plan.exe")
-            << QStringLiteral("Format non autorisé : .exe. Formats acceptés : PDF, DOCX, XLSX, DWG, JPG, JPEG, PNG, ZIP.")
-            << QString();
+            << QStringLiteral("Le nouveau fichier a un format différent (.dwg) du document original (.pdf). "
+                              "Continuer ?");
+        QTest::newRow("same extension, other case")
+            << QStringLiteral("plan.PDF") << QStringLiteral("plan-v2.pdf") << QString() << QString();
+        QTest::newRow("document without extension")
+            << QStringLiteral("notice") << QStringLiteral("notice.pdf") << QString() << QString();
+        QTest::newRow("refused extension") << QStringLiteral("plan.pdf") << QStringLiteral("plan.exe")
+                                           << QStringLiteral("Format non autorisé : .exe. Formats acceptés : "
+                                                             "PDF, DOCX, XLSX, DWG, JPG, JPEG, PNG, ZIP.")
+                                           << QString();
     }
     void newVersionQuestions()
     {
@@ -428,7 +440,8 @@ private slots:
         for (const RequiredDocument& r : requiredDocuments())
             if (hasRequiredDoc(docs, r.keywords))
                 present << r.label;
-        QCOMPARE(present, (QStringList { QStringLiteral("Étude géotechnique"), QStringLiteral("Assurance décennale") }));
+        QCOMPARE(present,
+            (QStringList { QStringLiteral("Étude géotechnique"), QStringLiteral("Assurance décennale") }));
         QCOMPARE(totalWeightText(docs), QStringLiteral("1.5 Mo"));
         QCOMPARE(totalWeightText({}), QStringLiteral("0.0 Mo"));
         QCOMPARE(documentCountText(0) + documentCountText(1) + documentCountText(2),
@@ -444,11 +457,12 @@ private slots:
         QTest::addColumn<QString>("close"); // "add", "cancel" or "escape"
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("result");
-        QTest::newRow("one file, untouched") << 1 << QString() << QStringLiteral("add")
-                                             << QStringLiteral("Catégorie de ce document") << QStringLiteral("OTHER");
-        QTest::newRow("three files, technical") << 3 << QStringLiteral("Technique") << QStringLiteral("add")
-                                                << QStringLiteral("Catégorie de ces 3 documents")
-                                                << QStringLiteral("TECHNICAL");
+        QTest::newRow("one file, untouched")
+            << 1 << QString() << QStringLiteral("add") << QStringLiteral("Catégorie de ce document")
+            << QStringLiteral("OTHER");
+        QTest::newRow("three files, technical")
+            << 3 << QStringLiteral("Technique") << QStringLiteral("add")
+            << QStringLiteral("Catégorie de ces 3 documents") << QStringLiteral("TECHNICAL");
         QTest::newRow("legal then cancel") << 1 << QStringLiteral("Juridique") << QStringLiteral("cancel")
                                            << QStringLiteral("Catégorie de ce document") << QString();
         QTest::newRow("dismissed") << 2 << QStringLiteral("Photos") << QStringLiteral("escape")
@@ -466,10 +480,11 @@ private slots:
         host.show();
         bool answered = false;
         std::optional<QString> answer;
-        CategoryPickerDialog* dialog = CategoryPickerDialog::ask(&host, files, [&](std::optional<QString> code) {
-            answered = true;
-            answer = code;
-        });
+        CategoryPickerDialog* dialog
+            = CategoryPickerDialog::ask(&host, files, [&](std::optional<QString> code) {
+                  answered = true;
+                  answer = code;
+              });
         QCOMPARE(dialog->windowTitle(), title);
         QCOMPARE(dialog->categories()->currentText(), QStringLiteral("Autres"));
         QCOMPARE(dialog->categories()->count(), 7);
@@ -509,6 +524,8 @@ private:
     void act(const QString& fileName, const QString& action);
     QList<Attachment> held() const;
     void pick(QList<PickedFile> files, const QString& category);
+    // The window in French, then right to left, for a look.
+    void shoot(const QString& name);
 
     std::unique_ptr<AppFixture> m_f;
     FakeFilePicker m_picker;
@@ -531,7 +548,8 @@ RealEstateProjectCreatePage* TestRealEstateProjectDocuments::openProject(qint64 
     return m_page;
 }
 
-Attachment TestRealEstateProjectDocuments::upload(qint64 project, const QString& name, std::optional<QString> category)
+Attachment TestRealEstateProjectDocuments::upload(
+    qint64 project, const QString& name, std::optional<QString> category)
 {
     auto source = m_f->container->read(attachmentRemoteDatasourceProvider);
     return awaitTask(source->upload(QStringLiteral("REAL_ESTATE_PROJECT"), project,
@@ -554,6 +572,17 @@ void TestRealEstateProjectDocuments::act(const QString& fileName, const QString&
     item->trigger();
 }
 
+void TestRealEstateProjectDocuments::shoot(const QString& name)
+{
+    QDir().mkpath(testOutputDir());
+    QCoreApplication::processEvents();
+    m_window->navigator.grab().save(testOutputDir() + QStringLiteral("/%1_fr.png").arg(name));
+    m_window->navigator.setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    m_window->navigator.grab().save(testOutputDir() + QStringLiteral("/%1_rtl.png").arg(name));
+    m_window->navigator.setLayoutDirection(Qt::LeftToRight);
+}
+
 void TestRealEstateProjectDocuments::pick(QList<PickedFile> files, const QString& category)
 {
     m_picker.choices = { files };
@@ -567,7 +596,8 @@ void TestRealEstateProjectDocuments::pick(QList<PickedFile> files, const QString
 void TestRealEstateProjectDocuments::pagesOfEight()
 {
     for (int i = 1; i <= 17; ++i)
-        upload(standin::RealEstateBook::kCarthage, QStringLiteral("doc-%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+        upload(
+            standin::RealEstateBook::kCarthage, QStringLiteral("doc-%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
     openProject(standin::RealEstateBook::kCarthage, 4);
     QTRY_COMPARE(docs()->shownNames().size(), 8);
     QCOMPARE(docs()->listMode(), QStringLiteral("table"));
@@ -582,11 +612,16 @@ void TestRealEstateProjectDocuments::pagesOfEight()
     QCOMPARE(docs()->pageLabel()->text(), QStringLiteral("3 / 3"));
     QVERIFY(!docs()->nextButton()->isEnabled());
     QVERIFY(docs()->previousButton()->isEnabled());
+    docs()->setPage(0);
+    shoot(QStringLiteral("project_create_documents_wide"));
+    docs()->grab().save(testOutputDir() + QStringLiteral("/project_create_documents_step.png"));
+    docs()->setPage(2);
 
     // Narrow: cards instead of the table, the same page.
     m_window->navigator.resize(700, 768);
     QTRY_COMPARE(docs()->listMode(), QStringLiteral("cards"));
     QCOMPARE(docs()->shownNames(), QStringList { QStringLiteral("doc-17.pdf") });
+    shoot(QStringLiteral("project_create_documents_narrow"));
 }
 
 void TestRealEstateProjectDocuments::filterChangeGoesBackToTheFirstPage()
@@ -617,7 +652,8 @@ void TestRealEstateProjectDocuments::filterChangeGoesBackToTheFirstPage()
 void TestRealEstateProjectDocuments::deleteOnTheLastPageShowsTheNewLast()
 {
     for (int i = 1; i <= 17; ++i)
-        upload(standin::RealEstateBook::kCarthage, QStringLiteral("doc-%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+        upload(
+            standin::RealEstateBook::kCarthage, QStringLiteral("doc-%1.pdf").arg(i, 2, 10, QLatin1Char('0')));
     openProject(standin::RealEstateBook::kCarthage, 4);
     QTRY_COMPARE(docs()->page().pageCount, 3);
     docs()->setPage(2);
@@ -626,7 +662,8 @@ void TestRealEstateProjectDocuments::deleteOnTheLastPageShowsTheNewLast()
     QTRY_VERIFY((confirm = shownDialogNamed(QStringLiteral("deleteDocument"))) != nullptr);
     QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("deleteDocument_text"))->text(),
         QStringLiteral("Supprimer le document \"doc-17.pdf\" ?"));
-    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("deleteDocument_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        confirm->findChild<QPushButton*>(QStringLiteral("deleteDocument_confirm")), Qt::LeftButton);
     QTRY_COMPARE(held().size(), 16);
     QTRY_COMPARE(docs()->shownPage(), 1);
     QCOMPARE(docs()->storedPage(), 2);
@@ -635,10 +672,12 @@ void TestRealEstateProjectDocuments::deleteOnTheLastPageShowsTheNewLast()
 
     // A refused delete says why and leaves the list as the holder has it.
     m_f->server.answerWith("DELETE", kAttachments + QStringLiteral("/%1").arg(held().first().id),
-        standin::Answer::problem(409, QStringLiteral("Conflict"), QStringLiteral("Document verrouillé par un contrat.")));
+        standin::Answer::problem(
+            409, QStringLiteral("Conflict"), QStringLiteral("Document verrouillé par un contrat.")));
     docs()->onDocumentAction(QStringLiteral("delete"), held().first());
     QTRY_VERIFY((confirm = shownDialogNamed(QStringLiteral("deleteDocument"))) != nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("deleteDocument_confirm")), Qt::LeftButton);
+    QTest::mouseClick(
+        confirm->findChild<QPushButton*>(QStringLiteral("deleteDocument_confirm")), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(docs()), QStringLiteral("Document verrouillé par un contrat."));
     QCOMPARE(held().size(), 16);
 }
@@ -653,18 +692,21 @@ void TestRealEstateProjectDocuments::duplicateIsRefusedWithoutARequest()
     pick({ PickedFile { QStringLiteral("Plan_Masse.PDF"), "x" } }, QStringLiteral("Technique"));
     QTRY_VERIFY(log.messages.contains(QStringLiteral("Documents ajoutés.")));
     QCOMPARE(log.messages.first(),
-        QStringLiteral("Document dupliqué : un document nommé \"Plan_Masse.PDF\" existe déjà. Utilisez \"Nouvelle "
-                       "version\" sur ce document, ou renommez le fichier avant de l'ajouter."));
+        QStringLiteral(
+            "Document dupliqué : un document nommé \"Plan_Masse.PDF\" existe déjà. Utilisez \"Nouvelle "
+            "version\" sur ce document, ou renommez le fichier avant de l'ajouter."));
     QCOMPARE(requestsTo(m_f->server, "POST", kAttachments), before);
 
     // The dropzone's own refusals, each in words; the accepted file still goes through the dialog.
     log.messages.clear();
-    pick({ PickedFile { QStringLiteral("virus.exe"), "x" }, PickedFile { QStringLiteral("Plan 2.dwg"), "y" } },
+    pick(
+        { PickedFile { QStringLiteral("virus.exe"), "x" }, PickedFile { QStringLiteral("Plan 2.dwg"), "y" } },
         QStringLiteral("Technique"));
     QTRY_VERIFY(log.messages.contains(QStringLiteral("Documents ajoutés.")));
     QCOMPARE(log.messages.first(),
-        QStringLiteral("Format non autorisé : \"virus.exe\" (.exe). Formats acceptés : PDF, DOCX, XLSX, DWG, JPG, "
-                       "JPEG, PNG, ZIP."));
+        QStringLiteral(
+            "Format non autorisé : \"virus.exe\" (.exe). Formats acceptés : PDF, DOCX, XLSX, DWG, JPG, "
+            "JPEG, PNG, ZIP."));
     QTRY_COMPARE(held().size(), 2);
     QCOMPARE(held().last().category, QStringLiteral("TECHNICAL"));
 }
@@ -689,13 +731,18 @@ void TestRealEstateProjectDocuments::refusedFileLetsTheBatchGoOn()
 
 void TestRealEstateProjectDocuments::categoriesAndRequiredDocuments()
 {
-    upload(standin::RealEstateBook::kCarthage, QStringLiteral("Attestation Decennale 2024.pdf"), QStringLiteral("LEGAL"));
-    upload(standin::RealEstateBook::kCarthage, QStringLiteral("Etude geotech.pdf"), QStringLiteral("TECHNICAL"));
+    upload(standin::RealEstateBook::kCarthage, QStringLiteral("Attestation Decennale 2024.pdf"),
+        QStringLiteral("LEGAL"));
+    upload(
+        standin::RealEstateBook::kCarthage, QStringLiteral("Etude geotech.pdf"), QStringLiteral("TECHNICAL"));
     upload(standin::RealEstateBook::kCarthage, QStringLiteral("sans categorie.pdf"));
     openProject(standin::RealEstateBook::kCarthage, 4);
     QTRY_COMPARE(docs()->shownNames().size(), 3);
     auto count = [this](const QString& code) {
-        return docs()->categoryCard(code)->findChild<QLabel*>(QStringLiteral("documentCategoryCount"))->text();
+        return docs()
+            ->categoryCard(code)
+            ->findChild<QLabel*>(QStringLiteral("documentCategoryCount"))
+            ->text();
     };
     QCOMPARE(count(QStringLiteral("OTHER")), QStringLiteral("1 document"));
     QCOMPARE(count(QStringLiteral("LEGAL")), QStringLiteral("1 document"));
@@ -787,15 +834,18 @@ void TestRealEstateProjectDocuments::newVersionAndHistory()
     QCOMPARE(history->windowTitle(), QStringLiteral("Historique des versions"));
     QCOMPARE(history->findChildren<QWidget*>(QStringLiteral("versionLine")).size(), 2);
     QCOMPARE(history->findChildren<QLabel*>(QStringLiteral("versionLatest")).size(), 1);
-    QTest::mouseClick(history->findChild<QPushButton*>(QStringLiteral("versionHistoryClose")), Qt::LeftButton);
+    QTest::mouseClick(
+        history->findChild<QPushButton*>(QStringLiteral("versionHistoryClose")), Qt::LeftButton);
     QTRY_VERIFY(!shownDialogNamed(QStringLiteral("versionHistoryDialog")));
 
     // A failed history says it in words and opens nothing.
     const QList<Attachment> now = held();
-    const auto v2 = std::ranges::find_if(now, [](const Attachment& a) { return a.fileName == QStringLiteral("plan-v2.pdf"); });
+    const auto v2 = std::ranges::find_if(
+        now, [](const Attachment& a) { return a.fileName == QStringLiteral("plan-v2.pdf"); });
     QVERIFY(v2 != now.end());
     m_f->server.answerWith("GET", kAttachments + QStringLiteral("/%1/versions").arg(v2->id),
-        standin::Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Pièce jointe introuvable")));
+        standin::Answer::problem(
+            404, QStringLiteral("Not Found"), QStringLiteral("Pièce jointe introuvable")));
     act(QStringLiteral("plan-v2.pdf"), QStringLiteral("history"));
     QTRY_COMPARE(shownSnackbar(docs()), QStringLiteral("Pièce jointe introuvable"));
     QVERIFY(!shownDialogNamed(QStringLiteral("versionHistoryDialog")));
@@ -873,6 +923,12 @@ void TestRealEstateProjectDocuments::blockingPointDisablesTheFinalButtons()
     QCOMPARE(step->counterTexts().last(), QStringLiteral("Point bloquant"));
     QCOMPARE(step->sectionChips().first(), QStringLiteral("Bloquant"));
     QVERIFY(step->pointsHeading()->text().startsWith(QStringLiteral("Points d'attention (")));
+    if (!edit) {
+        shoot(QStringLiteral("project_create_validation_blocked"));
+        step->grab().save(testOutputDir() + QStringLiteral("/project_create_validation_step.png"));
+        step->sideColumn()->grab().save(
+            testOutputDir() + QStringLiteral("/project_create_validation_cards.png"));
+    }
 
     // The first point is the name: its button leads to step 1.
     QPushButton* fix = step->pointButtons().first();

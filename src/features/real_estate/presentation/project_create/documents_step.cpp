@@ -110,15 +110,19 @@ QString orDash(const std::optional<QString>& text)
     return text && !text->trimmed().isEmpty() ? *text : QStringLiteral("—");
 }
 
-QString versionText(const Attachment& document) { return QString::number(document.version) + QStringLiteral(".0"); }
+QString versionText(const Attachment& document)
+{
+    return QString::number(document.version) + QStringLiteral(".0");
+}
 
 // A framed box of the step: the empty list, the guard.
 QFrame* framedBox(const QString& name, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(name, kit::kRule.name()));
+    frame->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+            .arg(name, kit::kRule.name()));
     return frame;
 }
 
@@ -244,7 +248,8 @@ DocumentsStep::DocumentsStep(ProviderContainer& container, std::function<void()>
     box->addWidget(m_content);
     box->addStretch(1);
     buildSideCards();
-    m_subscription = container.listen(realEstateProjectDocumentsControllerProvider, [this](const auto&) { render(); });
+    m_subscription
+        = container.listen(realEstateProjectDocumentsControllerProvider, [this](const auto&) { render(); });
     setProject(std::nullopt);
 }
 
@@ -260,9 +265,10 @@ QWidget* DocumentsStep::buildSaveFirst()
         QStringLiteral("font-weight: 700; font-size: 16px;"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* text = wrapped(QStringLiteral("Le dossier documentaire est rattaché à un projet existant. Enregistrez un "
-                                        "brouillon depuis l'étape 1 pour ajouter des documents."),
-        frame);
+    auto* text
+        = wrapped(QStringLiteral("Le dossier documentaire est rattaché à un projet existant. Enregistrez un "
+                                 "brouillon depuis l'étape 1 pour ajouter des documents."),
+            frame);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     auto* save = new QPushButton(QStringLiteral("Enregistrer brouillon maintenant"), frame);
@@ -291,9 +297,10 @@ QWidget* DocumentsStep::buildContent()
     bannerLine->setContentsMargins(16, 12, 16, 12);
     bannerLine->setSpacing(12);
     bannerLine->addWidget(iconLabel(QStringLiteral("info"), kBlue, 22, banner), 0, Qt::AlignTop);
-    auto* invite = wrapped(QStringLiteral("Vous pouvez ajouter les documents maintenant ou compléter votre dossier "
-                                          "ultérieurement — ils seront disponibles dans tout l'ERP."),
-        banner);
+    auto* invite
+        = wrapped(QStringLiteral("Vous pouvez ajouter les documents maintenant ou compléter votre dossier "
+                                 "ultérieurement — ils seront disponibles dans tout l'ERP."),
+            banner);
     bannerLine->addWidget(invite, 1);
     bannerLine->addWidget(iconLabel(QStringLiteral("schedule"), kBlue, 18, banner), 0, Qt::AlignVCenter);
     auto* minutes = new QLabel(QStringLiteral("2 min"), banner);
@@ -306,7 +313,9 @@ QWidget* DocumentsStep::buildContent()
     for (const DocumentCategory& category : documentCategories()) {
         const QString code = category.code;
         auto* card = new TapArea(
-            [this, code] { setCategoryFilter(m_filters.category == code ? std::nullopt : std::optional(code)); },
+            [this, code] {
+                setCategoryFilter(m_filters.category == code ? std::nullopt : std::optional(code));
+            },
             content);
         card->setObjectName(QStringLiteral("documentCategoryCard_") + code);
         card->setFocusPolicy(Qt::StrongFocus);
@@ -447,7 +456,8 @@ void DocumentsStep::buildSideCards()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(16);
 
-    m_summary = new SidebarCard(QStringLiteral("summarize"), QStringLiteral("Résumé des documents"), m_sideColumn);
+    m_summary
+        = new SidebarCard(QStringLiteral("summarize"), QStringLiteral("Résumé des documents"), m_sideColumn);
     m_summary->setObjectName(QStringLiteral("documentsSummaryCard"));
     m_summaryHolder = new QWidget(m_summary);
     m_summaryRows = new QVBoxLayout(m_summaryHolder);
@@ -455,7 +465,8 @@ void DocumentsStep::buildSideCards()
     m_summaryRows->setSpacing(8);
     m_summary->body()->addWidget(m_summaryHolder);
 
-    m_required = new SidebarCard(QStringLiteral("checklist"), QStringLiteral("Documents indispensables"), m_sideColumn);
+    m_required = new SidebarCard(
+        QStringLiteral("checklist"), QStringLiteral("Documents indispensables"), m_sideColumn);
     m_required->setObjectName(QStringLiteral("requiredDocumentsCard"));
     for (const RequiredDocument& required : requiredDocuments()) {
         auto* line = new QHBoxLayout;
@@ -468,11 +479,13 @@ void DocumentsStep::buildSideCards()
         m_requiredMarks.append({ required.label, mark });
     }
 
-    auto* why = new SidebarCard(QStringLiteral("help_outline"), QStringLiteral("Pourquoi ces documents ?"), m_sideColumn);
+    auto* why = new SidebarCard(
+        QStringLiteral("help_outline"), QStringLiteral("Pourquoi ces documents ?"), m_sideColumn);
     why->setObjectName(QStringLiteral("documentsWhyCard"));
     why->body()->addWidget(wrapped(QStringLiteral("Ces documents sont essentiels pour :"), why));
-    for (const char16_t* reason : { u"sécuriser votre projet", u"respecter la réglementation",
-             u"justifier les coûts et budgets", u"faciliter le suivi du chantier", u"préparer les ventes et contrats" })
+    for (const char16_t* reason :
+        { u"sécuriser votre projet", u"respecter la réglementation", u"justifier les coûts et budgets",
+            u"faciliter le suivi du chantier", u"préparer les ventes et contrats" })
         why->body()->addWidget(new WhyLine(QString::fromUtf16(reason), why));
 
     auto* next = new QFrame(m_sideColumn);
@@ -487,10 +500,12 @@ void DocumentsStep::buildSideCards()
     texts->setSpacing(4);
     texts->addWidget(
         wrapped(QStringLiteral("Prochaine étape"), next, QStringLiteral("color: #1565C0; font-size: 12px;")));
-    texts->addWidget(wrapped(QStringLiteral("Tout est-il cohérent ?"), next, QStringLiteral("font-weight: 700;")));
-    texts->addWidget(wrapped(QStringLiteral("Le système analysera automatiquement les informations, le budget, le "
-                                            "planning et les documents avant la création définitive du projet."),
-        next));
+    texts->addWidget(
+        wrapped(QStringLiteral("Tout est-il cohérent ?"), next, QStringLiteral("font-weight: 700;")));
+    texts->addWidget(
+        wrapped(QStringLiteral("Le système analysera automatiquement les informations, le budget, le "
+                               "planning et les documents avant la création définitive du projet."),
+            next));
     nextLine->addLayout(texts, 1);
 
     m_sideCards = { m_summary, m_required, why, next };
@@ -568,11 +583,12 @@ void DocumentsStep::render()
         const QColor color = categoryColor(documentCategoryOf(code));
         const bool selected = m_filters.category == code;
         card->setProperty("selected", selected);
-        card->setStyleSheet(QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
-                                .arg(card->objectName(),
-                                    selected ? kit::tint(color, 0.10).name(QColor::HexArgb) : QStringLiteral("white"),
-                                    selected ? QStringLiteral("2") : QStringLiteral("1"),
-                                    selected ? color.name() : kit::kRule.name()));
+        card->setStyleSheet(
+            QStringLiteral("#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
+                .arg(card->objectName(),
+                    selected ? kit::tint(color, 0.10).name(QColor::HexArgb) : QStringLiteral("white"),
+                    selected ? QStringLiteral("2") : QStringLiteral("1"),
+                    selected ? color.name() : kit::kRule.name()));
     }
     // The drop-downs show the filters, whichever way they were set.
     auto show = [](QComboBox* box, const std::optional<QString>& value) {
@@ -693,7 +709,8 @@ QWidget* DocumentsStep::tableOf(const QList<Attachment>& items)
     }
     grid->setColumnStretch(0, 1);
     scroll->setWidget(table);
-    scroll->setFixedHeight(table->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height() + 2);
+    scroll->setFixedHeight(
+        table->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height() + 2);
     return scroll;
 }
 
@@ -722,8 +739,9 @@ QWidget* DocumentsStep::cardOf(const Attachment& document)
         card));
     second->addStretch(1);
     column->addLayout(second);
-    column->addWidget(wrapped(documentDay(document.addedAt) + QStringLiteral(" · ") + orDash(document.addedBy), card,
-        QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name())));
+    column->addWidget(
+        wrapped(documentDay(document.addedAt) + QStringLiteral(" · ") + orDash(document.addedBy), card,
+            QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name())));
     m_rowNames.append(document.fileName);
     return card;
 }
@@ -765,8 +783,11 @@ QToolButton* DocumentsStep::actionsButton(const QString& fileName) const
 void DocumentsStep::renderSideCards(const QList<Attachment>& documents)
 {
     while (QLayoutItem* item = m_summaryRows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Out of sight at once: it would show until deleted.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_summaryLines.clear();
@@ -778,8 +799,9 @@ void DocumentsStep::renderSideCards(const QList<Attachment>& documents)
     };
     addRow(QStringLiteral("Nombre de documents"), QString::number(documents.size()));
     for (const DocumentCategory& category : documentCategories()) {
-        const int count = int(std::ranges::count_if(documents,
-            [&category](const Attachment& document) { return documentCategoryCode(document) == category.code; }));
+        const int count = int(std::ranges::count_if(documents, [&category](const Attachment& document) {
+            return documentCategoryCode(document) == category.code;
+        }));
         if (count > 0)
             addRow(category.label, QString::number(count));
     }
@@ -809,10 +831,11 @@ void DocumentsStep::handleFilesPicked(const QList<Attachment>& displayed, const 
     if (files.isEmpty())
         return;
     QPointer<DocumentsStep> self = this;
-    CategoryPickerDialog::ask(this, int(files.size()), [self, displayed, files](std::optional<QString> category) {
-        if (self && category)
-            fireAndForget(self->uploadAll(displayed, files, *category));
-    });
+    CategoryPickerDialog::ask(
+        this, int(files.size()), [self, displayed, files](std::optional<QString> category) {
+            if (self && category)
+                fireAndForget(self->uploadAll(displayed, files, *category));
+        });
 }
 
 QCoro::Task<> DocumentsStep::uploadAll(QList<Attachment> displayed, QList<PickedFile> files, QString category)

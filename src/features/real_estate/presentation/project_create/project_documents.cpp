@@ -16,9 +16,9 @@ QString plural(int count) { return count >= 2 ? QStringLiteral("s") : QString();
 
 const QStringList& acceptedDocumentExtensions()
 {
-    static const QStringList extensions { QStringLiteral("pdf"), QStringLiteral("docx"), QStringLiteral("xlsx"),
-        QStringLiteral("dwg"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-        QStringLiteral("zip") };
+    static const QStringList extensions { QStringLiteral("pdf"), QStringLiteral("docx"),
+        QStringLiteral("xlsx"), QStringLiteral("dwg"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+        QStringLiteral("png"), QStringLiteral("zip") };
     return extensions;
 }
 
@@ -32,9 +32,12 @@ const QList<RequiredDocument>& requiredDocuments()
         { QStringLiteral("Étude géotechnique"),
             { QStringLiteral("geotechnique"), QStringLiteral("géotechnique"), QStringLiteral("geotech") } },
         { QStringLiteral("Grille de prix"),
-            { QStringLiteral("grille de prix"), QStringLiteral("grille_prix"), QStringLiteral("grille prix") } },
-        { QStringLiteral("Contrat type"), { QStringLiteral("contrat type"), QStringLiteral("contrat_type") } },
-        { QStringLiteral("Assurance décennale"), { QStringLiteral("décennale"), QStringLiteral("decennale") } },
+            { QStringLiteral("grille de prix"), QStringLiteral("grille_prix"),
+                QStringLiteral("grille prix") } },
+        { QStringLiteral("Contrat type"),
+            { QStringLiteral("contrat type"), QStringLiteral("contrat_type") } },
+        { QStringLiteral("Assurance décennale"),
+            { QStringLiteral("décennale"), QStringLiteral("decennale") } },
     };
     return table;
 }
@@ -59,7 +62,10 @@ QString documentStatus(const Attachment& document, const QDateTime& now)
     return QStringLiteral("Actif");
 }
 
-QString documentCategoryCode(const Attachment& document) { return documentCategoryOf(document.category).code; }
+QString documentCategoryCode(const Attachment& document)
+{
+    return documentCategoryOf(document.category).code;
+}
 
 QList<Attachment> filteredDocuments(
     const QList<Attachment>& documents, const DocumentFilters& filters, const QDateTime& now)
@@ -95,7 +101,10 @@ DocumentPage documentPage(const QList<Attachment>& filtered, int askedPage)
     return page;
 }
 
-QString documentCountText(int count) { return QString::number(count) + QStringLiteral(" document") + plural(count); }
+QString documentCountText(int count)
+{
+    return QString::number(count) + QStringLiteral(" document") + plural(count);
+}
 
 QString totalWeightText(const QList<Attachment>& documents)
 {

@@ -27,7 +27,8 @@ struct Builder {
     const std::function<void(int)>& goToStep;
 
     // A check that is not met carries its fix and the step it leads to.
-    void add(int section, const QString& label, bool unmet, const QString& level, const QString& fix, int step)
+    void add(
+        int section, const QString& label, bool unmet, const QString& level, const QString& fix, int step)
     {
         ValidationCheck check;
         check.stepIndex = section;
@@ -96,8 +97,8 @@ QList<ValidationCheck> computeValidationChecks(const ProjectCreateState& state,
     b.add(0, QStringLiteral("Dates clés cohérentes"), datesOutOfOrder(state.startDate, state.plannedEndDate),
         blocking, QStringLiteral("Corriger les dates"), 0);
 
-    b.add(1, QStringLiteral("Type de programme sélectionné"), state.projectType.trimmed().isEmpty(), attention,
-        QStringLiteral("Renseigner le type de programme"), 1);
+    b.add(1, QStringLiteral("Type de programme sélectionné"), state.projectType.trimmed().isEmpty(),
+        attention, QStringLiteral("Renseigner le type de programme"), 1);
     b.add(1, QStringLiteral("Composition du projet renseignée"),
         !positive(state.plannedUnitsCount) && !positive(state.plannedVillasCount)
             && !positive(state.plannedOfficesCount) && !positive(state.plannedCommercialUnitsCount),
@@ -115,9 +116,11 @@ QList<ValidationCheck> computeValidationChecks(const ProjectCreateState& state,
     b.add(2, QStringLiteral("Budget cohérent avec l'étape 1"),
         estimated && *estimated > 0 && planned > 0 && std::abs(planned - *estimated) / *estimated > 0.05,
         attention, QStringLiteral("Modifier le budget"), 2);
-    const int over = int(std::ranges::count_if(topLevel, [&budgetLines](const RealEstateProjectBudgetLine& line) {
-        return RealEstateProjectBudgetLine::hierarchyAlertLevel(line, budgetLines) == QStringLiteral("OVER");
-    }));
+    const int over
+        = int(std::ranges::count_if(topLevel, [&budgetLines](const RealEstateProjectBudgetLine& line) {
+              return RealEstateProjectBudgetLine::hierarchyAlertLevel(line, budgetLines)
+                  == QStringLiteral("OVER");
+          }));
     b.add(2,
         over == 0 ? QStringLiteral("Postes dans les limites de leur budget")
                   : QStringLiteral("Dépassement budgétaire sur %1 poste%2").arg(over).arg(plural(over)),
@@ -126,8 +129,8 @@ QList<ValidationCheck> computeValidationChecks(const ProjectCreateState& state,
     b.add(3, QStringLiteral("Dates principales renseignées"), !state.startDate || !state.plannedEndDate,
         attention, QStringLiteral("Renseigner le planning"), 3);
     const QStringList alerts = planningAlerts(state);
-    b.add(3, alerts.isEmpty() ? QStringLiteral("Aucune incohérence de dates") : alerts.first(), !alerts.isEmpty(),
-        attention, QStringLiteral("Corriger les dates"), 3);
+    b.add(3, alerts.isEmpty() ? QStringLiteral("Aucune incohérence de dates") : alerts.first(),
+        !alerts.isEmpty(), attention, QStringLiteral("Corriger les dates"), 3);
     b.info(3, QStringLiteral("Phases du chantier définies"), phases.isEmpty());
 
     bool complete = true;
@@ -143,10 +146,10 @@ QList<ValidationCheck> computeValidationChecks(const ProjectCreateState& state,
     b.info(4, QStringLiteral("Au moins un document ajouté"), documents.isEmpty());
 
     // By day: a phase ending on the delivery day keeps to it.
-    const bool lateEnd = state.plannedEndDate
-        && std::ranges::any_of(phases, [&state](const RealEstateProjectPhase& phase) {
-               return phase.endDate && phase.endDate->date() > state.plannedEndDate->date();
-           });
+    const bool lateEnd
+        = state.plannedEndDate && std::ranges::any_of(phases, [&state](const RealEstateProjectPhase& phase) {
+              return phase.endDate && phase.endDate->date() > state.plannedEndDate->date();
+          });
     b.add(5,
         lateEnd ? QStringLiteral("Une phase de chantier se termine après la date de livraison prévisionnelle")
                 : QStringLiteral("Phases cohérentes avec la date de livraison"),
@@ -156,7 +159,8 @@ QList<ValidationCheck> computeValidationChecks(const ProjectCreateState& state,
 
 QString worstStatus(const QList<ValidationCheck>& checks)
 {
-    for (const QString& level : { ValidationCheck::kBlocking, ValidationCheck::kAttention, ValidationCheck::kInfo })
+    for (const QString& level :
+        { ValidationCheck::kBlocking, ValidationCheck::kAttention, ValidationCheck::kInfo })
         if (countStatus(checks, level) > 0)
             return level;
     return ValidationCheck::kValid;
@@ -164,7 +168,8 @@ QString worstStatus(const QList<ValidationCheck>& checks)
 
 int countStatus(const QList<ValidationCheck>& checks, const QString& status)
 {
-    return int(std::ranges::count_if(checks, [&status](const ValidationCheck& c) { return c.status == status; }));
+    return int(
+        std::ranges::count_if(checks, [&status](const ValidationCheck& c) { return c.status == status; }));
 }
 
 int passedCount(const QList<ValidationCheck>& checks)
@@ -231,7 +236,8 @@ QString statusChipText(const QString& status)
     return QStringLiteral("Validé");
 }
 
-std::optional<QString> plannedDurationText(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
+std::optional<QString> plannedDurationText(
+    const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
 {
     if (!start || !end)
         return std::nullopt;

@@ -69,12 +69,16 @@ QFrame* whiteCard(const QString& name, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                             .arg(name, kit::kRule.name()));
+    frame->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+            .arg(name, kit::kRule.name()));
     return frame;
 }
 
-QString orDash(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("—") : text.trimmed(); }
+QString orDash(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("—") : text.trimmed();
+}
 
 } // namespace
 
@@ -182,10 +186,12 @@ void ValidationStep::buildSideCards()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(16);
 
-    m_projectCard = new SidebarCard(QStringLiteral("summarize"), QStringLiteral("Résumé du projet"), m_sideColumn);
+    m_projectCard
+        = new SidebarCard(QStringLiteral("summarize"), QStringLiteral("Résumé du projet"), m_sideColumn);
     m_projectCard->setObjectName(QStringLiteral("validationProjectCard"));
-    for (const char16_t* label : { u"Nom du projet", u"Localisation", u"Type de projet", u"Nombre d'unités",
-             u"Budget prévisionnel", u"Durée prévisionnelle", u"Date de livraison", u"Commercial", u"Responsable" }) {
+    for (const char16_t* label :
+        { u"Nom du projet", u"Localisation", u"Type de projet", u"Nombre d'unités", u"Budget prévisionnel",
+            u"Durée prévisionnelle", u"Date de livraison", u"Commercial", u"Responsable" }) {
         auto* row = new SidebarInfoRow(QString(), QString::fromUtf16(label), m_projectCard);
         m_projectRows.append(row);
         m_projectCard->body()->addWidget(row);
@@ -217,13 +223,15 @@ void ValidationStep::buildSideCards()
     coherence->body()->addLayout(coherenceLine);
     box->addWidget(coherence);
 
-    auto* next = new SidebarCard(QStringLiteral("help_outline"), QStringLiteral("Que va-t-il se passer ?"), m_sideColumn);
+    auto* next = new SidebarCard(
+        QStringLiteral("help_outline"), QStringLiteral("Que va-t-il se passer ?"), m_sideColumn);
     next->setObjectName(QStringLiteral("whatNextCard"));
     next->body()->addWidget(wrapped(QStringLiteral("En confirmant votre projet :"), next));
-    for (const char16_t* line : { u"le projet sera définitivement confirmé", u"le budget déjà renseigné reste actif",
-             u"le planning déjà renseigné reste actif", u"les documents déjà ajoutés restent liés au projet",
-             u"le projet apparaîtra dans le tableau de bord",
-             u"vous pourrez continuer à tout modifier depuis la fiche projet" })
+    for (const char16_t* line :
+        { u"le projet sera définitivement confirmé", u"le budget déjà renseigné reste actif",
+            u"le planning déjà renseigné reste actif", u"les documents déjà ajoutés restent liés au projet",
+            u"le projet apparaîtra dans le tableau de bord",
+            u"vous pourrez continuer à tout modifier depuis la fiche projet" })
         next->body()->addWidget(new WhyLine(QString::fromUtf16(line), next));
     box->addWidget(next);
 
@@ -243,8 +251,8 @@ void ValidationStep::buildSideCards()
     readyBox->addLayout(readyHead);
     m_readyText = wrapped(QString(), m_ready);
     readyBox->addWidget(m_readyText);
-    auto* create = new BusyButton(
-        kit::icon(QStringLiteral("check"), Qt::white), QStringLiteral("Créer définitivement le projet"), m_ready);
+    auto* create = new BusyButton(kit::icon(QStringLiteral("check"), Qt::white),
+        QStringLiteral("Créer définitivement le projet"), m_ready);
     create->setObjectName(QStringLiteral("createProjectButton"));
     create->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(create, &QPushButton::clicked, this, [this] {
@@ -372,16 +380,21 @@ void ValidationStep::render(const ProjectCreateState&, int documentCount)
         const QColor color = blocking ? kRed : kOrange;
         auto* card = new QFrame(m_body);
         card->setObjectName(QStringLiteral("pointCard"));
-        card->setStyleSheet(QStringLiteral("#pointCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                .arg(kit::tint(color, 0.06).name(QColor::HexArgb), kit::tint(color, 0.4).name(QColor::HexArgb)));
+        card->setStyleSheet(
+            QStringLiteral("#pointCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                .arg(kit::tint(color, 0.06).name(QColor::HexArgb),
+                    kit::tint(color, 0.4).name(QColor::HexArgb)));
         auto* line = new QHBoxLayout(card);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);
-        line->addWidget(iconLabel(blocking ? QStringLiteral("error_outline") : QStringLiteral("warning_amber"), color, 22, card),
+        line->addWidget(
+            iconLabel(blocking ? QStringLiteral("error_outline") : QStringLiteral("warning_amber"), color, 22,
+                card),
             0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* label = wrapped(check->label, card, QStringLiteral("font-weight: 700; color: %1;").arg(color.name()));
+        auto* label
+            = wrapped(check->label, card, QStringLiteral("font-weight: 700; color: %1;").arg(color.name()));
         label->setObjectName(QStringLiteral("pointLabel"));
         texts->addWidget(label);
         texts->addWidget(wrapped(validationSection(check->stepIndex).title, card,
@@ -447,7 +460,8 @@ void ValidationStep::renderScoreCard(QVBoxLayout* into)
         counterBox->setContentsMargins(12, 8, 12, 8);
         counterBox->setSpacing(0);
         auto* number = new QLabel(QString::number(count), counter);
-        number->setStyleSheet(QStringLiteral("font-weight: 800; font-size: 18px; color: %1;").arg(tone.name()));
+        number->setStyleSheet(
+            QStringLiteral("font-weight: 800; font-size: 18px; color: %1;").arg(tone.name()));
         counterBox->addWidget(number, 0, Qt::AlignHCenter);
         auto* label = new QLabel(word, counter);
         label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(tone.name()));
@@ -525,17 +539,19 @@ void ValidationStep::renderSideCards(const ProjectCreateState& state)
 
     const bool blocked = blockingCount > 0;
     const QColor tone = blocked ? kRed : kGreen;
-    m_ready->setStyleSheet(QStringLiteral("#readyCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                               .arg(kit::tint(tone, 0.08).name(QColor::HexArgb), kit::tint(tone, 0.4).name(QColor::HexArgb)));
+    m_ready->setStyleSheet(
+        QStringLiteral("#readyCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(kit::tint(tone, 0.08).name(QColor::HexArgb), kit::tint(tone, 0.4).name(QColor::HexArgb)));
     const QString icon = blocked ? QStringLiteral("lock") : QStringLiteral("check_circle");
     m_readyIcon->setPixmap(kit::icon(icon, tone).pixmap(QSize(24, 24)));
     m_readyIcon->setProperty("iconName", icon);
     m_readyTitle->setText(blocked ? QStringLiteral("Le projet ne peut pas être créé")
                                   : QStringLiteral("Prêt à créer le projet ?"));
     m_readyTitle->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(tone.name()));
-    m_readyText->setText(blocked ? QStringLiteral("Corrigez les points bloquants ci-dessus avant de continuer.")
-                                 : QStringLiteral("Votre projet est prêt ! Cliquez sur le bouton ci-dessous pour le "
-                                                  "confirmer."));
+    m_readyText->setText(blocked
+            ? QStringLiteral("Corrigez les points bloquants ci-dessus avant de continuer.")
+            : QStringLiteral("Votre projet est prêt ! Cliquez sur le bouton ci-dessous pour le "
+                             "confirmer."));
     static_cast<BusyButton*>(m_create)->setBusy(m_saving);
     m_create->setEnabled(!blocked && !m_saving);
 }
