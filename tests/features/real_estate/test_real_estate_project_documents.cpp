@@ -515,6 +515,7 @@ private slots:
 
     // ---- the validation step ----
     void blockingPointDisablesTheFinalButtons_data();
+    void checksReadTheSavedProjectsLists();
     void blockingPointDisablesTheFinalButtons();
 
 private:
@@ -936,6 +937,20 @@ void TestRealEstateProjectDocuments::blockingPointDisablesTheFinalButtons()
     QTest::mouseClick(fix, Qt::LeftButton);
     QCOMPARE(m_page->currentStep(), 0);
     QVERIFY(m_page->primaryButton()->isEnabled());
+}
+
+void TestRealEstateProjectDocuments::checksReadTheSavedProjectsLists()
+{
+    // Another page left the budget-line holder on a project with lines.
+    auto* lines = m_f->container->notifier(realEstateBudgetLineControllerProvider);
+    lines->setProject(standin::RealEstateBook::kJasmins);
+    QTRY_VERIFY(lines->state().value() && !lines->state().value()->content.isEmpty());
+    openProject(standin::RealEstateBook::kCarthage, 5);
+    QTRY_COMPARE(lines->projectId(), standin::RealEstateBook::kCarthage);
+    QTRY_VERIFY(lines->state().value() && !lines->state().isLoading());
+    const QList<ValidationCheck>& checks = m_page->validationStep()->checks();
+    QCOMPARE(checks.at(7).label, QStringLiteral("Postes budgétaires créés"));
+    QCOMPARE(checks.at(7).status, ValidationCheck::kAttention);
 }
 
 QTEST_MAIN(TestRealEstateProjectDocuments)
