@@ -88,6 +88,11 @@ void registerAttachmentRoutes(StandinServer& server)
             return Answer::problem(503, QStringLiteral("Service Unavailable"),
                 QStringLiteral("Le stockage des documents est momentanément indisponible."));
         }
+        // The demo's way to see one file of a batch fail while the others go: "refus.pdf" never
+        // gets in.
+        if (file->fileName->compare(QLatin1String("refus.pdf"), Qt::CaseInsensitive) == 0)
+            return Answer::problem(500, QStringLiteral("Internal Server Error"),
+                QStringLiteral("Le document « refus.pdf » a été refusé par le serveur."));
         AttachmentBook::Version version;
         version.entityType = QString::fromUtf8(type->data);
         version.entityId = entityId;

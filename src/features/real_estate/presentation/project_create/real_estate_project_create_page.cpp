@@ -26,11 +26,13 @@
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
+#include "features/real_estate/presentation/project_create/documents_step.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/project_create/project_map_preview.h"
+#include "features/real_estate/presentation/project_create/validation_step.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QAction>
@@ -140,8 +142,20 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_steps = new QStackedWidget(this);
     m_steps->addWidget(buildStep1());
     m_steps->addWidget(buildStep3Caracteristiques());
-    for (int step = 2; step < kStepCount; ++step)
+    for (int step = 2; step < 4; ++step)
         m_steps->addWidget(buildLaterStep(step));
+    const auto saveDraft = [this] { fireAndForget(saveDraftTask()); };
+    m_documentsStep = new DocumentsStep(container, saveDraft);
+    m_steps->addWidget(m_documentsStep);
+    m_validationStep = new ValidationStep(container,
+        { .saveDraft = saveDraft,
+            .goToStep = [this](int step) { setCurrentStep(step); },
+            .submit = [this] { fireAndForget(submitTask()); } });
+    m_steps->addWidget(m_validationStep);
+    connect(m_validationStep, &ValidationStep::inputsChanged, this, [this] {
+        if (m_step == kStepCount - 1)
+            refresh();
+    });
     // The side cards of each step, in one column; only the current step's shows.
     m_sidebar = new QWidget;
     m_sidebar->setObjectName(QStringLiteral("projectCreateSidebar"));
@@ -151,6 +165,8 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_sidebarColumns.resize(kStepCount, nullptr);
     m_sidebarColumns[0] = buildStep1Sidebar();
     m_sidebarColumns[1] = buildCharacteristicsSidebar();
+    m_sidebarColumns[4] = m_documentsStep->sideColumn();
+    m_sidebarColumns[5] = m_validationStep->sideColumn();
     for (QWidget* cards : std::as_const(m_sidebarColumns))
         if (cards) {
             cards->setParent(m_sidebar);
@@ -824,13 +840,21 @@ void RealEstateProjectCreatePage::refresh()
     }
 
     const bool lastStep = m_step == kStepCount - 1;
+    // Each step's holders follow the saved project when the step shows.
+    if (m_step == 4)
+        m_documentsStep->setProject(state.draftProjectId);
+    // The checks exist only while their step shows.
+    const bool blocked = lastStep && [&] {
+        m_validationStep->refreshChecks(state, true);
+        return m_validationStep->hasBlocking();
+    }();
     m_primary->setText(m_editMode ? QStringLiteral("Enregistrer")
             : lastStep            ? QStringLiteral("Créer le projet")
                                   : QStringLiteral("Suivant"));
     m_primary->setIcon(style()->standardIcon(m_editMode ? QStyle::SP_DialogSaveButton
             : lastStep                                  ? QStyle::SP_DialogApplyButton
                                                         : QStyle::SP_ArrowForward));
-    m_primary->setEnabled(!state.saving);
+    m_primary->setEnabled(!state.saving && !(blocked && !m_editMode));
     m_draft->setEnabled(!state.saving);
     m_cancel->setEnabled(!state.saving);
     rebuildHeader();
@@ -850,7 +874,8 @@ QString RealEstateProjectCreatePage::subtitle() const
 void RealEstateProjectCreatePage::rebuildHeader()
 {
     const bool saving = m_controller && m_controller->state().saving;
-    const QString key = subtitle() + m_primary->text() + (saving ? u'1' : u'0');
+    const bool primaryOn = m_primary->isEnabled();
+    const QString key = subtitle() + m_primary->text() + (saving ? u'1' : u'0') + (primaryOn ? u'1' : u'0');
     if (m_header && key == m_headerKey)
         return;
     m_headerKey = key;
@@ -864,7 +889,7 @@ void RealEstateProjectCreatePage::rebuildHeader()
         .icon = m_editMode             ? QStringLiteral("cloud_done")
             : m_step == kStepCount - 1 ? QStringLiteral("check")
                                        : QStringLiteral("chevron_right"),
-        .onPressed = saving ? std::function<void()>() : [this] { m_primary->click(); },
+        .onPressed = !primaryOn ? std::function<void()>() : [this] { m_primary->click(); },
         .primary = true });
     auto* header = new EntityHeader(
         m_editMode ? QStringLiteral("Modifier le projet") : QStringLiteral("Nouveau projet"), subtitle(),

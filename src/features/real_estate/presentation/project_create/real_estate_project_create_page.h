@@ -28,6 +28,8 @@ namespace zantiro {
 
 class Clock;
 class BudgetSummaryCard;
+class DocumentsStep;
+class ValidationStep;
 class EmployeePickerField;
 class NumberField;
 class PlaceholderProjectMapPreview;
@@ -75,6 +77,8 @@ public:
     BudgetSummaryCard* budgetSummaryCard() const { return m_budgetSummaryCard; }
     UploadDocumentsCard* uploadDocumentsCard() const { return m_uploadCard; }
     ProjectSummaryCard* projectSummaryCard() const { return m_summaryCard; }
+    DocumentsStep* documentsStep() const { return m_documentsStep; }
+    ValidationStep* validationStep() const { return m_validationStep; }
     // The side cards of a step; null when it has none.
     QWidget* sidebarCards(int step) const { return m_sidebarColumns.value(step); }
     QPushButton* startDateButton() const { return m_startButton; }
@@ -186,6 +190,8 @@ private:
     BudgetSummaryCard* m_budgetSummaryCard = nullptr;
     UploadDocumentsCard* m_uploadCard = nullptr;
     ProjectSummaryCard* m_summaryCard = nullptr;
+    DocumentsStep* m_documentsStep = nullptr;
+    ValidationStep* m_validationStep = nullptr;
     QComboBox* m_status = nullptr;
     QLineEdit* m_owner = nullptr;
     QStringListModel* m_promoters = nullptr;
