@@ -1,5 +1,9 @@
 // The project wizard: its working copy and local draft, its derived texts, and the page against the
-// stand-in (autosave, one save at a time, the final save with its uploads, the manager autofill).
+// stand-in (autosave, one save at a time, the final save with its uploads, the manager autofill),
+// its characteristics step and the side cards of its first two steps.
+#include "common/widgets/kit/app_stepper.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/kit/tap_area.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
@@ -8,13 +12,18 @@
 #include "core/platform/preferences.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
+#include "features/real_estate/presentation/project_create/program_type_selector.h"
+#include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/project_map_preview.h"
 #include "features/real_estate/presentation/project_create/real_estate_project_create_page.h"
 #include "features/real_estate/state/project_create_controller.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/faults.h"
 #include "support/app_fixture.h"
+#include "support/fake_platform.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 #include "support/test_output.h"
@@ -23,12 +32,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +79,35 @@ QByteArray lastProjectWrite(const standin::StandinServer& server)
     return body;
 }
 
+// The files the stand-in took as attachments (answered 2xx).
+int attachmentsStored(const standin::StandinServer& server)
+{
+    return int(std::ranges::count_if(server.requests(), [](const auto& request) {
+        return request.method == "POST" && request.path == QStringLiteral("/api/attachments")
+            && request.status >= 200 && request.status < 300;
+    }));
+}
+
+// Chooses a name in an employee picker's menu, as a click does.
+void chooseEmployee(EmployeePickerField* picker, const QString& name)
+{
+    picker->openMenu();
+    QTRY_VERIFY(picker->list() && picker->list()->count() > 1);
+    const auto items = picker->list()->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
+        picker->list()->visualItemRect(items.first()).center());
+}
+
+// Chooses an option of a drop-down as the user does, by its shown text.
+void chooseOption(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
 bool allAnswered(const standin::StandinServer& server)
 {
     return std::ranges::all_of(server.requests(), [](const auto& r) { return r.status != 0; });
@@ -82,9 +127,12 @@ struct OpenWizard {
         window.navigator.push(std::move(wizard));
         QCoreApplication::processEvents();
     }
+    ProjectCreateController& controller() const { return *page->controller(); }
+    const ProjectCreateState& state() const { return page->controller()->state(); }
     void type(const QString& field, const QString& text) const
     {
         QLineEdit* edit = page->textBuffer(field);
+        QVERIFY2(edit, qPrintable(field));
         edit->setFocus();
         edit->selectAll();
         if (text.isEmpty())
@@ -571,6 +619,532 @@ private slots:
         QCOMPARE(
             projectWrites(m_f->server), QStringList { QStringLiteral("PUT %1").arg(project.id.value()) });
         QCOMPARE(shownSnackbar(&w.window.navigator), QStringLiteral("Projet \"Les Jasmins II\" mis à jour."));
+    }
+
+    // ---- characteristics ----
+
+    void summaryFollowsTyping_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        const QString total = QStringLiteral("Nombre total d'unités");
+        const QString apartments = QStringLiteral("plannedUnitsCount");
+        const QString villas = QStringLiteral("plannedVillasCount");
+        const QString offices = QStringLiteral("plannedOfficesCount");
+        const QString land = QStringLiteral("landArea");
+        QTest::newRow("10 + 2 + empty") << QStringList { apartments, villas } << QStringList { "10", "2" }
+                                        << total << QStringLiteral("12 unités");
+        QTest::newRow("all empty") << QStringList() << QStringList() << total << QStringLiteral("—");
+        QTest::newRow("all 0") << QStringList { apartments, villas, offices } << QStringList { "0", "0", "0" }
+                               << total << QStringLiteral("—");
+        QTest::newRow("offices alone")
+            << QStringList { offices } << QStringList { "1" } << total << QStringLiteral("1 unités");
+        QTest::newRow("shops 0") << QStringList { QStringLiteral("plannedCommercialUnitsCount") }
+                                 << QStringList { "0" } << QStringLiteral("Commerces")
+                                 << QStringLiteral("0 unités");
+        QTest::newRow("shops unset") << QStringList() << QStringList() << QStringLiteral("Commerces")
+                                     << QStringLiteral("—");
+        QTest::newRow("cellars") << QStringList { QStringLiteral("plannedCellarCount") }
+                                 << QStringList { "7" } << QStringLiteral("Celliers")
+                                 << QStringLiteral("7 unités");
+        QTest::newRow("land 1250,75") << QStringList { land } << QStringList { "1250,75" }
+                                      << QStringLiteral("Surface terrain") << QStringLiteral("1251 m²");
+        QTest::newRow("land half up") << QStringList { land } << QStringList { "0.5" }
+                                      << QStringLiteral("Surface terrain") << QStringLiteral("1 m²");
+        QTest::newRow("land 2,5") << QStringList { land } << QStringList { "2,5" }
+                                  << QStringLiteral("Surface terrain") << QStringLiteral("3 m²");
+        QTest::newRow("land unset") << QStringList() << QStringList() << QStringLiteral("Surface terrain")
+                                    << QStringLiteral("—");
+        QTest::newRow("land erased") << QStringList { land, land } << QStringList { "12", "" }
+                                     << QStringLiteral("Surface terrain") << QStringLiteral("—");
+        QTest::newRow("land lone comma") << QStringList { land } << QStringList { "," }
+                                         << QStringLiteral("Surface terrain") << QStringLiteral("—");
+        QTest::newRow("sellable") << QStringList { QStringLiteral("sellableSurface") }
+                                  << QStringList { "99,49" } << QStringLiteral("Surface vendable")
+                                  << QStringLiteral("99 m²");
+    }
+    void summaryFollowsTyping()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        OpenWizard w(*m_f);
+        w.page->setCurrentStep(1);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            w.type(fields.at(i), texts.at(i));
+        QCOMPARE(w.page->projectSummaryCard()->row(line)->value(), shown);
+        QVERIFY(w.page->projectSummaryCard()->isVisibleTo(w.page));
+    }
+
+    void countsAndSurfacesInTheState()
+    {
+        OpenWizard w(*m_f);
+        w.page->setCurrentStep(1);
+        w.type(QStringLiteral("landArea"), QStringLiteral("1250,75"));
+        QCOMPARE(w.state().landArea, 1250.75);
+        // Counts take digits only.
+        w.type(QStringLiteral("plannedParkingCount"), QStringLiteral("1a2-3,5"));
+        QCOMPARE(w.page->textBuffer(QStringLiteral("plannedParkingCount"))->text(), QStringLiteral("1235"));
+        QCOMPARE(w.state().plannedParkingCount, 1235);
+        w.type(QStringLiteral("maxFloors"), QStringLiteral("4"));
+        QCOMPARE(w.state().maxFloors, 4);
+        QCOMPARE(
+            w.page->numberField(QStringLiteral("maxFloors"))->prefixWidget()->text(), QStringLiteral("R+"));
+        QCOMPARE(w.page->numberField(QStringLiteral("plannedPoolsCount"))->suffixWidget()->text(),
+            QStringLiteral("unités"));
+        w.type(QStringLiteral("maxHeight"), QStringLiteral("12,345"));
+        QCOMPARE(w.page->textBuffer(QStringLiteral("maxHeight"))->text(), QStringLiteral("12,34"));
+        QCOMPARE(w.state().maxHeight, 12.34);
+        // An erased count leaves the state.
+        w.type(QStringLiteral("plannedParkingCount"), QString());
+        QVERIFY(!w.state().plannedParkingCount);
+
+        chooseOption(w.page->dropdown(QStringLiteral("secondaryUsage")), QStringLiteral("Loisirs"));
+        chooseOption(w.page->dropdown(QStringLiteral("energyStandard")), QStringLiteral("Non certifié"));
+        QCOMPARE(w.state().secondaryUsage, QStringLiteral("Loisirs"));
+        QCOMPARE(w.state().energyStandard, QStringLiteral("Non certifié"));
+        // A stored option outside the list shows as none and stays stored.
+        w.controller().mutate([](const ProjectCreateState& s) {
+            return s.copyWith({ .finishStandard = QStringLiteral("Premium") });
+        });
+        QCOMPARE(w.page->dropdown(QStringLiteral("finishStandard"))->currentIndex(), -1);
+        QCOMPARE(w.state().finishStandard, QStringLiteral("Premium"));
+
+        w.controller().mutate([](const ProjectCreateState& s) {
+            return s.copyWith({ .plannedEndDate = QDateTime(QDate(2027, 6, 30), QTime(0, 0)),
+                .salesLaunchDate = QDateTime(QDate(2026, 1, 15), QTime(0, 0)) });
+        });
+        QCOMPARE(w.page->plannedEndReminder()->text(),
+            QStringLiteral("Livraison prévisionnelle déjà définie à l'étape 1 : 2027-06-30."));
+        QCOMPARE(w.page->salesLaunchButton()->text(), QStringLiteral("Ouverture ventes : 2026-01-15"));
+
+        // Nothing here holds the user back.
+        QTest::mouseClick(w.page->primaryButton(), Qt::LeftButton);
+        QCOMPARE(w.page->currentStep(), 2);
+        QCOMPARE(shownSnackbar(w.page),
+            QStringLiteral("Caractéristiques enregistrées. Passons maintenant au budget prévisionnel."));
+        QVERIFY(!w.page->sidebarCards(1)->isVisibleTo(w.page));
+    }
+
+    void tilesPerRow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("500") << 500 << QList<int> { 3, 3, 3 };
+        QTest::newRow("800") << 800 << QList<int> { 6, 3 };
+        QTest::newRow("419") << 419 << QList<int> { 2, 2, 2, 2, 1 };
+        QTest::newRow("420") << 420 << QList<int> { 3, 3, 3 };
+        QTest::newRow("759") << 759 << QList<int> { 3, 3, 3 };
+        QTest::newRow("760") << 760 << QList<int> { 6, 3 };
+    }
+    void tilesPerRow()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, rows);
+        QWidget holder;
+        auto* box = new QVBoxLayout(&holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        auto* selector = new ProgramTypeSelector(&holder);
+        box->addWidget(selector);
+        box->addStretch(1);
+        holder.resize(width, 600);
+        holder.show();
+        const auto perRowNow = [selector] {
+            QMap<int, int> perRow;
+            for (ProgramTypeTile* tile : selector->tiles())
+                ++perRow[tile->y()];
+            return perRow;
+        };
+        QTRY_COMPARE(perRowNow().values(), rows);
+        const QMap<int, int> perRow = perRowNow();
+        const int n = rows.first();
+        const double expected = double(width - (n - 1) * 10) / n;
+        for (ProgramTypeTile* tile : selector->tiles())
+            QVERIFY2(std::abs(tile->width() - expected) <= 1.0, qPrintable(QString::number(tile->width())));
+        // Rows 10 apart.
+        const QList<int> tops = perRow.keys();
+        if (tops.size() > 1)
+            QCOMPARE(tops.at(1) - tops.at(0), selector->tiles().first()->height() + 10);
+    }
+
+    void tilesAndTypeDropdownAgree()
+    {
+        OpenWizard w(*m_f);
+        w.page->setCurrentStep(1);
+        const auto tile = [&w](const QString& type) {
+            for (ProgramTypeTile* tile : w.page->typeSelector()->tiles())
+                if (tile->type() == type)
+                    return tile;
+            return static_cast<ProgramTypeTile*>(nullptr);
+        };
+        QTest::mouseClick(tile(QStringLiteral("Résidence touristique")), Qt::LeftButton);
+        QCOMPARE(w.state().projectType, QStringLiteral("Résidence touristique"));
+        QCOMPARE(w.page->dropdown(QStringLiteral("projectType"))->currentText(),
+            QStringLiteral("Résidence touristique"));
+        QVERIFY(tile(QStringLiteral("Résidence touristique"))->isSelected());
+        QCOMPARE(w.page->projectSummaryCard()->row(QStringLiteral("Type"))->value(),
+            QStringLiteral("Résidence touristique"));
+
+        w.page->setCurrentStep(0);
+        chooseOption(w.page->dropdown(QStringLiteral("projectType")), QStringLiteral("Lotissement"));
+        QVERIFY(tile(QStringLiteral("Lotissement"))->isSelected());
+        QVERIFY(!tile(QStringLiteral("Résidence touristique"))->isSelected());
+
+        // A tap on the chosen tile writes it again: the state changes and the autosave restarts.
+        w.controller().saveDraft();
+        QVERIFY(!w.state().dirty);
+        w.page->setCurrentStep(1);
+        tile(QStringLiteral("Lotissement"))->setFocus();
+        QTest::keyClick(tile(QStringLiteral("Lotissement")), Qt::Key_Space);
+        QVERIFY(w.state().dirty);
+        QCOMPARE(w.state().projectType, QStringLiteral("Lotissement"));
+    }
+
+    void notesAndAgentShared()
+    {
+        OpenWizard w(*m_f);
+        w.page->setCurrentStep(1);
+        w.page->observations()->setFocus();
+        QTest::keyClicks(w.page->observations(), QStringLiteral("Vue mer"));
+        QCOMPARE(w.state().notes, QStringLiteral("Vue mer"));
+        QCOMPARE(w.page->notes()->toPlainText(), QStringLiteral("Vue mer"));
+
+        w.page->setCurrentStep(0);
+        w.page->notes()->setFocus();
+        w.page->notes()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(w.page->notes(), QStringLiteral(", R+4"));
+        QCOMPARE(w.page->observations()->toPlainText(), QStringLiteral("Vue mer, R+4"));
+        QCOMPARE(w.state().notes, QStringLiteral("Vue mer, R+4"));
+
+        EmployeePickerField* first = w.page->employeePicker(QStringLiteral("commercialAgent"));
+        EmployeePickerField* second = w.page->employeePicker(QStringLiteral("salesCommercialAgent"));
+        chooseEmployee(first, QStringLiteral("Amira Ben Salah"));
+        QCOMPARE(second->value(), QStringLiteral("Amira Ben Salah"));
+        w.page->setCurrentStep(1);
+        chooseEmployee(second, QStringLiteral("Youssef Khelifi"));
+        QCOMPARE(first->value(), QStringLiteral("Youssef Khelifi"));
+        QCOMPARE(w.state().commercialAgent, QStringLiteral("Youssef Khelifi"));
+        QTest::mouseClick(second->clearButton(), Qt::LeftButton);
+        QCOMPARE(w.state().commercialAgent, QString());
+        QCOMPARE(first->value(), QString());
+    }
+
+    // Each change of this step restarts the 4 s autosave of a saved draft.
+    void characteristicsRestartAutosave()
+    {
+        OpenWizard w(*m_f);
+        w.type(QStringLiteral("name"), QStringLiteral("Les Oliviers"));
+        m_f->scheduler.advance(4s);
+        QTRY_COMPARE(projectWrites(m_f->server).size(), 1);
+        QTRY_VERIFY(allAnswered(m_f->server) && w.state().draftProjectId && !w.state().dirty);
+        const qint64 id = *w.state().draftProjectId;
+
+        w.page->setCurrentStep(1);
+        w.type(QStringLiteral("plannedUnitsCount"), QStringLiteral("1"));
+        m_f->scheduler.advance(3s);
+        QTest::mouseClick(w.page->typeSelector()->tiles().at(3), Qt::LeftButton);
+        m_f->scheduler.advance(3s);
+        w.type(QStringLiteral("plannedUnitsCount"), QStringLiteral("12"));
+        m_f->scheduler.advance(3900ms);
+        QTest::qWait(50);
+        QCOMPARE(projectWrites(m_f->server).size(), 1);
+        m_f->scheduler.advance(100ms);
+        QTRY_COMPARE(projectWrites(m_f->server),
+            (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
+        QTRY_VERIFY(allAnswered(m_f->server));
+        const QJsonObject sent = QJsonDocument::fromJson(lastProjectWrite(m_f->server)).object();
+        QCOMPARE(sent.value(QStringLiteral("plannedUnitsCount")).toInt(), 12);
+        QCOMPARE(sent.value(QStringLiteral("projectType")).toString(), QStringLiteral("Villas"));
+        m_f->scheduler.advance(10s);
+        QTest::qWait(50);
+        QCOMPARE(projectWrites(m_f->server).size(), 2);
+
+        // Staging a file is a change too.
+        w.page->setCurrentStep(0);
+        w.controller().addStagedDocuments({ PickedFile { QStringLiteral("plan.pdf"), "A" } });
+        m_f->scheduler.advance(4s);
+        QTRY_COMPARE(projectWrites(m_f->server).size(), 3);
+    }
+
+    // Tab walks the step in reading order, from the tiles to the observations.
+    void characteristicsTabOrder()
+    {
+        OpenWizard w(*m_f);
+        w.page->window()->activateWindow();
+        w.page->setCurrentStep(1);
+        ProgramTypeTile* first = w.page->typeSelector()->tiles().first();
+        first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QStringList walked;
+        for (int i = 0; i < 60 && QApplication::focusWidget() != w.page->observations(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QString name = focus->objectName();
+            if (auto* tile = qobject_cast<ProgramTypeTile*>(focus))
+                name = tile->type();
+            else if (focus->parentWidget() && qobject_cast<NumberField*>(focus->parentWidget()))
+                name = focus->parentWidget()->objectName();
+            else if (auto* picker = qobject_cast<EmployeePickerField*>(focus->parentWidget()))
+                name = picker->objectName();
+            if (walked.isEmpty() || walked.last() != name)
+                walked << name;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), w.page->observations());
+        const QStringList expected { QStringLiteral("Résidentiel"), QStringLiteral("Commercial"),
+            QStringLiteral("Mixte"), QStringLiteral("Villas"), QStringLiteral("Bureaux"),
+            QStringLiteral("Industriel"), QStringLiteral("Lotissement"),
+            QStringLiteral("Résidence touristique"), QStringLiteral("Autre"),
+            QStringLiteral("plannedUnitsCount"), QStringLiteral("plannedVillasCount"),
+            QStringLiteral("plannedOfficesCount"), QStringLiteral("plannedCommercialUnitsCount"),
+            QStringLiteral("plannedParkingCount"), QStringLiteral("plannedCellarCount"),
+            QStringLiteral("plannedTechnicalRoomsCount"), QStringLiteral("plannedGreenSpacesCount"),
+            QStringLiteral("plannedElevatorsCount"), QStringLiteral("plannedPoolsCount"),
+            QStringLiteral("plannedBasementsCount"), QStringLiteral("landArea"),
+            QStringLiteral("buildableArea"), QStringLiteral("sellableSurface"),
+            QStringLiteral("commonAreaSurface"), QStringLiteral("commercialSurface"),
+            QStringLiteral("landUseCoefficient"), QStringLiteral("density"), QStringLiteral("buildingCount"),
+            QStringLiteral("maxFloors"), QStringLiteral("blockCount"), QStringLiteral("maxHeight"),
+            QStringLiteral("energyStandard"), QStringLiteral("constructionType"),
+            QStringLiteral("finishStandard"), QStringLiteral("primaryUsage"),
+            QStringLiteral("secondaryUsage"), QStringLiteral("salesLaunchDate"),
+            QStringLiteral("salesCommercialAgent") };
+        QCOMPARE(walked, expected);
+    }
+
+    // ---- side cards of step 1 ----
+
+    void previewFollowsStep1_data()
+    {
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("delegation");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("city, blank delegation")
+            << QStringLiteral("Sousse") << QStringLiteral("   ") << QStringLiteral("Sousse");
+        QTest::newRow("both blank") << QString() << QStringLiteral(" ") << QStringLiteral("—");
+        QTest::newRow("both") << QStringLiteral("Nabeul") << QStringLiteral("Hammamet ")
+                              << QStringLiteral("Nabeul, Hammamet");
+        QTest::newRow("delegation alone")
+            << QString() << QStringLiteral("Hammamet") << QStringLiteral("Hammamet");
+    }
+    void previewFollowsStep1()
+    {
+        QFETCH(QString, city);
+        QFETCH(QString, delegation);
+        QFETCH(QString, place);
+        OpenWizard w(*m_f);
+        PropertyPreviewCard* preview = w.page->previewCard();
+        QVERIFY(preview->isVisibleTo(w.page));
+        if (!city.isEmpty())
+            chooseOption(w.page->dropdown(QStringLiteral("city")), city);
+        w.type(QStringLiteral("delegation"), delegation);
+        QCOMPARE(preview->row(QStringLiteral("Localisation"))->value(), place);
+
+        QCOMPARE(preview->row(QStringLiteral("Projet"))->value(), QStringLiteral("—"));
+        w.type(QStringLiteral("name"), QStringLiteral("  Les Oliviers "));
+        QCOMPARE(preview->row(QStringLiteral("Projet"))->value(), QStringLiteral("Les Oliviers"));
+        QVERIFY(!preview->phaseBadge()->isVisibleTo(preview));
+        QCOMPARE(preview->row(QStringLiteral("Statut"))->value(), QStringLiteral("—"));
+        chooseOption(w.page->dropdown(QStringLiteral("currentPhase")), QStringLiteral("Gros œuvre"));
+        QVERIFY(preview->phaseBadge()->isVisibleTo(preview));
+        QCOMPARE(preview->phaseBadge()->text(), QStringLiteral("Gros œuvre"));
+        w.controller().mutate([](const ProjectCreateState& s) {
+            return s.copyWith({ .startDate = QDateTime(QDate(2025, 3, 1), QTime(0, 0)) });
+        });
+        QCOMPARE(preview->row(QStringLiteral("Début prévisionnel"))->value(), QStringLiteral("01/03/2025"));
+        QCOMPARE(preview->row(QStringLiteral("Livraison prévisionnelle"))->value(), QStringLiteral("—"));
+    }
+
+    void budgetSummaryFollowsAmountsAndCurrency()
+    {
+        OpenWizard w(*m_f);
+        BudgetSummaryCard* budget = w.page->budgetSummaryCard();
+        QVERIFY(budget->hint()->isVisibleTo(budget));
+        w.type(QStringLiteral("plannedConstructionBudget"), QStringLiteral("2000000"));
+        QVERIFY(!budget->hint()->isVisibleTo(budget));
+        const QString twoMillion = QStringLiteral("2\u202F000\u202F000\u00A0");
+        QCOMPARE(budget->row(QStringLiteral("Budget terrain"))->value(), QStringLiteral("—"));
+        QCOMPARE(budget->row(QStringLiteral("Frais divers"))->value(), QStringLiteral("—"));
+        QCOMPARE(
+            budget->row(QStringLiteral("Coût construction"))->value(), twoMillion + QStringLiteral("TND"));
+        QCOMPARE(
+            budget->row(QStringLiteral("Budget total estimé"))->value(), twoMillion + QStringLiteral("TND"));
+
+        chooseOption(w.page->dropdown(QStringLiteral("currency")), QStringLiteral("EUR - Euro"));
+        QCOMPARE(
+            budget->row(QStringLiteral("Budget total estimé"))->value(), twoMillion + QStringLiteral("EUR"));
+        QCOMPARE(w.page->budgetLabel()->text(), QStringLiteral("Budget total estimé : 2000000 EUR"));
+        QCOMPARE(w.page->numberField(QStringLiteral("plannedConstructionBudget"))->suffixWidget()->text(),
+            QStringLiteral("EUR"));
+
+        w.type(QStringLiteral("plannedLandBudget"), QStringLiteral("0,5"));
+        QCOMPARE(budget->row(QStringLiteral("Budget terrain"))->value(), QStringLiteral("1\u00A0EUR"));
+        w.type(QStringLiteral("plannedConstructionBudget"), QString());
+        w.type(QStringLiteral("plannedLandBudget"), QString());
+        QVERIFY(budget->hint()->isVisibleTo(budget));
+        QCOMPARE(budget->hint()->text(),
+            QStringLiteral("Renseignez les 3 postes ci-contre pour estimer le budget total."));
+    }
+
+    void stagedFileIcons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("pdf") << QStringLiteral("plan.pdf") << QStringLiteral("picture_as_pdf");
+        QTest::newRow("upper-case pdf") << QStringLiteral("PLAN.PDF") << QStringLiteral("insert_drive_file");
+        QTest::newRow("jpg") << QStringLiteral("vue.jpg") << QStringLiteral("image");
+        QTest::newRow("jpeg") << QStringLiteral("vue.jpeg") << QStringLiteral("image");
+        QTest::newRow("png") << QStringLiteral("façade.png") << QStringLiteral("image");
+        QTest::newRow("upper-case jpg") << QStringLiteral("vue.JPG") << QStringLiteral("insert_drive_file");
+        QTest::newRow("last dot") << QStringLiteral("plan.pdf.zip") << QStringLiteral("insert_drive_file");
+        QTest::newRow("no dot") << QStringLiteral("pdf") << QStringLiteral("insert_drive_file");
+    }
+    void stagedFileIcons()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, icon);
+        QCOMPARE(project_create::stagedFileIcon(name), icon);
+    }
+
+    void stagedFilesThroughTheCard()
+    {
+        FakeFilePicker picker;
+        m_f->container->overrideWithValue(filePickerProvider, static_cast<FilePicker*>(&picker));
+        const PickedFile plan { QStringLiteral("plan.pdf"), "A" };
+        picker.choices = { { plan }, { plan, PickedFile { QStringLiteral("PLAN.PDF"), "B" } },
+            { PickedFile { QStringLiteral("permis.png"), "C" } } };
+        OpenWizard w(*m_f);
+        w.type(QStringLiteral("name"), QStringLiteral("Les Oliviers"));
+        UploadDocumentsCard* card = w.page->uploadDocumentsCard();
+        QVERIFY(card->rows().isEmpty());
+        QTest::mouseClick(card->dropZone(), Qt::LeftButton);
+        QTRY_COMPARE(card->rows().size(), 1);
+        QTest::mouseClick(card->dropZone(), Qt::LeftButton);
+        QTRY_COMPARE(card->rows().size(), 3);
+        QCOMPARE(picker.askedForMany, (QList<bool> { true, true }));
+        QStringList icons;
+        for (QWidget* row : card->rows())
+            icons << row->property("iconName").toString();
+        QCOMPARE(icons,
+            (QStringList { QStringLiteral("picture_as_pdf"), QStringLiteral("picture_as_pdf"),
+                QStringLiteral("insert_drive_file") }));
+        QVERIFY(card->findChild<QLabel*>(QStringLiteral("stagedDocumentsNote"))->isVisibleTo(card));
+
+        // One close removes every row of that file.
+        QTest::mouseClick(
+            card->rows().first()->findChild<QToolButton*>(QStringLiteral("stagedDocumentRemove")),
+            Qt::LeftButton);
+        QTRY_COMPARE(card->rows().size(), 1);
+        QCOMPARE(w.state().stagedDocuments.size(), 1);
+        QCOMPARE(w.state().stagedDocuments.first().name, QStringLiteral("PLAN.PDF"));
+
+        // From the keyboard too.
+        card->dropZone()->setFocus();
+        QTest::keyClick(card->dropZone(), Qt::Key_Space);
+        QTRY_COMPARE(card->rows().size(), 2);
+        // A cancelled dialog adds nothing.
+        QTest::mouseClick(card->dropZone(), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(card->rows().size(), 2);
+
+        // The final save sends the files staged here.
+        w.page->setCurrentStep(RealEstateProjectCreatePage::kStepCount - 1);
+        QTest::mouseClick(w.page->primaryButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.page.isNull(), 5000);
+        QCOMPARE(attachmentsStored(m_f->server), 2);
+        QCOMPARE(shownSnackbar(&w.window.navigator), QStringLiteral("Projet \"Les Oliviers\" créé."));
+    }
+
+    void mapPreview_data()
+    {
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("coordinates");
+        QTest::newRow("both") << QStringLiteral("36.8") << QStringLiteral("10.18") << QString()
+                              << QStringLiteral("36.800000, 10.180000");
+        QTest::newRow("comma") << QStringLiteral("36,123456") << QStringLiteral("10")
+                               << QStringLiteral(" Route 1 ") << QStringLiteral("36.123456, 10.000000");
+        QTest::newRow("latitude alone") << QStringLiteral("36.8") << QString() << QStringLiteral("Route 1")
+                                        << QStringLiteral("Aperçu carte à venir");
+        QTest::newRow("none") << QString() << QString() << QStringLiteral("   ")
+                              << QStringLiteral("Aperçu carte à venir");
+    }
+    void mapPreview()
+    {
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(QString, address);
+        QFETCH(QString, coordinates);
+        OpenWizard w(*m_f);
+        w.type(QStringLiteral("latitude"), latitude);
+        w.type(QStringLiteral("longitude"), longitude);
+        w.type(QStringLiteral("address"), address);
+        PlaceholderProjectMapPreview* preview = w.page->mapPreview();
+        QCOMPARE(preview->coordinates(), coordinates);
+        QCOMPARE(preview->address(), address.trimmed());
+        QCOMPARE(preview->findChild<QWidget*>(QStringLiteral("mapPreviewAddress"))->isVisibleTo(preview),
+            !address.trimmed().isEmpty());
+    }
+
+    // Narrow: the cards come under the step, in its scroll; a step without cards has none beside it.
+    void sidebarPlaces_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1366;
+        QTest::newRow("laptop") << 1100;
+        QTest::newRow("narrow") << 900;
+        QTest::newRow("small") << 480;
+    }
+    void sidebarPlaces()
+    {
+        QFETCH(int, width);
+        OpenWizard w(*m_f);
+        w.window.navigator.resize(width, 768);
+        QCoreApplication::processEvents();
+        auto* beside = w.page->findChild<QScrollArea*>(QStringLiteral("projectCreateSidebarScroll"));
+        QCOMPARE(beside->isVisibleTo(w.page), width >= 980);
+        QVERIFY(w.page->sidebarCards(0)->isVisibleTo(w.page));
+        QVERIFY(!w.page->sidebarCards(1)->isVisibleTo(w.page));
+        if (width < 980)
+            QVERIFY(w.page->sidebarCards(0)->y() + w.page->sidebarCards(0)->parentWidget()->y()
+                >= w.page->findChild<QWidget*>(QStringLiteral("projectCreateStep1"))->height());
+        // Nothing wider than the room: no sideways scrolling.
+        auto* stepScroll = w.page->findChild<QScrollArea*>(QStringLiteral("projectCreateStepScroll"));
+        QTRY_COMPARE(stepScroll->horizontalScrollBar()->maximum(), 0);
+        w.page->setCurrentStep(1);
+        QTRY_COMPARE(stepScroll->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(w.page->sidebarCards(1)->isVisibleTo(w.page));
+        QVERIFY(!w.page->sidebarCards(0)->isVisibleTo(w.page));
+        w.page->setCurrentStep(3);
+        QVERIFY(!beside->isVisibleTo(w.page));
+        // One stepper shows, and the short step scrolls no further than itself.
+        const auto visibleSteppers = [&w] {
+            const auto steppers = w.page->findChildren<AppStepper*>();
+            return std::ranges::count_if(steppers, [&w](AppStepper* s) { return s->isVisibleTo(w.page); });
+        };
+        // Before the old ones are deleted, too.
+        QCoreApplication::processEvents();
+        QCOMPARE(visibleSteppers(), 1);
+        QTRY_COMPARE(stepScroll->verticalScrollBar()->maximum(), 0);
+
+        // Another step opens at its top.
+        w.page->setCurrentStep(0);
+        QTRY_VERIFY(stepScroll->verticalScrollBar()->maximum() > 0);
+        stepScroll->verticalScrollBar()->setValue(200);
+        w.page->setCurrentStep(1);
+        QCOMPARE(stepScroll->verticalScrollBar()->value(), 0);
+        QCoreApplication::processEvents();
+        QDir().mkpath(testOutputDir());
+        const QString size = width >= 980 ? QStringLiteral("wide") : QStringLiteral("narrow");
+        w.window.navigator.grab().save(
+            testOutputDir() + QStringLiteral("/project_create_step2_%1_fr.png").arg(size));
+        w.window.navigator.setLayoutDirection(Qt::RightToLeft);
+        QCoreApplication::processEvents();
+        w.window.navigator.grab().save(
+            testOutputDir() + QStringLiteral("/project_create_step2_%1_rtl.png").arg(size));
     }
 
 private:

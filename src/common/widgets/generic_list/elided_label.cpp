@@ -31,6 +31,12 @@ void ElidedLabel::setText(const QString& text)
     update();
 }
 
+void ElidedLabel::setAlignment(Qt::Alignment logical)
+{
+    m_alignment = logical & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 void ElidedLabel::setColor(const QColor& color)
 {
     m_color = color;
@@ -77,7 +83,9 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setPen(m_color);
-    painter.drawText(rect(), int(alignedToLayout(this, Qt::AlignLeft) | Qt::AlignVCenter), m_shown);
+    const Qt::Alignment side
+        = m_alignment.testFlag(Qt::AlignHCenter) ? Qt::AlignHCenter : alignedToLayout(this, m_alignment);
+    painter.drawText(rect(), int(side | Qt::AlignVCenter), m_shown);
 }
 
 } // namespace zantiro

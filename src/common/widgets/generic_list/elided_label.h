@@ -17,6 +17,9 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
     void setColor(const QColor& color);
+    // The side the text keeps in the layout's direction (AlignLeft, the default: the start;
+    // AlignRight the end), or AlignHCenter.
+    void setAlignment(Qt::Alignment logical);
     // Pixel size and weight of the font.
     void setTextStyle(int pixelSize, QFont::Weight weight);
     // Whether the text is cut to fit.
@@ -32,6 +35,7 @@ protected:
 private:
     QString m_text;
     QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
     // What the last paint drew and for which width: shaping the text is the costly part.
     QString m_shown;
     int m_shownWidth = -1;

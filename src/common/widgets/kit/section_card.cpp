@@ -39,6 +39,8 @@ SectionCard::SectionCard(const QString& icon, const QColor& accentColor, const Q
         auto* subtitleLabel = new QLabel(subtitle, this);
         subtitleLabel->setObjectName(QStringLiteral("section_card_subtitle"));
         subtitleLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kit::kSlate.name()));
+        // A long subtitle goes on two lines rather than widen a narrow form.
+        subtitleLabel->setWordWrap(true);
         texts->addWidget(subtitleLabel);
     }
     header->addLayout(texts, 1);

@@ -11,6 +11,15 @@
 
 namespace zantiro::project_create {
 
+const QStringList& projectTypes()
+{
+    static const QStringList types { QStringLiteral("Résidentiel"), QStringLiteral("Commercial"),
+        QStringLiteral("Mixte"), QStringLiteral("Villas"), QStringLiteral("Bureaux"),
+        QStringLiteral("Industriel"), QStringLiteral("Lotissement"), QStringLiteral("Résidence touristique"),
+        QStringLiteral("Autre") };
+    return types;
+}
+
 std::optional<double> readDecimal(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -107,6 +116,81 @@ QStringList promoterSuggestions(const QList<RealEstateProject>& projects)
 bool datesOutOfOrder(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end)
 {
     return start && end && !(*end > *start);
+}
+
+namespace {
+
+const QString kNone = QStringLiteral("—");
+
+// Halves away from zero, and never "-0".
+QString rounded(double value)
+{
+    const double whole = std::round(value);
+    return QString::number(whole == 0 ? 0.0 : whole, 'f', 0);
+}
+
+} // namespace
+
+QString unitsText(std::optional<int> count)
+{
+    return count ? QString::number(*count) + QStringLiteral(" unités") : kNone;
+}
+
+QString totalUnitsText(std::optional<int> apartments, std::optional<int> villas, std::optional<int> offices)
+{
+    const qint64 total = qint64(apartments.value_or(0)) + villas.value_or(0) + offices.value_or(0);
+    return total < 1 ? kNone : QString::number(total) + QStringLiteral(" unités");
+}
+
+QString areaText(std::optional<double> area) { return area ? rounded(*area) + QStringLiteral(" m²") : kNone; }
+
+QString wholeMoney(double amount, const QString& currency)
+{
+    QString digits = rounded(amount);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative)
+        digits.remove(0, 1);
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        // French grouping: a narrow no-break space, as QLocale's French separator.
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += QChar(0x202F);
+        grouped += digits.at(i);
+    }
+    return (negative ? QStringLiteral("-") : QString()) + grouped + QChar(0x00A0) + currency;
+}
+
+QString placeText(const QString& city, const QString& delegation)
+{
+    QStringList parts;
+    for (const QString& part : { city.trimmed(), delegation.trimmed() })
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts.isEmpty() ? kNone : parts.join(QStringLiteral(", "));
+}
+
+QString dayText(const std::optional<QDateTime>& date)
+{
+    return date ? date->date().toString(QStringLiteral("dd/MM/yyyy")) : kNone;
+}
+
+QString coordinatesText(std::optional<double> latitude, std::optional<double> longitude)
+{
+    if (!latitude || !longitude)
+        return QStringLiteral("Aperçu carte à venir");
+    return QString::number(*latitude, 'f', 6) + QStringLiteral(", ") + QString::number(*longitude, 'f', 6);
+}
+
+QString stagedFileIcon(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
+    if (extension == QLatin1String("pdf"))
+        return QStringLiteral("picture_as_pdf");
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")
+        || extension == QLatin1String("png"))
+        return QStringLiteral("image");
+    return QStringLiteral("insert_drive_file");
 }
 
 } // namespace zantiro::project_create

@@ -14,6 +14,9 @@ struct RealEstateProject;
 // The wizard's readers and derived texts, apart from its widgets.
 namespace project_create {
 
+// The nine project types, stored as shown; the drop-down and the tiles offer them in this order.
+const QStringList& projectTypes();
+
 // A decimal entry: blank or unreadable gives none; "," reads as ".".
 std::optional<double> readDecimal(const QString& text);
 // A whole entry that fits a signed 64-bit integer; none otherwise.
@@ -34,6 +37,23 @@ QString budgetLine(std::optional<double> estimatedBudget, const QString& currenc
 QStringList promoterSuggestions(const QList<RealEstateProject>& projects);
 // The end is set, the start too, and not strictly after it.
 bool datesOutOfOrder(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end);
+
+// The side summary's counts: the count and " unités", "—" only when unset.
+QString unitsText(std::optional<int> count);
+// Apartments, villas and offices together (an unset one counts 0); "—" below 1.
+QString totalUnitsText(std::optional<int> apartments, std::optional<int> villas, std::optional<int> offices);
+// An area rounded to the whole square metre (halves away from zero); "—" when unset.
+QString areaText(std::optional<double> area);
+// An amount in French figures without decimals, then the currency code: "2 000 000 TND".
+QString wholeMoney(double amount, const QString& currency);
+// The city and the delegation that are not blank, joined by ", "; "—" when both are.
+QString placeText(const QString& city, const QString& delegation);
+// dd/MM/yyyy, "—" when unset.
+QString dayText(const std::optional<QDateTime>& date);
+// Both coordinates with six decimals, else "Aperçu carte à venir".
+QString coordinatesText(std::optional<double> latitude, std::optional<double> longitude);
+// The icon of a staged file by the exact text after its last "." (upper case is not read as pdf).
+QString stagedFileIcon(const QString& fileName);
 
 } // namespace project_create
 

@@ -19,13 +19,18 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
+#include "core/ui/platform/file_picker.h"
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
+#include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/project_map_preview.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QAction>
@@ -40,6 +45,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTextEdit>
@@ -58,17 +64,7 @@ constexpr std::chrono::milliseconds kAutosaveDelay = 4s;
 constexpr std::chrono::milliseconds kStepMessageDuration = 3s;
 constexpr int kSidebarFrom = 980;
 constexpr int kSidebarWidth = 320;
-constexpr int kSpacing = 12;
 constexpr int kDescriptionLimit = 500;
-
-const QStringList& projectTypes()
-{
-    static const QStringList types { QStringLiteral("Résidentiel"), QStringLiteral("Commercial"),
-        QStringLiteral("Mixte"), QStringLiteral("Villas"), QStringLiteral("Bureaux"),
-        QStringLiteral("Industriel"), QStringLiteral("Lotissement"), QStringLiteral("Résidence touristique"),
-        QStringLiteral("Autre") };
-    return types;
-}
 
 const QStringList& governorates()
 {
@@ -107,8 +103,6 @@ constexpr StepText kSteps[RealEstateProjectCreatePage::kStepCount] = {
     { u"Tout est-il cohérent ?", u"Validation", true },
 };
 
-const QColor kAccent { 0x15, 0x65, 0xC0 };
-
 // The employees' full names, in the server's order (its first 200).
 QCoro::Task<QStringList> employeeNames(std::shared_ptr<EmployeeRepository> repository)
 {
@@ -117,105 +111,6 @@ QCoro::Task<QStringList> employeeNames(std::shared_ptr<EmployeeRepository> repos
     for (const Employee& employee : page.content)
         names.append(employee.fullName());
     co_return names;
-}
-
-// Equal columns chosen by the width: 1 below 420, at most 2 below 700, at most 3 below 980.
-class ColumnsGrid final : public QWidget {
-public:
-    ColumnsGrid(QList<QWidget*> children, int columns, QWidget* parent)
-        : QWidget(parent)
-        , m_children(std::move(children))
-        , m_columns(columns)
-    {
-        m_grid = new QGridLayout(this);
-        m_grid->setContentsMargins(0, 0, 0, 0);
-        m_grid->setHorizontalSpacing(kSpacing);
-        m_grid->setVerticalSpacing(kSpacing);
-        for (QWidget* child : std::as_const(m_children))
-            child->setParent(this);
-        place(m_columns);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        const int width = event->size().width();
-        const int n = width < 420 ? 1
-            : width < 700         ? std::min(m_columns, 2)
-            : width < 980         ? std::min(m_columns, 3)
-                                  : m_columns;
-        if (n != m_placed)
-            place(n);
-    }
-
-private:
-    void place(int n)
-    {
-        for (QWidget* child : std::as_const(m_children))
-            m_grid->removeWidget(child);
-        for (int c = 0; c < m_columns; ++c)
-            m_grid->setColumnStretch(c, c < n ? 1 : 0);
-        for (qsizetype i = 0; i < m_children.size(); ++i)
-            m_grid->addWidget(m_children.at(i), int(i / n), int(i % n), Qt::AlignTop);
-        m_placed = n;
-    }
-
-    QList<QWidget*> m_children;
-    int m_columns;
-    int m_placed = 0;
-    QGridLayout* m_grid = nullptr;
-};
-
-// Side by side with the given weights from 720 wide; stacked below.
-class FlexRow final : public QWidget {
-public:
-    FlexRow(QList<QWidget*> children, QList<int> weights, QWidget* parent)
-        : QWidget(parent)
-        , m_children(std::move(children))
-        , m_weights(std::move(weights))
-    {
-        m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
-        m_box->setContentsMargins(0, 0, 0, 0);
-        m_box->setSpacing(kSpacing);
-        for (qsizetype i = 0; i < m_children.size(); ++i)
-            m_box->addWidget(m_children.at(i), m_weights.value(i, 1), Qt::AlignTop);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        const auto direction
-            = event->size().width() >= 720 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-        if (m_box->direction() == direction)
-            return;
-        m_box->setDirection(direction);
-        for (qsizetype i = 0; i < m_children.size(); ++i)
-            m_box->setStretch(int(i), direction == QBoxLayout::LeftToRight ? m_weights.value(i, 1) : 0);
-    }
-
-private:
-    QList<QWidget*> m_children;
-    QList<int> m_weights;
-    QBoxLayout* m_box = nullptr;
-};
-
-QWidget* column(QList<QWidget*> children, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* box = new QVBoxLayout(holder);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(kSpacing);
-    for (QWidget* child : children)
-        box->addWidget(child);
-    return holder;
-}
-
-QWidget* card(
-    const QString& icon, const QString& title, const QString& subtitle, QWidget* content, QWidget* parent)
-{
-    return new SectionCard(icon, kAccent, title, subtitle, content, parent);
 }
 
 QDateTime dayStart(QDate day) { return QDateTime(day, QTime(0, 0)); }
@@ -244,22 +139,50 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
 
     m_steps = new QStackedWidget(this);
     m_steps->addWidget(buildStep1());
-    for (int step = 1; step < kStepCount; ++step)
+    m_steps->addWidget(buildStep3Caracteristiques());
+    for (int step = 2; step < kStepCount; ++step)
         m_steps->addWidget(buildLaterStep(step));
-    auto* stepScroll = new QScrollArea(this);
+    // The side cards of each step, in one column; only the current step's shows.
+    m_sidebar = new QWidget;
+    m_sidebar->setObjectName(QStringLiteral("projectCreateSidebar"));
+    auto* sidebarBox = new QVBoxLayout(m_sidebar);
+    sidebarBox->setContentsMargins(0, 0, 0, 0);
+    sidebarBox->setSpacing(0);
+    m_sidebarColumns.resize(kStepCount, nullptr);
+    m_sidebarColumns[0] = buildStep1Sidebar();
+    m_sidebarColumns[1] = buildCharacteristicsSidebar();
+    for (QWidget* cards : std::as_const(m_sidebarColumns))
+        if (cards) {
+            cards->setParent(m_sidebar);
+            sidebarBox->addWidget(cards);
+        }
+    sidebarBox->addStretch(1);
+
+    auto* stepHolder = new QWidget;
+    m_stepColumn = new QVBoxLayout(stepHolder);
+    m_stepColumn->setContentsMargins(0, 0, 0, 0);
+    m_stepColumn->setSpacing(16);
+    m_stepColumn->addWidget(m_steps);
+    auto* stepScroll = m_stepScroll = new QScrollArea(this);
+    stepScroll->setObjectName(QStringLiteral("projectCreateStepScroll"));
     stepScroll->setWidgetResizable(true);
     stepScroll->setFrameShape(QFrame::NoFrame);
-    stepScroll->setWidget(m_steps);
-    // The side cards of each step come with the step itself.
-    m_sidebar = new QWidget(this);
-    m_sidebar->setObjectName(QStringLiteral("projectCreateSidebar"));
-    m_sidebar->setFixedWidth(kSidebarWidth);
-    m_sidebar->hide();
+    // Containers only: Tab goes from field to field, and typing starts in the name.
+    stepScroll->setFocusPolicy(Qt::NoFocus);
+    stepScroll->setWidget(stepHolder);
+    m_sidebarScroll = new QScrollArea(this);
+    m_sidebarScroll->setObjectName(QStringLiteral("projectCreateSidebarScroll"));
+    m_sidebarScroll->setWidgetResizable(true);
+    m_sidebarScroll->setFrameShape(QFrame::NoFrame);
+    m_sidebarScroll->setFocusPolicy(Qt::NoFocus);
+    m_sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sidebarScroll->setFixedWidth(kSidebarWidth + 12);
+    m_sidebarScroll->setWidget(m_sidebar);
     m_area = new QBoxLayout(QBoxLayout::LeftToRight);
     m_area->setContentsMargins(16, 12, 16, 12);
     m_area->setSpacing(16);
     m_area->addWidget(stepScroll, 1);
-    m_area->addWidget(m_sidebar, 0);
+    m_area->addWidget(m_sidebarScroll, 0);
     page->addLayout(m_area, 1);
 
     auto* bar = new QHBoxLayout;
@@ -302,7 +225,7 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
                     : QStringList());
         },
         true);
-    refresh();
+    setCurrentStep(0);
 }
 
 RealEstateProjectCreatePage::~RealEstateProjectCreatePage()
@@ -332,10 +255,8 @@ QLineEdit* RealEstateProjectCreatePage::textField(
 }
 
 NumberField* RealEstateProjectCreatePage::decimalField(const QString& field, const QString& label,
-    int decimals, std::optional<double> ProjectCreateState::*member, QWidget* parent)
+    int decimals, const QString& suffix, std::optional<double> ProjectCreateState::*member, QWidget* parent)
 {
-    // The amounts show the chosen currency inside the field.
-    const QString suffix = decimals == 2 ? QStringLiteral("TND") : QString();
     auto* number = new NumberField(
         { .label = label, .suffixText = suffix, .isDecimal = true, .decimals = decimals }, parent);
     number->setObjectName(field);
@@ -344,6 +265,28 @@ NumberField* RealEstateProjectCreatePage::decimalField(const QString& field, con
             return;
         // An entry that gives no number erases the value, so that a cleared amount leaves the copy.
         const std::optional<double> value = readDecimal(text);
+        m_controller->mutate([member, value](ProjectCreateState state) {
+            state.*member = value;
+            return state;
+        });
+    });
+    m_numbers.insert(field, number);
+    m_buffers.insert(field, number->lineEdit());
+    return number;
+}
+
+NumberField* RealEstateProjectCreatePage::integerField(const QString& field, const QString& label,
+    const QString& suffix, const QString& prefix, std::optional<int> ProjectCreateState::*member,
+    QWidget* parent)
+{
+    auto* number = new NumberField(
+        { .label = label, .suffixText = suffix, .prefixText = prefix, .isDecimal = false }, parent);
+    number->setObjectName(field);
+    connect(number, &NumberField::changed, this, [this, member](const QString& text) {
+        if (!m_controller)
+            return;
+        // As for decimals: an entry that reads no whole number leaves the copy.
+        const std::optional<int> value = readInt(text);
         m_controller->mutate([member, value](ProjectCreateState state) {
             state.*member = value;
             return state;
@@ -393,6 +336,7 @@ EmployeePickerField* RealEstateProjectCreatePage::employeeDropdown(
             });
     });
     m_pickers.insert(field, picker);
+    m_pickerFields.insert(field, member);
     return picker;
 }
 
@@ -639,18 +583,14 @@ QWidget* RealEstateProjectCreatePage::buildInfosComplementairesCard()
 QWidget* RealEstateProjectCreatePage::buildLocationCard()
 {
     auto* content = new QWidget;
-    auto* preview = new QLabel(QStringLiteral("Aperçu de la carte"), content);
-    preview->setObjectName(QStringLiteral("projectMapPreview"));
-    preview->setAlignment(Qt::AlignCenter);
-    preview->setMinimumHeight(120);
-    preview->setStyleSheet(QStringLiteral("background: #EEF2F7; border-radius: 8px; color: #64748B;"));
+    m_mapPreview = new PlaceholderProjectMapPreview(content);
     auto* select = new QPushButton(QStringLiteral("Sélectionner sur la carte"), content);
     connect(select, &QPushButton::clicked, this, &RealEstateProjectCreatePage::openMapPicker);
-    QWidget* left = column({ preview, select }, content);
+    QWidget* left = column({ m_mapPreview, select }, content);
     QWidget* right = column({ decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6,
-                                  &ProjectCreateState::latitude, content),
+                                  QString(), &ProjectCreateState::latitude, content),
                                 decimalField(QStringLiteral("longitude"), QStringLiteral("Longitude"), 6,
-                                    &ProjectCreateState::longitude, content) },
+                                    QString(), &ProjectCreateState::longitude, content) },
         content);
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
@@ -661,6 +601,8 @@ QWidget* RealEstateProjectCreatePage::buildLocationCard()
 QWidget* RealEstateProjectCreatePage::buildBudgetCard()
 {
     auto* content = new QWidget;
+    // The amounts show the chosen currency inside the field (set at each change of the state).
+    const QString kCurrencySuffix = QStringLiteral("TND");
     m_budget = new QLabel(content);
     m_budget->setObjectName(QStringLiteral("projectCreateBudgetTotal"));
     m_budget->setAlignment(Qt::AlignRight);
@@ -672,17 +614,45 @@ QWidget* RealEstateProjectCreatePage::buildBudgetCard()
     box->setSpacing(kSpacing);
     box->addWidget(new ColumnsGrid(
         { decimalField(QStringLiteral("plannedLandBudget"), QStringLiteral("Budget terrain"), 2,
-              &ProjectCreateState::plannedLandBudget, content),
+              kCurrencySuffix, &ProjectCreateState::plannedLandBudget, content),
             decimalField(QStringLiteral("plannedConstructionBudget"),
-                QStringLiteral("Coût de construction prévisionnel"), 2,
+                QStringLiteral("Coût de construction prévisionnel"), 2, kCurrencySuffix,
                 &ProjectCreateState::plannedConstructionBudget, content),
             decimalField(QStringLiteral("plannedMiscBudget"), QStringLiteral("Frais divers prévisionnels"), 2,
-                &ProjectCreateState::plannedMiscBudget, content) },
+                kCurrencySuffix, &ProjectCreateState::plannedMiscBudget, content) },
         3, content));
     box->addWidget(m_budget);
     return card(QStringLiteral("payments"), QStringLiteral("Budget prévisionnel"),
         QStringLiteral("Le budget total est calculé automatiquement à partir des 3 postes ci-dessous."),
         content, nullptr);
+}
+
+QWidget* RealEstateProjectCreatePage::buildStep1Sidebar()
+{
+    auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("projectCreateSidebar1"));
+    auto* box = new QVBoxLayout(cards);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(16);
+    m_previewCard = new PropertyPreviewCard(cards);
+    m_budgetSummaryCard = new BudgetSummaryCard(cards);
+    QPointer<ProjectCreateController> controller = m_controller;
+    m_uploadCard = new UploadDocumentsCard(
+        *m_container.read(filePickerProvider),
+        [controller](QList<PickedFile> files) {
+            if (controller)
+                controller->addStagedDocuments(files);
+        },
+        [controller](PickedFile file) {
+            if (controller)
+                controller->removeStagedDocument(file);
+        },
+        cards);
+    box->addWidget(m_previewCard);
+    box->addWidget(m_budgetSummaryCard);
+    box->addWidget(m_uploadCard);
+    box->addWidget(new ProjectCreateTipsCard(cards));
+    return cards;
 }
 
 QWidget* RealEstateProjectCreatePage::buildLaterStep(int step)
@@ -715,8 +685,7 @@ QWidget* RealEstateProjectCreatePage::buildLaterStep(int step)
     box->addStretch(1);
     panel->setVisible(kSteps[step].needsSavedProject);
     title->setVisible(!kSteps[step].needsSavedProject);
-    m_laterPanels.append(panel);
-    m_laterPanels.append(title);
+    m_laterPanels.append({ step, panel, title });
     return holder;
 }
 
@@ -826,9 +795,9 @@ void RealEstateProjectCreatePage::refresh()
         status = m_status->count() - 1;
     }
     m_status->setCurrentIndex(status);
-    m_pickers.value(QStringLiteral("manager"))->setValue(state.manager);
-    m_pickers.value(QStringLiteral("technicalDirector"))->setValue(state.technicalDirector);
-    m_pickers.value(QStringLiteral("commercialAgent"))->setValue(state.commercialAgent);
+    // Both steps' "Commercial responsable" show the one field.
+    for (auto it = m_pickers.cbegin(); it != m_pickers.cend(); ++it)
+        it.value()->setValue(state.*m_pickerFields.value(it.key()));
     if (m_owner->text() != state.ownerName && !m_owner->hasFocus())
         m_owner->setText(state.ownerName);
     m_startButton->setText(QStringLiteral("Début : ") + formatDate(state.startDate));
@@ -839,15 +808,19 @@ void RealEstateProjectCreatePage::refresh()
     m_duration->setVisible(duration.has_value());
     m_duration->setText(duration ? QStringLiteral("Durée prévisionnelle : ") + *duration : QString());
     m_budget->setText(budgetLine(state.estimatedBudget(), state.currency));
+    m_mapPreview->setValues(state.latitude, state.longitude, state.address);
+    m_previewCard->setState(state);
+    m_budgetSummaryCard->setState(state);
+    m_uploadCard->setFiles(state.stagedDocuments);
+    refreshCharacteristics(state);
     for (const QString& field : { QStringLiteral("plannedLandBudget"),
              QStringLiteral("plannedConstructionBudget"), QStringLiteral("plannedMiscBudget") })
         if (QLabel* suffix = m_numbers.value(field)->suffixWidget())
             suffix->setText(state.currency);
-    for (qsizetype i = 0; i + 1 < m_laterPanels.size(); i += 2) {
-        const int step = int(i / 2) + 1;
-        const bool locked = kSteps[step].needsSavedProject && !state.draftProjectId;
-        m_laterPanels.at(i)->setVisible(locked);
-        m_laterPanels.at(i + 1)->setVisible(!locked);
+    for (const LaterPanel& later : std::as_const(m_laterPanels)) {
+        const bool locked = kSteps[later.step].needsSavedProject && !state.draftProjectId;
+        later.panel->setVisible(locked);
+        later.title->setVisible(!locked);
     }
 
     const bool lastStep = m_step == kStepCount - 1;
@@ -897,8 +870,11 @@ void RealEstateProjectCreatePage::rebuildHeader()
         m_editMode ? QStringLiteral("Modifier le projet") : QStringLiteral("Nouveau projet"), subtitle(),
         actions, nullptr, this);
     header->setObjectName(QStringLiteral("projectCreateHeader"));
-    if (m_header)
+    if (m_header) {
+        // Out of the layout at once: the old one would show until it is deleted.
+        m_header->hide();
         m_header->deleteLater();
+    }
     m_header = header;
     m_headerSlot->addWidget(header);
 }
@@ -917,23 +893,55 @@ void RealEstateProjectCreatePage::rebuildStepper()
             .onTap = [this, i] { setCurrentStep(i); } });
     auto* stepper = new AppStepper(steps, this);
     stepper->setProperty("step", m_step);
-    if (m_stepper)
+    if (m_stepper) {
+        m_stepper->hide();
         m_stepper->deleteLater();
+    }
     m_stepper = stepper;
     m_stepperSlot->addWidget(stepper);
 }
 
 void RealEstateProjectCreatePage::setCurrentStep(int step)
 {
-    m_step = std::clamp(step, 0, kStepCount - 1);
+    step = std::clamp(step, 0, kStepCount - 1);
+    if (step != m_step) {
+        // A new step is read from its top, and so are its cards.
+        m_stepScroll->verticalScrollBar()->setValue(0);
+        m_sidebarScroll->verticalScrollBar()->setValue(0);
+    }
+    m_step = step;
+    // The scrolled height follows the step shown, not the tallest one.
+    for (int i = 0; i < m_steps->count(); ++i)
+        m_steps->widget(i)->setSizePolicy(i == m_step ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+            i == m_step ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_steps->setCurrentIndex(m_step);
+    showSidebarOfStep();
     refresh();
+}
+
+void RealEstateProjectCreatePage::showSidebarOfStep()
+{
+    for (int i = 0; i < m_sidebarColumns.size(); ++i)
+        if (QWidget* cards = m_sidebarColumns.at(i))
+            cards->setVisible(i == m_step);
+    const bool any = m_sidebarColumns.value(m_step) != nullptr;
+    const bool wide = width() >= kSidebarFrom;
+    m_sidebarScroll->setVisible(wide && any);
+    m_sidebar->setVisible(any);
 }
 
 void RealEstateProjectCreatePage::refreshLayout()
 {
     const bool wide = width() >= kSidebarFrom;
-    m_area->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Wide: the cards scroll on their own beside the step; narrow: under it, in the same scroll.
+    if (wide && m_sidebarScroll->widget() != m_sidebar) {
+        m_stepColumn->removeWidget(m_sidebar);
+        m_sidebarScroll->setWidget(m_sidebar);
+    } else if (!wide && m_sidebarScroll->widget() == m_sidebar) {
+        m_sidebarScroll->takeWidget();
+        m_stepColumn->addWidget(m_sidebar);
+    }
+    showSidebarOfStep();
 }
 
 void RealEstateProjectCreatePage::resizeEvent(QResizeEvent* event)

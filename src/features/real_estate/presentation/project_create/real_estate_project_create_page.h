@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QStringListModel;
 class QTextEdit;
@@ -26,8 +27,14 @@ class QVBoxLayout;
 namespace zantiro {
 
 class Clock;
+class BudgetSummaryCard;
 class EmployeePickerField;
 class NumberField;
+class PlaceholderProjectMapPreview;
+class ProgramTypeSelector;
+class ProjectSummaryCard;
+class PropertyPreviewCard;
+class UploadDocumentsCard;
 class ProjectCreateController;
 class ProviderContainer;
 class RealEstateProjectController;
@@ -58,6 +65,18 @@ public:
     QComboBox* dropdown(const QString& field) const { return m_dropdowns.value(field); }
     QTextEdit* description() const { return m_description; }
     QTextEdit* notes() const { return m_notes; }
+    // The characteristics' "Observations": the same notes as step 1's.
+    QTextEdit* observations() const { return m_observations; }
+    ProgramTypeSelector* typeSelector() const { return m_typeSelector; }
+    QPushButton* salesLaunchButton() const { return m_salesLaunchButton; }
+    QLabel* plannedEndReminder() const { return m_plannedEndReminder; }
+    PlaceholderProjectMapPreview* mapPreview() const { return m_mapPreview; }
+    PropertyPreviewCard* previewCard() const { return m_previewCard; }
+    BudgetSummaryCard* budgetSummaryCard() const { return m_budgetSummaryCard; }
+    UploadDocumentsCard* uploadDocumentsCard() const { return m_uploadCard; }
+    ProjectSummaryCard* projectSummaryCard() const { return m_summaryCard; }
+    // The side cards of a step; null when it has none.
+    QWidget* sidebarCards(int step) const { return m_sidebarColumns.value(step); }
     QPushButton* startDateButton() const { return m_startButton; }
     QPushButton* endDateButton() const { return m_endButton; }
     QLabel* dateOrderLabel() const { return m_dateOrder; }
@@ -92,23 +111,32 @@ private:
     QWidget* buildInfosComplementairesCard();
     QWidget* buildLocationCard();
     QWidget* buildBudgetCard();
+    QWidget* buildStep1Sidebar();
+    QWidget* buildStep3Caracteristiques();
+    QWidget* buildProgramTypeSelector();
+    QWidget* buildCharacteristicsSidebar();
     QWidget* buildLaterStep(int step);
 
     QLineEdit* textField(const QString& field, QString ProjectCreateState::*member, QWidget* parent);
-    NumberField* decimalField(const QString& field, const QString& label, int decimals,
+    NumberField* decimalField(const QString& field, const QString& label, int decimals, const QString& suffix,
         std::optional<double> ProjectCreateState::*member, QWidget* parent);
+    NumberField* integerField(const QString& field, const QString& label, const QString& suffix,
+        const QString& prefix, std::optional<int> ProjectCreateState::*member, QWidget* parent);
     QComboBox* strictDropdown(const QString& field, const QStringList& options,
         QString ProjectCreateState::*member, const QHash<QString, QString>& labels, QWidget* parent);
     EmployeePickerField* employeeDropdown(
         const QString& field, QString ProjectCreateState::*member, QWidget* parent);
     void pickDate(std::optional<QDateTime> ProjectCreateState::*member);
+    void pickSalesLaunchDate();
     void openMapPicker();
 
     void syncControllers();
     void refresh();
+    void refreshCharacteristics(const ProjectCreateState& state);
     void rebuildHeader();
     void rebuildStepper();
     void refreshLayout();
+    void showSidebarOfStep();
     void checkDraft();
 
     void scheduleAutosave();
@@ -144,10 +172,20 @@ private:
     QHash<QString, QLineEdit*> m_buffers;
     QHash<QString, NumberField*> m_numbers;
     QHash<QString, EmployeePickerField*> m_pickers;
+    QHash<QString, QString ProjectCreateState::*> m_pickerFields;
     QHash<QString, QComboBox*> m_dropdowns;
     QHash<QString, QString ProjectCreateState::*> m_dropdownFields;
     QTextEdit* m_description = nullptr;
     QTextEdit* m_notes = nullptr;
+    QTextEdit* m_observations = nullptr;
+    ProgramTypeSelector* m_typeSelector = nullptr;
+    QPushButton* m_salesLaunchButton = nullptr;
+    QLabel* m_plannedEndReminder = nullptr;
+    PlaceholderProjectMapPreview* m_mapPreview = nullptr;
+    PropertyPreviewCard* m_previewCard = nullptr;
+    BudgetSummaryCard* m_budgetSummaryCard = nullptr;
+    UploadDocumentsCard* m_uploadCard = nullptr;
+    ProjectSummaryCard* m_summaryCard = nullptr;
     QComboBox* m_status = nullptr;
     QLineEdit* m_owner = nullptr;
     QStringListModel* m_promoters = nullptr;
@@ -164,8 +202,17 @@ private:
     QWidget* m_stepper = nullptr;
     QBoxLayout* m_area = nullptr;
     QStackedWidget* m_steps = nullptr;
+    QVBoxLayout* m_stepColumn = nullptr; // the scrolled column: the step, then (narrow) its cards
+    QScrollArea* m_stepScroll = nullptr;
+    QScrollArea* m_sidebarScroll = nullptr; // wide: the cards beside the step
     QWidget* m_sidebar = nullptr;
-    QList<QWidget*> m_laterPanels; // per later step: [panel, title]
+    QList<QWidget*> m_sidebarColumns; // per step, null when it has no cards
+    struct LaterPanel {
+        int step;
+        QWidget* panel; // "Enregistrez d'abord le projet"
+        QWidget* title;
+    };
+    QList<LaterPanel> m_laterPanels;
     QPushButton* m_primary = nullptr;
     QPushButton* m_draft = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -1,0 +1,117 @@
+#include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
+
+#include "common/widgets/kit/kit_style.h"
+#include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/state/project_create_state.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zantiro {
+
+namespace {
+
+using namespace project_create;
+
+const QColor kGreen { 0x2E, 0x7D, 0x32 };
+const QColor kBlue { 0x15, 0x65, 0xC0 };
+
+QLabel* wrappedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+WhyLine::WhyLine(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setObjectName(QStringLiteral("whyLine"));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* icon = new QLabel(this);
+    icon->setFixedSize(16, 16);
+    icon->setPixmap(kit::icon(QStringLiteral("check_circle"), kGreen).pixmap(QSize(16, 16)));
+    line->addWidget(icon, 0, Qt::AlignTop);
+    line->addWidget(wrappedLabel(text, this), 1);
+}
+
+ProjectSummaryCard::ProjectSummaryCard(QWidget* parent)
+    : SidebarCard(QStringLiteral("summarize"), QStringLiteral("Résumé du projet"), parent)
+{
+    setObjectName(QStringLiteral("projectSummaryCard"));
+    for (const char16_t* label : { u"Type", u"Nombre total d'unités", u"Commerces", u"Parkings", u"Celliers",
+             u"Surface terrain", u"Surface vendable" }) {
+        auto* row = new SidebarInfoRow(QString(), QString::fromUtf16(label), this);
+        row->setValueWeight(QFont::Bold);
+        m_rows.append(row);
+        body()->addWidget(row);
+    }
+}
+
+SidebarInfoRow* ProjectSummaryCard::row(const QString& label) const
+{
+    for (SidebarInfoRow* row : m_rows)
+        if (row->label() == label)
+            return row;
+    return nullptr;
+}
+
+void ProjectSummaryCard::setState(const ProjectCreateState& state)
+{
+    row(QStringLiteral("Type"))
+        ->setValue(state.projectType.isEmpty() ? QStringLiteral("—") : state.projectType);
+    row(QStringLiteral("Nombre total d'unités"))
+        ->setValue(
+            totalUnitsText(state.plannedUnitsCount, state.plannedVillasCount, state.plannedOfficesCount));
+    row(QStringLiteral("Commerces"))->setValue(unitsText(state.plannedCommercialUnitsCount));
+    row(QStringLiteral("Parkings"))->setValue(unitsText(state.plannedParkingCount));
+    row(QStringLiteral("Celliers"))->setValue(unitsText(state.plannedCellarCount));
+    row(QStringLiteral("Surface terrain"))->setValue(areaText(state.landArea));
+    row(QStringLiteral("Surface vendable"))->setValue(areaText(state.sellableSurface));
+}
+
+WhyCard::WhyCard(QWidget* parent)
+    : SidebarCard(QStringLiteral("help_outline"), QStringLiteral("Pourquoi ces informations ?"), parent)
+{
+    setObjectName(QStringLiteral("whyCard"));
+    body()->addWidget(wrappedLabel(QStringLiteral("Parce qu'elles permettront :"), this));
+    for (const char16_t* reason : { u"de générer automatiquement les unités", u"d'estimer le budget",
+             u"de calculer la rentabilité", u"de préparer les contrats", u"de suivre les ventes" })
+        body()->addWidget(new WhyLine(QString::fromUtf16(reason), this));
+}
+
+NextStepAfterCaracteristiquesCard::NextStepAfterCaracteristiquesCard(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("nextStepCard"));
+    setStyleSheet(QStringLiteral("#nextStepCard { background: #E3F2FD; border: 1px solid #BBDEFB; "
+                                 "border-radius: 12px; }"));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(16, 14, 16, 14);
+    line->setSpacing(12);
+    auto* icon = new QLabel(this);
+    icon->setFixedSize(28, 28);
+    icon->setPixmap(kit::icon(QStringLiteral("savings"), kBlue).pixmap(QSize(28, 28)));
+    line->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* label = new QLabel(QStringLiteral("Prochaine étape"), this);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kBlue.name()));
+    texts->addWidget(label);
+    auto* question = wrappedLabel(QStringLiteral("Combien cela va coûter ?"), this);
+    question->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    texts->addWidget(question);
+    texts->addWidget(wrappedLabel(QStringLiteral("Vous allez estimer le budget prévisionnel de votre projet. "
+                                                 "L'ERP utilisera automatiquement les caractéristiques que "
+                                                 "vous venez de renseigner."),
+        this));
+    line->addLayout(texts, 1);
+}
+
+} // namespace zantiro
