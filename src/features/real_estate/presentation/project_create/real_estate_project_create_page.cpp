@@ -25,12 +25,15 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/project_create/budget_step.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/planning_step.h"
 #include "features/real_estate/presentation/project_create/project_map_preview.h"
+#include "features/real_estate/presentation/project_create/step_side_cards.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QAction>
@@ -140,7 +143,12 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_steps = new QStackedWidget(this);
     m_steps->addWidget(buildStep1());
     m_steps->addWidget(buildStep3Caracteristiques());
-    for (int step = 2; step < kStepCount; ++step)
+    const auto saveDraft = [this] { fireAndForget(saveDraftTask()); };
+    m_budgetStep = new ProjectBudgetStep(m_container, saveDraft);
+    m_steps->addWidget(m_budgetStep);
+    m_planningStep = new ProjectPlanningStep(m_container, *m_clock, saveDraft);
+    m_steps->addWidget(m_planningStep);
+    for (int step = 4; step < kStepCount; ++step)
         m_steps->addWidget(buildLaterStep(step));
     // The side cards of each step, in one column; only the current step's shows.
     m_sidebar = new QWidget;
@@ -151,6 +159,8 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_sidebarColumns.resize(kStepCount, nullptr);
     m_sidebarColumns[0] = buildStep1Sidebar();
     m_sidebarColumns[1] = buildCharacteristicsSidebar();
+    m_sidebarColumns[2] = new BudgetStepSideCards(m_container);
+    m_sidebarColumns[3] = new PlanningStepSideCards(m_container, *m_clock);
     for (QWidget* cards : std::as_const(m_sidebarColumns))
         if (cards) {
             cards->setParent(m_sidebar);

@@ -31,6 +31,8 @@ class BudgetSummaryCard;
 class EmployeePickerField;
 class NumberField;
 class PlaceholderProjectMapPreview;
+class ProjectBudgetStep;
+class ProjectPlanningStep;
 class ProgramTypeSelector;
 class ProjectSummaryCard;
 class PropertyPreviewCard;
@@ -75,6 +77,8 @@ public:
     BudgetSummaryCard* budgetSummaryCard() const { return m_budgetSummaryCard; }
     UploadDocumentsCard* uploadDocumentsCard() const { return m_uploadCard; }
     ProjectSummaryCard* projectSummaryCard() const { return m_summaryCard; }
+    ProjectBudgetStep* budgetStep() const { return m_budgetStep; }
+    ProjectPlanningStep* planningStep() const { return m_planningStep; }
     // The side cards of a step; null when it has none.
     QWidget* sidebarCards(int step) const { return m_sidebarColumns.value(step); }
     QPushButton* startDateButton() const { return m_startButton; }
@@ -186,6 +190,8 @@ private:
     BudgetSummaryCard* m_budgetSummaryCard = nullptr;
     UploadDocumentsCard* m_uploadCard = nullptr;
     ProjectSummaryCard* m_summaryCard = nullptr;
+    ProjectBudgetStep* m_budgetStep = nullptr;
+    ProjectPlanningStep* m_planningStep = nullptr;
     QComboBox* m_status = nullptr;
     QLineEdit* m_owner = nullptr;
     QStringListModel* m_promoters = nullptr;
