@@ -65,7 +65,7 @@ ProjectBudgetStep::ProjectBudgetStep(ProviderContainer& container, std::function
     m_stack = new QStackedWidget(this);
     column->addWidget(m_stack);
 
-    m_placeholder = saveFirstCard(QStringLiteral("account_balance_wallet"),
+    m_placeholder = saveFirstCard(QStringLiteral("projectCreateSaveFirst3"), QStringLiteral("account_balance_wallet"),
         QStringLiteral("Le budget par poste est rattaché à un projet existant. Enregistrez un brouillon "
                        "depuis l'étape 1 pour accéder ici au suivi budgétaire complet."),
         [this] {

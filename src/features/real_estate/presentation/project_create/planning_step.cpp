@@ -121,7 +121,7 @@ ProjectPlanningStep::ProjectPlanningStep(
     setObjectName(QStringLiteral("projectCreatePlanningStep"));
     m_box = new QVBoxLayout(this);
     m_box->setContentsMargins(0, 0, 0, 0);
-    m_placeholder = saveFirstCard(QStringLiteral("calendar_month"),
+    m_placeholder = saveFirstCard(QStringLiteral("projectCreateSaveFirst4"), QStringLiteral("calendar_month"),
         QStringLiteral("Le planning est rattaché à un projet existant. Enregistrez un brouillon depuis l'étape 1 "
                        "pour accéder ici à la planification complète du chantier."),
         [this] {

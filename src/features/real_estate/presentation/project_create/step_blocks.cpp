@@ -10,9 +10,10 @@
 
 namespace zantiro::project_create {
 
-QWidget* saveFirstCard(const QString& icon, const QString& text, std::function<void()> onSave, QWidget* parent)
+QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& text, std::function<void()> onSave, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
+    holder->setObjectName(name);
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(0, 24, 0, 24);
     auto* card = new QFrame(holder);
