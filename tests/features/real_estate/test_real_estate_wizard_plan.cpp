@@ -8,13 +8,13 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/project_create/budget_step.h"
 #include "features/real_estate/presentation/project_create/budget_step_figures.h"
+#include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/project_create/planning_alerts.h"
 #include "features/real_estate/presentation/project_create/planning_figures.h"
 #include "features/real_estate/presentation/project_create/planning_step.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/real_estate_project_create_page.h"
 #include "features/real_estate/presentation/project_create/step_side_cards.h"
-#include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/widgets/budget/budget_line_actions.h"
 #include "features/real_estate/presentation/widgets/phase_form_dialog.h"
 #include "features/real_estate/state/project_create_controller.h"
@@ -118,12 +118,14 @@ private slots:
                                << QStringList { "60%", "40%", "0%", "0%", "0%", "0%", "0%" };
         // A sub-line details its parent: it adds nothing to a card.
         QTest::newRow("sub-line out") << QList<Line> { lineOf("LAND", 600000), lineOf("CONSTRUCTION", 400000),
-            lineOf("LAND", 500000, 1) } << QStringList { "60%", "40%", "0%", "0%", "0%", "0%", "0%" };
+            lineOf("LAND", 500000, 1) }
+                                      << QStringList { "60%", "40%", "0%", "0%", "0%", "0%", "0%" };
         QTest::newRow("halves away from zero") << QList<Line> { lineOf("LAND", 1), lineOf("OTHER", 7) }
                                                << QStringList { "13%", "0%", "0%", "0%", "0%", "0%", "88%" };
-        QTest::newRow("nothing") << QList<Line> {} << QStringList { "0%", "0%", "0%", "0%", "0%", "0%", "0%" };
-        QTest::newRow("unknown code counts nowhere") << QList<Line> { lineOf("XYZ", 10) }
-                                                     << QStringList { "0%", "0%", "0%", "0%", "0%", "0%", "0%" };
+        QTest::newRow("nothing") << QList<Line> {}
+                                 << QStringList { "0%", "0%", "0%", "0%", "0%", "0%", "0%" };
+        QTest::newRow("unknown code counts nowhere")
+            << QList<Line> { lineOf("XYZ", 10) } << QStringList { "0%", "0%", "0%", "0%", "0%", "0%", "0%" };
     }
     void categoryShares()
     {
@@ -161,14 +163,14 @@ private slots:
         QTest::addColumn<QString>("progress");
         QTest::newRow("empty") << QList<Line> {} << std::optional<double>() << QList<double> { 0, 0, 0, 0, 0 }
                                << "0%";
-        QTest::newRow("first-step budget only") << QList<Line> {} << std::optional<double>(500)
-                                                << QList<double> { 0, 0, 0, 0, 500 } << "25%";
+        QTest::newRow("first-step budget only")
+            << QList<Line> {} << std::optional<double>(500) << QList<double> { 0, 0, 0, 0, 500 } << "25%";
         QTest::newRow("one line with a responsible")
-            << QList<Line> { lineOf("LAND", 300, std::nullopt, QStringLiteral("Sami")) } << std::optional<double>()
-            << QList<double> { 300, 1, 1, 0, 0 } << "75%";
+            << QList<Line> { lineOf("LAND", 300, std::nullopt, QStringLiteral("Sami")) }
+            << std::optional<double>() << QList<double> { 300, 1, 1, 0, 0 } << "75%";
         QTest::newRow("a blank responsible counts")
-            << QList<Line> { lineOf("LAND", 300, std::nullopt, QStringLiteral(" ")) } << std::optional<double>()
-            << QList<double> { 300, 1, 1, 0, 0 } << "75%";
+            << QList<Line> { lineOf("LAND", 300, std::nullopt, QStringLiteral(" ")) }
+            << std::optional<double>() << QList<double> { 300, 1, 1, 0, 0 } << "75%";
         QTest::newRow("sub-line: counts, never in the total")
             << QList<Line> { lineOf("LAND", 300), lineOf("MARKETING", 900, 1) } << std::optional<double>(1000)
             << QList<double> { 300, 2, 1, 1, 700 } << "75%";
@@ -183,7 +185,8 @@ private slots:
         QFETCH(QList<double>, summary);
         QFETCH(QString, progress);
         const BudgetStepSummary s = budgetStepSummary(lines, estimated);
-        QCOMPARE((QList<double> { s.total, double(s.categories), double(s.lines), double(s.subLines), s.remaining }),
+        QCOMPARE((QList<double> {
+                     s.total, double(s.categories), double(s.lines), double(s.subLines), s.remaining }),
             summary);
         QCOMPARE(budgetStepProgress(lines, estimated).percentText(), progress);
     }
@@ -195,8 +198,10 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<std::optional<QDateTime>>("end");
         QTest::addColumn<QString>("remaining");
-        QTest::newRow("end earlier today") << at(2026, 6, 10, 15) << std::optional(at(2026, 6, 10)) << "0 jours";
-        QTest::newRow("a full day past") << at(2026, 6, 11, 0, 1) << std::optional(at(2026, 6, 10)) << "Dépassé";
+        QTest::newRow("end earlier today")
+            << at(2026, 6, 10, 15) << std::optional(at(2026, 6, 10)) << "0 jours";
+        QTest::newRow("a full day past")
+            << at(2026, 6, 11, 0, 1) << std::optional(at(2026, 6, 10)) << "Dépassé";
         QTest::newRow("ahead") << at(2026, 6, 1, 9) << std::optional(at(2026, 6, 30)) << "28 jours";
         QTest::newRow("no end") << at(2026, 6, 1) << std::optional<QDateTime>() << "—";
     }
@@ -218,20 +223,28 @@ private slots:
         QTest::addColumn<QList<Phase>>("phases");
         QTest::addColumn<QString>("milestone");
         QTest::addColumn<QString>("status");
-        QTest::newRow("structure tried first")
-            << QList<Phase> { phaseOf("Gros œuvre bloc A", "DONE"), phaseOf("Structure métallique", "IN_PROGRESS") }
-            << "Structure terminée" << "En cours";
-        QTest::newRow("gros when no structure") << QList<Phase> { phaseOf("Gros œuvre bloc A", "DONE") }
-                                                << "Structure terminée" << "Terminé";
-        QTest::newRow("accents as written") << QList<Phase> { phaseOf("Reception provisoire", "DONE") }
-                                            << "Réception provisoire" << "À faire";
-        QTest::newRow("accent matched") << QList<Phase> { phaseOf("Réception provisoire", "DONE") }
-                                        << "Réception provisoire" << "Terminé";
-        QTest::newRow("late whatever its status") << QList<Phase> { phaseOf("Permis modificatif", "DONE", true) }
-                                                  << "Permis obtenu" << "En retard";
-        QTest::newRow("second-works end yesterday") << QList<Phase> {} << "Second œuvre terminé" << "Terminé";
-        QTest::newRow("planned end ahead") << QList<Phase> {} << "Livraison" << "À faire";
-        QTest::newRow("no fallback date") << QList<Phase> {} << "Fondations terminées" << "À faire";
+        QTest::newRow("structure tried first") << QList<Phase> { phaseOf("Gros œuvre bloc A", "DONE"),
+            phaseOf("Structure métallique", "IN_PROGRESS") }
+                                               << "Structure terminée"
+                                               << "En cours";
+        QTest::newRow("gros when no structure")
+            << QList<Phase> { phaseOf("Gros œuvre bloc A", "DONE") } << "Structure terminée"
+            << "Terminé";
+        QTest::newRow("accents as written")
+            << QList<Phase> { phaseOf("Reception provisoire", "DONE") } << "Réception provisoire"
+            << "À faire";
+        QTest::newRow("accent matched")
+            << QList<Phase> { phaseOf("Réception provisoire", "DONE") } << "Réception provisoire"
+            << "Terminé";
+        QTest::newRow("late whatever its status")
+            << QList<Phase> { phaseOf("Permis modificatif", "DONE", true) } << "Permis obtenu"
+            << "En retard";
+        QTest::newRow("second-works end yesterday") << QList<Phase> {} << "Second œuvre terminé"
+                                                    << "Terminé";
+        QTest::newRow("planned end ahead") << QList<Phase> {} << "Livraison"
+                                           << "À faire";
+        QTest::newRow("no fallback date") << QList<Phase> {} << "Fondations terminées"
+                                          << "À faire";
     }
     void milestoneRules()
     {
@@ -249,24 +262,27 @@ private slots:
     void alerts_data()
     {
         QTest::addColumn<QList<std::optional<QDateTime>>>("dates"); // permit, start, 2nd start, 2nd end,
-                                                                     // structure end, planned end, keys
+                                                                    // structure end, planned end, keys
         QTest::addColumn<QStringList>("alerts");
         const std::optional<QDateTime> none;
         const auto d = [](int day) { return std::optional(at(2026, 6, day)); };
         QTest::newRow("none set") << QList { none, none, none, none, none, none, none } << QStringList();
-        QTest::newRow("permit after start") << QList { d(5), d(4), none, none, none, none, none }
-                                            << QStringList { "Le permis de construire est obtenu après le début du "
-                                                             "chantier." };
-        QTest::newRow("same day is no alert") << QList { d(5), d(5), none, none, none, none, none } << QStringList();
+        QTest::newRow("permit after start")
+            << QList { d(5), d(4), none, none, none, none, none }
+            << QStringList { "Le permis de construire est obtenu après le début du "
+                             "chantier." };
+        QTest::newRow("same day is no alert")
+            << QList { d(5), d(5), none, none, none, none, none } << QStringList();
         QTest::newRow("all five in order")
             << QList { d(9), d(1), d(20), d(10), d(25), d(15), d(14) }
             << QStringList { "Le permis de construire est obtenu après le début du chantier.",
                    "La date de fin du second œuvre est antérieure à sa date de début.",
                    "La livraison prévisionnelle est antérieure à la fin du gros œuvre.",
                    "La remise des clés est antérieure à la date de livraison prévisionnelle." };
-        QTest::newRow("second end after delivery") << QList { none, none, none, d(20), none, d(15), none }
-                                                   << QStringList { "La livraison prévisionnelle est antérieure à "
-                                                                    "la fin du second œuvre." };
+        QTest::newRow("second end after delivery")
+            << QList { none, none, none, d(20), none, d(15), none }
+            << QStringList { "La livraison prévisionnelle est antérieure à "
+                             "la fin du second œuvre." };
     }
     void alerts()
     {
@@ -370,8 +386,10 @@ void TestRealEstateWizardPlan::budgetStepLoadsOnceAfterTheDraft()
 
 void TestRealEstateWizardPlan::budgetStepRetriesAFailedLoad()
 {
-    m_f->server.faults().add(standin::Fault {
-        .method = "GET", .path = QStringLiteral("/api/real-estate/projects/*/overview"), .kind = standin::FaultKind::status, .status = 500 });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = QStringLiteral("/api/real-estate/projects/*/overview"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
     RealEstateProjectCreatePage* page = savedWizard(2);
     ProjectBudgetStep* step = page->budgetStep();
     QTRY_COMPARE(step->shownState(), QStringLiteral("bundle_error"));
@@ -414,12 +432,14 @@ void TestRealEstateWizardPlan::categoryCardTaps()
     // Two lines: said, nothing opened.
     const QList<Line> two { step->allBudgetLines().first(), step->allBudgetLines().first() };
     fireAndForget(step->onCategoryCardTap(QStringLiteral("CONSTRUCTION"), two, id));
-    QTRY_COMPARE(shownSnackbar(step), QStringLiteral("Construction contient déjà 2 postes détaillés — modifiez-les "
-                                                     "dans le tableau ci-dessous."));
+    QTRY_COMPARE(shownSnackbar(step),
+        QStringLiteral("Construction contient déjà 2 postes détaillés — modifiez-les "
+                       "dans le tableau ci-dessous."));
     QVERIFY(!openDialog(QStringLiteral("budget_line_form_dialog")));
 
     // One line: its edition.
-    fireAndForget(step->onCategoryCardTap(QStringLiteral("MARKETING"), { step->allBudgetLines().first() }, id));
+    fireAndForget(
+        step->onCategoryCardTap(QStringLiteral("MARKETING"), { step->allBudgetLines().first() }, id));
     QTRY_VERIFY((dialog = openDialog(QStringLiteral("budget_line_form_dialog"))));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifier le poste"));
     dialog->close();
@@ -431,9 +451,11 @@ void TestRealEstateWizardPlan::categoryCardTaps()
         .status = 409 });
     const int loads = requestsTo(lines);
     const int overviews = requestsTo(QStringLiteral("/overview"));
-    fireAndForget(step->actions()->transitionBudgetLine(step->allBudgetLines().first(), QStringLiteral("LOCKED")));
+    fireAndForget(
+        step->actions()->transitionBudgetLine(step->allBudgetLines().first(), QStringLiteral("LOCKED")));
     QTRY_COMPARE(shownSnackbar(step),
-        QStringLiteral("Le budget a été modifié par un autre utilisateur. Actualisez les données avant de réessayer."));
+        QStringLiteral(
+            "Le budget a été modifié par un autre utilisateur. Actualisez les données avant de réessayer."));
     QPushButton* refresh = nullptr;
     for (QPushButton* b : step->window()->findChildren<QPushButton*>(QStringLiteral("snackbarAction")))
         if (b->isVisible())
@@ -459,7 +481,8 @@ void TestRealEstateWizardPlan::planningStepPhases()
     fireAndForget(step->openAddPhase(id));
     QDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog(QStringLiteral("phase_form_dialog"))));
-    dialog->findChild<QLineEdit*>(QStringLiteral("phase_label"))->setText(QStringLiteral("Gros œuvre bloc A"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("phase_label"))
+        ->setText(QStringLiteral("Gros œuvre bloc A"));
     dialog->findChild<QPushButton*>(QStringLiteral("phase_save"))->click();
     QTRY_COMPARE(requestsTo(phases, "POST"), 1);
     QTRY_COMPARE(step->phases().size(), 1);
@@ -499,8 +522,8 @@ void TestRealEstateWizardPlan::phaseDialogChecks_data()
     QTest::addColumn<int>("endOffset"); // days after the start; -100: no dates
     QTest::addColumn<QString>("refusal"); // empty: accepted
     QTest::newRow("spaces") << "   " << -100 << "Le nom de la phase est obligatoire.";
-    QTest::newRow("end a day before") << "Fondations" << -1
-                                      << "La date de fin ne peut pas être antérieure à la date de début.";
+    QTest::newRow("end a day before")
+        << "Fondations" << -1 << "La date de fin ne peut pas être antérieure à la date de début.";
     QTest::newRow("same day") << "Fondations" << 0 << "";
     QTest::newRow("only a label") << "Fondations" << -100 << "";
 }
@@ -557,7 +580,8 @@ void TestRealEstateWizardPlan::phaseDialogKeepsThePhase()
         QCOMPARE(dialog.result()->id, std::optional<qint64>(42));
         QCOMPARE(dialog.result()->position, 3);
         QCOMPARE(dialog.result()->status, QStringLiteral("IN_PROGRESS"));
-        QCOMPARE(dialog.result()->responsible, std::optional<QString>(QStringLiteral("Entreprise Ben Salah")));
+        QCOMPARE(
+            dialog.result()->responsible, std::optional<QString>(QStringLiteral("Entreprise Ben Salah")));
         QVERIFY(!dialog.result()->late);
     }
     PhaseFormDialog dialog(*m_f->container, 7, phase, &host);

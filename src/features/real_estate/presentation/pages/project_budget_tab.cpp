@@ -7,8 +7,8 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
-#include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 #include "features/real_estate/presentation/widgets/budget/budget_line_actions.h"
+#include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QBoxLayout>
@@ -162,9 +162,8 @@ void ProjectBudgetTab::render()
     } else {
         QPointer<ProjectBudgetTab> self = this;
         // The sheet's own project for a new line; a sub-line goes under it too.
-        BudgetPanelActions actions = m_actions->panelActions([self] {
-            return self ? self->m_projectId : std::nullopt;
-        });
+        BudgetPanelActions actions
+            = m_actions->panelActions([self] { return self ? self->m_projectId : std::nullopt; });
         actions.onAddSubLine = [self](const Line& l) {
             if (self)
                 fireAndForget(self->openAddSubLine(l));

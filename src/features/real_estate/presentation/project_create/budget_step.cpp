@@ -7,8 +7,6 @@
 #include "core/async/fire_and_forget.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
-#include "features/real_estate/public/providers.h"
-#include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/presentation/project_create/budget_step_figures.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
@@ -16,6 +14,8 @@
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 #include "features/real_estate/presentation/widgets/budget/budget_line_actions.h"
 #include "features/real_estate/presentation/widgets/budget_costs_panel.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QBoxLayout>
@@ -53,7 +53,8 @@ const ProjectCreateState* wizardState(ProviderContainer& container)
 
 } // namespace
 
-ProjectBudgetStep::ProjectBudgetStep(ProviderContainer& container, std::function<void()> saveDraft, QWidget* parent)
+ProjectBudgetStep::ProjectBudgetStep(
+    ProviderContainer& container, std::function<void()> saveDraft, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_saveDraft(std::move(saveDraft))
@@ -65,7 +66,8 @@ ProjectBudgetStep::ProjectBudgetStep(ProviderContainer& container, std::function
     m_stack = new QStackedWidget(this);
     column->addWidget(m_stack);
 
-    m_placeholder = saveFirstCard(QStringLiteral("projectCreateSaveFirst3"), QStringLiteral("account_balance_wallet"),
+    m_placeholder = saveFirstCard(
+        QStringLiteral("projectCreateSaveFirst3"), QStringLiteral("account_balance_wallet"),
         QStringLiteral("Le budget par poste est rattaché à un projet existant. Enregistrez un brouillon "
                        "depuis l'étape 1 pour accéder ici au suivi budgétaire complet."),
         [this] {
@@ -107,9 +109,10 @@ ProjectBudgetStep::ProjectBudgetStep(ProviderContainer& container, std::function
     auto* content = new QVBoxLayout(m_content);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(kSpacing);
-    content->addWidget(stepBanner(QStringLiteral("Commencez par des montants globaux par catégorie — vous pourrez "
-                                                 "détailler les postes plus tard."),
-        m_content));
+    content->addWidget(
+        stepBanner(QStringLiteral("Commencez par des montants globaux par catégorie — vous pourrez "
+                                  "détailler les postes plus tard."),
+            m_content));
     content->addWidget(stepHeading(QStringLiteral("1. Budget global par catégorie"), m_content));
     m_cardsSlot = new QVBoxLayout;
     m_cardsSlot->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +185,8 @@ QCoro::Task<> ProjectBudgetStep::loadBundle(std::shared_ptr<Request> request)
     // All four at once; the first failure is the request's.
     QCoro::Task<RealEstateProjectOverview> overview = repository->getProjectOverview(id);
     QCoro::Task<QList<RealEstateFinancialEvolutionPoint>> evolution = repository->getFinancialEvolution(id);
-    QCoro::Task<QList<RealEstateProjectServiceExpense>> expenses = repository->getServiceExpensesByProject(id);
+    QCoro::Task<QList<RealEstateProjectServiceExpense>> expenses
+        = repository->getServiceExpensesByProject(id);
     QCoro::Task<QList<RealEstateStockAllocation>> allocations = repository->getStockAllocationsByProject(id);
     Bundle bundle;
     std::exception_ptr failure;
@@ -240,7 +244,8 @@ void ProjectBudgetStep::render()
         return;
     }
     RealEstateBudgetLineController* holder = m_container.notifier(realEstateBudgetLineControllerProvider);
-    if (!holder || holder->projectId() != projectId || holder->state().isLoading() || !holder->state().hasValue()) {
+    if (!holder || holder->projectId() != projectId || holder->state().isLoading()
+        || !holder->state().hasValue()) {
         if (holder && holder->projectId() == projectId && !holder->state().isLoading()
             && holder->state().hasError()) {
             m_linesError->setText(
@@ -252,7 +257,8 @@ void ProjectBudgetStep::render()
         return;
     }
     if (holder->state().hasError()) {
-        m_linesError->setText(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(holder->state().error()));
+        m_linesError->setText(
+            QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(holder->state().error()));
         m_stack->setCurrentWidget(m_linesError);
         return;
     }
@@ -311,10 +317,11 @@ QWidget* ProjectBudgetStep::buildCategoryCards(
         card->setObjectName(QStringLiteral("budgetCategoryCard"));
         card->setProperty("category", code);
         card->setCursor(Qt::PointingHandCursor);
-        card->setStyleSheet(QStringLiteral("#budgetCategoryCard { background: white; border: 1px solid #E0E0E0; "
-                                           "border-radius: 10px; } #budgetCategoryCard:focus { border: 2px solid "
-                                           "%1; }")
-                                .arg(kAccent.name()));
+        card->setStyleSheet(
+            QStringLiteral("#budgetCategoryCard { background: white; border: 1px solid #E0E0E0; "
+                           "border-radius: 10px; } #budgetCategoryCard:focus { border: 2px solid "
+                           "%1; }")
+                .arg(kAccent.name()));
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 10, 12, 10);
         auto* icon = new QLabel(card);
@@ -369,7 +376,8 @@ QCoro::Task<> ProjectBudgetStep::onCategoryCardTap(QString category, QList<Line>
     }
     if (lines.size() > 1) {
         SnackbarUtil::showInfo(this,
-            budget::categoryLabel(category) + QStringLiteral(" contient déjà ") + QString::number(lines.size())
+            budget::categoryLabel(category) + QStringLiteral(" contient déjà ")
+                + QString::number(lines.size())
                 + QStringLiteral(" postes détaillés — modifiez-les dans le tableau ci-dessous."));
         co_return;
     }

@@ -31,7 +31,8 @@ class ProjectBudgetStep final : public QWidget {
     Q_OBJECT
 
 public:
-    ProjectBudgetStep(ProviderContainer& container, std::function<void()> saveDraft, QWidget* parent = nullptr);
+    ProjectBudgetStep(
+        ProviderContainer& container, std::function<void()> saveDraft, QWidget* parent = nullptr);
 
     // "placeholder", "bundle_loading", "bundle_error", "lines_loading", "lines_error" or "content".
     QString shownState() const;
@@ -40,7 +41,8 @@ public:
     BudgetCostsPanel* panel() const { return m_panel; }
     QLabel* errorLabel() const { return m_bundleError; }
 
-    QCoro::Task<> onCategoryCardTap(QString category, QList<RealEstateProjectBudgetLine> lines, qint64 projectId);
+    QCoro::Task<> onCategoryCardTap(
+        QString category, QList<RealEstateProjectBudgetLine> lines, qint64 projectId);
     BudgetLineActions* actions() const { return m_actions; }
 
 protected:
@@ -63,8 +65,8 @@ private:
     void render();
     void ensureBudgetBundle(qint64 projectId);
     QCoro::Task<> loadBundle(std::shared_ptr<Request> request);
-    QWidget* buildCategoryCards(const ProjectCreateState& state, const QList<RealEstateProjectBudgetLine>& lines,
-        qint64 projectId);
+    QWidget* buildCategoryCards(
+        const ProjectCreateState& state, const QList<RealEstateProjectBudgetLine>& lines, qint64 projectId);
 
     ProviderContainer& m_container;
     std::function<void()> m_saveDraft;

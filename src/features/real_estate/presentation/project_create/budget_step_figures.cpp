@@ -57,10 +57,7 @@ BudgetStepSummary budgetStepSummary(
     return out;
 }
 
-QString BudgetStepProgress::percentText() const
-{
-    return QString::number(met() * 25) + QLatin1Char('%');
-}
+QString BudgetStepProgress::percentText() const { return QString::number(met() * 25) + QLatin1Char('%'); }
 
 BudgetStepProgress budgetStepProgress(
     const QList<RealEstateProjectBudgetLine>& lines, std::optional<double> estimatedBudget)

@@ -121,9 +121,11 @@ ProjectPlanningStep::ProjectPlanningStep(
     setObjectName(QStringLiteral("projectCreatePlanningStep"));
     m_box = new QVBoxLayout(this);
     m_box->setContentsMargins(0, 0, 0, 0);
-    m_placeholder = saveFirstCard(QStringLiteral("projectCreateSaveFirst4"), QStringLiteral("calendar_month"),
-        QStringLiteral("Le planning est rattaché à un projet existant. Enregistrez un brouillon depuis l'étape 1 "
-                       "pour accéder ici à la planification complète du chantier."),
+    m_placeholder = saveFirstCard(
+        QStringLiteral("projectCreateSaveFirst4"), QStringLiteral("calendar_month"),
+        QStringLiteral(
+            "Le planning est rattaché à un projet existant. Enregistrez un brouillon depuis l'étape 1 "
+            "pour accéder ici à la planification complète du chantier."),
         [this] {
             if (m_saveDraft)
                 m_saveDraft();
@@ -172,7 +174,8 @@ void ProjectPlanningStep::render()
     // A hidden step neither loads nor builds; it does when it shows.
     if (!isVisible())
         return;
-    if (RealEstateProjectPhaseController* holder = m_container.notifier(realEstateProjectPhaseControllerProvider))
+    if (RealEstateProjectPhaseController* holder
+        = m_container.notifier(realEstateProjectPhaseControllerProvider))
         holder->setProject(*state.draftProjectId);
     // The rebuilt column gives the focus back to the control that had it.
     QWidget* focused = m_content ? m_content->focusWidget() : nullptr;
@@ -201,10 +204,11 @@ QWidget* ProjectPlanningStep::buildContent(const ProjectCreateState& state, qint
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(kSpacing);
     const QList<Phase> list = phases();
-    box->addWidget(stepBanner(QStringLiteral("Vous pouvez modifier ce planning pendant toute la durée du chantier "
-                                             "— l'ERP l'utilisera pour générer des alertes et mesurer "
-                                             "l'avancement."),
-        content));
+    box->addWidget(
+        stepBanner(QStringLiteral("Vous pouvez modifier ce planning pendant toute la durée du chantier "
+                                  "— l'ERP l'utilisera pour générer des alertes et mesurer "
+                                  "l'avancement."),
+            content));
     box->addWidget(stepHeading(QStringLiteral("1. Dates principales du projet"), content));
     box->addWidget(buildDateGrid(state));
     box->addWidget(stepHeading(QStringLiteral("2. Frise chronologique du projet"), content));
@@ -247,10 +251,11 @@ QWidget* ProjectPlanningStep::buildDateGrid(const ProjectCreateState& state)
         card->setProperty("planningKey", index++);
         card->setProperty("label", QString::fromUtf16(item.label));
         card->setCursor(Qt::PointingHandCursor);
-        card->setStyleSheet(QStringLiteral("#planningDateCard { background: white; border: 1px solid #E0E0E0; "
-                                           "border-radius: 10px; } #planningDateCard:focus { border: 2px solid "
-                                           "%1; }")
-                                .arg(kAccent.name()));
+        card->setStyleSheet(
+            QStringLiteral("#planningDateCard { background: white; border: 1px solid #E0E0E0; "
+                           "border-radius: 10px; } #planningDateCard:focus { border: 2px solid "
+                           "%1; }")
+                .arg(kAccent.name()));
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 10, 12, 10);
         auto* icon = new QLabel(card);
@@ -312,7 +317,8 @@ QWidget* ProjectPlanningStep::buildTimeline(const ProjectCreateState& state)
         badge->setAlignment(Qt::AlignCenter);
         badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
                                  .arg((leftSet ? kAccent : QColor(0xEE, 0xEE, 0xEE)).name()));
-        badge->setPixmap(kit::icon(QString::fromLatin1(item.icon), leftSet ? Qt::white : kGrey).pixmap(20, 20));
+        badge->setPixmap(
+            kit::icon(QString::fromLatin1(item.icon), leftSet ? Qt::white : kGrey).pixmap(20, 20));
         column->addWidget(badge, 0, Qt::AlignHCenter);
         auto* label = new QLabel(QString::fromUtf16(item.node), node);
         label->setAlignment(Qt::AlignCenter);
@@ -394,8 +400,8 @@ QWidget* ProjectPlanningStep::buildPhasesTable(const QList<Phase>& list)
         cell(2, phase.startDate ? dayText(phase.startDate) : kNone);
         cell(3, phase.endDate ? dayText(phase.endDate) : kNone);
         cell(4, phaseDurationText(phase));
-        const QColor chip = phase.late ? kRed
-            : phase.status == u"DONE"  ? kGreen
+        const QColor chip = phase.late       ? kRed
+            : phase.status == u"DONE"        ? kGreen
             : phase.status == u"IN_PROGRESS" ? kAccent
                                              : kGrey;
         auto* badgeHolder = new QWidget(table);
@@ -450,31 +456,34 @@ QWidget* ProjectPlanningStep::buildPhasesTable(const QList<Phase>& list)
 QWidget* ProjectPlanningStep::buildAlerts(const ProjectCreateState& state)
 {
     QList<QWidget*> cards;
-    const auto alertCard = [](const QString& name, const QColor& tint, const QString& title, const QString& text) {
-        QWidget* card = framed(name, tint, nullptr);
-        card->setProperty("title", title);
-        card->setProperty("text", text);
-        auto* column = new QVBoxLayout(card);
-        column->setContentsMargins(12, 10, 12, 10);
-        QLabel* heading = bold(title, card);
-        heading->setStyleSheet(QStringLiteral("color: %1;").arg(tint.darker(120).name()));
-        column->addWidget(heading);
-        auto* words = new QLabel(text, card);
-        words->setWordWrap(true);
-        column->addWidget(words);
-        return card;
-    };
+    const auto alertCard
+        = [](const QString& name, const QColor& tint, const QString& title, const QString& text) {
+              QWidget* card = framed(name, tint, nullptr);
+              card->setProperty("title", title);
+              card->setProperty("text", text);
+              auto* column = new QVBoxLayout(card);
+              column->setContentsMargins(12, 10, 12, 10);
+              QLabel* heading = bold(title, card);
+              heading->setStyleSheet(QStringLiteral("color: %1;").arg(tint.darker(120).name()));
+              column->addWidget(heading);
+              auto* words = new QLabel(text, card);
+              words->setWordWrap(true);
+              column->addWidget(words);
+              return card;
+          };
     const QStringList alerts = planningAlerts(state);
     if (alerts.isEmpty())
         cards.append(alertCard(QStringLiteral("planningAlert"), kGreen, QStringLiteral("Planning cohérent"),
             QStringLiteral("Aucune incohérence majeure détectée.")));
     for (const QString& alert : alerts)
-        cards.append(alertCard(QStringLiteral("planningAlert"), kRed, QStringLiteral("Incohérence détectée"), alert));
+        cards.append(
+            alertCard(QStringLiteral("planningAlert"), kRed, QStringLiteral("Incohérence détectée"), alert));
     if (state.startDate && state.plannedEndDate)
-        cards.append(alertCard(QStringLiteral("planningAlert"), kAccent, QStringLiteral("Durée totale du projet"),
-            QString::number(wholeDays(*state.startDate, *state.plannedEndDate)) + QStringLiteral(" jours (du ")
-                + dayText(state.startDate) + QStringLiteral(" au ") + dayText(state.plannedEndDate)
-                + QStringLiteral(")")));
+        cards.append(
+            alertCard(QStringLiteral("planningAlert"), kAccent, QStringLiteral("Durée totale du projet"),
+                QString::number(wholeDays(*state.startDate, *state.plannedEndDate))
+                    + QStringLiteral(" jours (du ") + dayText(state.startDate) + QStringLiteral(" au ")
+                    + dayText(state.plannedEndDate) + QStringLiteral(")")));
     return new ColumnsGrid(cards, 3, nullptr);
 }
 
@@ -522,7 +531,8 @@ QCoro::Task<> ProjectPlanningStep::openAddPhase(qint64 projectId)
     dialog->deleteLater();
     if (!phase)
         co_return;
-    QPointer<RealEstateProjectPhaseController> holder = m_container.notifier(realEstateProjectPhaseControllerProvider);
+    QPointer<RealEstateProjectPhaseController> holder
+        = m_container.notifier(realEstateProjectPhaseControllerProvider);
     QCoro::Task<> running = runPhaseAction([holder, phase]() -> QCoro::Task<> {
         if (!holder)
             co_return;
@@ -543,7 +553,8 @@ QCoro::Task<> ProjectPlanningStep::editPhase(Phase phase)
     dialog->deleteLater();
     if (!edited || !phase.id)
         co_return;
-    QPointer<RealEstateProjectPhaseController> holder = m_container.notifier(realEstateProjectPhaseControllerProvider);
+    QPointer<RealEstateProjectPhaseController> holder
+        = m_container.notifier(realEstateProjectPhaseControllerProvider);
     QCoro::Task<> running = runPhaseAction([holder, id = *phase.id, edited]() -> QCoro::Task<> {
         if (!holder)
             co_return;
@@ -555,7 +566,8 @@ QCoro::Task<> ProjectPlanningStep::editPhase(Phase phase)
 void ProjectPlanningStep::deletePhase(const Phase& phase)
 {
     QPointer<ProjectPlanningStep> self = this;
-    QPointer<RealEstateProjectPhaseController> holder = m_container.notifier(realEstateProjectPhaseControllerProvider);
+    QPointer<RealEstateProjectPhaseController> holder
+        = m_container.notifier(realEstateProjectPhaseControllerProvider);
     askConfirmation(this,
         { .title = QStringLiteral("Confirmation"),
             .text = QStringLiteral("Supprimer la phase \"") + phase.label + QStringLiteral("\" ?"),

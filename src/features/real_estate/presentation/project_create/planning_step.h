@@ -25,8 +25,8 @@ class ProjectPlanningStep final : public QWidget {
     Q_OBJECT
 
 public:
-    ProjectPlanningStep(
-        ProviderContainer& container, Clock& clock, std::function<void()> saveDraft, QWidget* parent = nullptr);
+    ProjectPlanningStep(ProviderContainer& container, Clock& clock, std::function<void()> saveDraft,
+        QWidget* parent = nullptr);
 
     // The phases the holder lists for the draft project; empty while none is loaded.
     QList<RealEstateProjectPhase> phases() const;
@@ -48,7 +48,8 @@ private:
     QWidget* buildMilestones(const ProjectCreateState& state, const QList<RealEstateProjectPhase>& phases);
     QWidget* buildPhasesTable(const QList<RealEstateProjectPhase>& phases);
     QWidget* buildAlerts(const ProjectCreateState& state);
-    void pickPlanningDate(std::optional<QDateTime> current, std::optional<QDateTime> ProjectCreateState::*member);
+    void pickPlanningDate(
+        std::optional<QDateTime> current, std::optional<QDateTime> ProjectCreateState::*member);
     QCoro::Task<> runPhaseAction(std::function<QCoro::Task<>()> action);
 
     ProviderContainer& m_container;

@@ -10,7 +10,8 @@
 
 namespace zantiro::project_create {
 
-QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& text, std::function<void()> onSave, QWidget* parent)
+QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& text,
+    std::function<void()> onSave, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     holder->setObjectName(name);
@@ -19,8 +20,8 @@ QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& 
     auto* card = new QFrame(holder);
     card->setObjectName(QStringLiteral("projectCreateSaveFirstCard"));
     card->setMaximumWidth(480);
-    card->setStyleSheet(QStringLiteral(
-        "#projectCreateSaveFirstCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
+    card->setStyleSheet(QStringLiteral("#projectCreateSaveFirstCard { background: white; border: 1px solid "
+                                       "#E0E0E0; border-radius: 12px; }"));
     auto* box = new QVBoxLayout(card);
     box->setContentsMargins(24, 24, 24, 24);
     box->setSpacing(12);

@@ -92,16 +92,18 @@ BudgetStepSideCards::BudgetStepSideCards(ProviderContainer& container, QWidget* 
 {
     setObjectName(QStringLiteral("projectCreateSidebar3"));
     QVBoxLayout* box = cardsColumn(this);
-    auto* summary = new SidebarCard(QStringLiteral("account_balance_wallet"), QStringLiteral("Résumé du budget"), this);
-    for (const char* label : { "Budget total", "Nombre de catégories", "Nombre de postes", "Nombre de sous-postes",
-             "Budget restant à répartir" }) {
+    auto* summary
+        = new SidebarCard(QStringLiteral("account_balance_wallet"), QStringLiteral("Résumé du budget"), this);
+    for (const char* label : { "Budget total", "Nombre de catégories", "Nombre de postes",
+             "Nombre de sous-postes", "Budget restant à répartir" }) {
         auto* row = new SidebarInfoRow(QString(), QString::fromUtf8(label), summary);
         summary->body()->addWidget(row);
         m_rows.append(row);
     }
     box->addWidget(summary);
 
-    auto* progress = new SidebarCard(QStringLiteral("insights"), QStringLiteral("Progression de l'étape"), this);
+    auto* progress
+        = new SidebarCard(QStringLiteral("insights"), QStringLiteral("Progression de l'étape"), this);
     auto* head = new QHBoxLayout;
     head->addStretch(1);
     m_percent = new QLabel(progress);
@@ -114,7 +116,8 @@ BudgetStepSideCards::BudgetStepSideCards(ProviderContainer& container, QWidget* 
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(6);
     progress->body()->addWidget(m_bar);
-    for (const char* label : { "Budget global", "Détail des postes", "Répartition des montants", "Responsables" }) {
+    for (const char* label :
+        { "Budget global", "Détail des postes", "Répartition des montants", "Responsables" }) {
         auto* line = new QHBoxLayout;
         auto* mark = new QLabel(progress);
         line->addWidget(mark);
@@ -127,11 +130,13 @@ BudgetStepSideCards::BudgetStepSideCards(ProviderContainer& container, QWidget* 
     box->addWidget(whyCard(QStringLiteral("Pourquoi ce budget ?"), QStringLiteral("Parce qu'il permettra :"),
         { QStringLiteral("de contrôler les dépenses"), QStringLiteral("de comparer le prévisionnel au réel"),
             QStringLiteral("d'alimenter les achats"), QStringLiteral("d'alimenter le stock chantier"),
-            QStringLiteral("de suivre la rentabilité"), QStringLiteral("de produire les rapports financiers") },
+            QStringLiteral("de suivre la rentabilité"),
+            QStringLiteral("de produire les rapports financiers") },
         this));
     box->addWidget(new NextStepCard(QStringLiteral("event"), QStringLiteral("Quand vais-je le construire ?"),
-        QStringLiteral("Le planning utilisera automatiquement les catégories, responsables, périodes et budgets "
-                       "que vous venez de définir."),
+        QStringLiteral(
+            "Le planning utilisera automatiquement les catégories, responsables, périodes et budgets "
+            "que vous venez de définir."),
         this));
 
     const auto again = [this](const auto&) { refresh(); };
@@ -164,10 +169,10 @@ void BudgetStepSideCards::refresh()
     m_bar->setValue(progress.met());
     m_met = { progress.global, progress.detailed, progress.spread, progress.responsibles };
     for (int i = 0; i < m_marks.size(); ++i)
-        m_marks.at(i)->setPixmap(kit::icon(m_met.at(i) ? QStringLiteral("check_circle")
-                                                        : QStringLiteral("radio_button_unchecked"),
-            m_met.at(i) ? kGreen : kGrey)
-                                     .pixmap(16, 16));
+        m_marks.at(i)->setPixmap(
+            kit::icon(m_met.at(i) ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
+                m_met.at(i) ? kGreen : kGrey)
+                .pixmap(16, 16));
 }
 
 // ---- planning ----
@@ -187,13 +192,15 @@ PlanningStepSideCards::PlanningStepSideCards(ProviderContainer& container, Clock
         m_rows.append(row);
     }
     box->addWidget(summary);
-    box->addWidget(whyCard(QStringLiteral("Pourquoi ce planning ?"), QStringLiteral("Le planning permettra :"),
+    box->addWidget(whyCard(QStringLiteral("Pourquoi ce planning ?"),
+        QStringLiteral("Le planning permettra :"),
         { QStringLiteral("d'afficher l'avancement"), QStringLiteral("de générer des rappels"),
             QStringLiteral("de suivre les retards"), QStringLiteral("de comparer le prévisionnel au réel"),
             QStringLiteral("d'informer automatiquement les responsables") },
         this));
-    box->addWidget(new NextStepCard(QStringLiteral("folder"), QStringLiteral("Quels documents décrivent le projet ?"),
-        QStringLiteral("Vous pourrez ajouter les plans, permis, photos, contrats et études."), this));
+    box->addWidget(
+        new NextStepCard(QStringLiteral("folder"), QStringLiteral("Quels documents décrivent le projet ?"),
+            QStringLiteral("Vous pourrez ajouter les plans, permis, photos, contrats et études."), this));
     const auto again = [this](const auto&) { refresh(); };
     m_state = m_container.listen(projectCreateControllerProvider, again);
     m_phases = m_container.listen(realEstateProjectPhaseControllerProvider, again);

@@ -20,7 +20,8 @@ class NextStepCard final : public QFrame {
     Q_OBJECT
 
 public:
-    NextStepCard(const QString& icon, const QString& question, const QString& text, QWidget* parent = nullptr);
+    NextStepCard(
+        const QString& icon, const QString& question, const QString& text, QWidget* parent = nullptr);
 };
 
 // The budget step's side column: its summary, its progress, why and what comes next. They read

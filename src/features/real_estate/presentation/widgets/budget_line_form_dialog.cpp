@@ -178,8 +178,7 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
 
     // 9. Responsible.
     m_responsible = new EmployeePickerField(
-        *container.read(schedulerProvider),
-        [&container] { return employeeNames(container); }, content);
+        *container.read(schedulerProvider), [&container] { return employeeNames(container); }, content);
     m_responsible->setObjectName(QStringLiteral("budget_responsible"));
     if (!m_responsibleName.trimmed().isEmpty())
         m_responsible->setValue(m_responsibleName);

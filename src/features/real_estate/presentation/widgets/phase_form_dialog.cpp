@@ -91,8 +91,8 @@ PhaseFormDialog::PhaseFormDialog(ProviderContainer& container, qint64 projectId,
 
     m_statusBox = new QComboBox(content);
     m_statusBox->setObjectName(QStringLiteral("phase_status"));
-    for (const auto& [code, label] : { std::pair { u"TODO", u"À faire" }, std::pair { u"IN_PROGRESS", u"En cours" },
-             std::pair { u"DONE", u"Terminé" } })
+    for (const auto& [code, label] : { std::pair { u"TODO", u"À faire" },
+             std::pair { u"IN_PROGRESS", u"En cours" }, std::pair { u"DONE", u"Terminé" } })
         m_statusBox->addItem(QString::fromUtf16(label), QString::fromUtf16(code));
     const QString status = m_phase && !m_phase->status.isEmpty() ? m_phase->status : QStringLiteral("TODO");
     int index = m_statusBox->findData(status);

@@ -93,7 +93,10 @@ QCoro::Task<> BudgetLineActions::addThroughDialog(
         co_return;
     QPointer<BudgetLineActions> self = this;
     auto* dialog = new BudgetLineFormDialog(m_container,
-        { .projectId = projectId, .line = std::move(line), .allLines = m_lines(), .parentLine = std::move(parent) },
+        { .projectId = projectId,
+            .line = std::move(line),
+            .allLines = m_lines(),
+            .parentLine = std::move(parent) },
         m_host);
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     co_await waiting;
