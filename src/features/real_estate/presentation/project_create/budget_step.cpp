@@ -124,6 +124,8 @@ ProjectBudgetStep::ProjectBudgetStep(
     auto* room = new QVBoxLayout(m_panelRoom);
     room->setContentsMargins(0, 0, 0, 0);
     content->addWidget(m_panelRoom);
+    // Room to spare goes under the panel, never between the sections.
+    content->addStretch(1);
     m_stack->addWidget(m_content);
 
     const auto again = [this](const auto&) { render(); };

@@ -55,15 +55,15 @@ struct DateItem {
 const QList<DateItem>& dateItems()
 {
     static const QList<DateItem> items {
-        { u"Acquisition terrain", "landscape", &ProjectCreateState::landAcquisitionDate, u"Terrain" },
+        { u"Acquisition terrain", "map", &ProjectCreateState::landAcquisitionDate, u"Terrain" },
         { u"Permis de construire", "gavel", &ProjectCreateState::buildingPermitDate, u"Permis" },
         { u"Début chantier", "construction", &ProjectCreateState::startDate, u"Début chantier" },
-        { u"Fin gros œuvre", "foundation", &ProjectCreateState::structuralWorkEndDate, u"Gros œuvre" },
-        { u"Début second œuvre", "handyman", &ProjectCreateState::secondWorkStartDate, nullptr },
-        { u"Fin second œuvre", "plumbing", &ProjectCreateState::secondWorkEndDate, u"Second œuvre" },
-        { u"Début finitions", "format_paint", &ProjectCreateState::finishingStartDate, u"Finitions" },
+        { u"Fin gros œuvre", "domain", &ProjectCreateState::structuralWorkEndDate, u"Gros œuvre" },
+        { u"Début second œuvre", "architecture", &ProjectCreateState::secondWorkStartDate, nullptr },
+        { u"Fin second œuvre", "apartment", &ProjectCreateState::secondWorkEndDate, u"Second œuvre" },
+        { u"Début finitions", "diamond", &ProjectCreateState::finishingStartDate, u"Finitions" },
         { u"Livraison prévisionnelle", "local_shipping", &ProjectCreateState::plannedEndDate, u"Livraison" },
-        { u"Remise des clés", "key", &ProjectCreateState::keyHandoverDate, u"Remise clés" },
+        { u"Remise des clés", "lock_open", &ProjectCreateState::keyHandoverDate, u"Remise clés" },
     };
     return items;
 }
@@ -73,7 +73,8 @@ QWidget* framed(const QString& name, const QColor& tint, QWidget* parent)
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
     frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                             .arg(name, tint.lighter(190).name(), tint.lighter(150).name()));
+                             .arg(name, kit::tint(tint, 0.08).name(QColor::HexArgb),
+                                 kit::tint(tint, 0.35).name(QColor::HexArgb)));
     return frame;
 }
 
@@ -105,7 +106,7 @@ QString statusIcon(const QString& status)
     if (status == u"En cours")
         return QStringLiteral("timelapse");
     if (status == u"En retard")
-        return QStringLiteral("error");
+        return QStringLiteral("error_outline");
     return QStringLiteral("radio_button_unchecked");
 }
 
@@ -122,7 +123,7 @@ ProjectPlanningStep::ProjectPlanningStep(
     m_box = new QVBoxLayout(this);
     m_box->setContentsMargins(0, 0, 0, 0);
     m_placeholder = saveFirstCard(
-        QStringLiteral("projectCreateSaveFirst4"), QStringLiteral("calendar_month"),
+        QStringLiteral("projectCreateSaveFirst4"), QStringLiteral("calendar_today"),
         QStringLiteral(
             "Le planning est rattaché à un projet existant. Enregistrez un brouillon depuis l'étape 1 "
             "pour accéder ici à la planification complète du chantier."),
@@ -464,7 +465,7 @@ QWidget* ProjectPlanningStep::buildAlerts(const ProjectCreateState& state)
               auto* column = new QVBoxLayout(card);
               column->setContentsMargins(12, 10, 12, 10);
               QLabel* heading = bold(title, card);
-              heading->setStyleSheet(QStringLiteral("color: %1;").arg(tint.darker(120).name()));
+              heading->setStyleSheet(QStringLiteral("color: %1;").arg(tint.name()));
               column->addWidget(heading);
               auto* words = new QLabel(text, card);
               words->setWordWrap(true);

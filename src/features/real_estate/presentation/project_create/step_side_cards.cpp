@@ -133,7 +133,7 @@ BudgetStepSideCards::BudgetStepSideCards(ProviderContainer& container, QWidget* 
             QStringLiteral("de suivre la rentabilité"),
             QStringLiteral("de produire les rapports financiers") },
         this));
-    box->addWidget(new NextStepCard(QStringLiteral("event"), QStringLiteral("Quand vais-je le construire ?"),
+    box->addWidget(new NextStepCard(QStringLiteral("date_range"), QStringLiteral("Quand vais-je le construire ?"),
         QStringLiteral(
             "Le planning utilisera automatiquement les catégories, responsables, périodes et budgets "
             "que vous venez de définir."),
@@ -184,7 +184,7 @@ PlanningStepSideCards::PlanningStepSideCards(ProviderContainer& container, Clock
 {
     setObjectName(QStringLiteral("projectCreateSidebar4"));
     QVBoxLayout* box = cardsColumn(this);
-    auto* summary = new SidebarCard(QStringLiteral("event"), QStringLiteral("Résumé du planning"), this);
+    auto* summary = new SidebarCard(QStringLiteral("date_range"), QStringLiteral("Résumé du planning"), this);
     for (const char* label : { "Durée totale du projet", "Nombre de phases", "Nombre de jalons",
              "Date de livraison", "Temps restant (estimation)" }) {
         auto* row = new SidebarInfoRow(QString(), QString::fromUtf8(label), summary);
