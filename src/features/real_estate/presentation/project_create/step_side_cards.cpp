@@ -133,11 +133,12 @@ BudgetStepSideCards::BudgetStepSideCards(ProviderContainer& container, QWidget* 
             QStringLiteral("de suivre la rentabilité"),
             QStringLiteral("de produire les rapports financiers") },
         this));
-    box->addWidget(new NextStepCard(QStringLiteral("date_range"), QStringLiteral("Quand vais-je le construire ?"),
-        QStringLiteral(
-            "Le planning utilisera automatiquement les catégories, responsables, périodes et budgets "
-            "que vous venez de définir."),
-        this));
+    box->addWidget(
+        new NextStepCard(QStringLiteral("date_range"), QStringLiteral("Quand vais-je le construire ?"),
+            QStringLiteral(
+                "Le planning utilisera automatiquement les catégories, responsables, périodes et budgets "
+                "que vous venez de définir."),
+            this));
 
     const auto again = [this](const auto&) { refresh(); };
     m_state = m_container.listen(projectCreateControllerProvider, again);
