@@ -1,5 +1,6 @@
 // The project wizard's budget and planning steps: their figures, the steps against the stand-in,
 // and the phase dialog.
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
@@ -24,6 +25,7 @@
 #include "support/snackbar_probe.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -305,6 +307,7 @@ private slots:
     void budgetStepRetriesAFailedLoad();
     void categoryCardTaps();
     void planningStepPhases();
+    void planningDatesAndAlerts();
 
     // ---- the phase dialog ----
 
@@ -514,6 +517,68 @@ void TestRealEstateWizardPlan::planningStepPhases()
     asked->findChild<QPushButton*>(QStringLiteral("phase_delete_confirmation_confirm"))->click();
     QTRY_VERIFY(!shownSnackbar(step).isEmpty());
     QCOMPARE(step->phases().size(), 1);
+}
+
+void TestRealEstateWizardPlan::planningDatesAndAlerts()
+{
+    RealEstateProjectCreatePage* page = savedWizard(3);
+    ProjectPlanningStep* step = page->planningStep();
+    QTRY_VERIFY(step->content());
+    const auto card = [&](const QString& label) -> QWidget* {
+        for (QWidget* w : step->content()->findChildren<QWidget*>(QStringLiteral("planningDateCard")))
+            if (w->property("label").toString() == label)
+                return w;
+        return nullptr;
+    };
+    const auto pick = [&](const QString& label, QDate day, QDate shownFirst) {
+        QWidget* target = card(label);
+        QVERIFY2(target, qPrintable(label));
+        // From the keyboard, as from a click.
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        DayPickerDialog* picker = nullptr;
+        QTRY_VERIFY((picker = step->findChild<DayPickerDialog*>()));
+        QCOMPARE(picker->calendar()->selectedDate(), shownFirst);
+        QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
+        QCOMPARE(picker->calendar()->maximumDate(), QDate(2100, 1, 1));
+        picker->calendar()->setSelectedDate(day);
+        picker->accept();
+        QTRY_VERIFY(!step->findChild<DayPickerDialog*>());
+    };
+    const QDate today = m_f->scheduler.now().date();
+    pick(QStringLiteral("Début chantier"), QDate(2026, 6, 1), today);
+    pick(QStringLiteral("Livraison prévisionnelle"), QDate(2026, 6, 30), today);
+    pick(QStringLiteral("Permis de construire"), QDate(2026, 6, 5), today);
+    const ProjectCreateState& state = page->controller()->state();
+    QCOMPARE(state.startDate, std::optional(at(2026, 6, 1)));
+    QCOMPARE(state.plannedEndDate, std::optional(at(2026, 6, 30)));
+    // A set date opens on itself; dismissing keeps it.
+    card(QStringLiteral("Début chantier"))->setFocus();
+    QTest::keyClick(card(QStringLiteral("Début chantier")), Qt::Key_Space);
+    DayPickerDialog* picker = nullptr;
+    QTRY_VERIFY((picker = step->findChild<DayPickerDialog*>()));
+    QCOMPARE(picker->calendar()->selectedDate(), QDate(2026, 6, 1));
+    picker->reject();
+    QTRY_VERIFY(!step->findChild<DayPickerDialog*>());
+    QCOMPARE(page->controller()->state().startDate, std::optional(at(2026, 6, 1)));
+
+    QStringList cards;
+    QTRY_VERIFY(!step->content()->findChildren<QWidget*>(QStringLiteral("planningAlert")).isEmpty());
+    for (QWidget* w : step->content()->findChildren<QWidget*>(QStringLiteral("planningAlert")))
+        cards << w->property("title").toString() + QStringLiteral(": ") + w->property("text").toString();
+    QCOMPARE(cards,
+        (QStringList { "Incohérence détectée: Le permis de construire est obtenu après le début du chantier.",
+            "Durée totale du projet: 29 jours (du 01/06/2026 au 30/06/2026)" }));
+    auto* side = qobject_cast<PlanningStepSideCards*>(page->sidebarCards(3));
+    QCOMPARE(side->row(QStringLiteral("Durée totale du projet"))->value(), QStringLiteral("29 jours"));
+    QCOMPARE(side->row(QStringLiteral("Date de livraison"))->value(), QStringLiteral("30/06/2026"));
+    QCOMPARE(side->row(QStringLiteral("Nombre de jalons"))->value(), QStringLiteral("7"));
+    // The nodes of the set dates are filled; the connectors after them too.
+    QList<bool> nodes;
+    for (QWidget* w : step->content()->findChildren<QWidget*>(QStringLiteral("planningNode")))
+        nodes << w->property("set").toBool();
+    QCOMPARE(nodes, (QList<bool> { false, true, true, false, false, false, true, false }));
+    QCOMPARE(step->content()->findChildren<QWidget*>(QStringLiteral("planningConnector")).size(), 7);
 }
 
 void TestRealEstateWizardPlan::phaseDialogChecks_data()

@@ -317,6 +317,7 @@ QWidget* ProjectBudgetStep::buildCategoryCards(
                 fireAndForget(self->onCategoryCardTap(code, own, projectId));
         });
         card->setObjectName(QStringLiteral("budgetCategoryCard"));
+        card->setFocusPolicy(Qt::StrongFocus);
         card->setProperty("category", code);
         card->setCursor(Qt::PointingHandCursor);
         card->setStyleSheet(

@@ -249,6 +249,7 @@ QWidget* ProjectPlanningStep::buildDateGrid(const ProjectCreateState& state)
                 self->pickPlanningDate(current, field);
         });
         card->setObjectName(QStringLiteral("planningDateCard"));
+        card->setFocusPolicy(Qt::StrongFocus);
         card->setProperty("planningKey", index++);
         card->setProperty("label", QString::fromUtf16(item.label));
         card->setCursor(Qt::PointingHandCursor);
