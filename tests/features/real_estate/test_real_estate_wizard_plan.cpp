@@ -17,6 +17,7 @@
 #include "features/real_estate/presentation/project_create/real_estate_project_create_page.h"
 #include "features/real_estate/presentation/project_create/step_side_cards.h"
 #include "features/real_estate/presentation/widgets/budget/budget_line_actions.h"
+#include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 #include "features/real_estate/presentation/widgets/phase_form_dialog.h"
 #include "features/real_estate/state/project_create_controller.h"
 #include "standin/faults.h"
@@ -431,6 +432,8 @@ void TestRealEstateWizardPlan::categoryCardTaps()
     dialog->findChild<QPushButton*>(QStringLiteral("budget_line_save"))->click();
     QTRY_COMPARE(requestsTo(lines, "POST"), 1);
     QTRY_COMPARE(step->allBudgetLines().size(), 1);
+    // The panel shows the new list too.
+    QTRY_COMPARE(step->panel()->inputs().lines.size(), 1);
 
     // Two lines: said, nothing opened.
     const QList<Line> two { step->allBudgetLines().first(), step->allBudgetLines().first() };
