@@ -233,9 +233,10 @@ void ProjectBudgetStep::render()
         return;
     }
     const qint64 projectId = *state->draftProjectId;
-    // Started when the step shows, never for a hidden one.
-    if (isVisible())
-        ensureBudgetBundle(projectId);
+    // Loaded and built when the step shows, never for a hidden one.
+    if (!isVisible())
+        return;
+    ensureBudgetBundle(projectId);
     if (!m_request || m_request->projectId != projectId || !m_request->done) {
         m_stack->setCurrentWidget(m_loading);
         return;
