@@ -1118,7 +1118,8 @@ private slots:
         QTRY_COMPARE(stepScroll->horizontalScrollBar()->maximum(), 0);
         QVERIFY(w.page->sidebarCards(1)->isVisibleTo(w.page));
         QVERIFY(!w.page->sidebarCards(0)->isVisibleTo(w.page));
-        w.page->setCurrentStep(3);
+        // The documents step has no side cards yet.
+        w.page->setCurrentStep(4);
         QVERIFY(!beside->isVisibleTo(w.page));
         // One stepper shows, and the short step scrolls no further than itself.
         const auto visibleSteppers = [&w] {

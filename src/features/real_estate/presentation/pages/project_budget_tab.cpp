@@ -1,17 +1,14 @@
 #include "features/real_estate/presentation/pages/project_budget_tab.h"
 
 #include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/confirm_dialog.h"
-#include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
-#include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/presentation/widgets/budget/budget_line_actions.h"
 #include "features/real_estate/presentation/widgets/budget_costs_panel.h"
-#include "features/real_estate/presentation/widgets/budget_line_form_dialog.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QBoxLayout>
@@ -28,9 +25,6 @@ using namespace real_estate_ui;
 using Line = RealEstateProjectBudgetLine;
 
 namespace {
-
-const QString kConflict = QStringLiteral(
-    "Le budget a été modifié par un autre utilisateur. Actualisez les données avant de réessayer.");
 
 // What a holder lists for this project; none while it loads, fails or lists another project.
 template <class T>
@@ -56,6 +50,7 @@ ProjectBudgetTab::ProjectBudgetTab(
     setObjectName(QStringLiteral("budget_tab"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    m_actions = new BudgetLineActions(container, this, [this] { return currentLines(); });
     m_stack = new QStackedWidget(this);
     column->addWidget(m_stack);
 
@@ -166,32 +161,12 @@ void ProjectBudgetTab::render()
         m_panel->setInputs(std::move(inputs));
     } else {
         QPointer<ProjectBudgetTab> self = this;
-        BudgetPanelActions actions {
-            .onAddLine =
-                [self] {
-                    if (self)
-                        fireAndForget(self->openAddBudgetLine());
-                },
-            .onEditLine =
-                [self](const Line& l) {
-                    if (self)
-                        fireAndForget(self->editBudgetLine(l));
-                },
-            .onDeleteLine =
-                [self](const Line& l) {
-                    if (self)
-                        fireAndForget(self->deleteBudgetLine(l));
-                },
-            .onAddSubLine =
-                [self](const Line& l) {
-                    if (self)
-                        fireAndForget(self->openAddSubLine(l));
-                },
-            .onTransition =
-                [self](const Line& l, const QString& target) {
-                    if (self)
-                        fireAndForget(self->transitionBudgetLine(l, target));
-                },
+        // The sheet's own project for a new line; a sub-line goes under it too.
+        BudgetPanelActions actions
+            = m_actions->panelActions([self] { return self ? self->m_projectId : std::nullopt; });
+        actions.onAddSubLine = [self](const Line& l) {
+            if (self)
+                fireAndForget(self->openAddSubLine(l));
         };
         m_panel = new BudgetCostsPanel(std::move(inputs), std::move(actions), m_stack);
         m_stack->addWidget(m_panel);
@@ -201,187 +176,36 @@ void ProjectBudgetTab::render()
 
 QCoro::Task<> ProjectBudgetTab::openAddBudgetLine()
 {
-    QCoro::Task<> adding = addThroughDialog(std::nullopt, QStringLiteral("Poste de budget ajouté."));
+    if (!m_projectId)
+        co_return;
+    QCoro::Task<> adding = m_actions->openAddBudgetLine(*m_projectId);
     co_await adding;
 }
 
 QCoro::Task<> ProjectBudgetTab::openAddSubLine(Line parent)
 {
-    QCoro::Task<> adding = addThroughDialog(std::move(parent), QStringLiteral("Sous-poste ajouté."));
-    co_await adding;
-}
-
-QCoro::Task<> ProjectBudgetTab::addThroughDialog(std::optional<Line> parent, QString done)
-{
     if (!m_projectId)
         co_return;
-    QPointer<ProjectBudgetTab> self = this;
-    auto* dialog = new BudgetLineFormDialog(m_container,
-        { .projectId = *m_projectId,
-            .line = std::nullopt,
-            .allLines = currentLines(),
-            .parentLine = std::move(parent) },
-        this);
-    QCoro::Task<bool> waiting = awaitDialog(dialog);
-    co_await waiting;
-    if (!self)
-        co_return;
-    const std::optional<Line> line = dialog->result();
-    dialog->deleteLater();
-    if (!line)
-        co_return;
-    QPointer<RealEstateBudgetLineController> holder
-        = m_container.notifier(realEstateBudgetLineControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Line> creating = holder->create(*line);
-        co_await creating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        handleBudgetLineError(failure);
-    else if (stillShown())
-        SnackbarUtil::showSuccess(this, done);
+    QCoro::Task<> adding = m_actions->openAddSubLine(*m_projectId, std::move(parent));
+    co_await adding;
 }
 
 QCoro::Task<> ProjectBudgetTab::editBudgetLine(Line line)
 {
-    if (line.isReadOnly()) {
-        SnackbarUtil::showInfo(this,
-            QStringLiteral("Ce poste est ") + line.lifecycleStatusLabel()
-                + QStringLiteral(" : utilisez les actions du menu pour le déverrouiller ou le consulter."));
-        co_return;
-    }
-    QPointer<ProjectBudgetTab> self = this;
-    // A line is edited under its own project, whichever sheet shows it.
-    auto* dialog = new BudgetLineFormDialog(m_container,
-        { .projectId = line.projectId, .line = line, .allLines = currentLines(), .parentLine = std::nullopt },
-        this);
-    QCoro::Task<bool> waiting = awaitDialog(dialog);
-    co_await waiting;
-    if (!self)
-        co_return;
-    const std::optional<Line> edited = dialog->result();
-    dialog->deleteLater();
-    if (!edited || !line.id)
-        co_return;
-    QPointer<RealEstateBudgetLineController> holder
-        = m_container.notifier(realEstateBudgetLineControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Line> updating = holder->update(*line.id, *edited);
-        co_await updating;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        handleBudgetLineError(failure);
-    else if (stillShown())
-        SnackbarUtil::showSuccess(this, QStringLiteral("Poste de budget mis à jour."));
+    QCoro::Task<> editing = m_actions->editBudgetLine(std::move(line));
+    co_await editing;
 }
 
 QCoro::Task<> ProjectBudgetTab::deleteBudgetLine(Line line)
 {
-    if (line.isReadOnly()) {
-        SnackbarUtil::showInfo(this,
-            QStringLiteral("Ce poste est ") + line.lifecycleStatusLabel()
-                + QStringLiteral(" : la suppression normale est désactivée."));
-        co_return;
-    }
-    QPointer<ProjectBudgetTab> self = this;
-    askConfirmation(this,
-        { .title = QStringLiteral("Confirmation"),
-            .text = QStringLiteral("Supprimer le poste \"") + line.displayLabel() + QStringLiteral("\" ?"),
-            .confirmLabel = QStringLiteral("Supprimer"),
-            .objectName = QStringLiteral("budget_delete_confirmation"),
-            .destructive = true },
-        [self, id = line.id] {
-            // A line the server never numbered has nothing to delete.
-            if (self && id)
-                fireAndForget(self->send(*id, QStringLiteral("DELETE")));
-        });
+    QCoro::Task<> deleting = m_actions->deleteBudgetLine(std::move(line));
+    co_await deleting;
 }
 
 QCoro::Task<> ProjectBudgetTab::transitionBudgetLine(Line line, QString target)
 {
-    if (!line.id)
-        co_return;
-    QPointer<ProjectBudgetTab> self = this;
-    const qint64 id = *line.id;
-    if (target == u"ACTIVE" && line.isLocked()) {
-        askConfirmation(this,
-            { .title = QStringLiteral("Déverrouiller ce poste ?"),
-                .text = QStringLiteral("Le déverrouillage d'un poste verrouillé (LOCKED) est réservé aux "
-                                       "administrateurs. Continuer ?"),
-                .confirmLabel = QStringLiteral("Déverrouiller"),
-                .objectName = QStringLiteral("budget_unlock_confirmation") },
-            [self, id] {
-                if (self)
-                    fireAndForget(self->send(id, QStringLiteral("UNLOCK")));
-            });
-        co_return;
-    }
-    QCoro::Task<> sending = send(id, target);
-    co_await sending;
-}
-
-QCoro::Task<> ProjectBudgetTab::send(qint64 id, QString action)
-{
-    QPointer<ProjectBudgetTab> self = this;
-    QPointer<RealEstateBudgetLineController> holder
-        = m_container.notifier(realEstateBudgetLineControllerProvider);
-    if (!holder)
-        co_return;
-    std::exception_ptr failure;
-    try {
-        if (action == u"DELETE") {
-            QCoro::Task<> deleting = holder->deleteItem(id);
-            co_await deleting;
-        } else {
-            QCoro::Task<Line> moving = action == u"UNLOCK" ? holder->unlock(id)
-                : action == u"ACTIVE"                      ? holder->activate(id)
-                : action == u"LOCKED"                      ? holder->lock(id)
-                                                           : holder->archive(id);
-            co_await moving;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        handleBudgetLineError(failure);
-    else if (action != u"DELETE" && stillShown())
-        SnackbarUtil::showSuccess(this, QStringLiteral("Statut du poste mis à jour."));
-}
-
-bool ProjectBudgetTab::stillShown() const { return window() && window()->isVisible(); }
-
-void ProjectBudgetTab::handleBudgetLineError(const std::exception_ptr& error)
-{
-    if (!stillShown())
-        return;
-    if (SnackbarUtil::isConflict(error)) {
-        QPointer<RealEstateBudgetLineController> holder
-            = m_container.notifier(realEstateBudgetLineControllerProvider);
-        SnackbarUtil::showConflict(this, kConflict, [holder] {
-            if (holder)
-                fireAndForget(holder->loadPage());
-        });
-        return;
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        SnackbarUtil::showApiError(this, apiError);
-    } catch (...) {
-        SnackbarUtil::showException(this, error);
-    }
+    QCoro::Task<> moving = m_actions->transitionBudgetLine(std::move(line), std::move(target));
+    co_await moving;
 }
 
 } // namespace zantiro

@@ -9,7 +9,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <exception>
 #include <optional>
 
 class QLabel;
@@ -18,6 +17,7 @@ class QStackedWidget;
 namespace zantiro {
 
 class BudgetCostsPanel;
+class BudgetLineActions;
 class ProviderContainer;
 
 // The sheet's "Budget" tab: the budget and costs panel over the project's lines, and every change
@@ -47,15 +47,10 @@ public:
 private:
     void render();
     QList<RealEstateProjectBudgetLine> currentLines() const;
-    QCoro::Task<> addThroughDialog(std::optional<RealEstateProjectBudgetLine> parent, QString done);
-    // "DELETE", "UNLOCK" or a lifecycle target, then the holder's reload.
-    QCoro::Task<> send(qint64 id, QString action);
-    // The sheet is on screen: messages after an awaited call are shown only then.
-    bool stillShown() const;
-    void handleBudgetLineError(const std::exception_ptr& error);
 
     ProviderContainer& m_container;
     std::optional<qint64> m_projectId;
+    BudgetLineActions* m_actions = nullptr;
     std::optional<RealEstateProjectOverview> m_overview;
     QList<RealEstateFinancialEvolutionPoint> m_evolution;
     QStackedWidget* m_stack = nullptr;

@@ -25,14 +25,17 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/presentation/project_create/budget_step.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/documents_step.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
+#include "features/real_estate/presentation/project_create/planning_step.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/project_create/project_map_preview.h"
 #include "features/real_estate/presentation/project_create/validation_step.h"
+#include "features/real_estate/presentation/project_create/step_side_cards.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QAction>
@@ -142,9 +145,11 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_steps = new QStackedWidget(this);
     m_steps->addWidget(buildStep1());
     m_steps->addWidget(buildStep3Caracteristiques());
-    for (int step = 2; step < 4; ++step)
-        m_steps->addWidget(buildLaterStep(step));
     const auto saveDraft = [this] { fireAndForget(saveDraftTask()); };
+    m_budgetStep = new ProjectBudgetStep(m_container, saveDraft);
+    m_steps->addWidget(m_budgetStep);
+    m_planningStep = new ProjectPlanningStep(m_container, *m_clock, saveDraft);
+    m_steps->addWidget(m_planningStep);
     m_documentsStep = new DocumentsStep(container, saveDraft);
     m_steps->addWidget(m_documentsStep);
     m_validationStep = new ValidationStep(container,
@@ -167,6 +172,8 @@ RealEstateProjectCreatePage::RealEstateProjectCreatePage(
     m_sidebarColumns[1] = buildCharacteristicsSidebar();
     m_sidebarColumns[4] = m_documentsStep->sideColumn();
     m_sidebarColumns[5] = m_validationStep->sideColumn();
+    m_sidebarColumns[2] = new BudgetStepSideCards(m_container);
+    m_sidebarColumns[3] = new PlanningStepSideCards(m_container, *m_clock);
     for (QWidget* cards : std::as_const(m_sidebarColumns))
         if (cards) {
             cards->setParent(m_sidebar);
@@ -671,40 +678,6 @@ QWidget* RealEstateProjectCreatePage::buildStep1Sidebar()
     return cards;
 }
 
-QWidget* RealEstateProjectCreatePage::buildLaterStep(int step)
-{
-    auto* holder = new QWidget;
-    holder->setObjectName(QStringLiteral("projectCreateStep%1").arg(step + 1));
-    auto* box = new QVBoxLayout(holder);
-    box->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QString::fromUtf16(kSteps[step].subtitle), holder);
-    title->setObjectName(QStringLiteral("projectCreateStepTitle"));
-    QFont big = title->font();
-    big.setBold(true);
-    if (big.pointSizeF() > 0)
-        big.setPointSizeF(big.pointSizeF() * 1.3);
-    else
-        big.setPixelSize(big.pixelSize() * 13 / 10);
-    title->setFont(big);
-    box->addWidget(title);
-    auto* panel = new QWidget(holder);
-    panel->setObjectName(QStringLiteral("projectCreateSaveFirst%1").arg(step + 1));
-    auto* panelBox = new QVBoxLayout(panel);
-    auto* heading = new QLabel(QStringLiteral("Enregistrez d'abord le projet"), panel);
-    heading->setFont(big);
-    heading->setAlignment(Qt::AlignCenter);
-    panelBox->addWidget(heading);
-    auto* save = new QPushButton(QStringLiteral("Enregistrer le brouillon"), panel);
-    connect(save, &QPushButton::clicked, this, [this] { fireAndForget(saveDraftTask()); });
-    panelBox->addWidget(save, 0, Qt::AlignCenter);
-    box->addWidget(panel);
-    box->addStretch(1);
-    panel->setVisible(kSteps[step].needsSavedProject);
-    title->setVisible(!kSteps[step].needsSavedProject);
-    m_laterPanels.append({ step, panel, title });
-    return holder;
-}
-
 void RealEstateProjectCreatePage::pickDate(std::optional<QDateTime> ProjectCreateState::*member)
 {
     if (!m_controller)
@@ -833,11 +806,6 @@ void RealEstateProjectCreatePage::refresh()
              QStringLiteral("plannedConstructionBudget"), QStringLiteral("plannedMiscBudget") })
         if (QLabel* suffix = m_numbers.value(field)->suffixWidget())
             suffix->setText(state.currency);
-    for (const LaterPanel& later : std::as_const(m_laterPanels)) {
-        const bool locked = kSteps[later.step].needsSavedProject && !state.draftProjectId;
-        later.panel->setVisible(locked);
-        later.title->setVisible(!locked);
-    }
 
     const bool lastStep = m_step == kStepCount - 1;
     // Each step's holders follow the saved project when the step shows.

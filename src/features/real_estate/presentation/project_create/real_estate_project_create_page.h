@@ -33,6 +33,8 @@ class ValidationStep;
 class EmployeePickerField;
 class NumberField;
 class PlaceholderProjectMapPreview;
+class ProjectBudgetStep;
+class ProjectPlanningStep;
 class ProgramTypeSelector;
 class ProjectSummaryCard;
 class PropertyPreviewCard;
@@ -79,6 +81,8 @@ public:
     ProjectSummaryCard* projectSummaryCard() const { return m_summaryCard; }
     DocumentsStep* documentsStep() const { return m_documentsStep; }
     ValidationStep* validationStep() const { return m_validationStep; }
+    ProjectBudgetStep* budgetStep() const { return m_budgetStep; }
+    ProjectPlanningStep* planningStep() const { return m_planningStep; }
     // The side cards of a step; null when it has none.
     QWidget* sidebarCards(int step) const { return m_sidebarColumns.value(step); }
     QPushButton* startDateButton() const { return m_startButton; }
@@ -119,7 +123,6 @@ private:
     QWidget* buildStep3Caracteristiques();
     QWidget* buildProgramTypeSelector();
     QWidget* buildCharacteristicsSidebar();
-    QWidget* buildLaterStep(int step);
 
     QLineEdit* textField(const QString& field, QString ProjectCreateState::*member, QWidget* parent);
     NumberField* decimalField(const QString& field, const QString& label, int decimals, const QString& suffix,
@@ -192,6 +195,8 @@ private:
     ProjectSummaryCard* m_summaryCard = nullptr;
     DocumentsStep* m_documentsStep = nullptr;
     ValidationStep* m_validationStep = nullptr;
+    ProjectBudgetStep* m_budgetStep = nullptr;
+    ProjectPlanningStep* m_planningStep = nullptr;
     QComboBox* m_status = nullptr;
     QLineEdit* m_owner = nullptr;
     QStringListModel* m_promoters = nullptr;
@@ -213,12 +218,6 @@ private:
     QScrollArea* m_sidebarScroll = nullptr; // wide: the cards beside the step
     QWidget* m_sidebar = nullptr;
     QList<QWidget*> m_sidebarColumns; // per step, null when it has no cards
-    struct LaterPanel {
-        int step;
-        QWidget* panel; // "Enregistrez d'abord le projet"
-        QWidget* title;
-    };
-    QList<LaterPanel> m_laterPanels;
     QPushButton* m_primary = nullptr;
     QPushButton* m_draft = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -10,10 +10,9 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
-#include "features/payroll/public/employee_repository.h"
-#include "features/payroll/public/payroll_providers.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
+#include "features/real_estate/presentation/widgets/employee_names.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QAbstractItemView>
@@ -58,16 +57,6 @@ std::optional<QString> trimmedOrNone(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-// The employees' full names, first 200 in the server's order.
-QCoro::Task<QStringList> employeeNames(std::shared_ptr<EmployeeRepository> repository)
-{
-    const PaginatedResponse<Employee> page = co_await repository->search(0, 200);
-    QStringList names;
-    for (const Employee& employee : page.content)
-        names.append(employee.fullName());
-    co_return names;
 }
 
 QLineEdit* lineEdit(const char* name, QWidget* parent)
@@ -189,8 +178,7 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
 
     // 9. Responsible.
     m_responsible = new EmployeePickerField(
-        *container.read(schedulerProvider),
-        [&container] { return employeeNames(container.read(employeeRepositoryProvider)); }, content);
+        *container.read(schedulerProvider), [&container] { return employeeNames(container); }, content);
     m_responsible->setObjectName(QStringLiteral("budget_responsible"));
     if (!m_responsibleName.trimmed().isEmpty())
         m_responsible->setValue(m_responsibleName);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace zantiro::project_create {
+
+// The centred card (at most 480 wide) of a step that needs the project saved on the server;
+// `name` names the whole of it.
+QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& text,
+    std::function<void()> onSave, QWidget* parent);
+// A numbered section title of a step.
+QLabel* stepHeading(const QString& text, QWidget* parent);
+// The light-blue line opening a step, with its reading time on the right.
+QWidget* stepBanner(const QString& text, QWidget* parent);
+
+} // namespace zantiro::project_create

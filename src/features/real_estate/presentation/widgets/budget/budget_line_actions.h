@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/real_estate/domain/real_estate_project_budget_line.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace zantiro {
+
+struct BudgetPanelActions;
+class ProviderContainer;
+
+// The changes a budget view asks for a project's lines: the line dialog, the questions before a
+// deletion or an unlock, the budget-line holder's write and its reload, and the module's messages
+// over the host. The sheet's budget tab and the wizard's budget step share it.
+class BudgetLineActions final : public QObject {
+    Q_OBJECT
+
+public:
+    using Lines = std::function<QList<RealEstateProjectBudgetLine>()>;
+
+    // `lines`: what the host shows now, handed to the dialog.
+    BudgetLineActions(ProviderContainer& container, QWidget* host, Lines lines);
+
+    QCoro::Task<> openAddBudgetLine(qint64 projectId);
+    QCoro::Task<> openAddSubLine(qint64 projectId, RealEstateProjectBudgetLine parent);
+    QCoro::Task<> editBudgetLine(RealEstateProjectBudgetLine line);
+    QCoro::Task<> deleteBudgetLine(RealEstateProjectBudgetLine line);
+    QCoro::Task<> transitionBudgetLine(RealEstateProjectBudgetLine line, QString target);
+    // A new line prefilled by the host (a category card); its failure is said without the
+    // conflict's refresh.
+    QCoro::Task<> createPrefilled(qint64 projectId, RealEstateProjectBudgetLine line);
+
+    // The panel's five actions on these; `projectId` is asked at each add.
+    BudgetPanelActions panelActions(std::function<std::optional<qint64>()> projectId);
+
+    void handleBudgetLineError(const std::exception_ptr& error);
+
+private:
+    QCoro::Task<> addThroughDialog(qint64 projectId, std::optional<RealEstateProjectBudgetLine> line,
+        std::optional<RealEstateProjectBudgetLine> parent, QString done, bool conflictAware);
+    // "DELETE", "UNLOCK" or a lifecycle target, then the holder's reload.
+    QCoro::Task<> send(qint64 id, QString action);
+    // Messages after an awaited call are shown only while the host's window is.
+    bool stillShown() const;
+
+    ProviderContainer& m_container;
+    QPointer<QWidget> m_host;
+    Lines m_lines;
+};
+
+} // namespace zantiro
