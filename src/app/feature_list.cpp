@@ -43,9 +43,6 @@ void registerPendingPages(FeatureContext& context)
                 : QStringLiteral("Nouvelle unité"),
             true);
     });
-    context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Nouveau contrat"), true);
-    });
 }
 
 } // namespace

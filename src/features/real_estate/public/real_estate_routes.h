@@ -2,8 +2,8 @@
 
 namespace zantiro {
 
-// The real-estate pages opened by route name. Until the unit form and the contract form register
-// their own pages, the application shows pages that only name them.
+// The real-estate pages opened by route name. Until the unit form registers its own page, the
+// application shows a page that only names it.
 
 // The project wizard: argument "project" (the project's JSON) edits it; without it, a new project.
 // Its page leaves the saved project's JSON under the pop result (untilPoppedWithResult) when it
@@ -16,7 +16,11 @@ inline constexpr char kRealEstateProjectDetailRoute[] = "realEstateProjectDetail
 // A sale contract's sheet: argument "contract", a RealEstateClientContract or the contract's JSON
 // as the server answers it.
 inline constexpr char kRealEstateContractDetailRoute[] = "realEstateContractDetail";
-// The contract form: argument "projectId", "projectName" optional. Closes with nothing.
+// The contract form: argument "projectId" (required); optional "projectName" (the banner's name),
+// "reservation" (a RealEstateReservation or its JSON, imported silently at start: the prospect
+// sheet) and "unitId" (a unit pre-selected at start, ignored with a reservation: the units
+// browser). Closes with nothing; after a save the contract's sheet takes its place, which ends
+// the opener's wait as a close does.
 inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
 
 } // namespace zantiro
