@@ -80,7 +80,7 @@ QString modeLabel(const QString& code)
 const QStringList& tabLabels()
 {
     static const QStringList labels { QStringLiteral("Informations générales"), QStringLiteral("Unités"),
-        QStringLiteral("Échéancier & Paiements"), QStringLiteral("Documents"), QStringLiteral("Notes") };
+        QStringLiteral("Échéancier && Paiements"), QStringLiteral("Documents"), QStringLiteral("Notes") };
     return labels;
 }
 
@@ -425,7 +425,7 @@ EntityHeader* RealEstateContractFormPage::buildHeader()
             },
             false },
         { m_savingDraft ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer brouillon"),
-            QStringLiteral("save"),
+            QStringLiteral("edit"),
             busy ? std::function<void()>()
                  : [self] {
                        if (self)
@@ -495,7 +495,7 @@ QWidget* RealEstateContractFormPage::buildGeneralTab()
     m_import->setProperty("variant", QStringLiteral("text"));
     connect(m_import, &QPushButton::clicked, this, [this] { fireAndForget(importFromReservation()); });
     QFrame* client = sectionCard(
-        QStringLiteral("contract_form_client"), QStringLiteral("person"), QStringLiteral("Informations client"), m_import);
+        QStringLiteral("contract_form_client"), QStringLiteral("person_outline"), QStringLiteral("Informations client"), m_import);
     std::shared_ptr<ClientRepository> clients = m_container.read(clientRepositoryProvider);
     SearchablePicker<Client>::Params params;
     params.load = [clients](QString query) -> QCoro::Task<QList<Client>> {
@@ -960,12 +960,13 @@ QWidget* RealEstateContractFormPage::buildSidePanel()
     m_summary = summary;
     m_summaryGrid = new QGridLayout;
     m_summaryGrid->setColumnStretch(0, 1);
+    m_summaryGrid->setHorizontalSpacing(8);
     cardColumn(summary)->addLayout(m_summaryGrid);
     m_discount = makeAmountField(QStringLiteral("contract_form_discount"), QStringLiteral("0"));
     m_downPayment = makeAmountField(QStringLiteral("contract_form_down_payment"), QStringLiteral("0"));
     for (QLineEdit* field : { m_discount, m_downPayment }) {
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        field->setMaximumWidth(150);
+        field->setFixedWidth(118);
         connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
     }
     column->addWidget(summary);
