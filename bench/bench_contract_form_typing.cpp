@@ -30,8 +30,9 @@ struct Fixture {
     qint64 availableUnit()
     {
         standin::RealEstateBook& book = f.server.book<standin::RealEstateBook>();
-        for (const QJsonObject& unit : book.where(standin::demo::companyCode.toString(),
-                 standin::RealEstateBook::Kind::unit, QStringLiteral("projectId"), standin::RealEstateBook::kJasmins))
+        for (const QJsonObject& unit :
+            book.where(standin::demo::companyCode.toString(), standin::RealEstateBook::Kind::unit,
+                QStringLiteral("projectId"), standin::RealEstateBook::kJasmins))
             if (unit.value(QStringLiteral("status")).toString() == u"AVAILABLE")
                 return unit.value(QStringLiteral("id")).toInteger();
         qFatal("no available unit");
@@ -46,7 +47,9 @@ std::unique_ptr<RealEstateContractFormPage> formWith(int count)
     const qint64 unit = g_fixture->availableUnit();
     auto page = std::make_unique<RealEstateContractFormPage>(*g_fixture->f.container,
         RealEstateContractFormPage::Arguments { .projectId = standin::RealEstateBook::kJasmins,
-            .projectName = {}, .reservation = {}, .unitId = unit });
+            .projectName = {},
+            .reservation = {},
+            .unitId = unit });
     if (!QTest::qWaitFor([&] { return page->priceField(unit) != nullptr; }, 10000))
         qFatal("the unit did not come");
     page->countField()->setText(QString::number(count));

@@ -364,8 +364,8 @@ void RealEstateBook::seedDemo()
     // Confirmed reservations still waiting for their contract: one on a cheque deposit whose
     // client the client search finds by its label, one whose label finds no client, one without
     // client on a deposit mode no contract knows. And an apartment not priced yet.
-    const auto waiting = [&](const char* unit, std::optional<qint64> clientId, const char* client, double deposit,
-                             const char* mode) {
+    const auto waiting = [&](const char* unit, std::optional<qint64> clientId, const char* client,
+                             double deposit, const char* mode) {
         QJsonObject record {
             { key("unitId"), units.value(QString::fromLatin1(unit)) },
             { key("unitLabel"), QString::fromLatin1(unit) },
@@ -391,8 +391,9 @@ void RealEstateBook::seedDemo()
     waiting("B-23", std::nullopt, "Visiteur du salon", 8'000, "VIREMENT_SEPA");
     create(tenant, Kind::unit,
         QJsonObject { { key("projectId"), kJasmins }, { key("unitType"), QStringLiteral("APARTMENT") },
-            { key("block"), QStringLiteral("B") }, { key("floor"), 2 }, { key("unitNumber"), QStringLiteral("B-25") },
-            { key("surfaceArea"), 80 }, { key("totalSurfaceArea"), 92 }, { key("roomCount"), 2 },
+            { key("block"), QStringLiteral("B") }, { key("floor"), 2 },
+            { key("unitNumber"), QStringLiteral("B-25") }, { key("surfaceArea"), 80 },
+            { key("totalSurfaceArea"), 92 }, { key("roomCount"), 2 },
             { key("orientation"), QStringLiteral("EST") }, { key("status"), QStringLiteral("AVAILABLE") } });
     merge(tenant, Kind::unit, units.value(QStringLiteral("A-11")),
         { { key("activeReservationId"), expiring } });

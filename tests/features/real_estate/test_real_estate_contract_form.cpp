@@ -3,10 +3,10 @@
 // confirmed reservation, the buyer picker, and what takes the form's place after a submission.
 #include "common/money/parse_amount.h"
 #include "common/widgets/kit/entity_header.h"
-#include "core/async/fire_and_forget.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/navigation/feature_context.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +56,8 @@ QString plain(QString text)
 {
     text.replace(QChar(0x202F), QLatin1Char(' '));
     text.replace(QChar(0x00A0), QLatin1Char(' '));
+    text.remove(QChar(0x2066));
+    text.remove(QChar(0x2069));
     return text;
 }
 
@@ -112,10 +115,12 @@ private slots:
     void unitsEnterWithTheirSalePrice();
     void noCandidateLeft();
     void aFailedReadOfTheUnitsIsSaidAndReadAgain();
+    void aPressBeforeTheUnitsCameWaitsForThem();
     void aUnitGivenByIdIsTakenWhateverItsStatus();
 
     void submissions_data();
     void submissions();
+    void aRefusedSignatureLeavesTheDraftsSheet_data();
     void aRefusedSignatureLeavesTheDraftsSheet();
 
     void reservationImport_data();
@@ -174,6 +179,8 @@ private:
         m_f->navigation.setNavigator(&m_window->navigator);
         auto* page = new RealEstateContractFormPage(*m_f->container, std::move(args));
         m_window->navigator.push(std::unique_ptr<QWidget>(page));
+        m_window->navigator.activateWindow();
+        (void)QTest::qWaitForWindowActive(&m_window->navigator);
         return page;
     }
     // Ticks the units of these numbers in the add dialog.
@@ -247,27 +254,89 @@ void TestRealEstateContractForm::totals_data()
 
     const QString none = QStringLiteral("Aucune TVA appliquée");
     QTest::newRow("two units, discount, down payment, VAT 19")
-        << "150000" << "100000" << "10000" << "40000" << "19" << "240 000,000 TND" << "200 000,000 TND"
-        << "TVA (19.0%)=45 600,000 TND" << "285 600,000 TND"
+        << "150000"
+        << "100000"
+        << "10000"
+        << "40000"
+        << "19"
+        << "240 000,000 TND"
+        << "200 000,000 TND"
+        << "TVA (19.0%)=45 600,000 TND"
+        << "285 600,000 TND"
         << "TVA : 45 600,000 TND  ·  Total TTC : 285 600,000 TND";
-    QTest::newRow("discount above the sum") << "150000" << "100000" << "300000" << "0" << "19"
-                                            << "0,000 TND" << "0,000 TND" << "TVA (19.0%)=0,000 TND"
-                                            << "0,000 TND" << "TVA : 0,000 TND  ·  Total TTC : 0,000 TND";
-    QTest::newRow("VAT 0") << "150000" << "" << "0" << "0" << "0" << "150 000,000 TND" << "150 000,000 TND"
-                           << "" << "" << none;
-    QTest::newRow("VAT negative") << "150000" << "" << "0" << "0" << "-5" << "150 000,000 TND"
-                                  << "150 000,000 TND" << "" << "" << none;
-    QTest::newRow("VAT empty") << "150000" << "" << "0" << "0" << "" << "150 000,000 TND" << "150 000,000 TND"
-                               << "" << "" << none;
-    QTest::newRow("VAT letters") << "150000" << "" << "0" << "0" << "abc" << "150 000,000 TND"
-                                 << "150 000,000 TND" << "" << "" << none;
-    QTest::newRow("grouped with a comma reads as with a point")
-        << "12 500,5" << "12500.5" << "0" << "0" << "0" << "25 001,000 TND" << "25 001,000 TND" << "" << ""
-        << none;
-    QTest::newRow("letters count 0") << "abc" << "100000" << "xyz" << "0" << "0" << "100 000,000 TND"
-                                     << "100 000,000 TND" << "" << "" << none;
-    QTest::newRow("down payment equal to the net") << "150000" << "100000" << "0" << "250000" << "0"
-                                                   << "250 000,000 TND" << "0,000 TND" << "" << "" << none;
+    QTest::newRow("discount above the sum") << "150000"
+                                            << "100000"
+                                            << "300000"
+                                            << "0"
+                                            << "19"
+                                            << "0,000 TND"
+                                            << "0,000 TND"
+                                            << "TVA (19.0%)=0,000 TND"
+                                            << "0,000 TND"
+                                            << "TVA : 0,000 TND  ·  Total TTC : 0,000 TND";
+    QTest::newRow("VAT 0") << "150000"
+                           << ""
+                           << "0"
+                           << "0"
+                           << "0"
+                           << "150 000,000 TND"
+                           << "150 000,000 TND"
+                           << ""
+                           << "" << none;
+    QTest::newRow("VAT negative") << "150000"
+                                  << ""
+                                  << "0"
+                                  << "0"
+                                  << "-5"
+                                  << "150 000,000 TND"
+                                  << "150 000,000 TND"
+                                  << ""
+                                  << "" << none;
+    QTest::newRow("VAT empty") << "150000"
+                               << ""
+                               << "0"
+                               << "0"
+                               << ""
+                               << "150 000,000 TND"
+                               << "150 000,000 TND"
+                               << ""
+                               << "" << none;
+    QTest::newRow("VAT letters") << "150000"
+                                 << ""
+                                 << "0"
+                                 << "0"
+                                 << "abc"
+                                 << "150 000,000 TND"
+                                 << "150 000,000 TND"
+                                 << ""
+                                 << "" << none;
+    QTest::newRow("grouped with a comma reads as with a point") << "12 500,5"
+                                                                << "12500.5"
+                                                                << "0"
+                                                                << "0"
+                                                                << "0"
+                                                                << "25 001,000 TND"
+                                                                << "25 001,000 TND"
+                                                                << ""
+                                                                << "" << none;
+    QTest::newRow("letters count 0") << "abc"
+                                     << "100000"
+                                     << "xyz"
+                                     << "0"
+                                     << "0"
+                                     << "100 000,000 TND"
+                                     << "100 000,000 TND"
+                                     << ""
+                                     << "" << none;
+    QTest::newRow("down payment equal to the net") << "150000"
+                                                   << "100000"
+                                                   << "0"
+                                                   << "250000"
+                                                   << "0"
+                                                   << "250 000,000 TND"
+                                                   << "0,000 TND"
+                                                   << ""
+                                                   << "" << none;
 }
 
 void TestRealEstateContractForm::totals()
@@ -295,7 +364,8 @@ void TestRealEstateContractForm::totals()
     if (vatRow.isEmpty()) {
         QCOMPARE(page->sideValue(QStringLiteral("Total TTC")), QString());
     } else {
-        QCOMPARE(plain(page->sideValue(vatRow.section(QLatin1Char('='), 0, 0))), vatRow.section(QLatin1Char('='), 1));
+        QCOMPARE(plain(page->sideValue(vatRow.section(QLatin1Char('='), 0, 0))),
+            vatRow.section(QLatin1Char('='), 1));
         QCOMPARE(plain(page->sideValue(QStringLiteral("Total TTC"))), withVat);
     }
     QCOMPARE(plain(page->vatLine()), vatLine);
@@ -345,19 +415,23 @@ void TestRealEstateContractForm::checksSendNothing_data()
     QTest::addColumn<QString>("message");
 
     const QString above = QStringLiteral("L'acompte ne peut pas dépasser le montant net du contrat.");
-    QTest::newRow("no buyer") << false << true << "0" << "1" << false
-                              << "Sélectionnez ou créez un client acheteur.";
-    QTest::newRow("no unit") << true << false << "0" << "1" << true << "Ajoutez au moins une unité au contrat.";
-    QTest::newRow("down payment above the net, draft") << true << true << "100000,001" << "1" << false << above;
-    QTest::newRow("down payment above the net, validation") << true << true << "100000,001" << "1" << true << above;
+    QTest::newRow("no buyer") << false << true << "0"
+                              << "1" << false << "Sélectionnez ou créez un client acheteur.";
+    QTest::newRow("no unit") << true << false << "0"
+                             << "1" << true << "Ajoutez au moins une unité au contrat.";
+    QTest::newRow("down payment above the net, draft") << true << true << "100000,001"
+                                                       << "1" << false << above;
+    QTest::newRow("down payment above the net, validation") << true << true << "100000,001"
+                                                            << "1" << true << above;
     QTest::newRow("count above 360 with an amount left")
-        << true << true << "0" << "400" << true
-        << "Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\".";
+        << true << true << "0"
+        << "400" << true << "Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\".";
     QTest::newRow("count 0 with an amount left")
-        << true << true << "0" << "0" << true
-        << "Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\".";
-    QTest::newRow("negative count, nothing left") << true << true << "100000" << "-2" << true
-                                                  << "Le nombre d'échéances doit être positif ou nul (0 = pas d'échéancier).";
+        << true << true << "0"
+        << "0" << true << "Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\".";
+    QTest::newRow("negative count, nothing left")
+        << true << true << "100000"
+        << "-2" << true << "Le nombre d'échéances doit être positif ou nul (0 = pas d'échéancier).";
 }
 
 void TestRealEstateContractForm::checksSendNothing()
@@ -373,8 +447,9 @@ void TestRealEstateContractForm::checksSendNothing()
         page->setBuyer(someBuyer());
     typeInto(page->countField(), count);
     const int before = posts();
-    QTest::mouseClick(headerButton(page->header(), validate ? QStringLiteral("Valider le contrat")
-                                                            : QStringLiteral("Enregistrer brouillon")),
+    QTest::mouseClick(
+        headerButton(page->header(),
+            validate ? QStringLiteral("Valider le contrat") : QStringLiteral("Enregistrer brouillon")),
         Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), message);
     QTest::qWait(50);
@@ -399,34 +474,80 @@ void TestRealEstateContractForm::simulation_data()
     QTest::addColumn<QString>("amountNote");
     QTest::addColumn<QString>("durationNote");
 
-    QTest::newRow("3 over 1 000") << "1000" << "count" << "3" << "MONTHLY" << 3
+    QTest::newRow("3 over 1 000") << "1000"
+                                  << "count"
+                                  << "3"
+                                  << "MONTHLY" << 3
                                   << QStringList { "333,333 TND", "333,333 TND", "333,334 TND" } << ""
-                                  << "Calculé : 333,333 TND / échéance" << "";
-    QTest::newRow("amount 300") << "1000" << "amount" << "300" << "MONTHLY" << 4
+                                  << "Calculé : 333,333 TND / échéance"
+                                  << "";
+    QTest::newRow("amount 300") << "1000"
+                                << "amount"
+                                << "300"
+                                << "MONTHLY" << 4
                                 << QStringList { "300,000 TND", "300,000 TND", "300,000 TND", "100,000 TND" }
-                                << "Calculé : 4 échéances" << "" << "";
-    QTest::newRow("amount 1") << "1000" << "amount" << "1" << "MONTHLY" << 0 << QStringList {} << ""
-                              << "Trop faible : 1000 échéances (max 360)" << "";
-    QTest::newRow("amount 0") << "1000" << "amount" << "0" << "MONTHLY" << 0 << QStringList {} << "" << "" << "";
-    QTest::newRow("2,1 at 0,3") << "2,1" << "amount" << "0,3" << "MONTHLY" << 7 << QStringList {}
-                                << "Calculé : 7 échéances" << "" << "";
-    QTest::newRow("duration 24 monthly") << "24000" << "duration" << "24" << "MONTHLY" << 24 << QStringList {}
-                                         << "Calculé : 24 échéances" << "Calculé : 1 000,000 TND / échéance"
+                                << "Calculé : 4 échéances"
+                                << ""
+                                << "";
+    QTest::newRow("amount 1") << "1000"
+                              << "amount"
+                              << "1"
+                              << "MONTHLY" << 0 << QStringList {} << ""
+                              << "Trop faible : 1000 échéances (max 360)"
+                              << "";
+    QTest::newRow("amount 0") << "1000"
+                              << "amount"
+                              << "0"
+                              << "MONTHLY" << 0 << QStringList {} << ""
+                              << ""
+                              << "";
+    QTest::newRow("2,1 at 0,3") << "2,1"
+                                << "amount"
+                                << "0,3"
+                                << "MONTHLY" << 7 << QStringList {} << "Calculé : 7 échéances"
+                                << ""
+                                << "";
+    QTest::newRow("duration 24 monthly") << "24000"
+                                         << "duration"
+                                         << "24"
+                                         << "MONTHLY" << 24 << QStringList {} << "Calculé : 24 échéances"
+                                         << "Calculé : 1 000,000 TND / échéance"
                                          << "Soit 24 échéances en périodicité mensuelle";
-    QTest::newRow("duration 24 quarterly") << "24000" << "duration" << "24" << "QUARTERLY" << 8 << QStringList {}
-                                           << "Calculé : 8 échéances" << "Calculé : 3 000,000 TND / échéance"
+    QTest::newRow("duration 24 quarterly") << "24000"
+                                           << "duration"
+                                           << "24"
+                                           << "QUARTERLY" << 8 << QStringList {} << "Calculé : 8 échéances"
+                                           << "Calculé : 3 000,000 TND / échéance"
                                            << "Soit 8 échéances en périodicité trimestrielle";
-    QTest::newRow("duration 25 quarterly") << "24000" << "duration" << "25" << "QUARTERLY" << 9 << QStringList {}
-                                           << "Calculé : 9 échéances" << "Calculé : 2 666,667 TND / échéance"
+    QTest::newRow("duration 25 quarterly") << "24000"
+                                           << "duration"
+                                           << "25"
+                                           << "QUARTERLY" << 9 << QStringList {} << "Calculé : 9 échéances"
+                                           << "Calculé : 2 666,667 TND / échéance"
                                            << "Soit 9 échéances en périodicité trimestrielle";
-    QTest::newRow("duration 4000 monthly") << "24000" << "duration" << "4000" << "MONTHLY" << 0 << QStringList {}
-                                           << "" << "" << "Trop long : 4000 échéances (max 360)";
-    QTest::newRow("duration 4000 annual") << "24000" << "duration" << "4000" << "ANNUAL" << 334 << QStringList {}
-                                          << "Calculé : 334 échéances" << "Calculé : 71,856 TND / échéance"
+    QTest::newRow("duration 4000 monthly") << "24000"
+                                           << "duration"
+                                           << "4000"
+                                           << "MONTHLY" << 0 << QStringList {} << ""
+                                           << ""
+                                           << "Trop long : 4000 échéances (max 360)";
+    QTest::newRow("duration 4000 annual") << "24000"
+                                          << "duration"
+                                          << "4000"
+                                          << "ANNUAL" << 334 << QStringList {} << "Calculé : 334 échéances"
+                                          << "Calculé : 71,856 TND / échéance"
                                           << "Soit 334 échéances en périodicité annuelle";
-    QTest::newRow("count 400") << "24000" << "count" << "400" << "MONTHLY" << 0 << QStringList {}
-                               << "Maximum 360 échéances" << "" << "";
-    QTest::newRow("count letters") << "24000" << "count" << "1x" << "MONTHLY" << 0 << QStringList {} << "" << ""
+    QTest::newRow("count 400") << "24000"
+                               << "count"
+                               << "400"
+                               << "MONTHLY" << 0 << QStringList {} << "Maximum 360 échéances"
+                               << ""
+                               << "";
+    QTest::newRow("count letters") << "24000"
+                                   << "count"
+                                   << "1x"
+                                   << "MONTHLY" << 0 << QStringList {} << ""
+                                   << ""
                                    << "";
 }
 
@@ -478,8 +599,9 @@ void TestRealEstateContractForm::typingNotFocusingPicksTheMode()
     page->tabs()->setIndex(RealEstateContractFormPage::kScheduleTab);
     typeInto(page->durationField(), QStringLiteral("24"));
     QCOMPARE(page->installmentCount(), 24);
-    page->amountField()->setFocus();
-    QTRY_VERIFY(page->amountField()->hasFocus());
+    // Reached by the keyboard: the field takes the focus, nothing is typed.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(page->amountField(), &focusIn);
     QCOMPARE(page->scheduleMode(), ScheduleInputMode::duration);
     // The same duration, counted again in the new period.
     page->frequencyBox()->setCurrentIndex(page->frequencyBox()->findData(QStringLiteral("ANNUAL")));
@@ -501,17 +623,19 @@ void TestRealEstateContractForm::dueDates_data()
     QTest::addColumn<QStringList>("days");
     QTest::addColumn<QString>("button");
 
-    QTest::newRow("31 January, monthly") << QDate(2025, 1, 31) << "MONTHLY" << "4"
-                                         << QStringList { "2025-03-03", "2025-03-31", "2025-05-01", "2025-05-31" }
-                                         << "1ère échéance : 2025-03-03";
-    QTest::newRow("31 January of a leap year") << QDate(2024, 1, 31) << "MONTHLY" << "1"
-                                               << QStringList { "2024-03-02" } << "1ère échéance : 2024-03-02";
+    QTest::newRow("31 January, monthly")
+        << QDate(2025, 1, 31) << "MONTHLY"
+        << "4" << QStringList { "2025-03-03", "2025-03-31", "2025-05-01", "2025-05-31" }
+        << "1ère échéance : 2025-03-03";
+    QTest::newRow("31 January of a leap year")
+        << QDate(2024, 1, 31) << "MONTHLY"
+        << "1" << QStringList { "2024-03-02" } << "1ère échéance : 2024-03-02";
     QTest::newRow("quarterly: the button is one month on")
-        << QDate(2025, 1, 15) << "QUARTERLY" << "2" << QStringList { "2025-04-15", "2025-07-15" }
-        << "1ère échéance : 2025-02-15";
-    QTest::newRow("past the year end") << QDate(2025, 11, 15) << "MONTHLY" << "3"
-                                       << QStringList { "2025-12-15", "2026-01-15", "2026-02-15" }
-                                       << "1ère échéance : 2025-12-15";
+        << QDate(2025, 1, 15) << "QUARTERLY"
+        << "2" << QStringList { "2025-04-15", "2025-07-15" } << "1ère échéance : 2025-02-15";
+    QTest::newRow("past the year end")
+        << QDate(2025, 11, 15) << "MONTHLY"
+        << "3" << QStringList { "2025-12-15", "2026-01-15", "2026-02-15" } << "1ère échéance : 2025-12-15";
 }
 
 void TestRealEstateContractForm::dueDates()
@@ -570,7 +694,8 @@ void TestRealEstateContractForm::noCandidateLeft()
             book().merge(tenant(), Kind::unit, u.value(QStringLiteral("id")).toInteger(),
                 { { QStringLiteral("status"), QStringLiteral("SOLD") } });
     RealEstateContractFormPage* page = openForm();
-    QTRY_VERIFY(std::ranges::any_of(calls(), [](const QString& c) { return c.startsWith(u"GET /api/real-estate/units"); }));
+    QTRY_VERIFY(std::ranges::any_of(
+        calls(), [](const QString& c) { return c.startsWith(u"GET /api/real-estate/units"); }));
     QTest::qWait(50);
     QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page),
@@ -580,11 +705,14 @@ void TestRealEstateContractForm::noCandidateLeft()
 
 void TestRealEstateContractForm::aFailedReadOfTheUnitsIsSaidAndReadAgain()
 {
-    m_f->server.faults().add(standin::Fault { .method = "GET", .path = kApi + QStringLiteral("/units"),
-        .kind = standin::FaultKind::status, .status = 500 });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/units"),
+        .kind = standin::FaultKind::status,
+        .status = 500 });
     RealEstateContractFormPage* page = openForm();
     const auto reads = [&] {
-        return int(std::ranges::count_if(calls(), [](const QString& c) { return c.startsWith(u"GET /api/real-estate/units?"); }));
+        return int(std::ranges::count_if(
+            calls(), [](const QString& c) { return c.startsWith(u"GET /api/real-estate/units?"); }));
     };
     QTRY_COMPARE(reads(), 1);
     QTest::qWait(50);
@@ -599,16 +727,34 @@ void TestRealEstateContractForm::aFailedReadOfTheUnitsIsSaidAndReadAgain()
     QVERIFY(dialog->list()->count() > 0);
 }
 
+void TestRealEstateContractForm::aPressBeforeTheUnitsCameWaitsForThem()
+{
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/units"),
+        .kind = standin::FaultKind::hold,
+        .seconds = 1 });
+    RealEstateContractFormPage* page = openForm();
+    page->tabs()->setIndex(RealEstateContractFormPage::kUnitsTab);
+    QTest::mouseClick(page->addUnitButton(), Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(!openDialogOf<AddUnitsDialog>());
+    AddUnitsDialog* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialogOf<AddUnitsDialog>()), 5000);
+    QVERIFY(dialog->list()->count() > 0);
+}
+
 void TestRealEstateContractForm::aUnitGivenByIdIsTakenWhateverItsStatus()
 {
     const qint64 reserved = unitId(QStringLiteral("A-11"));
-    RealEstateContractFormPage* page = openForm({ .projectId = kJasmins, .projectName = {}, .reservation = {}, .unitId = reserved });
+    RealEstateContractFormPage* page
+        = openForm({ .projectId = kJasmins, .projectName = {}, .reservation = {}, .unitId = reserved });
     QTRY_COMPARE(page->selectedUnits().size(), 1);
     QCOMPARE(page->selectedUnits().first().id, reserved);
     QCOMPARE(page->priceField(reserved)->text(), QStringLiteral("252000.000"));
     QCOMPARE(page->sideValue(QStringLiteral("Montant net (HT)")).isEmpty(), false);
     // A unit that does not read: the form starts without it, and says nothing.
-    RealEstateContractFormPage* other = openForm({ .projectId = kJasmins, .projectName = {}, .reservation = {}, .unitId = 99999 });
+    RealEstateContractFormPage* other
+        = openForm({ .projectId = kJasmins, .projectName = {}, .reservation = {}, .unitId = 99999 });
     QTest::qWait(100);
     QVERIFY(other->selectedUnits().isEmpty());
     QCOMPARE(shownSnackbar(other), QString());
@@ -626,14 +772,23 @@ void TestRealEstateContractForm::submissions_data()
     QTest::addColumn<QString>("message");
 
     const QString post = QStringLiteral("POST /api/real-estate/contracts");
-    QTest::newRow("draft") << false << "40000" << "1" << QStringList { post } << "DRAFT"
+    QTest::newRow("draft") << false << "40000"
+                           << "1" << QStringList { post } << "DRAFT"
                            << "Contrat enregistré en brouillon.";
     QTest::newRow("validated with 24 instalments")
-        << true << "40000" << "24" << QStringList { post, QStringLiteral("POST /api/real-estate/contracts/{id}/sign?installmentCount=24") }
-        << "SIGNED" << "Contrat validé et échéancier généré.";
+        << true << "40000"
+        << "24"
+        << QStringList { post,
+               QStringLiteral("POST /api/real-estate/contracts/{id}/sign?installmentCount=24") }
+        << "SIGNED"
+        << "Contrat validé et échéancier généré.";
     QTest::newRow("nothing left: settled, count 0 passes")
-        << true << "100000" << "0" << QStringList { post, QStringLiteral("POST /api/real-estate/contracts/{id}/sign?installmentCount=0") }
-        << "COMPLETED" << "Contrat validé et soldé (vente comptant).";
+        << true << "100000"
+        << "0"
+        << QStringList { post,
+               QStringLiteral("POST /api/real-estate/contracts/{id}/sign?installmentCount=0") }
+        << "COMPLETED"
+        << "Contrat validé et soldé (vente comptant).";
 }
 
 void TestRealEstateContractForm::submissions()
@@ -655,8 +810,9 @@ void TestRealEstateContractForm::submissions()
     }(&m_window->navigator, page, &waited);
     const int stored = contractsStored();
     const qsizetype before = calls().size();
-    QTest::mouseClick(headerButton(page->header(), validate ? QStringLiteral("Valider le contrat")
-                                                            : QStringLiteral("Enregistrer brouillon")),
+    QTest::mouseClick(
+        headerButton(page->header(),
+            validate ? QStringLiteral("Valider le contrat") : QStringLiteral("Enregistrer brouillon")),
         Qt::LeftButton);
     RealEstateContractDetailPage* sheet = nullptr;
     QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));
@@ -673,25 +829,44 @@ void TestRealEstateContractForm::submissions()
     QTRY_COMPARE(shownSnackbar(sheet), message);
 }
 
+void TestRealEstateContractForm::aRefusedSignatureLeavesTheDraftsSheet_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("status"); // on the sheet once settled
+    QTest::newRow("refused") << true << "DRAFT";
+    // The signature was stored but its answer lost: the sheet reads what the server holds.
+    QTest::newRow("answer lost") << false << "SIGNED";
+}
+
 void TestRealEstateContractForm::aRefusedSignatureLeavesTheDraftsSheet()
 {
+    QFETCH(bool, answered);
+    QFETCH(QString, status);
     RealEstateContractFormPage* page = formWorth(QStringLiteral("100000"), QStringLiteral("40000"));
     page->setBuyer(someBuyer());
     typeInto(page->countField(), QStringLiteral("12"));
-    m_f->server.faults().add(standin::Fault { .method = "POST", .path = kApi + QStringLiteral("/contracts/*/sign"),
-        .kind = standin::FaultKind::status, .status = 409 });
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = kApi + QStringLiteral("/contracts/*/sign"),
+        .kind = answered ? standin::FaultKind::status : standin::FaultKind::reset,
+        .status = 409 });
     const int stored = contractsStored();
     QTest::mouseClick(headerButton(page->header(), QStringLiteral("Valider le contrat")), Qt::LeftButton);
     RealEstateContractDetailPage* sheet = nullptr;
     QTRY_VERIFY((sheet = qobject_cast<RealEstateContractDetailPage*>(m_window->navigator.currentPage())));
     QTRY_VERIFY(!shownSnackbar(sheet).isEmpty());
-    QCOMPARE(shownSnackbar(sheet), standin::Fault::statusDetail(409));
+    if (answered)
+        QCOMPARE(shownSnackbar(sheet), standin::Fault::statusDetail(409));
     QCOMPARE(contractsStored(), stored + 1);
-    QCOMPARE(sheet->contract().status, QStringLiteral("DRAFT"));
+    QTRY_COMPARE(sheet->contract().status, status);
     QTest::qWait(50);
     QCOMPARE(std::ranges::count(calls(), QStringLiteral("POST /api/real-estate/contracts")), 1);
-    // The draft's own sheet signs it again.
-    QVERIFY(headerButton(sheet->header(), QStringLiteral("Valider le contrat")));
+    // A draft's own sheet signs it again.
+    if (answered)
+        QVERIFY(headerButton(sheet->header(), QStringLiteral("Valider le contrat")));
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
 }
 
 // --- Reservations --------------------------------------------------------------------------------
@@ -707,14 +882,22 @@ void TestRealEstateContractForm::reservationImport_data()
 
     const QString full = QStringLiteral("Réservation importée : client, unité et acompte pré-remplis.");
     QTest::newRow("cheque deposit, client found by its label")
-        << "A-23" << "25000.000" << "CHECK" << qint64(3) << "Sami Trabelsi" << full;
+        << "A-23"
+        << "25000.000"
+        << "CHECK" << qint64(3) << "Sami Trabelsi" << full;
     QTest::newRow("client not among those found: the placeholder")
-        << "A-24" << "20000.000" << "TRAITE" << qint64(24) << "Indivision Kefi" << full;
-    QTest::newRow("unknown deposit mode, no client")
-        << "B-23" << "8000.000" << "MIXED" << qint64(-1) << ""
-        << "Unité et acompte importés. Cette réservation n'est pas liée à un client existant — sélectionnez-en un.";
+        << "A-24"
+        << "20000.000"
+        << "TRAITE" << qint64(24) << "Indivision Kefi" << full;
+    QTest::newRow("unknown deposit mode, no client") << "B-23"
+                                                     << "8000.000"
+                                                     << "MIXED" << qint64(-1) << ""
+                                                     << "Unité et acompte importés. Cette réservation n'est "
+                                                        "pas liée à un client existant — sélectionnez-en un.";
     QTest::newRow("bank transfer, a name the search does not find")
-        << "A-21" << "15000.000" << "BANK_TRANSFER" << qint64(5) << "Youssef Gharbi" << full;
+        << "A-21"
+        << "15000.000"
+        << "BANK_TRANSFER" << qint64(5) << "Youssef Gharbi" << full;
 }
 
 void TestRealEstateContractForm::reservationImport()
@@ -731,7 +914,8 @@ void TestRealEstateContractForm::reservationImport()
     ReservationPickerDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = openDialogOf<ReservationPickerDialog>()));
     int confirmed = 0;
-    for (const QJsonObject& r : book().where(tenant(), Kind::reservation, QStringLiteral("projectId"), kJasmins))
+    for (const QJsonObject& r :
+        book().where(tenant(), Kind::reservation, QStringLiteral("projectId"), kJasmins))
         confirmed += r.value(QStringLiteral("status")).toString() == u"CONFIRMED";
     QCOMPARE(dialog->list()->count(), confirmed);
     int row = -1;
@@ -794,10 +978,15 @@ void TestRealEstateContractForm::silentImportFromTheArguments()
     r.depositAmount = 25000;
     r.depositPaymentMode = QStringLiteral("CHECK");
     r.status = QStringLiteral("CONFIRMED");
-    m_f->server.faults().add(standin::Fault { .method = "GET", .path = kApi + QStringLiteral("/units"),
-        .kind = standin::FaultKind::status, .status = 500, .times = 2 });
-    RealEstateContractFormPage* page
-        = openForm({ .projectId = kJasmins, .projectName = {}, .reservation = r, .unitId = unitId(QStringLiteral("A-13")) });
+    m_f->server.faults().add(standin::Fault { .method = "GET",
+        .path = kApi + QStringLiteral("/units"),
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 2 });
+    RealEstateContractFormPage* page = openForm({ .projectId = kJasmins,
+        .projectName = {},
+        .reservation = r,
+        .unitId = unitId(QStringLiteral("A-13")) });
     QTRY_VERIFY(page->buyer());
     QTest::qWait(100);
     // The units did not read: nothing said, the rest imported; the unit id is not used.
@@ -818,7 +1007,8 @@ void TestRealEstateContractForm::buyerPickerAsksTheClients()
     const auto askedFor = [&]() -> const standin::HttpRequest* {
         for (const standin::HttpRequest& r : m_f->server.requests())
             if (r.status != 0 && r.path == u"/api/clients/search"
-                && QJsonDocument::fromJson(r.body).object().value(QStringLiteral("query")) == QStringLiteral("Trab"))
+                && QJsonDocument::fromJson(r.body).object().value(QStringLiteral("query"))
+                    == QStringLiteral("Trab"))
                 return &r;
         return nullptr;
     };
@@ -834,8 +1024,11 @@ void TestRealEstateContractForm::buyerPickerAsksTheClients()
 
 void TestRealEstateContractForm::aFailedClientSearchShowsItsFailure()
 {
-    m_f->server.faults().add(standin::Fault { .method = "POST", .path = QStringLiteral("/api/clients/search"),
-        .kind = standin::FaultKind::status, .status = 500, .times = 0 });
+    m_f->server.faults().add(standin::Fault { .method = "POST",
+        .path = QStringLiteral("/api/clients/search"),
+        .kind = standin::FaultKind::status,
+        .status = 500,
+        .times = 0 });
     RealEstateContractFormPage* page = openForm();
     page->clientPicker()->openPopup();
     QTRY_VERIFY(page->clientPicker()->statusText().contains(standin::Fault::statusDetail(500)));
@@ -862,7 +1055,8 @@ void TestRealEstateContractForm::openedByRoute()
     m_window = std::make_unique<NavigatorWindow>(std::make_unique<QWidget>(), 1366);
     m_f->navigation.setNavigator(&m_window->navigator);
     m_f->navigation.pushRoute(QString::fromLatin1(kRealEstateContractFormRoute),
-        { { QStringLiteral("projectId"), kJasmins }, { QStringLiteral("unitId"), unitId(QStringLiteral("A-13")) } });
+        { { QStringLiteral("projectId"), kJasmins },
+            { QStringLiteral("unitId"), unitId(QStringLiteral("A-13")) } });
     RealEstateContractFormPage* page = nullptr;
     QTRY_VERIFY((page = qobject_cast<RealEstateContractFormPage*>(m_window->navigator.currentPage())));
     QCOMPARE(page->arguments().projectId, kJasmins);
@@ -880,11 +1074,13 @@ void TestRealEstateContractForm::screenshots()
         page->vatField()->setText(QStringLiteral("19"));
         typeInto(page->countField(), QStringLiteral("24"));
         const QString suffix = arabic ? QStringLiteral("_ar") : QString();
-        for (int tab : { 0, RealEstateContractFormPage::kUnitsTab, RealEstateContractFormPage::kScheduleTab }) {
+        for (int tab :
+            { 0, RealEstateContractFormPage::kUnitsTab, RealEstateContractFormPage::kScheduleTab }) {
             page->tabs()->setIndex(tab);
             QTest::qWait(30);
             QVERIFY(m_window->navigator.grab().save(
-                QDir(testOutputDir()).filePath(QStringLiteral("contract_form_%1%2.png").arg(tab).arg(suffix))));
+                QDir(testOutputDir())
+                    .filePath(QStringLiteral("contract_form_%1%2.png").arg(tab).arg(suffix))));
         }
         m_window->navigator.resize(820, 768);
         QTest::qWait(30);

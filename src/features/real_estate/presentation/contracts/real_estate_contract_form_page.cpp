@@ -31,6 +31,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoroSignal>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -98,7 +99,8 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, bool italic = false)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1;%2")
+    label->setStyleSheet(
+        QStringLiteral("color: %1;%2")
             .arg(kMuted.name(), italic ? QStringLiteral(" font-style: italic;") : QString()));
     keepAlignedToLayout(label, Qt::AlignLeft | Qt::AlignVCenter);
     return label;
@@ -106,7 +108,8 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, bool italic = false)
 
 // A bordered card: the icon and the bold title, an optional control at the title's end, the
 // child under them.
-QFrame* sectionCard(const QString& name, const QString& icon, const QString& title, QWidget* trailing = nullptr)
+QFrame* sectionCard(
+    const QString& name, const QString& icon, const QString& title, QWidget* trailing = nullptr)
 {
     QFrame* card = overviewCard(name);
     auto* column = new QVBoxLayout(card);
@@ -156,7 +159,8 @@ QLineEdit* makeAmountField(const QString& name, const QString& text, AmountRule 
 
 QLineEdit* wholeField(const QString& name, const QString& text)
 {
-    auto* edit = makeAmountField(name, text, { .decimals = 0, .allowNegative = true, .kind = AmountKind::quantity });
+    auto* edit
+        = makeAmountField(name, text, { .decimals = 0, .allowNegative = true, .kind = AmountKind::quantity });
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     return edit;
 }
@@ -178,13 +182,16 @@ QString noteText(const QString& error, const QString& hint) { return error.isEmp
 void showNote(QLabel* label, const QString& error, const QString& hint)
 {
     label->setText(noteText(error, hint));
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(error.isEmpty() ? kMuted.name() : QStringLiteral("#C62828")));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;")
+                             .arg(error.isEmpty() ? kMuted.name() : QStringLiteral("#C62828")));
     label->setVisible(!label->text().isEmpty());
 }
 
 // The agreed price a unit starts with: its sale price with a point and three decimals.
-QString initialPrice(const RealEstateUnit& unit) { return unit.salePrice ? fieldAmount(*unit.salePrice) : QString(); }
+QString initialPrice(const RealEstateUnit& unit)
+{
+    return unit.salePrice ? fieldAmount(*unit.salePrice) : QString();
+}
 
 } // namespace
 
@@ -206,7 +213,8 @@ AddUnitsDialog::AddUnitsDialog(QList<RealEstateUnit> candidates, const QString& 
     m_list->setMinimumWidth(420);
     for (const RealEstateUnit& unit : std::as_const(m_candidates)) {
         auto* item = new QListWidgetItem(unit.displayLabel() + QLatin1Char('\n')
-                + (unit.salePrice ? contractMoney(*unit.salePrice, currency) : QStringLiteral("Prix non défini")),
+                + (unit.salePrice ? contractMoney(*unit.salePrice, currency)
+                                  : QStringLiteral("Prix non défini")),
             m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -247,7 +255,8 @@ ReservationPickerDialog::ReservationPickerDialog(
     column->addWidget(title);
     m_list->setObjectName(QStringLiteral("reservation_list"));
     m_list->setMinimumWidth(420);
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid #E2E8F0; padding: 6px; }"));
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget::item { border-bottom: 1px solid #E2E8F0; padding: 6px; }"));
     for (const RealEstateReservation& r : std::as_const(m_reservations)) {
         QString subtitle = QStringLiteral("Acompte : ") + contractMoney(r.depositAmount, currency);
         if (const std::optional<QString> mode = r.depositPaymentModeLabel())
@@ -255,7 +264,8 @@ ReservationPickerDialog::ReservationPickerDialog(
         if (!r.clientId)
             subtitle += QStringLiteral("  ·  pas de client lié");
         new QListWidgetItem(
-            r.unitDisplayLabel() + QStringLiteral(" — ") + r.contactLabel() + QLatin1Char('\n') + subtitle, m_list);
+            r.unitDisplayLabel() + QStringLiteral(" — ") + r.contactLabel() + QLatin1Char('\n') + subtitle,
+            m_list);
     }
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         m_chosen = m_reservations.at(m_list->row(item));
@@ -284,8 +294,8 @@ RealEstateContractFormPage::RealEstateContractFormPage(
 {
     setObjectName(QStringLiteral("realEstateContractFormPage"));
 
-    auto* documents = new QLabel(
-        QStringLiteral("Enregistrez d'abord le contrat en brouillon pour pouvoir ajouter des pièces jointes."));
+    auto* documents = new QLabel(QStringLiteral(
+        "Enregistrez d'abord le contrat en brouillon pour pouvoir ajouter des pièces jointes."));
     documents->setObjectName(QStringLiteral("contract_form_documents"));
     documents->setAlignment(Qt::AlignCenter);
     documents->setWordWrap(true);
@@ -310,17 +320,17 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     m_bannerBox = new QWidget;
     auto* bannerColumn = new QVBoxLayout(m_bannerBox);
     bannerColumn->setContentsMargins(0, 0, 0, 0);
-    m_scaffold = new EntityTabScaffold({ .header = m_header,
-                                           .banner = m_bannerBox,
-                                           .tabLabels = tabLabels(),
-                                           .tabViews = { scrolled(general, QStringLiteral("contract_form_general")),
-                                               scrolled(units, QStringLiteral("contract_form_units")),
-                                               scrolled(schedule, QStringLiteral("contract_form_schedule")),
-                                               documents, notesBox },
-                                           .sidePanel = side,
-                                           .sidePanelWidth = 320,
-                                           .wideBreakpoint = 900,
-                                           .controller = m_tabs },
+    m_scaffold = new EntityTabScaffold(
+        { .header = m_header,
+            .banner = m_bannerBox,
+            .tabLabels = tabLabels(),
+            .tabViews = { scrolled(general, QStringLiteral("contract_form_general")),
+                scrolled(units, QStringLiteral("contract_form_units")),
+                scrolled(schedule, QStringLiteral("contract_form_schedule")), documents, notesBox },
+            .sidePanel = side,
+            .sidePanelWidth = 320,
+            .wideBreakpoint = 900,
+            .controller = m_tabs },
         this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -468,8 +478,8 @@ void RealEstateContractFormPage::showBanner()
         InfoBadgeItem::text(
             QStringLiteral("calendar_today"), QStringLiteral("Date du contrat"), contractDay(m_contractDate)),
         InfoBadgeItem::text(QStringLiteral("apartment"), QStringLiteral("Projet"), project),
-        InfoBadgeItem::text(
-            QStringLiteral("description"), QStringLiteral("Référence"), QStringLiteral("Générée à l'enregistrement")),
+        InfoBadgeItem::text(QStringLiteral("description"), QStringLiteral("Référence"),
+            QStringLiteral("Générée à l'enregistrement")),
         InfoBadgeItem { QStringLiteral("info"), QStringLiteral("Statut"), badge },
     });
     banner->setObjectName(QStringLiteral("contract_form_banner"));
@@ -494,8 +504,8 @@ QWidget* RealEstateContractFormPage::buildGeneralTab()
     m_import->setObjectName(QStringLiteral("contract_form_import"));
     m_import->setProperty("variant", QStringLiteral("text"));
     connect(m_import, &QPushButton::clicked, this, [this] { fireAndForget(importFromReservation()); });
-    QFrame* client = sectionCard(
-        QStringLiteral("contract_form_client"), QStringLiteral("person_outline"), QStringLiteral("Informations client"), m_import);
+    QFrame* client = sectionCard(QStringLiteral("contract_form_client"), QStringLiteral("person_outline"),
+        QStringLiteral("Informations client"), m_import);
     std::shared_ptr<ClientRepository> clients = m_container.read(clientRepositoryProvider);
     SearchablePicker<Client>::Params params;
     params.load = [clients](QString query) -> QCoro::Task<QList<Client>> {
@@ -529,9 +539,10 @@ QWidget* RealEstateContractFormPage::buildGeneralTab()
     cardColumn(client)->addWidget(m_buyerContact);
     column->addWidget(client);
 
-    QFrame* terms = sectionCard(
-        QStringLiteral("contract_form_terms"), QStringLiteral("description"), QStringLiteral("Informations contrat"));
-    m_dateButton = new QPushButton(kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString());
+    QFrame* terms = sectionCard(QStringLiteral("contract_form_terms"), QStringLiteral("description"),
+        QStringLiteral("Informations contrat"));
+    m_dateButton
+        = new QPushButton(kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString());
     m_dateButton->setObjectName(QStringLiteral("contract_form_date"));
     m_dateButton->setProperty("variant", QStringLiteral("outlined"));
     connect(m_dateButton, &QPushButton::clicked, this, [this] { fireAndForget(pickDate()); });
@@ -548,8 +559,8 @@ QWidget* RealEstateContractFormPage::buildGeneralTab()
     cardColumn(terms)->addLayout(termsRow);
     column->addWidget(terms);
 
-    QFrame* payment = sectionCard(
-        QStringLiteral("contract_form_payment"), QStringLiteral("payments"), QStringLiteral("Mode de paiement principal"));
+    QFrame* payment = sectionCard(QStringLiteral("contract_form_payment"), QStringLiteral("payments"),
+        QStringLiteral("Mode de paiement principal"));
     m_paymentMode = codeBox(QStringLiteral("contract_form_mode"),
         { kModes[0], kModes[1], kModes[2], kModes[3], kModes[4], kModes[5] }, QStringLiteral("TRAITE"));
     m_frequency = codeBox(QStringLiteral("contract_form_frequency"),
@@ -567,7 +578,8 @@ QWidget* RealEstateContractFormPage::buildGeneralTab()
     connect(m_vat, &QLineEdit::textChanged, this, [this] { refresh(); });
     m_vatLine = mutedLabel(QString(), payment);
     m_vatLine->setObjectName(QStringLiteral("contract_form_vat_line"));
-    auto* vatHint = mutedLabel(QStringLiteral("Informatif — ne modifie pas le montant net du contrat"), payment);
+    auto* vatHint
+        = mutedLabel(QStringLiteral("Informatif — ne modifie pas le montant net du contrat"), payment);
     vatHint->setStyleSheet(vatHint->styleSheet() + QStringLiteral(" font-size: 12px;"));
     auto* vatRow = new QHBoxLayout;
     vatRow->addWidget(labelled(QStringLiteral("TVA (%)"), m_vat, vatHint), 1);
@@ -585,12 +597,13 @@ QWidget* RealEstateContractFormPage::buildUnitsTab()
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 4, 4);
-    m_addUnit = new QPushButton(kit::icon(QStringLiteral("add"), AppTheme::colors().primary), QStringLiteral("Ajouter une unité"));
+    m_addUnit = new QPushButton(
+        kit::icon(QStringLiteral("add"), AppTheme::colors().primary), QStringLiteral("Ajouter une unité"));
     m_addUnit->setObjectName(QStringLiteral("contract_form_add_unit"));
     m_addUnit->setProperty("variant", QStringLiteral("outlined"));
     connect(m_addUnit, &QPushButton::clicked, this, [this] { fireAndForget(openAddUnitsDialog()); });
-    QFrame* card = sectionCard(
-        QStringLiteral("contract_form_units_card"), QStringLiteral("apartment"), QStringLiteral("Unités immobilières"), m_addUnit);
+    QFrame* card = sectionCard(QStringLiteral("contract_form_units_card"), QStringLiteral("apartment"),
+        QStringLiteral("Unités immobilières"), m_addUnit);
     m_unitsBox = cardColumn(card);
     column->addWidget(card);
     column->addStretch(1);
@@ -619,8 +632,9 @@ void RealEstateContractFormPage::showUnits()
     auto* table = new QWidget;
     auto* grid = new QGridLayout(table);
     grid->setHorizontalSpacing(16);
-    const QStringList titles { QStringLiteral("Type"), QStringLiteral("Référence"), QStringLiteral("Désignation"),
-        QStringLiteral("Surface"), QStringLiteral("Prix unitaire"), QStringLiteral("Total"), QString() };
+    const QStringList titles { QStringLiteral("Type"), QStringLiteral("Référence"),
+        QStringLiteral("Désignation"), QStringLiteral("Surface"), QStringLiteral("Prix unitaire"),
+        QStringLiteral("Total"), QString() };
     for (int c = 0; c < titles.size(); ++c) {
         auto* title = new QLabel(titles.at(c), table);
         title->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(kMuted.name()));
@@ -634,7 +648,8 @@ void RealEstateContractFormPage::showUnits()
         grid->addWidget(new QLabel(number.isEmpty() ? QStringLiteral("-") : number, table), row, 1);
         grid->addWidget(new QLabel(unit.displayLabel(), table), row, 2);
         grid->addWidget(
-            new QLabel(unit.surfaceArea ? surfaceText(*unit.surfaceArea) : QStringLiteral("-"), table), row, 3);
+            new QLabel(unit.surfaceArea ? surfaceText(*unit.surfaceArea) : QStringLiteral("-"), table), row,
+            3);
         QLineEdit* price = m_prices.value(id);
         price->setFixedWidth(130);
         price->setParent(table);
@@ -709,18 +724,23 @@ void RealEstateContractFormPage::loadAvailableUnits()
                     available.append(unit);
             m_available = std::move(available);
             m_availableLoading = false;
+            emit availableUnitsSettled();
         },
         [this](const std::exception_ptr& failure) {
             m_availableFailure = failure;
             m_availableLoading = false;
+            emit availableUnitsSettled();
         });
 }
 
 QCoro::Task<> RealEstateContractFormPage::openAddUnitsDialog()
 {
     QPointer<RealEstateContractFormPage> self = this;
-    if (m_availableLoading)
-        co_return; // the button is pressed again once the list has come
+    if (m_availableLoading) {
+        co_await qCoro(this, &RealEstateContractFormPage::availableUnitsSettled);
+        if (!self)
+            co_return;
+    }
     if (!m_available) {
         // A failed read is said, and read again for the next press.
         if (m_availableFailure)
@@ -733,7 +753,8 @@ QCoro::Task<> RealEstateContractFormPage::openAddUnitsDialog()
         if (!m_units.contains(unit))
             candidates.append(unit);
     if (candidates.isEmpty()) {
-        SnackbarUtil::showInfo(this, QStringLiteral("Toutes les unités disponibles de ce projet sont déjà dans le contrat."));
+        SnackbarUtil::showInfo(
+            this, QStringLiteral("Toutes les unités disponibles de ce projet sont déjà dans le contrat."));
         co_return;
     }
     auto* dialog = new AddUnitsDialog(candidates, m_currency->currentText(), this);
@@ -741,8 +762,8 @@ QCoro::Task<> RealEstateContractFormPage::openAddUnitsDialog()
     if (!self) {
         co_return;
     }
-    const QList<RealEstateUnit> chosen = accepted && dialog->result() == QDialog::Accepted ? dialog->ticked()
-                                                                                           : QList<RealEstateUnit>();
+    const QList<RealEstateUnit> chosen
+        = accepted && dialog->result() == QDialog::Accepted ? dialog->ticked() : QList<RealEstateUnit>();
     dialog->deleteLater();
     if (!chosen.isEmpty())
         appendUnits(chosen);
@@ -772,7 +793,8 @@ QCoro::Task<> RealEstateContractFormPage::importFromReservation()
     QList<RealEstateReservation> all;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QList<RealEstateReservation>> reading = repository->getReservationsByProject(m_args.projectId);
+        QCoro::Task<QList<RealEstateReservation>> reading
+            = repository->getReservationsByProject(m_args.projectId);
         all = co_await reading;
     } catch (...) {
         failure = std::current_exception();
@@ -864,8 +886,9 @@ QCoro::Task<> RealEstateContractFormPage::applyReservation(RealEstateReservation
     SnackbarUtil::showSuccess(this,
         reservation.clientId
             ? QStringLiteral("Réservation importée : client, unité et acompte pré-remplis.")
-            : QStringLiteral("Unité et acompte importés. Cette réservation n'est pas liée à un client existant — "
-                             "sélectionnez-en un."));
+            : QStringLiteral(
+                "Unité et acompte importés. Cette réservation n'est pas liée à un client existant — "
+                "sélectionnez-en un."));
 }
 
 // --- Schedule tab --------------------------------------------------------------------------------
@@ -877,11 +900,12 @@ QWidget* RealEstateContractFormPage::buildScheduleTab()
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(12);
 
-    QFrame* plan = sectionCard(
-        QStringLiteral("contract_form_plan"), QStringLiteral("calendar_today"), QStringLiteral("Plan de paiement"));
+    QFrame* plan = sectionCard(QStringLiteral("contract_form_plan"), QStringLiteral("calendar_today"),
+        QStringLiteral("Plan de paiement"));
     cardColumn(plan)->addWidget(mutedLabel(
-        QStringLiteral("Renseignez l'un des trois champs ci-dessous, les deux autres se déduisent automatiquement."), plan,
-        true));
+        QStringLiteral(
+            "Renseignez l'un des trois champs ci-dessous, les deux autres se déduisent automatiquement."),
+        plan, true));
     m_count = wholeField(QStringLiteral("contract_form_count"), QStringLiteral("1"));
     m_amount = makeAmountField(QStringLiteral("contract_form_amount"), QString());
     m_duration = wholeField(QStringLiteral("contract_form_duration"), QString());
@@ -896,8 +920,9 @@ QWidget* RealEstateContractFormPage::buildScheduleTab()
     m_amountNote = note(QStringLiteral("contract_form_amount_note"));
     m_durationNote = note(QStringLiteral("contract_form_duration_note"));
     // Typing decides the mode; focusing alone does not.
-    for (const auto& [field, mode] : { std::pair { m_count, ScheduleInputMode::count },
-             std::pair { m_amount, ScheduleInputMode::amount }, std::pair { m_duration, ScheduleInputMode::duration } }) {
+    for (const auto& [field, mode] :
+        { std::pair { m_count, ScheduleInputMode::count }, std::pair { m_amount, ScheduleInputMode::amount },
+            std::pair { m_duration, ScheduleInputMode::duration } }) {
         connect(field, &QLineEdit::textEdited, this, [this, mode = mode] {
             m_mode = mode;
             refresh();
@@ -906,27 +931,33 @@ QWidget* RealEstateContractFormPage::buildScheduleTab()
     }
     auto* fields = new QHBoxLayout;
     fields->addWidget(labelled(QStringLiteral("Nombre d'échéances"), m_count, m_countNote), 1, Qt::AlignTop);
-    fields->addWidget(labelled(QStringLiteral("Montant par échéance (TND)"), m_amount, m_amountNote), 1, Qt::AlignTop);
-    fields->addWidget(labelled(QStringLiteral("Durée souhaitée (mois)"), m_duration, m_durationNote), 1, Qt::AlignTop);
+    fields->addWidget(
+        labelled(QStringLiteral("Montant par échéance (TND)"), m_amount, m_amountNote), 1, Qt::AlignTop);
+    fields->addWidget(
+        labelled(QStringLiteral("Durée souhaitée (mois)"), m_duration, m_durationNote), 1, Qt::AlignTop);
     cardColumn(plan)->addLayout(fields);
-    m_firstDue = new QPushButton(kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString());
+    m_firstDue
+        = new QPushButton(kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString());
     m_firstDue->setObjectName(QStringLiteral("contract_form_first_due"));
     m_firstDue->setProperty("variant", QStringLiteral("outlined"));
     connect(m_firstDue, &QPushButton::clicked, this, [this] { fireAndForget(pickDate()); });
     cardColumn(plan)->addWidget(m_firstDue, 0, Qt::AlignLeft);
     column->addWidget(plan);
 
-    QFrame* preview = sectionCard(QStringLiteral("contract_form_preview"), QStringLiteral("visibility"), QString());
+    QFrame* preview
+        = sectionCard(QStringLiteral("contract_form_preview"), QStringLiteral("visibility"), QString());
     m_previewTitle = preview->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     for (QLabel* label : preview->findChildren<QLabel*>())
         if (label->pixmap().isNull())
             m_previewTitle = label;
     m_previewTitle->setObjectName(QStringLiteral("contract_form_preview_title"));
-    m_previewEmpty = mutedLabel(QStringLiteral("Ajoutez des unités et un nombre d'échéances pour voir l'aperçu."), preview);
+    m_previewEmpty = mutedLabel(
+        QStringLiteral("Ajoutez des unités et un nombre d'échéances pour voir l'aperçu."), preview);
     m_previewEmpty->setObjectName(QStringLiteral("contract_form_preview_empty"));
     m_previewEmpty->setAlignment(Qt::AlignCenter);
     m_previewNote = mutedLabel(
-        QStringLiteral("Simulation indicative — rien n'est enregistré tant que le contrat n'est pas validé."), preview, true);
+        QStringLiteral("Simulation indicative — rien n'est enregistré tant que le contrat n'est pas validé."),
+        preview, true);
     m_preview = new QTableWidget(0, 4, preview);
     m_preview->setObjectName(QStringLiteral("contract_form_preview_table"));
     m_preview->setHorizontalHeaderLabels({ QStringLiteral("#"), QStringLiteral("Date échéance"),
@@ -955,8 +986,8 @@ QWidget* RealEstateContractFormPage::buildSidePanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    QFrame* summary = sectionCard(
-        QStringLiteral("contract_form_summary"), QStringLiteral("account_balance_wallet"), QStringLiteral("Résumé financier"));
+    QFrame* summary = sectionCard(QStringLiteral("contract_form_summary"),
+        QStringLiteral("account_balance_wallet"), QStringLiteral("Résumé financier"));
     m_summary = summary;
     m_summaryGrid = new QGridLayout;
     m_summaryGrid->setColumnStretch(0, 1);
@@ -971,12 +1002,15 @@ QWidget* RealEstateContractFormPage::buildSidePanel()
     }
     column->addWidget(summary);
 
-    QFrame* attachments = sectionCard(
-        QStringLiteral("contract_form_attachments"), QStringLiteral("attach_file"), QStringLiteral("Pièces jointes"));
-    cardColumn(attachments)->addWidget(mutedLabel(QStringLiteral("Disponibles après l'enregistrement du brouillon."), attachments));
+    QFrame* attachments = sectionCard(QStringLiteral("contract_form_attachments"),
+        QStringLiteral("attach_file"), QStringLiteral("Pièces jointes"));
+    cardColumn(attachments)
+        ->addWidget(
+            mutedLabel(QStringLiteral("Disponibles après l'enregistrement du brouillon."), attachments));
     column->addWidget(attachments);
 
-    QFrame* recap = sectionCard(QStringLiteral("contract_form_recap"), QStringLiteral("info"), QStringLiteral("Récapitulatif"));
+    QFrame* recap = sectionCard(
+        QStringLiteral("contract_form_recap"), QStringLiteral("info"), QStringLiteral("Récapitulatif"));
     m_recap = new QLabel(recap);
     m_recap->hide();
     column->addWidget(recap);
@@ -1000,7 +1034,8 @@ void fillRows(QGridLayout* grid, const QList<SummaryRow>& rows)
 {
     while (QLayoutItem* item = grid->takeAt(0)) {
         if (QWidget* w = item->widget()) {
-            if (w->objectName() == u"contract_form_discount" || w->objectName() == u"contract_form_down_payment")
+            if (w->objectName() == u"contract_form_discount"
+                || w->objectName() == u"contract_form_down_payment")
                 w->setParent(w->parentWidget()); // kept, placed again below
             else
                 w->deleteLater();
@@ -1019,7 +1054,7 @@ void fillRows(QGridLayout* grid, const QList<SummaryRow>& rows)
         auto* name = new QLabel(row.label);
         name->setObjectName(QStringLiteral("summary_label"));
         keepAlignedToLayout(name, Qt::AlignLeft | Qt::AlignVCenter);
-        name->setMinimumWidth(60);
+        name->setWordWrap(true); // a long label takes two lines rather than being cut
         QString style = row.bold ? QStringLiteral("font-weight: 700;") : QString();
         if (row.highlight)
             style += QStringLiteral("color: #2E7D32; background: #E8F5E9; padding: 6px;");
@@ -1061,10 +1096,12 @@ void RealEstateContractFormPage::refresh()
     for (QLabel* value : findChildren<QLabel*>(QStringLiteral("summary_value")))
         value->setProperty("stale", true);
     QList<SummaryRow> rows { { QStringLiteral("Total unités"), money(t.totalUnits) },
-        { QStringLiteral("Remise commerciale"), {}, m_discount }, { QStringLiteral("Acompte"), {}, m_downPayment },
-        { .rule = true }, { QStringLiteral("Montant net (HT)"), money(t.netAmount), nullptr, true } };
+        { QStringLiteral("Remise commerciale"), {}, m_discount },
+        { QStringLiteral("Acompte"), {}, m_downPayment }, { .rule = true },
+        { QStringLiteral("Montant net (HT)"), money(t.netAmount), nullptr, true } };
     if (t.vatRate > 0) {
-        rows.append({ QStringLiteral("TVA (") + QString::number(t.vatRate, 'f', 1) + QStringLiteral("%)"), money(t.vatAmount) });
+        rows.append({ QStringLiteral("TVA (") + QString::number(t.vatRate, 'f', 1) + QStringLiteral("%)"),
+            money(t.vatAmount) });
         rows.append({ QStringLiteral("Total TTC"), money(t.totalWithVat), nullptr, true });
     }
     rows.append(SummaryRow { .rule = true });
@@ -1087,8 +1124,8 @@ void RealEstateContractFormPage::refresh()
             { QStringLiteral("Surface totale"), surfaceText(surface) },
             { QStringLiteral("Acompte"), money(t.downPayment) } });
 
-    m_vatLine->setText(t.vatRate > 0 ? QStringLiteral("TVA : ") + money(t.vatAmount) + QStringLiteral("  ·  Total TTC : ")
-                + money(t.netAmount + t.vatAmount)
+    m_vatLine->setText(t.vatRate > 0 ? QStringLiteral("TVA : ") + money(t.vatAmount)
+                + QStringLiteral("  ·  Total TTC : ") + money(t.netAmount + t.vatAmount)
                                      : QStringLiteral("Aucune TVA appliquée"));
     m_dateButton->setText(QStringLiteral("Date du contrat : ") + contractDay(m_contractDate));
     QStringList contact;
@@ -1111,7 +1148,8 @@ void RealEstateContractFormPage::refresh()
     showNote(m_countNote, s.countError, s.countHint);
     showNote(m_amountNote, s.amountError, s.amountHint);
     showNote(m_durationNote, s.durationError, s.durationHint);
-    m_firstDue->setText(QStringLiteral("1ère échéance : ") + addCalendarMonths(m_contractDate.date(), 1).toString(Qt::ISODate));
+    m_firstDue->setText(QStringLiteral("1ère échéance : ")
+        + addCalendarMonths(m_contractDate.date(), 1).toString(Qt::ISODate));
     m_previewTitle->setText(QStringLiteral("Aperçu de l'échéancier (%1 échéances)").arg(s.rows.size()));
     const bool empty = s.rows.isEmpty();
     m_previewEmpty->setVisible(empty);
@@ -1122,7 +1160,9 @@ void RealEstateContractFormPage::refresh()
     const QString mode = modeLabel(m_paymentMode->currentData().toString());
     for (int i = 0; i < s.rows.size(); ++i) {
         const SimulatedInstallment& row = s.rows.at(i);
-        const QStringList cells { QString::number(row.number), row.dueDate.toString(Qt::ISODate), mode, money(row.amount) };
+        // The amount isolated left to right, so that a right-to-left table keeps "TND" after it.
+        const QStringList cells { QString::number(row.number), row.dueDate.toString(Qt::ISODate), mode,
+            QChar(0x2066) + money(row.amount) + QChar(0x2069) };
         for (int c = 0; c < 4; ++c) {
             QTableWidgetItem* item = m_preview->item(i, c);
             if (!item) {
@@ -1166,8 +1206,8 @@ QCoro::Task<> RealEstateContractFormPage::openQuickClientDialog()
 QCoro::Task<> RealEstateContractFormPage::pickDate()
 {
     QPointer<RealEstateContractFormPage> self = this;
-    QCoro::Task<std::optional<QDate>> picking
-        = pickDay(this, { .initial = m_contractDate.date(), .first = QDate(2000, 1, 1), .last = QDate(2100, 1, 1) });
+    QCoro::Task<std::optional<QDate>> picking = pickDay(
+        this, { .initial = m_contractDate.date(), .first = QDate(2000, 1, 1), .last = QDate(2100, 1, 1) });
     const std::optional<QDate> day = co_await picking;
     if (self && day)
         setContractDate(*day);
@@ -1192,7 +1232,10 @@ void reportFailureOn(QWidget* context, const std::exception_ptr& failure)
 
 } // namespace
 
-void RealEstateContractFormPage::reportFailure(const std::exception_ptr& failure) { reportFailureOn(this, failure); }
+void RealEstateContractFormPage::reportFailure(const std::exception_ptr& failure)
+{
+    reportFailureOn(this, failure);
+}
 
 bool RealEstateContractFormPage::validateBeforeSave()
 {
@@ -1226,7 +1269,8 @@ QCoro::Task<> RealEstateContractFormPage::saveDraft()
     QPointer<RealEstateContractFormPage> self = this;
     m_savingDraft = true;
     showHeader();
-    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
     std::optional<RealEstateClientContract> saved;
     std::exception_ptr failure;
     try {
@@ -1248,7 +1292,8 @@ QCoro::Task<> RealEstateContractFormPage::saveDraft()
     Navigator* navigator = Navigator::of(this);
     replaceBySheet(contract);
     if (navigator)
-        SnackbarUtil::showSuccess(navigator->currentPage(), QStringLiteral("Contrat enregistré en brouillon."));
+        SnackbarUtil::showSuccess(
+            navigator->currentPage(), QStringLiteral("Contrat enregistré en brouillon."));
 }
 
 QCoro::Task<> RealEstateContractFormPage::validateContract()
@@ -1266,21 +1311,24 @@ QCoro::Task<> RealEstateContractFormPage::validateContract()
         }
     }
     if (count < 1 && t.remaining > 0) {
-        SnackbarUtil::showError(
-            this, QStringLiteral("Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\"."));
+        SnackbarUtil::showError(this,
+            QStringLiteral(
+                "Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\"."));
         co_return;
     }
     QPointer<RealEstateContractFormPage> self = this;
     m_validating = true;
     showHeader();
-    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    QPointer<RealEstateContractController> contracts
+        = m_container.notifier(realEstateContractControllerProvider);
     std::optional<RealEstateClientContract> draft;
     std::optional<RealEstateClientContract> signedContract;
     std::exception_ptr failure;
     try {
         QCoro::Task<RealEstateClientContract> creating = contracts->createDraft(buildContract());
         draft = co_await creating;
-        QCoro::Task<RealEstateClientContract> signing = contracts->sign(draft->id.value_or(0), std::max(0, count));
+        QCoro::Task<RealEstateClientContract> signing
+            = contracts->sign(draft->id.value_or(0), std::max(0, count));
         signedContract = co_await signing;
     } catch (...) {
         failure = std::current_exception();
@@ -1295,6 +1343,10 @@ QCoro::Task<> RealEstateContractFormPage::validateContract()
         if (draft && draft->id && navigator) {
             replaceBySheet(*draft);
             reportFailureOn(navigator->currentPage(), failure);
+            // An unanswered signature may have been stored: the sheet reads the contract again.
+            if (auto* sheet = qobject_cast<RealEstateContractDetailPage*>(navigator->currentPage());
+                sheet && isOutcomeUnknown(failure))
+                fireAndForget(sheet->refreshContract());
             co_return;
         }
         showHeader();

@@ -56,7 +56,8 @@ class ReservationPickerDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    ReservationPickerDialog(QList<RealEstateReservation> reservations, const QString& currency, QWidget* parent);
+    ReservationPickerDialog(
+        QList<RealEstateReservation> reservations, const QString& currency, QWidget* parent);
     QListWidget* list() const { return m_list; }
     std::optional<RealEstateReservation> chosen() const { return m_chosen; }
 
@@ -140,6 +141,10 @@ public:
     QCoro::Task<> pickDate();
     QCoro::Task<> saveDraft();
     QCoro::Task<> validateContract();
+
+signals:
+    // The read of the available units ended, well or not.
+    void availableUnitsSettled();
 
 private:
     void loadAvailableUnits();
