@@ -369,6 +369,7 @@ void TestRealEstateContractForm::totals()
         QCOMPARE(plain(page->sideValue(QStringLiteral("Total TTC"))), withVat);
     }
     QCOMPARE(plain(page->vatLine()), vatLine);
+    QCOMPARE(page->buildContract().vatRate.has_value(), !vatRow.isEmpty());
 }
 
 void TestRealEstateContractForm::theBodyCarriesTheTypedTerms()
@@ -685,6 +686,10 @@ void TestRealEstateContractForm::unitsEnterWithTheirSalePrice()
     dialog->reject();
     addUnits(page, { QStringLiteral("A-13") });
     QCOMPARE(page->priceField(priced)->text(), QStringLiteral("300000.000"));
+    // The available units were read once for all the openings.
+    QCOMPARE(std::ranges::count_if(
+                 calls(), [](const QString& c) { return c.startsWith(u"GET /api/real-estate/units?"); }),
+        1);
 }
 
 void TestRealEstateContractForm::noCandidateLeft()
