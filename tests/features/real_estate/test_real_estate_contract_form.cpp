@@ -2,6 +2,7 @@
 // nothing, the simulated schedule and its due dates, the units and their prices, the import of a
 // confirmed reservation, the buyer picker, and what takes the form's place after a submission.
 #include "common/money/parse_amount.h"
+#include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/picker/searchable_picker.h"
@@ -27,6 +28,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
@@ -111,6 +113,7 @@ private slots:
     void typingNotFocusingPicksTheMode();
     void dueDates_data();
     void dueDates();
+    void theDatePickerSetsTheContractDate();
 
     void unitsEnterWithTheirSalePrice();
     void noCandidateLeft();
@@ -654,6 +657,29 @@ void TestRealEstateContractForm::dueDates()
     for (int i = 0; i < days.size(); ++i)
         QCOMPARE(page->preview()->item(i, 1)->text(), days.at(i));
     QCOMPARE(page->firstDueButton()->text(), button);
+}
+
+void TestRealEstateContractForm::theDatePickerSetsTheContractDate()
+{
+    RealEstateContractFormPage* page = formWorth(QStringLiteral("120000"));
+    QTest::mouseClick(page->dateButton(), Qt::LeftButton);
+    DayPickerDialog* picker = nullptr;
+    QTRY_VERIFY((picker = openDialogOf<DayPickerDialog>()));
+    QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
+    QCOMPARE(picker->calendar()->maximumDate(), QDate(2100, 1, 1));
+    QCOMPARE(picker->calendar()->selectedDate(), page->contractDate().date());
+    picker->calendar()->setSelectedDate(QDate(2025, 1, 31));
+    emit picker->calendar()->activated(QDate(2025, 1, 31));
+    QTRY_VERIFY(!openDialogOf<DayPickerDialog>());
+    QCOMPARE(page->dateButton()->text(), QStringLiteral("Date du contrat : 2025-01-31"));
+    QCOMPARE(page->firstDueButton()->text(), QStringLiteral("1ère échéance : 2025-03-03"));
+    QCOMPARE(page->preview()->item(0, 1)->text(), QStringLiteral("2025-03-03"));
+    // Dismissed: the date stays.
+    QTest::mouseClick(page->firstDueButton(), Qt::LeftButton);
+    QTRY_VERIFY((picker = openDialogOf<DayPickerDialog>()));
+    picker->reject();
+    QTRY_VERIFY(!openDialogOf<DayPickerDialog>());
+    QCOMPARE(page->contractDate().date(), QDate(2025, 1, 31));
 }
 
 // --- Units ---------------------------------------------------------------------------------------
