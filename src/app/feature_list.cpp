@@ -37,9 +37,6 @@ namespace {
 // back until its feature registers the real page in its place.
 void registerPendingPages(FeatureContext& context)
 {
-    context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Nouveau contrat"), true);
-    });
     context.addRoute(QString::fromLatin1(kRealEstateProspectFormRoute), [](const QVariantMap& arguments) {
         return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("prospect"))
                 ? QStringLiteral("Modifier le prospect")

@@ -417,6 +417,40 @@ void RealEstateBook::seedDemo()
         { { key("depositAmount"), 3'000 }, { key("depositPaymentMode"), QStringLiteral("CASH") },
             { key("reservationDate"), day(t.addMonths(-2)) }, { key("expirationDate"), day(t.addMonths(-1)) },
             { key("notes"), QStringLiteral("Le client a renoncé.") } });
+    // Confirmed reservations still waiting for their contract: one on a cheque deposit whose
+    // client the client search finds by its label, one whose label finds no client, one without
+    // client on a deposit mode no contract knows. And an apartment not priced yet.
+    const auto waiting = [&](const char* unit, std::optional<qint64> clientId, const char* client,
+                             double deposit, const char* mode) {
+        QJsonObject record {
+            { key("unitId"), units.value(QString::fromLatin1(unit)) },
+            { key("unitLabel"), QString::fromLatin1(unit) },
+            { key("unitType"), QStringLiteral("APARTMENT") },
+            { key("projectId"), kJasmins },
+            { key("projectName"), QStringLiteral("Résidence Les Jasmins") },
+            { key("clientName"), QString::fromUtf8(client) },
+            { key("depositAmount"), deposit },
+            { key("depositPaymentMode"), QString::fromLatin1(mode) },
+            { key("status"), QStringLiteral("CONFIRMED") },
+            { key("reservationDate"), day(t.addDays(-20)) },
+            { key("expirationDate"), day(t.addDays(10)) },
+        };
+        if (clientId) {
+            record.insert(key("clientId"), *clientId);
+            record.insert(key("clientLabel"), QString::fromUtf8(client));
+        }
+        create(tenant, Kind::reservation, record);
+        setUnit(unit, { { key("status"), QStringLiteral("RESERVED") } });
+    };
+    waiting("A-23", 3, "Sami Trabelsi", 25'000, "CHECK");
+    waiting("A-24", 24, "Indivision Kefi", 20'000, "TRAITE");
+    waiting("B-23", std::nullopt, "Visiteur du salon", 8'000, "VIREMENT_SEPA");
+    create(tenant, Kind::unit,
+        QJsonObject { { key("projectId"), kJasmins }, { key("unitType"), QStringLiteral("APARTMENT") },
+            { key("block"), QStringLiteral("B") }, { key("floor"), 2 },
+            { key("unitNumber"), QStringLiteral("B-25") }, { key("surfaceArea"), 80 },
+            { key("totalSurfaceArea"), 92 }, { key("roomCount"), 2 },
+            { key("orientation"), QStringLiteral("EST") }, { key("status"), QStringLiteral("AVAILABLE") } });
     merge(tenant, Kind::unit, units.value(QStringLiteral("A-11")),
         { { key("activeReservationId"), expiring } });
     merge(

@@ -893,9 +893,12 @@ void registerContracts(Api& api)
         double total = 0;
         for (const QJsonValue& unit : units)
             total += number(unit.toObject(), "agreedPrice");
-        total -= number(body, "discountAmount");
+        total = std::max(0.0, total - number(body, "discountAmount"));
         body.insert(key("totalAmount"), total);
-        body.insert(key("remainingAmount"), total - number(body, "downPayment"));
+        body.insert(key("remainingAmount"), std::max(0.0, total - number(body, "downPayment")));
+        if (number(body, "vatRate") > 0)
+            body.insert(key("totalAmountWithVat"),
+                total + std::round(total * number(body, "vatRate") / 100 * 1000) / 1000);
         body.insert(key("status"), QStringLiteral("DRAFT"));
         const int count = int(book.all(tenant, Kind::contract).size()) + 1;
         body.insert(key("contractNumber"),

@@ -563,12 +563,12 @@ void TestRealEstateData::theDemoReadsWhole_data()
     QTest::newRow("phases") << Count([](RealEstateRepository& r) { return sizeOf(r.getProjectPhases(1)); })
                             << 6;
     QTest::newRow("units") << Count([](RealEstateRepository& r) { return sizeOf(r.getUnitsByProject(1)); })
-                           << 24;
+                           << 25;
     QTest::newRow("units browsed") << Count([](RealEstateRepository& r) { return sizeOf(r.browseUnits(1)); })
-                                   << 24;
+                                   << 25;
     QTest::newRow("reservations") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getReservationsByProject(1));
-    }) << 4;
+    }) << 7;
     QTest::newRow("contracts") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getContractsByProject(1));
     }) << 6;
@@ -638,7 +638,7 @@ void TestRealEstateData::theDemoHoldsEveryCase()
         unplaced += !unit.positionX;
     }
     QCOMPARE(statuses, (QSet<QString> { "AVAILABLE", "RESERVED", "SOLD", "DELIVERED", "CANCELED" }));
-    QCOMPARE(unplaced, 8);
+    QCOMPARE(unplaced, 9);
 
     QSet<QString> coverage;
     for (const RealEstateProjectServiceExpense& expense :
@@ -650,7 +650,7 @@ void TestRealEstateData::theDemoHoldsEveryCase()
     QCOMPARE(alerts.lateScheduleCount, 1);
     QCOMPARE(alerts.dueTomorrowCount, 1);
     const RealEstateProjectOverview overview = awaitTask(m_repository->getProjectOverview(1));
-    QCOMPARE(overview.totalUnits, 24);
+    QCOMPARE(overview.totalUnits, 25);
     QCOMPARE(overview.salesTotal, 252'000 + 276'000);
     QCOMPARE(overview.collectedAmount, 40'000 + 15'000 + 4 * 50'000); // the partial instalment too
 }
@@ -735,7 +735,7 @@ void TestRealEstateData::reservationsMoveTheirUnit()
         saved = awaitTask(m_repository->cancelReservation(*saved.id));
     QCOMPARE(saved.status, reservationStatus);
     QCOMPARE(awaitTask(m_repository->getUnitById(unit)).status, unitStatus);
-    QCOMPARE(awaitTask(m_repository->getReservationsByProject(1)).size(), 5);
+    QCOMPARE(awaitTask(m_repository->getReservationsByProject(1)).size(), 8);
 }
 
 QTEST_GUILESS_MAIN(TestRealEstateData)

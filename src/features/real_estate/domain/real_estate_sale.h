@@ -162,3 +162,4 @@ inline size_t qHash(const RealEstatePaymentSchedule& schedule, size_t seed = 0) 
 
 // Pages hand a contract to the sheet they open by route.
 Q_DECLARE_METATYPE(zantiro::RealEstateClientContract)
+Q_DECLARE_METATYPE(zantiro::RealEstateReservation)

@@ -16,7 +16,11 @@ inline constexpr char kRealEstateProjectDetailRoute[] = "realEstateProjectDetail
 // A sale contract's sheet: argument "contract", a RealEstateClientContract or the contract's JSON
 // as the server answers it.
 inline constexpr char kRealEstateContractDetailRoute[] = "realEstateContractDetail";
-// The contract form: argument "projectId", "projectName" optional. Closes with nothing.
+// The contract form: argument "projectId" (required); optional "projectName" (the banner's name),
+// "reservation" (a RealEstateReservation or its JSON, imported silently at start: the prospect
+// sheet) and "unitId" (a unit pre-selected at start, ignored with a reservation: the units
+// browser). Closes with nothing; after a save the contract's sheet takes its place, which ends
+// the opener's wait as a close does.
 inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
 
 // The prospect form: argument "prospect" (the prospect's JSON) edits it; without it, a new

@@ -6,6 +6,7 @@
 #include "core/state/provider_container.h"
 #include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_detail_page.h"
+#include "features/real_estate/presentation/contracts/real_estate_contract_form_page.h"
 #include "features/real_estate/presentation/contracts/real_estate_contracts_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
@@ -37,6 +38,33 @@ void registerRealEstateContractPages(FeatureContext& context)
             if (!contract || !contract->id)
                 return nullptr;
             return std::make_unique<RealEstateContractDetailPage>(container, std::move(*contract));
+        });
+    // The form of a new contract of the project given; without a project it opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            RealEstateContractFormPage::Arguments args;
+            bool ok = false;
+            args.projectId = arguments.value(QStringLiteral("projectId")).toLongLong(&ok);
+            if (!ok || args.projectId <= 0)
+                return nullptr;
+            const QString name = arguments.value(QStringLiteral("projectName")).toString();
+            if (!name.isEmpty())
+                args.projectName = name;
+            const QVariant reservation = arguments.value(QStringLiteral("reservation"));
+            if (reservation.metaType() == QMetaType::fromType<RealEstateReservation>()) {
+                args.reservation = reservation.value<RealEstateReservation>();
+            } else if (reservation.isValid()) {
+                try {
+                    args.reservation = RealEstateReservationModel::fromJson(
+                        reservation.toJsonObject(), *container.read(clockProvider));
+                } catch (const std::exception&) {
+                    // Opened without it: the operator can import it from the form.
+                }
+            }
+            const qint64 unitId = arguments.value(QStringLiteral("unitId")).toLongLong(&ok);
+            if (ok && unitId > 0)
+                args.unitId = unitId;
+            return std::make_unique<RealEstateContractFormPage>(container, std::move(args));
         });
 }
 
