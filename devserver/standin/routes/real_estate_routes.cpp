@@ -1033,6 +1033,8 @@ QJsonObject prospectOut(QJsonObject prospect)
 {
     prospect.remove(key("statusMoves"));
     prospect.remove(key("firstStatus"));
+    prospect.remove(key("requirement"));
+    prospect.remove(key("activities"));
     return prospect;
 }
 

@@ -568,7 +568,7 @@ void TestRealEstateData::theDemoReadsWhole_data()
                                    << 24;
     QTest::newRow("reservations") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getReservationsByProject(1));
-    }) << 4;
+    }) << 6;
     QTest::newRow("contracts") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getContractsByProject(1));
     }) << 3;
@@ -735,7 +735,7 @@ void TestRealEstateData::reservationsMoveTheirUnit()
         saved = awaitTask(m_repository->cancelReservation(*saved.id));
     QCOMPARE(saved.status, reservationStatus);
     QCOMPARE(awaitTask(m_repository->getUnitById(unit)).status, unitStatus);
-    QCOMPARE(awaitTask(m_repository->getReservationsByProject(1)).size(), 5);
+    QCOMPARE(awaitTask(m_repository->getReservationsByProject(1)).size(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestRealEstateData)

@@ -4,6 +4,7 @@
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
+#include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
@@ -35,6 +36,15 @@ void registerRealEstateFeature(FeatureContext& context)
             } catch (const std::exception&) {
                 return nullptr;
             }
+        });
+    // A prospect's sheet by its id; without one it opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            bool ok = false;
+            const qint64 id = arguments.value(QStringLiteral("prospectId")).toLongLong(&ok);
+            if (!ok || id <= 0)
+                return nullptr;
+            return std::make_unique<RealEstateProspectDetailPage>(container, id);
         });
 }
 

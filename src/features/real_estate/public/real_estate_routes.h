@@ -19,5 +19,11 @@ inline constexpr char kRealEstateProjectDetailRoute[] = "realEstateProjectDetail
 inline constexpr char kRealEstateProspectFormRoute[] = "realEstateProspectForm";
 // A prospect's sheet: argument "prospectId".
 inline constexpr char kRealEstateProspectDetailRoute[] = "realEstateProspectDetail";
+// The units matching a prospect's requirement: argument "prospect" (the prospect's JSON). Its
+// caller reloads the reservations when it closes, whatever it did.
+inline constexpr char kRealEstateMatchingUnitsRoute[] = "realEstateMatchingUnits";
+// The contract form: argument "projectId", "projectName" optional, "reservation" optional (the
+// reservation's JSON, taken in without asking). Closes with nothing.
+inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
 
 } // namespace zantiro
