@@ -431,7 +431,8 @@ void RealEstateBook::seedDemo()
             { key("projectName"), QJsonValue::Null }, { key("reservationDate"), day(t.addMonths(-3)) },
             { key("expirationDate"), day(t.addMonths(-2)) } });
     reservation("B-22", 3, 4, "Leila Mansouri", "CANCELED",
-        { { key("depositAmount"), 8'000 }, { key("reservationDate"), day(t.addMonths(-4)) }, { key("expirationDate"), day(t.addMonths(-3)) },
+        { { key("depositAmount"), 8'000 }, { key("reservationDate"), day(t.addMonths(-4)) },
+            { key("expirationDate"), day(t.addMonths(-3)) },
             { key("notes"), QStringLiteral("Échange contre l'appartement A-22.") } });
     // Leila's requirement and activities; Sana's requirement (her follow-up is past) and a
     // history move the server wrote without its date, so that section fails alone.
@@ -441,22 +442,25 @@ void RealEstateBook::seedDemo()
                   { key("preferredProjectName"), QStringLiteral("Résidence Les Jasmins") },
                   { key("preferredUnitType"), QStringLiteral("APARTMENT") }, { key("budgetMin"), 250'000 },
                   { key("budgetMax"), 1'234'567.6 }, { key("surfaceMin"), 80.5 }, { key("roomsMax"), 4 },
-                  { key("floorMin"), 0 }, { key("floorMax"), 3 }, { key("financingMode"), QStringLiteral("BANK_LOAN") },
-                  { key("wantsParking"), true } } },
+                  { key("floorMin"), 0 }, { key("floorMax"), 3 },
+                  { key("financingMode"), QStringLiteral("BANK_LOAN") }, { key("wantsParking"), true } } },
             { key("activities"), [&] {
                  QJsonArray list;
                  const char* const subjects[] = { "Appel de suivi", "Visite de l'appartement A-22",
                      "Envoi de l'offre", "Premier contact" };
                  const char* const types[] = { "CALL", "VISIT", "EMAIL", "CALL" };
                  for (int i = 0; i < 4; ++i) {
-                     QJsonObject a { { key("id"), 3000 + i }, { key("type"), QString::fromLatin1(types[i]) },
+                     QJsonObject a { { key("id"), 3000 + i }, { key("prospectId"), prospects.at(3) },
+                         { key("type"), QString::fromLatin1(types[i]) },
                          { key("subject"), QString::fromUtf8(subjects[i]) },
                          { key("status"), i == 0 ? QStringLiteral("PLANNED") : QStringLiteral("DONE") },
                          { key("createdBy"), QStringLiteral("Ines Karoui") } };
                      if (i == 0)
-                         a.insert(key("scheduledAt"), t.addDays(1).startOfDay().addSecs(10 * 3600).toString(Qt::ISODate));
+                         a.insert(key("scheduledAt"),
+                             t.addDays(1).startOfDay().addSecs(10 * 3600).toString(Qt::ISODate));
                      else
-                         a.insert(key("occurredAt"), t.addDays(-7 * i).startOfDay().addSecs(9 * 3600 + 7 * 60).toString(Qt::ISODate));
+                         a.insert(key("occurredAt"),
+                             t.addDays(-7 * i).startOfDay().addSecs(9 * 3600 + 7 * 60).toString(Qt::ISODate));
                      list.append(a);
                  }
                  return list;
@@ -467,9 +471,10 @@ void RealEstateBook::seedDemo()
                   { key("budgetMax"), 300'000 } } },
             { key("firstStatus"), QStringLiteral("NEW") },
             { key("statusMoves"),
-                QJsonArray { QJsonObject { { key("id"), 9001 }, { key("previousStatus"), QStringLiteral("NEW") },
-                    { key("newStatus"), QStringLiteral("CONTACTED") },
-                    { key("changedBy"), QStringLiteral("Ines Karoui") } } } } });
+                QJsonArray {
+                    QJsonObject { { key("id"), 9001 }, { key("previousStatus"), QStringLiteral("NEW") },
+                        { key("newStatus"), QStringLiteral("CONTACTED") },
+                        { key("changedBy"), QStringLiteral("Ines Karoui") } } } } });
     merge(tenant, Kind::unit, units.value(QStringLiteral("A-11")),
         { { key("activeReservationId"), expiring } });
     merge(

@@ -52,8 +52,8 @@ void showFailure(QWidget* context, const std::exception_ptr& error)
     }
 }
 
-QCoro::Task<bool> straightToServer(std::shared_ptr<RealEstateRepository> repository, QPointer<QWidget> context,
-    qint64 prospectId, qint64 activityId, bool complete)
+QCoro::Task<bool> straightToServer(std::shared_ptr<RealEstateRepository> repository,
+    QPointer<QWidget> context, qint64 prospectId, qint64 activityId, bool complete)
 {
     try {
         if (complete)
@@ -66,7 +66,8 @@ QCoro::Task<bool> straightToServer(std::shared_ptr<RealEstateRepository> reposit
         co_return false;
     }
     if (context)
-        SnackbarUtil::showSuccess(context, complete ? QStringLiteral("Activité terminée.") : QStringLiteral("Activité annulée."));
+        SnackbarUtil::showSuccess(
+            context, complete ? QStringLiteral("Activité terminée.") : QStringLiteral("Activité annulée."));
     co_return true;
 }
 
@@ -84,8 +85,8 @@ QWidget* archivedBanner()
     auto* banner = new QLabel(QStringLiteral("🔒 ") + kArchivedText);
     banner->setObjectName(QStringLiteral("prospect_archived_banner"));
     banner->setWordWrap(true);
-    banner->setStyleSheet(QStringLiteral(
-        "QLabel { background: #F1F5F9; color: #334155; border: 1px solid #CBD5E1; border-radius: 8px; padding: 10px; }"));
+    banner->setStyleSheet(QStringLiteral("QLabel { background: #F1F5F9; color: #334155; border: 1px solid "
+                                         "#CBD5E1; border-radius: 8px; padding: 10px; }"));
     return banner;
 }
 
@@ -110,7 +111,8 @@ ProspectPrimaryAction prospectPrimaryAction(const RealEstateProspectDetailState&
 
 // --- Shared view ------------------------------------------------------------------------------
 
-ProspectSheetView::ProspectSheetView(ProviderContainer& container, qint64 prospectId, bool panel, QWidget* parent)
+ProspectSheetView::ProspectSheetView(
+    ProviderContainer& container, qint64 prospectId, bool panel, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
     , m_prospectId(prospectId)
@@ -313,8 +315,8 @@ void ProspectSheetView::updateBody(const RealEstateProspectDetailState& data)
     if (m_actionsRow)
         m_actionsRow->setVisible(!readOnly);
     m_identity->update(data.prospect);
-    m_requirement->update(data.requirement, readOnly, refresh(&RealEstateProspectDetailController::refreshRequirement),
-        [this] { openForm(); });
+    m_requirement->update(data.requirement, readOnly,
+        refresh(&RealEstateProspectDetailController::refreshRequirement), [this] { openForm(); });
     m_pipeline->update(data.prospect, readOnly, [this](const QString& target) { changeStatus(target); });
     m_followUp->update(data.prospect, today(), readOnly, [this] { addActivity(); });
     m_system->update(data.prospect);
@@ -323,9 +325,11 @@ void ProspectSheetView::updateBody(const RealEstateProspectDetailState& data)
     actions.onRetry = refresh(&RealEstateProspectDetailController::refreshActivities);
     actions.onAdd = [this] { addActivity(); };
     actions.onEdit = [this, id](const RealEstateProspectActivity& activity) {
-        runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), id, activity]() -> QCoro::Task<bool> {
+        runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), id,
+                        activity]() -> QCoro::Task<bool> {
             if (!ops.showFormAndSave) {
-                SnackbarUtil::showInfo(self, QStringLiteral("La saisie d'une activité n'est pas disponible ici."));
+                SnackbarUtil::showInfo(
+                    self, QStringLiteral("La saisie d'une activité n'est pas disponible ici."));
                 return []() -> QCoro::Task<bool> { co_return false; }();
             }
             return ops.showFormAndSave(self, id, activity);
@@ -364,7 +368,8 @@ void ProspectSheetView::updateBody(const RealEstateProspectDetailState& data)
     actions.onCancel = straight(false);
     m_activities->update(data.activities, readOnly, actions);
     m_history->update(data.statusHistory, refresh(&RealEstateProspectDetailController::refreshStatusHistory));
-    m_reservations->update(data.reservations, readOnly, refresh(&RealEstateProspectDetailController::refreshReservations),
+    m_reservations->update(
+        data.reservations, readOnly, refresh(&RealEstateProspectDetailController::refreshReservations),
         [this] { openMatchingUnits(); }, [this](const RealEstateReservation& r) { openContract(r); });
 }
 
@@ -439,8 +444,9 @@ void ProspectSheetView::archive()
         return;
     Confirmation question;
     question.title = QStringLiteral("Confirmation");
-    question.text = QStringLiteral("Archiver \"%1\" ? Ses informations resteront consultables en lecture seule.")
-                        .arg(data->prospect.fullName);
+    question.text
+        = QStringLiteral("Archiver \"%1\" ? Ses informations resteront consultables en lecture seule.")
+              .arg(data->prospect.fullName);
     question.confirmLabel = QStringLiteral("Archiver");
     question.objectName = QStringLiteral("prospect_sheet_archive_dialog");
     askConfirmation(this, question, [this] {
@@ -461,8 +467,8 @@ void ProspectSheetView::archive()
 
 void ProspectSheetView::changeStatus(const QString& target)
 {
-    auto task = [](std::shared_ptr<RealEstateRepository> repository, QPointer<ProspectSheetView> self, qint64 id,
-                    QString target) -> QCoro::Task<> {
+    auto task = [](std::shared_ptr<RealEstateRepository> repository, QPointer<ProspectSheetView> self,
+                    qint64 id, QString target) -> QCoro::Task<> {
         co_await repository->changeProspectStatus(id, target);
         if (!self)
             co_return;
@@ -476,8 +482,8 @@ void ProspectSheetView::changeStatus(const QString& target)
     startTask(
         this, task(m_container.read(realEstateRepositoryProvider), this, m_prospectId, target),
         [this, target] {
-            SnackbarUtil::showSuccess(this,
-                QStringLiteral("Prospect déplacé vers \"%1\".").arg(prospectStatusLook(target).label));
+            SnackbarUtil::showSuccess(
+                this, QStringLiteral("Prospect déplacé vers \"%1\".").arg(prospectStatusLook(target).label));
         },
         [this](const std::exception_ptr& error) { showFailure(this, error); });
 }
@@ -487,7 +493,8 @@ void ProspectSheetView::addActivity()
     const qint64 id = m_prospectId;
     runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), id]() -> QCoro::Task<bool> {
         if (!ops.showFormAndSave) {
-            SnackbarUtil::showInfo(self, QStringLiteral("La saisie d'une activité n'est pas disponible ici."));
+            SnackbarUtil::showInfo(
+                self, QStringLiteral("La saisie d'une activité n'est pas disponible ici."));
             return []() -> QCoro::Task<bool> { co_return false; }();
         }
         return ops.showFormAndSave(self, id, std::nullopt);
@@ -547,12 +554,14 @@ void RealEstateProspectDetailPage::stateChanged(const RealEstateProspectDetailCo
             actions.append({ QStringLiteral("Ajouter une relance"), {}, [this] { addActivity(); }, true });
             break;
         case ProspectPrimaryAction::matchingUnits:
-            actions.append({ QStringLiteral("Voir unités compatibles"), {}, [this] { openMatchingUnits(); }, true });
+            actions.append(
+                { QStringLiteral("Voir unités compatibles"), {}, [this] { openMatchingUnits(); }, true });
             break;
         }
     }
     auto* header = new EntityHeader(QStringLiteral("Fiche prospect"),
-        QStringLiteral("Consultez les informations, le besoin immobilier et le suivi commercial de ce prospect."),
+        QStringLiteral(
+            "Consultez les informations, le besoin immobilier et le suivi commercial de ce prospect."),
         actions, nullptr, this);
     header->setObjectName(QStringLiteral("prospect_detail_header"));
     if (m_header) {
@@ -579,8 +588,8 @@ ProspectDetailPanel::ProspectDetailPanel(
     auto* title = new QLabel(QStringLiteral("Fiche prospect"), this);
     title->setStyleSheet(QStringLiteral("color: #64748B; font-weight: 600;"));
     top->addWidget(title, 1);
-    QToolButton* close
-        = iconToolButton(AppIcon::close, QStringLiteral("Fermer"), QStringLiteral("prospect_side_panel_close"), this);
+    QToolButton* close = iconToolButton(
+        AppIcon::close, QStringLiteral("Fermer"), QStringLiteral("prospect_side_panel_close"), this);
     connect(close, &QToolButton::clicked, this, [onClose = std::move(onClose)] {
         if (onClose)
             onClose();

@@ -42,7 +42,8 @@ ProspectPrimaryAction prospectPrimaryAction(const RealEstateProspectDetailState&
 // the sheet reloads. Until the activity feature installs its own, completing and cancelling go
 // straight to the server, and the dialog says it is not reachable here.
 struct ProspectActivityOperations {
-    std::function<QCoro::Task<bool>(QWidget* context, qint64 prospectId, std::optional<RealEstateProspectActivity>)>
+    std::function<QCoro::Task<bool>(
+        QWidget* context, qint64 prospectId, std::optional<RealEstateProspectActivity>)>
         showFormAndSave;
     std::function<QCoro::Task<bool>(QWidget* context, qint64 prospectId, qint64 activityId)> completeAndSave;
     std::function<QCoro::Task<bool>(QWidget* context, qint64 prospectId, qint64 activityId)> cancelAndSave;
@@ -130,8 +131,8 @@ private:
 // The pipeline's side panel: the same sheet in one column, without a primary action.
 class ProspectDetailPanel final : public ProspectSheetView {
 public:
-    ProspectDetailPanel(
-        ProviderContainer& container, qint64 prospectId, std::function<void()> onClose, QWidget* parent = nullptr);
+    ProspectDetailPanel(ProviderContainer& container, qint64 prospectId, std::function<void()> onClose,
+        QWidget* parent = nullptr);
 
 protected:
     void stateChanged(const RealEstateProspectDetailController::State&) override { }

@@ -53,7 +53,8 @@ QPushButton* textButton(const QString& text, const QString& name, std::function<
     return b;
 }
 
-QPushButton* outlinedButton(const QString& text, const QString& name, std::function<void()> run, QWidget* parent)
+QPushButton* outlinedButton(
+    const QString& text, const QString& name, std::function<void()> run, QWidget* parent)
 {
     QPushButton* b = textButton(text, name, std::move(run), parent);
     b->setFlat(false);
@@ -64,8 +65,9 @@ QLabel* chip(const QString& text, const QColor& color, const QString& name)
 {
     auto* l = new QLabel(text);
     l->setObjectName(name);
-    l->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 2px 8px; }")
-                         .arg(color.name()));
+    l->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 2px 8px; }")
+            .arg(color.name()));
     l->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return l;
 }
@@ -238,10 +240,14 @@ void SectionCard::setParts(QWidget* trailing, QWidget* content)
         }
     m_trailing = trailing;
     m_content = content;
-    if (trailing)
+    if (trailing) {
         m_titleRow->addWidget(trailing, 0, Qt::AlignTrailing);
-    if (content)
+        trailing->show();
+    }
+    if (content) {
         m_column->addWidget(content);
+        content->show();
+    }
 }
 
 QLabel* emptyText(const QString& text)
@@ -258,7 +264,8 @@ QWidget* errorRetry(std::function<void()> onRetry)
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(wrapped(QStringLiteral("Erreur de chargement."), QStringLiteral("color: #D03B3B;")), 1);
-    row->addWidget(textButton(QStringLiteral("Réessayer"), QStringLiteral("section_retry"), std::move(onRetry), w));
+    row->addWidget(
+        textButton(QStringLiteral("Réessayer"), QStringLiteral("section_retry"), std::move(onRetry), w));
     return w;
 }
 
@@ -285,7 +292,8 @@ QWidget* kvLine(const QString& label, const QString& value, int labelWidth, bool
     QLabel* l = wrapped(label, QStringLiteral("color: #64748B;"));
     l->setObjectName(QStringLiteral("kv_label"));
     l->setFixedWidth(labelWidth);
-    QLabel* v = wrapped(value, QStringLiteral("font-weight: 600;%1").arg(small ? QStringLiteral(" font-size: 12px;") : QString()));
+    QLabel* v = wrapped(value,
+        QStringLiteral("font-weight: 600;%1").arg(small ? QStringLiteral(" font-size: 12px;") : QString()));
     v->setObjectName(QStringLiteral("kv_value"));
     row->addWidget(l, 0, Qt::AlignTop);
     row->addWidget(v, 1, Qt::AlignTop);
@@ -310,11 +318,13 @@ void ProspectIdentitySection::update(const RealEstateProspect& p)
     name->setToolTip(p.fullName);
     nameRow->addWidget(name, 1);
     if (!p.active)
-        nameRow->addWidget(chip(QStringLiteral("Archivé"), QColor(0x9E, 0x9E, 0x9E), QStringLiteral("identity_archived")));
+        nameRow->addWidget(
+            chip(QStringLiteral("Archivé"), QColor(0x9E, 0x9E, 0x9E), QStringLiteral("identity_archived")));
     v->addLayout(nameRow);
     const StatusLook look = prospectStatusLook(p.status);
     v->addWidget(chip(look.label, look.color, QStringLiteral("identity_status")));
-    for (const std::optional<QString>& field : { p.phone, p.email, p.source, p.assignedTo, p.interestedProjectName })
+    for (const std::optional<QString>& field :
+        { p.phone, p.email, p.source, p.assignedTo, p.interestedProjectName })
         if (field)
             v->addWidget(wrapped(*field));
     setParts(nullptr, w);
@@ -331,20 +341,22 @@ void ProspectRequirementSection::update(const AsyncValue<std::optional<RealEstat
     QWidget* trailing = nullptr;
     if (!readOnly) {
         const bool held = value.value() && value.value()->has_value();
-        trailing = textButton(held ? QStringLiteral("Modifier le besoin") : QStringLiteral("Renseigner le besoin"),
-            QStringLiteral("requirement_edit"), onEdit, nullptr);
+        trailing
+            = textButton(held ? QStringLiteral("Modifier le besoin") : QStringLiteral("Renseigner le besoin"),
+                QStringLiteral("requirement_edit"), onEdit, nullptr);
     }
-    QWidget* content = byState(value, onRetry, [](const std::optional<RealEstateProspectRequirement>& r) -> QWidget* {
-        if (!r)
-            return emptyText(QStringLiteral("Aucun besoin immobilier n'a encore été renseigné."));
-        const auto lines = requirementLines(*r);
-        if (lines.isEmpty())
-            return emptyText(QStringLiteral("Besoin enregistré, mais aucun champ renseigné."));
-        auto [w, v] = column();
-        for (const auto& [label, text] : lines)
-            v->addWidget(kvLine(label, text));
-        return w;
-    });
+    QWidget* content
+        = byState(value, onRetry, [](const std::optional<RealEstateProspectRequirement>& r) -> QWidget* {
+              if (!r)
+                  return emptyText(QStringLiteral("Aucun besoin immobilier n'a encore été renseigné."));
+              const auto lines = requirementLines(*r);
+              if (lines.isEmpty())
+                  return emptyText(QStringLiteral("Besoin enregistré, mais aucun champ renseigné."));
+              auto [w, v] = column();
+              for (const auto& [label, text] : lines)
+                  v->addWidget(kvLine(label, text));
+              return w;
+          });
     setParts(trailing, content);
 }
 
@@ -353,7 +365,8 @@ ProspectPipelineSection::ProspectPipelineSection(QWidget* parent)
 {
 }
 
-void ProspectPipelineSection::update(const RealEstateProspect& p, bool readOnly, std::function<void(QString)> onMove)
+void ProspectPipelineSection::update(
+    const RealEstateProspect& p, bool readOnly, std::function<void(QString)> onMove)
 {
     auto [w, v] = column();
     QLabel* line = wrapped(QStringLiteral("Statut actuel : ") + prospectStatusLook(p.status).label);
@@ -366,7 +379,8 @@ void ProspectPipelineSection::update(const RealEstateProspect& p, bool readOnly,
         } else {
             auto* row = new QHBoxLayout;
             for (const QString& target : next)
-                row->addWidget(outlinedButton(QStringLiteral("→ ") + prospectStatusLook(target).label,
+                row->addWidget(outlinedButton(
+                    QStringLiteral("→ ") + prospectStatusLook(target).label,
                     QStringLiteral("pipeline_move_") + target, [onMove, target] { onMove(target); }, w));
             row->addStretch(1);
             v->addLayout(row);
@@ -380,17 +394,20 @@ ProspectFollowUpSection::ProspectFollowUpSection(QWidget* parent)
 {
 }
 
-void ProspectFollowUpSection::update(const RealEstateProspect& p, QDate today, bool readOnly, std::function<void()> onAdd)
+void ProspectFollowUpSection::update(
+    const RealEstateProspect& p, QDate today, bool readOnly, std::function<void()> onAdd)
 {
     auto [w, v] = column();
     const FollowUpLook look = followUpLook(p.nextFollowUpDate, today);
     QLabel* indicator = wrapped((look.warning ? QStringLiteral("⚠ ") : QString()) + look.text,
-        QStringLiteral("color: %1;%2").arg(look.color.name(), look.bold ? QStringLiteral(" font-weight: bold;") : QString()));
+        QStringLiteral("color: %1;%2")
+            .arg(look.color.name(), look.bold ? QStringLiteral(" font-weight: bold;") : QString()));
     indicator->setObjectName(QStringLiteral("follow_up_indicator"));
     v->addWidget(indicator);
     if (!readOnly)
-        v->addWidget(outlinedButton(QStringLiteral("+ Ajouter une relance"), QStringLiteral("follow_up_add"), onAdd, w), 0,
-            Qt::AlignLeading);
+        v->addWidget(outlinedButton(
+                         QStringLiteral("+ Ajouter une relance"), QStringLiteral("follow_up_add"), onAdd, w),
+            0, Qt::AlignLeading);
     setParts(nullptr, w);
 }
 
@@ -402,8 +419,11 @@ ProspectSystemInfoSection::ProspectSystemInfoSection(QWidget* parent)
 void ProspectSystemInfoSection::update(const RealEstateProspect& p)
 {
     auto [w, v] = column();
-    const auto kv = [v = v](const QString& label, const QString& value) { v->addWidget(kvLine(label, value, 100, true)); };
-    kv(QStringLiteral("Identifiant"), QStringLiteral("#") + (p.id ? QString::number(*p.id) : QStringLiteral("-")));
+    const auto kv = [v = v](const QString& label, const QString& value) {
+        v->addWidget(kvLine(label, value, 100, true));
+    };
+    kv(QStringLiteral("Identifiant"),
+        QStringLiteral("#") + (p.id ? QString::number(*p.id) : QStringLiteral("-")));
     kv(QStringLiteral("Créé le"), p.createdAt ? fmtDateTime(*p.createdAt) : QStringLiteral("-"));
     if (p.createdBy)
         kv(QStringLiteral("Créé par"), *p.createdBy);
@@ -429,7 +449,8 @@ QWidget* preview(const QList<T>& items, int collapsed, bool& expanded, const QSt
     for (int i = 0; i < shown; ++i)
         v->addWidget(row(items.at(i)));
     if (items.size() > collapsed)
-        v->addWidget(textButton(expanded ? QStringLiteral("Voir moins") : moreText.arg(items.size()),
+        v->addWidget(textButton(
+                         expanded ? QStringLiteral("Voir moins") : moreText.arg(items.size()),
                          QStringLiteral("preview_toggle"),
                          [&expanded, rebuild] {
                              expanded = !expanded;
@@ -461,47 +482,53 @@ void ProspectActivitiesSection::rebuild()
 {
     QWidget* trailing = nullptr;
     if (!m_readOnly) {
-        auto* add = textButton(QStringLiteral("⊕"), QStringLiteral("activities_add"), m_actions.onAdd, nullptr);
+        auto* add
+            = textButton(QStringLiteral("⊕"), QStringLiteral("activities_add"), m_actions.onAdd, nullptr);
         add->setToolTip(QStringLiteral("Ajouter une activité"));
         add->setAccessibleName(QStringLiteral("Ajouter une activité"));
         trailing = add;
     }
     const ActivityActions a = m_actions;
     const bool readOnly = m_readOnly;
-    QWidget* content = byState(m_value, a.onRetry, [&](const QList<RealEstateProspectActivity>& list) -> QWidget* {
-        if (list.isEmpty())
-            return emptyText(QStringLiteral("Aucune activité enregistrée pour ce prospect."));
-        return preview(list, m_collapsedCount, m_expanded, QStringLiteral("Voir toutes (%1)"),
-            [this] { rebuild(); },
-            [&](const RealEstateProspectActivity& act) -> QWidget* {
-                // Compact: type, subject, when and status; no description, no author.
-                auto* tile = new QFrame;
-                tile->setObjectName(QStringLiteral("activity_tile"));
-                auto* v = new QVBoxLayout(tile);
-                v->setContentsMargins(0, 2, 0, 2);
-                const std::optional<QDateTime> when = act.scheduledAt ? act.scheduledAt : act.occurredAt;
-                QString head = act.typeLabel();
-                if (act.subject && !act.subject->isEmpty())
-                    head += QStringLiteral(" · ") + *act.subject;
-                QLabel* title = wrapped(head, QStringLiteral("font-weight: 600;"));
-                title->setObjectName(QStringLiteral("activity_title"));
-                v->addWidget(title);
-                v->addWidget(wrapped(act.statusLabel() + (when ? QStringLiteral(" · ") + fmtDateTime(*when) : QString()),
-                    QStringLiteral("color: #64748B;")));
-                if (!readOnly && act.status == u"PLANNED") {
-                    auto* row = new QHBoxLayout;
-                    row->addWidget(textButton(QStringLiteral("Modifier"), QStringLiteral("activity_edit"),
-                        [a, act] { a.onEdit(act); }, tile));
-                    row->addWidget(textButton(QStringLiteral("Marquer terminée"), QStringLiteral("activity_complete"),
-                        [a, act] { a.onComplete(act); }, tile));
-                    row->addWidget(textButton(QStringLiteral("Annuler"), QStringLiteral("activity_cancel"),
-                        [a, act] { a.onCancel(act); }, tile));
-                    row->addStretch(1);
-                    v->addLayout(row);
-                }
-                return tile;
-            });
-    });
+    QWidget* content = byState(
+        m_value, a.onRetry, [&](const QList<RealEstateProspectActivity>& list) -> QWidget* {
+            if (list.isEmpty())
+                return emptyText(QStringLiteral("Aucune activité enregistrée pour ce prospect."));
+            return preview(
+                list, m_collapsedCount, m_expanded, QStringLiteral("Voir toutes (%1)"), [this] { rebuild(); },
+                [&](const RealEstateProspectActivity& act) -> QWidget* {
+                    // Compact: type, subject, when and status; no description, no author.
+                    auto* tile = new QFrame;
+                    tile->setObjectName(QStringLiteral("activity_tile"));
+                    auto* v = new QVBoxLayout(tile);
+                    v->setContentsMargins(0, 2, 0, 2);
+                    const std::optional<QDateTime> when = act.scheduledAt ? act.scheduledAt : act.occurredAt;
+                    QString head = act.typeLabel();
+                    if (act.subject && !act.subject->isEmpty())
+                        head += QStringLiteral(" · ") + *act.subject;
+                    QLabel* title = wrapped(head, QStringLiteral("font-weight: 600;"));
+                    title->setObjectName(QStringLiteral("activity_title"));
+                    v->addWidget(title);
+                    v->addWidget(wrapped(
+                        act.statusLabel() + (when ? QStringLiteral(" · ") + fmtDateTime(*when) : QString()),
+                        QStringLiteral("color: #64748B;")));
+                    if (!readOnly && act.status == u"PLANNED") {
+                        auto* row = new QHBoxLayout;
+                        row->addWidget(textButton(
+                            QStringLiteral("Modifier"), QStringLiteral("activity_edit"),
+                            [a, act] { a.onEdit(act); }, tile));
+                        row->addWidget(textButton(
+                            QStringLiteral("Marquer terminée"), QStringLiteral("activity_complete"),
+                            [a, act] { a.onComplete(act); }, tile));
+                        row->addWidget(textButton(
+                            QStringLiteral("Annuler"), QStringLiteral("activity_cancel"),
+                            [a, act] { a.onCancel(act); }, tile));
+                        row->addStretch(1);
+                        v->addLayout(row);
+                    }
+                    return tile;
+                });
+        });
     setParts(trailing, content);
 }
 
@@ -521,27 +548,30 @@ void ProspectStatusHistorySection::update(
 
 void ProspectStatusHistorySection::rebuild()
 {
-    QWidget* content = byState(m_value, m_onRetry, [&](const QList<RealEstateProspectStatusHistoryEntry>& list) -> QWidget* {
-        if (list.isEmpty())
-            return emptyText(QStringLiteral("Aucun changement de statut enregistré."));
-        return preview(list, m_collapsedCount, m_expanded, QStringLiteral("Voir tout (%1)"), [this] { rebuild(); },
-            [](const RealEstateProspectStatusHistoryEntry& e) -> QWidget* {
-                auto [w, v] = column();
-                w->setObjectName(QStringLiteral("history_entry"));
-                v->setSpacing(1);
-                const QString from = e.previousStatus ? prospectStatusLook(*e.previousStatus).label
-                                                      : e.previousStatusLabel();
-                QLabel* move = wrapped(from + QStringLiteral(" → ") + prospectStatusLook(e.newStatus).label,
-                    QStringLiteral("font-weight: bold;"));
-                move->setObjectName(QStringLiteral("history_move"));
-                v->addWidget(move);
-                QString when = fmtDateTime(e.changedAt);
-                if (e.changedBy)
-                    when += QStringLiteral(" · ") + *e.changedBy;
-                v->addWidget(wrapped(when, QStringLiteral("color: #64748B;")));
-                return w;
-            });
-    });
+    QWidget* content = byState(
+        m_value, m_onRetry, [&](const QList<RealEstateProspectStatusHistoryEntry>& list) -> QWidget* {
+            if (list.isEmpty())
+                return emptyText(QStringLiteral("Aucun changement de statut enregistré."));
+            return preview(
+                list, m_collapsedCount, m_expanded, QStringLiteral("Voir tout (%1)"), [this] { rebuild(); },
+                [](const RealEstateProspectStatusHistoryEntry& e) -> QWidget* {
+                    auto [w, v] = column();
+                    w->setObjectName(QStringLiteral("history_entry"));
+                    v->setSpacing(1);
+                    const QString from = e.previousStatus ? prospectStatusLook(*e.previousStatus).label
+                                                          : e.previousStatusLabel();
+                    QLabel* move
+                        = wrapped(from + QStringLiteral(" → ") + prospectStatusLook(e.newStatus).label,
+                            QStringLiteral("font-weight: bold;"));
+                    move->setObjectName(QStringLiteral("history_move"));
+                    v->addWidget(move);
+                    QString when = fmtDateTime(e.changedAt);
+                    if (e.changedBy)
+                        when += QStringLiteral(" · ") + *e.changedBy;
+                    v->addWidget(wrapped(when, QStringLiteral("color: #64748B;")));
+                    return w;
+                });
+        });
     setParts(nullptr, content);
 }
 
@@ -555,77 +585,82 @@ ProspectReservationsSection::ProspectReservationsSection(QWidget* parent)
 {
 }
 
-void ProspectReservationsSection::update(const AsyncValue<QList<RealEstateReservation>>& reservations, bool readOnly,
-    std::function<void()> onRetry, std::function<void()> onSeeMatchingUnits,
+void ProspectReservationsSection::update(const AsyncValue<QList<RealEstateReservation>>& reservations,
+    bool readOnly, std::function<void()> onRetry, std::function<void()> onSeeMatchingUnits,
     std::function<void(const RealEstateReservation&)> onCreateContract)
 {
     QPointer<ProspectReservationsSection> self = this;
-    QWidget* content = byState(reservations, onRetry, [&](const QList<RealEstateReservation>& list) -> QWidget* {
-        auto [w, v] = column();
-        const auto seeUnits = [&] {
-            return outlinedButton(QStringLiteral("Voir les unités compatibles"), QStringLiteral("reservations_matching"),
-                onSeeMatchingUnits, w);
-        };
-        if (list.isEmpty()) {
-            v->addWidget(emptyText(readOnly ? QStringLiteral("Aucune réservation liée à ce prospect.")
-                                            : QStringLiteral("Aucune réservation liée à ce prospect. Consultez les "
-                                                             "unités compatibles pour en créer une.")));
+    QWidget* content = byState(
+        reservations, onRetry, [&](const QList<RealEstateReservation>& list) -> QWidget* {
+            auto [w, v] = column();
+            const auto seeUnits = [&] {
+                return outlinedButton(QStringLiteral("Voir les unités compatibles"),
+                    QStringLiteral("reservations_matching"), onSeeMatchingUnits, w);
+            };
+            if (list.isEmpty()) {
+                v->addWidget(emptyText(readOnly
+                        ? QStringLiteral("Aucune réservation liée à ce prospect.")
+                        : QStringLiteral("Aucune réservation liée à ce prospect. Consultez les "
+                                         "unités compatibles pour en créer une.")));
+                if (!readOnly)
+                    v->addWidget(seeUnits(), 0, Qt::AlignLeading);
+                return w;
+            }
+            for (const RealEstateReservation& r : list) {
+                auto* block = new QFrame(w);
+                block->setObjectName(QStringLiteral("reservation_row"));
+                block->setStyleSheet(
+                    QStringLiteral("#reservation_row { border: 1px solid #E2E8F0; border-radius: 8px; }"));
+                auto* b = new QVBoxLayout(block);
+                auto* first = new QHBoxLayout;
+                QLabel* unit = wrapped(r.unitDisplayLabel(), QStringLiteral("font-weight: bold;"));
+                unit->setObjectName(QStringLiteral("reservation_unit"));
+                first->addWidget(unit, 1);
+                const StatusLook look = reservationStatusLook(r.status);
+                first->addWidget(chip(look.label, look.color, QStringLiteral("reservation_status")));
+                b->addLayout(first);
+                if (r.projectName && !r.projectName->isEmpty())
+                    b->addWidget(wrapped(*r.projectName, QStringLiteral("color: #64748B;")));
+                b->addWidget(wrapped(QStringLiteral("Expire le ") + fmtDate(r.expirationDate)
+                    + QStringLiteral(" · Acompte ") + fmtAmount(r.depositAmount) + QStringLiteral(" TND")));
+                auto* buttons = new QHBoxLayout;
+                buttons->addStretch(1);
+                if (offersContract(r, readOnly))
+                    buttons->addWidget(textButton(
+                        QStringLiteral("Créer le contrat"), QStringLiteral("reservation_contract"),
+                        [onCreateContract, r] { onCreateContract(r); }, block));
+                buttons->addWidget(textButton(
+                    QStringLiteral("Voir"), QStringLiteral("reservation_view"),
+                    [self, r] {
+                        if (self)
+                            showReservationDetail(self, r);
+                    },
+                    block));
+                b->addLayout(buttons);
+                v->addWidget(block);
+            }
             if (!readOnly)
                 v->addWidget(seeUnits(), 0, Qt::AlignLeading);
-            return w;
-        }
-        for (const RealEstateReservation& r : list) {
-            auto* block = new QFrame(w);
-            block->setObjectName(QStringLiteral("reservation_row"));
-            block->setStyleSheet(QStringLiteral("#reservation_row { border: 1px solid #E2E8F0; border-radius: 8px; }"));
-            auto* b = new QVBoxLayout(block);
-            auto* first = new QHBoxLayout;
-            QLabel* unit = wrapped(r.unitDisplayLabel(), QStringLiteral("font-weight: bold;"));
-            unit->setObjectName(QStringLiteral("reservation_unit"));
-            first->addWidget(unit, 1);
-            const StatusLook look = reservationStatusLook(r.status);
-            first->addWidget(chip(look.label, look.color, QStringLiteral("reservation_status")));
-            b->addLayout(first);
-            if (r.projectName && !r.projectName->isEmpty())
-                b->addWidget(wrapped(*r.projectName, QStringLiteral("color: #64748B;")));
-            b->addWidget(wrapped(QStringLiteral("Expire le ") + fmtDate(r.expirationDate) + QStringLiteral(" · Acompte ")
-                + fmtAmount(r.depositAmount) + QStringLiteral(" TND")));
-            auto* buttons = new QHBoxLayout;
-            buttons->addStretch(1);
-            if (offersContract(r, readOnly))
-                buttons->addWidget(textButton(QStringLiteral("Créer le contrat"), QStringLiteral("reservation_contract"),
-                    [onCreateContract, r] { onCreateContract(r); }, block));
-            buttons->addWidget(textButton(QStringLiteral("Voir"), QStringLiteral("reservation_view"),
-                [self, r] {
-                    if (self)
-                        showReservationDetail(self, r);
-                },
-                block));
-            b->addLayout(buttons);
-            v->addWidget(block);
-        }
-        if (!readOnly)
-            v->addWidget(seeUnits(), 0, Qt::AlignLeading);
-        QStringList clients;
-        for (const RealEstateReservation& r : list)
-            if (r.clientLabel && !r.clientLabel->trimmed().isEmpty() && !clients.contains(*r.clientLabel))
-                clients.append(*r.clientLabel);
-        if (!clients.isEmpty()) {
-            auto* line = new QFrame(w);
-            line->setFrameShape(QFrame::HLine);
-            line->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
-            v->addWidget(line);
-            QLabel* heading = wrapped(QStringLiteral("Client lié"), QStringLiteral("color: #64748B;"));
-            heading->setObjectName(QStringLiteral("reservations_clients_heading"));
-            v->addWidget(heading);
-            for (const QString& c : clients) {
-                QLabel* l = wrapped(c);
-                l->setObjectName(QStringLiteral("reservations_client"));
-                v->addWidget(l);
+            QStringList clients;
+            for (const RealEstateReservation& r : list)
+                if (r.clientLabel && !r.clientLabel->trimmed().isEmpty() && !clients.contains(*r.clientLabel))
+                    clients.append(*r.clientLabel);
+            if (!clients.isEmpty()) {
+                auto* line = new QFrame(w);
+                line->setFrameShape(QFrame::HLine);
+                line->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
+                v->addWidget(line);
+                QLabel* heading = wrapped(QStringLiteral("Client lié"), QStringLiteral("color: #64748B;"));
+                heading->setObjectName(QStringLiteral("reservations_clients_heading"));
+                v->addWidget(heading);
+                for (const QString& c : clients) {
+                    QLabel* l = wrapped(c);
+                    l->setObjectName(QStringLiteral("reservations_client"));
+                    v->addWidget(l);
+                }
             }
-        }
-        return w;
-    });
+            return w;
+        });
     setParts(nullptr, content);
 }
 
@@ -640,10 +675,12 @@ void showReservationDetail(QWidget* context, const RealEstateReservation& r)
     QLabel* title = wrapped(r.unitDisplayLabel(), QStringLiteral("font-size: 16px; font-weight: bold;"));
     v->addWidget(title);
     const auto kv = [v](const QString& label, const QString& value) { v->addWidget(kvLine(label, value)); };
-    kv(QStringLiteral("Projet"), r.projectName && !r.projectName->isEmpty() ? *r.projectName : QStringLiteral("-"));
+    kv(QStringLiteral("Projet"),
+        r.projectName && !r.projectName->isEmpty() ? *r.projectName : QStringLiteral("-"));
     kv(QStringLiteral("Statut"), reservationStatusLook(r.status).label);
     kv(QStringLiteral("Contact"), r.contactLabel());
-    kv(QStringLiteral("Date de réservation"), r.reservationDate ? fmtDate(*r.reservationDate) : QStringLiteral("-"));
+    kv(QStringLiteral("Date de réservation"),
+        r.reservationDate ? fmtDate(*r.reservationDate) : QStringLiteral("-"));
     kv(QStringLiteral("Expire le"), fmtDate(r.expirationDate));
     kv(QStringLiteral("Acompte"), fmtAmount(r.depositAmount) + QStringLiteral(" TND"));
     if (const std::optional<QString> mode = r.depositPaymentModeLabel())
