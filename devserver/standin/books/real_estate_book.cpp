@@ -453,7 +453,7 @@ void RealEstateBook::seedDemo()
                      QJsonObject a { { key("id"), 3000 + i }, { key("prospectId"), prospects.at(3) },
                          { key("type"), QString::fromLatin1(types[i]) },
                          { key("subject"), QString::fromUtf8(subjects[i]) },
-                         { key("status"), i == 0 ? QStringLiteral("PLANNED") : QStringLiteral("DONE") },
+                         { key("status"), i == 0 ? QStringLiteral("PLANNED") : QStringLiteral("COMPLETED") },
                          { key("createdBy"), QStringLiteral("Ines Karoui") } };
                      if (i == 0)
                          a.insert(key("scheduledAt"),

@@ -11,6 +11,8 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_sections.h"
+#include "features/real_estate/presentation/prospects/prospect_pipeline_views.h"
+#include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "features/real_estate/public/real_estate_routes.h"
 #include "standin/answer.h"
@@ -19,10 +21,12 @@
 #include "support/app_fixture.h"
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
+#include "support/test_output.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -123,6 +127,8 @@ private slots:
     void reservationsAndTheContract();
     void widths_data();
     void widths();
+    void pipelineRowOpensThePanel();
+    void screenshots();
 
 private:
     QString tenant() const { return standin::demo::companyCode.toString(); }
@@ -742,6 +748,66 @@ void TestRealEstateProspectSheet::widths()
                 kept << b->text();
         QCOMPARE(kept, QStringList { "Voir unités compatibles" });
     }
+}
+
+void TestRealEstateProspectSheet::pipelineRowOpensThePanel()
+{
+    auto* pipeline = new RealEstateProspectsPage(*m_f->container);
+    m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(pipeline), 1366);
+    m_window->navigator.resize(1366, 768);
+    m_f->navigation.setNavigator(&m_window->navigator);
+    const qint64 id = idOf(QStringLiteral("Leila Mansouri"));
+    QWidget* row = nullptr;
+    QTRY_VERIFY([&] {
+        if (!pipeline->view())
+            return false;
+        for (QWidget* w : pipeline->view()->findChildren<QWidget*>())
+            if (w->property("prospectId").toLongLong() == id && w->isVisibleTo(pipeline))
+                return (row = w) != nullptr;
+        return false;
+    }());
+    QTest::mouseClick(row->findChild<QWidget*>(QStringLiteral("prospect_name_cell")), Qt::LeftButton);
+    QTRY_VERIFY(settled(id));
+    QCoreApplication::processEvents();
+    auto* panel = pipeline->sidePanel()->findChild<ProspectDetailPanel*>();
+    QVERIFY(panel);
+    QCOMPARE(panel->prospectId(), id);
+    QVERIFY(section(panel, "section_reservations"));
+    // Closed: the sheet is gone with its state.
+    QTest::mouseClick(
+        panel->findChild<QToolButton*>(QStringLiteral("prospect_side_panel_close")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!pipeline->sidePanel()->findChild<ProspectDetailPanel*>());
+}
+
+void TestRealEstateProspectSheet::screenshots()
+{
+    const qint64 id = idOf(QStringLiteral("Leila Mansouri"));
+    for (const QLocale& locale : { QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Arabic) }) {
+        applyUiLocale(locale);
+        for (const int width : { 1366, 900 }) {
+            RealEstateProspectDetailPage* page = openPage(id, width);
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(page->grab().save(
+                QDir(testOutputDir())
+                    .filePath(QStringLiteral("prospect_sheet_%1_%2.png").arg(width).arg(locale.name()))));
+            m_f->navigation.setNavigator(nullptr);
+            m_window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        auto panel = std::make_unique<ProspectDetailPanel>(*m_f->container, id, [] {});
+        panel->resize(400, 768);
+        panel->show();
+        QTRY_VERIFY(settled(id));
+        QCoreApplication::processEvents();
+        QVERIFY(panel->grab().save(
+            QDir(testOutputDir())
+                .filePath(QStringLiteral("prospect_sheet_panel_%1.png").arg(locale.name()))));
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 QTEST_MAIN(TestRealEstateProspectSheet)

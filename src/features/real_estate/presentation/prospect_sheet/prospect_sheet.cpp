@@ -229,9 +229,11 @@ void ProspectSheetView::buildBody()
         auto* row = new QHBoxLayout(m_actionsRow);
         row->setContentsMargins(0, 0, 0, 0);
         auto* edit = new QPushButton(QStringLiteral("Modifier"), m_actionsRow);
+        edit->setProperty("variant", QStringLiteral("outlined"));
         edit->setObjectName(QStringLiteral("prospect_panel_edit"));
         connect(edit, &QPushButton::clicked, this, [this] { openForm(); });
         auto* archiveButton = new QPushButton(QStringLiteral("Archiver"), m_actionsRow);
+        archiveButton->setProperty("variant", QStringLiteral("outlined"));
         archiveButton->setObjectName(QStringLiteral("prospect_panel_archive"));
         connect(archiveButton, &QPushButton::clicked, this, [this] { archive(); });
         row->addWidget(edit);

@@ -58,6 +58,7 @@ QPushButton* outlinedButton(
 {
     QPushButton* b = textButton(text, name, std::move(run), parent);
     b->setFlat(false);
+    b->setProperty("variant", QStringLiteral("outlined"));
     return b;
 }
 
