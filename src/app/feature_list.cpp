@@ -43,8 +43,8 @@ void registerPendingPages(FeatureContext& context)
                 : QStringLiteral("Nouveau prospect"),
             true);
     });
-    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true);
+    context.addRoute(QString::fromLatin1(kRealEstateMatchingUnitsRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Unités compatibles"), true);
     });
     context.addRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Affectation de stock chantier"), true);

@@ -397,8 +397,12 @@ void RealEstateBook::seedDemo()
             { key("clientName"), QString::fromUtf8(client) },
             { key("status"), QString::fromLatin1(status) },
         };
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            record.insert(it.key(), it.value());
+        for (auto it = extra.begin(); it != extra.end(); ++it) {
+            if (it.value().isNull())
+                record.remove(it.key()); // a member the record goes without
+            else
+                record.insert(it.key(), it.value());
+        }
         return create(tenant, Kind::reservation, record).value(key("id")).toInteger();
     };
     const qint64 expiring = reservation("A-11", 2, 3, "Karim Jaziri", "ACTIVE",
@@ -451,6 +455,63 @@ void RealEstateBook::seedDemo()
             { key("unitNumber"), QStringLiteral("B-25") }, { key("surfaceArea"), 80 },
             { key("totalSurfaceArea"), 92 }, { key("roomCount"), 2 },
             { key("orientation"), QStringLiteral("EST") }, { key("status"), QStringLiteral("AVAILABLE") } });
+    // The prospect sheet's cases on Leila Mansouri: a confirmed sale and an expired one under one
+    // client label, one without project, one cancelled.
+    const QString leila = QStringLiteral("Leila Mansouri — CIN 08412377");
+    reservation("A-22", 3, 4, "Leila Mansouri", "CONFIRMED",
+        { { key("depositAmount"), 12'500 }, { key("depositPaymentMode"), QStringLiteral("BANK_TRANSFER") },
+            { key("clientLabel"), leila }, { key("reservationDate"), day(t.addDays(-20)) },
+            { key("expirationDate"), day(t.addDays(10)) } });
+    reservation("A-32", 3, 4, "Leila Mansouri", "EXPIRED",
+        { { key("depositAmount"), 2'000 }, { key("depositPaymentMode"), QStringLiteral("CASH") },
+            { key("clientLabel"), leila }, { key("projectId"), QJsonValue::Null },
+            { key("projectName"), QJsonValue::Null }, { key("reservationDate"), day(t.addMonths(-3)) },
+            { key("expirationDate"), day(t.addMonths(-2)) } });
+    reservation("B-22", 3, 4, "Leila Mansouri", "CANCELED",
+        { { key("depositAmount"), 8'000 }, { key("reservationDate"), day(t.addMonths(-4)) },
+            { key("expirationDate"), day(t.addMonths(-3)) },
+            { key("notes"), QStringLiteral("Échange contre l'appartement A-22.") } });
+    // Leila's requirement and activities; Sana's requirement (her follow-up is past) and a
+    // history move the server wrote without its date, so that section fails alone.
+    merge(tenant, Kind::prospect, prospects.at(3),
+        { { key("requirement"),
+              QJsonObject { { key("preferredProjectId"), kJasmins },
+                  { key("preferredProjectName"), QStringLiteral("Résidence Les Jasmins") },
+                  { key("preferredUnitType"), QStringLiteral("APARTMENT") }, { key("budgetMin"), 250'000 },
+                  { key("budgetMax"), 1'234'567.6 }, { key("surfaceMin"), 80.5 }, { key("roomsMax"), 4 },
+                  { key("floorMin"), 0 }, { key("floorMax"), 3 },
+                  { key("financingMode"), QStringLiteral("BANK_LOAN") }, { key("wantsParking"), true } } },
+            { key("activities"), [&] {
+                 QJsonArray list;
+                 const char* const subjects[] = { "Appel de suivi", "Visite de l'appartement A-22",
+                     "Envoi de l'offre", "Premier contact" };
+                 const char* const types[] = { "CALL", "VISIT", "EMAIL", "CALL" };
+                 for (int i = 0; i < 4; ++i) {
+                     QJsonObject a { { key("id"), 3000 + i }, { key("prospectId"), prospects.at(3) },
+                         { key("type"), QString::fromLatin1(types[i]) },
+                         { key("subject"), QString::fromUtf8(subjects[i]) },
+                         { key("status"), i == 0 ? QStringLiteral("PLANNED") : QStringLiteral("COMPLETED") },
+                         { key("createdBy"), QStringLiteral("Ines Karoui") } };
+                     if (i == 0)
+                         a.insert(key("scheduledAt"),
+                             t.addDays(1).startOfDay().addSecs(10 * 3600).toString(Qt::ISODate));
+                     else
+                         a.insert(key("occurredAt"),
+                             t.addDays(-7 * i).startOfDay().addSecs(9 * 3600 + 7 * 60).toString(Qt::ISODate));
+                     list.append(a);
+                 }
+                 return list;
+             }() } });
+    merge(tenant, Kind::prospect, prospects.at(1),
+        { { key("requirement"),
+              QJsonObject { { key("preferredUnitType"), QStringLiteral("APARTMENT") },
+                  { key("budgetMax"), 300'000 } } },
+            { key("firstStatus"), QStringLiteral("NEW") },
+            { key("statusMoves"),
+                QJsonArray {
+                    QJsonObject { { key("id"), 9001 }, { key("previousStatus"), QStringLiteral("NEW") },
+                        { key("newStatus"), QStringLiteral("CONTACTED") },
+                        { key("changedBy"), QStringLiteral("Ines Karoui") } } } } });
     merge(tenant, Kind::unit, units.value(QStringLiteral("A-11")),
         { { key("activeReservationId"), expiring } });
     merge(

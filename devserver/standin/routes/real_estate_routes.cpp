@@ -1233,6 +1233,8 @@ QJsonObject prospectOut(QJsonObject prospect)
 {
     prospect.remove(key("statusMoves"));
     prospect.remove(key("firstStatus"));
+    prospect.remove(key("requirement"));
+    prospect.remove(key("activities"));
     return prospect;
 }
 

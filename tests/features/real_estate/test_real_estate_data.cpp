@@ -568,7 +568,7 @@ void TestRealEstateData::theDemoReadsWhole_data()
                                    << 25;
     QTest::newRow("reservations") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getReservationsByProject(1));
-    }) << 7;
+    }) << 9;
     QTest::newRow("contracts") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getContractsByProject(1));
     }) << 6;
@@ -735,7 +735,7 @@ void TestRealEstateData::reservationsMoveTheirUnit()
         saved = awaitTask(m_repository->cancelReservation(*saved.id));
     QCOMPARE(saved.status, reservationStatus);
     QCOMPARE(awaitTask(m_repository->getUnitById(unit)).status, unitStatus);
-    QCOMPARE(awaitTask(m_repository->getReservationsByProject(1)).size(), 8);
+    QCOMPARE(awaitTask(m_repository->getReservationsByProject(1)).size(), 10);
 }
 
 QTEST_GUILESS_MAIN(TestRealEstateData)

@@ -9,6 +9,7 @@
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
+#include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -80,6 +81,14 @@ void registerRealEstateFeature(FeatureContext& context)
             return std::make_unique<RealEstateFloorPlanEditorPage>(container,
                 arguments.value(QStringLiteral("blockLabel")).toString(),
                 arguments.value(QStringLiteral("floorLabel")).toString(), std::move(units));
+    // A prospect's sheet by its id; without one it opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            bool ok = false;
+            const qint64 id = arguments.value(QStringLiteral("prospectId")).toLongLong(&ok);
+            if (!ok || id <= 0)
+                return nullptr;
+            return std::make_unique<RealEstateProspectDetailPage>(container, id);
         });
 }
 

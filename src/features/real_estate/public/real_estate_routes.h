@@ -35,5 +35,8 @@ inline constexpr char kRealEstateFloorPlanEditorRoute[] = "realEstateFloorPlanEd
 inline constexpr char kRealEstateStockAllocationFormRoute[] = "realEstateStockAllocationForm";
 // One stock allocation, read only: argument "allocation" (its JSON).
 inline constexpr char kRealEstateStockAllocationDetailRoute[] = "realEstateStockAllocationDetail";
+// The units matching a prospect's requirement: argument "prospect" (the prospect's JSON). Its
+// caller reloads the reservations when it closes, whatever it did.
+inline constexpr char kRealEstateMatchingUnitsRoute[] = "realEstateMatchingUnits";
 
 } // namespace zantiro

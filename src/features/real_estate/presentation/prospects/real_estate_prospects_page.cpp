@@ -23,6 +23,7 @@
 #include "core/theme/app_theme.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
+#include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_views.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -245,22 +246,14 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     m_listArea->installEventFilter(this);
     split->addWidget(m_listArea, 1);
 
-    // The prospect's sheet will sit here; for now the slot holds its close button.
+    // The selected prospect's sheet, made when the slot shows and gone when it hides.
     auto* panel = new QFrame(m_body);
     panel->setObjectName(QStringLiteral("prospect_side_panel"));
     panel->setFixedWidth(kPanelWidth);
     panel->setStyleSheet(
         QStringLiteral("#prospect_side_panel { background: white; border-left: 1px solid #E2E8F0; }"));
     auto* panelColumn = new QVBoxLayout(panel);
-    panelColumn->setContentsMargins(8, 8, 8, 8);
-    QToolButton* close = iconToolButton(
-        AppIcon::close, QStringLiteral("Fermer"), QStringLiteral("prospect_side_panel_close"), panel);
-    connect(close, &QToolButton::clicked, this, [this] {
-        m_selected.reset();
-        updateLayout();
-    });
-    panelColumn->addWidget(close, 0, Qt::AlignTrailing);
-    panelColumn->addStretch(1);
+    panelColumn->setContentsMargins(0, 0, 0, 0);
     panel->hide();
     split->addWidget(panel);
     m_sidePanel = panel;
@@ -816,6 +809,22 @@ void RealEstateProspectsPage::refreshViewContent(const QList<RealEstateProspect>
 void RealEstateProspectsPage::updateLayout()
 {
     const bool panel = m_selected && m_body->width() >= kPanelFrom;
+    if (m_detailPanel && (!panel || m_detailPanel->prospectId() != *m_selected)) {
+        // Deferred: the panel's own close button may be what asked.
+        m_detailPanel->hide();
+        m_detailPanel->deleteLater();
+        m_detailPanel = nullptr;
+    }
+    if (panel && !m_detailPanel) {
+        m_detailPanel = new ProspectDetailPanel(
+            m_container, *m_selected,
+            [this] {
+                m_selected.reset();
+                updateLayout();
+            },
+            m_sidePanel);
+        m_sidePanel->layout()->addWidget(m_detailPanel);
+    }
     m_sidePanel->setVisible(panel);
     const bool narrow = isListAreaNarrow();
     m_fab->setVisible(narrow);

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace zantiro {
 
+class ProspectDetailPanel;
 class ProspectView;
 class ProviderContainer;
 class RealEstateProspectController;
@@ -132,6 +133,7 @@ private:
     QWidget* m_body = nullptr;
     QStackedWidget* m_listArea = nullptr;
     QWidget* m_sidePanel = nullptr;
+    QPointer<ProspectDetailPanel> m_detailPanel;
     QWidget* m_content = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_viewHolder = nullptr;
