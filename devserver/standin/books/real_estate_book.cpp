@@ -323,6 +323,61 @@ void RealEstateBook::seedDemo()
         };
         prospects.append(create(tenant, Kind::prospect, prospect).value(key("id")).toInteger());
     }
+    // The pipeline's own cases: a status the client does not know, assignees differing by case
+    // only, follow-ups at six and seven days and none, an archived one, one without project, and
+    // requirement summaries.
+    struct Extra {
+        const char* name;
+        const char* status;
+        const char* assignee;
+        const char* source; // null: none
+        qint64 project; // 0: none
+        int followUp; // days from today; 99: none
+        bool active;
+        const char* wantedType; // null: no requirement summary
+        double budgetMax;
+    };
+    const Extra extras[] = {
+        { "Nadia Khelifi", "ON_HOLD", "Vente Nord", "SALON", kJasmins, 6, true, "APARTMENT", 320'000 },
+        { "Omar Sassi", "CONTACTED", "vente nord", "SITE_WEB", kCarthage, 7, true, "APARTMENT", 0 },
+        { "Fatma Dridi", "NEGOTIATION", "Vente Sud", nullptr, kJasmins, 99, true, nullptr, 0 },
+        { "Walid Mejri", "LOST", "Vente Nord", "FACEBOOK", kJasmins, -1, false, nullptr, 0 },
+        { "Salma Ayari", "VISIT_SCHEDULED", "Vente Sud", "SALON", 0, 0, true, "PARKING", 25'000 },
+        { "Anis Ferchichi", "NEW", "Vente Nord", "APPEL_ENTRANT", kJasmins, 99, true, nullptr, 0 },
+    };
+    for (const Extra& extra : extras) {
+        const QString name = QString::fromUtf8(extra.name);
+        QString email = name.toLower();
+        email.replace(QLatin1Char(' '), QLatin1Char('.'));
+        QJsonObject prospect {
+            { key("fullName"), name },
+            { key("phone"), QStringLiteral("+216 9%1 %2 %3").arg(prospects.size()).arg(123).arg(456) },
+            { key("email"), QString(email + QStringLiteral("@exemple.tn")) },
+            { key("status"), QString::fromLatin1(extra.status) },
+            { key("assignedTo"), QString::fromUtf8(extra.assignee) },
+            { key("createdAt"), t.addMonths(-2).startOfDay().toString(Qt::ISODate) },
+            { key("active"), extra.active },
+        };
+        if (extra.source)
+            prospect.insert(key("source"), QString::fromLatin1(extra.source));
+        if (extra.project) {
+            prospect.insert(key("interestedProjectId"), extra.project);
+            prospect.insert(key("interestedProjectName"),
+                extra.project == kCarthage ? QStringLiteral("Villa Carthage")
+                                           : QStringLiteral("Résidence Les Jasmins"));
+        }
+        if (extra.followUp != 99)
+            prospect.insert(key("nextFollowUpDate"), day(t.addDays(extra.followUp)));
+        if (extra.wantedType) {
+            prospect.insert(key("requirementPreferredUnitType"), QString::fromLatin1(extra.wantedType));
+            prospect.insert(key("requirementPreferredProjectName"),
+                extra.project == kCarthage ? QStringLiteral("Villa Carthage")
+                                           : QStringLiteral("Résidence Les Jasmins"));
+            if (extra.budgetMax > 0)
+                prospect.insert(key("requirementBudgetMax"), extra.budgetMax);
+        }
+        prospects.append(create(tenant, Kind::prospect, prospect).value(key("id")).toInteger());
+    }
 
     // Reservations: one expiring in two days, one on a cheque deposit, one confirmed (the signed
     // sale), one cancelled.

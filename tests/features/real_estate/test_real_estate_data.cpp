@@ -583,9 +583,9 @@ void TestRealEstateData::theDemoReadsWhole_data()
         return sizeOf(r.getStockAllocationsByProject(1));
     }) << 2;
     QTest::newRow("prospects of the project")
-        << Count([](RealEstateRepository& r) { return sizeOf(r.getProspects(false, 1)); }) << 7;
+        << Count([](RealEstateRepository& r) { return sizeOf(r.getProspects(false, 1)); }) << 10;
     QTest::newRow("prospects") << Count([](RealEstateRepository& r) { return sizeOf(r.getProspects()); })
-                               << 8;
+                               << 13;
     QTest::newRow("financial evolution")
         << Count([](RealEstateRepository& r) { return sizeOf(r.getFinancialEvolution(1)); }) << 13;
     QTest::newRow("sales evolution") << Count([](RealEstateRepository& r) {

@@ -7,6 +7,7 @@
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
+#include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QJsonObject>
@@ -18,6 +19,9 @@ void registerRealEstateFeature(FeatureContext& context)
     ProviderContainer& container = context.container();
     context.addShellPage(QStringLiteral("realEstateProjects"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateProjectsPage>(container);
+    });
+    context.addShellPage(QStringLiteral("realEstateProspects"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<RealEstateProspectsPage>(container);
     });
     // The sheet of the project given as its JSON; a project that does not read opens nothing.
     context.addRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),

@@ -13,4 +13,10 @@ inline constexpr char kRealEstateUnitFormRoute[] = "realEstateUnitForm";
 // A project's sheet: argument "project" (the project's JSON), "initialTab" optional.
 inline constexpr char kRealEstateProjectDetailRoute[] = "realEstateProjectDetail";
 
+// The prospect form: argument "prospect" (the prospect's JSON) edits it; without it, a new
+// prospect. Its caller reloads when it closes, whatever it did.
+inline constexpr char kRealEstateProspectFormRoute[] = "realEstateProspectForm";
+// A prospect's sheet: argument "prospectId".
+inline constexpr char kRealEstateProspectDetailRoute[] = "realEstateProspectDetail";
+
 } // namespace zantiro

@@ -1,0 +1,625 @@
+#include "features/real_estate/presentation/prospects/prospect_pipeline_views.h"
+
+#include "common/widgets/choice_chip.h"
+#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/generic_list/recycled_rows.h"
+#include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/tap_area.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <utility>
+
+namespace zantiro {
+
+namespace {
+
+const QColor kSlate(0x64, 0x74, 0x8B);
+const QColor kDarkSlate(0x33, 0x41, 0x55);
+const QColor kRed(0xD0, 0x3B, 0x3B);
+const QColor kDarkAmber(0xB8, 0x86, 0x0B);
+
+QString rgba(const QColor& color, int percent)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(percent / 100.0, 'f', 2));
+}
+
+ElidedLabel* line(const QString& text, QWidget* parent, const QColor& color, int size = 13,
+    QFont::Weight weight = QFont::Normal)
+{
+    auto* label = new ElidedLabel(text, parent);
+    label->setColor(color);
+    label->setTextStyle(size, weight);
+    return label;
+}
+
+// A row of RecycledRows: one holder whose content is made anew for each prospect it shows.
+QWidget* holder(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
+
+void refill(QWidget* box, QWidget* content)
+{
+    QLayout* column = box->layout();
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    column->addWidget(content);
+}
+
+QFrame* card(QWidget* parent, std::function<void()> onTap)
+{
+    auto* frame = new TapArea(std::move(onTap), parent);
+    frame->setObjectName(QStringLiteral("prospect_card"));
+    frame->setFocusPolicy(Qt::StrongFocus);
+    frame->setStyleSheet(QStringLiteral("#prospect_card { background: white; border: 1px solid #E2E8F0; "
+                                        "border-radius: 10px; } #prospect_card:focus { border-color: %1; }")
+            .arg(AppTheme::colors().primary.name()));
+    return frame;
+}
+
+QLabel* emptyStage(QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("Aucun prospect dans cette étape."), parent);
+    label->setObjectName(QStringLiteral("prospect_stage_empty"));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #64748B; padding: 16px 4px;"));
+    return label;
+}
+
+QLabel* countPill(QWidget* parent)
+{
+    auto* pill = new QLabel(parent);
+    pill->setObjectName(QStringLiteral("prospect_column_count"));
+    pill->setAlignment(Qt::AlignCenter);
+    pill->setStyleSheet(QStringLiteral(
+        "background: #E2E8F0; color: #334155; border-radius: 9px; padding: 1px 8px; font-weight: 600;"));
+    return pill;
+}
+
+} // namespace
+
+namespace prospect_widgets {
+
+QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent)
+{
+    auto* circle = new QLabel(prospect_pipeline::avatarInitials(prospect.fullName), parent);
+    circle->setObjectName(QStringLiteral("prospect_avatar"));
+    circle->setFixedSize(28, 28);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setStyleSheet(
+        QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 14px; font-size: 11px;")
+            .arg(prospect_pipeline::statusColor(prospect.status).name()));
+    return circle;
+}
+
+QLabel* badge(const QString& text, const QColor& color, QWidget* parent, int tintPercent)
+{
+    auto* pill = new QLabel(parent);
+    pill->setObjectName(QStringLiteral("prospect_badge"));
+    pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; "
+                                       "font-weight: bold; font-size: 11px;")
+            .arg(color.name(), rgba(color, tintPercent)));
+    pill->setText(text);
+    pill->setToolTip(text);
+    pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // Cut with an ellipsis once the card is narrower than the text.
+    pill->setMinimumWidth(24);
+    return pill;
+}
+
+QLabel* archivedBadge(QWidget* parent)
+{
+    QLabel* pill = badge(QStringLiteral("Archivé"), kSlate, parent, 15);
+    pill->setObjectName(QStringLiteral("prospect_archived_badge"));
+    return pill;
+}
+
+QLabel* statusChip(const RealEstateProspect& prospect, QWidget* parent)
+{
+    auto* chip = new QLabel(prospect.statusLabel(), parent);
+    chip->setObjectName(QStringLiteral("prospect_status_chip"));
+    chip->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border-radius: 9px; padding: 2px 8px; font-size: 11px;")
+            .arg(prospect_pipeline::statusColor(prospect.status).name()));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+QWidget* followUpIndicator(const RealEstateProspect& prospect, QDate today, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("prospect_follow_up"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    const QString text = prospect_pipeline::followUpText(prospect, today);
+    ElidedLabel* words = nullptr;
+    switch (prospect_pipeline::followUpStanding(prospect, today)) {
+    case FollowUpStanding::none:
+        words = line(text, box, AppTheme::colors().mutedText, 12);
+        break;
+    case FollowUpStanding::overdue: {
+        auto* icon = new QLabel(box);
+        icon->setPixmap(AppIcons::icon(AppIcon::warning, kRed).pixmap(14, 14));
+        row->addWidget(icon);
+        words = line(text, box, kRed, 12, QFont::Bold);
+        break;
+    }
+    case FollowUpStanding::today: {
+        auto* icon = new QLabel(box);
+        icon->setPixmap(AppIcons::icon(AppIcon::info, kDarkAmber).pixmap(14, 14));
+        row->addWidget(icon);
+        words = line(text, box, kDarkAmber, 12, QFont::Bold);
+        break;
+    }
+    case FollowUpStanding::later:
+        words = line(text, box, kDarkSlate, 12);
+        break;
+    }
+    words->setObjectName(QStringLiteral("prospect_follow_up_text"));
+    row->addWidget(words, 1);
+    return box;
+}
+
+QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks, QWidget* parent)
+{
+    const std::function<void(const RealEstateProspect&)> select = hooks.select;
+    QFrame* frame = card(parent, [select, p] {
+        if (select)
+            select(p);
+    });
+    frame->setObjectName(QStringLiteral("prospect_card"));
+    frame->setProperty("prospectId", p.id.value_or(0));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(avatar(p, frame));
+    ElidedLabel* name = line(p.fullName, frame, AppTheme::colors().textPrimary, 13, QFont::Bold);
+    name->setObjectName(QStringLiteral("prospect_name"));
+    head->addWidget(name, 1);
+    column->addLayout(head);
+    const QColor grey = AppTheme::colors().subtitleText;
+    const auto addLine = [&](const std::optional<QString>& text, const char* objectName) {
+        if (!text || text->isEmpty())
+            return;
+        ElidedLabel* label = line(*text, frame, grey, 12);
+        label->setObjectName(QString::fromLatin1(objectName));
+        column->addWidget(label);
+    };
+    addLine(p.phone, "prospect_phone");
+    addLine(p.interestedProjectName, "prospect_project");
+    addLine(p.assignedTo, "prospect_assignee");
+    if (p.requirementPreferredProjectName || p.requirementPreferredUnitType || p.requirementBudgetMax) {
+        ElidedLabel* summary = line(p.requirementSummaryLabel(), frame, grey, 12);
+        QFont italic = summary->font();
+        italic.setItalic(true);
+        summary->setFont(italic);
+        summary->setObjectName(QStringLiteral("prospect_requirement"));
+        column->addWidget(summary);
+    }
+    column->addWidget(followUpIndicator(p, hooks.today, frame));
+    if (const std::optional<ProspectBadge> priority = prospect_pipeline::priorityBadge(p, hooks.today)) {
+        QLabel* pill = badge(priority->text, priority->color, frame);
+        pill->setObjectName(QStringLiteral("prospect_priority_badge"));
+        column->addWidget(pill, 0, Qt::AlignLeading);
+    }
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(4);
+    if (QWidget* primary = hooks.primaryButton ? hooks.primaryButton(frame, p) : nullptr)
+        actions->addWidget(primary, 1);
+    else
+        actions->addStretch(1);
+    QToolButton* history = iconToolButton(
+        AppIcon::list, QStringLiteral("Historique"), QStringLiteral("prospect_card_history"), frame);
+    const std::function<void(const RealEstateProspect&)> showHistory = hooks.showHistory;
+    QObject::connect(history, &QToolButton::clicked, frame, [showHistory, p] {
+        if (showHistory)
+            showHistory(p);
+    });
+    actions->addWidget(history);
+    column->addLayout(actions);
+    return frame;
+}
+
+} // namespace prospect_widgets
+
+ProspectView::ProspectView(ProspectViewHooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_hooks(std::move(hooks))
+{
+}
+
+// --- Table ---------------------------------------------------------------------------------------
+
+namespace {
+
+struct TableColumn {
+    const char* title;
+    int width; // 0: the rest
+};
+
+const TableColumn kTableColumns[] = {
+    { "Prospect", 170 },
+    { "Statut", 130 },
+    { "Prochaine relance", 150 },
+    { "Téléphone", 140 },
+    { "Projet", 130 },
+    { "Actions", 0 },
+};
+
+QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, QWidget* parent)
+{
+    auto* row = new QFrame(parent);
+    row->setObjectName(QStringLiteral("prospect_row"));
+    row->setProperty("prospectId", p.id.value_or(0));
+    row->setStyleSheet(QStringLiteral("#prospect_row { border-bottom: 1px solid #E2E8F0; background: white; }"));
+    auto* cells = new QHBoxLayout(row);
+    cells->setContentsMargins(12, 6, 12, 6);
+    cells->setSpacing(12);
+
+    const std::function<void(const RealEstateProspect&)> select = hooks.select;
+    auto* who = new TapArea(
+        [select, p] {
+            if (select)
+                select(p);
+        },
+        row);
+    who->setObjectName(QStringLiteral("prospect_name_cell"));
+    who->setFocusPolicy(Qt::StrongFocus);
+    who->setCursor(Qt::PointingHandCursor);
+    who->setFixedWidth(kTableColumns[0].width);
+    auto* whoRow = new QHBoxLayout(who);
+    whoRow->setContentsMargins(0, 0, 0, 0);
+    whoRow->setSpacing(6);
+    whoRow->addWidget(prospect_widgets::avatar(p, who));
+    ElidedLabel* name = line(p.fullName, who, AppTheme::colors().textPrimary, 13, QFont::Bold);
+    name->setObjectName(QStringLiteral("prospect_name"));
+    whoRow->addWidget(name, 1);
+    if (!p.active)
+        whoRow->addWidget(prospect_widgets::archivedBadge(who));
+    cells->addWidget(who);
+
+    auto* status = new QWidget(row);
+    status->setFixedWidth(kTableColumns[1].width);
+    auto* statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->addWidget(prospect_widgets::statusChip(p, status));
+    statusRow->addStretch(1);
+    cells->addWidget(status);
+
+    QWidget* followUp = prospect_widgets::followUpIndicator(p, hooks.today, row);
+    followUp->setFixedWidth(kTableColumns[2].width);
+    cells->addWidget(followUp);
+
+    ElidedLabel* phone = line(p.phone && !p.phone->isEmpty() ? *p.phone : QStringLiteral("-"), row,
+        AppTheme::colors().textPrimary, 13);
+    phone->setObjectName(QStringLiteral("prospect_phone"));
+    phone->setFixedWidth(kTableColumns[3].width);
+    cells->addWidget(phone);
+
+    ElidedLabel* project = line(p.interestedProjectName && !p.interestedProjectName->isEmpty()
+            ? *p.interestedProjectName
+            : QStringLiteral("-"),
+        row, AppTheme::colors().textPrimary, 13);
+    project->setObjectName(QStringLiteral("prospect_project"));
+    project->setFixedWidth(kTableColumns[4].width);
+    cells->addWidget(project);
+
+    if (QWidget* actions = hooks.rowActions ? hooks.rowActions(row, p) : nullptr)
+        cells->addWidget(actions, 1);
+    else
+        cells->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+ProspectTableView::ProspectTableView(ProspectViewHooks hooks, QWidget* parent)
+    : ProspectView(std::move(hooks), parent)
+{
+    setObjectName(QStringLiteral("prospect_table"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* sideways = new QScrollArea(this);
+    sideways->setObjectName(QStringLiteral("prospect_table_scroll"));
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setFrameShape(QFrame::NoFrame);
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("prospect_table_card"));
+    frame->setMinimumWidth(kMinimumWidth);
+    frame->setStyleSheet(QStringLiteral("#prospect_table_card { border: 1px solid #E2E8F0; border-radius: 10px; "
+                                        "background: white; }"));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    auto* heading = new QFrame(frame);
+    heading->setObjectName(QStringLiteral("prospect_table_heading"));
+    heading->setStyleSheet(QStringLiteral("#prospect_table_heading { background: #F1F5F9; }"));
+    auto* titles = new QHBoxLayout(heading);
+    titles->setContentsMargins(12, 8, 12, 8);
+    titles->setSpacing(12);
+    for (const TableColumn& c : kTableColumns) {
+        auto* title = new QLabel(QString::fromUtf8(c.title), heading);
+        title->setStyleSheet(QStringLiteral("font-weight: 600; color: #334155;"));
+        if (c.width > 0)
+            title->setFixedWidth(c.width);
+        titles->addWidget(title, c.width > 0 ? 0 : 1);
+    }
+    column->addWidget(heading);
+    m_rows = new RecycledRows(
+        [](QWidget* parent) { return holder(parent); },
+        [this](QWidget* row, int index) { refill(row, tableRow(m_prospects.at(index), m_hooks, row)); }, 0,
+        frame);
+    m_rows->setObjectName(QStringLiteral("prospect_table_rows"));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    column->addWidget(m_rows, 1);
+    sideways->setWidget(frame);
+    outer->addWidget(sideways);
+}
+
+void ProspectTableView::setProspects(QList<RealEstateProspect> prospects)
+{
+    m_prospects = std::move(prospects);
+    m_rows->reset(int(m_prospects.size()));
+}
+
+// --- Narrow cards --------------------------------------------------------------------------------
+
+namespace {
+
+QWidget* narrowCard(const RealEstateProspect& p, const ProspectViewHooks& hooks, QWidget* parent)
+{
+    const std::function<void(const RealEstateProspect&)> select = hooks.select;
+    QFrame* frame = card(parent, [select, p] {
+        if (select)
+            select(p);
+    });
+    frame->setProperty("prospectId", p.id.value_or(0));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(prospect_widgets::avatar(p, frame));
+    ElidedLabel* name = line(p.fullName, frame, AppTheme::colors().textPrimary, 14, QFont::Bold);
+    name->setObjectName(QStringLiteral("prospect_name"));
+    head->addWidget(name, 1);
+    head->addWidget(p.active ? prospect_widgets::statusChip(p, frame) : prospect_widgets::archivedBadge(frame));
+    column->addLayout(head);
+    if (p.phone && !p.phone->isEmpty()) {
+        ElidedLabel* phone = line(*p.phone, frame, AppTheme::colors().textPrimary, 13);
+        phone->setObjectName(QStringLiteral("prospect_phone"));
+        column->addWidget(phone);
+    }
+    if (p.requirementPreferredProjectName || p.requirementPreferredUnitType || p.requirementBudgetMax) {
+        ElidedLabel* summary = line(p.requirementSummaryLabel(), frame, AppTheme::colors().subtitleText, 12);
+        summary->setObjectName(QStringLiteral("prospect_requirement"));
+        column->addWidget(summary);
+    }
+    column->addWidget(prospect_widgets::followUpIndicator(p, hooks.today, frame));
+    if (QWidget* actions = hooks.rowActions ? hooks.rowActions(frame, p) : nullptr)
+        column->addWidget(actions);
+    return frame;
+}
+
+// Cards one under the other, with a gap and side margins.
+QWidget* spacedHolder(QWidget* parent)
+{
+    QWidget* box = holder(parent);
+    box->layout()->setContentsMargins(0, 0, 0, 8);
+    return box;
+}
+
+} // namespace
+
+ProspectCardList::ProspectCardList(ProspectViewHooks hooks, QWidget* parent)
+    : ProspectView(std::move(hooks), parent)
+{
+    setObjectName(QStringLiteral("prospect_cards"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_rows = new RecycledRows(
+        [](QWidget* parent) { return spacedHolder(parent); },
+        [this](QWidget* row, int index) { refill(row, narrowCard(m_prospects.at(index), m_hooks, row)); }, 0,
+        this);
+    m_rows->setObjectName(QStringLiteral("prospect_card_rows"));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    column->addWidget(m_rows);
+}
+
+void ProspectCardList::setProspects(QList<RealEstateProspect> prospects)
+{
+    m_prospects = std::move(prospects);
+    m_rows->reset(int(m_prospects.size()));
+}
+
+// --- Board ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Terminal stages draw their cards at 85 %.
+QWidget* boardCard(const RealEstateProspect& p, const ProspectViewHooks& hooks, QWidget* parent, bool faded)
+{
+    QWidget* c = prospect_widgets::kanbanCard(p, hooks, parent);
+    if (faded) {
+        auto* effect = new QGraphicsOpacityEffect(c);
+        effect->setOpacity(0.85);
+        c->setGraphicsEffect(effect);
+    }
+    return c;
+}
+
+} // namespace
+
+ProspectBoard::ProspectBoard(ProspectViewHooks hooks, QWidget* parent)
+    : ProspectView(std::move(hooks), parent)
+{
+    setObjectName(QStringLiteral("prospect_board"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* sideways = new QScrollArea(this);
+    sideways->setObjectName(QStringLiteral("prospect_board_scroll"));
+    sideways->setWidgetResizable(true);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setFrameShape(QFrame::NoFrame);
+    auto* strip = new QWidget;
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
+    m_parts.resize(statuses.size());
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        const QString status = statuses.at(i);
+        const bool terminal = prospect_pipeline::isTerminal(status);
+        auto* column = new QFrame(strip);
+        column->setObjectName(QStringLiteral("prospect_column"));
+        column->setProperty("status", status);
+        column->setFixedWidth(kColumnWidth);
+        column->setStyleSheet(QStringLiteral(
+            "#prospect_column { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        auto* inside = new QVBoxLayout(column);
+        inside->setContentsMargins(8, 8, 8, 8);
+        inside->setSpacing(8);
+        auto* head = new QHBoxLayout;
+        auto* title = new QLabel(prospect_pipeline::columnHeading(status), column);
+        title->setObjectName(QStringLiteral("prospect_column_heading"));
+        title->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(terminal ? "#64748B" : "#0F172A"));
+        head->addWidget(title, 1);
+        Column& part = m_parts[i];
+        part.count = countPill(column);
+        head->addWidget(part.count);
+        inside->addLayout(head);
+        part.body = new QStackedWidget(column);
+        part.body->addWidget(emptyStage(part.body));
+        part.rows = new RecycledRows(
+            [](QWidget* parent) { return spacedHolder(parent); },
+            [this, i, terminal](QWidget* holderRow, int index) {
+                refill(holderRow, boardCard(m_parts.at(i).prospects.at(index), m_hooks, holderRow, terminal));
+            },
+            0, part.body);
+        part.rows->setFrameShape(QFrame::NoFrame);
+        part.rows->setObjectName(QStringLiteral("prospect_column_rows"));
+        part.body->addWidget(part.rows);
+        inside->addWidget(part.body, 1);
+        row->addWidget(column);
+        m_columns.append(column);
+    }
+    row->addStretch(1);
+    sideways->setWidget(strip);
+    outer->addWidget(sideways);
+}
+
+void ProspectBoard::setProspects(QList<RealEstateProspect> prospects)
+{
+    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        Column& part = m_parts[i];
+        part.prospects = prospect_pipeline::ofStatus(prospects, statuses.at(i));
+        part.count->setText(QString::number(part.prospects.size()));
+        part.rows->reset(int(part.prospects.size()));
+        part.body->setCurrentIndex(part.prospects.isEmpty() ? 0 : 1);
+    }
+}
+
+// --- Narrow board --------------------------------------------------------------------------------
+
+KanbanMobileView::KanbanMobileView(ProspectViewHooks hooks, QWidget* parent)
+    : ProspectView(std::move(hooks), parent)
+    , m_chips(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("prospect_board_narrow"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* chipScroll = new QScrollArea(this);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    auto* strip = new QWidget;
+    auto* chips = new QHBoxLayout(strip);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(6);
+    m_chips->setExclusive(true);
+    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        auto* chip = new ChoiceChip(QString(), strip);
+        chip->setObjectName(QStringLiteral("prospect_stage_chip"));
+        chip->setProperty("status", statuses.at(i));
+        m_chips->addButton(chip, int(i));
+        chips->addWidget(chip);
+    }
+    chips->addStretch(1);
+    chipScroll->setWidget(strip);
+    chipScroll->setFixedHeight(strip->sizeHint().height() + 14);
+    column->addWidget(chipScroll);
+    connect(m_chips, &QButtonGroup::idClicked, this,
+        [this](int id) { setStage(prospect_pipeline::pipelineStatuses().at(id)); });
+    auto* hint = new QLabel(QStringLiteral("Le changement de statut se fait depuis le menu de la carte."), this);
+    hint->setObjectName(QStringLiteral("prospect_stage_hint"));
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: #64748B;"));
+    column->addWidget(hint);
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(emptyStage(m_body));
+    m_rows = new RecycledRows(
+        [](QWidget* parent) { return spacedHolder(parent); },
+        [this](QWidget* row, int index) {
+            refill(row, prospect_widgets::kanbanCard(m_shown.at(index), m_hooks, row));
+        },
+        0, m_body);
+    m_rows->setObjectName(QStringLiteral("prospect_stage_rows"));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    m_body->addWidget(m_rows);
+    column->addWidget(m_body, 1);
+}
+
+void KanbanMobileView::setProspects(QList<RealEstateProspect> prospects)
+{
+    m_prospects = std::move(prospects);
+    showStage();
+}
+
+void KanbanMobileView::setStage(const QString& status)
+{
+    m_stage = status;
+    showStage();
+}
+
+void KanbanMobileView::showStage()
+{
+    const QStringList& statuses = prospect_pipeline::pipelineStatuses();
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        QAbstractButton* chip = m_chips->button(int(i));
+        const qsizetype size = prospect_pipeline::ofStatus(m_prospects, statuses.at(i)).size();
+        chip->setText(QStringLiteral("%1 (%2)").arg(prospect_pipeline::columnHeading(statuses.at(i))).arg(size));
+        chip->setChecked(statuses.at(i) == m_stage);
+    }
+    m_shown = prospect_pipeline::ofStatus(m_prospects, m_stage);
+    m_rows->reset(int(m_shown.size()));
+    m_body->setCurrentIndex(m_shown.isEmpty() ? 0 : 1);
+}
+
+} // namespace zantiro
