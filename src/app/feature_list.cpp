@@ -45,6 +45,12 @@ void registerPendingPages(FeatureContext& context)
     });
     context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
         [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true); });
+    context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Nouveau contrat"), true);
+    });
+    context.addRoute(QString::fromLatin1(kRealEstateContractDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Contrat de vente"), true);
+    });
 }
 
 } // namespace

@@ -841,7 +841,10 @@ void registerReservations(Api& api)
                 const std::optional<QJsonObject> stored = reservationOf(request);
                 if (!stored)
                     return notFound(request, QStringLiteral("Réservation"));
-                if (text(*stored, "status") != u"ACTIVE")
+                // A confirmed reservation may still be cancelled, which frees its unit.
+                const QString status = text(*stored, "status");
+                const bool cancelling = QByteArrayView(target) == "CANCELED";
+                if (status != u"ACTIVE" && !(cancelling && status == u"CONFIRMED"))
                     return conflict(request,
                         QStringLiteral("Seule une réservation active peut être confirmée ou annulée."));
                 const QString tenant = tenantOf(request);

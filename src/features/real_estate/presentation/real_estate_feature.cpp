@@ -3,6 +3,7 @@
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
@@ -10,6 +11,7 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace zantiro {
@@ -59,6 +61,20 @@ void registerRealEstateFeature(FeatureContext& context)
                 return nullptr;
             }
             return std::make_unique<RealEstateUnitFormPage>(container, projectId, std::move(unit));
+        });
+    // The units that do not read are left out.
+    context.addRoute(QString::fromLatin1(kRealEstateFloorPlanEditorRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            QList<RealEstateUnitListItem> units;
+            for (const QJsonValue& value : arguments.value(QStringLiteral("units")).toJsonArray()) {
+                try {
+                    units.append(RealEstateUnitListItemModel::fromJson(value.toObject()));
+                } catch (const std::exception&) {
+                }
+            }
+            return std::make_unique<RealEstateFloorPlanEditorPage>(container,
+                arguments.value(QStringLiteral("blockLabel")).toString(),
+                arguments.value(QStringLiteral("floorLabel")).toString(), std::move(units));
         });
 }
 

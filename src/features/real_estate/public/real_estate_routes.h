@@ -12,6 +12,14 @@ inline constexpr char kRealEstateProjectCreateRoute[] = "realEstateProjectCreate
 inline constexpr char kRealEstateUnitFormRoute[] = "realEstateUnitForm";
 // A project's sheet: argument "project" (the project's JSON), "initialTab" optional.
 inline constexpr char kRealEstateProjectDetailRoute[] = "realEstateProjectDetail";
+// A sale contract's sheet: argument "contract", a RealEstateClientContract or the contract's JSON
+// as the server answers it.
+inline constexpr char kRealEstateContractDetailRoute[] = "realEstateContractDetail";
+// The contract form: argument "projectId", "projectName" optional. Closes with nothing.
+inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
+// The floor-plan editor of one block and floor: arguments "blockLabel", "floorLabel" and "units",
+// the units as the browser's JSON array. Closes with nothing.
+inline constexpr char kRealEstateFloorPlanEditorRoute[] = "realEstateFloorPlanEditor";
 
 // The prospect form: argument "prospect" (the prospect's JSON) edits it; without it, a new
 // prospect. Its caller reloads when it closes, whatever it did.

@@ -25,6 +25,7 @@
 #include "features/real_estate/presentation/pages/project_budget_tab.h"
 #include "features/real_estate/presentation/pages/project_history_tabs.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/sales/sales_desk_tabs.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
@@ -137,6 +138,8 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
                     .title = QStringLiteral("Pièces jointes"),
                     .addLabel = QStringLiteral("Ajouter") });
             views.append(m_documents);
+        } else if (QWidget* sales = buildSalesTab(i)) {
+            views.append(sales);
         } else {
             views.append(titledTab(tabLabels().at(i)));
         }
@@ -429,15 +432,51 @@ void RealEstateProjectDetailPage::loadSchedule()
     if (!m_project.id)
         return;
     m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::loading();
+    const auto showSchedule = [this] {
+        if (m_paymentsTab)
+            m_paymentsTab->showSchedule(m_schedule);
+    };
+    showSchedule();
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     startTask(
         this, repository->getScheduleByProject(*m_project.id),
-        [this](QList<RealEstatePaymentSchedule> items) {
+        [this, showSchedule](QList<RealEstatePaymentSchedule> items) {
             m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::data(std::move(items));
+            showSchedule();
         },
-        [this](const std::exception_ptr& error) {
+        [this, showSchedule](const std::exception_ptr& error) {
             m_schedule = AsyncValue<QList<RealEstatePaymentSchedule>>::failure(error);
+            showSchedule();
         });
+}
+
+// The sales desk: units, contracts, reservations and instalments.
+QWidget* RealEstateProjectDetailPage::buildSalesTab(int index)
+{
+    if (!m_project.id)
+        return nullptr;
+    const qint64 id = *m_project.id;
+    QPointer<RealEstateProjectDetailPage> self = this;
+    switch (index) {
+    case kUnitsTab:
+        return new SalesUnitsTab(m_container, id, [self] {
+            if (self)
+                self->loadOverviewData();
+        });
+    case kUnitsTab + 1:
+        return new SalesContractsTab(m_container, id, m_project.name);
+    case kUnitsTab + 2:
+        return new SalesReservationsTab(m_container, id);
+    case kPaymentsTab:
+        m_paymentsTab = new SalesPaymentsTab;
+        connect(m_paymentsTab, &SalesPaymentsTab::refreshRequested, this, [this] {
+            if (!m_schedule.isLoading())
+                loadSchedule();
+        });
+        return m_paymentsTab;
+    default:
+        return nullptr;
+    }
 }
 
 void RealEstateProjectDetailPage::loadHistory()

@@ -26,6 +26,7 @@ class ProjectActivityView;
 class ProjectBudgetTab;
 class ProviderContainer;
 class RealEstateUnitController;
+class SalesPaymentsTab;
 class TabSelection;
 
 // One project's sheet: header, four key facts, eleven tabs (the overview first) and the quick
@@ -37,6 +38,8 @@ class RealEstateProjectDetailPage : public QWidget {
 public:
     static constexpr int kTabCount = 11;
     static constexpr int kBudgetTab = 1;
+    static constexpr int kUnitsTab = 2;
+    static constexpr int kPaymentsTab = 5;
     static constexpr int kDocumentsTab = 8;
     static constexpr int kHistoryTab = 9;
     static constexpr int kActivitiesTab = 10;
@@ -79,6 +82,7 @@ private:
     void loadSchedule();
     void showHistory();
     void showBudgetOverview();
+    QWidget* buildSalesTab(int index);
     void pointListsAtProject();
     EntityHeader* buildHeader();
     void showHeader();
@@ -102,6 +106,7 @@ private:
     ProjectBudgetTab* m_budgetTab = nullptr;
     ProjectActivityView* m_historyTab = nullptr;
     ProjectActivityView* m_activitiesTab = nullptr;
+    SalesPaymentsTab* m_paymentsTab = nullptr;
     QPointer<RealEstateUnitController> m_units;
 
     ProjectOverviewInputs::State m_overviewState = ProjectOverviewInputs::State::loading;

@@ -1,0 +1,619 @@
+#include "features/real_estate/presentation/sales/sales_desk_tabs.h"
+
+#include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_dialog.h"
+#include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/kit/status_badge.h"
+#include "common/widgets/refresh_action.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/nav_service.h"
+#include "core/navigation/nav_service_provider.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/until_popped.h"
+#include "core/network/api_error.h"
+#include "core/platform/clock.h"
+#include "core/platform/platform_providers.h"
+#include "core/state/provider_container.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/data/real_estate_sale_models.h"
+#include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/public/deliver_unit_flow.h"
+#include "features/real_estate/presentation/public/unit_reservation_dialog.h"
+#include "features/real_estate/presentation/sales/sales_desk_texts.h"
+#include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/public/real_estate_routes.h"
+
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleHints>
+#include <QTimer>
+#include <QToolButton>
+
+namespace zantiro {
+
+using namespace real_estate_ui;
+
+namespace {
+
+QPushButton* textButton(const QString& name, const QString& icon, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(kit::icon(icon, kBlue), text, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }")
+                              .arg(kBlue.name()));
+    return button;
+}
+
+StatusBadge* chip(const QString& text, const QColor& colour)
+{
+    auto* badge = new StatusBadge(text, colour);
+    badge->setObjectName(QStringLiteral("status_chip"));
+    return badge;
+}
+
+// Errors of an action: the server's words, or the error's text.
+void showActionError(QWidget* context, const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        SnackbarUtil::showApiError(context, apiError);
+    } catch (...) {
+        SnackbarUtil::showException(context, std::current_exception());
+    }
+}
+
+template <class State> bool listedFor(const State& state, std::optional<qint64> held, qint64 projectId)
+{
+    return held == projectId && !state.isLoading() && (state.hasValue() || state.hasError());
+}
+
+} // namespace
+
+// --- Tile ----------------------------------------------------------------------------------------
+
+SalesTile::SalesTile(const QString& title, const QString& subtitle, QWidget* parent)
+    : QFrame(parent)
+    , m_title(new QLabel(title))
+    , m_subtitle(new QLabel(subtitle))
+    , m_hold(new QTimer(this))
+{
+    setObjectName(QStringLiteral("sales_tile"));
+    setFrameShape(QFrame::StyledPanel);
+    setStyleSheet(QStringLiteral("#sales_tile { border: 1px solid %1; border-radius: 8px; background: white; }"
+                                 "#sales_tile:focus { border: 2px solid %2; }")
+                      .arg(kPaleGrey.name(), kBlue.name()));
+    m_title->setObjectName(QStringLiteral("tile_title"));
+    m_title->setWordWrap(true);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_subtitle->setObjectName(QStringLiteral("tile_subtitle"));
+    m_subtitle->setWordWrap(true);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    m_trailing = new QHBoxLayout;
+    m_trailing->setSpacing(6);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->addLayout(texts, 1);
+    row->addLayout(m_trailing);
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_hold, &QTimer::timeout, this, [this] {
+        m_held = true;
+        emit longPressed();
+    });
+}
+
+void SalesTile::addTrailing(QWidget* widget) { m_trailing->addWidget(widget, 0, Qt::AlignVCenter); }
+
+void SalesTile::setTappable(bool tappable)
+{
+    m_tappable = tappable;
+    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void SalesTile::mousePressEvent(QMouseEvent* event)
+{
+    QFrame::mousePressEvent(event);
+    if (!m_tappable || event->button() != Qt::LeftButton)
+        return;
+    m_held = false;
+    m_hold->start();
+}
+
+void SalesTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (!m_tappable || event->button() != Qt::LeftButton)
+        return;
+    const bool wasHeld = m_held || !m_hold->isActive();
+    m_hold->stop();
+    m_held = false;
+    if (!wasHeld && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+void SalesTile::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_tappable) {
+        event->accept();
+        emit longPressed();
+    }
+}
+
+void SalesTile::keyPressEvent(QKeyEvent* event)
+{
+    if (m_tappable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        emit tapped();
+        return;
+    }
+    if (m_tappable && event->key() == Qt::Key_Delete) {
+        emit longPressed();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+// --- List tab ------------------------------------------------------------------------------------
+
+SalesListTab::SalesListTab(QWidget* parent)
+    : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showLoading();
+}
+
+QVBoxLayout* SalesListTab::freshColumn(QWidget* above)
+{
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("sales_tab_content"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(8);
+    if (above)
+        column->addWidget(above);
+    setWidget(content);
+    return column;
+}
+
+void SalesListTab::showLoading()
+{
+    QVBoxLayout* column = freshColumn(nullptr);
+    auto* progress = new CircularProgressIndicator;
+    progress->setObjectName(QStringLiteral("sales_tab_progress"));
+    column->addStretch(1);
+    column->addWidget(progress, 0, Qt::AlignCenter);
+    column->addStretch(1);
+}
+
+void SalesListTab::showMessage(const QString& text, bool grey, QWidget* above)
+{
+    QVBoxLayout* column = freshColumn(above);
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("sales_tab_message"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    if (grey)
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    column->addStretch(1);
+    column->addWidget(label);
+    column->addStretch(1);
+}
+
+void SalesListTab::showRows(const QList<SalesTile*>& rows, QWidget* above)
+{
+    QVBoxLayout* column = freshColumn(above);
+    for (SalesTile* row : rows)
+        column->addWidget(row);
+    column->addStretch(1);
+}
+
+QList<SalesTile*> SalesListTab::tiles() const
+{
+    return widget() ? widget()->findChildren<SalesTile*>(QStringLiteral("sales_tile")) : QList<SalesTile*> {};
+}
+
+QString SalesListTab::messageText() const
+{
+    auto* label = widget() ? widget()->findChild<QLabel*>(QStringLiteral("sales_tab_message")) : nullptr;
+    return label ? label->text() : QString();
+}
+
+bool SalesListTab::isLoadingShown() const
+{
+    return widget() && widget()->findChild<CircularProgressIndicator*>(QStringLiteral("sales_tab_progress"));
+}
+
+// --- Units ---------------------------------------------------------------------------------------
+
+SalesUnitsTab::SalesUnitsTab(
+    ProviderContainer& container, qint64 projectId, std::function<void()> onChanged, QWidget* parent)
+    : SalesListTab(parent)
+    , m_container(container)
+    , m_projectId(projectId)
+    , m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("units_tab"));
+    m_subscription = m_container.listen(realEstateUnitControllerProvider, [this](const auto&) { showState(); });
+    showState();
+}
+
+void SalesUnitsTab::showState()
+{
+    RealEstateUnitController* units = m_container.notifier(realEstateUnitControllerProvider);
+    const auto& state = units->state();
+    if (!listedFor(state, units->projectId(), m_projectId))
+        return showLoading();
+    if (state.hasError())
+        return showMessage(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), false);
+    const QList<RealEstateUnit>& items = state.value()->content;
+    if (items.isEmpty())
+        return showMessage(QStringLiteral("Aucune unité pour ce projet."), false);
+    QList<SalesTile*> rows;
+    QPointer<SalesUnitsTab> self = this;
+    for (const RealEstateUnit& unit : items) {
+        auto* tile = new SalesTile(unit.displayLabel(), sales_desk::unitSubtitle(unit));
+        tile->setTappable(true);
+        if (unit.status == u"AVAILABLE") {
+            QPushButton* reserve = textButton(
+                QStringLiteral("unit_reserve"), QStringLiteral("event"), QStringLiteral("Réserver"), tile);
+            connect(reserve, &QPushButton::clicked, this, [self, unit] {
+                if (self)
+                    fireAndForget(self->reserve(unit));
+            });
+            tile->addTrailing(reserve);
+        } else if (unit.status == u"SOLD") {
+            QPushButton* deliver = textButton(
+                QStringLiteral("unit_deliver"), QStringLiteral("key"), QStringLiteral("Livrer"), tile);
+            connect(deliver, &QPushButton::clicked, this, [self, unit] {
+                if (self)
+                    fireAndForget(self->deliver(unit));
+            });
+            tile->addTrailing(deliver);
+        }
+        tile->addTrailing(chip(unit.statusLabel(), sales_desk::unitStatusColour(unit.status)));
+        connect(tile, &SalesTile::tapped, this, [self, unit] {
+            if (self)
+                fireAndForget(self->openUnit(unit));
+        });
+        connect(tile, &SalesTile::longPressed, this, [self, unit] {
+            if (self)
+                self->confirmDelete(unit);
+        });
+        rows.append(tile);
+    }
+    showRows(rows);
+}
+
+QCoro::Task<> SalesUnitsTab::reserve(RealEstateUnit unit)
+{
+    QPointer<SalesUnitsTab> self = this;
+    QCoro::Task<std::optional<RealEstateReservation>> reserving
+        = openUnitReservationDialog(this, m_container, std::move(unit));
+    const std::optional<RealEstateReservation> made = co_await reserving;
+    if (!self || !made)
+        co_return;
+    QCoro::Task<> reload = m_container.notifier(realEstateUnitControllerProvider)->loadPage();
+    co_await reload;
+}
+
+QCoro::Task<> SalesUnitsTab::deliver(RealEstateUnit unit)
+{
+    if (!unit.id)
+        co_return;
+    QPointer<SalesUnitsTab> self = this;
+    std::function<void()> onChanged = [self] {
+        if (self && self->m_onChanged)
+            self->m_onChanged();
+    };
+    QCoro::Task<bool> delivering
+        = deliverUnitFlow(this, m_container, std::move(onChanged), *unit.id, unit.displayLabel());
+    co_await delivering;
+}
+
+QCoro::Task<> SalesUnitsTab::openUnit(RealEstateUnit unit)
+{
+    // The form saves through the unit list, which reloads itself.
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateUnitFormRoute),
+        { { QStringLiteral("projectId"), unit.projectId }, { QStringLiteral("unit"), RealEstateUnitModel::toJson(unit) } });
+    co_return;
+}
+
+void SalesUnitsTab::confirmDelete(const RealEstateUnit& unit)
+{
+    if (!unit.id)
+        return;
+    const qint64 id = *unit.id;
+    QPointer<SalesUnitsTab> self = this;
+    askConfirmation(this,
+        { .title = QStringLiteral("Confirmation"),
+            .text = QStringLiteral("Supprimer l'unité \"%1\" ?").arg(unit.displayLabel()),
+            .confirmLabel = QStringLiteral("Supprimer"),
+            .objectName = QStringLiteral("unit_delete_confirmation"),
+            .destructive = true },
+        [self, id] {
+            if (!self)
+                return;
+            QPointer<RealEstateUnitController> units
+                = self->m_container.notifier(realEstateUnitControllerProvider);
+            startTask(
+                self, units->deleteItem(id), [] {},
+                [self](const std::exception_ptr& error) {
+                    if (self)
+                        SnackbarUtil::showException(self, error);
+                });
+        });
+}
+
+// --- Contracts -----------------------------------------------------------------------------------
+
+SalesContractsTab::SalesContractsTab(
+    ProviderContainer& container, qint64 projectId, QString projectName, QWidget* parent)
+    : SalesListTab(parent)
+    , m_container(container)
+    , m_projectId(projectId)
+    , m_projectName(std::move(projectName))
+{
+    setObjectName(QStringLiteral("contracts_tab"));
+    m_subscription
+        = m_container.listen(realEstateContractControllerProvider, [this](const auto&) { showState(); });
+    showState();
+}
+
+void SalesContractsTab::showState()
+{
+    RealEstateContractController* contracts = m_container.notifier(realEstateContractControllerProvider);
+    const auto& state = contracts->state();
+    if (!listedFor(state, contracts->projectId(), m_projectId))
+        return showLoading();
+    QPointer<SalesContractsTab> self = this;
+    auto* tools = new QWidget;
+    tools->setObjectName(QStringLiteral("sales_tab_tools"));
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->addStretch(1);
+    QPushButton* add = textButton(
+        QStringLiteral("new_contract"), QStringLiteral("add"), QStringLiteral("Nouveau contrat"), tools);
+    connect(add, &QPushButton::clicked, this, [self] {
+        if (self)
+            fireAndForget(self->openAddContract());
+    });
+    toolRow->addWidget(add);
+    if (state.hasError()) {
+        showMessage(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), false, tools);
+        return;
+    }
+    const QList<RealEstateClientContract>& items = state.value()->content;
+    if (items.isEmpty()) {
+        showMessage(QStringLiteral("Aucun contrat pour ce projet."), true, tools);
+        return;
+    }
+    QList<SalesTile*> rows;
+    for (const RealEstateClientContract& contract : items) {
+        auto* tile = new SalesTile(sales_desk::contractTitle(contract), sales_desk::contractSubtitle(contract));
+        tile->setTappable(true);
+        tile->addTrailing(chip(contract.statusLabel(), sales_desk::contractStatusColour(contract.status)));
+        connect(tile, &SalesTile::tapped, this, [self, contract] {
+            if (self)
+                self->openContract(contract);
+        });
+        rows.append(tile);
+    }
+    showRows(rows, tools);
+}
+
+QCoro::Task<> SalesContractsTab::openAddContract()
+{
+    QPointer<SalesContractsTab> self = this;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateContractFormRoute),
+        { { QStringLiteral("projectId"), m_projectId }, { QStringLiteral("projectName"), m_projectName } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (!self)
+        co_return;
+    QPointer<RealEstateContractController> contracts = m_container.notifier(realEstateContractControllerProvider);
+    if (contracts) {
+        QCoro::Task<> reload = contracts->loadPage();
+        co_await reload;
+    }
+}
+
+void SalesContractsTab::openContract(const RealEstateClientContract& contract)
+{
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateContractDetailRoute),
+        { { QStringLiteral("contract"), RealEstateClientContractModel::toJson(contract) } });
+}
+
+// --- Reservations --------------------------------------------------------------------------------
+
+SalesReservationsTab::SalesReservationsTab(ProviderContainer& container, qint64 projectId, QWidget* parent)
+    : SalesListTab(parent)
+    , m_container(container)
+    , m_projectId(projectId)
+{
+    setObjectName(QStringLiteral("reservations_tab"));
+    m_subscription
+        = m_container.listen(realEstateReservationControllerProvider, [this](const auto&) { showState(); });
+    showState();
+}
+
+void SalesReservationsTab::showState()
+{
+    RealEstateReservationController* reservations
+        = m_container.notifier(realEstateReservationControllerProvider);
+    const auto& state = reservations->state();
+    if (!listedFor(state, reservations->projectId(), m_projectId))
+        return showLoading();
+    if (state.hasError())
+        return showMessage(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()), false);
+    const QList<RealEstateReservation> open = sales_desk::openReservations(state.value()->content);
+    if (open.isEmpty())
+        return showMessage(QStringLiteral("Aucune réservation en cours. Cliquez \"Réserver\" sur une unité "
+                                          "disponible pour en créer une."),
+            true);
+    const QDateTime now = m_container.read(clockProvider)->now();
+    QPointer<SalesReservationsTab> self = this;
+    QList<SalesTile*> rows;
+    for (const RealEstateReservation& r : open) {
+        auto* tile = new SalesTile(sales_desk::reservationTitle(r), sales_desk::reservationSubtitle(r, now));
+        if (sales_desk::expiresSoon(r, now))
+            tile->subtitleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+        if (r.canConfirm() && r.id) {
+            QToolButton* confirm = iconToolButton(kit::icon(QStringLiteral("check_circle"), kGreen),
+                QStringLiteral("Confirmer (le client valide, contrat à rédiger)"),
+                QStringLiteral("reservation_confirm"), tile);
+            connect(confirm, &QToolButton::clicked, this, [self, id = *r.id] {
+                if (self)
+                    fireAndForget(self->confirm(id));
+            });
+            tile->addTrailing(confirm);
+        }
+        if (r.canCancel() && r.id) {
+            QToolButton* cancel = iconToolButton(kit::icon(QStringLiteral("cancel"), kRed),
+                QStringLiteral("Annuler la réservation"), QStringLiteral("reservation_cancel"), tile);
+            connect(cancel, &QToolButton::clicked, this, [self, id = *r.id] {
+                if (self)
+                    self->cancel(id);
+            });
+            tile->addTrailing(cancel);
+        }
+        rows.append(tile);
+    }
+    showRows(rows);
+}
+
+QCoro::Task<> SalesReservationsTab::confirm(qint64 reservationId)
+{
+    QPointer<SalesReservationsTab> self = this;
+    QPointer<RealEstateReservationController> reservations
+        = m_container.notifier(realEstateReservationControllerProvider);
+    QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateReservation> confirming = reservations->confirm(reservationId);
+        co_await confirming;
+        if (units) {
+            QCoro::Task<> reload = units->loadPage();
+            co_await reload;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        showActionError(this, failure);
+    else
+        SnackbarUtil::showSuccess(this, QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
+}
+
+void SalesReservationsTab::cancel(qint64 reservationId)
+{
+    QPointer<SalesReservationsTab> self = this;
+    askConfirmation(this,
+        { .title = QStringLiteral("Confirmation"),
+            .text = QStringLiteral("Annuler cette réservation ? L'unité redeviendra disponible."),
+            .confirmLabel = QStringLiteral("Annuler la réservation"),
+            .cancelLabel = QStringLiteral("Non"),
+            .objectName = QStringLiteral("reservation_cancel_confirmation"),
+            .destructive = true },
+        [self, reservationId] {
+            if (self)
+                fireAndForget(self->cancelNow(reservationId));
+        });
+}
+
+QCoro::Task<> SalesReservationsTab::cancelNow(qint64 reservationId)
+{
+    QPointer<SalesReservationsTab> self = this;
+    QPointer<RealEstateReservationController> reservations
+        = m_container.notifier(realEstateReservationControllerProvider);
+    QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateReservation> cancelling = reservations->cancel(reservationId);
+        co_await cancelling;
+        if (units) {
+            QCoro::Task<> reload = units->loadPage();
+            co_await reload;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        showActionError(this, failure);
+    else
+        SnackbarUtil::showSuccess(this, QStringLiteral("Réservation annulée, unité libérée."));
+}
+
+// --- Payments ------------------------------------------------------------------------------------
+
+SalesPaymentsTab::SalesPaymentsTab(QWidget* parent)
+    : SalesListTab(parent)
+{
+    setObjectName(QStringLiteral("payments_tab"));
+    // F5 belongs to this tab and what it shows; the button shown is the one above the list.
+    installRefreshAction(this, [this] { emit refreshRequested(); })->hide();
+}
+
+void SalesPaymentsTab::showSchedule(const AsyncValue<QList<RealEstatePaymentSchedule>>& schedule)
+{
+    auto* tools = new QWidget;
+    tools->setObjectName(QStringLiteral("sales_tab_tools"));
+    auto* toolRow = new QHBoxLayout(tools);
+    toolRow->setContentsMargins(0, 0, 0, 0);
+    toolRow->addStretch(1);
+    QToolButton* refresh = iconToolButton(kit::icon(QStringLiteral("refresh"), kit::kInk),
+        QStringLiteral("Actualiser"), QStringLiteral("payments_refresh"), tools);
+    refresh->setEnabled(!schedule.isLoading());
+    connect(refresh, &QToolButton::clicked, this, [this] { emit refreshRequested(); });
+    toolRow->addWidget(refresh);
+    if (schedule.isLoading()) {
+        showLoading();
+        return;
+    }
+    if (schedule.hasError()) {
+        showMessage(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(schedule.error()), false, tools);
+        return;
+    }
+    const QList<RealEstatePaymentSchedule> sorted
+        = sales_desk::byDueDate(schedule.hasValue() ? *schedule.value() : QList<RealEstatePaymentSchedule> {});
+    if (sorted.isEmpty()) {
+        showMessage(QStringLiteral("Aucune échéance pour ce projet."), true, tools);
+        return;
+    }
+    QList<SalesTile*> rows;
+    for (const RealEstatePaymentSchedule& s : sorted) {
+        auto* tile = new SalesTile(sales_desk::scheduleTitle(s), sales_desk::scheduleSubtitle(s));
+        if (s.late)
+            tile->subtitleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+        tile->addTrailing(chip(sales_desk::scheduleChip(s), sales_desk::scheduleChipColour(s)));
+        rows.append(tile);
+    }
+    showRows(rows, tools);
+}
+
+} // namespace zantiro
