@@ -37,12 +37,6 @@ namespace {
 // back until its feature registers the real page in its place.
 void registerPendingPages(FeatureContext& context)
 {
-    context.addRoute(QString::fromLatin1(kRealEstateProspectFormRoute), [](const QVariantMap& arguments) {
-        return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("prospect"))
-                ? QStringLiteral("Modifier le prospect")
-                : QStringLiteral("Nouveau prospect"),
-            true);
-    });
     context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
         [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true); });
     context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute), [](const QVariantMap&) {

@@ -1135,8 +1135,8 @@ QStringList prospectNextStatuses(const QString& status)
 // The record as answered: its history stays in the book.
 QJsonObject prospectOut(QJsonObject prospect)
 {
-    prospect.remove(key("statusMoves"));
-    prospect.remove(key("firstStatus"));
+    for (const char* inner : { "statusMoves", "firstStatus", "requirement", "activities" })
+        prospect.remove(key(inner));
     return prospect;
 }
 

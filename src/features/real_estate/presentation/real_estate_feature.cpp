@@ -2,12 +2,15 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
+#include "features/real_estate/presentation/prospects/real_estate_matching_units_page.h"
+#include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
@@ -75,6 +78,33 @@ void registerRealEstateFeature(FeatureContext& context)
             return std::make_unique<RealEstateFloorPlanEditorPage>(container,
                 arguments.value(QStringLiteral("blockLabel")).toString(),
                 arguments.value(QStringLiteral("floorLabel")).toString(), std::move(units));
+        });
+    // The prospect form: with "prospect" (its JSON) that prospect edited, else a new one. A prospect
+    // that does not read opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateProspectFormRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            std::optional<RealEstateProspect> prospect;
+            try {
+                if (arguments.contains(QStringLiteral("prospect")))
+                    prospect = RealEstateProspectModel::fromJson(arguments.value(QStringLiteral("prospect")).toJsonObject());
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+            if (prospect && !prospect->id)
+                return nullptr;
+            return std::make_unique<RealEstateProspectFormPage>(container, std::move(prospect));
+        });
+    context.addRoute(QString::fromLatin1(kRealEstateMatchingUnitsRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            try {
+                RealEstateProspect prospect
+                    = RealEstateProspectModel::fromJson(arguments.value(QStringLiteral("prospect")).toJsonObject());
+                if (!prospect.id)
+                    return nullptr;
+                return std::make_unique<RealEstateMatchingUnitsPage>(container, std::move(prospect));
+            } catch (const std::exception&) {
+                return nullptr;
+            }
         });
 }
 

@@ -24,6 +24,9 @@ inline constexpr char kRealEstateFloorPlanEditorRoute[] = "realEstateFloorPlanEd
 // The prospect form: argument "prospect" (the prospect's JSON) edits it; without it, a new
 // prospect. Its caller reloads when it closes, whatever it did.
 inline constexpr char kRealEstateProspectFormRoute[] = "realEstateProspectForm";
+// The units matching a prospect's requirement: argument "prospect" (the prospect's JSON with its
+// "active" flag, RealEstateProspectModel::toPageJson). Closes with nothing.
+inline constexpr char kRealEstateMatchingUnitsRoute[] = "realEstateMatchingUnits";
 // A prospect's sheet: argument "prospectId".
 inline constexpr char kRealEstateProspectDetailRoute[] = "realEstateProspectDetail";
 
