@@ -205,7 +205,9 @@ void registerActivities(StandinServer& server, const std::shared_ptr<ProspectFil
             return badRequest(request, QStringLiteral("Un prospect archivé est en lecture seule."));
         QJsonArray activities = found->value(key("activities")).toArray();
         QJsonObject activity = request.jsonObject();
-        activity.insert(key("id"), found->value(key("id")).toInteger() * 1000 + activities.size() + 1);
+        const qint64 prospectId = found->value(key("id")).toInteger();
+        activity.insert(key("id"), prospectId * 1000 + activities.size() + 1);
+        activity.insert(key("prospectId"), prospectId);
         if (activity.value(key("status")).toString().isEmpty())
             activity.insert(key("status"), QStringLiteral("PLANNED"));
         activity.insert(key("createdAt"), now());
