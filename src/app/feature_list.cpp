@@ -37,8 +37,9 @@ namespace {
 // back until its feature registers the real page in its place.
 void registerPendingPages(FeatureContext& context)
 {
-    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
-        [](const QVariantMap&) { return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true); });
+    context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute), [](const QVariantMap&) {
+        return std::make_unique<PlainTitlePage>(QStringLiteral("Fiche prospect"), true);
+    });
     context.addRoute(QString::fromLatin1(kRealEstateContractFormRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Nouveau contrat"), true);
     });

@@ -337,11 +337,13 @@ void RealEstateBook::seedDemo()
             { key("requirementPreferredUnitType"), QStringLiteral("APARTMENT") },
             { key("requirementBudgetMax"), 350'000.75 },
             { key("activities"),
-                QJsonArray { QJsonObject { { key("id"), prospects.at(1) * 1000 + 1 }, { key("prospectId"), prospects.at(1) },
-                    { key("type"), QStringLiteral("CALL") },
+                QJsonArray { QJsonObject { { key("id"), prospects.at(1) * 1000 + 1 },
+                    { key("prospectId"), prospects.at(1) }, { key("type"), QStringLiteral("CALL") },
                     { key("subject"), QStringLiteral("Rappeler pour la visite") },
-                    { key("scheduledAt"), t.addDays(1).startOfDay().addSecs(10 * 3600).toString(Qt::ISODate) },
-                    { key("status"), QStringLiteral("PLANNED") }, { key("createdBy"), QStringLiteral("Ines Karoui") },
+                    { key("scheduledAt"),
+                        t.addDays(1).startOfDay().addSecs(10 * 3600).toString(Qt::ISODate) },
+                    { key("status"), QStringLiteral("PLANNED") },
+                    { key("createdBy"), QStringLiteral("Ines Karoui") },
                     { key("createdAt"), t.startOfDay().toString(Qt::ISODate) } } } } });
     // The pipeline's own cases: a status the client does not know, assignees differing by case
     // only, follow-ups at six and seven days and none, an archived one, one without project, and

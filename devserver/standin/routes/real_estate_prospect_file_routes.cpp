@@ -49,8 +49,10 @@ QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyy
 
 QString unitTypeLabel(const QString& code)
 {
-    static const QHash<QString, QString> labels { { QStringLiteral("APARTMENT"), QStringLiteral("Appartement") },
-        { QStringLiteral("PARKING"), QStringLiteral("Parking") }, { QStringLiteral("CELLAR"), QStringLiteral("Cellier") },
+    static const QHash<QString, QString> labels { { QStringLiteral("APARTMENT"),
+                                                      QStringLiteral("Appartement") },
+        { QStringLiteral("PARKING"), QStringLiteral("Parking") },
+        { QStringLiteral("CELLAR"), QStringLiteral("Cellier") },
         { QStringLiteral("COMMERCIAL_LOCAL"), QStringLiteral("Local commercial") } };
     return labels.value(code, code);
 }
@@ -106,13 +108,14 @@ public:
         return members;
     }
 
-    std::optional<Answer> refusal(const HttpRequest& request, const QJsonObject& body, std::optional<qint64> self) const
+    std::optional<Answer> refusal(
+        const HttpRequest& request, const QJsonObject& body, std::optional<qint64> self) const
     {
         if (body.value(key("fullName")).toString().trimmed().isEmpty())
             return badRequest(request, QStringLiteral("Le nom du prospect est obligatoire."));
         if (phoneTaken(request, body.value(key("phone")).toString(), self))
-            return problem(request, 409, QStringLiteral("Ce numéro de téléphone est déjà celui d'un autre prospect."),
-                "APP_3434");
+            return problem(request, 409,
+                QStringLiteral("Ce numéro de téléphone est déjà celui d'un autre prospect."), "APP_3434");
         return std::nullopt;
     }
 
@@ -156,7 +159,8 @@ void registerRecord(StandinServer& server, const std::shared_ptr<ProspectFile>& 
         members.insert(key("status"), found->value(key("status")));
         members.insert(key("updatedAt"), now());
         members.insert(key("modifiedBy"), request.session ? request.session->username : QString());
-        return Answer::json(200, prospectOut(*file->book().merge(tenantOf(request), Kind::prospect, id, members)));
+        return Answer::json(
+            200, prospectOut(*file->book().merge(tenantOf(request), Kind::prospect, id, members)));
     });
 }
 
@@ -174,9 +178,12 @@ void registerRequirement(StandinServer& server, const std::shared_ptr<ProspectFi
         const qint64 project = requirement.value(key("preferredProjectId")).toInteger();
         const std::optional<QJsonObject> preferred
             = project ? file->book().find(tenant, Kind::project, project) : std::nullopt;
-        requirement.insert(key("preferredProjectName"), preferred ? preferred->value(key("name")) : QJsonValue());
-        requirement.insert(key("id"), found->value(key("requirement")).toObject().value(key("id")).toInteger(id * 10));
-        const QDate wanted = QDate::fromString(requirement.value(key("desiredPurchaseDate")).toString(), Qt::ISODate);
+        requirement.insert(
+            key("preferredProjectName"), preferred ? preferred->value(key("name")) : QJsonValue());
+        requirement.insert(
+            key("id"), found->value(key("requirement")).toObject().value(key("id")).toInteger(id * 10));
+        const QDate wanted
+            = QDate::fromString(requirement.value(key("desiredPurchaseDate")).toString(), Qt::ISODate);
         requirement.insert(key("desiredDatePassed"), wanted.isValid() && wanted < file->book().today());
         const QJsonValue budgetMax = requirement.value(key("budgetMax"));
         file->book().merge(tenant, Kind::prospect, id,
@@ -193,29 +200,31 @@ void registerRequirement(StandinServer& server, const std::shared_ptr<ProspectFi
 // Activities are kept in the prospect's record, ids numbered after the prospect's.
 void registerActivities(StandinServer& server, const std::shared_ptr<ProspectFile>& file)
 {
-    const auto store = [file](const HttpRequest& request, const QJsonObject& prospect, const QJsonArray& activities) {
-        file->book().merge(
-            tenantOf(request), Kind::prospect, prospect.value(key("id")).toInteger(), { { key("activities"), activities } });
-    };
-    server.route("POST", kRoot + QStringLiteral("/{id}/activities"), [file, store](const HttpRequest& request) {
-        const std::optional<QJsonObject> found = file->prospect(request);
-        if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
-        if (!found->value(key("active")).toBool(true))
-            return badRequest(request, QStringLiteral("Un prospect archivé est en lecture seule."));
-        QJsonArray activities = found->value(key("activities")).toArray();
-        QJsonObject activity = request.jsonObject();
-        const qint64 prospectId = found->value(key("id")).toInteger();
-        activity.insert(key("id"), prospectId * 1000 + activities.size() + 1);
-        activity.insert(key("prospectId"), prospectId);
-        if (activity.value(key("status")).toString().isEmpty())
-            activity.insert(key("status"), QStringLiteral("PLANNED"));
-        activity.insert(key("createdAt"), now());
-        activity.insert(key("createdBy"), request.session ? request.session->username : QString());
-        activities.append(activity);
-        store(request, *found, activities);
-        return Answer::json(201, activity);
-    });
+    const auto store
+        = [file](const HttpRequest& request, const QJsonObject& prospect, const QJsonArray& activities) {
+              file->book().merge(tenantOf(request), Kind::prospect, prospect.value(key("id")).toInteger(),
+                  { { key("activities"), activities } });
+          };
+    server.route(
+        "POST", kRoot + QStringLiteral("/{id}/activities"), [file, store](const HttpRequest& request) {
+            const std::optional<QJsonObject> found = file->prospect(request);
+            if (!found)
+                return notFound(request, QStringLiteral("Prospect"));
+            if (!found->value(key("active")).toBool(true))
+                return badRequest(request, QStringLiteral("Un prospect archivé est en lecture seule."));
+            QJsonArray activities = found->value(key("activities")).toArray();
+            QJsonObject activity = request.jsonObject();
+            const qint64 prospectId = found->value(key("id")).toInteger();
+            activity.insert(key("id"), prospectId * 1000 + activities.size() + 1);
+            activity.insert(key("prospectId"), prospectId);
+            if (activity.value(key("status")).toString().isEmpty())
+                activity.insert(key("status"), QStringLiteral("PLANNED"));
+            activity.insert(key("createdAt"), now());
+            activity.insert(key("createdBy"), request.session ? request.session->username : QString());
+            activities.append(activity);
+            store(request, *found, activities);
+            return Answer::json(201, activity);
+        });
     const auto onActivity = [&server, file, store](const char* method, const QString& suffix,
                                 std::function<void(QJsonObject&, const HttpRequest&)> change) {
         // Only a planned activity changes; a finished one is refused.
@@ -231,7 +240,8 @@ void registerActivities(StandinServer& server, const std::shared_ptr<ProspectFil
                     if (activity.value(key("id")).toInteger() != *wanted)
                         continue;
                     if (activity.value(key("status")).toString() != u"PLANNED")
-                        return badRequest(request, QStringLiteral("Seule une activité planifiée peut changer."));
+                        return badRequest(
+                            request, QStringLiteral("Seule une activité planifiée peut changer."));
                     change(activity, request);
                     activities.replace(i, activity);
                     store(request, *found, activities);
@@ -271,7 +281,8 @@ QJsonObject matchOf(const QJsonObject& requirement, const QJsonObject& unit, con
     const double price = unit.value(key("salePrice")).toDouble();
     const QJsonValue min = requirement.value(key("budgetMin"));
     const QJsonValue max = requirement.value(key("budgetMax"));
-    const bool budgetMet = (!min.isDouble() || price >= min.toDouble()) && (!max.isDouble() || price <= max.toDouble());
+    const bool budgetMet
+        = (!min.isDouble() || price >= min.toDouble()) && (!max.isDouble() || price <= max.toDouble());
     QString budget = QStringLiteral("Prix %1 TND HT").arg(whole(price));
     if (min.isDouble())
         budget += QStringLiteral(", minimum %1").arg(whole(min.toDouble()));
@@ -285,7 +296,9 @@ QJsonObject matchOf(const QJsonObject& requirement, const QJsonObject& unit, con
         { key("unit"), unit },
         { key("projectName"), projectName },
         { key("matchCategory"),
-            met == 2 ? QStringLiteral("EXACT") : met == 1 ? QStringLiteral("PARTIAL") : QStringLiteral("OUTSIDE_CRITERIA") },
+            met == 2       ? QStringLiteral("EXACT")
+                : met == 1 ? QStringLiteral("PARTIAL")
+                           : QStringLiteral("OUTSIDE_CRITERIA") },
         { key("matchedCriteria"), matched },
         { key("unmatchedCriteria"), unmatched },
         { key("warnings"), warnings },
@@ -309,7 +322,8 @@ void registerMatching(StandinServer& server, const std::shared_ptr<ProspectFile>
             if (unit.value(key("status")).toString() != u"AVAILABLE" || (project && unitProject != project))
                 continue;
             const std::optional<QJsonObject> owner = file->book().find(tenant, Kind::project, unitProject);
-            matches.append(matchOf(requirement, unit, owner ? owner->value(key("name")).toString() : QString()));
+            matches.append(
+                matchOf(requirement, unit, owner ? owner->value(key("name")).toString() : QString()));
         }
         return Answer::json(200, matches);
     });

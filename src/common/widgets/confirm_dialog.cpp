@@ -9,8 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -118,7 +118,7 @@ QCoro::Task<bool> confirmationAnswer(QWidget* context, Confirmation confirmation
     QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
     dialog->open();
     co_await done->wait();
-    co_return *confirmed && caller;
+    co_return *confirmed&& caller;
 }
 
 } // namespace zantiro

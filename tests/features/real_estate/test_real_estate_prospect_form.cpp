@@ -125,12 +125,19 @@ private:
     {
         return m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::prospect).at(index);
     }
-    RealEstateProspect prospect(int index) const { return RealEstateProspectModel::fromJson(storedProspect(index)); }
+    RealEstateProspect prospect(int index) const
+    {
+        return RealEstateProspectModel::fromJson(storedProspect(index));
+    }
     QString path(qint64 id, const QString& part = {}) const
     {
-        return kProspects + QStringLiteral("/%1").arg(id) + (part.isEmpty() ? QString() : QStringLiteral("/") + part);
+        return kProspects + QStringLiteral("/%1").arg(id)
+            + (part.isEmpty() ? QString() : QStringLiteral("/") + part);
     }
-    int requestsTo(const QString& to, QByteArrayView method) const { return int(m_f->server.requestsTo(to, method).size()); }
+    int requestsTo(const QString& to, QByteArrayView method) const
+    {
+        return int(m_f->server.requestsTo(to, method).size());
+    }
     QJsonObject lastBody(const QString& to, QByteArrayView method) const
     {
         return m_f->server.requestsTo(to, method).last().jsonObject();
@@ -156,7 +163,10 @@ private:
         [&] { QTRY_COMPARE(card->loadState(), ProspectRequirementCard::Load::loaded); }();
         return card;
     }
-    bool onFirstPage() const { return m_window->navigator.currentPage() != nullptr && m_window->navigator.count() == 1; }
+    bool onFirstPage() const
+    {
+        return m_window->navigator.currentPage() != nullptr && m_window->navigator.count() == 1;
+    }
 
     std::unique_ptr<AppFixture> m_f;
     std::unique_ptr<FeatureContext> m_context;
@@ -202,12 +212,12 @@ void TestRealEstateProspectForm::theBodySent_data()
     const QJsonObject kept { { "status", "CONTACTED" }, { "interestedProjectId", 1 },
         { "nextFollowUpDate", "2026-03-14" }, { "fullName", "Sana Ben Salah" } };
     QTest::newRow("edit: status, project and date kept") << true << "ok" << false << kept;
-    QTest::newRow("edit: projects held, the stored project sent") << true << "held" << false
-                                                                   << QJsonObject { { "interestedProjectId", 1 } };
-    QTest::newRow("edit: projects failed, the stored project sent") << true << "failed" << false
-                                                                     << QJsonObject { { "interestedProjectId", 1 } };
-    QTest::newRow("edit: project cleared") << true << "ok" << true
-                                           << QJsonObject { { "interestedProjectId", QJsonValue::Null } };
+    QTest::newRow("edit: projects held, the stored project sent")
+        << true << "held" << false << QJsonObject { { "interestedProjectId", 1 } };
+    QTest::newRow("edit: projects failed, the stored project sent")
+        << true << "failed" << false << QJsonObject { { "interestedProjectId", 1 } };
+    QTest::newRow("edit: project cleared")
+        << true << "ok" << true << QJsonObject { { "interestedProjectId", QJsonValue::Null } };
 }
 
 void TestRealEstateProspectForm::theBodySent()
@@ -220,7 +230,8 @@ void TestRealEstateProspectForm::theBodySent()
     if (projects == u"held")
         m_f->server.holdAnswers("GET", projectsPath);
     else if (projects == u"failed")
-        m_f->server.answerWith("GET", projectsPath, Answer::problem(500, QStringLiteral("Error"), QStringLiteral("Panne"), {}, {}));
+        m_f->server.answerWith("GET", projectsPath,
+            Answer::problem(500, QStringLiteral("Error"), QStringLiteral("Panne"), {}, {}));
     std::optional<RealEstateProspect> edited;
     if (edit) {
         edited = prospect(1);
@@ -232,7 +243,8 @@ void TestRealEstateProspectForm::theBodySent()
         QTRY_VERIFY(page->projects()->projects().has_value());
     if (!edit) {
         page->fullNameField()->setText(QStringLiteral("  Rim Gharbi  "));
-        for (QLineEdit* blank : { page->phoneField(), page->emailField(), page->sourceField(), page->assignedToField() })
+        for (QLineEdit* blank :
+            { page->phoneField(), page->emailField(), page->sourceField(), page->assignedToField() })
             blank->setText(QStringLiteral("   "));
         page->notesField()->setPlainText(QStringLiteral(" \n "));
     }
@@ -321,8 +333,8 @@ void TestRealEstateProspectForm::requirementChecks_data()
         "L'étage minimum ne peut pas dépasser l'étage maximum.");
     row("down payment negative", { "downPayment=-1" }, "L'acompte disponible ne peut pas être négatif.");
     row("equal bounds pass",
-        { "budgetMin=250000", "budgetMax=250000", "surfaceMin=80", "surfaceMax=80", "roomsMin=3", "roomsMax=3",
-            "floorMin=2", "floorMax=2" },
+        { "budgetMin=250000", "budgetMax=250000", "surfaceMin=80", "surfaceMax=80", "roomsMin=3",
+            "roomsMax=3", "floorMin=2", "floorMax=2" },
         "",
         { { "budgetMin", 250000 }, { "budgetMax", 250000 }, { "surfaceMin", 80 }, { "surfaceMax", 80 },
             { "roomsMin", 3 }, { "roomsMax", 3 }, { "floorMin", 2 }, { "floorMax", 2 } });
@@ -330,7 +342,8 @@ void TestRealEstateProspectForm::requirementChecks_data()
     row("a decimal comma", { "surfaceMin=72,5", "budgetMax=1 250 000" }, "",
         { { "surfaceMin", 72.5 }, { "budgetMax", 1250000 } });
     row("half a room and letters are none", { "roomsMin=2.5", "budgetMin=abc", "floorMax=x" }, "",
-        { { "roomsMin", QJsonValue::Null }, { "budgetMin", QJsonValue::Null }, { "floorMax", QJsonValue::Null } });
+        { { "roomsMin", QJsonValue::Null }, { "budgetMin", QJsonValue::Null },
+            { "floorMax", QJsonValue::Null } });
 }
 
 void TestRealEstateProspectForm::requirementChecks()
@@ -360,8 +373,9 @@ void TestRealEstateProspectForm::requirementChecks()
     const QJsonObject body = lastBody(target, "PUT");
     for (auto it = sent.begin(); it != sent.end(); ++it)
         QCOMPARE(body.value(it.key()), it.value());
-    for (const char* every : { "preferredProjectId", "preferredUnitType", "preferredOrientation", "financingMode",
-             "availableDownPayment", "desiredPurchaseDate", "notes", "wantsParking", "wantsCellar" })
+    for (const char* every :
+        { "preferredProjectId", "preferredUnitType", "preferredOrientation", "financingMode",
+            "availableDownPayment", "desiredPurchaseDate", "notes", "wantsParking", "wantsCellar" })
         QVERIFY2(body.contains(QLatin1String(every)), every);
     QTRY_COMPARE(shownSnackbar(card), QStringLiteral("Besoin immobilier enregistré."));
     QVERIFY(card->hasRequirement());
@@ -414,7 +428,8 @@ void TestRealEstateProspectForm::aFailedLoadOffersNoSave()
 {
     const RealEstateProspect sana = prospect(1);
     const QString target = path(*sana.id, QStringLiteral("requirement"));
-    m_f->server.faults().add(standin::Fault { .method = "GET", .path = target, .kind = standin::FaultKind::status });
+    m_f->server.faults().add(
+        standin::Fault { .method = "GET", .path = target, .kind = standin::FaultKind::status });
     RealEstateProspectFormPage* page = openForm(sana);
     ProspectRequirementCard* card = page->requirementCard();
     QTRY_COMPARE(card->loadState(), ProspectRequirementCard::Load::failed);
@@ -432,8 +447,8 @@ void TestRealEstateProspectForm::aConflictsRefreshShowsTheServersValues()
 {
     ProspectRequirementCard* card = openCard(1);
     const QString target = path(*prospect(1).id, QStringLiteral("requirement"));
-    m_f->server.faults().add(
-        standin::Fault { .method = "PUT", .path = target, .kind = standin::FaultKind::status, .status = 409 });
+    m_f->server.faults().add(standin::Fault {
+        .method = "PUT", .path = target, .kind = standin::FaultKind::status, .status = 409 });
     card->numberField(QStringLiteral("budgetMax"))->setText(QStringLiteral("400000"));
     fireAndForget(card->save());
     QPushButton* action = nullptr;
@@ -471,11 +486,26 @@ void TestRealEstateProspectForm::theActivityWritten_data()
     QTest::addColumn<QString>("occurredAt");
     QTest::addColumn<QString>("scheduledAt");
     // The manual clock stands on 1 January 2026 at 09:00.
-    QTest::newRow("untouched new") << "untouched" << "CALL" << "PLANNED" << "" << "2026-01-02T09:00:00.000";
-    QTest::newRow("a picked day") << "picked" << "CALL" << "PLANNED" << "" << "2026-02-10T09:00:00.000";
-    QTest::newRow("already done: now at the switch")
-        << "done" << "CALL" << "COMPLETED" << "2026-01-01T09:30:00.000" << "";
-    QTest::newRow("edit") << "edit" << "VISIT" << "PLANNED" << "" << "2026-01-05T10:00:00.000";
+    QTest::newRow("untouched new") << "untouched"
+                                   << "CALL"
+                                   << "PLANNED"
+                                   << ""
+                                   << "2026-01-02T09:00:00.000";
+    QTest::newRow("a picked day") << "picked"
+                                  << "CALL"
+                                  << "PLANNED"
+                                  << ""
+                                  << "2026-02-10T09:00:00.000";
+    QTest::newRow("already done: now at the switch") << "done"
+                                                     << "CALL"
+                                                     << "COMPLETED"
+                                                     << "2026-01-01T09:30:00.000"
+                                                     << "";
+    QTest::newRow("edit") << "edit"
+                          << "VISIT"
+                          << "PLANNED"
+                          << ""
+                          << "2026-01-05T10:00:00.000";
 }
 
 void TestRealEstateProspectForm::theActivityWritten()
@@ -487,7 +517,8 @@ void TestRealEstateProspectForm::theActivityWritten()
     QFETCH(QString, scheduledAt);
     std::optional<RealEstateProspectActivity> existing;
     if (action == u"edit") {
-        existing = RealEstateProspectActivity { .id = 7, .type = QStringLiteral("VISIT"),
+        existing = RealEstateProspectActivity { .id = 7,
+            .type = QStringLiteral("VISIT"),
             .subject = QStringLiteral("Visite"),
             .occurredAt = QDateTime(QDate(2025, 12, 1), QTime(8, 0)),
             .scheduledAt = QDateTime(QDate(2026, 1, 5), QTime(10, 0)) };
@@ -526,10 +557,12 @@ void TestRealEstateProspectForm::addingFromTheFormPostsAndReloads()
     const int reads = requestsTo(activities, "GET");
     page->addActivityButton()->click();
     ActivityFormDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = qobject_cast<ActivityFormDialog*>(openDialog(QStringLiteral("activityFormDialog")))));
+    QTRY_VERIFY(
+        (dialog = qobject_cast<ActivityFormDialog*>(openDialog(QStringLiteral("activityFormDialog")))));
     QVERIFY(page->isActivityBusy());
     QVERIFY(!page->addActivityButton()->isEnabled());
-    QVERIFY(!page->activitiesList()->findChild<QToolButton*>(QStringLiteral("activity_tile_edit"))->isEnabled());
+    QVERIFY(
+        !page->activitiesList()->findChild<QToolButton*>(QStringLiteral("activity_tile_edit"))->isEnabled());
     dialog->subjectField()->setText(QStringLiteral("  Envoyer la brochure  "));
     dialog->saveButton()->click();
     QTRY_COMPARE(requestsTo(activities, "POST"), 1);
@@ -554,14 +587,16 @@ void TestRealEstateProspectForm::cancellingAsksFirst()
     const RealEstateProspect sana = prospect(1);
     RealEstateProspectFormPage* page = openForm(sana);
     QToolButton* cancel = nullptr;
-    QTRY_VERIFY((cancel = page->activitiesList()->findChild<QToolButton*>(QStringLiteral("activity_tile_cancel"))));
+    QTRY_VERIFY(
+        (cancel = page->activitiesList()->findChild<QToolButton*>(QStringLiteral("activity_tile_cancel"))));
     cancel->click();
     QDialog* question = nullptr;
     QTRY_VERIFY((question = openDialog(QStringLiteral("cancelActivityConfirmation"))));
     QVERIFY(page->isActivityBusy());
     auto* no = question->findChild<QPushButton*>(QStringLiteral("cancelActivityConfirmation_cancel"));
     QCOMPARE(no->text(), QStringLiteral("Non"));
-    (confirm ? question->findChild<QPushButton*>(QStringLiteral("cancelActivityConfirmation_confirm")) : no)->click();
+    (confirm ? question->findChild<QPushButton*>(QStringLiteral("cancelActivityConfirmation_confirm")) : no)
+        ->click();
     QTRY_VERIFY(!page->isActivityBusy());
     const QString target = path(*sana.id, QStringLiteral("activities/%1/cancel").arg(*sana.id * 1000 + 1));
     if (!confirm) {
@@ -584,13 +619,15 @@ void TestRealEstateProspectForm::tiles_data()
     QTest::addColumn<bool>("busy");
     QTest::addColumn<QString>("date");
     QTest::addColumn<int>("buttons"); // 0 none, 1 enabled, 2 disabled
-    QTest::newRow("planned: its schedule") << "PLANNED" << true << true << false << false << "05/01/2026" << 1;
+    QTest::newRow("planned: its schedule")
+        << "PLANNED" << true << true << false << false << "05/01/2026" << 1;
     QTest::newRow("planned without schedule") << "PLANNED" << false << true << false << false << "-" << 1;
     QTest::newRow("planned, read-only") << "PLANNED" << true << false << true << false << "05/01/2026" << 0;
     QTest::newRow("planned, busy") << "PLANNED" << true << false << false << true << "05/01/2026" << 2;
-    QTest::newRow("completed: when it happened") << "COMPLETED" << true << true << false << false << "20/12/2025" << 0;
-    QTest::newRow("cancelled: when it was written") << "CANCELED" << true << false << false << false << "15/12/2025"
-                                                    << 0;
+    QTest::newRow("completed: when it happened")
+        << "COMPLETED" << true << true << false << false << "20/12/2025" << 0;
+    QTest::newRow("cancelled: when it was written")
+        << "CANCELED" << true << false << false << false << "15/12/2025" << 0;
 }
 
 void TestRealEstateProspectForm::tiles()
@@ -602,8 +639,11 @@ void TestRealEstateProspectForm::tiles()
     QFETCH(bool, busy);
     QFETCH(QString, date);
     QFETCH(int, buttons);
-    RealEstateProspectActivity activity { .id = 1, .type = QStringLiteral("CALL"), .status = status,
-        .createdBy = QStringLiteral("Ines Karoui"), .createdAt = QDateTime(QDate(2025, 12, 15), QTime(8, 0)) };
+    RealEstateProspectActivity activity { .id = 1,
+        .type = QStringLiteral("CALL"),
+        .status = status,
+        .createdBy = QStringLiteral("Ines Karoui"),
+        .createdAt = QDateTime(QDate(2025, 12, 15), QTime(8, 0)) };
     if (withSchedule)
         activity.scheduledAt = QDateTime(QDate(2026, 1, 5), QTime(10, 0));
     if (withOccurred)
@@ -611,7 +651,8 @@ void TestRealEstateProspectForm::tiles()
     int edits = 0;
     ProspectActivityTile tile(activity, readOnly, busy, false, { .onEdit = [&edits] { ++edits; } });
     QCOMPARE(ProspectActivityTile::dateText(activity), date);
-    QCOMPARE(tile.findChild<QLabel*>(QStringLiteral("activity_tile_date"))->text(), date + QStringLiteral(" · Ines Karoui"));
+    QCOMPARE(tile.findChild<QLabel*>(QStringLiteral("activity_tile_date"))->text(),
+        date + QStringLiteral(" · Ines Karoui"));
     QCOMPARE(tile.editButton() != nullptr, buttons != 0);
     QCOMPARE(tile.completeButton() != nullptr, buttons != 0);
     QCOMPARE(tile.cancelButton() != nullptr, buttons != 0);
@@ -636,21 +677,24 @@ void TestRealEstateProspectForm::matching_data()
     QTest::addColumn<bool>("banner");
 
     const auto match = [](qint64 id, const char* category) {
-        QJsonObject json { { "unit", QJsonObject { { "id", id }, { "projectId", 1 }, { "unitType", "PARKING" },
-                                         { "status", "AVAILABLE" } } },
+        QJsonObject json { { "unit",
+                               QJsonObject { { "id", id }, { "projectId", 1 }, { "unitType", "PARKING" },
+                                   { "status", "AVAILABLE" } } },
             { "projectName", "Résidence Les Jasmins" } };
         if (category)
             json.insert("matchCategory", QString::fromLatin1(category));
         return json;
     };
-    QTest::newRow("no requirement") << 0 << true << QJsonArray {} << "Aucun besoin enregistré" << 0 << 0 << false;
+    QTest::newRow("no requirement") << 0 << true << QJsonArray {} << "Aucun besoin enregistré" << 0 << 0
+                                    << false;
     QTest::newRow("exact and partial") << 1 << true << QJsonArray {} << "" << 10 << 4 << false;
     QTest::newRow("only outside the criteria")
-        << 1 << false << QJsonArray { match(900, "OUTSIDE_CRITERIA"), match(901, nullptr) } << "" << 0 << 0 << false;
-    QTest::newRow("only partial") << 1 << false << QJsonArray { match(900, "PARTIAL"), match(901, "PARTIAL") } << ""
-                                  << 0 << 2 << true;
-    QTest::newRow("nothing") << 1 << false << QJsonArray {} << "Aucune unité disponible ne correspond" << 0 << 0
-                             << false;
+        << 1 << false << QJsonArray { match(900, "OUTSIDE_CRITERIA"), match(901, nullptr) } << "" << 0 << 0
+        << false;
+    QTest::newRow("only partial") << 1 << false << QJsonArray { match(900, "PARTIAL"), match(901, "PARTIAL") }
+                                  << "" << 0 << 2 << true;
+    QTest::newRow("nothing") << 1 << false << QJsonArray {} << "Aucune unité disponible ne correspond" << 0
+                             << 0 << false;
 }
 
 void TestRealEstateProspectForm::matching()
@@ -664,13 +708,15 @@ void TestRealEstateProspectForm::matching()
     QFETCH(bool, banner);
     const RealEstateProspect wanted = prospect(prospectIndex);
     if (!own)
-        m_f->server.answerWith("GET", path(*wanted.id, QStringLiteral("matching-units")), Answer::json(200, answer));
+        m_f->server.answerWith(
+            "GET", path(*wanted.id, QStringLiteral("matching-units")), Answer::json(200, answer));
     auto* page = push(std::make_unique<RealEstateMatchingUnitsPage>(*m_f->container, wanted));
     QTRY_VERIFY(page->loadState() != RealEstateMatchingUnitsPage::Load::loading);
     QCOMPARE(page->guidedTitle(), title);
     if (!title.isEmpty()) {
         QCOMPARE(page->loadState(),
-            own ? RealEstateMatchingUnitsPage::Load::noRequirement : RealEstateMatchingUnitsPage::Load::loaded);
+            own ? RealEstateMatchingUnitsPage::Load::noRequirement
+                : RealEstateMatchingUnitsPage::Load::loaded);
         QVERIFY(page->reserveButtons().isEmpty());
         return;
     }

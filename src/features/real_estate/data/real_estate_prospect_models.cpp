@@ -70,7 +70,8 @@ QJsonObject RealEstateProspectModel::toPageJson(const RealEstateProspect& prospe
 {
     QJsonObject json = toJson(prospect);
     json.insert(QStringLiteral("active"), prospect.active);
-    json.insert(QStringLiteral("interestedProjectName"), rejson::writtenValue(prospect.interestedProjectName));
+    json.insert(
+        QStringLiteral("interestedProjectName"), rejson::writtenValue(prospect.interestedProjectName));
     return json;
 }
 

@@ -7,11 +7,11 @@
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
-#include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
-#include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 #include "features/real_estate/presentation/prospects/real_estate_matching_units_page.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
+#include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
+#include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QJsonArray>
@@ -86,7 +86,8 @@ void registerRealEstateFeature(FeatureContext& context)
             std::optional<RealEstateProspect> prospect;
             try {
                 if (arguments.contains(QStringLiteral("prospect")))
-                    prospect = RealEstateProspectModel::fromJson(arguments.value(QStringLiteral("prospect")).toJsonObject());
+                    prospect = RealEstateProspectModel::fromJson(
+                        arguments.value(QStringLiteral("prospect")).toJsonObject());
             } catch (const std::exception&) {
                 return nullptr;
             }
@@ -97,8 +98,8 @@ void registerRealEstateFeature(FeatureContext& context)
     context.addRoute(QString::fromLatin1(kRealEstateMatchingUnitsRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             try {
-                RealEstateProspect prospect
-                    = RealEstateProspectModel::fromJson(arguments.value(QStringLiteral("prospect")).toJsonObject());
+                RealEstateProspect prospect = RealEstateProspectModel::fromJson(
+                    arguments.value(QStringLiteral("prospect")).toJsonObject());
                 if (!prospect.id)
                     return nullptr;
                 return std::make_unique<RealEstateMatchingUnitsPage>(container, std::move(prospect));

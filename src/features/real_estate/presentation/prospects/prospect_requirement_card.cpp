@@ -32,9 +32,8 @@ namespace zantiro {
 
 namespace {
 
-const char* const kUnitTypes[][2]
-    = { { "APARTMENT", "Appartement" }, { "PARKING", "Parking" }, { "CELLAR", "Cellier" },
-          { "COMMERCIAL_LOCAL", "Local commercial" } };
+const char* const kUnitTypes[][2] = { { "APARTMENT", "Appartement" }, { "PARKING", "Parking" },
+    { "CELLAR", "Cellier" }, { "COMMERCIAL_LOCAL", "Local commercial" } };
 const char* const kFinancing[][2] = { { "CASH", "Comptant" }, { "BANK_LOAN", "Crédit bancaire" },
     { "LEASING", "Leasing immobilier" }, { "MIXED", "Mixte" }, { "UNDECIDED", "Non décidé" } };
 const char* const kOrientations[]
@@ -91,7 +90,8 @@ void selectCode(QComboBox* combo, const std::optional<QString>& code)
 std::optional<QString> codeOf(const QComboBox* combo)
 {
     const QVariant data = combo->currentData();
-    return data.isValid() && !data.toString().isEmpty() ? std::optional<QString>(data.toString()) : std::nullopt;
+    return data.isValid() && !data.toString().isEmpty() ? std::optional<QString>(data.toString())
+                                                        : std::nullopt;
 }
 
 QLabel* groupTitle(const QString& text, QWidget* parent)
@@ -103,12 +103,11 @@ QLabel* groupTitle(const QString& text, QWidget* parent)
     return title;
 }
 
-QLabel* notice(const QString& icon, const QString& text, QWidget* parent)
+QLabel* notice(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setProperty("themeRole", QStringLiteral("infoNotice"));
-    Q_UNUSED(icon);
     return label;
 }
 
@@ -138,14 +137,16 @@ std::optional<RealEstateProject> ProspectProjectList::find(qint64 id) const
     return std::nullopt;
 }
 
-ProspectProjectField::ProspectProjectField(ProspectProjectList* list, const QString& objectName, QWidget* parent)
+ProspectProjectField::ProspectProjectField(
+    ProspectProjectList* list, const QString& objectName, QWidget* parent)
     : QObject(parent)
     , m_list(list)
 {
     ProjectPicker::Params params;
     params.load = [list = QPointer<ProspectProjectList>(list)](QString) { return listedProjects(list); };
     params.label = [](const RealEstateProject& project) { return project.name; };
-    params.idOf = [](const RealEstateProject& project) { return QVariant::fromValue(project.id.value_or(0)); };
+    params.idOf
+        = [](const RealEstateProject& project) { return QVariant::fromValue(project.id.value_or(0)); };
     params.options.clearable = true;
     params.options.filterLocally = true;
     params.options.placeholder = QStringLiteral("Aucun projet");
@@ -209,7 +210,8 @@ ProspectRequirementCard::ProspectRequirementCard(
 
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    icon->setPixmap(MaterialIcons::icon(QStringLiteral("home_work"), QColor(0x15, 0x65, 0xC0)).pixmap(22, 22));
+    icon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("home_work"), QColor(0x15, 0x65, 0xC0)).pixmap(22, 22));
     header->addWidget(icon);
     header->addWidget(groupTitle(QStringLiteral("Besoin immobilier"), this), 1);
     m_matching = new QPushButton(QStringLiteral("Voir les unités compatibles"), this);
@@ -219,23 +221,28 @@ ProspectRequirementCard::ProspectRequirementCard(
     header->addWidget(m_matching);
     column->addLayout(header);
     auto* subtitle = new QLabel(
-        QStringLiteral("Décrivez ce que recherche ce prospect afin de proposer les unités les plus adaptées."), this);
+        QStringLiteral(
+            "Décrivez ce que recherche ce prospect afin de proposer les unités les plus adaptées."),
+        this);
     subtitle->setWordWrap(true);
     subtitle->setProperty("themeRole", QStringLiteral("secondaryText"));
     column->addWidget(subtitle);
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(new AppLoadingState(QString(), m_stack));
-    m_error = new AppErrorState(QStringLiteral("Impossible de charger le besoin immobilier."), QString(),
-        [this] { load(); }, m_stack);
+    m_error = new AppErrorState(
+        QStringLiteral("Impossible de charger le besoin immobilier."), QString(), [this] { load(); },
+        m_stack);
     m_error->setObjectName(QStringLiteral("requirement_error"));
     m_stack->addWidget(m_error);
     m_body = new QWidget(m_stack);
     auto* body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     if (m_readOnly) {
-        QLabel* archived = notice(QStringLiteral("lock"),
-            QStringLiteral("Ce prospect est archivé. Son besoin immobilier est consultable en lecture seule."), m_body);
+        QLabel* archived
+            = notice(QStringLiteral(
+                         "Ce prospect est archivé. Son besoin immobilier est consultable en lecture seule."),
+                m_body);
         archived->setObjectName(QStringLiteral("requirement_archived"));
         body->addWidget(archived);
     }
@@ -273,12 +280,12 @@ QWidget* ProspectRequirementCard::buildGroups()
     for (const auto& [code, label] : kUnitTypes)
         m_unitType->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
     column->addWidget(labelledBox(QStringLiteral("Type d'unité (optionnel)"), m_unitType, groups));
-    column->addWidget(numberRow("roomsMin", QStringLiteral("Pièces min."), "roomsMax", QStringLiteral("Pièces max."),
-        true, false, groups));
+    column->addWidget(numberRow(
+        "roomsMin", QStringLiteral("Pièces min."), "roomsMax", QStringLiteral("Pièces max."), true, groups));
     column->addWidget(numberRow("surfaceMin", QStringLiteral("Surface min. (m²)"), "surfaceMax",
-        QStringLiteral("Surface max. (m²)"), false, false, groups));
-    column->addWidget(numberRow("floorMin", QStringLiteral("Étage min."), "floorMax", QStringLiteral("Étage max."),
-        true, true, groups));
+        QStringLiteral("Surface max. (m²)"), false, groups));
+    column->addWidget(numberRow(
+        "floorMin", QStringLiteral("Étage min."), "floorMax", QStringLiteral("Étage max."), true, groups));
     m_orientation = choiceCombo("requirement_orientation", groups);
     for (const char* orientation : kOrientations)
         m_orientation->addItem(QString::fromUtf8(orientation), QString::fromUtf8(orientation));
@@ -286,13 +293,14 @@ QWidget* ProspectRequirementCard::buildGroups()
 
     column->addWidget(groupTitle(QStringLiteral("2. Budget et financement"), groups));
     column->addWidget(numberRow("budgetMin", QStringLiteral("Budget minimum (TND HT)"), "budgetMax",
-        QStringLiteral("Budget maximum (TND HT)"), false, true, groups));
+        QStringLiteral("Budget maximum (TND HT)"), false, groups));
     m_financing = choiceCombo("requirement_financing", groups);
     for (const auto& [code, label] : kFinancing)
         m_financing->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
     column->addWidget(labelledBox(QStringLiteral("Financement (optionnel)"), m_financing, groups));
     QWidget* downPayment = nullptr;
-    addNumber("downPayment", QStringLiteral("Acompte disponible (TND, optionnel)"), false, true, groups, &downPayment);
+    addNumber(
+        "downPayment", QStringLiteral("Acompte disponible (TND, optionnel)"), false, groups, &downPayment);
     column->addWidget(downPayment);
 
     column->addWidget(groupTitle(QStringLiteral("3. Préférences"), groups));
@@ -307,17 +315,21 @@ QWidget* ProspectRequirementCard::buildGroups()
         return box;
     };
     m_parking = check(QStringLiteral("Parking souhaité"),
-        QStringLiteral("Information indicative — à vérifier séparément parmi les unités Parking."), "requirement_parking");
+        QStringLiteral("Information indicative — à vérifier séparément parmi les unités Parking."),
+        "requirement_parking");
     m_cellar = check(QStringLiteral("Cellier souhaité"),
-        QStringLiteral("Information indicative — à vérifier séparément parmi les unités Cellier."), "requirement_cellar");
+        QStringLiteral("Information indicative — à vérifier séparément parmi les unités Cellier."),
+        "requirement_cellar");
 
     column->addWidget(groupTitle(QStringLiteral("4. Calendrier"), groups));
     m_dateButton = new QPushButton(groups);
     m_dateButton->setObjectName(QStringLiteral("requirement_date"));
-    m_dateButton->setIcon(MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
+    m_dateButton->setIcon(
+        MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
     connect(m_dateButton, &QPushButton::clicked, this, &ProspectRequirementCard::pickDesiredPurchaseDate);
     column->addWidget(m_dateButton, 0, Qt::AlignLeft);
-    m_pastWarning = new QLabel(QStringLiteral("La date souhaitée est dépassée. Ceci n'est pas bloquant."), groups);
+    m_pastWarning
+        = new QLabel(QStringLiteral("La date souhaitée est dépassée. Ceci n'est pas bloquant."), groups);
     m_pastWarning->setObjectName(QStringLiteral("requirement_date_past"));
     m_pastWarning->setStyleSheet(QStringLiteral("QLabel { color: #B45309; }"));
     m_pastWarning->setWordWrap(true);
@@ -341,16 +353,16 @@ QWidget* ProspectRequirementCard::buildGroups()
 }
 
 QWidget* ProspectRequirementCard::numberRow(const char* firstKey, const QString& first, const char* secondKey,
-    const QString& second, bool whole, bool allowNegative, QWidget* parent)
+    const QString& second, bool whole, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     QWidget* box = nullptr;
-    addNumber(firstKey, first, whole, allowNegative, row, &box);
+    addNumber(firstKey, first, whole, row, &box);
     layout->addWidget(box, 1);
-    addNumber(secondKey, second, whole, allowNegative, row, &box);
+    addNumber(secondKey, second, whole, row, &box);
     layout->addWidget(box, 1);
     return row;
 }
@@ -358,16 +370,17 @@ QWidget* ProspectRequirementCard::numberRow(const char* firstKey, const QString&
 // Typing goes through the app's amount input (Arabic digits, paste whole); the text is read at
 // save time, where what is not a number counts as none.
 QLineEdit* ProspectRequirementCard::addNumber(
-    const char* key, const QString& label, bool whole, bool allowNegative, QWidget* parent, QWidget** box)
+    const char* key, const QString& label, bool whole, QWidget* parent, QWidget** box)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("requirement_") + QString::fromLatin1(key));
     edit->setAlignment(Qt::AlignRight);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     AmountInput::attach(edit,
-        AmountRule { .decimals = whole ? 0 : 3, .allowNegative = true,
+        // A minus always reaches the checks, which say what they refuse.
+        AmountRule { .decimals = whole ? 0 : 3,
+            .allowNegative = true,
             .kind = whole ? AmountKind::quantity : AmountKind::amount });
-    Q_UNUSED(allowNegative); // a minus reaches the checks, which say what is refused
     m_numbers.insert(QString::fromLatin1(key), NumberField { .edit = edit, .whole = whole });
     *box = labelledBox(label, edit, parent);
     return edit;
@@ -422,8 +435,8 @@ void ProspectRequirementCard::apply(const std::optional<RealEstateProspectRequir
     selectCode(m_unitType, shown.preferredUnitType);
     selectCode(m_orientation, shown.preferredOrientation);
     selectCode(m_financing, shown.financingMode);
-    m_desiredPurchaseDate = shown.desiredPurchaseDate ? std::optional<QDate>(shown.desiredPurchaseDate->date())
-                                                      : std::nullopt;
+    m_desiredPurchaseDate
+        = shown.desiredPurchaseDate ? std::optional<QDate>(shown.desiredPurchaseDate->date()) : std::nullopt;
     showNumber("budgetMin", shown.budgetMin);
     showNumber("budgetMax", shown.budgetMax);
     showNumber("surfaceMin", shown.surfaceMin);
@@ -474,9 +487,9 @@ void ProspectRequirementCard::setDesiredPurchaseDate(const QDate& day)
 
 void ProspectRequirementCard::showDate()
 {
-    m_dateButton->setText(m_desiredPurchaseDate
-            ? QStringLiteral("Achat souhaité : ") + m_desiredPurchaseDate->toString(QStringLiteral("dd/MM/yyyy"))
-            : QStringLiteral("Date d'achat souhaitée (optionnel)"));
+    m_dateButton->setText(m_desiredPurchaseDate ? QStringLiteral("Achat souhaité : ")
+                + m_desiredPurchaseDate->toString(QStringLiteral("dd/MM/yyyy"))
+                                                : QStringLiteral("Date d'achat souhaitée (optionnel)"));
     const Clock* clock = m_container.read(clockProvider);
     const QDate today = clock ? clock->now().date() : QDate::currentDate();
     m_pastWarning->setVisible(m_desiredPurchaseDate && *m_desiredPurchaseDate < today);
@@ -485,7 +498,8 @@ void ProspectRequirementCard::showDate()
 void ProspectRequirementCard::pickDesiredPurchaseDate()
 {
     pickDay(this,
-        DayPickerOptions { .initial = m_desiredPurchaseDate.value_or(QDate()), .first = QDate(2000, 1, 1),
+        DayPickerOptions { .initial = m_desiredPurchaseDate.value_or(QDate()),
+            .first = QDate(2000, 1, 1),
             .last = QDate(2100, 1, 1) },
         [this](QDate day) { setDesiredPurchaseDate(day); });
 }

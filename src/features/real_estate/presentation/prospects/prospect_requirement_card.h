@@ -78,8 +78,8 @@ class ProspectRequirementCard final : public QFrame {
 public:
     enum class Load { loading, failed, loaded };
 
-    ProspectRequirementCard(ProviderContainer& container, RealEstateProspect prospect, ProspectProjectList* projects,
-        QWidget* parent = nullptr);
+    ProspectRequirementCard(ProviderContainer& container, RealEstateProspect prospect,
+        ProspectProjectList* projects, QWidget* parent = nullptr);
 
     // Reads the stored requirement; what arrives replaces what the card shows.
     void load();
@@ -124,10 +124,9 @@ private:
     };
 
     QWidget* buildGroups();
-    QWidget* numberRow(const char* firstKey, const QString& first, const char* secondKey, const QString& second,
-        bool whole, bool allowNegative, QWidget* parent);
-    QLineEdit* addNumber(const char* key, const QString& label, bool whole, bool allowNegative, QWidget* parent,
-        QWidget** box);
+    QWidget* numberRow(const char* firstKey, const QString& first, const char* secondKey,
+        const QString& second, bool whole, QWidget* parent);
+    QLineEdit* addNumber(const char* key, const QString& label, bool whole, QWidget* parent, QWidget** box);
     void apply(const std::optional<RealEstateProspectRequirement>& requirement);
     void showNumber(const char* key, std::optional<double> value);
     std::optional<double> decimalOf(const char* key) const;
@@ -163,7 +162,7 @@ private:
     int m_loadGeneration = 0;
 };
 
-// The clock-free reading of a whole-number field: "3" or "-1"; nothing for "2.5", letters or a blank.
+// A whole-number field read: "3" or "-1"; nothing for "2.5", letters or a blank.
 std::optional<qint64> prospectWholeOrNull(const QString& text);
 
 } // namespace zantiro

@@ -137,15 +137,17 @@ void RealEstateMatchingUnitsPage::refresh()
                 if (api.status() == 404) {
                     m_load = Load::noRequirement;
                     showGuided(QStringLiteral("home_work"), QStringLiteral("Aucun besoin enregistré"),
-                        QStringLiteral("Complétez le besoin immobilier avant de rechercher des unités compatibles."));
+                        QStringLiteral(
+                            "Complétez le besoin immobilier avant de rechercher des unités compatibles."));
                     return;
                 }
                 m_load = Load::failed;
-                showGuided(QStringLiteral("error_outline"), QStringLiteral("Impossible de charger les unités compatibles."),
-                    api.toString());
+                showGuided(QStringLiteral("error_outline"),
+                    QStringLiteral("Impossible de charger les unités compatibles."), api.toString());
             } catch (...) {
                 m_load = Load::failed;
-                showGuided(QStringLiteral("error_outline"), QStringLiteral("Impossible de charger les unités compatibles."),
+                showGuided(QStringLiteral("error_outline"),
+                    QStringLiteral("Impossible de charger les unités compatibles."),
                     SnackbarUtil::extractMessage(std::current_exception()));
             }
         });
@@ -196,8 +198,9 @@ void RealEstateMatchingUnitsPage::show(QList<RealEstateUnitMatch> matches)
     m_load = Load::loaded;
     if (matches.isEmpty()) {
         showGuided(QStringLiteral("search"), QStringLiteral("Aucune unité disponible ne correspond"),
-            QStringLiteral("Aucune unité disponible ne correspond exactement aux critères. Élargissez le budget ou "
-                           "les préférences."));
+            QStringLiteral(
+                "Aucune unité disponible ne correspond exactement aux critères. Élargissez le budget ou "
+                "les préférences."));
         return;
     }
     m_guidedTitle.clear();
@@ -210,7 +213,8 @@ void RealEstateMatchingUnitsPage::show(QList<RealEstateUnitMatch> matches)
         for (const RealEstateUnitMatch& match : std::as_const(matches))
             if (match.matchCategory == QLatin1String(category))
                 m_shown.append(match);
-    m_exact = int(std::count_if(m_shown.cbegin(), m_shown.cend(), [](const auto& m) { return m.matchCategory == u"EXACT"; }));
+    m_exact = int(std::count_if(
+        m_shown.cbegin(), m_shown.cend(), [](const auto& m) { return m.matchCategory == u"EXACT"; }));
     m_partial = int(m_shown.size()) - m_exact;
 
     auto* list = new QWidget;
@@ -220,15 +224,18 @@ void RealEstateMatchingUnitsPage::show(QList<RealEstateUnitMatch> matches)
     column->setSpacing(12);
     auto* counts = new QHBoxLayout;
     counts->setSpacing(12);
-    counts->addWidget(countCard(QStringLiteral("check_circle"), kExact, m_exact, QStringLiteral("Exactes"), list));
-    counts->addWidget(countCard(QStringLiteral("info"), kPartial, m_partial, QStringLiteral("Partielles"), list));
+    counts->addWidget(
+        countCard(QStringLiteral("check_circle"), kExact, m_exact, QStringLiteral("Exactes"), list));
+    counts->addWidget(
+        countCard(QStringLiteral("info"), kPartial, m_partial, QStringLiteral("Partielles"), list));
     column->addLayout(counts);
     if (m_exact == 0 && m_partial > 0) {
-        auto* banner = new QLabel(QStringLiteral("Certaines unités correspondent partiellement aux critères."), list);
+        auto* banner
+            = new QLabel(QStringLiteral("Certaines unités correspondent partiellement aux critères."), list);
         banner->setObjectName(QStringLiteral("matching_banner"));
         banner->setWordWrap(true);
-        banner->setStyleSheet(QStringLiteral(
-            "QLabel { background: #FFF8E1; color: #8D6E00; border: 1px solid #F9A825; border-radius: 8px; padding: 10px; }"));
+        banner->setStyleSheet(QStringLiteral("QLabel { background: #FFF8E1; color: #8D6E00; border: 1px "
+                                             "solid #F9A825; border-radius: 8px; padding: 10px; }"));
         m_banner = banner;
         column->addWidget(banner);
     }
@@ -277,9 +284,10 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     auto* top = new QHBoxLayout;
     auto* chip = new QLabel(match.categoryLabel().toUpper(), card);
     chip->setObjectName(QStringLiteral("matching_chip"));
-    chip->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; background: %1; border-radius: 9px; "
-                                       "padding: 1px 8px; }")
-                            .arg(categoryColor(match.matchCategory).name()));
+    chip->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-weight: bold; background: %1; border-radius: 9px; "
+                       "padding: 1px 8px; }")
+            .arg(categoryColor(match.matchCategory).name()));
     top->addWidget(chip);
     auto* title = new QLabel(unit.displayLabel(), card);
     title->setObjectName(QStringLiteral("matching_title"));

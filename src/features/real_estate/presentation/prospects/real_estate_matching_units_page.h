@@ -29,7 +29,8 @@ class RealEstateMatchingUnitsPage final : public QWidget {
 public:
     enum class Load { loading, failed, noRequirement, loaded };
 
-    RealEstateMatchingUnitsPage(ProviderContainer& container, RealEstateProspect prospect, QWidget* parent = nullptr);
+    RealEstateMatchingUnitsPage(
+        ProviderContainer& container, RealEstateProspect prospect, QWidget* parent = nullptr);
     ~RealEstateMatchingUnitsPage() override;
 
     void refresh();
@@ -60,7 +61,8 @@ private:
     void show(QList<RealEstateUnitMatch> matches);
     void showGuided(const QString& icon, const QString& title, const QString& text);
     QWidget* matchCard(const RealEstateUnitMatch& match, QWidget* parent);
-    QWidget* countCard(const QString& icon, const QColor& color, int count, const QString& label, QWidget* parent);
+    QWidget* countCard(
+        const QString& icon, const QColor& color, int count, const QString& label, QWidget* parent);
     void updateReserveButtons();
     void close();
 

@@ -68,8 +68,8 @@ QLabel* infoBox(const QString& text, const char* name, QWidget* parent)
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setProperty("themeRole", QStringLiteral("infoNotice"));
-    label->setStyleSheet(QStringLiteral(
-        "QLabel { background: #E3F2FD; color: #0D47A1; border: 1px solid #90CAF9; border-radius: 8px; padding: 10px; }"));
+    label->setStyleSheet(QStringLiteral("QLabel { background: #E3F2FD; color: #0D47A1; border: 1px solid "
+                                        "#90CAF9; border-radius: 8px; padding: 10px; }"));
     return label;
 }
 
@@ -89,7 +89,8 @@ RealEstateProspectFormPage::RealEstateProspectFormPage(
     m_projects = new ProspectProjectList(this);
 
     QPointer<RealEstateProspectFormPage> self = this;
-    m_header = new EntityHeader(isEdit() ? QStringLiteral("Modifier le prospect") : QStringLiteral("Nouveau prospect"),
+    m_header = new EntityHeader(
+        isEdit() ? QStringLiteral("Modifier le prospect") : QStringLiteral("Nouveau prospect"),
         QStringLiteral("Suivi du pipeline commercial immobilier"),
         { { QStringLiteral("Annuler"), QStringLiteral("close"),
               [self] {
@@ -145,10 +146,11 @@ QWidget* RealEstateProspectFormPage::buildBody()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    column->addWidget(infoBox(QStringLiteral("Enregistrez tout contact intéressé, même sans engagement. Faites-le "
-                                             "avancer dans le pipeline (Contacté → Visite → Négociation → Gagné) "
-                                             "depuis la liste des prospects."),
-        "prospect_info", content));
+    column->addWidget(
+        infoBox(QStringLiteral("Enregistrez tout contact intéressé, même sans engagement. Faites-le "
+                               "avancer dans le pipeline (Contacté → Visite → Négociation → Gagné) "
+                               "depuis la liste des prospects."),
+            "prospect_info", content));
     m_fullName = lineField("prospect_full_name", shown.fullName, content);
     column->addWidget(labelled(QStringLiteral("Nom complet"), m_fullName, content));
     auto* row = new QWidget(content);
@@ -166,12 +168,14 @@ QWidget* RealEstateProspectFormPage::buildBody()
     m_project->setStored(shown.interestedProjectId, shown.interestedProjectName.value_or(QString()));
     column->addWidget(labelled(QStringLiteral("Projet visé (optionnel)"), m_project->picker(), content));
     m_source = lineField("prospect_source", text(shown.source), content);
-    column->addWidget(labelled(QStringLiteral("Source (ex. salon, recommandation, site web)"), m_source, content));
+    column->addWidget(
+        labelled(QStringLiteral("Source (ex. salon, recommandation, site web)"), m_source, content));
     m_assignedTo = lineField("prospect_assigned_to", text(shown.assignedTo), content);
     column->addWidget(labelled(QStringLiteral("Commercial en charge (optionnel)"), m_assignedTo, content));
     m_followUp = new QPushButton(content);
     m_followUp->setObjectName(QStringLiteral("prospect_follow_up"));
-    m_followUp->setIcon(MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
+    m_followUp->setIcon(
+        MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
     connect(m_followUp, &QPushButton::clicked, this, &RealEstateProspectFormPage::pickFollowUpDate);
     column->addWidget(m_followUp, 0, Qt::AlignLeft);
     showFollowUp();
@@ -216,19 +220,21 @@ QWidget* RealEstateProspectFormPage::buildActivitiesSection(QWidget* parent)
     if (!m_archived) {
         m_addActivity = new QPushButton(QStringLiteral("Ajouter"), card);
         m_addActivity->setObjectName(QStringLiteral("prospect_add_activity"));
-        m_addActivity->setIcon(MaterialIcons::icon(QStringLiteral("add"), palette().color(QPalette::ButtonText)));
+        m_addActivity->setIcon(
+            MaterialIcons::icon(QStringLiteral("add"), palette().color(QPalette::ButtonText)));
         connect(m_addActivity, &QPushButton::clicked, this, [this] { fireAndForget(addActivity()); });
         header->addWidget(m_addActivity);
     }
     column->addLayout(header);
-    auto* subtitle = new QLabel(
-        QStringLiteral("Appels, emails, WhatsApp, visites, rendez-vous, notes et relances enregistrés avec ce prospect."),
+    auto* subtitle = new QLabel(QStringLiteral("Appels, emails, WhatsApp, visites, rendez-vous, notes et "
+                                               "relances enregistrés avec ce prospect."),
         card);
     subtitle->setWordWrap(true);
     subtitle->setProperty("themeRole", QStringLiteral("secondaryText"));
     column->addWidget(subtitle);
     if (m_archived) {
-        auto* locked = new QLabel(QStringLiteral("Ce prospect est archivé. Ses activités sont en lecture seule."), card);
+        auto* locked = new QLabel(
+            QStringLiteral("Ce prospect est archivé. Ses activités sont en lecture seule."), card);
         locked->setObjectName(QStringLiteral("prospect_activities_archived"));
         locked->setWordWrap(true);
         column->addWidget(locked);
@@ -257,7 +263,8 @@ void RealEstateProspectFormPage::loadProjects()
     const std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
     // A failed list offers no project; the rest of the page works.
     startTask(
-        this, repository->getProjects(), [this](QList<RealEstateProject> projects) { m_projects->take(std::move(projects)); },
+        this, repository->getProjects(),
+        [this](QList<RealEstateProject> projects) { m_projects->take(std::move(projects)); },
         [this](const std::exception_ptr&) { m_projects->take({}); });
 }
 
@@ -321,12 +328,24 @@ void RealEstateProspectFormPage::showActivities()
     QPointer<RealEstateProspectFormPage> self = this;
     for (const RealEstateProspectActivity& activity : *m_activityRows) {
         ProspectActivityTile::Actions actions {
-            .onEdit = [self, activity] { if (self) fireAndForget(self->editActivity(activity)); },
-            .onComplete = [self, id = activity.id] { if (self && id) fireAndForget(self->completeActivity(*id)); },
-            .onCancel = [self, id = activity.id] { if (self && id) fireAndForget(self->cancelActivity(*id)); },
+            .onEdit =
+                [self, activity] {
+                    if (self)
+                        fireAndForget(self->editActivity(activity));
+                },
+            .onComplete =
+                [self, id = activity.id] {
+                    if (self && id)
+                        fireAndForget(self->completeActivity(*id));
+                },
+            .onCancel =
+                [self, id = activity.id] {
+                    if (self && id)
+                        fireAndForget(self->cancelActivity(*id));
+                },
         };
-        m_activitiesLayout->addWidget(
-            new ProspectActivityTile(activity, m_archived, m_activityBusy, false, std::move(actions), m_activities));
+        m_activitiesLayout->addWidget(new ProspectActivityTile(
+            activity, m_archived, m_activityBusy, false, std::move(actions), m_activities));
     }
 }
 
@@ -397,7 +416,8 @@ void RealEstateProspectFormPage::showFollowUp()
 void RealEstateProspectFormPage::pickFollowUpDate()
 {
     pickDay(this,
-        DayPickerOptions { .initial = m_nextFollowUpDate.value_or(QDate()), .first = QDate(2000, 1, 1),
+        DayPickerOptions { .initial = m_nextFollowUpDate.value_or(QDate()),
+            .first = QDate(2000, 1, 1),
             .last = QDate(2100, 1, 1) },
         [this](QDate day) { setNextFollowUpDate(day); });
 }
@@ -445,7 +465,8 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
     const bool edit = isEdit();
     m_saving = true;
     showSaving();
-    QPointer<RealEstateProspectController> controller = m_container.notifier(realEstateProspectControllerProvider);
+    QPointer<RealEstateProspectController> controller
+        = m_container.notifier(realEstateProspectControllerProvider);
     std::exception_ptr failure;
     try {
         if (edit && record.id) {
@@ -463,7 +484,8 @@ QCoro::Task<> RealEstateProspectFormPage::submit()
     m_saving = false;
     showSaving();
     if (!failure) {
-        SnackbarUtil::showSuccess(this, edit ? QStringLiteral("Prospect mis à jour.") : QStringLiteral("Prospect ajouté."));
+        SnackbarUtil::showSuccess(
+            this, edit ? QStringLiteral("Prospect mis à jour.") : QStringLiteral("Prospect ajouté."));
         close();
         co_return;
     }

@@ -90,8 +90,8 @@ const Clock& clockOf(ProviderContainer& container)
 
 // --- Dialog --------------------------------------------------------------------------------------
 
-ActivityFormDialog::ActivityFormDialog(
-    qint64 prospectId, std::optional<RealEstateProspectActivity> existing, const Clock& clock, QWidget* parent)
+ActivityFormDialog::ActivityFormDialog(qint64 prospectId, std::optional<RealEstateProspectActivity> existing,
+    const Clock& clock, QWidget* parent)
     : QDialog(parent)
     , m_prospectId(prospectId)
     , m_existing(std::move(existing))
@@ -102,7 +102,8 @@ ActivityFormDialog::ActivityFormDialog(
     setMinimumWidth(420);
     const QString type = m_existing ? m_existing->type : QStringLiteral("CALL");
     if (m_existing)
-        m_date = m_existing->scheduledAt.value_or(m_existing->occurredAt.value_or(defaultPlannedDate(m_clock.now())));
+        m_date = m_existing->scheduledAt.value_or(
+            m_existing->occurredAt.value_or(defaultPlannedDate(m_clock.now())));
     else
         m_date = defaultPlannedDate(m_clock.now());
 
@@ -127,7 +128,8 @@ ActivityFormDialog::ActivityFormDialog(
     m_subject = new QLineEdit(m_existing ? m_existing->subject.value_or(QString()) : QString(), this);
     m_subject->setObjectName(QStringLiteral("activity_subject"));
     form->addRow(QStringLiteral("Sujet (optionnel)"), m_subject);
-    m_description = new QPlainTextEdit(m_existing ? m_existing->description.value_or(QString()) : QString(), this);
+    m_description
+        = new QPlainTextEdit(m_existing ? m_existing->description.value_or(QString()) : QString(), this);
     m_description->setObjectName(QStringLiteral("activity_description"));
     m_description->setTabChangesFocus(true);
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 16);
@@ -155,7 +157,8 @@ ActivityFormDialog::ActivityFormDialog(
     }
     m_dateButton = new QPushButton(this);
     m_dateButton->setObjectName(QStringLiteral("activity_date"));
-    m_dateButton->setIcon(MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
+    m_dateButton->setIcon(
+        MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
     connect(m_dateButton, &QPushButton::clicked, this, &ActivityFormDialog::pickDate);
     column->addWidget(m_dateButton, 0, Qt::AlignLeft);
     showDate();
@@ -185,7 +188,8 @@ void ActivityFormDialog::setAlreadyHappened(bool done)
 
 void ActivityFormDialog::showDate()
 {
-    m_dateButton->setText((m_alreadyHappened ? QStringLiteral("Réalisée le ") : QStringLiteral("Planifiée le "))
+    m_dateButton->setText(
+        (m_alreadyHappened ? QStringLiteral("Réalisée le ") : QStringLiteral("Planifiée le "))
         + dayText(m_date));
 }
 
@@ -198,7 +202,8 @@ void ActivityFormDialog::takeDay(const QDate& day)
 
 void ActivityFormDialog::pickDate()
 {
-    pickDay(this, DayPickerOptions { .initial = m_date.date(), .first = QDate(2000, 1, 1), .last = QDate(2100, 1, 1) },
+    pickDay(this,
+        DayPickerOptions { .initial = m_date.date(), .first = QDate(2000, 1, 1), .last = QDate(2100, 1, 1) },
         [this](QDate day) { takeDay(day); });
 }
 
@@ -232,7 +237,8 @@ QString ProspectActivityTile::iconName(const QString& type)
 {
     static const QHash<QString, QString> icons { { QStringLiteral("CALL"), QStringLiteral("phone") },
         { QStringLiteral("EMAIL"), QStringLiteral("insert_drive_file") },
-        { QStringLiteral("WHATSAPP"), QStringLiteral("reply") }, { QStringLiteral("VISIT"), QStringLiteral("home_work") },
+        { QStringLiteral("WHATSAPP"), QStringLiteral("reply") },
+        { QStringLiteral("VISIT"), QStringLiteral("home_work") },
         { QStringLiteral("MEETING"), QStringLiteral("calendar_today") },
         { QStringLiteral("NOTE"), QStringLiteral("description") },
         { QStringLiteral("FOLLOW_UP"), QStringLiteral("notifications") } };
@@ -248,8 +254,8 @@ QColor ProspectActivityTile::statusColor(const QString& status)
     return QColor(0xF9, 0xA8, 0x25);
 }
 
-ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& activity, bool readOnly, bool busy,
-    bool compact, Actions actions, QWidget* parent)
+ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& activity, bool readOnly,
+    bool busy, bool compact, Actions actions, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("prospectActivityTile"));
@@ -271,8 +277,9 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
     top->addWidget(type, 1);
     auto* pill = new QLabel(activity.statusLabel(), this);
     pill->setObjectName(QStringLiteral("activity_tile_status"));
-    pill->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 1px 8px; }")
-                            .arg(color.name()));
+    pill->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: %1; border-radius: 9px; padding: 1px 8px; }")
+            .arg(color.name()));
     top->addWidget(pill);
     column->addLayout(top);
 
@@ -296,7 +303,8 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
 
     auto* bottom = new QHBoxLayout;
     auto* clock = new QLabel(this);
-    clock->setPixmap(MaterialIcons::icon(QStringLiteral("schedule"), QColor(0x75, 0x75, 0x75)).pixmap(14, 14));
+    clock->setPixmap(
+        MaterialIcons::icon(QStringLiteral("schedule"), QColor(0x75, 0x75, 0x75)).pixmap(14, 14));
     bottom->addWidget(clock);
     QString line = dateText(activity);
     if (!compact && activity.createdBy && !activity.createdBy->isEmpty())
@@ -319,12 +327,12 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
             bottom->addWidget(tool);
             return tool;
         };
-        m_edit = button(QStringLiteral("edit"), palette().color(QPalette::ButtonText), QStringLiteral("Modifier"),
-            "activity_tile_edit", std::move(actions.onEdit));
+        m_edit = button(QStringLiteral("edit"), palette().color(QPalette::ButtonText),
+            QStringLiteral("Modifier"), "activity_tile_edit", std::move(actions.onEdit));
         m_complete = button(QStringLiteral("check_circle_outline"), QColor(0x0C, 0xA3, 0x0C),
             QStringLiteral("Marquer terminée"), "activity_tile_complete", std::move(actions.onComplete));
-        m_cancel = button(QStringLiteral("remove_circle_outline"), QColor(0xC6, 0x28, 0x28), QStringLiteral("Annuler"),
-            "activity_tile_cancel", std::move(actions.onCancel));
+        m_cancel = button(QStringLiteral("remove_circle_outline"), QColor(0xC6, 0x28, 0x28),
+            QStringLiteral("Annuler"), "activity_tile_cancel", std::move(actions.onCancel));
     }
     column->addLayout(bottom);
 }
@@ -350,8 +358,9 @@ QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer&
         co_return;
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
     if (edit) {
-        QCoro::Task<> saving = runAndReport(caller, repository->updateProspectActivity(prospectId, *activityId, *written),
-            std::move(onSaved), QStringLiteral("Activité modifiée."));
+        QCoro::Task<> saving
+            = runAndReport(caller, repository->updateProspectActivity(prospectId, *activityId, *written),
+                std::move(onSaved), QStringLiteral("Activité modifiée."));
         co_await saving;
     } else {
         QCoro::Task<> saving = runAndReport(caller, repository->createProspectActivity(prospectId, *written),
@@ -360,8 +369,8 @@ QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer&
     }
 }
 
-QCoro::Task<> completeActivityAndSave(
-    QWidget* context, ProviderContainer& container, qint64 prospectId, qint64 activityId, std::function<void()> onSaved)
+QCoro::Task<> completeActivityAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
+    qint64 activityId, std::function<void()> onSaved)
 {
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
     QCoro::Task<> saving = runAndReport(context, repository->completeProspectActivity(prospectId, activityId),
@@ -369,8 +378,8 @@ QCoro::Task<> completeActivityAndSave(
     co_await saving;
 }
 
-QCoro::Task<> cancelActivityAndSave(
-    QWidget* context, ProviderContainer& container, qint64 prospectId, qint64 activityId, std::function<void()> onSaved)
+QCoro::Task<> cancelActivityAndSave(QWidget* context, ProviderContainer& container, qint64 prospectId,
+    qint64 activityId, std::function<void()> onSaved)
 {
     const QPointer<QWidget> caller = context;
     QCoro::Task<bool> asking = confirmationAnswer(context,

@@ -28,8 +28,8 @@ class ActivityFormDialog final : public QDialog {
 
 public:
     // The clock gives the new activity's default dates; it outlives the dialog.
-    ActivityFormDialog(qint64 prospectId, std::optional<RealEstateProspectActivity> existing, const Clock& clock,
-        QWidget* parent = nullptr);
+    ActivityFormDialog(qint64 prospectId, std::optional<RealEstateProspectActivity> existing,
+        const Clock& clock, QWidget* parent = nullptr);
 
     qint64 prospectId() const { return m_prospectId; }
     bool isEdit() const { return m_existing.has_value(); }
