@@ -15,10 +15,12 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -362,8 +364,11 @@ void TestRealEstateHolders::projectAndProspectListsLoadAtOnce()
     QTRY_VERIFY(!projects->state().isLoading() && !prospects->state().isLoading());
     QCOMPARE(projects->state().value()->content.size(),
         server().book<standin::RealEstateBook>().all(tenant(), Kind::project).size());
-    QCOMPARE(prospects->state().value()->content.size(),
-        server().book<standin::RealEstateBook>().all(tenant(), Kind::prospect).size());
+    // The archived ones are not asked for.
+    const QList<QJsonObject> all = server().book<standin::RealEstateBook>().all(tenant(), Kind::prospect);
+    QCOMPARE(prospects->state().value()->content.size(), std::ranges::count_if(all, [](const QJsonObject& p) {
+        return p.value(QStringLiteral("active")).toBool(true);
+    }));
     QCOMPARE(readsTo(kApi + QStringLiteral("/projects")), 1);
     QCOMPARE(readsTo(kApi + QStringLiteral("/prospects")), 1);
 }
@@ -894,8 +899,16 @@ void TestRealEstateHolders::holdersEndWithTheUserSession()
     documents->setProject(kJasmins);
     QTRY_VERIFY(!documents->state().isLoading());
     QPointer<StateNotifierBase> ended = lines;
+    // The prospect list and its archived flag, kept across pages, go with the session too.
+    RealEstateProspectController* prospects = c().notifier(realEstateProspectControllerProvider);
+    awaitTask(prospects->setIncludeArchived(true));
+    QPointer<StateNotifierBase> endedProspects = prospects;
 
     c().endUserScope();
+    RealEstateProspectController* nextProspects = c().notifier(realEstateProspectControllerProvider);
+    QVERIFY(nextProspects != endedProspects.data());
+    QVERIFY(!nextProspects->includeArchived());
+    QVERIFY(nextProspects->state().isLoading());
     RealEstateBudgetLineController* next = c().notifier(realEstateBudgetLineControllerProvider);
     QVERIFY(next != ended.data());
     QVERIFY(next->state().isLoading());

@@ -24,8 +24,8 @@ const QColor kDarkAmber(0xB8, 0x86, 0x0B);
 
 QString lowered(const std::optional<QString>& text) { return text ? text->toLower() : QString(); }
 
-QStringList distinct(const QList<RealEstateProspect>& prospects,
-    const std::optional<QString> RealEstateProspect::*member)
+QStringList distinct(
+    const QList<RealEstateProspect>& prospects, const std::optional<QString> RealEstateProspect::*member)
 {
     QSet<QString> seen;
     QStringList out;
@@ -112,8 +112,8 @@ bool passes(const RealEstateProspect& p, const ProspectFilters& filters, QDate t
 {
     const QString search = filters.search.trimmed().toLower();
     if (!search.isEmpty()) {
-        const QString haystack
-            = p.fullName.toLower() + QLatin1Char(' ') + lowered(p.phone) + QLatin1Char(' ') + lowered(p.email);
+        const QString haystack = p.fullName.toLower() + QLatin1Char(' ') + lowered(p.phone) + QLatin1Char(' ')
+            + lowered(p.email);
         if (!haystack.contains(search))
             return false;
     }
@@ -176,7 +176,8 @@ ProspectKpis kpisOf(const QList<RealEstateProspect>& filtered, QDate today)
             continue;
         ++k.total;
         const FollowUpStanding standing = followUpStanding(p, today);
-        if (!isTerminal(p.status) && (standing == FollowUpStanding::today || standing == FollowUpStanding::overdue))
+        if (!isTerminal(p.status)
+            && (standing == FollowUpStanding::today || standing == FollowUpStanding::overdue))
             ++k.toCallToday;
         k.negotiation += p.status == u"NEGOTIATION";
         k.won += p.status == u"WON";

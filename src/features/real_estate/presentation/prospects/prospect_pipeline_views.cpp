@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/recycled_rows.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/kit_style.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -65,6 +66,9 @@ void refill(QWidget* box, QWidget* content)
     column->addWidget(content);
 }
 
+// A phone number keeps its left-to-right order inside a right-to-left line.
+QString isolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 QFrame* card(QWidget* parent, std::function<void()> onTap)
 {
     auto* frame = new TapArea(std::move(onTap), parent);
@@ -72,7 +76,7 @@ QFrame* card(QWidget* parent, std::function<void()> onTap)
     frame->setFocusPolicy(Qt::StrongFocus);
     frame->setStyleSheet(QStringLiteral("#prospect_card { background: white; border: 1px solid #E2E8F0; "
                                         "border-radius: 10px; } #prospect_card:focus { border-color: %1; }")
-            .arg(AppTheme::colors().primary.name()));
+                             .arg(AppTheme::colors().primary.name()));
     return frame;
 }
 
@@ -106,9 +110,9 @@ QLabel* avatar(const RealEstateProspect& prospect, QWidget* parent)
     circle->setObjectName(QStringLiteral("prospect_avatar"));
     circle->setFixedSize(28, 28);
     circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(
-        QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 14px; font-size: 11px;")
-            .arg(prospect_pipeline::statusColor(prospect.status).name()));
+    circle->setStyleSheet(QStringLiteral(
+        "background: %1; color: white; font-weight: bold; border-radius: 14px; font-size: 11px;")
+                              .arg(prospect_pipeline::statusColor(prospect.status).name()));
     return circle;
 }
 
@@ -118,7 +122,7 @@ QLabel* badge(const QString& text, const QColor& color, QWidget* parent, int tin
     pill->setObjectName(QStringLiteral("prospect_badge"));
     pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; "
                                        "font-weight: bold; font-size: 11px;")
-            .arg(color.name(), rgba(color, tintPercent)));
+                            .arg(color.name(), rgba(color, tintPercent)));
     pill->setText(text);
     pill->setToolTip(text);
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -204,7 +208,8 @@ QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     const auto addLine = [&](const std::optional<QString>& text, const char* objectName) {
         if (!text || text->isEmpty())
             return;
-        ElidedLabel* label = line(*text, frame, grey, 12);
+        const bool phone = qstrcmp(objectName, "prospect_phone") == 0;
+        ElidedLabel* label = line(phone ? isolated(*text) : *text, frame, grey, 12);
         label->setObjectName(QString::fromLatin1(objectName));
         column->addWidget(label);
     };
@@ -231,8 +236,9 @@ QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
         actions->addWidget(primary, 1);
     else
         actions->addStretch(1);
-    QToolButton* history = iconToolButton(
-        AppIcon::list, QStringLiteral("Historique"), QStringLiteral("prospect_card_history"), frame);
+    QToolButton* history
+        = iconToolButton(kit::icon(QStringLiteral("history"), AppTheme::colors().textSecondary),
+            QStringLiteral("Historique"), QStringLiteral("prospect_card_history"), frame);
     const std::function<void(const RealEstateProspect&)> showHistory = hooks.showHistory;
     QObject::connect(history, &QToolButton::clicked, frame, [showHistory, p] {
         if (showHistory)
@@ -274,7 +280,8 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     auto* row = new QFrame(parent);
     row->setObjectName(QStringLiteral("prospect_row"));
     row->setProperty("prospectId", p.id.value_or(0));
-    row->setStyleSheet(QStringLiteral("#prospect_row { border-bottom: 1px solid #E2E8F0; background: white; }"));
+    row->setStyleSheet(
+        QStringLiteral("#prospect_row { border-bottom: 1px solid #E2E8F0; background: white; }"));
     auto* cells = new QHBoxLayout(row);
     cells->setContentsMargins(12, 6, 12, 6);
     cells->setSpacing(12);
@@ -313,16 +320,16 @@ QWidget* tableRow(const RealEstateProspect& p, const ProspectViewHooks& hooks, Q
     followUp->setFixedWidth(kTableColumns[2].width);
     cells->addWidget(followUp);
 
-    ElidedLabel* phone = line(p.phone && !p.phone->isEmpty() ? *p.phone : QStringLiteral("-"), row,
+    ElidedLabel* phone = line(p.phone && !p.phone->isEmpty() ? isolated(*p.phone) : QStringLiteral("-"), row,
         AppTheme::colors().textPrimary, 13);
     phone->setObjectName(QStringLiteral("prospect_phone"));
     phone->setFixedWidth(kTableColumns[3].width);
     cells->addWidget(phone);
 
-    ElidedLabel* project = line(p.interestedProjectName && !p.interestedProjectName->isEmpty()
-            ? *p.interestedProjectName
-            : QStringLiteral("-"),
-        row, AppTheme::colors().textPrimary, 13);
+    ElidedLabel* project
+        = line(p.interestedProjectName && !p.interestedProjectName->isEmpty() ? *p.interestedProjectName
+                                                                              : QStringLiteral("-"),
+            row, AppTheme::colors().textPrimary, 13);
     project->setObjectName(QStringLiteral("prospect_project"));
     project->setFixedWidth(kTableColumns[4].width);
     cells->addWidget(project);
@@ -350,8 +357,9 @@ ProspectTableView::ProspectTableView(ProspectViewHooks hooks, QWidget* parent)
     auto* frame = new QFrame;
     frame->setObjectName(QStringLiteral("prospect_table_card"));
     frame->setMinimumWidth(kMinimumWidth);
-    frame->setStyleSheet(QStringLiteral("#prospect_table_card { border: 1px solid #E2E8F0; border-radius: 10px; "
-                                        "background: white; }"));
+    frame->setStyleSheet(
+        QStringLiteral("#prospect_table_card { border: 1px solid #E2E8F0; border-radius: 10px; "
+                       "background: white; }"));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
@@ -369,8 +377,7 @@ ProspectTableView::ProspectTableView(ProspectViewHooks hooks, QWidget* parent)
         titles->addWidget(title, c.width > 0 ? 0 : 1);
     }
     column->addWidget(heading);
-    m_rows = new RecycledRows(
-        [](QWidget* parent) { return holder(parent); },
+    m_rows = new RecycledRows([](QWidget* parent) { return holder(parent); },
         [this](QWidget* row, int index) { refill(row, tableRow(m_prospects.at(index), m_hooks, row)); }, 0,
         frame);
     m_rows->setObjectName(QStringLiteral("prospect_table_rows"));
@@ -407,10 +414,11 @@ QWidget* narrowCard(const RealEstateProspect& p, const ProspectViewHooks& hooks,
     ElidedLabel* name = line(p.fullName, frame, AppTheme::colors().textPrimary, 14, QFont::Bold);
     name->setObjectName(QStringLiteral("prospect_name"));
     head->addWidget(name, 1);
-    head->addWidget(p.active ? prospect_widgets::statusChip(p, frame) : prospect_widgets::archivedBadge(frame));
+    head->addWidget(
+        p.active ? prospect_widgets::statusChip(p, frame) : prospect_widgets::archivedBadge(frame));
     column->addLayout(head);
     if (p.phone && !p.phone->isEmpty()) {
-        ElidedLabel* phone = line(*p.phone, frame, AppTheme::colors().textPrimary, 13);
+        ElidedLabel* phone = line(isolated(*p.phone), frame, AppTheme::colors().textPrimary, 13);
         phone->setObjectName(QStringLiteral("prospect_phone"));
         column->addWidget(phone);
     }
@@ -441,8 +449,7 @@ ProspectCardList::ProspectCardList(ProspectViewHooks hooks, QWidget* parent)
     setObjectName(QStringLiteral("prospect_cards"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_rows = new RecycledRows(
-        [](QWidget* parent) { return spacedHolder(parent); },
+    m_rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
         [this](QWidget* row, int index) { refill(row, narrowCard(m_prospects.at(index), m_hooks, row)); }, 0,
         this);
     m_rows->setObjectName(QStringLiteral("prospect_card_rows"));
@@ -506,7 +513,8 @@ ProspectBoard::ProspectBoard(ProspectViewHooks hooks, QWidget* parent)
         auto* head = new QHBoxLayout;
         auto* title = new QLabel(prospect_pipeline::columnHeading(status), column);
         title->setObjectName(QStringLiteral("prospect_column_heading"));
-        title->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(terminal ? "#64748B" : "#0F172A"));
+        title->setStyleSheet(
+            QStringLiteral("font-weight: bold; color: %1;").arg(terminal ? "#64748B" : "#0F172A"));
         head->addWidget(title, 1);
         Column& part = m_parts[i];
         part.count = countPill(column);
@@ -514,8 +522,7 @@ ProspectBoard::ProspectBoard(ProspectViewHooks hooks, QWidget* parent)
         inside->addLayout(head);
         part.body = new QStackedWidget(column);
         part.body->addWidget(emptyStage(part.body));
-        part.rows = new RecycledRows(
-            [](QWidget* parent) { return spacedHolder(parent); },
+        part.rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
             [this, i, terminal](QWidget* holderRow, int index) {
                 refill(holderRow, boardCard(m_parts.at(i).prospects.at(index), m_hooks, holderRow, terminal));
             },
@@ -577,15 +584,15 @@ KanbanMobileView::KanbanMobileView(ProspectViewHooks hooks, QWidget* parent)
     column->addWidget(chipScroll);
     connect(m_chips, &QButtonGroup::idClicked, this,
         [this](int id) { setStage(prospect_pipeline::pipelineStatuses().at(id)); });
-    auto* hint = new QLabel(QStringLiteral("Le changement de statut se fait depuis le menu de la carte."), this);
+    auto* hint
+        = new QLabel(QStringLiteral("Le changement de statut se fait depuis le menu de la carte."), this);
     hint->setObjectName(QStringLiteral("prospect_stage_hint"));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #64748B;"));
     column->addWidget(hint);
     m_body = new QStackedWidget(this);
     m_body->addWidget(emptyStage(m_body));
-    m_rows = new RecycledRows(
-        [](QWidget* parent) { return spacedHolder(parent); },
+    m_rows = new RecycledRows([](QWidget* parent) { return spacedHolder(parent); },
         [this](QWidget* row, int index) {
             refill(row, prospect_widgets::kanbanCard(m_shown.at(index), m_hooks, row));
         },
@@ -614,7 +621,8 @@ void KanbanMobileView::showStage()
     for (qsizetype i = 0; i < statuses.size(); ++i) {
         QAbstractButton* chip = m_chips->button(int(i));
         const qsizetype size = prospect_pipeline::ofStatus(m_prospects, statuses.at(i)).size();
-        chip->setText(QStringLiteral("%1 (%2)").arg(prospect_pipeline::columnHeading(statuses.at(i))).arg(size));
+        chip->setText(
+            QStringLiteral("%1 (%2)").arg(prospect_pipeline::columnHeading(statuses.at(i))).arg(size));
         chip->setChecked(statuses.at(i) == m_stage);
     }
     m_shown = prospect_pipeline::ofStatus(m_prospects, m_stage);

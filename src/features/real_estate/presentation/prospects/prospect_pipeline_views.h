@@ -45,7 +45,7 @@ class ProspectTableView final : public ProspectView {
     Q_OBJECT
 
 public:
-    static constexpr int kMinimumWidth = 1000;
+    static constexpr int kMinimumWidth = 1080;
     explicit ProspectTableView(ProspectViewHooks hooks, QWidget* parent = nullptr);
     void setProspects(QList<RealEstateProspect> prospects) override;
     RecycledRows* rows() const { return m_rows; }

@@ -166,7 +166,8 @@ ProspectKpiTile::ProspectKpiTile(const QString& iconName, const QColor& color, c
     title->setWordWrap(true);
     m_value = new QLabel(this);
     m_value->setObjectName(QStringLiteral("prospect_kpi_value"));
-    m_value->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: bold; border: none;").arg(color.name()));
+    m_value->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20px; font-weight: bold; border: none;").arg(color.name()));
     texts->addWidget(title);
     texts->addWidget(m_value);
     row->addLayout(texts, 1);
@@ -192,8 +193,8 @@ void ProspectKpiTile::setSelected(bool selected)
 void ProspectKpiTile::restyle()
 {
     setStyleSheet(QStringLiteral("#prospect_kpi_tile { background: white; border-radius: 10px; border: %1; }")
-            .arg(m_selected ? QStringLiteral("1.5px solid %1").arg(m_color.name())
-                            : QStringLiteral("1px solid #E2E8F0")));
+                      .arg(m_selected ? QStringLiteral("1.5px solid %1").arg(m_color.name())
+                                      : QStringLiteral("1px solid #E2E8F0")));
     if (m_filterIcon) {
         QColor tint = m_selected ? m_color : QColor(0x9E, 0x9E, 0x9E);
         if (!m_selected)
@@ -248,11 +249,12 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     auto* panel = new QFrame(m_body);
     panel->setObjectName(QStringLiteral("prospect_side_panel"));
     panel->setFixedWidth(kPanelWidth);
-    panel->setStyleSheet(QStringLiteral("#prospect_side_panel { background: white; border-left: 1px solid #E2E8F0; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#prospect_side_panel { background: white; border-left: 1px solid #E2E8F0; }"));
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(8, 8, 8, 8);
-    QToolButton* close = iconToolButton(AppIcon::close, QStringLiteral("Fermer"),
-        QStringLiteral("prospect_side_panel_close"), panel);
+    QToolButton* close = iconToolButton(
+        AppIcon::close, QStringLiteral("Fermer"), QStringLiteral("prospect_side_panel_close"), panel);
     connect(close, &QToolButton::clicked, this, [this] {
         m_selected.reset();
         updateLayout();
@@ -271,7 +273,7 @@ RealEstateProspectsPage::RealEstateProspectsPage(ProviderContainer& container, Q
     m_fab->setIconSize(QSize(24, 24));
     m_fab->setFixedSize(52, 52);
     m_fab->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 26px; }")
-            .arg(AppTheme::colors().primary.name()));
+                             .arg(AppTheme::colors().primary.name()));
     connect(m_fab, &QToolButton::clicked, this, [this] { fireAndForget(openCreate()); });
     m_fab->hide();
 
@@ -310,7 +312,8 @@ void RealEstateProspectsPage::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [self] {
         if (!self)
             return;
-        if (RealEstateProjectController* projects = self->m_container.notifier(realEstateProjectControllerProvider))
+        if (RealEstateProjectController* projects
+            = self->m_container.notifier(realEstateProjectControllerProvider))
             fireAndForget(projects->loadPage());
     });
 }
@@ -321,7 +324,8 @@ bool RealEstateProspectsPage::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_body) {
             updateLayout();
         } else if (watched == m_listArea) {
-            m_fab->move(m_listArea->width() - m_fab->width() - 16, m_listArea->height() - m_fab->height() - 16);
+            m_fab->move(
+                m_listArea->width() - m_fab->width() - 16, m_listArea->height() - m_fab->height() - 16);
             m_fab->raise();
         } else if (m_scroll && watched == m_scroll->viewport() && m_viewHolder) {
             m_viewHolder->setFixedHeight(std::max(360, m_scroll->viewport()->height() - 8));
@@ -334,6 +338,12 @@ void RealEstateProspectsPage::reload()
 {
     if (m_controller)
         fireAndForget(m_controller->loadPage());
+}
+
+// After a pushed page: the window may be closing with it, and then the page goes too.
+void RealEstateProspectsPage::reloadSoon()
+{
+    QTimer::singleShot(0, this, [this] { reload(); });
 }
 
 QList<RealEstateProspect> RealEstateProspectsPage::loaded() const
@@ -366,7 +376,8 @@ void RealEstateProspectsPage::showControllerState()
         next->setObjectName(QStringLiteral("prospects_loading"));
     } else if (state.hasError()) {
         QPointer<RealEstateProspectsPage> self = this;
-        next = buildGuidedEmptyState(QStringLiteral("Réessayer"), QStringLiteral("error_outline"),
+        next = buildGuidedEmptyState(
+            QStringLiteral("Réessayer"), QStringLiteral("error_outline"),
             QStringLiteral("Impossible de charger les prospects. Vérifiez votre connexion et réessayez."),
             [self] {
                 if (self)
@@ -438,7 +449,8 @@ QWidget* RealEstateProspectsPage::buildKpiRow()
         row->add(t);
         m_tiles.append(t);
     };
-    tile("group", kBlue, "Total", "Prospects actifs visibles dans le périmètre filtré actuel (archivés exclus).", {});
+    tile("group", kBlue, "Total",
+        "Prospects actifs visibles dans le périmètre filtré actuel (archivés exclus).", {});
     tile("calendar_today", kDarkAmber, "À rappeler aujourd'hui",
         "Relance prévue aujourd'hui ou en retard, hors prospects Gagné/Perdu et archivés.", [self] {
             if (!self)
@@ -482,7 +494,8 @@ QWidget* RealEstateProspectsPage::buildFilters(const QList<RealEstateProspect>& 
     m_search = new QLineEdit(card);
     m_search->setObjectName(QStringLiteral("prospect_search"));
     m_search->setPlaceholderText(QStringLiteral("Nom, téléphone, email…"));
-    m_search->addAction(kit::icon(QStringLiteral("search"), AppTheme::colors().textSecondary), QLineEdit::LeadingPosition);
+    m_search->addAction(
+        kit::icon(QStringLiteral("search"), AppTheme::colors().textSecondary), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumWidth(240);
     m_search->setText(m_filters.search);
@@ -559,8 +572,9 @@ QWidget* RealEstateProspectsPage::buildFilters(const QList<RealEstateProspect>& 
     m_resetCount = new QLabel(m_reset);
     m_resetCount->setObjectName(QStringLiteral("prospect_filter_count"));
     m_resetCount->setAlignment(Qt::AlignCenter);
-    m_resetCount->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
-                                               "font-weight: bold; padding: 0 5px;")
+    m_resetCount->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 8px; font-size: 10px; "
+                       "font-weight: bold; padding: 0 5px;")
             .arg(AppTheme::colors().primary.name()));
     m_resetCount->hide();
     flow->addWidget(m_reset);
@@ -642,12 +656,16 @@ QWidget* RealEstateProspectsPage::buildGuidedEmptyState(const QString& buttonLab
     return box;
 }
 
-QList<RealEstateProspect> RealEstateProspectsPage::applyFilters(const QList<RealEstateProspect>& prospects) const
+QList<RealEstateProspect> RealEstateProspectsPage::applyFilters(
+    const QList<RealEstateProspect>& prospects) const
 {
     return prospect_pipeline::applyFilters(prospects, m_filters, today());
 }
 
-int RealEstateProspectsPage::activeFilterCount() const { return prospect_pipeline::activeFilterCount(m_filters); }
+int RealEstateProspectsPage::activeFilterCount() const
+{
+    return prospect_pipeline::activeFilterCount(m_filters);
+}
 
 void RealEstateProspectsPage::resetFilters()
 {
@@ -739,14 +757,20 @@ void RealEstateProspectsPage::refreshViewContent(const QList<RealEstateProspect>
         kind = narrow ? ViewKind::boardNarrow : ViewKind::board;
 
     if (kind != m_viewKind || !m_viewContent) {
-        if (m_viewContent)
+        if (m_viewContent) {
+            // Out of the layout at once, so the next view gets the whole height.
+            m_viewHolder->layout()->removeWidget(m_viewContent);
+            m_viewContent->hide();
             m_viewContent->deleteLater();
+        }
         m_view = nullptr;
         QPointer<RealEstateProspectsPage> self = this;
         switch (kind) {
         case ViewKind::empty:
-            m_viewContent = buildGuidedEmptyState(QStringLiteral("Nouveau prospect"), QStringLiteral("groups"),
-                QStringLiteral("Aucun prospect n'a encore été enregistré. Ajoutez votre premier contact intéressé."),
+            m_viewContent = buildGuidedEmptyState(
+                QStringLiteral("Nouveau prospect"), QStringLiteral("groups"),
+                QStringLiteral(
+                    "Aucun prospect n'a encore été enregistré. Ajoutez votre premier contact intéressé."),
                 [self] {
                     if (self)
                         fireAndForget(self->openCreate());
@@ -754,9 +778,10 @@ void RealEstateProspectsPage::refreshViewContent(const QList<RealEstateProspect>
                 m_viewHolder);
             break;
         case ViewKind::filteredEmpty:
-            m_viewContent = buildGuidedEmptyState(QStringLiteral("Réinitialiser les filtres"),
-                QStringLiteral("search"),
-                QStringLiteral("Aucun prospect ne correspond à vos filtres. Modifiez ou réinitialisez les filtres."),
+            m_viewContent = buildGuidedEmptyState(
+                QStringLiteral("Réinitialiser les filtres"), QStringLiteral("search"),
+                QStringLiteral(
+                    "Aucun prospect ne correspond à vos filtres. Modifiez ou réinitialisez les filtres."),
                 [self] {
                     if (self)
                         self->resetFilters();
@@ -782,6 +807,7 @@ void RealEstateProspectsPage::refreshViewContent(const QList<RealEstateProspect>
             m_viewContent = m_view;
         m_viewKind = kind;
         m_viewHolder->layout()->addWidget(m_viewContent);
+        m_viewContent->show();
     }
     if (m_view)
         m_view->setProspects(filtered);
@@ -820,12 +846,13 @@ void RealEstateProspectsPage::selectProspect(const RealEstateProspect& prospect)
     QWidget* pushed = navigator ? navigator->currentPage() : nullptr;
     if (!pushed || pushed == this)
         return;
-    fireAndForget([](Navigator* navigator, QWidget* pushed, QPointer<RealEstateProspectsPage> self) -> QCoro::Task<> {
-        QCoro::Task<> closing = untilPopped(navigator, pushed);
-        co_await closing;
-        if (self)
-            self->reload();
-    }(navigator, pushed, self));
+    fireAndForget(
+        [](Navigator* navigator, QWidget* pushed, QPointer<RealEstateProspectsPage> self) -> QCoro::Task<> {
+            QCoro::Task<> closing = untilPopped(navigator, pushed);
+            co_await closing;
+            if (self)
+                self->reloadSoon();
+        }(navigator, pushed, self));
 }
 
 QCoro::Task<> RealEstateProspectsPage::openCreate()
@@ -840,7 +867,7 @@ QCoro::Task<> RealEstateProspectsPage::openCreate()
     QCoro::Task<> closing = untilPopped(navigator, pushed);
     co_await closing;
     if (self)
-        self->reload();
+        self->reloadSoon();
 }
 
 QCoro::Task<> RealEstateProspectsPage::openEdit(RealEstateProspect prospect)
@@ -856,7 +883,7 @@ QCoro::Task<> RealEstateProspectsPage::openEdit(RealEstateProspect prospect)
     QCoro::Task<> closing = untilPopped(navigator, pushed);
     co_await closing;
     if (self)
-        self->reload();
+        self->reloadSoon();
 }
 
 // --- Actions -------------------------------------------------------------------------------------
@@ -878,11 +905,14 @@ QWidget* RealEstateProspectsPage::primaryButton(QWidget* parent, const RealEstat
     auto* button = new QPushButton(face, parent);
     button->setObjectName(QStringLiteral("prospect_primary"));
     button->setMinimumHeight(32);
-    button->setStyleSheet(QStringLiteral("QPushButton { font-size: 13px; padding: 2px 10px; border: 1px solid %1; "
-                                         "border-radius: 6px; color: %1; background: white; }"
-                                         "QPushButton::menu-indicator { image: none; width: 0; }")
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { font-size: 13px; padding: 2px 10px; border: 1px solid %1; "
+                       "border-radius: 6px; color: %1; background: white; }"
+                       "QPushButton::menu-indicator { image: none; width: 0; }")
             .arg(AppTheme::colors().primary.name()));
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its face is never cut: a narrow table scrolls sideways instead.
+    button->setMinimumWidth(button->sizeHint().width());
     if (prospect_pipeline::isTerminal(prospect.status)) {
         connect(button, &QPushButton::clicked, this, [this, prospect] { showHistoryDialog(prospect); });
         return button;
@@ -899,7 +929,8 @@ QWidget* RealEstateProspectsPage::primaryButton(QWidget* parent, const RealEstat
     for (const QString& target : moves) {
         QAction* entry = menu->addAction(QStringLiteral("→ ") + prospectStatusLabel(target));
         entry->setData(target);
-        connect(entry, &QAction::triggered, this, [this, prospect, target] { changeStatus(prospect, target); });
+        connect(
+            entry, &QAction::triggered, this, [this, prospect, target] { changeStatus(prospect, target); });
     }
     button->setMenu(menu);
     return button;
@@ -916,24 +947,28 @@ QWidget* RealEstateProspectsPage::rowActions(QWidget* parent, const RealEstatePr
         if (QWidget* primary = primaryButton(box, prospect))
             row->addWidget(primary, 1);
     }
-    QToolButton* history = iconToolButton(kit::icon(QStringLiteral("history"), AppTheme::colors().textSecondary),
-        QStringLiteral("Historique des statuts"), QStringLiteral("prospect_history"), box);
+    QToolButton* history
+        = iconToolButton(kit::icon(QStringLiteral("history"), AppTheme::colors().textSecondary),
+            QStringLiteral("Historique des statuts"), QStringLiteral("prospect_history"), box);
     connect(history, &QToolButton::clicked, this, [this, prospect] { showHistoryDialog(prospect); });
     row->addWidget(history);
-    QToolButton* more = iconToolButton(kit::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary),
-        QStringLiteral("Plus d'actions"), QStringLiteral("prospect_more"), box);
+    QToolButton* more
+        = iconToolButton(kit::icon(QStringLiteral("more_vert"), AppTheme::colors().textSecondary),
+            QStringLiteral("Plus d'actions"), QStringLiteral("prospect_more"), box);
     more->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("prospect_more_menu"));
     if (prospect.active) {
-        QAction* edit = menu->addAction(kit::icon(QStringLiteral("edit"), AppTheme::colors().textSecondary),
-            QStringLiteral("Modifier"));
+        QAction* edit = menu->addAction(
+            kit::icon(QStringLiteral("edit"), AppTheme::colors().textSecondary), QStringLiteral("Modifier"));
         connect(edit, &QAction::triggered, this, [this, prospect] { fireAndForget(openEdit(prospect)); });
-        QAction* archive = menu->addAction(kit::icon(QStringLiteral("folder"), AppTheme::colors().textSecondary),
-            QStringLiteral("Archiver"));
+        QAction* archive
+            = menu->addAction(kit::icon(QStringLiteral("folder"), AppTheme::colors().textSecondary),
+                QStringLiteral("Archiver"));
         connect(archive, &QAction::triggered, this, [this, prospect] { confirmArchive(prospect); });
     }
-    QAction* remove = menu->addAction(kit::icon(QStringLiteral("delete_outline"), kDeleteRed), QStringLiteral("Supprimer"));
+    QAction* remove = menu->addAction(
+        kit::icon(QStringLiteral("delete_outline"), kDeleteRed), QStringLiteral("Supprimer"));
     connect(remove, &QAction::triggered, this, [this, prospect] { confirmDelete(prospect); });
     more->setMenu(menu);
     row->addWidget(more);
@@ -1016,7 +1051,8 @@ void RealEstateProspectsPage::showHistoryDialog(const RealEstateProspect& prospe
                     divider->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
                     rows->addWidget(divider);
                 }
-                auto* move = new QLabel(entry.previousStatusLabel() + QStringLiteral(" → ") + entry.newStatusLabel(), list);
+                auto* move = new QLabel(
+                    entry.previousStatusLabel() + QStringLiteral(" → ") + entry.newStatusLabel(), list);
                 move->setObjectName(QStringLiteral("prospect_history_move"));
                 move->setStyleSheet(QStringLiteral("font-weight: bold;"));
                 rows->addWidget(move);
@@ -1043,9 +1079,10 @@ void RealEstateProspectsPage::confirmArchive(const RealEstateProspect& prospect)
 {
     Confirmation question;
     question.title = QStringLiteral("Archiver ce prospect ?");
-    question.text = QStringLiteral("\"%1\" sera masqué du pipeline actif. Il restera consultable via \"Afficher les "
-                                   "archivés\" ; il n'existe pas de réactivation dans cette version.")
-                        .arg(prospect.fullName);
+    question.text
+        = QStringLiteral("\"%1\" sera masqué du pipeline actif. Il restera consultable via \"Afficher les "
+                         "archivés\" ; il n'existe pas de réactivation dans cette version.")
+              .arg(prospect.fullName);
     question.confirmLabel = QStringLiteral("Archiver");
     question.objectName = QStringLiteral("prospect_archive_dialog");
     askConfirmation(this, question, [this, prospect] { archiveProspect(prospect); });
@@ -1057,7 +1094,9 @@ void RealEstateProspectsPage::archiveProspect(const RealEstateProspect& prospect
         return;
     startTask(
         this, m_controller->archive(*prospect.id),
-        [this](const RealEstateProspect&) { SnackbarUtil::showSuccess(this, QStringLiteral("Prospect archivé.")); },
+        [this](const RealEstateProspect&) {
+            SnackbarUtil::showSuccess(this, QStringLiteral("Prospect archivé."));
+        },
         [this](const std::exception_ptr& error) { reportFailure(error); });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/widgets/kit/tap_area.h"
 #include "core/state/provider_base.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_rules.h"
-#include "common/widgets/kit/tap_area.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -31,8 +31,8 @@ class ProspectKpiTile final : public TapArea {
     Q_OBJECT
 
 public:
-    ProspectKpiTile(const QString& iconName, const QColor& color, const QString& label, const QString& explanation,
-        std::function<void()> onTap, QWidget* parent = nullptr);
+    ProspectKpiTile(const QString& iconName, const QColor& color, const QString& label,
+        const QString& explanation, std::function<void()> onTap, QWidget* parent = nullptr);
 
     QString label() const { return m_label; }
     QString valueText() const;
@@ -110,13 +110,14 @@ private:
     QWidget* buildKpiRow();
     QWidget* buildFilters(const QList<RealEstateProspect>& all, bool includeArchived);
     QWidget* buildViewModeTabs();
-    QWidget* buildGuidedEmptyState(const QString& buttonLabel, const QString& iconName, const QString& message,
-        std::function<void()> action, QWidget* parent);
+    QWidget* buildGuidedEmptyState(const QString& buttonLabel, const QString& iconName,
+        const QString& message, std::function<void()> action, QWidget* parent);
     void fillProjectChoices();
     void refresh();
     void refreshViewContent(const QList<RealEstateProspect>& filtered);
     void updateLayout();
     void reload();
+    void reloadSoon();
     ProspectViewHooks hooks();
     QList<RealEstateProspect> loaded() const;
     void reportFailure(const std::exception_ptr& error);
