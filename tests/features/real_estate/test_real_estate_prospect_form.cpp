@@ -780,6 +780,8 @@ void TestRealEstateProspectForm::screenshots()
     QTRY_COMPARE(page->requirementCard()->loadState(), ProspectRequirementCard::Load::loaded);
     QTRY_VERIFY(!page->activitiesList()->findChildren<ProspectActivityTile*>().isEmpty());
     QVERIFY(save(&m_window->navigator, "real_estate_prospect_form_fr.png"));
+    QVERIFY(save(page->requirementCard(), "real_estate_prospect_requirement_fr.png"));
+    QVERIFY(save(page->activitiesList()->parentWidget(), "real_estate_prospect_activities_fr.png"));
     applyUiLocale(QLocale(QLocale::Arabic));
     QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     QVERIFY(save(&m_window->navigator, "real_estate_prospect_form_ar.png"));

@@ -216,6 +216,7 @@ ProspectRequirementCard::ProspectRequirementCard(
     header->addWidget(groupTitle(QStringLiteral("Besoin immobilier"), this), 1);
     m_matching = new QPushButton(QStringLiteral("Voir les unités compatibles"), this);
     m_matching->setObjectName(QStringLiteral("requirement_matching"));
+    m_matching->setProperty("variant", QStringLiteral("outlined"));
     m_matching->setIcon(MaterialIcons::icon(QStringLiteral("search"), palette().color(QPalette::ButtonText)));
     connect(m_matching, &QPushButton::clicked, this, &ProspectRequirementCard::matchingRequested);
     header->addWidget(m_matching);
@@ -225,7 +226,7 @@ ProspectRequirementCard::ProspectRequirementCard(
             "Décrivez ce que recherche ce prospect afin de proposer les unités les plus adaptées."),
         this);
     subtitle->setWordWrap(true);
-    subtitle->setProperty("themeRole", QStringLiteral("secondaryText"));
+    subtitle->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
     column->addWidget(subtitle);
 
     m_stack = new QStackedWidget(this);
@@ -310,7 +311,7 @@ QWidget* ProspectRequirementCard::buildGroups()
         column->addWidget(box);
         auto* sub = new QLabel(hint, groups);
         sub->setWordWrap(true);
-        sub->setProperty("themeRole", QStringLiteral("secondaryText"));
+        sub->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
         column->addWidget(sub);
         return box;
     };
@@ -324,6 +325,7 @@ QWidget* ProspectRequirementCard::buildGroups()
     column->addWidget(groupTitle(QStringLiteral("4. Calendrier"), groups));
     m_dateButton = new QPushButton(groups);
     m_dateButton->setObjectName(QStringLiteral("requirement_date"));
+    m_dateButton->setProperty("variant", QStringLiteral("outlined"));
     m_dateButton->setIcon(
         MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
     connect(m_dateButton, &QPushButton::clicked, this, &ProspectRequirementCard::pickDesiredPurchaseDate);

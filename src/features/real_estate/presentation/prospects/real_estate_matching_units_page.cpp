@@ -186,6 +186,7 @@ void RealEstateMatchingUnitsPage::showGuided(const QString& icon, const QString&
     column->addWidget(body, 0, Qt::AlignHCenter);
     auto* back = new QPushButton(QStringLiteral("Retour au prospect"), guided);
     back->setObjectName(QStringLiteral("matching_back"));
+    back->setProperty("variant", QStringLiteral("outlined"));
     connect(back, &QPushButton::clicked, this, &RealEstateMatchingUnitsPage::close);
     column->addWidget(back, 0, Qt::AlignHCenter);
     column->addStretch(2);
@@ -259,10 +260,7 @@ QWidget* RealEstateMatchingUnitsPage::countCard(
     row->addWidget(iconLabel(icon, color, 28, card));
     auto* figure = new QLabel(QString::number(count), card);
     figure->setObjectName(QStringLiteral("matching_count_value"));
-    QFont big = figure->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.8);
-    figure->setFont(big);
+    figure->setStyleSheet(QStringLiteral("QLabel { font-size: 24px; font-weight: bold; }"));
     row->addWidget(figure);
     auto* text = new QLabel(label, card);
     text->setObjectName(QStringLiteral("matching_count_label"));
@@ -360,6 +358,7 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     QPointer<RealEstateMatchingUnitsPage> self = this;
     auto* view = new QPushButton(QStringLiteral("Voir"), card);
     view->setObjectName(QStringLiteral("matching_view"));
+    view->setProperty("variant", QStringLiteral("outlined"));
     connect(view, &QPushButton::clicked, this, [self, match] {
         if (self)
             fireAndForget(self->viewUnit(match));

@@ -174,6 +174,7 @@ QWidget* RealEstateProspectFormPage::buildBody()
     column->addWidget(labelled(QStringLiteral("Commercial en charge (optionnel)"), m_assignedTo, content));
     m_followUp = new QPushButton(content);
     m_followUp->setObjectName(QStringLiteral("prospect_follow_up"));
+    m_followUp->setProperty("variant", QStringLiteral("outlined"));
     m_followUp->setIcon(
         MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
     connect(m_followUp, &QPushButton::clicked, this, &RealEstateProspectFormPage::pickFollowUpDate);
@@ -220,6 +221,7 @@ QWidget* RealEstateProspectFormPage::buildActivitiesSection(QWidget* parent)
     if (!m_archived) {
         m_addActivity = new QPushButton(QStringLiteral("Ajouter"), card);
         m_addActivity->setObjectName(QStringLiteral("prospect_add_activity"));
+        m_addActivity->setProperty("variant", QStringLiteral("outlined"));
         m_addActivity->setIcon(
             MaterialIcons::icon(QStringLiteral("add"), palette().color(QPalette::ButtonText)));
         connect(m_addActivity, &QPushButton::clicked, this, [this] { fireAndForget(addActivity()); });
@@ -230,7 +232,7 @@ QWidget* RealEstateProspectFormPage::buildActivitiesSection(QWidget* parent)
                                                "relances enregistrés avec ce prospect."),
         card);
     subtitle->setWordWrap(true);
-    subtitle->setProperty("themeRole", QStringLiteral("secondaryText"));
+    subtitle->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
     column->addWidget(subtitle);
     if (m_archived) {
         auto* locked = new QLabel(

@@ -157,6 +157,7 @@ ActivityFormDialog::ActivityFormDialog(qint64 prospectId, std::optional<RealEsta
     }
     m_dateButton = new QPushButton(this);
     m_dateButton->setObjectName(QStringLiteral("activity_date"));
+    m_dateButton->setProperty("variant", QStringLiteral("outlined"));
     m_dateButton->setIcon(
         MaterialIcons::icon(QStringLiteral("calendar_today"), palette().color(QPalette::ButtonText)));
     connect(m_dateButton, &QPushButton::clicked, this, &ActivityFormDialog::pickDate);
@@ -166,6 +167,7 @@ ActivityFormDialog::ActivityFormDialog(qint64 prospectId, std::optional<RealEsta
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("activity_cancel"));
+    cancel->setProperty("variant", QStringLiteral("outlined"));
     m_save = buttons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
     m_save->setObjectName(QStringLiteral("activity_save"));
     m_save->setDefault(true);
@@ -296,7 +298,7 @@ ProspectActivityTile::ProspectActivityTile(const RealEstateProspectActivity& act
         auto* description = new QLabel(*activity.description, this);
         description->setObjectName(QStringLiteral("activity_tile_description"));
         description->setWordWrap(true);
-        description->setProperty("themeRole", QStringLiteral("secondaryText"));
+        description->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
         description->setMaximumHeight(description->fontMetrics().lineSpacing() * 3 + 2);
         column->addWidget(description);
     }
