@@ -1,6 +1,7 @@
 // The prospect form with its requirement card and activities, the activity dialog and tile, and
 // the matching units page, against the stand-in.
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/tab_selection.h"
 #include "common/widgets/picker/searchable_picker_base.h"
 #include "common/widgets/ui_locale.h"
@@ -16,6 +17,7 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "features/real_estate/presentation/widgets/prospect_activity_widgets.h"
+#include "features/real_estate/public/real_estate_routes.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
@@ -90,6 +92,8 @@ private slots:
     void theBodySent_data();
     void theBodySent();
     void aBlankNameSendsNothing();
+    void theRouteOpensTheForm_data();
+    void theRouteOpensTheForm();
     void conflicts_data();
     void conflicts();
 
@@ -271,6 +275,37 @@ void TestRealEstateProspectForm::aBlankNameSendsNothing()
     QCOMPARE(requestsTo(kProspects, "POST"), 0);
     QCOMPARE(page->phoneField()->text(), QStringLiteral("+216 20 000 000"));
     QVERIFY(!onFirstPage());
+}
+
+void TestRealEstateProspectForm::theRouteOpensTheForm_data()
+{
+    QTest::addColumn<QString>("argument"); // "none", "active", "archived"
+    QTest::newRow("new") << "none";
+    QTest::newRow("edit") << "active";
+    QTest::newRow("edit, archived") << "archived";
+}
+
+// As the pipeline opens it: the archive flag travels with the prospect.
+void TestRealEstateProspectForm::theRouteOpensTheForm()
+{
+    QFETCH(QString, argument);
+    push(std::make_unique<QWidget>());
+    QVariantMap arguments;
+    if (argument != u"none") {
+        RealEstateProspect edited = prospect(1);
+        edited.active = argument == u"active";
+        arguments.insert(QStringLiteral("prospect"), RealEstateProspectModel::toPageJson(edited));
+    }
+    m_f->navigation.pushRoute(QString::fromLatin1(kRealEstateProspectFormRoute), arguments);
+    auto* page = qobject_cast<RealEstateProspectFormPage*>(m_window->navigator.currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->isEdit(), argument != u"none");
+    QCOMPARE(page->requirementCard() != nullptr, page->isEdit());
+    QCOMPARE(page->addActivityButton() != nullptr, argument == u"active");
+    if (page->requirementCard())
+        QCOMPARE(page->requirementCard()->isReadOnly(), argument == u"archived");
+    page->header()->buttons().first()->click();
+    QTRY_COMPARE(m_window->navigator.count(), 2);
 }
 
 void TestRealEstateProspectForm::conflicts_data()
