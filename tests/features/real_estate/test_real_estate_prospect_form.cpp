@@ -96,6 +96,7 @@ private slots:
     void theRouteOpensTheForm();
     void conflicts_data();
     void conflicts();
+    void aPhoneAnotherProspectHoldsIsRefused();
 
     // The requirement card.
     void requirementChecks_data();
@@ -341,6 +342,21 @@ void TestRealEstateProspectForm::conflicts()
     QCOMPARE(action->text(), QStringLiteral("Actualiser"));
     action->click();
     QTRY_VERIFY(onFirstPage());
+}
+
+// The stand-in's own refusal, as the server words it.
+void TestRealEstateProspectForm::aPhoneAnotherProspectHoldsIsRefused()
+{
+    const QString taken = storedProspect(0).value(QStringLiteral("phone")).toString();
+    RealEstateProspectFormPage* page = openForm(prospect(1));
+    page->phoneField()->setText(taken);
+    fireAndForget(page->submit());
+    QTRY_COMPARE(
+        shownSnackbar(page), QStringLiteral("Ce numéro de téléphone est déjà celui d'un autre prospect."));
+    QVERIFY(!snackbarAction(page));
+    QVERIFY(!onFirstPage());
+    QCOMPARE(
+        storedProspect(1).value(QStringLiteral("phone")).toString(), prospect(1).phone.value_or(QString()));
 }
 
 // --- The requirement card ------------------------------------------------------------------------
