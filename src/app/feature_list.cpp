@@ -37,15 +37,6 @@ namespace {
 // back until its feature registers the real page in its place.
 void registerPendingPages(FeatureContext& context)
 {
-    context.addRoute(QString::fromLatin1(kRealEstateProspectFormRoute), [](const QVariantMap& arguments) {
-        return std::make_unique<PlainTitlePage>(arguments.contains(QStringLiteral("prospect"))
-                ? QStringLiteral("Modifier le prospect")
-                : QStringLiteral("Nouveau prospect"),
-            true);
-    });
-    context.addRoute(QString::fromLatin1(kRealEstateMatchingUnitsRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Unités compatibles"), true);
-    });
     context.addRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute), [](const QVariantMap&) {
         return std::make_unique<PlainTitlePage>(QStringLiteral("Affectation de stock chantier"), true);
     });

@@ -325,6 +325,28 @@ void RealEstateBook::seedDemo()
         };
         prospects.append(create(tenant, Kind::prospect, prospect).value(key("id")).toInteger());
     }
+    // The second prospect's file: a requirement with decimals the form shows rounded, and a call to
+    // make tomorrow. The others have none.
+    merge(tenant, Kind::prospect, prospects.at(1),
+        { { key("requirement"),
+              QJsonObject { { key("id"), prospects.at(1) * 10 }, { key("preferredProjectId"), kJasmins },
+                  { key("preferredProjectName"), QStringLiteral("Résidence Les Jasmins") },
+                  { key("preferredUnitType"), QStringLiteral("APARTMENT") }, { key("surfaceMin"), 72.5 },
+                  { key("budgetMin"), 260'000 }, { key("budgetMax"), 350'000.75 }, { key("roomsMin"), 2 },
+                  { key("financingMode"), QStringLiteral("BANK_LOAN") }, { key("wantsParking"), true },
+                  { key("wantsCellar"), false } } },
+            { key("requirementPreferredProjectName"), QStringLiteral("Résidence Les Jasmins") },
+            { key("requirementPreferredUnitType"), QStringLiteral("APARTMENT") },
+            { key("requirementBudgetMax"), 350'000.75 },
+            { key("activities"),
+                QJsonArray { QJsonObject { { key("id"), prospects.at(1) * 1000 + 1 },
+                    { key("prospectId"), prospects.at(1) }, { key("type"), QStringLiteral("CALL") },
+                    { key("subject"), QStringLiteral("Rappeler pour la visite") },
+                    { key("scheduledAt"),
+                        t.addDays(1).startOfDay().addSecs(10 * 3600).toString(Qt::ISODate) },
+                    { key("status"), QStringLiteral("PLANNED") },
+                    { key("createdBy"), QStringLiteral("Ines Karoui") },
+                    { key("createdAt"), t.startOfDay().toString(Qt::ISODate) } } } } });
     // The pipeline's own cases: a status the client does not know, assignees differing by case
     // only, follow-ups at six and seven days and none, an archived one, one without project, and
     // requirement summaries.

@@ -51,6 +51,7 @@ void registerAllRoutes(StandinServer& server)
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);
+    registerRealEstateProspectFileRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
     registerFinanceRoutes(server);

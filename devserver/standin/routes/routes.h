@@ -43,6 +43,8 @@ void registerReturnOrderRoutes(StandinServer& server);
 // After the suppliers and receipt orders: the demo cheques and bills are theirs.
 void registerPaymentReminderRoutes(StandinServer& server);
 void registerRealEstateRoutes(StandinServer& server);
+// A prospect's record writes, requirement, activities and matching units.
+void registerRealEstateProspectFileRoutes(StandinServer& server);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 // The company's accounts, their status and access profiles.

@@ -1,6 +1,7 @@
 #include "common/widgets/confirm_dialog.h"
 
 #include "common/widgets/ui_locale.h"
+#include "core/network/completion.h"
 #include "core/theme/app_theme.h"
 
 #include <QDialog>
@@ -8,8 +9,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace zantiro {
 
@@ -99,6 +103,22 @@ void askConfirmationAnswer(
     QObject::connect(dialog, &QDialog::finished, context,
         [answer = std::move(onAnswer)](int result) { answer(result == QDialog::Accepted); });
     dialog->open();
+}
+
+QCoro::Task<bool> confirmationAnswer(QWidget* context, Confirmation confirmation)
+{
+    const QPointer<QWidget> caller = context;
+    QDialog* dialog = confirmationDialog(context, confirmation);
+    const auto done = std::make_shared<Completion>();
+    const auto confirmed = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::finished, dialog, [done, confirmed](int result) {
+        *confirmed = result == QDialog::Accepted;
+        done->complete();
+    });
+    QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
+    dialog->open();
+    co_await done->wait();
+    co_return *confirmed&& caller;
 }
 
 } // namespace zantiro

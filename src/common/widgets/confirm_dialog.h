@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoroTask>
 #include <QIcon>
 #include <QString>
 
@@ -35,6 +36,9 @@ void askConfirmation(QWidget* context, const Confirmation& confirmation, std::fu
 // onAnswer(false) on every other way of closing; nothing runs once `context` is gone.
 void askConfirmationAnswer(
     QWidget* context, const Confirmation& confirmation, std::function<void(bool confirmed)> onAnswer);
+// The same question awaited: true on the confirm button only; false on every other way of closing
+// and when `context` goes first.
+QCoro::Task<bool> confirmationAnswer(QWidget* context, Confirmation confirmation);
 // The same question with a one-line text field labelled `fieldLabel` under the text, which has the
 // focus; onConfirmed gets what it holds, as typed.
 void askConfirmationWithText(QWidget* context, const Confirmation& confirmation, const QString& fieldLabel,

@@ -66,6 +66,15 @@ QJsonObject RealEstateProspectModel::toJson(const RealEstateProspect& prospect)
     return json;
 }
 
+QJsonObject RealEstateProspectModel::toPageJson(const RealEstateProspect& prospect)
+{
+    QJsonObject json = toJson(prospect);
+    json.insert(QStringLiteral("active"), prospect.active);
+    json.insert(
+        QStringLiteral("interestedProjectName"), rejson::writtenValue(prospect.interestedProjectName));
+    return json;
+}
+
 RealEstateProspectRequirement RealEstateProspectRequirementModel::fromJson(const QJsonObject& json)
 {
     using namespace rejson;

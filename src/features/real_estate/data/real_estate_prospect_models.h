@@ -14,6 +14,9 @@ public:
     static RealEstateProspect fromJson(const QJsonObject& json);
     // The body of a create or update: no audit members, no archive flag, no requirement summary.
     static QJsonObject toJson(const RealEstateProspect& prospect);
+    // The body with the archive flag and the project's name, as a page opened by route needs the
+    // prospect; fromJson reads it back.
+    static QJsonObject toPageJson(const RealEstateProspect& prospect);
 };
 
 class RealEstateProspectRequirementModel {

@@ -2,6 +2,7 @@
 
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_pages.h"
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
@@ -12,6 +13,8 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
+#include "features/real_estate/presentation/prospects/real_estate_matching_units_page.h"
+#include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QJsonArray>
@@ -81,6 +84,7 @@ void registerRealEstateFeature(FeatureContext& context)
             return std::make_unique<RealEstateFloorPlanEditorPage>(container,
                 arguments.value(QStringLiteral("blockLabel")).toString(),
                 arguments.value(QStringLiteral("floorLabel")).toString(), std::move(units));
+        });
     // A prospect's sheet by its id; without one it opens nothing.
     context.addRoute(QString::fromLatin1(kRealEstateProspectDetailRoute),
         [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
@@ -89,6 +93,34 @@ void registerRealEstateFeature(FeatureContext& context)
             if (!ok || id <= 0)
                 return nullptr;
             return std::make_unique<RealEstateProspectDetailPage>(container, id);
+        });
+    // The prospect form: with "prospect" (its JSON) that prospect edited, else a new one. A prospect
+    // that does not read opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateProspectFormRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            std::optional<RealEstateProspect> prospect;
+            try {
+                if (arguments.contains(QStringLiteral("prospect")))
+                    prospect = RealEstateProspectModel::fromJson(
+                        arguments.value(QStringLiteral("prospect")).toJsonObject());
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+            if (prospect && !prospect->id)
+                return nullptr;
+            return std::make_unique<RealEstateProspectFormPage>(container, std::move(prospect));
+        });
+    context.addRoute(QString::fromLatin1(kRealEstateMatchingUnitsRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            try {
+                RealEstateProspect prospect = RealEstateProspectModel::fromJson(
+                    arguments.value(QStringLiteral("prospect")).toJsonObject());
+                if (!prospect.id)
+                    return nullptr;
+                return std::make_unique<RealEstateMatchingUnitsPage>(container, std::move(prospect));
+            } catch (const std::exception&) {
+                return nullptr;
+            }
         });
 }
 

@@ -26,6 +26,9 @@ inline constexpr char kRealEstateContractFormRoute[] = "realEstateContractForm";
 // The prospect form: argument "prospect" (the prospect's JSON) edits it; without it, a new
 // prospect. Its caller reloads when it closes, whatever it did.
 inline constexpr char kRealEstateProspectFormRoute[] = "realEstateProspectForm";
+// The units matching a prospect's requirement: argument "prospect" (the prospect's JSON with its
+// "active" flag, RealEstateProspectModel::toPageJson). Closes with nothing.
+inline constexpr char kRealEstateMatchingUnitsRoute[] = "realEstateMatchingUnits";
 // A prospect's sheet: argument "prospectId".
 inline constexpr char kRealEstateProspectDetailRoute[] = "realEstateProspectDetail";
 // The floor-plan editor of one block and floor: arguments "blockLabel", "floorLabel" and "units",
@@ -35,8 +38,5 @@ inline constexpr char kRealEstateFloorPlanEditorRoute[] = "realEstateFloorPlanEd
 inline constexpr char kRealEstateStockAllocationFormRoute[] = "realEstateStockAllocationForm";
 // One stock allocation, read only: argument "allocation" (its JSON).
 inline constexpr char kRealEstateStockAllocationDetailRoute[] = "realEstateStockAllocationDetail";
-// The units matching a prospect's requirement: argument "prospect" (the prospect's JSON). Its
-// caller reloads the reservations when it closes, whatever it did.
-inline constexpr char kRealEstateMatchingUnitsRoute[] = "realEstateMatchingUnits";
 
 } // namespace zantiro

@@ -20,6 +20,7 @@
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_sections.h"
+#include "features/real_estate/presentation/widgets/prospect_activity_widgets.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -69,6 +70,17 @@ QCoro::Task<bool> straightToServer(std::shared_ptr<RealEstateRepository> reposit
         SnackbarUtil::showSuccess(
             context, complete ? QStringLiteral("Activité terminée.") : QStringLiteral("Activité annulée."));
     co_return true;
+}
+
+// The activity dialog and its save; true once it saved.
+QCoro::Task<bool> activityFormSaved(QPointer<QWidget> context, ProviderContainer* container, qint64 prospectId,
+    std::optional<RealEstateProspectActivity> existing)
+{
+    const auto saved = std::make_shared<bool>(false);
+    QCoro::Task<> showing = showActivityFormDialogAndSave(
+        context, *container, prospectId, [saved] { *saved = true; }, std::move(existing));
+    co_await showing;
+    co_return *saved;
 }
 
 ProspectActivityOperations& installedOperations()
@@ -327,13 +339,10 @@ void ProspectSheetView::updateBody(const RealEstateProspectDetailState& data)
     actions.onRetry = refresh(&RealEstateProspectDetailController::refreshActivities);
     actions.onAdd = [this] { addActivity(); };
     actions.onEdit = [this, id](const RealEstateProspectActivity& activity) {
-        runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), id,
+        runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), container = &m_container, id,
                         activity]() -> QCoro::Task<bool> {
-            if (!ops.showFormAndSave) {
-                SnackbarUtil::showInfo(
-                    self, QStringLiteral("La saisie d'une activité n'est pas disponible ici."));
-                return []() -> QCoro::Task<bool> { co_return false; }();
-            }
+            if (!ops.showFormAndSave)
+                return activityFormSaved(self, container, id, activity);
             return ops.showFormAndSave(self, id, activity);
         });
     };
@@ -398,7 +407,7 @@ void ProspectSheetView::openForm()
         return;
     QPointer<ProspectSheetView> self = this;
     pushThen(kRealEstateProspectFormRoute,
-        { { QStringLiteral("prospect"), RealEstateProspectModel::toJson(data->prospect) } }, [self] {
+        { { QStringLiteral("prospect"), RealEstateProspectModel::toPageJson(data->prospect) } }, [self] {
             if (self)
                 if (RealEstateProspectDetailController* c = self->controller())
                     fireAndForget(c->loadAll());
@@ -412,7 +421,7 @@ void ProspectSheetView::openMatchingUnits()
         return;
     QPointer<ProspectSheetView> self = this;
     pushThen(kRealEstateMatchingUnitsRoute,
-        { { QStringLiteral("prospect"), RealEstateProspectModel::toJson(data->prospect) } }, [self] {
+        { { QStringLiteral("prospect"), RealEstateProspectModel::toPageJson(data->prospect) } }, [self] {
             if (self)
                 if (RealEstateProspectDetailController* c = self->controller())
                     fireAndForget(c->refreshReservations());
@@ -493,12 +502,10 @@ void ProspectSheetView::changeStatus(const QString& target)
 void ProspectSheetView::addActivity()
 {
     const qint64 id = m_prospectId;
-    runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), id]() -> QCoro::Task<bool> {
-        if (!ops.showFormAndSave) {
-            SnackbarUtil::showInfo(
-                self, QStringLiteral("La saisie d'une activité n'est pas disponible ici."));
-            return []() -> QCoro::Task<bool> { co_return false; }();
-        }
+    runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), container = &m_container,
+                    id]() -> QCoro::Task<bool> {
+        if (!ops.showFormAndSave)
+            return activityFormSaved(self, container, id, std::nullopt);
         return ops.showFormAndSave(self, id, std::nullopt);
     });
 }

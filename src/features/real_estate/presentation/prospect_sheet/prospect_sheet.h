@@ -39,8 +39,8 @@ enum class ProspectPrimaryAction { none, completeRequirement, addFollowUp, match
 ProspectPrimaryAction prospectPrimaryAction(const RealEstateProspectDetailState& state, QDate today);
 
 // What the sheet needs of the activity dialog and its saves: each returns true after a save, so
-// the sheet reloads. Until the activity feature installs its own, completing and cancelling go
-// straight to the server, and the dialog says it is not reachable here.
+// the sheet reloads. Unset (the application's case), the prospect form's activity dialog opens,
+// and completing or cancelling goes straight to the server; tests put their own in.
 struct ProspectActivityOperations {
     std::function<QCoro::Task<bool>(
         QWidget* context, qint64 prospectId, std::optional<RealEstateProspectActivity>)>

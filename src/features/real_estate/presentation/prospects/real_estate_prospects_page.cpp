@@ -884,7 +884,7 @@ QCoro::Task<> RealEstateProspectsPage::openEdit(RealEstateProspect prospect)
     QPointer<RealEstateProspectsPage> self = this;
     NavService* nav = m_container.read(navServiceProvider);
     nav->pushRoute(QString::fromLatin1(kRealEstateProspectFormRoute),
-        { { QStringLiteral("prospect"), RealEstateProspectModel::toJson(prospect) } });
+        { { QStringLiteral("prospect"), RealEstateProspectModel::toPageJson(prospect) } });
     Navigator* navigator = nav->navigator();
     QWidget* pushed = navigator ? navigator->currentPage() : nullptr;
     if (!pushed || pushed == this)
