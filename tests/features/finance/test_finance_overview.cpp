@@ -626,12 +626,16 @@ void TestFinanceOverview::entryCards()
     Opened open(*m_f);
     QTRY_VERIFY(open.settled());
     QTRY_VERIFY(!open.tab()->findChildren<FinanceKpiCard*>().isEmpty());
-    QStringList shown;
-    for (const QString& name : { QStringLiteral("copilotEntry"),
-             QStringLiteral("gapAnalysisEntry"), QStringLiteral("rootCopilotEntry") })
-        if (auto* card = open.tab()->findChild<QWidget*>(name); card && card->isVisibleTo(open.tab()))
-            shown << name;
-    QCOMPARE(shown, entries);
+    // A card put in a shown layout shows on the next turn of the event loop.
+    const auto shown = [&open] {
+        QStringList names;
+        for (const QString& name : { QStringLiteral("copilotEntry"), QStringLiteral("gapAnalysisEntry"),
+                 QStringLiteral("rootCopilotEntry") })
+            if (auto* card = open.tab()->findChild<QWidget*>(name); card && card->isVisibleTo(open.tab()))
+                names << name;
+        return names;
+    };
+    QTRY_COMPARE(shown(), entries);
     if (entries.size() == 3)
         QCOMPARE(
             labelText(open.tab(), "gapAnalysisEntry_title"), QStringLiteral("Où est passé mon argent ?"));

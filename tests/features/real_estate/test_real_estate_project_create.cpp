@@ -1118,9 +1118,9 @@ private slots:
         QTRY_COMPARE(stepScroll->horizontalScrollBar()->maximum(), 0);
         QVERIFY(w.page->sidebarCards(1)->isVisibleTo(w.page));
         QVERIFY(!w.page->sidebarCards(0)->isVisibleTo(w.page));
-        // The documents step has no side cards yet.
+        // The documents step before a save: a short step, its cards beside it or under it.
         w.page->setCurrentStep(4);
-        QVERIFY(!beside->isVisibleTo(w.page));
+        QCOMPARE(beside->isVisibleTo(w.page), width >= 980);
         // One stepper shows, and the short step scrolls no further than itself.
         const auto visibleSteppers = [&w] {
             const auto steppers = w.page->findChildren<AppStepper*>();
@@ -1129,7 +1129,8 @@ private slots:
         // Before the old ones are deleted, too.
         QCoreApplication::processEvents();
         QCOMPARE(visibleSteppers(), 1);
-        QTRY_COMPARE(stepScroll->verticalScrollBar()->maximum(), 0);
+        if (width >= 980)
+            QTRY_COMPARE(stepScroll->verticalScrollBar()->maximum(), 0);
 
         // Another step opens at its top.
         w.page->setCurrentStep(0);
