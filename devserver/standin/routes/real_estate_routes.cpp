@@ -1227,6 +1227,8 @@ void seedProjectDocuments(StandinServer& server)
 
 } // namespace
 
+QByteArray realEstateDemoPdf(const QString& title) { return demoPdf(title); }
+
 void registerRealEstateRoutes(StandinServer& server)
 {
     Api api(server);

@@ -50,6 +50,7 @@ void registerAllRoutes(StandinServer& server)
     registerPayrollRoutes(server);
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);
+    registerRealEstateDashboardRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
     registerFinanceRoutes(server);

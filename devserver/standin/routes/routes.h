@@ -42,6 +42,10 @@ void registerReturnOrderRoutes(StandinServer& server);
 // After the suppliers and receipt orders: the demo cheques and bills are theirs.
 void registerPaymentReminderRoutes(StandinServer& server);
 void registerRealEstateRoutes(StandinServer& server);
+// The unit import and the dashboard of all projects, over the real-estate book.
+void registerRealEstateDashboardRoutes(StandinServer& server);
+// A one-page PDF showing its title.
+QByteArray realEstateDemoPdf(const QString& title);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 // The company's accounts, their status and access profiles.
