@@ -3,6 +3,7 @@
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/dashboard/real_estate_dashboard_page.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
@@ -35,6 +36,9 @@ void registerRealEstateFeature(FeatureContext& context)
                 return nullptr;
             }
         });
+    context.addShellPage(QStringLiteral("realEstateDashboard"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<RealEstateDashboardPage>(container);
+    });
     context.addShellPage(QStringLiteral("realEstateUnits"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateUnitsBrowsePage>(container);
     });

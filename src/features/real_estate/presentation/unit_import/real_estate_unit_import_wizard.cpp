@@ -3,17 +3,18 @@
 #include "common/widgets/busy_button.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
+#include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
+#include "core/theme/material_icons.h"
 #include "core/ui/platform/file_picker.h"
 #include "core/ui/platform/file_saver.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
-#include <QCoroSignal>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -308,6 +309,7 @@ void RealEstateUnitImportWizard::rebuild()
     }
     m_body = next;
     m_bodyHost->addWidget(m_body);
+    m_body->show();
     rebuildFooter();
     if (m_step == WizStep::validate)
         QTimer::singleShot(0, this, [this] { maybeStartValidation(); });
@@ -584,8 +586,9 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
                 auto* line = new QHBoxLayout(row);
                 line->setContentsMargins(0, 0, 0, 0);
                 auto* mark = new QLabel(row);
-                mark->setPixmap(error.isDuplicate() ? AppIcons::icon(AppIcon::list, QColor(0xF9, 0xA8, 0x25)).pixmap(18, 18)
-                                                    : AppIcons::icon(AppIcon::error, QColor(0xC6, 0x28, 0x28)).pixmap(18, 18));
+                mark->setPixmap(error.isDuplicate()
+                        ? MaterialIcons::icon(QStringLiteral("content_copy"), QColor(0xF9, 0xA8, 0x25)).pixmap(18, 18)
+                        : AppIcons::icon(AppIcon::error, QColor(0xC6, 0x28, 0x28)).pixmap(18, 18));
                 line->addWidget(mark, 0, Qt::AlignTop);
                 auto* words = new QVBoxLayout;
                 QLabel* heading = text(title, row, QStringLiteral("font-weight: 600;"));
@@ -720,12 +723,19 @@ QWidget* RealEstateUnitImportWizard::buildResultStep()
 QCoro::Task<> showRealEstateUnitImportWizard(QWidget* context, ProviderContainer& container,
     QList<RealEstateProject> projects, std::optional<qint64> initialProjectId, std::function<void()> onImported)
 {
-    QPointer<RealEstateUnitImportWizard> dialog = new RealEstateUnitImportWizard(container, std::move(projects),
-        initialProjectId, std::move(onImported), context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    // A window of its own over the whole application, not a child of the page: the page's style
+    // sheets are not the dialog's, and it goes with the page all the same.
+    QPointer<RealEstateUnitImportWizard> dialog = new RealEstateUnitImportWizard(
+        container, std::move(projects), initialProjectId, std::move(onImported));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (context) {
+        dialog->setLayoutDirection(context->layoutDirection());
+        QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
+    }
+    QCoro::Task<bool> closing = awaitDialog(dialog.data());
+    co_await closing;
+    if (dialog)
+        dialog->deleteLater();
 }
 
 } // namespace zantiro

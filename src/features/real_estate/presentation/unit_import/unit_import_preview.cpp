@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/unit_import/unit_import_preview.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace zantiro {
 
@@ -34,8 +35,11 @@ QByteArray unitImportTemplate()
 UnitImportPreview parseUnitImportPreview(const QByteArray& bytes)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    // The mark is kept here, as any other character, and dropped from the header only.
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decode(bytes);
     QStringList kept;
-    for (const QString& line : QString::fromUtf8(bytes).split(lineEnd))
+    for (const QString& line : text.split(lineEnd))
         if (!isBlank(line))
             kept.append(line);
     UnitImportPreview preview;
