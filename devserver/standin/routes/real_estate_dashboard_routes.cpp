@@ -18,25 +18,27 @@ namespace {
 using Kind = RealEstateBook::Kind;
 
 const QString kRoot = QStringLiteral("/api/real-estate");
-const QString kImportHeader
-    = QStringLiteral("Bloc;Etage;NumeroUnite;Type;SurfaceHabitable;SurfaceTotale;PrixVente;Orientation;NombrePieces");
+const QString kImportHeader = QStringLiteral(
+    "Bloc;Etage;NumeroUnite;Type;SurfaceHabitable;SurfaceTotale;PrixVente;Orientation;NombrePieces");
 
 QString key(const char* text) { return QString::fromLatin1(text); }
 QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
 
 Answer problem(const HttpRequest& request, int status, const QString& detail)
 {
-    return Answer::problem(status, status == 404 ? QStringLiteral("Not Found") : QStringLiteral("Bad Request"),
-        detail, status == 404 ? QStringLiteral("NOT_FOUND") : QStringLiteral("VALIDATION_ERROR"),
-        request.rawPath);
+    return Answer::problem(status,
+        status == 404 ? QStringLiteral("Not Found") : QStringLiteral("Bad Request"), detail,
+        status == 404 ? QStringLiteral("NOT_FOUND") : QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
 // --- Unit import -------------------------------------------------------------------------------
 
 const QHash<QString, QString>& importTypes()
 {
-    static const QHash<QString, QString> types { { QStringLiteral("appartement"), QStringLiteral("APARTMENT") },
-        { QStringLiteral("parking"), QStringLiteral("PARKING") }, { QStringLiteral("cellier"), QStringLiteral("CELLAR") },
+    static const QHash<QString, QString> types { { QStringLiteral("appartement"),
+                                                     QStringLiteral("APARTMENT") },
+        { QStringLiteral("parking"), QStringLiteral("PARKING") },
+        { QStringLiteral("cellier"), QStringLiteral("CELLAR") },
         { QStringLiteral("local commercial"), QStringLiteral("COMMERCIAL_LOCAL") } };
     return types;
 }
@@ -78,13 +80,14 @@ Answer importUnits(RealEstateBook& book, const HttpRequest& request)
         existing.insert(unit.value(key("unitNumber")).toString().trimmed().toLower());
 
     QJsonArray errors;
-    const auto fail = [&errors](int line, const QString& reference, const char* code, const QString& message) {
-        QJsonObject error { { key("line"), line }, { key("code"), QString::fromLatin1(code) },
-            { key("message"), message } };
-        if (!reference.isEmpty())
-            error.insert(key("reference"), reference);
-        errors.append(error);
-    };
+    const auto fail
+        = [&errors](int line, const QString& reference, const char* code, const QString& message) {
+              QJsonObject error { { key("line"), line }, { key("code"), QString::fromLatin1(code) },
+                  { key("message"), message } };
+              if (!reference.isEmpty())
+                  error.insert(key("reference"), reference);
+              errors.append(error);
+          };
     int total = 0, invalid = 0, duplicates = 0;
     QList<QJsonObject> units;
     QHash<QString, int> seen; // reference -> first line
@@ -108,7 +111,8 @@ Answer importUnits(RealEstateBook& book, const HttpRequest& request)
         ++total;
         const QStringList cells = line.split(QLatin1Char(';'));
         if (cells.size() != 9) {
-            fail(number, {}, "INVALID_COLUMNS", QStringLiteral("La ligne doit compter 9 colonnes séparées par « ; »."));
+            fail(number, {}, "INVALID_COLUMNS",
+                QStringLiteral("La ligne doit compter 9 colonnes séparées par « ; »."));
             ++invalid;
             continue;
         }
@@ -120,11 +124,13 @@ Answer importUnits(RealEstateBook& book, const HttpRequest& request)
             bad = true;
         } else if (seen.contains(reference.toLower())) {
             fail(number, reference, "DUPLICATE_IN_FILE",
-                QStringLiteral("Référence déjà utilisée à la ligne %1 du fichier.").arg(seen.value(reference.toLower())));
+                QStringLiteral("Référence déjà utilisée à la ligne %1 du fichier.")
+                    .arg(seen.value(reference.toLower())));
             ++duplicates;
             bad = true;
         } else if (existing.contains(reference.toLower())) {
-            fail(number, reference, "DUPLICATE_IN_DB", QStringLiteral("Une unité de ce projet porte déjà cette référence."));
+            fail(number, reference, "DUPLICATE_IN_DB",
+                QStringLiteral("Une unité de ce projet porte déjà cette référence."));
             ++duplicates;
             bad = true;
         }
@@ -153,9 +159,9 @@ Answer importUnits(RealEstateBook& book, const HttpRequest& request)
         };
         units.append(QJsonObject { { key("projectId"), projectId }, { key("block"), orNull(cells.at(0)) },
             { key("floor"), *floor }, { key("unitNumber"), reference }, { key("unitType"), type },
-            { key("surfaceArea"), *living }, { key("totalSurfaceArea"), *whole }, { key("salePrice"), *price },
-            { key("orientation"), orNull(cells.at(7)) }, { key("roomCount"), *rooms },
-            { key("status"), QStringLiteral("AVAILABLE") } });
+            { key("surfaceArea"), *living }, { key("totalSurfaceArea"), *whole },
+            { key("salePrice"), *price }, { key("orientation"), orNull(cells.at(7)) },
+            { key("roomCount"), *rooms }, { key("status"), QStringLiteral("AVAILABLE") } });
     }
     if (!headerSeen) {
         fail(1, {}, "EMPTY_FILE", QStringLiteral("Le fichier est vide."));
@@ -215,7 +221,8 @@ QJsonObject dashboardOf(const RealEstateBook& book, const QString& tenant)
         const ProjectFigures figures = figuresOf(project.value(key("id")).toInteger());
         margin += figures.margin;
         sales += figures.ca;
-        QJsonObject state { { key("projectName"), project.value(key("name")) }, { key("status"), status },
+        QJsonObject state { { key("projectId"), project.value(key("id")) },
+            { key("projectName"), project.value(key("name")) }, { key("status"), status },
             { key("estimatedMargin"), figures.margin } };
         if (figures.percent)
             state.insert(key("marginPercent"), *figures.percent);
@@ -270,7 +277,8 @@ QJsonArray caByProject(const RealEstateBook& book, const QString& tenant)
     QJsonArray rows;
     for (const QJsonObject& project : projects) {
         const double ca = figuresOf(project.value(key("id")).toInteger()).ca;
-        rows.append(QJsonObject { { key("projectName"), project.value(key("name")) }, { key("ca"), ca },
+        rows.append(QJsonObject { { key("projectId"), project.value(key("id")) },
+            { key("projectName"), project.value(key("name")) }, { key("ca"), ca },
             { key("sharePercent"), total > 0 ? std::round(1000 * ca / total) / 10 : 0.0 } });
     }
     return rows;
@@ -312,7 +320,8 @@ QJsonArray activity(const RealEstateBook& book, const QString& tenant, int limit
     for (const QJsonObject& project : book.all(tenant, Kind::project))
         add("PROJET", QStringLiteral("Projet mis à jour"), project.value(key("name")).toString());
     for (const QJsonObject& prospect : book.all(tenant, Kind::prospect))
-        add("PROSPECT", QStringLiteral("Nouveau prospect : ") + prospect.value(key("fullName")).toString(), {});
+        add("PROSPECT", QStringLiteral("Nouveau prospect : ") + prospect.value(key("fullName")).toString(),
+            {});
     return lines;
 }
 
@@ -328,8 +337,9 @@ void registerRealEstateDashboardRoutes(StandinServer& server)
     };
     server.route("POST", kRoot + QStringLiteral("/units/import"),
         [&book](const HttpRequest& request) { return importUnits(book, request); });
-    get(QStringLiteral("/projects/dashboard"),
-        [&book](const HttpRequest& request) { return Answer::json(200, dashboardOf(book, tenantOf(request))); });
+    get(QStringLiteral("/projects/dashboard"), [&book](const HttpRequest& request) {
+        return Answer::json(200, dashboardOf(book, tenantOf(request)));
+    });
     get(QStringLiteral("/projects/dashboard/kpi-deltas"), [&book](const HttpRequest& request) {
         if (book.all(tenantOf(request), Kind::project).isEmpty())
             return Answer::json(200, QJsonObject());
@@ -340,8 +350,9 @@ void registerRealEstateDashboardRoutes(StandinServer& server)
     get(QStringLiteral("/projects/dashboard/monthly-evolution"), [&book](const HttpRequest& request) {
         return Answer::json(200, monthlyEvolution(book, tenantOf(request), monthsOf(request, 12)));
     });
-    get(QStringLiteral("/projects/dashboard/ca-by-project"),
-        [&book](const HttpRequest& request) { return Answer::json(200, caByProject(book, tenantOf(request))); });
+    get(QStringLiteral("/projects/dashboard/ca-by-project"), [&book](const HttpRequest& request) {
+        return Answer::json(200, caByProject(book, tenantOf(request)));
+    });
     get(QStringLiteral("/projects/dashboard/cash-forecast"), [&book](const HttpRequest& request) {
         return Answer::json(200, cashForecast(book, tenantOf(request), monthsOf(request, 6)));
     });

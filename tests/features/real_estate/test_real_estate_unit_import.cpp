@@ -119,8 +119,9 @@ private:
     {
         const auto units = m_f->server.book<standin::RealEstateBook>().all(
             standin::demo::companyCode.toString(), Kind::unit);
-        return int(std::ranges::count_if(
-            units, [&](const QJsonObject& u) { return u.value(QStringLiteral("unitNumber")).toString() == number; }));
+        return int(std::ranges::count_if(units, [&](const QJsonObject& u) {
+            return u.value(QStringLiteral("unitNumber")).toString() == number;
+        }));
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -168,21 +169,21 @@ void TestRealEstateUnitImport::preview_data()
     QTest::addColumn<QString>("firstLine");
 
     const QByteArray header = unitImportHeader().toUtf8();
-    QTest::newRow("the template picked again") << unitImportTemplate() << 1 << 9 << true
-                                               << "A;1;A-101;Appartement;75;80;450000;Sud;3";
-    QTest::newRow("Windows line ends") << QByteArray(header + "\r\nA;1;X;Parking;;;;;\r\n") << 1 << 9 << true
-                                       << "A;1;X;Parking;;;;;";
+    QTest::newRow("the template picked again")
+        << unitImportTemplate() << 1 << 9 << true << "A;1;A-101;Appartement;75;80;450000;Sud;3";
+    QTest::newRow("Windows line ends")
+        << QByteArray(header + "\r\nA;1;X;Parking;;;;;\r\n") << 1 << 9 << true << "A;1;X;Parking;;;;;";
     QTest::newRow("blank lines are neither counted nor shown")
         << QByteArray("\n  \n" + header + "\n\t\n\xEF\xBB\xBF\nA;1;X;Parking;;;;;\n   \n") << 1 << 9 << true
         << "A;1;X;Parking;;;;;";
     QTest::newRow("a lone byte-order mark") << QByteArray("\xEF\xBB\xBF") << 0 << 0 << false << "";
     QTest::newRow("an empty file") << QByteArray() << 0 << 0 << false << "";
-    QTest::newRow("another letter case") << QByteArray(header.toLower() + "\nA;1;X;Parking;;;;;\n") << 1 << 9
-                                         << false << "A;1;X;Parking;;;;;";
+    QTest::newRow("another letter case")
+        << QByteArray(header.toLower() + "\nA;1;X;Parking;;;;;\n") << 1 << 9 << false << "A;1;X;Parking;;;;;";
     QByteArray commas = header;
     commas.replace(';', ',');
-    QTest::newRow("a comma as separator") << QByteArray(commas + "\nA,1,X,Parking,,,,,\n") << 1 << 1 << false
-                                          << "A,1,X,Parking,,,,,";
+    QTest::newRow("a comma as separator")
+        << QByteArray(commas + "\nA,1,X,Parking,,,,,\n") << 1 << 1 << false << "A,1,X,Parking,,,,,";
     QByteArray twelve = header + "\n";
     for (int i = 1; i <= 12; ++i)
         twelve += "A;1;L-" + QByteArray::number(i) + ";Parking;;;;;\n";
@@ -211,9 +212,10 @@ void TestRealEstateUnitImport::preview()
 void TestRealEstateUnitImport::theTemplateIsExact()
 {
     QCOMPARE(unitImportTemplate(),
-        QByteArray("\xEF\xBB\xBF"
-                   "Bloc;Etage;NumeroUnite;Type;SurfaceHabitable;SurfaceTotale;PrixVente;Orientation;NombrePieces\n"
-                   "A;1;A-101;Appartement;75;80;450000;Sud;3\n"));
+        QByteArray(
+            "\xEF\xBB\xBF"
+            "Bloc;Etage;NumeroUnite;Type;SurfaceHabitable;SurfaceTotale;PrixVente;Orientation;NombrePieces\n"
+            "A;1;A-101;Appartement;75;80;450000;Sud;3\n"));
 }
 
 void TestRealEstateUnitImport::fileLine()
@@ -248,13 +250,15 @@ void TestRealEstateUnitImport::theSavedTemplateGivenTwoUnitsImportsThem()
     QVERIFY(wizard->rightButton()->isEnabled());
     wizard->rightButton()->click();
     QCOMPARE(wizard->title(), QStringLiteral("Importer des unités — Étape 3/6 : Aperçu"));
-    QCOMPARE(shownText(wizard, "wizard_preview_counts"), QStringLiteral("2 ligne(s) de données détectée(s), 9 colonne(s)."));
+    QCOMPARE(shownText(wizard, "wizard_preview_counts"),
+        QStringLiteral("2 ligne(s) de données détectée(s), 9 colonne(s)."));
     QVERIFY(!wizard->findChild<QLabel*>(QStringLiteral("wizard_header_warning")));
     QCOMPARE(wizard->rightButton()->text(), QStringLiteral("Valider le fichier"));
     wizard->rightButton()->click();
     QTRY_VERIFY(wizard->validationResult().has_value());
     QVERIFY(wizard->validationResult()->allowed);
-    QCOMPARE(shownText(wizard, "wizard_status_text"), QStringLiteral("2 ligne(s) valide(s) — prêtes à être importées."));
+    QCOMPARE(shownText(wizard, "wizard_status_text"),
+        QStringLiteral("2 ligne(s) valide(s) — prêtes à être importées."));
 
     // The dry run: the multipart parts and the flag, nothing created.
     QCOMPARE(imports().size(), 1);
@@ -325,7 +329,8 @@ void TestRealEstateUnitImport::aNewFileClearsTheReport()
     QVERIFY(!wizard->validationResult());
     QCOMPARE(wizard->file()->name, QStringLiteral("autre.csv"));
     wizard->rightButton()->click();
-    QCOMPARE(wizard->preview().dataLines, QStringList { QStringLiteral("A;1;A-101;Appartement;75;80;450000;Sud;3") });
+    QCOMPARE(wizard->preview().dataLines,
+        QStringList { QStringLiteral("A;1;A-101;Appartement;75;80;450000;Sud;3") });
     // A cancelled dialog keeps the file.
     wizard->leftButton()->click();
     m_picker.next.reset();
@@ -360,7 +365,8 @@ void TestRealEstateUnitImport::whileTheCommitRunsNothingReacts()
     RealEstateUnitImportWizard* wizard = openWizard();
     validate(wizard, twoUnits());
     wizard->rightButton()->click();
-    m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST ") + kImport + QStringLiteral(" hold=2")));
+    m_f->server.faults().add(
+        *standin::Fault::parse(QStringLiteral("POST ") + kImport + QStringLiteral(" hold=2")));
     wizard->rightButton()->click();
     QVERIFY(wizard->isBusy());
     QVERIFY(!wizard->closeButton()->isEnabled());
@@ -392,7 +398,8 @@ void TestRealEstateUnitImport::aRefusedCommitCreatesNothingAndReloadsNothing()
     QVERIFY(!wizard->importResult()->allowed);
     QCOMPARE(m_imported, 0);
     QCOMPARE(unitsNamed(QStringLiteral("IMP-201")), 0);
-    QCOMPARE(shownText(wizard, "wizard_status_text"), QStringLiteral("L'import a été refusé — aucune unité créée."));
+    QCOMPARE(shownText(wizard, "wizard_status_text"),
+        QStringLiteral("L'import a été refusé — aucune unité créée."));
 }
 
 void TestRealEstateUnitImport::failuresReachTheErrorBoxInWords_data()
@@ -417,7 +424,8 @@ void TestRealEstateUnitImport::failuresReachTheErrorBoxInWords()
     if (fault == u"reset")
         m_lostAnswers = 1;
     const auto arm = [&] {
-        m_f->server.faults().add(*standin::Fault::parse(QStringLiteral("POST ") + kImport + QLatin1Char(' ') + fault));
+        m_f->server.faults().add(
+            *standin::Fault::parse(QStringLiteral("POST ") + kImport + QLatin1Char(' ') + fault));
     };
     if (commit) {
         validate(wizard, twoUnits());

@@ -70,7 +70,8 @@ QCategoryAxis* amountAxis(QChart* chart, const DashboardScale& scale, QStringLis
     return axis;
 }
 
-QCategoryAxis* monthAxis(QChart* chart, qsizetype count, const QList<int>& positions, const QStringList& labels)
+QCategoryAxis* monthAxis(
+    QChart* chart, qsizetype count, const QList<int>& positions, const QStringList& labels)
 {
     auto* axis = new QCategoryAxis(chart);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -201,6 +202,8 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         return;
     }
     m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    // The width decides the arrangement, not the other way round.
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(12);
 
@@ -255,8 +258,8 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         name->setMinimumWidth(40);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(name, 1);
-        const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (") + realEstateUnitMoney(row.ca)
-            + QStringLiteral(")");
+        const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (")
+            + realEstateUnitMoney(row.ca) + QStringLiteral(")");
         auto* share = new QLabel(figures, line);
         share->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
         layout->addWidget(share);

@@ -89,8 +89,8 @@ QTableWidget* table(const QStringList& headings, int rows, QWidget* parent)
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setFocusPolicy(Qt::TabFocus);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    grid->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: #F5F5F5; border: none; padding: 6px; font-weight: 600; }"));
+    grid->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background: #F5F5F5; border: none; padding: 6px; font-weight: 600; }"));
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setShowGrid(false);
     grid->setFrameShape(QFrame::NoFrame);
@@ -141,8 +141,8 @@ QCoro::Task<DashboardBundle> loadDashboardBundle(std::shared_ptr<RealEstateRepos
 
 QList<RealEstateProjectState> topMarginProjects(QList<RealEstateProjectState> states)
 {
-    std::stable_sort(states.begin(), states.end(),
-        [](const RealEstateProjectState& a, const RealEstateProjectState& b) {
+    std::stable_sort(
+        states.begin(), states.end(), [](const RealEstateProjectState& a, const RealEstateProjectState& b) {
             return a.estimatedMargin > b.estimatedMargin;
         });
     return states.mid(0, 5);
@@ -152,17 +152,17 @@ QStringList dashboardAlerts(const RealEstateDashboard& dashboard)
 {
     QStringList alerts;
     if (dashboard.lateScheduleCount > 0)
-        alerts << (dashboard.lateScheduleCount == 1
-                          ? QStringLiteral("1 échéance en retard — ")
-                          : QString::number(dashboard.lateScheduleCount) + QStringLiteral(" échéances en retard — "))
+        alerts << (dashboard.lateScheduleCount == 1 ? QStringLiteral("1 échéance en retard — ")
+                                                    : QString::number(dashboard.lateScheduleCount)
+                              + QStringLiteral(" échéances en retard — "))
                 + realEstateUnitMoney(dashboard.lateAmountTotal);
     if (dashboard.lowStockWarehouse)
         alerts << QStringLiteral("Stock chantier faible sur au moins un entrepôt");
     if (dashboard.dueTomorrowScheduleCount > 0)
         alerts << (dashboard.dueTomorrowScheduleCount == 1
-                          ? QStringLiteral("1 paiement attendu demain")
-                          : QString::number(dashboard.dueTomorrowScheduleCount)
-                        + QStringLiteral(" paiements attendus demain"));
+                ? QStringLiteral("1 paiement attendu demain")
+                : QString::number(dashboard.dueTomorrowScheduleCount)
+                    + QStringLiteral(" paiements attendus demain"));
     return alerts;
 }
 
@@ -181,12 +181,14 @@ KpiCard::KpiCard(Params params, ProviderContainer& container, QWidget* parent)
     column->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
-    QLabel* title = words(m_params.title, this, QStringLiteral("color: #64748B; font-size: 12px; border: none;"));
+    QLabel* title
+        = words(m_params.title, this, QStringLiteral("color: #64748B; font-size: 12px; border: none;"));
     titleRow->addWidget(title, 1);
     if (!m_params.explanation.isEmpty()) {
         m_info = new QLabel(this);
         m_info->setObjectName(QStringLiteral("dashboard_kpi_info"));
-        m_info->setPixmap(MaterialIcons::icon(QStringLiteral("info"), QColor(0x94, 0xA3, 0xB8)).pixmap(14, 14));
+        m_info->setPixmap(
+            MaterialIcons::icon(QStringLiteral("info"), QColor(0x94, 0xA3, 0xB8)).pixmap(14, 14));
         m_info->setStyleSheet(QStringLiteral("border: none;"));
         m_info->setToolTip(m_params.explanation);
         DelayedToolTip::install(m_info, *container.read(schedulerProvider), std::chrono::milliseconds(400));
@@ -208,7 +210,8 @@ KpiCard::KpiCard(Params params, ProviderContainer& container, QWidget* parent)
         auto* arrow = new QLabel(this);
         arrow->setObjectName(QStringLiteral("dashboard_kpi_arrow"));
         arrow->setStyleSheet(QStringLiteral("border: none;"));
-        arrow->setPixmap(MaterialIcons::icon(trendsUp() ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
+        arrow->setPixmap(MaterialIcons::icon(
+            trendsUp() ? QStringLiteral("arrow_upward") : QStringLiteral("arrow_downward"),
             QColor(trendColour()))
                              .pixmap(14, 14));
         trend->addWidget(arrow);
@@ -247,7 +250,8 @@ MiniCount::MiniCount(const QString& label, int count, const QColor& colour, QWid
     dot->setFixedSize(10, 10);
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(colour.name()));
     row->addWidget(dot, 0, Qt::AlignVCenter);
-    row->addWidget(words(label + QStringLiteral(" : "), this, QStringLiteral("color: #64748B; border: none;")));
+    row->addWidget(
+        words(label + QStringLiteral(" : "), this, QStringLiteral("color: #64748B; border: none;")));
     row->addWidget(words(QString::number(count), this, QStringLiteral("font-weight: 700; border: none;")), 1);
 }
 
@@ -369,9 +373,10 @@ QWidget* RealEstateDashboardPage::buildBody()
     const auto pair = [&](QWidget* first, QWidget* second) {
         column->addWidget(new FlexRow({ first, second }, { 3, 2 }, 800, body));
     };
-    pair(buildCard(QStringLiteral("Évolution du CA & encaissements"), new CaEvolutionChart(m_bundle->evolution),
-             body),
-        buildCard(QStringLiteral("Répartition du CA par projet"), new CaByProjectDonut(m_bundle->caByProject), body));
+    pair(buildCard(QStringLiteral("Évolution du CA & encaissements"),
+             new CaEvolutionChart(m_bundle->evolution), body),
+        buildCard(QStringLiteral("Répartition du CA par projet"), new CaByProjectDonut(m_bundle->caByProject),
+            body));
     pair(buildCard(QStringLiteral("Top 5 des projets par marge"), buildTopMarginTable(body), body),
         buildCard(QStringLiteral("Alertes & notifications"), buildAlertsList(body), body));
     pair(buildCard(QStringLiteral("Activités récentes"), buildActivityTable(body), body),
@@ -407,7 +412,8 @@ QWidget* RealEstateDashboardPage::buildKpiRow(QWidget* parent)
             m_container),
     };
     // As many 200-wide cards as the width holds, 12 apart.
-    auto* grid = new ResponsiveGrid(cards, [](int width) { return std::clamp((width + 12) / 212, 1, 4); }, parent);
+    auto* grid = new ResponsiveGrid(
+        cards, [](int width) { return std::clamp((width + 12) / 212, 1, 4); }, parent);
     grid->setObjectName(QStringLiteral("dashboard_kpis"));
     return grid;
 }
@@ -418,18 +424,20 @@ QWidget* RealEstateDashboardPage::buildCountsRow(QWidget* parent)
     auto* units = new QWidget;
     auto* unitsColumn = new QVBoxLayout(units);
     unitsColumn->setContentsMargins(0, 0, 0, 0);
-    unitsColumn->addWidget(
-        new MiniCount(QStringLiteral("Totales"), d.unitsSoldCount + d.unitsAvailableCount + d.unitsReservedCount,
-            QColor(kGrey), units));
+    unitsColumn->addWidget(new MiniCount(QStringLiteral("Totales"),
+        d.unitsSoldCount + d.unitsAvailableCount + d.unitsReservedCount, QColor(kGrey), units));
     unitsColumn->addWidget(new MiniCount(QStringLiteral("Vendues"), d.unitsSoldCount, QColor(kGreen), units));
-    unitsColumn->addWidget(new MiniCount(QStringLiteral("Réservées"), d.unitsReservedCount, QColor(kAmber), units));
-    unitsColumn->addWidget(new MiniCount(QStringLiteral("Disponibles"), d.unitsAvailableCount, QColor(kGrey), units));
+    unitsColumn->addWidget(
+        new MiniCount(QStringLiteral("Réservées"), d.unitsReservedCount, QColor(kAmber), units));
+    unitsColumn->addWidget(
+        new MiniCount(QStringLiteral("Disponibles"), d.unitsAvailableCount, QColor(kGrey), units));
     auto* commercial = new QWidget;
     auto* commercialColumn = new QVBoxLayout(commercial);
     commercialColumn->setContentsMargins(0, 0, 0, 0);
     commercialColumn->addWidget(
         new MiniCount(QStringLiteral("Projets actifs"), d.activeProjectCount, QColor(kBlue), commercial));
-    commercialColumn->addWidget(new MiniCount(QStringLiteral("Prospects"), d.prospectCount, QColor(kViolet), commercial));
+    commercialColumn->addWidget(
+        new MiniCount(QStringLiteral("Prospects"), d.prospectCount, QColor(kViolet), commercial));
     commercialColumn->addStretch(1);
     auto* row = new FlexRow({ buildCard(QStringLiteral("Unités"), units, parent),
                                 buildCard(QStringLiteral("Activité commerciale"), commercial, parent) },
@@ -484,8 +492,8 @@ QWidget* RealEstateDashboardPage::buildAlertsList(QWidget* parent)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         auto* icon = new QLabel(row);
-        icon->setPixmap(
-            MaterialIcons::icon(QString::fromLatin1(looks.at(i).icon), QColor(looks.at(i).colour)).pixmap(18, 18));
+        icon->setPixmap(MaterialIcons::icon(QString::fromLatin1(looks.at(i).icon), QColor(looks.at(i).colour))
+                            .pixmap(18, 18));
         line->addWidget(icon, 0, Qt::AlignTop);
         line->addWidget(words(alerts.at(i), row, QStringLiteral("color: %1;").arg(looks.at(i).colour)), 1);
         column->addWidget(row);
@@ -499,8 +507,8 @@ QWidget* RealEstateDashboardPage::buildTopMarginTable(QWidget* parent)
     const QList<RealEstateProjectState> top = topMarginProjects(m_bundle->dashboard.projectStates);
     if (top.isEmpty())
         return greyNote(QStringLiteral("Aucun projet."), parent);
-    QTableWidget* grid = table({ QStringLiteral("Projet"), QStringLiteral("Marge estimée"), QStringLiteral("Taux"),
-                                   QStringLiteral("Avancement") },
+    QTableWidget* grid = table({ QStringLiteral("Projet"), QStringLiteral("Marge estimée"),
+                                   QStringLiteral("Taux"), QStringLiteral("Avancement") },
         int(top.size()), parent);
     grid->setObjectName(QStringLiteral("dashboard_top_margins"));
     const Qt::Alignment number = Qt::AlignRight | Qt::AlignVCenter;
@@ -509,13 +517,15 @@ QWidget* RealEstateDashboardPage::buildTopMarginTable(QWidget* parent)
         grid->setItem(r, 0, cell(state.projectName));
         const bool up = state.estimatedMargin >= 0;
         QTableWidgetItem* margin = cell(realEstateUnitMoney(state.estimatedMargin), number);
-        margin->setIcon(MaterialIcons::icon(up ? QStringLiteral("trending_up") : QStringLiteral("arrow_downward"),
-            QColor(up ? kGreen : kRed)));
+        margin->setIcon(
+            MaterialIcons::icon(up ? QStringLiteral("trending_up") : QStringLiteral("arrow_downward"),
+                QColor(up ? kGreen : kRed)));
         margin->setForeground(QColor(up ? kGreen : kRed));
         margin->setData(Qt::UserRole, up);
         grid->setItem(r, 1, margin);
         grid->setItem(r, 2,
-            cell(state.marginPercent ? fixedDecimals(*state.marginPercent, 1) + QStringLiteral(" %") : QStringLiteral("-"),
+            cell(state.marginPercent ? fixedDecimals(*state.marginPercent, 1) + QStringLiteral(" %")
+                                     : QStringLiteral("-"),
                 number));
         const int progress = state.constructionProgressPercent.value_or(0);
         auto* holder = new QWidget(grid);
@@ -549,9 +559,10 @@ QWidget* RealEstateDashboardPage::buildActivityTable(QWidget* parent)
     const QList<RealEstateActivity>& lines = m_bundle->activity;
     if (lines.isEmpty())
         return greyNote(QStringLiteral("Aucune activité récente."), parent);
-    QTableWidget* grid = table({ QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Description"),
-                                   QStringLiteral("Projet"), QStringLiteral("Utilisateur") },
-        int(lines.size()), parent);
+    QTableWidget* grid
+        = table({ QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Description"),
+                    QStringLiteral("Projet"), QStringLiteral("Utilisateur") },
+            int(lines.size()), parent);
     grid->setObjectName(QStringLiteral("dashboard_activity"));
     for (int r = 0; r < lines.size(); ++r) {
         const RealEstateActivity& line = lines.at(r);
@@ -568,7 +579,8 @@ QWidget* RealEstateDashboardPage::buildActivityTable(QWidget* parent)
 QCoro::Task<> RealEstateDashboardPage::exportCsv()
 {
     QPointer<RealEstateDashboardPage> self = this;
-    const std::shared_ptr<RealEstateExportDatasource> exports = m_container.read(realEstateExportDatasourceProvider);
+    const std::shared_ptr<RealEstateExportDatasource> exports
+        = m_container.read(realEstateExportDatasourceProvider);
     FileSaver* saver = m_container.read(fileSaverProvider);
     std::exception_ptr failure;
     try {
@@ -576,9 +588,9 @@ QCoro::Task<> RealEstateDashboardPage::exportCsv()
         const QByteArray bytes = co_await download;
         if (!self)
             co_return;
-        QCoro::Task<std::optional<QString>> choosing = saver->chooseSavePath(this,
-            QStringLiteral("Exporter l'état des projets"), QStringLiteral("etat-projets.csv"),
-            QStringLiteral("Fichiers CSV (*.csv)"));
+        QCoro::Task<std::optional<QString>> choosing
+            = saver->chooseSavePath(this, QStringLiteral("Exporter l'état des projets"),
+                QStringLiteral("etat-projets.csv"), QStringLiteral("Fichiers CSV (*.csv)"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
@@ -596,7 +608,8 @@ QCoro::Task<> RealEstateDashboardPage::exportCsv()
 QCoro::Task<> RealEstateDashboardPage::exportPdf()
 {
     QPointer<RealEstateDashboardPage> self = this;
-    const std::shared_ptr<RealEstateExportDatasource> exports = m_container.read(realEstateExportDatasourceProvider);
+    const std::shared_ptr<RealEstateExportDatasource> exports
+        = m_container.read(realEstateExportDatasourceProvider);
     PdfPrintService* printer = m_container.read(pdfPrintServiceProvider);
     std::exception_ptr failure;
     try {

@@ -98,6 +98,7 @@ public:
     Load load() const { return m_load; }
     const std::optional<DashboardBundle>& bundle() const { return m_bundle; }
     // "Erreur : " and the failure's text form when the load failed.
+    std::exception_ptr error() const { return m_error; }
     QString errorText() const;
 
     void reload();

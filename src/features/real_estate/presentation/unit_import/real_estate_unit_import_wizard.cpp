@@ -89,7 +89,8 @@ QLabel* box(const QString& words, const QString& colour, const QString& tint, QW
 }
 
 // An icon before a text, both in the line's colour.
-QWidget* iconLine(AppIcon icon, const QString& colour, const QString& words, QWidget* parent, bool bold = false)
+QWidget* iconLine(
+    AppIcon icon, const QString& colour, const QString& words, QWidget* parent, bool bold = false)
 {
     auto* line = new QWidget(parent);
     auto* row = new QHBoxLayout(line);
@@ -113,8 +114,8 @@ QString quoted(const std::optional<RealEstateProject>& project)
 } // namespace
 
 RealEstateUnitImportWizard::RealEstateUnitImportWizard(ProviderContainer& container,
-    QList<RealEstateProject> projects, std::optional<qint64> initialProjectId, std::function<void()> onImported,
-    QWidget* parent)
+    QList<RealEstateProject> projects, std::optional<qint64> initialProjectId,
+    std::function<void()> onImported, QWidget* parent)
     : QDialog(parent)
     , m_container(container)
     , m_repository(container.read(realEstateRepositoryProvider))
@@ -360,19 +361,23 @@ QWidget* RealEstateUnitImportWizard::buildTemplateStep()
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(text(QStringLiteral("Le fichier doit être un CSV (séparateur \";\"), encodé en UTF-8, avec "
-                                          "cet en-tête exact :"),
-        body));
+    column->addWidget(
+        text(QStringLiteral("Le fichier doit être un CSV (séparateur \";\"), encodé en UTF-8, avec "
+                            "cet en-tête exact :"),
+            body));
     column->addWidget(codeBox(unitImportHeader(), body));
     column->addWidget(codeBox(QStringLiteral("A;1;A-101;Appartement;75;80;450000;Sud;3"), body, true));
-    column->addWidget(text(QStringLiteral("Seules les colonnes \"NumeroUnite\" et \"Type\" sont obligatoires. Les "
-                                          "autres peuvent rester vides."),
-        body));
-    column->addWidget(text(QStringLiteral("Type accepté : Appartement, Parking, Cellier ou Local commercial."), body));
-    column->addWidget(text(QStringLiteral("Une référence (NumeroUnite) ne peut être utilisée qu'une seule fois par "
-                                          "projet — deux unités du même projet ne peuvent pas partager la même "
-                                          "référence. La même référence reste possible dans un autre projet."),
-        body));
+    column->addWidget(
+        text(QStringLiteral("Seules les colonnes \"NumeroUnite\" et \"Type\" sont obligatoires. Les "
+                            "autres peuvent rester vides."),
+            body));
+    column->addWidget(
+        text(QStringLiteral("Type accepté : Appartement, Parking, Cellier ou Local commercial."), body));
+    column->addWidget(
+        text(QStringLiteral("Une référence (NumeroUnite) ne peut être utilisée qu'une seule fois par "
+                            "projet — deux unités du même projet ne peuvent pas partager la même "
+                            "référence. La même référence reste possible dans un autre projet."),
+            body));
     auto* download = new QPushButton(
         AppIcons::icon(AppIcon::download), QStringLiteral("Télécharger le modèle CSV"), body);
     download->setObjectName(QStringLiteral("wizard_download_template"));
@@ -389,9 +394,9 @@ QCoro::Task<> RealEstateUnitImportWizard::downloadTemplate()
     std::exception_ptr failure;
     try {
         const QByteArray bytes = unitImportTemplate();
-        QCoro::Task<std::optional<QString>> choosing = saver->chooseSavePath(this,
-            QStringLiteral("Enregistrer le modèle"), QStringLiteral("modele-import-unites.csv"),
-            QStringLiteral("Fichiers CSV (*.csv)"));
+        QCoro::Task<std::optional<QString>> choosing
+            = saver->chooseSavePath(this, QStringLiteral("Enregistrer le modèle"),
+                QStringLiteral("modele-import-unites.csv"), QStringLiteral("Fichiers CSV (*.csv)"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;
@@ -415,9 +420,8 @@ QWidget* RealEstateUnitImportWizard::buildSelectFileStep()
     const QList<RealEstateProject> projects = m_projects;
     params.load = [projects](QString) -> QCoro::Task<QList<RealEstateProject>> { co_return projects; };
     params.label = [](const RealEstateProject& project) { return project.name; };
-    params.idOf = [](const RealEstateProject& project) {
-        return project.id ? QVariant(*project.id) : QVariant();
-    };
+    params.idOf
+        = [](const RealEstateProject& project) { return project.id ? QVariant(*project.id) : QVariant(); };
     params.options.placeholder = QStringLiteral("Choisir un projet");
     params.options.searchHint = QStringLiteral("Rechercher un projet");
     params.options.debounce = std::chrono::seconds(1);
@@ -425,7 +429,8 @@ QWidget* RealEstateUnitImportWizard::buildSelectFileStep()
     auto* picker = new SearchablePicker<RealEstateProject>(params, body);
     picker->setObjectName(QStringLiteral("wizard_project"));
     picker->setSelected(m_project);
-    connect(picker, &SearchablePickerBase::picked, this, [this, picker] { selectProject(picker->selected()); });
+    connect(
+        picker, &SearchablePickerBase::picked, this, [this, picker] { selectProject(picker->selected()); });
     column->addWidget(picker);
     column->addSpacing(8);
     column->addWidget(text(QStringLiteral("Fichier CSV"), body, QStringLiteral("font-weight: 600;")));
@@ -469,8 +474,8 @@ QCoro::Task<> RealEstateUnitImportWizard::pickFile()
     FilePicker* picker = m_container.read(filePickerProvider);
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<PickedFile>> picking
-            = picker->pickFile(this, QStringLiteral("Choisir un fichier CSV"), QStringLiteral("Fichiers CSV (*.csv)"));
+        QCoro::Task<std::optional<PickedFile>> picking = picker->pickFile(
+            this, QStringLiteral("Choisir un fichier CSV"), QStringLiteral("Fichiers CSV (*.csv)"));
         std::optional<PickedFile> picked = co_await picking;
         if (!self || m_closed || !picked)
             co_return;
@@ -493,16 +498,17 @@ QWidget* RealEstateUnitImportWizard::buildPreviewStep()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     if (!m_preview.headerMatches) {
-        QLabel* warning = box(QStringLiteral("L'en-tête détecté ne correspond pas exactement au modèle attendu. "
-                                             "L'étape suivante vérifiera précisément le fichier — vous pourrez "
-                                             "revenir corriger si nécessaire."),
-            QStringLiteral("#B45309"), QStringLiteral("#FFF8E1"), body);
+        QLabel* warning
+            = box(QStringLiteral("L'en-tête détecté ne correspond pas exactement au modèle attendu. "
+                                 "L'étape suivante vérifiera précisément le fichier — vous pourrez "
+                                 "revenir corriger si nécessaire."),
+                QStringLiteral("#B45309"), QStringLiteral("#FFF8E1"), body);
         warning->setObjectName(QStringLiteral("wizard_header_warning"));
         column->addWidget(warning);
     }
     QLabel* counts = text(QString::number(m_preview.dataLines.size())
-            + QStringLiteral(" ligne(s) de données détectée(s), ") + QString::number(m_preview.headerFields.size())
-            + QStringLiteral(" colonne(s)."),
+            + QStringLiteral(" ligne(s) de données détectée(s), ")
+            + QString::number(m_preview.headerFields.size()) + QStringLiteral(" colonne(s)."),
         body);
     counts->setObjectName(QStringLiteral("wizard_preview_counts"));
     column->addWidget(counts);
@@ -519,7 +525,8 @@ QWidget* RealEstateUnitImportWizard::errorRetryBox(std::function<void()> retry)
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    QLabel* message = box(m_error.value_or(QString()), QStringLiteral("#C62828"), QStringLiteral("#FFEBEE"), holder);
+    QLabel* message
+        = box(m_error.value_or(QString()), QStringLiteral("#C62828"), QStringLiteral("#FFEBEE"), holder);
     message->setObjectName(QStringLiteral("wizard_error"));
     column->addWidget(message);
     auto* again = new QPushButton(AppIcons::icon(AppIcon::refresh), QStringLiteral("Réessayer"), holder);
@@ -562,7 +569,8 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
             column->addWidget(duplicates);
         }
         if (!result.errors.isEmpty()) {
-            column->addWidget(text(QStringLiteral("Détail des erreurs :"), body, QStringLiteral("font-weight: 600;")));
+            column->addWidget(
+                text(QStringLiteral("Détail des erreurs :"), body, QStringLiteral("font-weight: 600;")));
             auto* scroll = new QScrollArea(body);
             scroll->setObjectName(QStringLiteral("wizard_errors"));
             scroll->setWidgetResizable(true);
@@ -587,7 +595,8 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
                 line->setContentsMargins(0, 0, 0, 0);
                 auto* mark = new QLabel(row);
                 mark->setPixmap(error.isDuplicate()
-                        ? MaterialIcons::icon(QStringLiteral("content_copy"), QColor(0xF9, 0xA8, 0x25)).pixmap(18, 18)
+                        ? MaterialIcons::icon(QStringLiteral("content_copy"), QColor(0xF9, 0xA8, 0x25))
+                              .pixmap(18, 18)
                         : AppIcons::icon(AppIcon::error, QColor(0xC6, 0x28, 0x28)).pixmap(18, 18));
                 line->addWidget(mark, 0, Qt::AlignTop);
                 auto* words = new QVBoxLayout;
@@ -601,9 +610,10 @@ QWidget* RealEstateUnitImportWizard::buildValidateStep()
             rows->addStretch(1);
             scroll->setWidget(list);
             column->addWidget(scroll);
-            column->addWidget(text(QStringLiteral("Corrigez ces lignes dans le fichier puis revenez à l'étape "
-                                                  "précédente pour sélectionner la version corrigée."),
-                body, QStringLiteral("color: #757575;")));
+            column->addWidget(
+                text(QStringLiteral("Corrigez ces lignes dans le fichier puis revenez à l'étape "
+                                    "précédente pour sélectionner la version corrigée."),
+                    body, QStringLiteral("color: #757575;")));
         }
     }
     column->addStretch(1);
@@ -629,7 +639,8 @@ QCoro::Task<> RealEstateUnitImportWizard::runValidation()
     std::exception_ptr failure;
     std::optional<RealEstateUnitImportResult> answer;
     try {
-        QCoro::Task<RealEstateUnitImportResult> call = repository->importUnitsCsv(*m_project->id, *m_file, true);
+        QCoro::Task<RealEstateUnitImportResult> call
+            = repository->importUnitsCsv(*m_project->id, *m_file, true);
         answer = co_await call;
     } catch (...) {
         failure = std::current_exception();
@@ -657,8 +668,9 @@ QWidget* RealEstateUnitImportWizard::buildConfirmStep()
         body, QStringLiteral("font-weight: 700;"));
     summary->setObjectName(QStringLiteral("wizard_confirm_summary"));
     column->addWidget(summary);
-    column->addWidget(box(QStringLiteral("L'import est atomique. Si une ligne est invalide, aucune unité ne sera créée."),
-        QStringLiteral("#1565C0"), QStringLiteral("#E3F2FD"), body));
+    column->addWidget(
+        box(QStringLiteral("L'import est atomique. Si une ligne est invalide, aucune unité ne sera créée."),
+            QStringLiteral("#1565C0"), QStringLiteral("#E3F2FD"), body));
     if (m_error)
         column->addWidget(errorRetryBox([this] { fireAndForget(runImport()); }));
     column->addStretch(1);
@@ -677,7 +689,8 @@ QCoro::Task<> RealEstateUnitImportWizard::runImport()
     std::exception_ptr failure;
     std::optional<RealEstateUnitImportResult> answer;
     try {
-        QCoro::Task<RealEstateUnitImportResult> call = repository->importUnitsCsv(*m_project->id, *m_file, false);
+        QCoro::Task<RealEstateUnitImportResult> call
+            = repository->importUnitsCsv(*m_project->id, *m_file, false);
         answer = co_await call;
     } catch (...) {
         failure = std::current_exception();
@@ -710,10 +723,11 @@ QWidget* RealEstateUnitImportWizard::buildResultStep()
         } else {
             column->addWidget(iconLine(AppIcon::error, QStringLiteral("#C62828"),
                 QStringLiteral("L'import a été refusé — aucune unité créée."), body, true));
-            column->addWidget(text(QStringLiteral("Le fichier a changé de statut entre la validation et la "
-                                                  "confirmation (une autre unité a peut-être été importée "
-                                                  "entre-temps). Revenez à l'étape précédente pour revalider."),
-                body, QStringLiteral("color: #757575;")));
+            column->addWidget(
+                text(QStringLiteral("Le fichier a changé de statut entre la validation et la "
+                                    "confirmation (une autre unité a peut-être été importée "
+                                    "entre-temps). Revenez à l'étape précédente pour revalider."),
+                    body, QStringLiteral("color: #757575;")));
         }
     }
     column->addStretch(1);
@@ -721,7 +735,8 @@ QWidget* RealEstateUnitImportWizard::buildResultStep()
 }
 
 QCoro::Task<> showRealEstateUnitImportWizard(QWidget* context, ProviderContainer& container,
-    QList<RealEstateProject> projects, std::optional<qint64> initialProjectId, std::function<void()> onImported)
+    QList<RealEstateProject> projects, std::optional<qint64> initialProjectId,
+    std::function<void()> onImported)
 {
     // A window of its own over the whole application, not a child of the page: the page's style
     // sheets are not the dialog's, and it goes with the page all the same.

@@ -2,8 +2,8 @@
 
 #include "core/platform/picked_file.h"
 #include "features/real_estate/domain/real_estate_unit.h"
-#include "features/real_estate/public/real_estate_project.h"
 #include "features/real_estate/presentation/unit_import/unit_import_preview.h"
+#include "features/real_estate/public/real_estate_project.h"
 
 #include <QCoroTask>
 #include <QDialog>
@@ -101,6 +101,7 @@ private:
 // Opens the wizard over the calling view's window; a click outside does not close it. Ends when
 // it is closed.
 QCoro::Task<> showRealEstateUnitImportWizard(QWidget* context, ProviderContainer& container,
-    QList<RealEstateProject> projects, std::optional<qint64> initialProjectId, std::function<void()> onImported);
+    QList<RealEstateProject> projects, std::optional<qint64> initialProjectId,
+    std::function<void()> onImported);
 
 } // namespace zantiro
