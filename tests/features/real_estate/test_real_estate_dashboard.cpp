@@ -257,9 +257,12 @@ void TestRealEstateDashboard::donutStandsBesideFrom361()
 void TestRealEstateDashboard::topFiveAndAlerts()
 {
     QList<RealEstateProjectState> states;
-    for (int i = 0; i < 7; ++i)
-        states.append(
-            { .projectName = QStringLiteral("P%1").arg(i), .estimatedMargin = i == 3 ? 900.0 : 100.0 });
+    for (int i = 0; i < 7; ++i) {
+        RealEstateProjectState state;
+        state.projectName = QStringLiteral("P%1").arg(i);
+        state.estimatedMargin = i == 3 ? 900.0 : 100.0;
+        states.append(state);
+    }
     const QList<RealEstateProjectState> top = topMarginProjects(states);
     QStringList names;
     for (const RealEstateProjectState& state : top)
