@@ -306,9 +306,13 @@ QJsonArray activity(const RealEstateBook& book, const QString& tenant, int limit
     const auto add = [&](const char* type, const QString& description, const QString& project) {
         if (lines.size() >= limit)
             return;
-        lines.append(QJsonObject { { key("date"), now.addSecs(-3600 * hoursAgo).toString(Qt::ISODate) },
+        QJsonObject line { { key("date"), now.addSecs(-3600 * hoursAgo).toString(Qt::ISODate) },
             { key("type"), QString::fromLatin1(type) }, { key("description"), description },
-            { key("user"), QStringLiteral("admin") }, { key("projectName"), project } });
+            { key("user"), QStringLiteral("admin") } };
+        // A line of no project has none.
+        if (!project.isEmpty())
+            line.insert(key("projectName"), project);
+        lines.append(line);
         hoursAgo += 5;
     };
     for (const QJsonObject& contract : book.all(tenant, Kind::contract))
