@@ -14,6 +14,7 @@
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "standin/multipart.h"
+#include "core/async/fire_and_forget.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/fake_platform.h"
@@ -88,6 +89,7 @@ private slots:
     void failuresReachTheErrorBoxInWords_data();
     void failuresReachTheErrorBoxInWords();
     void aCancelledTemplateSaveWritesNothing();
+    void theBrowserOpensItAndACancelClosesIt();
 
     void screenshots();
 
@@ -471,6 +473,36 @@ void TestRealEstateUnitImport::aCancelledTemplateSaveWritesNothing()
     const QString message = shownSnackbar(wizard);
     QVERIFY(!message.isEmpty());
     QVERIFY(!message.startsWith(QStringLiteral("Modèle enregistré")));
+}
+
+void TestRealEstateUnitImport::theBrowserOpensItAndACancelClosesIt()
+{
+    const auto shownWizard = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* wizard = qobject_cast<RealEstateUnitImportWizard*>(top); wizard && wizard->isVisible())
+                return wizard;
+        return static_cast<RealEstateUnitImportWizard*>(nullptr);
+    };
+    auto* page = new RealEstateUnitsBrowsePage(*m_f->container);
+    m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
+    m_f->navigation.setNavigator(&m_window->navigator);
+    QTRY_COMPARE(page->loadState(), RealEstateUnitsBrowsePage::Load::loaded);
+    QTRY_VERIFY(m_f->container->read(realEstateProjectControllerProvider).hasValue());
+    fireAndForget(page->openImport());
+    QTRY_VERIFY(shownWizard());
+    RealEstateUnitImportWizard* wizard = shownWizard();
+    QCOMPARE(wizard->step(), Step::templateStep);
+    QCOMPARE(wizard->leftButton()->text(), QStringLiteral("Annuler"));
+    wizard->leftButton()->click();
+    QTRY_VERIFY(!shownWizard());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Opened again and left with the page: it goes with it.
+    fireAndForget(page->openImport());
+    QTRY_VERIFY(shownWizard());
+    m_f->navigation.setNavigator(nullptr);
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shownWizard());
 }
 
 void TestRealEstateUnitImport::screenshots()

@@ -469,10 +469,13 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openImport()
         co_return;
     }
     QPointer<RealEstateUnitsBrowsePage> self = this;
-    co_await showRealEstateUnitImportWizard(this, m_container, std::move(projects), m_projectId, [self] {
-        if (self)
-            self->reload();
-    });
+    // Named before it is awaited: a call's temporaries in a co_await are not safe with GCC 12.
+    QCoro::Task<> showing
+        = showRealEstateUnitImportWizard(this, m_container, std::move(projects), m_projectId, [self] {
+              if (self)
+                  self->reload();
+          });
+    co_await showing;
 }
 
 QCoro::Task<> RealEstateUnitsBrowsePage::openUnitDetail(RealEstateUnitListItem item)
