@@ -1423,6 +1423,8 @@ void seedProjectDocuments(StandinServer& server)
 
 } // namespace
 
+QByteArray realEstateDemoPdf(const QString& title) { return demoPdf(title); }
+
 void registerRealEstateRoutes(StandinServer& server)
 {
     Api api(server);

@@ -52,6 +52,7 @@ void registerAllRoutes(StandinServer& server)
     registerStockExitRoutes(server);
     registerRealEstateRoutes(server);
     registerRealEstateProspectFileRoutes(server);
+    registerRealEstateDashboardRoutes(server);
     seedTillArticles(server);
     registerClientFileRoutes(server);
     registerFinanceRoutes(server);

@@ -45,6 +45,10 @@ void registerPaymentReminderRoutes(StandinServer& server);
 void registerRealEstateRoutes(StandinServer& server);
 // A prospect's record writes, requirement, activities and matching units.
 void registerRealEstateProspectFileRoutes(StandinServer& server);
+// The unit import and the dashboard of all projects, over the real-estate book.
+void registerRealEstateDashboardRoutes(StandinServer& server);
+// A one-page PDF showing its title.
+QByteArray realEstateDemoPdf(const QString& title);
 void registerReferenceCatalogRoutes(StandinServer& server);
 void registerTillRoutes(StandinServer& server);
 // The company's accounts, their status and access profiles.

@@ -6,6 +6,7 @@
 #include "features/real_estate/data/real_estate_unit_models.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_pages.h"
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
+#include "features/real_estate/presentation/dashboard/real_estate_dashboard_page.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/pages/real_estate_projects_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
@@ -49,6 +50,9 @@ void registerRealEstateFeature(FeatureContext& context)
                 return nullptr;
             }
         });
+    context.addShellPage(QStringLiteral("realEstateDashboard"), [&container](const ShellPageCallbacks&) {
+        return std::make_unique<RealEstateDashboardPage>(container);
+    });
     context.addShellPage(QStringLiteral("realEstateUnits"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateUnitsBrowsePage>(container);
     });

@@ -22,6 +22,7 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/unit_import/real_estate_unit_import_wizard.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
 #include "features/real_estate/presentation/widgets/responsive_rows.h"
@@ -169,8 +170,14 @@ RealEstateUnitsBrowsePage::RealEstateUnitsBrowsePage(ProviderContainer& containe
                         if (self)
                             fireAndForget(self->exportCsv());
                     } },
-            // Import and creation come with their own screens.
-            { .label = QStringLiteral("Importer"), .icon = QStringLiteral("upload_file") },
+            { .label = QStringLiteral("Importer"),
+                .icon = QStringLiteral("upload_file"),
+                .onPressed =
+                    [self] {
+                        if (self)
+                            fireAndForget(self->openImport());
+                    } },
+            // Creation comes with its own screen.
             { .label = QStringLiteral("Nouvelle unité"), .icon = QStringLiteral("add"), .primary = true },
         },
         nullptr, this);
@@ -449,6 +456,26 @@ QCoro::Task<> RealEstateUnitsBrowsePage::exportCsv()
     // A download fails on the raw pipeline: said in words, never as the transport's own text.
     if (self)
         SnackbarUtil::showError(this, failureWords(failure));
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::openImport()
+{
+    QList<RealEstateProject> projects;
+    const RealEstateProjectController::State state = m_container.read(realEstateProjectControllerProvider);
+    if (state.hasValue() && !state.hasError())
+        projects = state.value()->content;
+    if (projects.isEmpty()) {
+        SnackbarUtil::showError(this, QStringLiteral("Aucun projet disponible."));
+        co_return;
+    }
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    // Named before it is awaited: a call's temporaries in a co_await are not safe with GCC 12.
+    QCoro::Task<> showing
+        = showRealEstateUnitImportWizard(this, m_container, std::move(projects), m_projectId, [self] {
+              if (self)
+                  self->reload();
+          });
+    co_await showing;
 }
 
 QCoro::Task<> RealEstateUnitsBrowsePage::openUnitDetail(RealEstateUnitListItem item)

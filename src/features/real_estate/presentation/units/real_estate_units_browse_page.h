@@ -85,6 +85,9 @@ public:
 
     // The CSV of project, search, status and type, saved where the user says.
     QCoro::Task<> exportCsv();
+    // "Importer": the wizard over the projects loaded now, preset on the project filter; an
+    // accepted import reloads the list.
+    QCoro::Task<> openImport();
     // The unit's form on its full record; the list again once it closes.
     QCoro::Task<> openUnitDetail(RealEstateUnitListItem unit);
 
