@@ -206,4 +206,40 @@ UnitPageSlice unitPageSlice(int total, int pageSize, int page)
     return s;
 }
 
+QList<UnitAction> unitCardActions(const RealEstateUnitListItem& unit)
+{
+    QList<UnitAction> out;
+    if (unit.canReserve())
+        out.append({ QStringLiteral("reserve"), QStringLiteral("Réserver") });
+    if (unit.canViewReservation())
+        out.append({ QStringLiteral("viewReservation"), QStringLiteral("Voir la réservation") });
+    if (unit.canCreateContract())
+        out.append({ QStringLiteral("contract"), QStringLiteral("Créer le contrat") });
+    if (unit.canViewContract())
+        out.append({ QStringLiteral("viewContract"),
+            unit.status == u"DELIVERED" ? QStringLiteral("Voir le dossier")
+                                        : QStringLiteral("Voir le contrat") });
+    if (unit.canDeliver())
+        out.append({ QStringLiteral("deliver"), QStringLiteral("Livrer") });
+    return out;
+}
+
+QList<UnitAction> unitMenuActions(const RealEstateUnitListItem& unit)
+{
+    QList<UnitAction> out;
+    if (unit.canReserve())
+        out.append({ QStringLiteral("reserve"), QStringLiteral("Réserver cette unité") });
+    if (unit.canCreateContract())
+        out.append({ QStringLiteral("contract"), QStringLiteral("Créer un contrat") });
+    if (unit.canViewReservation())
+        out.append({ QStringLiteral("viewReservation"), QStringLiteral("Voir la réservation") });
+    if (unit.canViewContract())
+        out.append({ QStringLiteral("viewContract"), QStringLiteral("Voir le contrat") });
+    if (unit.canDeliver())
+        out.append({ QStringLiteral("deliver"), QStringLiteral("Livrer") });
+    if (unit.canDelete())
+        out.append({ QStringLiteral("delete"), QStringLiteral("Supprimer") });
+    return out;
+}
+
 } // namespace zantiro

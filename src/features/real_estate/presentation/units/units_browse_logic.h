@@ -91,4 +91,17 @@ struct UnitPageSlice {
 };
 UnitPageSlice unitPageSlice(int total, int pageSize, int page);
 
+// One operation on a unit: its key for the dispatcher and the words of the place offering it.
+struct UnitAction {
+    QString key;
+    QString label;
+    bool operator==(const UnitAction&) const = default;
+};
+// A grid card's buttons, in order: reserve, view the reservation, create the contract, view the
+// contract ("Voir le dossier" once delivered), deliver.
+QList<UnitAction> unitCardActions(const RealEstateUnitListItem& unit);
+// The row menu's and the panel's entries, in order: reserve, create a contract, view the
+// reservation, view the contract, deliver, delete.
+QList<UnitAction> unitMenuActions(const RealEstateUnitListItem& unit);
+
 } // namespace zantiro
