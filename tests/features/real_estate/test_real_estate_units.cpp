@@ -148,6 +148,8 @@ private slots:
     void money_data();
     void money();
     void blocksInCodeUnitOrder();
+    void planRules_data();
+    void planRules();
 
     // The page against the stand-in.
     void browseRequests_data();
@@ -1085,6 +1087,74 @@ void TestRealEstateUnits::aRefusedSaveKeepsWhatWasTyped()
     QCOMPARE(body.value(QStringLiteral("status")).toString(), QStringLiteral("AVAILABLE"));
     QCOMPARE(body.value(QStringLiteral("block")).toString(), QString());
     QVERIFY(!body.contains(QStringLiteral("id")));
+}
+
+void TestRealEstateUnits::planRules_data()
+{
+    QTest::addColumn<QStringList>("blocks"); // "label:floor:status" per unit; "-" for no block or floor
+    QTest::addColumn<QString>("summary"); // "label units top percent" per block, joined by " | "
+
+    QTest::newRow("code-unit order, no block last") << QStringList { "B2:1:AVAILABLE", "-:0:AVAILABLE",
+        "B10:2:SOLD", "A:1:AVAILABLE" } << "A 1 R+1 0% | B10 1 R+2 100% | B2 1 R+1 0% | Sans bloc 1 R+0 0%";
+    QTest::newRow("a block under ground reads R+0, a missing floor is 0")
+        << QStringList { "C:-1:AVAILABLE", "C:-:AVAILABLE" } << "C 2 R+0 0%";
+    QTest::newRow("1 sold of 8 is 13%") << QStringList { "A:0:SOLD", "A:0:AVAILABLE", "A:0:AVAILABLE",
+        "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:RESERVED" }
+                                        << "A 8 R+0 13%";
+    QTest::newRow("delivered counts as sold, a half rounds up") << QStringList { "A:0:DELIVERED",
+        "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE",
+        "A:0:AVAILABLE" } << "A 8 R+0 13%";
+    QTest::newRow("2 sold of 3 is 67%")
+        << QStringList { "A:0:SOLD", "A:0:SOLD", "A:0:AVAILABLE" } << "A 3 R+0 67%";
+}
+
+void TestRealEstateUnits::planRules()
+{
+    QFETCH(QStringList, blocks);
+    QFETCH(QString, summary);
+    QList<RealEstateUnitListItem> units;
+    for (const QString& spec : blocks) {
+        const QStringList parts = spec.split(QLatin1Char(':'));
+        RealEstateUnitListItem u;
+        u.id = units.size() + 1;
+        if (parts.at(0) != u"-")
+            u.block = parts.at(0);
+        if (parts.at(1) != u"-")
+            u.floor = parts.at(1).toLongLong();
+        u.status = parts.at(2);
+        units.append(u);
+    }
+    QStringList shown;
+    for (const PlanBlock& b : planBlocks(units))
+        shown
+            << QStringLiteral("%1 %2 R+%3 %4%").arg(b.label).arg(b.units).arg(b.topFloor).arg(b.soldPercent);
+    QCOMPARE(shown.join(QLatin1String(" | ")), summary);
+    // None of these units is positioned: the blueprint, not the canvas.
+    QVERIFY(!planFullyPositioned(units));
+    for (RealEstateUnitListItem& u : units) {
+        u.positionX = 1;
+        u.positionY = 2;
+        u.positionWidth = 10;
+        u.positionHeight = 20;
+    }
+    QVERIFY(planFullyPositioned(units));
+    units.first().positionHeight.reset();
+    QVERIFY(!planFullyPositioned(units));
+
+    // Rows of the blueprint and the zoom's steps, the same whatever the units.
+    QCOMPARE(planUpperRowCount(5), 3);
+    QCOMPARE(planUpperRowCount(4), 2);
+    QCOMPARE(planUpperRowCount(1), 1);
+    double zoom = 1.0;
+    for (int i = 0; i < 3; ++i)
+        zoom = planZoomStep(zoom, -1);
+    QCOMPARE(planZoomText(zoom), QStringLiteral("70%"));
+    for (int i = 0; i < 5; ++i)
+        zoom = planZoomStep(zoom, -1);
+    QCOMPARE(zoom, 0.5);
+    for (int i = 0; i < 30; ++i)
+        zoom = planZoomStep(zoom, +1);
+    QCOMPARE(planZoomText(zoom), QStringLiteral("200%"));
 }
 
 // --- Operations on a unit ------------------------------------------------------------------------

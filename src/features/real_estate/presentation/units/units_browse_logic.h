@@ -104,4 +104,24 @@ QList<UnitAction> unitCardActions(const RealEstateUnitListItem& unit);
 // reservation, view the contract, deliver, delete.
 QList<UnitAction> unitMenuActions(const RealEstateUnitListItem& unit);
 
+// One block of the plan: its label ("Sans bloc" for units without one), its unit count, its top
+// floor (a missing floor is 0, never below 0) and its sold share (sold or delivered), a whole
+// percentage rounded half away from zero.
+struct PlanBlock {
+    QString label;
+    int units = 0;
+    qint64 topFloor = 0;
+    int soldPercent = 0;
+};
+inline const QString kPlanNoBlock = QStringLiteral("Sans bloc");
+// In code-unit order ("B10" before "B2"), the units without block last.
+QList<PlanBlock> planBlocks(const QList<RealEstateUnitListItem>& units);
+// How many of a floor's n units the blueprint's upper row holds: ceil(n / 2).
+int planUpperRowCount(int units);
+// True when every unit of the floor has its four position figures: the canvas, else the blueprint.
+bool planFullyPositioned(const QList<RealEstateUnitListItem>& floorUnits);
+// The zoom one step (±0.1) further, kept within 0.5 and 2.0, and its text ("70%").
+double planZoomStep(double zoom, int direction);
+QString planZoomText(double zoom);
+
 } // namespace zantiro
