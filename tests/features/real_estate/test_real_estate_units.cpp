@@ -1420,6 +1420,11 @@ void TestRealEstateUnits::screenshots()
     QTRY_VERIFY(!page->panelBeside());
     QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_ar_900.png"));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    m_window->navigator.resize(1366, 768);
+    page->setProject(kJasmins);
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QTRY_VERIFY(settled(page));
+    QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_grid_fr.png"));
     auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
     showPage(form, 1366);
     QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));

@@ -1662,9 +1662,16 @@ QWidget* RealEstateUnitsBrowsePage::buildGridCard(const RealEstateUnitListItem& 
     column->addWidget(new QLabel(unit.typologyLabel(), card));
     if (unit.surfaceArea)
         column->addWidget(new QLabel(QStringLiteral("%1 m²").arg(qRound64(*unit.surfaceArea)), card));
-    auto* availability = new QLabel(unit.disponibiliteLabel(), card);
+    auto* availability = new QLabel(card);
+    availability->setObjectName(QStringLiteral("unit_card_availability"));
     availability->setStyleSheet(
         QStringLiteral("font-weight: 700; color: %1;").arg(unitStatusColor(unit.status).name()));
+    // One line: a long date is ellipsised, the whole text kept in the tooltip.
+    QFont bold = availability->font();
+    bold.setBold(true);
+    availability->setText(
+        QFontMetrics(bold).elidedText(unit.disponibiliteLabel(), Qt::ElideRight, 260 - 24 - 4));
+    availability->setToolTip(unit.disponibiliteLabel());
     column->addWidget(availability);
     column->addStretch(1);
     const std::optional<double> price = unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice;
