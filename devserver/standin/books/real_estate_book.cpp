@@ -291,6 +291,8 @@ void RealEstateBook::seedDemo()
         { { key("status"), QStringLiteral("DELIVERED") }, { key("saleDate"), day(t.addMonths(-10)) },
             { key("deliveryDate"), day(t.addMonths(-1)) } });
     setUnit("B-14", { { key("status"), QStringLiteral("CANCELED") } });
+    // Sold on a promise dated ahead: its keys can only be handed over today.
+    setUnit("B-13", { { key("status"), QStringLiteral("SOLD") }, { key("saleDate"), day(t.addDays(20)) } });
 
     // Prospects.
     QList<qint64> prospects;
@@ -587,6 +589,11 @@ void RealEstateBook::seedDemo()
             { key("startDate"), day(t.addDays(24)) }, { key("status"), QStringLiteral("ACTIVE") } });
     contract("CV-2024-007", "B-14", 7, "Hichem Bouazizi", "CANCELED", 220'000, 20'000, t.addMonths(-3));
     contract(nullptr, "A-13", 10, "Nour Ben Salah", "DRAFT", 280'000, 30'000, t, "CHECK");
+    // Two signed sales of one unit (a resale signed over the first): the handover sums up the later.
+    contract("CV-2025-005", "B-13", 6, "Hichem Bouazizi", "SIGNED", 240'000, 40'000, t.addDays(-20));
+    const qint64 resale
+        = contract(nullptr, "B-13", 6, "Hichem Bouazizi", "SIGNED", 245'000, 95'000, t.addDays(-2));
+    merge(tenant, Kind::unit, units.value(QStringLiteral("B-13")), { { key("activeContractId"), resale } });
 
     const auto instalment = [&](qint64 contractId, int number, const QDate& due, double amount, double paid,
                                 const char* status, const char* mode = "CHECK") {

@@ -749,6 +749,15 @@ void registerUnits(Api& api)
             return notFound(request, QStringLiteral("Unité"));
         if (text(*stored, "status") != u"AVAILABLE")
             return conflict(request, QStringLiteral("Seule une unité disponible peut être supprimée."));
+        const qint64 unitId = stored->value(key("id")).toInteger();
+        for (const QJsonObject& contract : book.all(tenantOf(request), Kind::contract))
+            if (text(contract, "status") != u"CANCELED")
+                for (const QJsonValue& held : contract.value(key("units")).toArray())
+                    if (held.toObject().value(key("unitId")).toInteger() == unitId)
+                        return conflict(request,
+                            QStringLiteral(
+                                "Cette unité figure dans un contrat : annulez ou modifiez d'abord le "
+                                "contrat."));
         book.remove(tenantOf(request), Kind::unit, stored->value(key("id")).toInteger());
         return Answer::empty(204);
     });

@@ -1132,7 +1132,7 @@ void TestRealEstateContractPages::searchFindsTheDrafts()
     RealEstateContractsPage* page = openContractsOfJasmins();
     QVERIFY(listReady(page));
     const ListProbe probe { *page->list() };
-    QCOMPARE(probe.rowCount(), 6);
+    QCOMPARE(probe.rowCount(), 8);
     const int loads
         = callsOf(QStringLiteral("GET ") + kApi + QStringLiteral("/contracts?projectId=%1").arg(kJasmins));
     probe.type(QStringLiteral("brouillon"));

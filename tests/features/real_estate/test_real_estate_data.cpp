@@ -571,7 +571,7 @@ void TestRealEstateData::theDemoReadsWhole_data()
     }) << 9;
     QTest::newRow("contracts") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getContractsByProject(1));
-    }) << 6;
+    }) << 8;
     QTest::newRow("instalments") << Count([](RealEstateRepository& r) {
         return sizeOf(r.getScheduleByProject(1));
     }) << 9;
@@ -651,7 +651,8 @@ void TestRealEstateData::theDemoHoldsEveryCase()
     QCOMPARE(alerts.dueTomorrowCount, 1);
     const RealEstateProjectOverview overview = awaitTask(m_repository->getProjectOverview(1));
     QCOMPARE(overview.totalUnits, 25);
-    QCOMPARE(overview.salesTotal, 252'000 + 276'000);
+    // B-13 is sold twice over (two signed contracts), as the handover's choice needs.
+    QCOMPARE(overview.salesTotal, 252'000 + 276'000 + 240'000 + 245'000);
     QCOMPARE(overview.collectedAmount, 40'000 + 15'000 + 4 * 50'000); // the partial instalment too
 }
 

@@ -22,6 +22,7 @@
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/sales/reservation_form_dialog.h"
 #include "features/real_estate/presentation/sales/sales_desk_tabs.h"
 #include "features/real_estate/presentation/sales/sales_desk_texts.h"
@@ -147,6 +148,9 @@ private slots:
     // The key handover.
     void deliversWithinTheSaleAndToday();
     void aRefusedDeliveryOffersTheReload();
+    void handoverSummaryAndAnswers_data();
+    void handoverSummaryAndAnswers();
+    void aHandoverOnAGonePageIsFalse();
 
     // The sheet's tabs.
     void unitsTabOffersWhatEachStatusAllows();
@@ -236,6 +240,18 @@ private:
             },
             5000);
         return found;
+    }
+    // Presses "Confirmer la livraison" on the handover's question.
+    bool confirmDelivery() const
+    {
+        QDialog* question = namedDialog(QStringLiteral("delivery_confirmation"));
+        auto* confirm = question
+            ? question->findChild<QPushButton*>(QStringLiteral("delivery_confirmation_confirm"))
+            : nullptr;
+        if (!confirm)
+            return false;
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        return true;
     }
     // The reservation dialog opened over the host for that unit; the outcome lands in `result`.
     ReservationFormDialog* startReservation(const RealEstateUnit& unit,
@@ -719,6 +735,7 @@ void TestRealEstateSalesDesk::deliversWithinTheSaleAndToday()
     const qsizetype before = m_f->server.requests().size();
     picker->calendar()->setSelectedDate(today());
     picker->accept();
+    QVERIFY(confirmDelivery());
     QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
     QVERIFY(**result);
     QCOMPARE(*delivered, 1);
@@ -744,6 +761,7 @@ void TestRealEstateSalesDesk::aRefusedDeliveryOffersTheReload()
     QVERIFY(picker);
     QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
     picker->accept();
+    QVERIFY(confirmDelivery());
     QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
     QVERIFY(!**result);
     QCOMPARE(*delivered, 0);
@@ -752,6 +770,128 @@ void TestRealEstateSalesDesk::aRefusedDeliveryOffersTheReload()
     QVERIFY(action && action->isVisible());
     QTest::mouseClick(action, Qt::LeftButton);
     QTRY_COMPARE(*delivered, 1);
+}
+
+void TestRealEstateSalesDesk::handoverSummaryAndAnswers_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("firstDayFromToday"); // days; -1 for 1 January 2000, -2 for four months back
+    QTest::addColumn<QString>("contract"); // "#" for the unnumbered resale, empty for none
+    QTest::addColumn<QString>("answer"); // "picker", "question" (both cancelled) or "confirm"
+
+    QTest::newRow("sold, sale day behind") << "A-21" << -2 << "CV-2025-002"
+                                           << "confirm";
+    QTest::newRow("sale day ahead: today only, the later signed sale") << "B-13" << 0 << "#"
+                                                                       << "confirm";
+    QTest::newRow("draft contract never summarised, picker cancelled") << "A-13" << -1 << ""
+                                                                       << "picker";
+    QTest::newRow("question cancelled") << "A-21" << -2 << "CV-2025-002"
+                                        << "question";
+}
+
+void TestRealEstateSalesDesk::handoverSummaryAndAnswers()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, firstDayFromToday);
+    QFETCH(QString, contract);
+    QFETCH(QString, answer);
+    const RealEstateUnit chosen = unitNamed(unit);
+    // "Reste à payer" is what the server holds as the contract's remaining amount.
+    QString remaining;
+    for (const QJsonObject& c :
+        book().where(tenant(), Kind::contract, QStringLiteral("projectId"), kJasmins)) {
+        const bool holds = c.value(QStringLiteral("units"))
+                               .toArray()
+                               .at(0)
+                               .toObject()
+                               .value(QStringLiteral("unitId"))
+                               .toInteger()
+            == *chosen.id;
+        const bool numbered = c.contains(QStringLiteral("contractNumber"));
+        if (!holds || contract.isEmpty()
+            || (contract == u"#" ? numbered
+                                 : c.value(QStringLiteral("contractNumber")).toString() != contract))
+            continue;
+        if (!numbered)
+            contract = QStringLiteral("#%1").arg(c.value(QStringLiteral("id")).toInteger());
+        remaining = plain(realEstateUnitMoney(c.value(QStringLiteral("remainingAmount")).toDouble()));
+    }
+    auto delivered = std::make_shared<int>(0);
+    auto result = std::make_shared<std::optional<bool>>();
+    const qsizetype before = m_f->server.requests().size();
+    startTask(host(),
+        deliverUnitFlow(
+            host(), *m_f->container, [delivered] { ++*delivered; }, *chosen.id,
+            QStringLiteral("Lot ") + unit),
+        [result](bool done) { *result = done; });
+    DayPickerDialog* picker = openDialog<DayPickerDialog>(host());
+    QVERIFY(picker);
+    const QDate first = firstDayFromToday == -1 ? QDate(2000, 1, 1)
+        : firstDayFromToday == -2               ? chosen.saleDate->date()
+                                                : today().addDays(firstDayFromToday);
+    QCOMPARE(picker->calendar()->minimumDate(), first);
+    QCOMPARE(picker->calendar()->maximumDate(), today());
+    if (answer == u"picker") {
+        picker->reject();
+    } else {
+        picker->calendar()->setSelectedDate(today());
+        picker->accept();
+        QDialog* question = namedDialog(QStringLiteral("delivery_confirmation"));
+        QVERIFY(question);
+        QMap<QString, QString> lines;
+        for (QWidget* row : question->findChildren<QWidget*>(QStringLiteral("delivery_summary_row")))
+            lines.insert(row->property("rowLabel").toString(), plain(row->property("rowValue").toString()));
+        QCOMPARE(lines.value(QStringLiteral("Unité")), QStringLiteral("Lot ") + unit);
+        QCOMPARE(lines.value(QStringLiteral("Projet")), QStringLiteral("Résidence Les Jasmins"));
+        QCOMPARE(lines.value(QStringLiteral("Contrat")), contract);
+        QCOMPARE(lines.value(QStringLiteral("Reste à payer")), remaining);
+        QCOMPARE(lines.contains(QStringLiteral("Montant encaissé")), !contract.isEmpty());
+        QCOMPARE(
+            lines.value(QStringLiteral("Date de livraison")), today().toString(QStringLiteral("dd/MM/yyyy")));
+        // Escape does not answer; only the buttons do.
+        QTest::keyClick(question, Qt::Key_Escape);
+        QVERIFY(question->isVisible());
+        const char* button
+            = answer == u"confirm" ? "delivery_confirmation_confirm" : "delivery_confirmation_cancel";
+        QTest::mouseClick(question->findChild<QPushButton*>(QLatin1StringView(button)), Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
+    const QList<standin::HttpRequest> posts = requestsOf("POST", kApi + QStringLiteral("/units/"));
+    const QStringList sent = requestsSince(before);
+    // Three silent reads before the picker.
+    QVERIFY2(sent.size() >= 3 && sent.at(0) == QStringLiteral("GET /units/%1").arg(*chosen.id)
+            && sent.at(1) == QStringLiteral("GET /projects/%1").arg(kJasmins)
+            && sent.at(2) == u"GET /contracts",
+        qPrintable(sent.join(QLatin1String(", "))));
+    if (answer != u"confirm") {
+        QVERIFY(!**result);
+        QVERIFY(posts.isEmpty());
+        QCOMPARE(*delivered, 0);
+        return;
+    }
+    QVERIFY(**result);
+    QCOMPARE(posts.size(), 1);
+    QCOMPARE(posts.at(0).rawQuery, QStringLiteral("deliveryDate=") + today().toString(Qt::ISODate));
+    QCOMPARE(unitStatus(*chosen.id), QStringLiteral("DELIVERED"));
+    QCOMPARE(*delivered, 1);
+}
+
+void TestRealEstateSalesDesk::aHandoverOnAGonePageIsFalse()
+{
+    const RealEstateUnit sold = unitNamed(QStringLiteral("A-21"));
+    auto result = std::make_shared<std::optional<bool>>();
+    auto* page = new QWidget(host());
+    page->show();
+    startTask(host(), deliverUnitFlow(page, *m_f->container, {}, *sold.id, sold.displayLabel()),
+        [result](bool done) { *result = done; });
+    QPointer<DayPickerDialog> picker = openDialog<DayPickerDialog>(host());
+    QVERIFY(picker);
+    delete page;
+    if (picker)
+        picker->accept();
+    QTRY_VERIFY_WITH_TIMEOUT(result->has_value(), 10000);
+    QVERIFY(!**result);
+    QVERIFY(requestsOf("POST", kApi + QStringLiteral("/units/")).isEmpty());
 }
 
 // --- The sheet's tabs ----------------------------------------------------------------------------
@@ -787,7 +927,8 @@ void TestRealEstateSalesDesk::aLongPressDeletesAfterTheQuestion()
     RealEstateProjectDetailPage* page = openSheet(RealEstateProjectDetailPage::kUnitsTab);
     auto* tab = tabOf<SalesUnitsTab>(page, "units_tab");
     QVERIFY(tab);
-    const RealEstateUnit unit = unitNamed(QStringLiteral("A-13"));
+    // Free and in no contract: the server lets it go.
+    const RealEstateUnit unit = unitNamed(QStringLiteral("A-14"));
     SalesTile* tile = tileTitled(tab, unit.displayLabel());
     QVERIFY(tile);
     QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(20, 10));

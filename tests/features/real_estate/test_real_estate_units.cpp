@@ -5,6 +5,7 @@
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_edit/generic_edit_page.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -18,6 +19,7 @@
 #include "features/real_estate/presentation/units/units_widgets.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
+#include "standin/answer.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "support/app_fixture.h"
@@ -29,12 +31,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -144,6 +148,8 @@ private slots:
     void money_data();
     void money();
     void blocksInCodeUnitOrder();
+    void planRules_data();
+    void planRules();
 
     // The page against the stand-in.
     void browseRequests_data();
@@ -172,6 +178,14 @@ private slots:
     void anEditKeepsThePlanPosition();
     void parentCandidatesComeFromTheFormsProject();
     void aRefusedSaveKeepsWhatWasTyped();
+
+    // Operations on a unit.
+    void actionsOfEachStatus_data();
+    void actionsOfEachStatus();
+    void theRowAndThePanelOfferTheMenu();
+    void aHeldDeleteRefusesEveryOtherAction();
+    void deleteAsksThenGivesWayToTheFirst();
+    void aRefusedDeleteSaysWhyAndReloads();
 
     void screenshots();
 
@@ -1075,6 +1089,310 @@ void TestRealEstateUnits::aRefusedSaveKeepsWhatWasTyped()
     QVERIFY(!body.contains(QStringLiteral("id")));
 }
 
+void TestRealEstateUnits::planRules_data()
+{
+    QTest::addColumn<QStringList>("blocks"); // "label:floor:status" per unit; "-" for no block or floor
+    QTest::addColumn<QString>("summary"); // "label units top percent" per block, joined by " | "
+
+    QTest::newRow("code-unit order, no block last") << QStringList { "B2:1:AVAILABLE", "-:0:AVAILABLE",
+        "B10:2:SOLD", "A:1:AVAILABLE" } << "A 1 R+1 0% | B10 1 R+2 100% | B2 1 R+1 0% | Sans bloc 1 R+0 0%";
+    QTest::newRow("a block under ground reads R+0, a missing floor is 0")
+        << QStringList { "C:-1:AVAILABLE", "C:-:AVAILABLE" } << "C 2 R+0 0%";
+    QTest::newRow("1 sold of 8 is 13%") << QStringList { "A:0:SOLD", "A:0:AVAILABLE", "A:0:AVAILABLE",
+        "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:RESERVED" }
+                                        << "A 8 R+0 13%";
+    QTest::newRow("delivered counts as sold, a half rounds up") << QStringList { "A:0:DELIVERED",
+        "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE", "A:0:AVAILABLE",
+        "A:0:AVAILABLE" } << "A 8 R+0 13%";
+    QTest::newRow("2 sold of 3 is 67%")
+        << QStringList { "A:0:SOLD", "A:0:SOLD", "A:0:AVAILABLE" } << "A 3 R+0 67%";
+}
+
+void TestRealEstateUnits::planRules()
+{
+    QFETCH(QStringList, blocks);
+    QFETCH(QString, summary);
+    QList<RealEstateUnitListItem> units;
+    for (const QString& spec : blocks) {
+        const QStringList parts = spec.split(QLatin1Char(':'));
+        RealEstateUnitListItem u;
+        u.id = units.size() + 1;
+        if (parts.at(0) != u"-")
+            u.block = parts.at(0);
+        if (parts.at(1) != u"-")
+            u.floor = parts.at(1).toLongLong();
+        u.status = parts.at(2);
+        units.append(u);
+    }
+    QStringList shown;
+    for (const PlanBlock& b : planBlocks(units))
+        shown
+            << QStringLiteral("%1 %2 R+%3 %4%").arg(b.label).arg(b.units).arg(b.topFloor).arg(b.soldPercent);
+    QCOMPARE(shown.join(QLatin1String(" | ")), summary);
+    // None of these units is positioned: the blueprint, not the canvas.
+    QVERIFY(!planFullyPositioned(units));
+    for (RealEstateUnitListItem& u : units) {
+        u.positionX = 1;
+        u.positionY = 2;
+        u.positionWidth = 10;
+        u.positionHeight = 20;
+    }
+    QVERIFY(planFullyPositioned(units));
+    units.first().positionHeight.reset();
+    QVERIFY(!planFullyPositioned(units));
+
+    // Rows of the blueprint and the zoom's steps, the same whatever the units.
+    QCOMPARE(planUpperRowCount(5), 3);
+    QCOMPARE(planUpperRowCount(4), 2);
+    QCOMPARE(planUpperRowCount(1), 1);
+    double zoom = 1.0;
+    for (int i = 0; i < 3; ++i)
+        zoom = planZoomStep(zoom, -1);
+    QCOMPARE(planZoomText(zoom), QStringLiteral("70%"));
+    for (int i = 0; i < 5; ++i)
+        zoom = planZoomStep(zoom, -1);
+    QCOMPARE(zoom, 0.5);
+    for (int i = 0; i < 30; ++i)
+        zoom = planZoomStep(zoom, +1);
+    QCOMPARE(planZoomText(zoom), QStringLiteral("200%"));
+}
+
+// --- Operations on a unit ------------------------------------------------------------------------
+
+namespace {
+
+RealEstateUnitListItem withStatus(
+    const QString& status, std::optional<int> reservation, std::optional<int> contract)
+{
+    RealEstateUnitListItem unit;
+    unit.id = 42;
+    unit.status = status;
+    unit.activeReservationId = reservation;
+    unit.activeContractId = contract;
+    return unit;
+}
+
+QStringList labelsOf(const QList<UnitAction>& actions)
+{
+    QStringList out;
+    for (const UnitAction& a : actions)
+        out << a.label;
+    return out;
+}
+
+// The dialog of that name once shown, else null.
+QDialog* shownDialog(const QString& name)
+{
+    QDialog* found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == name)
+                    found = d;
+            return found != nullptr;
+        },
+        5000);
+    return found;
+}
+
+} // namespace
+
+void TestRealEstateUnits::actionsOfEachStatus_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("reservation"); // 0 for none
+    QTest::addColumn<int>("contract");
+    QTest::addColumn<QStringList>("card");
+    QTest::addColumn<QStringList>("menu"); // also the panel's buttons
+
+    QTest::newRow("available") << "AVAILABLE" << 0 << 0 << QStringList { "Réserver", "Créer le contrat" }
+                               << QStringList { "Réserver cette unité", "Créer un contrat", "Supprimer" };
+    QTest::newRow("reserved with its reservation")
+        << "RESERVED" << 7 << 0 << QStringList { "Voir la réservation", "Créer le contrat" }
+        << QStringList { "Créer un contrat", "Voir la réservation" };
+    QTest::newRow("reserved without") << "RESERVED" << 0 << 0 << QStringList {} << QStringList {};
+    QTest::newRow("sold with its contract") << "SOLD" << 0 << 9 << QStringList { "Voir le contrat", "Livrer" }
+                                            << QStringList { "Voir le contrat", "Livrer" };
+    QTest::newRow("sold without") << "SOLD" << 0 << 0 << QStringList { "Livrer" } << QStringList { "Livrer" };
+    QTest::newRow("delivered with its contract")
+        << "DELIVERED" << 0 << 9 << QStringList { "Voir le dossier" } << QStringList { "Voir le contrat" };
+    QTest::newRow("delivered without") << "DELIVERED" << 0 << 0 << QStringList {} << QStringList {};
+    QTest::newRow("canceled") << "CANCELED" << 3 << 9 << QStringList {} << QStringList {};
+}
+
+void TestRealEstateUnits::actionsOfEachStatus()
+{
+    QFETCH(QString, status);
+    QFETCH(int, reservation);
+    QFETCH(int, contract);
+    QFETCH(QStringList, card);
+    QFETCH(QStringList, menu);
+    const RealEstateUnitListItem unit
+        = withStatus(status, reservation ? std::optional<int>(reservation) : std::nullopt,
+            contract ? std::optional<int>(contract) : std::nullopt);
+    QCOMPARE(labelsOf(unitCardActions(unit)), card);
+    QCOMPARE(labelsOf(unitMenuActions(unit)), menu);
+}
+
+void TestRealEstateUnits::theRowAndThePanelOfferTheMenu()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    const auto unitNumbered = [page](const QString& number) {
+        for (const RealEstateUnitListItem& u : page->loadedUnits())
+            if (u.unitNumber == number)
+                return u;
+        return RealEstateUnitListItem {};
+    };
+    const RealEstateUnitListItem sold = unitNumbered(QStringLiteral("A-21"));
+    page->selectUnit(sold);
+    QStringList panel;
+    for (QPushButton* b : page->detailPanel()->findChildren<QPushButton*>())
+        if (b->property("actionUnit").isValid())
+            panel << b->text();
+    QCOMPARE(panel, labelsOf(unitMenuActions(sold)));
+    // The row's "Plus d'actions" holds the same entries.
+    QTableWidget* table = page->table();
+    QVERIFY(table);
+    QStringList entries;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (QWidget* cell = table->cellWidget(r, 11))
+            if (auto* more = cell->findChild<QToolButton*>(QStringLiteral("unit_row_more"));
+                more && more->property("actionUnit").toLongLong() == sold.id)
+                for (QAction* a : more->menu()->actions())
+                    entries << a->text();
+    QCOMPARE(entries, labelsOf(unitMenuActions(sold)));
+    // The grid shows a card per unit with the card's words.
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QTRY_VERIFY(settled(page));
+    QStringList card;
+    for (QWidget* c : page->findChildren<QWidget*>(QStringLiteral("unit_card")))
+        if (c->property("unitId").toLongLong() == sold.id)
+            for (QPushButton* b : c->findChildren<QPushButton*>())
+                card << b->text();
+    QCOMPARE(card, labelsOf(unitCardActions(sold)));
+}
+
+void TestRealEstateUnits::aHeldDeleteRefusesEveryOtherAction()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    const qint64 a = idOfNumber(QStringLiteral("A-14"));
+    const qint64 b = idOfNumber(QStringLiteral("A-23"));
+    std::optional<RealEstateUnitListItem> unitA, unitB;
+    for (const RealEstateUnitListItem& u : page->loadedUnits()) {
+        if (u.id == a)
+            unitA = u;
+        if (u.id == b)
+            unitB = u;
+    }
+    QVERIFY(unitA && unitB && unitB->status == u"AVAILABLE");
+    const QString path = kApi + QStringLiteral("/units/%1").arg(a);
+    m_f->server.holdAnswers("DELETE", path);
+    fireAndForget(page->handleUnitAction(QStringLiteral("delete"), *unitA));
+    QDialog* question = shownDialog(QStringLiteral("unit_delete"));
+    QVERIFY(question);
+    QTest::mouseClick(
+        question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm")), Qt::LeftButton);
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    QCOMPARE(page->busyUnitId(), std::optional<qint64>(a));
+    const qsizetype before = m_f->server.requests().size();
+    QWidget* shownPage = m_window->navigator.currentPage();
+
+    // From the panel: B's buttons stay enabled, the dispatcher refuses them.
+    page->selectUnit(*unitB);
+    auto* remove = page->detailPanel()->findChild<QPushButton*>(QStringLiteral("unit_detail_delete"));
+    QVERIFY(remove && remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    auto* reserve = page->detailPanel()->findChild<QPushButton*>(QStringLiteral("unit_detail_reserve"));
+    QVERIFY(reserve);
+    QTest::mouseClick(reserve, Qt::LeftButton);
+    // From the row menu.
+    for (int r = 0; r < page->table()->rowCount(); ++r)
+        if (QWidget* cell = page->table()->cellWidget(r, 11))
+            if (auto* more = cell->findChild<QToolButton*>(QStringLiteral("unit_row_more"));
+                more && more->property("actionUnit").toLongLong() == b)
+                for (QAction* entry : more->menu()->actions())
+                    entry->trigger();
+    QTest::qWait(200);
+    QVERIFY(!shownDialog(QStringLiteral("unit_delete"))
+        || !shownDialog(QStringLiteral("unit_delete"))->isVisible());
+    QCOMPARE(m_f->server.requests().size(), before);
+    QCOMPARE(m_window->navigator.currentPage(), shownPage);
+    QCOMPARE(page->busyUnitId(), std::optional<qint64>(a));
+
+    m_f->server.releaseHeld(standin::Answer::empty(204));
+    QTRY_VERIFY(!page->busyUnitId());
+    QTRY_VERIFY(settled(page));
+    // Now B acts: its question comes, and cancelling it sends nothing.
+    fireAndForget(page->handleUnitAction(QStringLiteral("delete"), *unitB));
+    QDialog* second = shownDialog(QStringLiteral("unit_delete"));
+    QVERIFY(second);
+    const qsizetype asked = m_f->server.requests().size();
+    QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("unit_delete_cancel")), Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(m_f->server.requestsTo(kApi + QStringLiteral("/units/%1").arg(b), "DELETE").size(), 0);
+    QCOMPARE(m_f->server.requests().size(), asked);
+    QVERIFY(!page->busyUnitId());
+}
+
+void TestRealEstateUnits::deleteAsksThenGivesWayToTheFirst()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    const qint64 id = idOfNumber(QStringLiteral("A-14"));
+    std::optional<RealEstateUnitListItem> unit;
+    for (const RealEstateUnitListItem& u : page->loadedUnits())
+        if (u.id == id)
+            unit = u;
+    QVERIFY(unit);
+    unit->unitNumber.reset(); // named by its id in the question
+    page->selectUnit(*unit);
+    auto* remove = page->detailPanel()->findChild<QPushButton*>(QStringLiteral("unit_detail_delete"));
+    QVERIFY(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QDialog* question = shownDialog(QStringLiteral("unit_delete"));
+    QVERIFY(question);
+    QStringList texts;
+    for (QLabel* l : question->findChildren<QLabel*>())
+        texts << l->text();
+    QVERIFY2(
+        texts.join(QLatin1Char('|'))
+            .contains(
+                QStringLiteral("Supprimer définitivement \"#%1\" ? Cette action est irréversible.").arg(id)),
+        qPrintable(texts.join(QLatin1Char('|'))));
+    QTest::mouseClick(
+        question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm")), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Unité supprimée."));
+    QTRY_VERIFY(settled(page));
+    QVERIFY(!m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
+    QVERIFY(page->selectedUnit());
+    QCOMPARE(page->selectedUnit()->id, page->loadedUnits().first().id);
+}
+
+void TestRealEstateUnits::aRefusedDeleteSaysWhyAndReloads()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    // Free, but a draft contract holds it.
+    const qint64 id = idOfNumber(QStringLiteral("A-13"));
+    std::optional<RealEstateUnitListItem> unit;
+    for (const RealEstateUnitListItem& u : page->loadedUnits())
+        if (u.id == id)
+            unit = u;
+    QVERIFY(unit && unit->status == u"AVAILABLE");
+    fireAndForget(page->handleUnitAction(QStringLiteral("delete"), *unit));
+    QDialog* question = shownDialog(QStringLiteral("unit_delete"));
+    QVERIFY(question);
+    QTest::mouseClick(
+        question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm")), Qt::LeftButton);
+    QTRY_COMPARE(shownSnackbar(page),
+        QStringLiteral("Cette unité figure dans un contrat : annulez ou modifiez d'abord le contrat."));
+    QTRY_VERIFY(!page->busyUnitId());
+    QVERIFY(m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
+    const qsizetype loads = browses().size();
+    auto* action = page->window()->findChild<QAbstractButton*>(QStringLiteral("snackbarAction"));
+    QVERIFY(action && action->isVisible());
+    QTest::mouseClick(action, Qt::LeftButton);
+    QTRY_VERIFY(browses().size() > loads);
+}
+
 void TestRealEstateUnits::screenshots()
 {
     RealEstateUnitsBrowsePage* page = openBrowser(1366);
@@ -1102,6 +1420,11 @@ void TestRealEstateUnits::screenshots()
     QTRY_VERIFY(!page->panelBeside());
     QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_ar_900.png"));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    m_window->navigator.resize(1366, 768);
+    page->setProject(kJasmins);
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QTRY_VERIFY(settled(page));
+    QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_grid_fr.png"));
     auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
     showPage(form, 1366);
     QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));

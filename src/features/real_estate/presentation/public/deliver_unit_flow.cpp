@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 
+#include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
@@ -7,14 +8,68 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace zantiro {
+
+namespace {
+
+// Closed by its two buttons only: Escape and the window's close answer nothing.
+class DeliveryConfirmationDialog final : public QDialog {
+public:
+    using QDialog::QDialog;
+    void reject() override { }
+    void refuse() { QDialog::done(QDialog::Rejected); }
+};
+
+QWidget* summaryRow(const QString& label, const QString& value, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("delivery_summary_row"));
+    row->setProperty("rowLabel", label);
+    row->setProperty("rowValue", value);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* name = new QLabel(label + QStringLiteral(" : "), row);
+    name->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    name->setWordWrap(true);
+    auto* shown = new QLabel(value, row);
+    shown->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    shown->setWordWrap(true);
+    layout->addWidget(name);
+    layout->addWidget(shown, 1);
+    return row;
+}
+
+} // namespace
+
+std::optional<RealEstateClientContract> deliveryContract(
+    const QList<RealEstateClientContract>& contracts, qint64 unitId)
+{
+    std::optional<RealEstateClientContract> chosen;
+    for (const RealEstateClientContract& contract : contracts) {
+        if (contract.status != u"SIGNED" && contract.status != u"COMPLETED")
+            continue;
+        if (std::ranges::none_of(contract.units, [unitId](const auto& ref) { return ref.unitId == unitId; }))
+            continue;
+        if (!chosen || contract.id.value_or(0) > chosen->id.value_or(0))
+            chosen = contract;
+    }
+    return chosen;
+}
 
 QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container,
     std::function<void()> onDelivered, qint64 unitId, QString unitLabel)
@@ -22,41 +77,97 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
     QPointer<QWidget> caller = context;
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
     const QDate today = container.read(clockProvider)->now().date();
-    const auto fail = [&caller, &onDelivered](const std::exception_ptr& error) {
-        if (!caller)
-            return;
-        try {
-            std::rethrow_exception(error);
-        } catch (const ApiError& apiError) {
-            if (SnackbarUtil::isConflict(apiError))
-                SnackbarUtil::showConflict(caller, SnackbarUtil::extractMessage(apiError), onDelivered);
-            else
-                SnackbarUtil::showApiError(caller, apiError);
-        } catch (...) {
-            SnackbarUtil::showException(caller, std::current_exception());
-        }
-    };
 
-    // The day may not come before the sale.
-    std::optional<RealEstateUnit> unit;
+    // What the summary shows; a read that fails leaves the rest unread, without a word.
+    std::optional<QDate> saleDay;
+    std::optional<QString> projectName;
+    std::optional<RealEstateClientContract> contract;
     try {
-        QCoro::Task<RealEstateUnit> reading = repository->getUnitById(unitId);
-        unit = co_await reading;
+        QCoro::Task<RealEstateUnit> readingUnit = repository->getUnitById(unitId);
+        const RealEstateUnit unit = co_await readingUnit;
+        if (unit.saleDate)
+            saleDay = unit.saleDate->date();
+        QCoro::Task<RealEstateProject> readingProject = repository->getProjectById(unit.projectId);
+        projectName = (co_await readingProject).name;
+        QCoro::Task<QList<RealEstateClientContract>> readingContracts
+            = repository->getContractsByProject(unit.projectId);
+        contract = deliveryContract(co_await readingContracts, unitId);
     } catch (...) {
-        fail(std::current_exception());
-        co_return false;
     }
     if (!caller)
         co_return false;
-    const QDate first = unit->saleDate ? unit->saleDate->date() : QDate(2000, 1, 1);
+
+    // The day may come neither before the sale nor after today.
+    const QDate first = std::min(saleDay.value_or(QDate(2000, 1, 1)), today);
     QCoro::Task<std::optional<QDate>> picking = pickDay(caller,
         { .initial = today,
             .first = first,
-            .last = std::max(first, today),
+            .last = today,
             .helpText = QStringLiteral("Date de remise des clés") });
-    Q_UNUSED(unitLabel)
     const std::optional<QDate> day = co_await picking;
     if (!caller || !day)
+        co_return false;
+
+    QPointer<DeliveryConfirmationDialog> dialog = new DeliveryConfirmationDialog(caller->window());
+    dialog->setObjectName(QStringLiteral("delivery_confirmation"));
+    dialog->setWindowTitle(QStringLiteral("Confirmer la livraison"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* outer = new QVBoxLayout(dialog);
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(summaryRow(QStringLiteral("Unité"), unitLabel, body));
+    if (projectName)
+        column->addWidget(summaryRow(QStringLiteral("Projet"), *projectName, body));
+    if (contract) {
+        column->addWidget(summaryRow(QStringLiteral("Contrat"),
+            contract->contractNumber.value_or(QStringLiteral("#%1").arg(contract->id.value_or(0))), body));
+        column->addWidget(summaryRow(QStringLiteral("Statut contrat"), contract->status, body));
+        column->addWidget(
+            summaryRow(QStringLiteral("Montant total"), realEstateUnitMoney(contract->totalAmount), body));
+        column->addWidget(summaryRow(QStringLiteral("Montant encaissé"),
+            realEstateUnitMoney(contract->totalAmount - contract->remainingAmount), body));
+        column->addWidget(summaryRow(
+            QStringLiteral("Reste à payer"), realEstateUnitMoney(contract->remainingAmount), body));
+    }
+    column->addWidget(
+        summaryRow(QStringLiteral("Date de livraison"), day->toString(QStringLiteral("dd/MM/yyyy")), body));
+    auto* sentence = new QLabel(
+        QStringLiteral(
+            "Confirmez la remise de cette unité au client. Cette action est définitive dans la V1."),
+        body);
+    sentence->setWordWrap(true);
+    sentence->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    column->addSpacing(8);
+    column->addWidget(sentence);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
+    cancel->setObjectName(QStringLiteral("delivery_confirmation_cancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(QStringLiteral("Confirmer la livraison"), dialog);
+    confirm->setObjectName(QStringLiteral("delivery_confirmation_confirm"));
+    confirm->setProperty("variant", QStringLiteral("filled"));
+    confirm->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    outer->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [d = dialog.data()] { d->refuse(); });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    dialog->resize(440, 420);
+    confirm->setFocus();
+    QCoro::Task<bool> asking = awaitDialog(dialog);
+    const bool finished = co_await asking;
+    const bool yes = finished && dialog && dialog->result() == QDialog::Accepted;
+    if (dialog)
+        dialog->deleteLater();
+    if (!yes || !caller)
         co_return false;
 
     QPointer<RealEstateUnitController> units = container.notifier(realEstateUnitControllerProvider);
@@ -64,7 +175,19 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
         QCoro::Task<RealEstateUnit> delivering = units->deliver(unitId, QDateTime(*day, QTime(0, 0)));
         co_await delivering;
     } catch (...) {
-        fail(std::current_exception());
+        const std::exception_ptr error = std::current_exception();
+        if (!caller)
+            co_return false;
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiError& apiError) {
+            if (SnackbarUtil::isConflict(apiError))
+                SnackbarUtil::showConflict(caller, apiError.toUserMessage(), onDelivered);
+            else
+                SnackbarUtil::showApiError(caller, apiError);
+        } catch (...) {
+            SnackbarUtil::showException(caller, error);
+        }
         co_return false;
     }
     if (caller)

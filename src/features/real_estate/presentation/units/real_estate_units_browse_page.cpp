@@ -2,10 +2,13 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/app_state_views.h"
+#include "common/widgets/confirm_dialog.h"
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
+#include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/tap_area.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
@@ -14,6 +17,7 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
+#include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -21,6 +25,9 @@
 #include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
+#include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/data/real_estate_sale_models.h"
+#include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/unit_import/real_estate_unit_import_wizard.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
@@ -32,12 +39,15 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoroSignal>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -177,8 +187,14 @@ RealEstateUnitsBrowsePage::RealEstateUnitsBrowsePage(ProviderContainer& containe
                         if (self)
                             fireAndForget(self->openImport());
                     } },
-            // Creation comes with its own screen.
-            { .label = QStringLiteral("Nouvelle unité"), .icon = QStringLiteral("add"), .primary = true },
+            { .label = QStringLiteral("Nouvelle unité"),
+                .icon = QStringLiteral("add"),
+                .onPressed =
+                    [self] {
+                        if (self)
+                            fireAndForget(self->openAddUnit());
+                    },
+                .primary = true },
         },
         nullptr, this);
     header->setObjectName(QStringLiteral("units_header"));
@@ -933,11 +949,16 @@ QWidget* RealEstateUnitsBrowsePage::buildBody(const QList<RealEstateUnitListItem
             },
             "units_empty_filtered");
     if (units.isEmpty())
-        // Creating a unit comes with its own screen.
-        return guidedEmptyState(QStringLiteral("home_work"),
+        return guidedEmptyState(
+            QStringLiteral("home_work"),
             QStringLiteral("Aucune unité n'a encore été créée pour ce projet. Créez une unité ou importez un "
                            "fichier CSV."),
-            QStringLiteral("Nouvelle unité"), {}, "units_empty");
+            QStringLiteral("Nouvelle unité"),
+            [self] {
+                if (self)
+                    fireAndForget(self->openAddUnit());
+            },
+            "units_empty");
     if (m_viewMode == ViewMode::plan && !m_projectId)
         return guidedEmptyState(QStringLiteral("domain"),
             QStringLiteral("Sélectionnez un projet pour afficher ses unités et son plan."), {}, {},
@@ -952,6 +973,8 @@ QWidget* RealEstateUnitsBrowsePage::buildBody(const QList<RealEstateUnitListItem
         column->addWidget(buildListView(units, false));
         return box;
     }
+    if (m_viewMode == ViewMode::grid)
+        return buildGridView(units);
     return buildListView(units, true);
 }
 
@@ -1131,6 +1154,27 @@ QWidget* RealEstateUnitsBrowsePage::buildRowActions(const RealEstateUnitListItem
         connect(edit, &QToolButton::clicked, this, [this, unit] { fireAndForget(openUnitDetail(unit)); });
         row->addWidget(edit);
     }
+    const QList<UnitAction> entries = unitMenuActions(unit);
+    if (!entries.isEmpty()) {
+        QToolButton* more
+            = iconToolButton(MaterialIcons::icon(QStringLiteral("more_vert"), AppTheme::colors().mutedText),
+                QStringLiteral("Plus d'actions"), QStringLiteral("unit_row_more"), box);
+        more->setPopupMode(QToolButton::InstantPopup);
+        more->setProperty("actionUnit", unit.id);
+        more->setEnabled(m_busyUnitId != unit.id);
+        auto* menu = new QMenu(more);
+        menu->setObjectName(QStringLiteral("unit_row_menu"));
+        for (const UnitAction& entry : entries) {
+            QAction* action = menu->addAction(entry.label);
+            action->setData(entry.key);
+            if (entry.key == u"delete")
+                action->setIcon(MaterialIcons::icon(QStringLiteral("delete_outline"), hex(0xB91C1C)));
+            connect(
+                action, &QAction::triggered, this, [this, key = entry.key, unit] { runAction(key, unit); });
+        }
+        more->setMenu(menu);
+        row->addWidget(more);
+    }
     row->addStretch(1);
     return box;
 }
@@ -1217,6 +1261,26 @@ QWidget* RealEstateUnitsBrowsePage::buildDetailPanel(const RealEstateUnitListIte
         });
         column->addWidget(edit);
     }
+    // Through the dispatcher like the menu and the cards: one operation at a time.
+    const auto actionButton = [&](const UnitAction& action, const QString& variant) {
+        auto* button = new QPushButton(action.label, panel);
+        button->setObjectName(QStringLiteral("unit_detail_") + action.key);
+        button->setProperty("variant", variant);
+        button->setProperty("actionUnit", unit.id);
+        button->setEnabled(m_busyUnitId != unit.id);
+        connect(button, &QPushButton::clicked, this, [self, key = action.key, unit] {
+            if (self)
+                self->runAction(key, unit);
+        });
+        return button;
+    };
+    std::optional<UnitAction> removal;
+    for (const UnitAction& action : unitMenuActions(unit)) {
+        if (action.key == u"delete")
+            removal = action;
+        else
+            column->addWidget(actionButton(action, QStringLiteral("outlined")));
+    }
     auto* plan = new QPushButton(MaterialIcons::icon(QStringLiteral("domain"), AppTheme::colors().primary),
         QStringLiteral("Voir sur le plan"), panel);
     plan->setObjectName(QStringLiteral("unit_detail_plan"));
@@ -1226,7 +1290,433 @@ QWidget* RealEstateUnitsBrowsePage::buildDetailPanel(const RealEstateUnitListIte
             self->openPlanForUnit(unit);
     });
     column->addWidget(plan, 0, Qt::AlignLeading);
+    if (removal) {
+        QPushButton* remove = actionButton(*removal, QStringLiteral("text"));
+        remove->setIcon(MaterialIcons::icon(QStringLiteral("delete_outline"), hex(0xB91C1C)));
+        remove->setStyleSheet(QStringLiteral("color: #B91C1C;"));
+        column->addWidget(remove, 0, Qt::AlignLeading);
+    }
     return panel;
+}
+
+// --- Operations on one unit ---------------------------------------------------------------------
+
+void RealEstateUnitsBrowsePage::runAction(const QString& action, const RealEstateUnitListItem& unit)
+{
+    fireAndForget(handleUnitAction(action, unit));
+}
+
+void RealEstateUnitsBrowsePage::setBusy(std::optional<qint64> unitId)
+{
+    m_busyUnitId = unitId;
+    // Only the busy unit's buttons go grey; the others stay, the dispatcher refuses them.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        const QVariant owner = button->property("actionUnit");
+        if (owner.isValid())
+            button->setEnabled(!unitId || owner.toLongLong() != *unitId);
+    }
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::handleUnitAction(QString action, RealEstateUnitListItem unit)
+{
+    if (m_busyUnitId)
+        co_return;
+    if (action == u"reserve") {
+        QCoro::Task<> step = openProjectForReservation(std::move(unit));
+        co_await step;
+    } else if (action == u"contract") {
+        QCoro::Task<> step = openCreateContract(std::move(unit));
+        co_await step;
+    } else if (action == u"viewReservation") {
+        QCoro::Task<> step = showReservationDialog(std::move(unit));
+        co_await step;
+    } else if (action == u"viewContract") {
+        QCoro::Task<> step = showContractDetail(std::move(unit));
+        co_await step;
+    } else if (action == u"deliver") {
+        QCoro::Task<> step = deliverUnit(std::move(unit));
+        co_await step;
+    } else if (action == u"delete") {
+        QCoro::Task<> step = deleteUnit(std::move(unit));
+        co_await step;
+    }
+}
+
+void RealEstateUnitsBrowsePage::handleActionError(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        QPointer<RealEstateUnitsBrowsePage> self = this;
+        if (SnackbarUtil::isConflict(apiError))
+            SnackbarUtil::showConflict(this, apiError.toUserMessage(), [self] {
+                if (self)
+                    self->reload();
+            });
+        else
+            SnackbarUtil::showApiError(this, apiError);
+    } catch (...) {
+        SnackbarUtil::showException(this, error);
+    }
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
+{
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    const QString label = unitReference(unit);
+    // The question answers through a callback; the waiter's renaming brings the answer back here.
+    auto answered = std::make_shared<bool>(false);
+    auto* waiter = new QObject(this);
+    QPointer<QObject> guard = waiter;
+    askConfirmationAnswer(this,
+        { .title = QStringLiteral("Supprimer cette unité"),
+            .text
+            = QStringLiteral("Supprimer définitivement \"%1\" ? Cette action est irréversible.").arg(label),
+            .confirmLabel = QStringLiteral("Supprimer"),
+            .objectName = QStringLiteral("unit_delete"),
+            .destructive = true },
+        [answered, guard](bool yes) {
+            *answered = yes;
+            if (guard)
+                guard->setObjectName(QStringLiteral("answered"));
+        });
+    co_await qCoro(waiter, &QObject::objectNameChanged);
+    if (guard)
+        guard->deleteLater();
+    const bool yes = *answered;
+    if (!yes || !self)
+        co_return;
+    setBusy(unit.id);
+    try {
+        QCoro::Task<> removing = m_repository->deleteUnit(unit.id);
+        co_await removing;
+        if (!self)
+            co_return;
+        if (m_selected && m_selected->id == unit.id)
+            m_selected.reset();
+        SnackbarUtil::showSuccess(this, QStringLiteral("Unité supprimée."));
+        setBusy(std::nullopt);
+        reload();
+        co_return;
+    } catch (...) {
+        if (!self)
+            co_return;
+        handleActionError(std::current_exception());
+    }
+    setBusy(std::nullopt);
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit)
+{
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    setBusy(unit.id);
+    QCoro::Task<bool> flow = deliverUnitFlow(
+        this, m_container,
+        [self] {
+            if (self)
+                self->reload();
+        },
+        unit.id, unitReference(unit));
+    co_await flow;
+    if (self)
+        setBusy(std::nullopt);
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::showContractDetail(RealEstateUnitListItem unit)
+{
+    if (!unit.activeContractId)
+        co_return;
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    setBusy(unit.id);
+    std::optional<RealEstateClientContract> contract;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateClientContract> reading = m_repository->getContractById(*unit.activeContractId);
+        contract = co_await reading;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setBusy(std::nullopt);
+    if (failure) {
+        handleActionError(failure);
+        co_return;
+    }
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateContractDetailRoute),
+        { { QStringLiteral("contract"), RealEstateClientContractModel::toJson(*contract) } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::showReservationDialog(RealEstateUnitListItem unit)
+{
+    if (!unit.activeReservationId)
+        co_return;
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    setBusy(unit.id);
+    std::optional<RealEstateReservation> reservation;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateReservation> reading
+            = m_repository->getReservationById(*unit.activeReservationId);
+        reservation = co_await reading;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setBusy(std::nullopt);
+    if (failure) {
+        handleActionError(failure);
+        co_return;
+    }
+    const auto date = [](const std::optional<QDateTime>& at) {
+        return at && at->isValid() ? at->date().toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-");
+    };
+    QList<QPair<QString, QString>> rows {
+        { QStringLiteral("Unité"), reservation->unitDisplayLabel() },
+        { QStringLiteral("Client / prospect"), reservation->contactLabel() },
+        { QStringLiteral("Statut"), reservation->statusLabel() },
+        { QStringLiteral("Date de réservation"), date(reservation->reservationDate) },
+        { QStringLiteral("Expire le"), date(reservation->expirationDate) },
+        { QStringLiteral("Acompte"), realEstateUnitMoney(reservation->depositAmount) },
+    };
+    if (const std::optional<QString> mode = reservation->depositPaymentModeLabel())
+        rows.append({ QStringLiteral("Mode acompte"), *mode });
+    if (reservation->notes && !reservation->notes->isEmpty())
+        rows.append({ QStringLiteral("Notes"), *reservation->notes });
+
+    auto* dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("unit_reservation_view"));
+    dialog->setWindowTitle(QStringLiteral("Réservation"));
+    auto* column = new QVBoxLayout(dialog);
+    for (const auto& [label, value] : rows) {
+        auto* row = new QWidget(dialog);
+        row->setObjectName(QStringLiteral("reservation_row"));
+        row->setProperty("rowLabel", label);
+        row->setProperty("rowValue", value);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* name = new QLabel(label, row);
+        name->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        auto* shown = new QLabel(value, row);
+        shown->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        shown->setWordWrap(true);
+        layout->addWidget(name);
+        layout->addWidget(shown, 1);
+        column->addWidget(row);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), dialog);
+    close->setObjectName(QStringLiteral("unit_reservation_view_close"));
+    auto* manage = new QPushButton(QStringLiteral("Gérer dans le projet"), dialog);
+    manage->setObjectName(QStringLiteral("unit_reservation_view_manage"));
+    manage->setProperty("variant", QStringLiteral("filled"));
+    buttons->addWidget(close);
+    buttons->addWidget(manage);
+    column->addLayout(buttons);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(manage, &QPushButton::clicked, dialog, &QDialog::accept);
+    dialog->setMinimumWidth(380 + 48);
+    close->setFocus();
+    QPointer<QDialog> held = dialog;
+    QCoro::Task<bool> showing = awaitDialog(dialog);
+    const bool finished = co_await showing;
+    const bool manageIt = finished && held && held->result() == QDialog::Accepted;
+    if (held)
+        held->deleteLater();
+    if (!self || !manageIt)
+        co_return;
+    QCoro::Task<> opening = openProjectForReservation(std::move(unit));
+    co_await opening;
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::openCreateContract(RealEstateUnitListItem unit)
+{
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    NavService* nav = m_container.read(navServiceProvider);
+    nav->pushRoute(QString::fromLatin1(kRealEstateContractFormRoute),
+        { { QStringLiteral("projectId"), unit.projectId },
+            { QStringLiteral("projectName"), unit.projectName }, { QStringLiteral("unitId"), unit.id } });
+    Navigator* navigator = nav->navigator();
+    QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+    co_await closing;
+    if (self)
+        reload();
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::openProjectForReservation(RealEstateUnitListItem unit)
+{
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    try {
+        QPointer<RealEstateProjectController> projects
+            = m_container.notifier(realEstateProjectControllerProvider);
+        QCoro::Task<RealEstateProject> reading = projects->findById(unit.projectId);
+        const RealEstateProject project = co_await reading;
+        if (!self)
+            co_return;
+        NavService* nav = m_container.read(navServiceProvider);
+        nav->pushRoute(QString::fromLatin1(kRealEstateProjectDetailRoute),
+            { { QStringLiteral("project"), RealEstateProjectModel::toJson(project) } });
+        Navigator* navigator = nav->navigator();
+        QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
+        co_await closing;
+        if (self)
+            reload();
+    } catch (...) {
+        if (self)
+            SnackbarUtil::showException(this, std::current_exception());
+    }
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::openAddUnit()
+{
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    QList<RealEstateProject> projects;
+    const RealEstateProjectController::State state = m_container.read(realEstateProjectControllerProvider);
+    if (state.hasValue() && !state.hasError())
+        projects = state.value()->content;
+    auto* dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("unit_choose_project"));
+    dialog->setWindowTitle(QStringLiteral("Choisir le projet"));
+    dialog->setMinimumWidth(400 + 48);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(new QLabel(QStringLiteral("Projet"), dialog));
+    auto* choice = new QComboBox(dialog);
+    choice->setObjectName(QStringLiteral("unit_choose_project_field"));
+    choice->setEditable(true);
+    choice->setInsertPolicy(QComboBox::NoInsert);
+    for (const RealEstateProject& project : projects)
+        if (project.id)
+            choice->addItem(project.name, *project.id);
+    choice->setCurrentIndex(-1);
+    if (choice->completer()) {
+        choice->completer()->setFilterMode(Qt::MatchContains);
+        choice->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    }
+    column->addWidget(choice);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), dialog);
+    cancel->setObjectName(QStringLiteral("unit_choose_project_cancel"));
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    // Choosing a project is the answer.
+    connect(choice, &QComboBox::activated, dialog, [dialog, choice](int index) {
+        if (index >= 0 && choice->itemData(index).isValid())
+            dialog->accept();
+    });
+    choice->setFocus();
+    QPointer<QDialog> held = dialog;
+    QCoro::Task<bool> showing = awaitDialog(dialog);
+    const bool finished = co_await showing;
+    std::optional<qint64> projectId;
+    if (finished && held && held->result() == QDialog::Accepted && choice->currentIndex() >= 0)
+        projectId = choice->currentData().toLongLong();
+    if (held)
+        held->deleteLater();
+    if (!projectId || !self)
+        co_return;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        navigator = m_container.read(navServiceProvider)->navigator();
+    if (!navigator)
+        co_return;
+    auto form = std::make_unique<RealEstateUnitFormPage>(m_container, *projectId, std::nullopt);
+    QWidget* shown = form.get();
+    navigator->push(std::move(form), QString::fromLatin1(kRealEstateUnitFormRoute));
+    QCoro::Task<> closing = untilPopped(navigator, shown);
+    co_await closing;
+    if (self)
+        reload();
+}
+
+// --- Grid ----------------------------------------------------------------------------------------
+
+QWidget* RealEstateUnitsBrowsePage::buildGridView(const QList<RealEstateUnitListItem>& units)
+{
+    QList<QWidget*> cards;
+    for (const RealEstateUnitListItem& unit : units)
+        cards.append(buildGridCard(unit));
+    auto* grid = new ResponsiveGrid(cards, [](int w) { return std::max(1, (w + 12) / (260 + 12)); });
+    grid->setObjectName(QStringLiteral("units_grid"));
+    return grid;
+}
+
+QWidget* RealEstateUnitsBrowsePage::buildGridCard(const RealEstateUnitListItem& unit)
+{
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    auto* card = new TapArea([self, unit] {
+        if (self) {
+            self->selectUnit(unit);
+            self->rebuild();
+        }
+    });
+    card->setObjectName(QStringLiteral("unit_card"));
+    card->setProperty("unitId", unit.id);
+    card->setMaximumWidth(260);
+    card->setFixedHeight(246);
+    const bool chosen = m_selected && m_selected->id == unit.id;
+    card->setStyleSheet(chosen ? QStringLiteral("#unit_card { background: white; border: 2px solid %1;"
+                                                " border-radius: 12px; }")
+                                     .arg(AppTheme::colors().primary.name())
+                               : QStringLiteral("#unit_card { background: white; border: 1px solid #E2E8F0;"
+                                                " border-radius: 12px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(unitReference(unit), card);
+    title->setObjectName(QStringLiteral("unit_card_title"));
+    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    titleRow->addWidget(title, 1);
+    auto* dot = new QLabel(card);
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 5px;").arg(unitStatusColor(unit.status).name()));
+    titleRow->addWidget(dot);
+    column->addLayout(titleRow);
+    auto* project = new QLabel(unit.projectName, card);
+    project->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    column->addWidget(project);
+    column->addWidget(new QLabel(unit.typologyLabel(), card));
+    if (unit.surfaceArea)
+        column->addWidget(new QLabel(QStringLiteral("%1 m²").arg(qRound64(*unit.surfaceArea)), card));
+    auto* availability = new QLabel(card);
+    availability->setObjectName(QStringLiteral("unit_card_availability"));
+    availability->setStyleSheet(
+        QStringLiteral("font-weight: 700; color: %1;").arg(unitStatusColor(unit.status).name()));
+    // One line: a long date is ellipsised, the whole text kept in the tooltip.
+    QFont bold = availability->font();
+    bold.setBold(true);
+    availability->setText(
+        QFontMetrics(bold).elidedText(unit.disponibiliteLabel(), Qt::ElideRight, 260 - 24 - 4));
+    availability->setToolTip(unit.disponibiliteLabel());
+    column->addWidget(availability);
+    column->addStretch(1);
+    const std::optional<double> price = unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice;
+    auto* priceLabel = new QLabel(price ? realEstateUnitMoney(*price) : QStringLiteral("-"), card);
+    priceLabel->setObjectName(QStringLiteral("unit_card_price"));
+    column->addWidget(priceLabel);
+    for (const UnitAction& action : unitCardActions(unit)) {
+        auto* button = new QPushButton(action.label, card);
+        button->setObjectName(QStringLiteral("unit_card_") + action.key);
+        button->setProperty("variant", QStringLiteral("outlined"));
+        button->setProperty("actionUnit", unit.id);
+        button->setEnabled(m_busyUnitId != unit.id);
+        connect(button, &QPushButton::clicked, this, [self, key = action.key, unit] {
+            if (self)
+                self->runAction(key, unit);
+        });
+        column->addWidget(button);
+    }
+    return card;
 }
 
 } // namespace zantiro

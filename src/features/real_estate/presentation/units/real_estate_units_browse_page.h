@@ -91,6 +91,14 @@ public:
     // The unit's form on its full record; the list again once it closes.
     QCoro::Task<> openUnitDetail(RealEstateUnitListItem unit);
 
+    // The unit whose operation runs; while set, every action on every unit is refused.
+    std::optional<qint64> busyUnitId() const { return m_busyUnitId; }
+    // Every operation of the menus, cards and panel comes here: "reserve", "contract",
+    // "viewReservation", "viewContract", "deliver", "delete"; another key does nothing.
+    QCoro::Task<> handleUnitAction(QString action, RealEstateUnitListItem unit);
+    // "Choisir le projet", then the unit form for it; the list again once it closes.
+    QCoro::Task<> openAddUnit();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,6 +119,17 @@ private:
     QWidget* guidedEmptyState(const QString& icon, const QString& message, const QString& action,
         std::function<void()> onAction, const char* objectName);
     void keepToolsAside();
+    QWidget* buildGridView(const QList<RealEstateUnitListItem>& units);
+    QWidget* buildGridCard(const RealEstateUnitListItem& unit);
+    void runAction(const QString& action, const RealEstateUnitListItem& unit);
+    void setBusy(std::optional<qint64> unitId);
+    QCoro::Task<> deleteUnit(RealEstateUnitListItem unit);
+    QCoro::Task<> deliverUnit(RealEstateUnitListItem unit);
+    QCoro::Task<> showContractDetail(RealEstateUnitListItem unit);
+    QCoro::Task<> showReservationDialog(RealEstateUnitListItem unit);
+    QCoro::Task<> openCreateContract(RealEstateUnitListItem unit);
+    QCoro::Task<> openProjectForReservation(RealEstateUnitListItem unit);
+    void handleActionError(const std::exception_ptr& error);
 
     ProviderContainer& m_container;
     std::shared_ptr<RealEstateRepository> m_repository;
@@ -137,6 +156,7 @@ private:
     LatestAnswer m_projectUnitsLoad;
     bool m_wide = false;
     bool m_opening = false;
+    std::optional<qint64> m_busyUnitId;
 
     QVBoxLayout* m_host = nullptr;
     QPointer<QWidget> m_content;

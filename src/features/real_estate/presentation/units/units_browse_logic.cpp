@@ -206,4 +206,82 @@ UnitPageSlice unitPageSlice(int total, int pageSize, int page)
     return s;
 }
 
+QList<UnitAction> unitCardActions(const RealEstateUnitListItem& unit)
+{
+    QList<UnitAction> out;
+    if (unit.canReserve())
+        out.append({ QStringLiteral("reserve"), QStringLiteral("Réserver") });
+    if (unit.canViewReservation())
+        out.append({ QStringLiteral("viewReservation"), QStringLiteral("Voir la réservation") });
+    if (unit.canCreateContract())
+        out.append({ QStringLiteral("contract"), QStringLiteral("Créer le contrat") });
+    if (unit.canViewContract())
+        out.append({ QStringLiteral("viewContract"),
+            unit.status == u"DELIVERED" ? QStringLiteral("Voir le dossier")
+                                        : QStringLiteral("Voir le contrat") });
+    if (unit.canDeliver())
+        out.append({ QStringLiteral("deliver"), QStringLiteral("Livrer") });
+    return out;
+}
+
+QList<UnitAction> unitMenuActions(const RealEstateUnitListItem& unit)
+{
+    QList<UnitAction> out;
+    if (unit.canReserve())
+        out.append({ QStringLiteral("reserve"), QStringLiteral("Réserver cette unité") });
+    if (unit.canCreateContract())
+        out.append({ QStringLiteral("contract"), QStringLiteral("Créer un contrat") });
+    if (unit.canViewReservation())
+        out.append({ QStringLiteral("viewReservation"), QStringLiteral("Voir la réservation") });
+    if (unit.canViewContract())
+        out.append({ QStringLiteral("viewContract"), QStringLiteral("Voir le contrat") });
+    if (unit.canDeliver())
+        out.append({ QStringLiteral("deliver"), QStringLiteral("Livrer") });
+    if (unit.canDelete())
+        out.append({ QStringLiteral("delete"), QStringLiteral("Supprimer") });
+    return out;
+}
+
+QList<PlanBlock> planBlocks(const QList<RealEstateUnitListItem>& units)
+{
+    QStringList labels = unitBlockChoices(units);
+    if (std::ranges::any_of(units, [](const auto& u) { return !u.block; }))
+        labels.append(kPlanNoBlock);
+    QList<PlanBlock> blocks;
+    for (const QString& label : labels) {
+        PlanBlock block { .label = label };
+        int sold = 0;
+        for (const RealEstateUnitListItem& unit : units) {
+            if (unit.block ? *unit.block != label : label != kPlanNoBlock)
+                continue;
+            ++block.units;
+            block.topFloor = std::max(block.topFloor, unit.floor.value_or(0));
+            if (unit.status == u"SOLD" || unit.status == u"DELIVERED")
+                ++sold;
+        }
+        // Whole numbers: n * 100 / total, halves away from zero.
+        block.soldPercent = block.units ? int((sold * 200 + block.units) / (2 * block.units)) : 0;
+        blocks.append(block);
+    }
+    return blocks;
+}
+
+int planUpperRowCount(int units) { return (std::max(units, 0) + 1) / 2; }
+
+bool planFullyPositioned(const QList<RealEstateUnitListItem>& floorUnits)
+{
+    return !floorUnits.isEmpty() && std::ranges::all_of(floorUnits, [](const RealEstateUnitListItem& u) {
+        return u.positionX && u.positionY && u.positionWidth && u.positionHeight;
+    });
+}
+
+double planZoomStep(double zoom, int direction)
+{
+    // Tenths counted whole, so ten steps never drift off the grid.
+    const int tenths = int(std::lround(zoom * 10)) + (direction > 0 ? 1 : -1);
+    return std::clamp(tenths, 5, 20) / 10.0;
+}
+
+QString planZoomText(double zoom) { return QStringLiteral("%1%").arg(std::lround(zoom * 100)); }
+
 } // namespace zantiro

@@ -91,4 +91,37 @@ struct UnitPageSlice {
 };
 UnitPageSlice unitPageSlice(int total, int pageSize, int page);
 
+// One operation on a unit: its key for the dispatcher and the words of the place offering it.
+struct UnitAction {
+    QString key;
+    QString label;
+    bool operator==(const UnitAction&) const = default;
+};
+// A grid card's buttons, in order: reserve, view the reservation, create the contract, view the
+// contract ("Voir le dossier" once delivered), deliver.
+QList<UnitAction> unitCardActions(const RealEstateUnitListItem& unit);
+// The row menu's and the panel's entries, in order: reserve, create a contract, view the
+// reservation, view the contract, deliver, delete.
+QList<UnitAction> unitMenuActions(const RealEstateUnitListItem& unit);
+
+// One block of the plan: its label ("Sans bloc" for units without one), its unit count, its top
+// floor (a missing floor is 0, never below 0) and its sold share (sold or delivered), a whole
+// percentage rounded half away from zero.
+struct PlanBlock {
+    QString label;
+    int units = 0;
+    qint64 topFloor = 0;
+    int soldPercent = 0;
+};
+inline const QString kPlanNoBlock = QStringLiteral("Sans bloc");
+// In code-unit order ("B10" before "B2"), the units without block last.
+QList<PlanBlock> planBlocks(const QList<RealEstateUnitListItem>& units);
+// How many of a floor's n units the blueprint's upper row holds: ceil(n / 2).
+int planUpperRowCount(int units);
+// True when every unit of the floor has its four position figures: the canvas, else the blueprint.
+bool planFullyPositioned(const QList<RealEstateUnitListItem>& floorUnits);
+// The zoom one step (±0.1) further, kept within 0.5 and 2.0, and its text ("70%").
+double planZoomStep(double zoom, int direction);
+QString planZoomText(double zoom);
+
 } // namespace zantiro
