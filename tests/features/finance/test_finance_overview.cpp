@@ -610,11 +610,10 @@ void TestFinanceOverview::entryCards_data()
     QTest::addColumn<QStringList>("roles");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("no manager") << QStringList {} << QStringList {};
-    QTest::newRow("a manager not root") << QStringList { QStringLiteral("ROLE_MANAGER") }
-                                        << QStringList { QStringLiteral("copilotEntry") };
+    QTest::newRow("a manager not root")
+        << QStringList { QStringLiteral("ROLE_MANAGER") } << QStringList { QStringLiteral("copilotEntry") };
     QTest::newRow("root") << QStringList { QStringLiteral("ROLE_ROOT") }
-                          << QStringList { QStringLiteral("copilotEntry"),
-                                 QStringLiteral("gapAnalysisEntry"),
+                          << QStringList { QStringLiteral("copilotEntry"), QStringLiteral("gapAnalysisEntry"),
                                  QStringLiteral("rootCopilotEntry") };
 }
 

@@ -1,6 +1,7 @@
 // The unit import wizard: the local preview of a file, then the wizard against the stand-in (the
 // dry run and its report, the commit, a held answer, failures in words) and the browser's button.
 #include "common/widgets/ui_locale.h"
+#include "core/async/fire_and_forget.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/platform/file_picker.h"
@@ -14,7 +15,6 @@
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
 #include "standin/multipart.h"
-#include "core/async/fire_and_forget.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/fake_platform.h"

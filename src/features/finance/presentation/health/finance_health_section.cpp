@@ -56,19 +56,19 @@ void FinanceHealthSection::render()
     if (user.canManageSettings())
         m_cardsColumn->addWidget(financeEntryCard(
             QStringLiteral("Assistant Zantiro — points d'attention détectés automatiquement"),
-            QStringLiteral("insights"), QStringLiteral("copilotEntry"), [push] { push(QStringLiteral("copilot")); },
-            m_cards));
+            QStringLiteral("insights"), QStringLiteral("copilotEntry"),
+            [push] { push(QStringLiteral("copilot")); }, m_cards));
     if (user.isRoot()) {
-        m_cardsColumn->addWidget(financeEntryCard(loc(this).whereDidMyMoneyGo(), QStringLiteral("query_stats"),
-            QStringLiteral("gapAnalysisEntry"),
+        m_cardsColumn->addWidget(financeEntryCard(
+            loc(this).whereDidMyMoneyGo(), QStringLiteral("query_stats"), QStringLiteral("gapAnalysisEntry"),
             [push, companyId] {
                 push(QStringLiteral("financialGapAnalysis"), { { QStringLiteral("companyId"), companyId } });
             },
             m_cards));
-        m_cardsColumn->addWidget(
-            financeEntryCard(QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"),
-                QStringLiteral("rule_folder"), QStringLiteral("rootCopilotEntry"),
-                [push] { push(QStringLiteral("rootCopilot")); }, m_cards));
+        m_cardsColumn->addWidget(financeEntryCard(
+            QStringLiteral("Copilot ROOT — diagnostics complets (tenant courant)"),
+            QStringLiteral("rule_folder"), QStringLiteral("rootCopilotEntry"),
+            [push] { push(QStringLiteral("rootCopilot")); }, m_cards));
     }
     m_cards->setVisible(m_cardsColumn->count() > 0);
 }

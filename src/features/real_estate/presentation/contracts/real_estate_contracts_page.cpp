@@ -281,9 +281,10 @@ QCoro::Task<> RealEstateContractsPage::exportScheduleCsv(qint64 projectId)
         const QByteArray bytes = co_await download;
         if (!self)
             co_return;
-        QCoro::Task<std::optional<QString>> choosing = saver->chooseSavePath(this,
-            QStringLiteral("Exporter l'échéancier"), QStringLiteral("echeancier-projet-%1.csv").arg(projectId),
-            QStringLiteral("Fichiers CSV (*.csv)"));
+        QCoro::Task<std::optional<QString>> choosing
+            = saver->chooseSavePath(this, QStringLiteral("Exporter l'échéancier"),
+                QStringLiteral("echeancier-projet-%1.csv").arg(projectId),
+                QStringLiteral("Fichiers CSV (*.csv)"));
         const std::optional<QString> path = co_await choosing;
         if (!self || !path)
             co_return;

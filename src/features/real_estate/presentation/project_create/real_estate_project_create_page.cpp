@@ -34,8 +34,8 @@
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/project_create/project_map_preview.h"
-#include "features/real_estate/presentation/project_create/validation_step.h"
 #include "features/real_estate/presentation/project_create/step_side_cards.h"
+#include "features/real_estate/presentation/project_create/validation_step.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QAction>

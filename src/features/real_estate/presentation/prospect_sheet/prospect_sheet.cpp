@@ -73,8 +73,8 @@ QCoro::Task<bool> straightToServer(std::shared_ptr<RealEstateRepository> reposit
 }
 
 // The activity dialog and its save; true once it saved.
-QCoro::Task<bool> activityFormSaved(QPointer<QWidget> context, ProviderContainer* container, qint64 prospectId,
-    std::optional<RealEstateProspectActivity> existing)
+QCoro::Task<bool> activityFormSaved(QPointer<QWidget> context, ProviderContainer* container,
+    qint64 prospectId, std::optional<RealEstateProspectActivity> existing)
 {
     const auto saved = std::make_shared<bool>(false);
     QCoro::Task<> showing = showActivityFormDialogAndSave(
@@ -339,8 +339,8 @@ void ProspectSheetView::updateBody(const RealEstateProspectDetailState& data)
     actions.onRetry = refresh(&RealEstateProspectDetailController::refreshActivities);
     actions.onAdd = [this] { addActivity(); };
     actions.onEdit = [this, id](const RealEstateProspectActivity& activity) {
-        runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), container = &m_container, id,
-                        activity]() -> QCoro::Task<bool> {
+        runActivity([ops = installedOperations(), self = QPointer<QWidget>(this), container = &m_container,
+                        id, activity]() -> QCoro::Task<bool> {
             if (!ops.showFormAndSave)
                 return activityFormSaved(self, container, id, activity);
             return ops.showFormAndSave(self, id, activity);
