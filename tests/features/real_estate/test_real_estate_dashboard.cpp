@@ -44,9 +44,9 @@ QString plain(QString text)
     return text;
 }
 
-KpiCard* cardOf(QWidget* root, const QString& title)
+RealEstateKpiCard* cardOf(QWidget* root, const QString& title)
 {
-    for (KpiCard* card : root->findChildren<KpiCard*>())
+    for (RealEstateKpiCard* card : root->findChildren<RealEstateKpiCard*>())
         if (card->params().title == title)
             return card;
     return nullptr;
@@ -318,7 +318,7 @@ void TestRealEstateDashboard::thePageShowsTheServersFigures()
         { "Marge estimée", "1.4 % vs mois dernier", "#D03B3B", false },
     };
     for (const Expect& e : expected) {
-        KpiCard* card = cardOf(page, QString::fromUtf8(e.title));
+        RealEstateKpiCard* card = cardOf(page, QString::fromUtf8(e.title));
         QVERIFY2(card, e.title);
         QCOMPARE(card->trendText(), QString::fromUtf8(e.trend));
         QCOMPARE(card->trendColour(), QString::fromLatin1(e.colour));

@@ -168,7 +168,7 @@ QStringList dashboardAlerts(const RealEstateDashboard& dashboard)
 
 // --- Key figure and count ------------------------------------------------------------------------
 
-KpiCard::KpiCard(Params params, ProviderContainer& container, QWidget* parent)
+RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container, QWidget* parent)
     : QFrame(parent)
     , m_params(std::move(params))
 {
@@ -223,14 +223,14 @@ KpiCard::KpiCard(Params params, ProviderContainer& container, QWidget* parent)
     }
 }
 
-QString KpiCard::trendText() const
+QString RealEstateKpiCard::trendText() const
 {
     if (!m_params.delta)
         return {};
     return fixedDecimals(std::abs(*m_params.delta), 1) + QStringLiteral(" % vs mois dernier");
 }
 
-QString KpiCard::trendColour() const
+QString RealEstateKpiCard::trendColour() const
 {
     if (m_params.neutral)
         return kGrey;
@@ -392,20 +392,20 @@ QWidget* RealEstateDashboardPage::buildKpiRow(QWidget* parent)
     const RealEstateDashboard& d = m_bundle->dashboard;
     const RealEstateKpiDeltas& k = m_bundle->deltas;
     QList<QWidget*> cards {
-        new KpiCard({ .title = QStringLiteral("Chiffre d'affaires (TTC)"),
+        new RealEstateKpiCard({ .title = QStringLiteral("Chiffre d'affaires (TTC)"),
                         .value = realEstateUnitMoney(d.totalSalesTotal),
                         .delta = k.caDeltaPercent },
             m_container),
-        new KpiCard({ .title = QStringLiteral("Encaissements"),
+        new RealEstateKpiCard({ .title = QStringLiteral("Encaissements"),
                         .value = realEstateUnitMoney(d.totalCollectedAmount),
                         .delta = k.collectedDeltaPercent },
             m_container),
-        new KpiCard({ .title = QStringLiteral("Reste à encaisser"),
+        new RealEstateKpiCard({ .title = QStringLiteral("Reste à encaisser"),
                         .value = realEstateUnitMoney(d.totalRemainingToCollect),
                         .delta = k.remainingToCollectDeltaPercent,
                         .neutral = true },
             m_container),
-        new KpiCard({ .title = QStringLiteral("Marge estimée"),
+        new RealEstateKpiCard({ .title = QStringLiteral("Marge estimée"),
                         .value = realEstateUnitMoney(d.totalEstimatedMargin),
                         .delta = k.marginDeltaPercent,
                         .explanation = kMarginExplanation },

@@ -45,7 +45,7 @@ QStringList dashboardAlerts(const RealEstateDashboard& dashboard);
 
 // One key figure: its title, the amount and, when the server gave one, the trend against last
 // month; a neutral figure draws its trend in grey.
-class KpiCard : public QFrame {
+class RealEstateKpiCard : public QFrame {
     Q_OBJECT
 
 public:
@@ -56,7 +56,7 @@ public:
         bool neutral = false;
         QString explanation {}; // empty: none
     };
-    KpiCard(Params params, ProviderContainer& container, QWidget* parent = nullptr);
+    RealEstateKpiCard(Params params, ProviderContainer& container, QWidget* parent = nullptr);
 
     const Params& params() const { return m_params; }
     // "↑ 4.8 % vs mois dernier" without its arrow; empty without a delta.
