@@ -495,7 +495,7 @@ void RealEstateBook::seedDemo()
         { { key("depositAmount"), 8'000 }, { key("reservationDate"), day(t.addMonths(-4)) },
             { key("expirationDate"), day(t.addMonths(-3)) },
             { key("notes"), QStringLiteral("Échange contre l'appartement A-22.") } });
-    // Leila's requirement and activities; Sana's requirement (her follow-up is past) and a
+    // Leila's requirement and activities; on Sana (her requirement above, her follow-up past) a
     // history move the server wrote without its date, so that section fails alone.
     merge(tenant, Kind::prospect, prospects.at(3),
         { { key("requirement"),
@@ -527,10 +527,7 @@ void RealEstateBook::seedDemo()
                  return list;
              }() } });
     merge(tenant, Kind::prospect, prospects.at(1),
-        { { key("requirement"),
-              QJsonObject { { key("preferredUnitType"), QStringLiteral("APARTMENT") },
-                  { key("budgetMax"), 300'000 } } },
-            { key("firstStatus"), QStringLiteral("NEW") },
+        { { key("firstStatus"), QStringLiteral("NEW") },
             { key("statusMoves"),
                 QJsonArray {
                     QJsonObject { { key("id"), 9001 }, { key("previousStatus"), QStringLiteral("NEW") },

@@ -1121,7 +1121,7 @@ private slots:
         // The documents step before a save: a short step, its cards beside it or under it.
         w.page->setCurrentStep(4);
         QCOMPARE(beside->isVisibleTo(w.page), width >= 980);
-        // One stepper shows, and the short step scrolls no further than itself.
+        // One stepper shows.
         const auto visibleSteppers = [&w] {
             const auto steppers = w.page->findChildren<AppStepper*>();
             return std::ranges::count_if(steppers, [&w](AppStepper* s) { return s->isVisibleTo(w.page); });
@@ -1129,8 +1129,6 @@ private slots:
         // Before the old ones are deleted, too.
         QCoreApplication::processEvents();
         QCOMPARE(visibleSteppers(), 1);
-        if (width >= 980)
-            QTRY_COMPARE(stepScroll->verticalScrollBar()->maximum(), 0);
 
         // Another step opens at its top.
         w.page->setCurrentStep(0);

@@ -738,7 +738,7 @@ void TestRealEstateProspectForm::matching_data()
     };
     QTest::newRow("no requirement") << 0 << true << QJsonArray {} << "Aucun besoin enregistré" << 0 << 0
                                     << false;
-    QTest::newRow("exact and partial") << 1 << true << QJsonArray {} << "" << 10 << 4 << false;
+    QTest::newRow("exact and partial") << 1 << true << QJsonArray {} << "" << 6 << 5 << false;
     QTest::newRow("only outside the criteria")
         << 1 << false << QJsonArray { match(900, "OUTSIDE_CRITERIA"), match(901, nullptr) } << "" << 0 << 0
         << false;

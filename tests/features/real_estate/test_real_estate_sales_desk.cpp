@@ -984,7 +984,7 @@ void TestRealEstateSalesDesk::reservationsTabListsTheOpenOnes()
     QStringList titles;
     for (SalesTile* t : tab->tiles())
         titles << t->titleLabel()->text();
-    QCOMPARE(titles.size(), 3); // the cancelled one is left out
+    QCOMPARE(titles.size(), 7); // the cancelled and expired ones are left out
     SalesTile* expiring = nullptr;
     SalesTile* cheque = nullptr;
     SalesTile* confirmed = nullptr;

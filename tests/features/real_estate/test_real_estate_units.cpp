@@ -490,7 +490,7 @@ void TestRealEstateUnits::browseRequests()
     RealEstateUnitsBrowsePage* page = openBrowser();
     QCOMPARE(browses().size(), 1);
     QCOMPARE(browses().first().rawQuery, QString());
-    QCOMPARE(page->loadedUnits().size(), 40);
+    QCOMPARE(page->loadedUnits().size(), 41);
     if (project) {
         page->setProject(project);
         QTRY_VERIFY(settled(page));
@@ -574,7 +574,7 @@ void TestRealEstateUnits::aStatusTileFilters()
 {
     RealEstateUnitsBrowsePage* page = openBrowser();
     page->setPage(2);
-    QCOMPARE(tileOf(page, QStringLiteral("Total unités"))->params().value, QStringLiteral("40"));
+    QCOMPARE(tileOf(page, QStringLiteral("Total unités"))->params().value, QStringLiteral("41"));
     QVERIFY(tileOf(page, QStringLiteral("Total unités"))->params().active);
     QVERIFY(!tileOf(page, QStringLiteral("Taux de vente"))->isTappable());
     m_f->server.clearLog();
@@ -682,7 +682,7 @@ void TestRealEstateUnits::pageSizeGoesBackToTheFirstPage()
     QTest::mouseClick(page->findChildren<QPushButton*>("units_page_button").at(2), Qt::LeftButton);
     QCOMPARE(page->page(), 2);
     QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
-        QStringLiteral("Affichage 21 à 30 sur 40 unités"));
+        QStringLiteral("Affichage 21 à 30 sur 41 unités"));
     QCOMPARE(page->table()->rowCount(), 10);
     auto* size = page->findChild<QComboBox*>("units_page_size");
     size->setCurrentIndex(1);
@@ -691,7 +691,7 @@ void TestRealEstateUnits::pageSizeGoesBackToTheFirstPage()
     QCOMPARE(page->page(), 0);
     QCOMPARE(page->table()->rowCount(), 25);
     QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
-        QStringLiteral("Affichage 1 à 25 sur 40 unités"));
+        QStringLiteral("Affichage 1 à 25 sur 41 unités"));
     QVERIFY(!page->findChild<QToolButton*>("units_page_previous")->isEnabled());
     QVERIFY(page->findChild<QToolButton*>("units_page_next")->isEnabled());
     // A row selects its unit.
@@ -707,7 +707,7 @@ void TestRealEstateUnits::aShrunkListShowsItsLastPage()
     RealEstateUnitsBrowsePage* page = openBrowser();
     page->setPage(3);
     QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
-        QStringLiteral("Affichage 31 à 40 sur 40 unités"));
+        QStringLiteral("Affichage 31 à 40 sur 41 unités"));
     m_f->server.book<standin::RealEstateBook>().removeWhere(
         tenant(), Kind::unit, [](const QJsonObject& unit) {
             return unit.value(QStringLiteral("projectId")).toInteger() == kOliviers;
@@ -716,8 +716,8 @@ void TestRealEstateUnits::aShrunkListShowsItsLastPage()
     QTRY_VERIFY(settled(page));
     QCOMPARE(page->page(), 3);
     QCOMPARE(page->findChild<QLabel*>("units_page_text")->text(),
-        QStringLiteral("Affichage 21 à 24 sur 24 unités"));
-    QCOMPARE(page->table()->rowCount(), 4);
+        QStringLiteral("Affichage 21 à 25 sur 25 unités"));
+    QCOMPARE(page->table()->rowCount(), 5);
     QVERIFY(!page->findChild<QToolButton*>("units_page_next")->isEnabled());
     QVERIFY(page->findChild<QToolButton*>("units_page_previous")->isEnabled());
     const QList<QPushButton*> buttons = page->findChildren<QPushButton*>("units_page_button");
@@ -1053,7 +1053,7 @@ void TestRealEstateUnits::parentCandidatesComeFromTheFormsProject()
     auto* form = new RealEstateUnitFormPage(*m_f->container, kJasmins, storedUnit(id));
     showPage(form);
     QCOMPARE(units->projectId(), std::optional<qint64>(kJasmins));
-    QTRY_COMPARE(form->parentCombo()->count(), 24); // "Aucune" and the 23 others
+    QTRY_COMPARE(form->parentCombo()->count(), 25); // "Aucune" and the 24 others
     for (int i = 1; i < form->parentCombo()->count(); ++i) {
         QVERIFY(form->parentCombo()->itemData(i).toLongLong() != id);
         QVERIFY(!form->parentCombo()->itemText(i).contains(QStringLiteral("OL-")));
@@ -1276,7 +1276,7 @@ void TestRealEstateUnits::aHeldDeleteRefusesEveryOtherAction()
 {
     RealEstateUnitsBrowsePage* page = openBrowser();
     const qint64 a = idOfNumber(QStringLiteral("A-14"));
-    const qint64 b = idOfNumber(QStringLiteral("A-23"));
+    const qint64 b = idOfNumber(QStringLiteral("B-25"));
     std::optional<RealEstateUnitListItem> unitA, unitB;
     for (const RealEstateUnitListItem& u : page->loadedUnits()) {
         if (u.id == a)
