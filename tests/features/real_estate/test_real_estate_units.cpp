@@ -1410,21 +1410,29 @@ void TestRealEstateUnits::screenshots()
         }
         return widget->grab().save(QDir(testOutputDir()).filePath(QLatin1StringView(name)));
     };
+    // The list's content once settled: a rebuild leaves the old one to a later deletion.
+    const auto content = [page] {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page->findChild<QScrollArea*>("units_scroll")->widget();
+    };
     QVERIFY(save(&m_window->navigator, "real_estate_units_fr.png"));
-    auto* scroll = page->findChild<QScrollArea*>("units_scroll");
-    QVERIFY(save(scroll->widget(), "real_estate_units_content_fr.png"));
+    QVERIFY(save(content(), "real_estate_units_content_fr.png"));
     applyUiLocale(QLocale(QLocale::Arabic));
     QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     QVERIFY(save(&m_window->navigator, "real_estate_units_ar.png"));
     m_window->navigator.resize(900, 700);
     QTRY_VERIFY(!page->panelBeside());
-    QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_ar_900.png"));
+    QVERIFY(save(content(), "real_estate_units_ar_900.png"));
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
     m_window->navigator.resize(1366, 768);
     page->setProject(kJasmins);
     page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
     QTRY_VERIFY(settled(page));
-    QVERIFY(save(page->findChild<QScrollArea*>("units_scroll")->widget(), "real_estate_units_grid_fr.png"));
+    QVERIFY(save(content(), "real_estate_units_grid_fr.png"));
     auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
     showPage(form, 1366);
     QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));
