@@ -1044,10 +1044,11 @@ void TestRealEstateContractForm::buyerPickerAsksTheClients()
         return nullptr;
     };
     QTRY_VERIFY(askedFor());
-    const standin::HttpRequest* asked = askedFor();
+    // A copy: the log grows while the picker is awaited.
+    const standin::HttpRequest asked = *askedFor();
     QTRY_COMPARE(picker->rowLabels(), QStringList { QStringLiteral("Sami Trabelsi") });
-    QCOMPARE(asked->queryValue(QStringLiteral("page")), QStringLiteral("0"));
-    QCOMPARE(asked->queryValue(QStringLiteral("size")), QStringLiteral("20"));
+    QCOMPARE(asked.queryValue(QStringLiteral("page")), QStringLiteral("0"));
+    QCOMPARE(asked.queryValue(QStringLiteral("size")), QStringLiteral("20"));
     picker->chooseRow(int(picker->rowLabels().indexOf(QStringLiteral("Sami Trabelsi"))));
     QVERIFY(page->buyer());
     QCOMPARE(page->buyer()->id, std::optional<qint64>(3));

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -493,6 +494,7 @@ void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft()
     dialog->bankField()->setText(bank);
     dialog->numberField()->setText(number);
     dialog->setDueDate(due.isValid() ? std::optional<QDate>(due) : std::nullopt);
+    const QPointer<QWidget> shown = dialog; // a saved dialog closes and goes
     click(dialog->saveButton());
     const QString payments = QStringLiteral("/api/supplier-payments");
     if (!refusal.isEmpty()) {
@@ -516,7 +518,7 @@ void TestRealEstateSiteCosts::paymentDialogChecksThenSendsADraft()
     QCOMPARE(allocation.value("paymentLineKey").toString(), QStringLiteral("l1"));
     QCOMPARE(allocation.value("allocatedAmount").toDouble(), body.value("amount").toDouble());
     QVERIFY(!allocation.contains("receiptOrderId"));
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!shown || !shown->isVisible());
 }
 
 void TestRealEstateSiteCosts::aRecordedPaymentReloadsTheListAndAnOpenHistory()

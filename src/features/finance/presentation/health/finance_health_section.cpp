@@ -36,7 +36,9 @@ FinanceHealthSection::~FinanceHealthSection() = default;
 
 void FinanceHealthSection::render()
 {
-    const FinanceDashboardModel* dashboard = m_container.read(financeControllerProvider).dashboard.value();
+    // The state held here: the dashboard points into it.
+    const FinanceState state = m_container.read(financeControllerProvider);
+    const FinanceDashboardModel* dashboard = state.dashboard.value();
     if (!dashboard)
         return;
     if (!m_banner) {

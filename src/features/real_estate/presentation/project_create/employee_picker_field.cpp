@@ -23,6 +23,14 @@ constexpr std::chrono::milliseconds kFilterDelay { 1000 };
 
 } // namespace
 
+// The open list is a child: it goes after this field has stopped being one, so its farewell must
+// not reach it.
+EmployeePickerField::~EmployeePickerField()
+{
+    if (m_menu)
+        m_menu->disconnect(this);
+}
+
 EmployeePickerField::EmployeePickerField(Scheduler& scheduler, Loader loader, QWidget* parent)
     : QWidget(parent)
     , m_scheduler(scheduler)

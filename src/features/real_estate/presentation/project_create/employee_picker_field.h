@@ -27,6 +27,7 @@ public:
     using Loader = std::function<QCoro::Task<QStringList>()>;
 
     EmployeePickerField(Scheduler& scheduler, Loader loader, QWidget* parent = nullptr);
+    ~EmployeePickerField() override;
 
     void setValue(const QString& name);
     QString value() const { return m_value; }

@@ -574,7 +574,7 @@ void RealEstateProspectDetailPage::stateChanged(const RealEstateProspectDetailCo
         actions, nullptr, this);
     header->setObjectName(QStringLiteral("prospect_detail_header"));
     if (m_header) {
-        m_column->replaceWidget(m_header, header);
+        delete m_column->replaceWidget(m_header, header);
         m_header->deleteLater();
     } else {
         m_column->insertWidget(0, header);

@@ -747,10 +747,12 @@ QCoro::Task<> showRealEstateUnitImportWizard(QWidget* context, ProviderContainer
         dialog->setLayoutDirection(context->layoutDirection());
         QObject::connect(context, &QObject::destroyed, dialog, &QObject::deleteLater);
     }
+    // Held as a plain object: the wait may end while the wizard is being destroyed.
+    const QPointer<QObject> held = dialog.data();
     QCoro::Task<bool> closing = awaitDialog(dialog.data());
     co_await closing;
-    if (dialog)
-        dialog->deleteLater();
+    if (held)
+        held->deleteLater();
 }
 
 } // namespace zantiro

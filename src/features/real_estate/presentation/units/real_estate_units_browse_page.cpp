@@ -1364,26 +1364,14 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
 {
     QPointer<RealEstateUnitsBrowsePage> self = this;
     const QString label = unitReference(unit);
-    // The question answers through a callback; the waiter's renaming brings the answer back here.
-    auto answered = std::make_shared<bool>(false);
-    auto* waiter = new QObject(this);
-    QPointer<QObject> guard = waiter;
-    askConfirmationAnswer(this,
+    QCoro::Task<bool> asking = confirmationAnswer(this,
         { .title = QStringLiteral("Supprimer cette unité"),
             .text
             = QStringLiteral("Supprimer définitivement \"%1\" ? Cette action est irréversible.").arg(label),
             .confirmLabel = QStringLiteral("Supprimer"),
             .objectName = QStringLiteral("unit_delete"),
-            .destructive = true },
-        [answered, guard](bool yes) {
-            *answered = yes;
-            if (guard)
-                guard->setObjectName(QStringLiteral("answered"));
-        });
-    co_await qCoro(waiter, &QObject::objectNameChanged);
-    if (guard)
-        guard->deleteLater();
-    const bool yes = *answered;
+            .destructive = true });
+    const bool yes = co_await asking;
     if (!yes || !self)
         co_return;
     setBusy(unit.id);
