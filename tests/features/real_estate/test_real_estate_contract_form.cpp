@@ -1035,16 +1035,16 @@ void TestRealEstateContractForm::buyerPickerAsksTheClients()
     SearchablePicker<Client>* picker = page->clientPicker();
     picker->openPopup();
     QTest::keyClicks(picker->searchField(), QStringLiteral("Trab"));
-    const auto askedFor = [&]() -> const standin::HttpRequest* {
+    // A copy of the request: the log is read afresh each time.
+    const auto askedFor = [&]() -> std::optional<standin::HttpRequest> {
         for (const standin::HttpRequest& r : m_f->server.requests())
             if (r.status != 0 && r.path == u"/api/clients/search"
                 && QJsonDocument::fromJson(r.body).object().value(QStringLiteral("query"))
                     == QStringLiteral("Trab"))
-                return &r;
-        return nullptr;
+                return r;
+        return std::nullopt;
     };
-    QTRY_VERIFY(askedFor());
-    // A copy: the log grows while the picker is awaited.
+    QTRY_VERIFY(askedFor().has_value());
     const standin::HttpRequest asked = *askedFor();
     QTRY_COMPARE(picker->rowLabels(), QStringList { QStringLiteral("Sami Trabelsi") });
     QCOMPARE(asked.queryValue(QStringLiteral("page")), QStringLiteral("0"));

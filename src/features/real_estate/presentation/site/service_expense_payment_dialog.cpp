@@ -256,11 +256,13 @@ QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
     QPointer<ServiceExpensePaymentDialog> dialog
         = new ServiceExpensePaymentDialog(container, std::move(expense), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Held as a plain dialog: the wait may end while the page's dialog is being destroyed.
+    const QPointer<QDialog> held = dialog.data();
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     const bool finished = co_await waiting;
-    const bool recorded = finished && dialog && dialog->result() == QDialog::Accepted;
-    if (dialog)
-        dialog->deleteLater();
+    const bool recorded = finished && held && held->result() == QDialog::Accepted;
+    if (held)
+        held->deleteLater();
     co_return recorded;
 }
 
