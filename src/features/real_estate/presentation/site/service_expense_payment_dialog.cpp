@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace zantiro {
 
@@ -256,14 +257,16 @@ QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
     QPointer<ServiceExpensePaymentDialog> dialog
         = new ServiceExpensePaymentDialog(container, std::move(expense), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    // Held as a plain dialog: the wait may end while the page's dialog is being destroyed.
-    const QPointer<QDialog> held = dialog.data();
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the page's dialog is being destroyed.
+    const auto accepted = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [accepted] { *accepted = true; });
+    const QPointer<QObject> held = dialog.data();
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     const bool finished = co_await waiting;
-    const bool recorded = finished && held && held->result() == QDialog::Accepted;
     if (held)
         held->deleteLater();
-    co_return recorded;
+    co_return finished && *accepted;
 }
 
 } // namespace zantiro
