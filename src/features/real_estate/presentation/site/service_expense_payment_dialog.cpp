@@ -266,7 +266,7 @@ QCoro::Task<bool> showRealEstateServiceExpensePaymentDialog(
     const bool finished = co_await waiting;
     if (held)
         held->deleteLater();
-    co_return finished && *accepted;
+    co_return finished&&* accepted;
 }
 
 } // namespace zantiro
