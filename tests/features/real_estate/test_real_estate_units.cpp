@@ -803,27 +803,29 @@ void TestRealEstateUnits::thePhotoTravelsWithoutTokenAndFailsToThePlaceholder()
         const qint64 id = idOfNumber(number);
         page->selectUnit(
             *std::ranges::find_if(page->loadedUnits(), [id](const auto& u) { return u.id == id; }));
-        return page->detailPanel()->findChild<UnitPhotoView*>("unit_photo");
     };
-    UnitPhotoView* photo = select(QStringLiteral("OL-02"));
-    QTRY_VERIFY(photo->isSettled());
-    QVERIFY(!photo->showsPlaceholder());
+    // Found afresh each time: a late answer may rebuild the panel and its photo.
+    const auto photo = [page] { return page->detailPanel()->findChild<UnitPhotoView*>("unit_photo"); };
+    const auto settled = [&photo] { return photo() && photo()->isSettled(); };
+    select(QStringLiteral("OL-02"));
+    QTRY_VERIFY(settled());
+    QVERIFY(!photo()->showsPlaceholder());
     const QList<standin::HttpRequest> reads
         = m_f->server.requestsTo(QStringLiteral("/public/real-estate/unit-photos/ol-02.png"), "GET");
     QCOMPARE(reads.size(), 1);
     QVERIFY(!reads.first().hasHeader("Authorization"));
     QVERIFY(!reads.first().hasHeader("X-TenantID"));
     // Read once for the session.
-    photo = select(QStringLiteral("OL-02"));
-    QVERIFY(photo->isSettled() && !photo->showsPlaceholder());
+    select(QStringLiteral("OL-02"));
+    QVERIFY(settled() && !photo()->showsPlaceholder());
     QCOMPARE(
         m_f->server.requestsTo(QStringLiteral("/public/real-estate/unit-photos/ol-02.png"), "GET").size(), 1);
     // A picture the server has not, and a unit with none.
-    photo = select(QStringLiteral("OL-03"));
-    QTRY_VERIFY(photo->isSettled());
-    QVERIFY(photo->showsPlaceholder());
-    photo = select(QStringLiteral("OL-04"));
-    QVERIFY(photo->isSettled() && photo->showsPlaceholder());
+    select(QStringLiteral("OL-03"));
+    QTRY_VERIFY(settled());
+    QVERIFY(photo()->showsPlaceholder());
+    select(QStringLiteral("OL-04"));
+    QVERIFY(settled() && photo()->showsPlaceholder());
 }
 
 void TestRealEstateUnits::exportWritesTheServerFile()
