@@ -10,7 +10,6 @@
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
-#include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
