@@ -1,10 +1,8 @@
 #include "common/widgets/failure_words.h"
 
 #include "common/widgets/snackbar_util.h"
-#include "core/network/api_error.h"
 #include "core/network/dio_client.h"
 #include "core/network/transport_error.h"
-#include "core/state/async_value.h"
 #include "core/util/json_read.h"
 
 namespace zantiro {
@@ -22,18 +20,6 @@ QString failureWords(const std::exception_ptr& error)
     } catch (...) {
     }
     return SnackbarUtil::extractMessage(error);
-}
-
-QString failureTextForm(const std::exception_ptr& error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        return apiError.toString();
-    } catch (...) {
-    }
-    return exceptionMessage(error);
 }
 
 } // namespace zantiro

@@ -12,8 +12,4 @@ namespace zantiro {
 // (an upload) says what an ApiError of it would.
 QString failureWords(const std::exception_ptr& error);
 
-// A failure's diagnostic text form, for the few places that show it as it is ("Échec : " or
-// "Erreur : " followed by it): an ApiError's text form, any other failure's own text.
-QString failureTextForm(const std::exception_ptr& error);
-
 } // namespace zantiro

@@ -63,7 +63,7 @@ QCoro::Task<> continueWhile(Wanted stillWanted, QCoro::Task<T> task, Then then, 
 // like one of fireAndForget. Errors thrown by then or onError are reported the same way.
 //
 //   startTask(this, m_repository->load(id), [this](Depot depot) { show(depot); },
-//       [this](const std::exception_ptr& error) { showError(exceptionMessage(error)); });
+//       [this](const std::exception_ptr& error) { showError(failureWords(error)); });
 template <class T, class Then, class OnError = detail::ReportError>
 void startTask(QObject* context, QCoro::Task<T> task, Then then, OnError onError = {})
 {

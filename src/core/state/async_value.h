@@ -10,7 +10,7 @@
 
 namespace zantiro {
 
-// Display text of an exception: what() of a std::exception, else a generic text.
+// An exception's diagnostic text for logs (what(), else a generic text); screens word it instead.
 QString exceptionMessage(const std::exception_ptr& error);
 
 // The state of an asynchronous value: loading, data or error. A loading or error state may still
@@ -27,7 +27,7 @@ public:
         v.m_value = std::move(value);
         return v;
     }
-    // An empty message means the exception's own text.
+    // An empty message means the exception's diagnostic text: a screen words error() itself.
     static AsyncValue failure(std::exception_ptr error, QString message = {})
     {
         AsyncValue v;

@@ -339,8 +339,7 @@ void TestAttachmentsSection::aFailedLoadIsShownInPlaceOfTheList()
     m_f->server.answerWith("GET", QStringLiteral("/api/attachments"),
         standin::Answer::problem(500, QStringLiteral("Internal Server Error"), QStringLiteral("Panne")));
     AttachmentsSection* section = m_f->showCard();
-    QTRY_VERIFY(statusOf(section).startsWith(QStringLiteral("Erreur : ")));
-    QVERIFY(statusOf(section).contains(QStringLiteral("500")));
+    QTRY_COMPARE(statusOf(section), QStringLiteral("Erreur : Panne"));
     QCOMPARE(section->shown().size(), 0);
 }
 

@@ -1,3 +1,4 @@
+#include "common/widgets/failure_words.h"
 #include "common/widgets/phase_test_banner.h"
 #include "common/widgets/snackbar.h"
 #include "common/widgets/snackbar_host.h"
@@ -5,10 +6,13 @@
 #include "core/network/api_error.h"
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
+#include "standin/faults.h"
+#include "support/http_fixture.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +77,8 @@ private slots:
     void extractMessage();
     void isConflict_data();
     void isConflict();
+    void failedRequestsInWords_data();
+    void failedRequestsInWords();
 
 private:
     Snackbar* shown() const { return m_host ? m_host->current() : nullptr; }
@@ -445,6 +451,48 @@ void TestSnackbar::isConflict()
     QFETCH(std::exception_ptr, error);
     QFETCH(bool, conflict);
     QCOMPARE(SnackbarUtil::isConflict(error), conflict);
+}
+
+void TestSnackbar::failedRequestsInWords_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("receiveTimeoutMs");
+    QTest::addColumn<QString>("expected");
+
+    const QString retry = QStringLiteral(" Vérifiez la connexion puis réessayez.");
+    QTest::newRow("a 500 with its detail")
+        << "GET /api/words status=500" << 10'000 << zantiro::standin::Fault::statusDetail(500);
+    QTest::newRow("a 409 with its detail")
+        << "GET /api/words status=409" << 10'000 << zantiro::standin::Fault::statusDetail(409);
+    QTest::newRow("closed unanswered")
+        << "GET /api/words drop 0" << 10'000
+        << QStringLiteral("Connexion au serveur impossible ou interrompue.") + retry;
+    QTest::newRow("no answer in time")
+        << "GET /api/words hold=2" << 150 << QStringLiteral("Le serveur n'a pas répondu à temps.") + retry;
+}
+
+// What a page shows of a failed request: words, never the error's dump, its status or its path.
+void TestSnackbar::failedRequestsInWords()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, receiveTimeoutMs);
+    QFETCH(QString, expected);
+    zantiro::test::HttpFixture f { std::chrono::milliseconds(receiveTimeoutMs) };
+    f.server.answerWith(
+        "GET", QStringLiteral("/api/words"), zantiro::standin::Answer::json(200, QJsonObject {}));
+    f.server.faults().add(*zantiro::standin::Fault::parse(fault));
+
+    std::exception_ptr error;
+    try {
+        zantiro::test::awaitTask(f.client->getJson<QJsonObject>(QStringLiteral("/api/words")));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    QVERIFY(error);
+    const QString words = zantiro::failureWords(error);
+    QCOMPARE(words, expected);
+    for (const char* leak : { "ApiError(", "status=", "/api/", "127.0.0.1" })
+        QVERIFY2(!words.contains(QLatin1StringView(leak)), qPrintable(words));
 }
 
 QTEST_MAIN(TestSnackbar)

@@ -180,7 +180,7 @@ void TestFamillePage::aFailedHolderLoadShowsItsErrorUntilALoadSucceeds()
     m_f->server.answerWith("POST", kFamilies + QStringLiteral("/search"),
         standin::Answer::problem(500, "Internal Server Error", "Panne"));
     OpenList open(*m_f);
-    QTRY_VERIFY(open.page->errorText().startsWith(QStringLiteral("Error: ")));
+    QTRY_COMPARE(open.page->errorText(), QStringLiteral("Error: Panne"));
     QVERIFY(!open.page->list());
 
     standin::registerFamilyRoutes(m_f->server);
@@ -346,7 +346,7 @@ void TestFamillePage::aFailedOrCancelledUploadKeepsTheUrl_data()
     QTest::newRow("unreadable file") << false << QStringLiteral("Lecture impossible") << false
                                      << QStringLiteral("Erreur upload image: Lecture impossible");
     QTest::newRow("refused by the server")
-        << false << QString() << true << QStringLiteral("Erreur upload image: ");
+        << false << QString() << true << QStringLiteral("Erreur upload image: Trop gros");
 }
 
 void TestFamillePage::aFailedOrCancelledUploadKeepsTheUrl()

@@ -313,8 +313,7 @@ void TestB2BSupplierPages::resyncReadsItsAnswerAsText()
     f.server.answerWith("POST", QStringLiteral("/api/v1/erp/b2b/admin/tenants/demo/resync-catalog"),
         standin::Answer::problem(503, "Service Unavailable", "Catalogue indisponible", "DOWN", "/x"));
     QTest::mouseClick(f.page->resyncButton(), Qt::LeftButton);
-    QTRY_VERIFY(
-        shownSnackbar(f.page).startsWith(QStringLiteral("Échec synchro catalogue : ApiError(status=503, ")));
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Échec synchro catalogue : Catalogue indisponible"));
 }
 
 void TestB2BSupplierPages::counterClientEndsApproval()
@@ -526,7 +525,7 @@ void TestB2BSupplierPages::failedApprovalKeepsThePage()
     tapChoice(f.choices(), 1);
     QTRY_VERIFY(shown<SupplierDialog>(f.page, "b2bNewClientDialog"));
     QTest::mouseClick(shown<SupplierDialog>(f.page, "b2bNewClientDialog")->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Échec : ApiError(status=500, ")));
+    QTRY_COMPARE(shownSnackbar(f.page), QStringLiteral("Échec : Panne"));
     QCOMPARE(f.page->requestCards().size(), 3);
     QVERIFY(!f.page->isLoading());
 }
@@ -610,7 +609,8 @@ void TestB2BSupplierPages::failedActionDoesNotReload()
     // Confirming an order already confirmed: the server refuses it.
     f.book().order(QStringLiteral("sup-demo"), orderId(1))->status = QStringLiteral("CONFIRMED");
     QTest::mouseClick(f.button(orderId(1), QStringLiteral("confirm")), Qt::LeftButton);
-    QTRY_VERIFY(shownSnackbar(f.page).startsWith(QStringLiteral("Échec : ApiError(status=409, ")));
+    QTRY_COMPARE(shownSnackbar(f.page),
+        QStringLiteral("Échec : Action « confirm » impossible pour une commande CONFIRMED."));
     QTest::qWait(50);
     QCOMPARE(f.count(kOrders, "GET"), loads);
     QCOMPARE(f.buttonsOf(orderId(1)), QStringList({ "Confirmer", "Rejeter" }));
@@ -791,9 +791,11 @@ void TestB2BSupplierPages::oneSearchPerKeystroke()
     QCOMPARE(sheet->focusWidget(), sheet->searchField());
     QTest::keyClicks(sheet->searchField(), QStringLiteral("Sfa"));
     QTRY_COMPARE(f.count(kWarehouseSearch), 4);
+    // The keystrokes' searches go out together over separate connections: they may land in any order.
     QStringList queries;
     for (const standin::HttpRequest& request : f.server.requestsTo(kWarehouseSearch))
         queries.append(request.rawQuery);
+    queries.sort();
     QCOMPARE(queries,
         QStringList({ "value=&page=0&size=30", "value=S&page=0&size=30", "value=Sf&page=0&size=30",
             "value=Sfa&page=0&size=30" }));
@@ -804,7 +806,7 @@ void TestB2BSupplierPages::oneSearchPerKeystroke()
     f.server.answerWith("GET", kWarehouseSearch,
         standin::Answer::problem(500, "Internal Server Error", "Panne", "INTERNAL", kWarehouseSearch));
     QTest::keyClick(sheet->searchField(), Qt::Key_Backspace);
-    QTRY_VERIFY(sheet->stateText().startsWith(QStringLiteral("Erreur : ApiError(status=500, ")));
+    QTRY_COMPARE(sheet->stateText(), QStringLiteral("Erreur : Panne"));
     sheet->reject();
 }
 

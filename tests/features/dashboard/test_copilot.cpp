@@ -111,7 +111,7 @@ private slots:
     void rootTenant_data();
     void rootTenant();
     void rootCards();
-    void rootRefusedShowsItsTextForm();
+    void rootRefusedSaysSoInWords();
     void savesScreenshots();
 
 private:
@@ -546,13 +546,13 @@ void TestCopilot::rootCards()
     QCOMPARE(labelText(page, "rootCopilotGeneratedAt"), QStringLiteral("<none>"));
 }
 
-void TestCopilot::rootRefusedShowsItsTextForm()
+void TestCopilot::rootRefusedSaysSoInWords()
 {
     m_f->signInAs(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") });
     auto* page = open(std::make_unique<RootCopilotPage>(*m_f->container));
     QTRY_VERIFY(!page->isLoading());
     const QString error = labelText(page, "rootCopilotError");
-    QVERIFY2(error.startsWith(QStringLiteral("Erreur : ApiError(status=403")), qPrintable(error));
+    QCOMPARE(error, QStringLiteral("Erreur : Vous n'avez pas l'autorisation d'effectuer cette action."));
     QCOMPARE(page->findChild<QPushButton*>(QStringLiteral("rootCopilotRetry"))->text(),
         QStringLiteral("Réessayer"));
 }

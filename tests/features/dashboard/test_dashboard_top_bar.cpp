@@ -190,7 +190,7 @@ void TestDashboardTopBar::failedListShowsItsText()
     QTRY_VERIFY(t.f.container->read(recentNotificationsProvider).hasError());
     NotificationDropdown* dropdown = t.open();
     const QString text = t.in<QLabel>(dropdown, QStringLiteral("notificationError"))->text();
-    QVERIFY2(text.startsWith(QStringLiteral("Erreur : ")) && text.size() > 9, qPrintable(text));
+    QCOMPARE(text, QStringLiteral("Erreur : La réponse du serveur est illisible."));
     QCOMPARE(t.bell->count(), 0);
 }
 
@@ -422,8 +422,9 @@ void TestDashboardTopBar::newsFailureAndEmpty()
     t.news->click();
     QLabel* error = nullptr;
     QTRY_VERIFY((error = t.navigator.currentPage()->findChild<QLabel*>(QStringLiteral("whatsNewError"))));
-    QVERIFY(
-        error->text().startsWith(QStringLiteral("Impossible de charger les nouveautés pour le moment.\n")));
+    QCOMPARE(error->text(),
+        QStringLiteral("Impossible de charger les nouveautés pour le moment.\n")
+            + standin::Fault::statusDetail(500));
     t.navigator.pop();
     t.f.server.answerWith(
         "GET", kNews, standin::Answer::json(200, QJsonObject { { QStringLiteral("items"), QJsonArray() } }));

@@ -551,7 +551,7 @@ void TestDebtPages::listRetriesAFailedLoad()
 {
     m_f->server.answerWith("GET", "/api/debts", standin::Answer::problem(422, "Erreur", "Panne", {}, {}));
     auto* page = push(std::make_unique<DebtPage>(*m_f->container));
-    QTRY_VERIFY(labelText(page, "debtsError").startsWith("Error: "));
+    QTRY_COMPARE(labelText(page, "debtsError"), "Error: Panne");
     QVERIFY(!page->list());
     standin::registerDebtRoutes(m_f->server);
     click(child(page, "debtsRetry"));

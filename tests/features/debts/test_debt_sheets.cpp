@@ -417,7 +417,7 @@ void TestDebtSheets::showsAnUnreadableHistory()
     m_f->server.answerWith("GET", "/api/debts/9/payments",
         standin::Answer::json(200, QJsonArray { QJsonObject { { "debtId", 9 }, { "amount", 1 } } }));
     PaymentsHistorySheet sheet(*m_f->container, 9, "VTE-9", m_window.get());
-    QTRY_VERIFY(labelText(&sheet, "historyError").startsWith("Erreur: "));
+    QTRY_COMPARE(labelText(&sheet, "historyError"), "Erreur: La réponse du serveur est illisible.");
     QVERIFY(sheet.findChildren<QWidget*>("paymentTile").isEmpty());
 }
 

@@ -395,9 +395,8 @@ void TestHomeLayoutPage::loadFailureOffersARetry()
     QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
     QCOMPARE(s.find<QLabel>(QStringLiteral("loadErrorTitle"))->text(),
         QStringLiteral("Impossible de charger les modules."));
-    QVERIFY(s.find<QLabel>(QStringLiteral("loadErrorDetail"))
-                ->text()
-                .contains(QStringLiteral("Maintenance en cours.")));
+    QCOMPARE(
+        s.find<QLabel>(QStringLiteral("loadErrorDetail"))->text(), QStringLiteral("Maintenance en cours."));
     QCOMPARE(s.find<QLabel>(QStringLiteral("shellPlainTitleBar"))->text(), QStringLiteral("Zantiro ERP"));
 
     s.f.server.removeRoute("GET", QStringLiteral("/api/me/context"));

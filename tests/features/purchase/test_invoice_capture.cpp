@@ -538,7 +538,7 @@ void TestInvoiceCapture::failedUploadsKeepTheChoices_data()
                          << QStringLiteral("Le fichier est illisible.");
     QTest::newRow("a draft without supplier")
         << QStringLiteral("f.pdf") << QByteArray(R"({"receiptOrder": {"warehouseId": 1}})") << 200
-        << QStringLiteral("Échec du scan : ");
+        << QStringLiteral("Échec du scan : La réponse du serveur est illisible.");
 }
 
 void TestInvoiceCapture::failedUploadsKeepTheChoices()

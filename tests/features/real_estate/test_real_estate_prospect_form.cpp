@@ -119,6 +119,7 @@ private slots:
     // Matching units.
     void matching_data();
     void matching();
+    void aFailedMatchingSaysWhyInWords();
     void oneReservationDialogAtATime();
     void viewOpensTheUnitsTabAndRefreshesOnReturn();
 
@@ -779,6 +780,18 @@ void TestRealEstateProspectForm::matching()
         QVERIFY(shown.matchCategory == u"EXACT" || shown.matchCategory == u"PARTIAL");
     if (exact > 0)
         QCOMPARE(page->shownMatches().first().matchCategory, QStringLiteral("EXACT"));
+}
+
+void TestRealEstateProspectForm::aFailedMatchingSaysWhyInWords()
+{
+    const RealEstateProspect wanted = prospect(1);
+    m_f->server.answerWith("GET", path(*wanted.id, QStringLiteral("matching-units")),
+        Answer::problem(
+            500, QStringLiteral("Internal Server Error"), QStringLiteral("Moteur de rapprochement arrêté.")));
+    auto* page = push(std::make_unique<RealEstateMatchingUnitsPage>(*m_f->container, wanted));
+    QTRY_COMPARE(page->loadState(), RealEstateMatchingUnitsPage::Load::failed);
+    QCOMPARE(page->guidedTitle(), QStringLiteral("Impossible de charger les unités compatibles."));
+    QCOMPARE(page->guidedText(), QStringLiteral("Moteur de rapprochement arrêté."));
 }
 
 void TestRealEstateProspectForm::oneReservationDialogAtATime()

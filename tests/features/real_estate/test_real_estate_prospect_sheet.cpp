@@ -642,6 +642,7 @@ void TestRealEstateProspectSheet::aFailedSectionFailsAlone()
     RealEstateProspectDetailPage* failed = openPage(other);
     QTRY_VERIFY(section(failed, "prospect_sheet_error"));
     QVERIFY(labelTexts(failed).contains(QStringLiteral("Impossible de charger ce prospect.")));
+    QVERIFY(labelTexts(failed).contains(QStringLiteral("Panne du serveur.")));
     QVERIFY(headerActions(failed).isEmpty());
     QVERIFY(buttonText(failed, QStringLiteral("Réessayer")));
 }

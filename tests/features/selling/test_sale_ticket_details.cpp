@@ -262,7 +262,7 @@ void TestSaleTicketDetails::anUnreadableAnswerShowsTheErrorAndRefreshRetries()
         standin::Answer::json(200, parse(R"({"lines": [{"id": "7"}]})")));
     SaleTicketDetailsPage* page = open(78);
     QTRY_VERIFY(page->findChild<QLabel*>("ticketError"));
-    QVERIFY(labelText(page, "ticketError").startsWith(QStringLiteral("Erreur: ")));
+    QCOMPARE(labelText(page, "ticketError"), QStringLiteral("Erreur: La réponse du serveur est illisible."));
     QVERIFY(!page->findChild<QWidget*>("ticketBody"));
 
     m_f->server.answerWith("GET", "/api/sales/78/ticket-details",

@@ -5,11 +5,11 @@
 #include "common/widgets/attachments/open_attachment.h"
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
-#include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -27,17 +27,6 @@ namespace {
 
 const QString kLoading = QStringLiteral("Chargement…");
 const QString kEmpty = QStringLiteral("Aucune pièce jointe.");
-
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& api) {
-        return api.toString();
-    } catch (const std::exception& other) {
-        return QString::fromStdString(other.what());
-    }
-}
 
 QString leadingIconName(const std::optional<QString>& contentType)
 {
@@ -159,8 +148,9 @@ void AttachmentsSection::refresh()
     m_load.start(
         this, m_source->findByEntity(m_params.entityType, m_params.entityId),
         [this](QList<Attachment> attachments) { showLoaded(std::move(attachments)); },
-        [this](
-            const std::exception_ptr& error) { showStatus(QStringLiteral("Erreur : ") + errorText(error)); });
+        [this](const std::exception_ptr& error) {
+            showStatus(QStringLiteral("Erreur : ") + failureWords(error));
+        });
 }
 
 void AttachmentsSection::showStatus(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
@@ -246,10 +247,11 @@ void DetailFamillePage::showCodeFailure(const std::exception_ptr& error)
         const std::optional<QString>& detail = apiError.detail();
         message = detail && !detail->isEmpty() ? *detail
                                                : QStringLiteral("Erreur lors de la génération du code.");
-    } catch (const std::exception& other) {
-        message = QStringLiteral("Erreur lors de la génération du code: ") + QString::fromUtf8(other.what());
+    } catch (const std::exception&) {
+        message = QStringLiteral("Erreur lors de la génération du code: ")
+            + failureWords(std::current_exception());
     }
-    qWarning().noquote() << "getNextCode:" << message;
+    qWarning().noquote() << "getNextCode:" << exceptionMessage(error);
     SnackbarUtil::showError(this, message);
 }
 
@@ -265,7 +267,7 @@ void DetailFamillePage::pickAndUploadImage()
                 uploadImage(file->name, file->bytes);
         },
         [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this, QStringLiteral("Erreur upload image: ") + exceptionMessage(error));
+            SnackbarUtil::showError(this, QStringLiteral("Erreur upload image: ") + failureWords(error));
         });
 }
 
@@ -282,9 +284,8 @@ void DetailFamillePage::uploadImage(const QString& fileName, const QByteArray& b
         },
         [this](const std::exception_ptr& error) {
             setUploadingImage(false);
-            const QString message = QStringLiteral("Erreur upload image: ") + exceptionMessage(error);
-            qWarning().noquote() << message;
-            SnackbarUtil::showError(this, message);
+            qWarning().noquote() << "Erreur upload image:" << exceptionMessage(error);
+            SnackbarUtil::showError(this, QStringLiteral("Erreur upload image: ") + failureWords(error));
         });
 }
 

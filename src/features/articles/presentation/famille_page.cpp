@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_deletion.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -77,7 +78,7 @@ void FamillePage::showControllerState()
 {
     const AsyncValue<FamillePageData> state = m_container.read(familleControllerProvider);
     if (state.hasError()) {
-        m_error->setText(QStringLiteral("Error: ") + state.errorMessage());
+        m_error->setText(QStringLiteral("Error: ") + failureWords(state.error()));
         m_views->setCurrentWidget(m_error);
         if (m_list) {
             m_views->removeWidget(m_list);

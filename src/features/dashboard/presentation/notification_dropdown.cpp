@@ -1,6 +1,7 @@
 #include "features/dashboard/presentation/notification_dropdown.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -110,7 +111,7 @@ void NotificationDropdown::redraw()
     layout()->addWidget(m_content);
 
     if (m_list.hasError()) {
-        column->addWidget(plainLabel(QStringLiteral("Erreur : ") + m_list.errorMessage(),
+        column->addWidget(plainLabel(QStringLiteral("Erreur : ") + failureWords(m_list.error()),
             QStringLiteral("notificationError"), m_content));
     } else if (!m_list.hasValue()) {
         column->addWidget(new CircularProgressIndicator(m_content), 0, Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "features/dashboard/presentation/whats_new_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/page_app_bar.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
@@ -134,8 +135,8 @@ void WhatsNewPage::render(const AsyncValue<FeatureAnnouncementListResult>& state
         m_body = nullptr;
     }
     if (state.hasError()) {
-        m_body = centredText(
-            QStringLiteral("Impossible de charger les nouveautés pour le moment.\n") + state.errorMessage(),
+        m_body = centredText(QStringLiteral("Impossible de charger les nouveautés pour le moment.\n")
+                + failureWords(state.error()),
             QStringLiteral("whatsNewError"), this);
     } else if (!state.hasValue()) {
         m_body = new QWidget(this);

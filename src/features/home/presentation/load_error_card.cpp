@@ -11,7 +11,7 @@
 
 namespace zantiro {
 
-QString LoadErrorCard::errorText(const std::exception_ptr& error) { return failureTextForm(error); }
+QString LoadErrorCard::errorText(const std::exception_ptr& error) { return failureWords(error); }
 
 LoadErrorCard::LoadErrorCard(const std::exception_ptr& error, std::function<void()> onRetry, QWidget* parent)
     : QFrame(parent)

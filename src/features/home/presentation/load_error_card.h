@@ -14,7 +14,7 @@ class LoadErrorCard : public QFrame {
 public:
     LoadErrorCard(const std::exception_ptr& error, std::function<void()> onRetry, QWidget* parent = nullptr);
 
-    // The text form of the error: an ApiError's own, else the exception's message.
+    // The error in words: the server's detail, else what went wrong and what to do.
     static QString errorText(const std::exception_ptr& error);
 };
 

@@ -384,8 +384,7 @@ void TestLabelPrintPage::aServerErrorIsShownWithItsText()
     QTRY_VERIFY(open.tile(1));
     open.tile(1)->checkBox()->click();
     open.page->generateButton()->click();
-    QTRY_VERIFY(shownSnackbar(open.page).startsWith(QStringLiteral("Erreur: ApiError(status=500, ")));
-    QVERIFY(shownSnackbar(open.page).contains(QStringLiteral("detail=Mise en page impossible.")));
+    QTRY_COMPARE(shownSnackbar(open.page), QStringLiteral("Erreur: Mise en page impossible."));
     QVERIFY(m_f->printer.jobs.isEmpty());
     QTRY_VERIFY(open.page->generateButton()->isEnabled());
     QCOMPARE(open.page->generateButton()->text(), QStringLiteral("Générer le PDF"));

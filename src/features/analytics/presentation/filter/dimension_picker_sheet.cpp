@@ -1,6 +1,7 @@
 #include "features/analytics/presentation/filter/dimension_picker_sheet.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_icons.h"
 
@@ -150,8 +151,8 @@ void DimensionPickerSheet::render(const AsyncValue<QList<RefItem>>& state)
             m_area->setCurrentIndex(loading);
             return 0;
         },
-        [this](const QString& message) {
-            m_placeholder->setText(QStringLiteral("Erreur de chargement\n") + message);
+        [this](const std::exception_ptr& error, const QString&) {
+            m_placeholder->setText(QStringLiteral("Erreur de chargement\n") + failureWords(error));
             m_area->setCurrentIndex(placeholder);
             return 0;
         });

@@ -98,7 +98,7 @@ void B2BSupplierOrdersPage::reload()
             showOrders();
         },
         [this](const std::exception_ptr& error) {
-            showMessage(QStringLiteral("Erreur : ") + failureTextForm(error));
+            showMessage(QStringLiteral("Erreur : ") + failureWords(error));
         });
 }
 

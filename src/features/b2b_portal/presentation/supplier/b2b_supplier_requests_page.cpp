@@ -149,7 +149,7 @@ void B2BSupplierRequestsPage::reload()
     m_load.start(
         this, fetch(m_client, tenant), [this](Loaded loaded) { showLoaded(std::move(loaded)); },
         [this](const std::exception_ptr& error) {
-            showMessage(QStringLiteral("Erreur : ") + failureTextForm(error));
+            showMessage(QStringLiteral("Erreur : ") + failureWords(error));
         });
 }
 

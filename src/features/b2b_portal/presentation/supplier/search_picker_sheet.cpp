@@ -135,7 +135,7 @@ void SearchPickerSheet::showFailure(const std::exception_ptr& error)
     m_items.clear();
     m_rows->clear();
     m_rows->hide();
-    m_state->setText(QStringLiteral("Erreur : ") + failureTextForm(error));
+    m_state->setText(QStringLiteral("Erreur : ") + failureWords(error));
     m_state->show();
 }
 

@@ -82,7 +82,7 @@ QCoro::Task<int> ChoiceSheet::ask(QWidget* host, QString title, QList<SheetChoic
 
 void showFailed(QWidget* context, const QString& prefix, const std::exception_ptr& error)
 {
-    SnackbarUtil::showError(context, prefix + failureTextForm(error));
+    SnackbarUtil::showError(context, prefix + failureWords(error));
 }
 
 } // namespace zantiro::b2b

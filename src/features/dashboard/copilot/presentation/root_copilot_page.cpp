@@ -129,7 +129,7 @@ void RootCopilotPage::reload()
             if (request != m_request)
                 return;
             m_loading = false;
-            m_error->setText(QStringLiteral("Erreur : ") + failureTextForm(error));
+            m_error->setText(QStringLiteral("Erreur : ") + failureWords(error));
             m_stack->setCurrentIndex(failure);
         });
 }

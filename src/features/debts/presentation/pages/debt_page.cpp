@@ -2,6 +2,7 @@
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "core/async/widget_task.h"
 #include "core/platform/platform_providers.h"
 #include "features/debts/controllers/debt_controller.h"
@@ -82,7 +83,7 @@ void DebtPage::showState()
 {
     const DebtController::State& state = m_controller->state();
     if (state.hasError()) {
-        m_failureText->setText(QStringLiteral("Error: ") + state.errorMessage());
+        m_failureText->setText(QStringLiteral("Error: ") + failureWords(state.error()));
         m_stack->setCurrentWidget(m_failure);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/widgets/amount_input.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/network/api_error.h"
 #include "core/state/async_value.h"
@@ -30,7 +31,7 @@ QString paymentFailureMessage(const std::exception_ptr& error)
             : *apiError.detail();
         return text.trimmed().isEmpty() ? QStringLiteral("Erreur paiement") : text.trimmed();
     } catch (const std::exception&) {
-        return QStringLiteral("Erreur paiement: ") + exceptionMessage(error);
+        return QStringLiteral("Erreur paiement: ") + failureWords(error);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "core/theme/app_theme.h"
 #include "features/debts/controllers/debt_payments_history_controller.h"
 #include "features/debts/public/debt_payment_request.h"
@@ -123,7 +124,7 @@ void PaymentsHistorySheet::render(const DebtPaymentsHistoryController& controlle
     const DebtPaymentsHistoryController::State& state = controller.state();
     if (state.hasError()) {
         m_listLayout->addWidget(
-            centred(text(QStringLiteral("Erreur: ") + state.errorMessage(), "historyError")));
+            centred(text(QStringLiteral("Erreur: ") + failureWords(state.error()), "historyError")));
         return;
     }
     if (state.isLoading() || !state.value()) {

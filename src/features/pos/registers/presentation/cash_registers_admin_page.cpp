@@ -1,6 +1,7 @@
 #include "features/pos/registers/presentation/cash_registers_admin_page.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/network/api_error.h"
@@ -30,16 +31,7 @@ namespace zantiro {
 
 namespace {
 
-QString errorMessage(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        return apiError.toUserMessage();
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
-    }
-}
+QString errorMessage(const std::exception_ptr& error) { return failureWords(error); }
 
 QLabel* centredText(const QString& text, const char* name)
 {
@@ -328,8 +320,8 @@ void CashRegistersAdminPage::showError(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const ApiError& apiError) {
         SnackbarUtil::showApiError(this, apiError);
-    } catch (const std::exception& other) {
-        SnackbarUtil::showError(this, QString::fromUtf8(other.what()));
+    } catch (const std::exception&) {
+        SnackbarUtil::showError(this, failureWords(std::current_exception()));
     }
 }
 

@@ -1,10 +1,10 @@
 #include "features/pos/settings/presentation/pos_settings_page.h"
 
 #include "common/money/text_input_formatters.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
-#include "core/network/api_error.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/preferences.h"
@@ -44,16 +44,7 @@ namespace {
 
 // What an error reads as after a message: a check's "Exception: " and its text, the server's
 // French message (never an ApiError's dump), a printer's reason.
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& e) {
-        return e.toUserMessage();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    }
-}
+QString errorText(const std::exception_ptr& error) { return failureWords(error); }
 
 QString nullable(const std::optional<QString>& text) { return text.value_or(QString()); }
 

@@ -2,6 +2,7 @@
 
 #include "common/widgets/choice_chip.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/section_card.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/snackbar_util.h"
@@ -187,7 +188,7 @@ void LabelPrintPage::generate()
     startTask(
         this, generateAndPrint(m_controller, printer, std::move(request), this), [] {},
         [this](const std::exception_ptr& error) {
-            SnackbarUtil::showError(this, QStringLiteral("Erreur: ") + exceptionMessage(error));
+            SnackbarUtil::showError(this, QStringLiteral("Erreur: ") + failureWords(error));
         });
 }
 

@@ -303,7 +303,7 @@ RealEstateDashboardPage::~RealEstateDashboardPage() = default;
 
 QString RealEstateDashboardPage::errorText() const
 {
-    return m_load == Load::failed ? QStringLiteral("Erreur : ") + failureTextForm(m_error) : QString();
+    return m_load == Load::failed ? QStringLiteral("Erreur : ") + failureWords(m_error) : QString();
 }
 
 void RealEstateDashboardPage::reload()

@@ -2,6 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
@@ -190,7 +191,7 @@ void ProspectSheetView::onState(const RealEstateProspectDetailController::State&
             title->setAlignment(Qt::AlignCenter);
             v->addWidget(title);
             if (!m_panel) {
-                auto* detail = new QLabel(state.errorMessage());
+                auto* detail = new QLabel(failureWords(state.error()));
                 detail->setWordWrap(true);
                 detail->setAlignment(Qt::AlignCenter);
                 detail->setStyleSheet(QStringLiteral("color: #64748B;"));

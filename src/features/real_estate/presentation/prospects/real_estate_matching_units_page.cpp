@@ -143,7 +143,7 @@ void RealEstateMatchingUnitsPage::refresh()
                 }
                 m_load = Load::failed;
                 showGuided(QStringLiteral("error_outline"),
-                    QStringLiteral("Impossible de charger les unités compatibles."), api.toString());
+                    QStringLiteral("Impossible de charger les unités compatibles."), api.toUserMessage());
             } catch (...) {
                 m_load = Load::failed;
                 showGuided(QStringLiteral("error_outline"),

@@ -3,6 +3,7 @@
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/centred.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/layout_mode_area.h"
 #include "common/widgets/page_app_bar.h"
@@ -340,7 +341,7 @@ void SaleTicketDetailsPage::render(const AsyncValue<SaleTicketDetails>& state)
         return;
     if (state.hasError()) {
         m_showsContent = true;
-        replaceBody(centredText(QStringLiteral("Erreur: ") + state.errorMessage(), "ticketError"));
+        replaceBody(centredText(QStringLiteral("Erreur: ") + failureWords(state.error()), "ticketError"));
         return;
     }
     if (const SaleTicketDetails* ticket = state.value()) {

@@ -2,6 +2,7 @@
 
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/busy_button.h"
+#include "common/widgets/failure_words.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/page_app_bar.h"
@@ -303,10 +304,11 @@ QCoro::Task<> ScanInvoicePage::scanNow()
             SnackbarUtil::showError(this, QStringLiteral("Service OCR indisponible, réessayez"));
         m_scanning = false;
         refresh();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         if (!self)
             co_return;
-        SnackbarUtil::showError(this, QStringLiteral("Échec du scan : ") + QString::fromUtf8(error.what()));
+        SnackbarUtil::showError(
+            this, QStringLiteral("Échec du scan : ") + failureWords(std::current_exception()));
         m_scanning = false;
         refresh();
     }
