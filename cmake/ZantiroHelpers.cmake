@@ -157,6 +157,17 @@ function(z_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     LABELS "${folder}"
     TIMEOUT 300)
+  # A clean tree has no timings yet: the larger suites, which run longest, start first, so that
+  # none of them is left running alone at the end of a parallel run.
+  set(bytes 0)
+  foreach(source ${ARG_SOURCES})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+      file(SIZE ${CMAKE_CURRENT_SOURCE_DIR}/${source} size)
+      math(EXPR bytes "${bytes} + ${size}")
+    endif()
+  endforeach()
+  math(EXPR cost "${bytes} / 1024 + 1")
+  set_tests_properties(${name} PROPERTIES COST ${cost})
 endfunction()
 
 # z_add_bench(name SOURCES ... LIBS ...): an optimised Google Benchmark executable (not a test).
