@@ -13,10 +13,10 @@
 #include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
-#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
 #include "features/real_estate/presentation/units/units_plan_view.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
@@ -250,7 +250,10 @@ private:
             return button->text();
         return QStringLiteral("<absent>");
     }
-    static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    static void tap(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
     qint64 idOfNumber(const QString& number) const
     {
         for (const QJsonObject& unit : m_f->server.book<standin::RealEstateBook>().all(tenant(), Kind::unit))
@@ -1137,8 +1140,8 @@ void TestRealEstateUnits::planRules_data()
 
     QTest::newRow("no block sorts by its own letters") << QStringList { "a:0:AVAILABLE", "-:0:AVAILABLE",
         "B:0:AVAILABLE" } << "B 1 R+0 0% | Sans bloc 1 R+0 0% | a 1 R+0 0%";
-    QTest::newRow("code-unit order") << QStringList { "B2:1:AVAILABLE", "-:0:AVAILABLE",
-        "B10:2:SOLD", "A:1:AVAILABLE" } << "A 1 R+1 0% | B10 1 R+2 100% | B2 1 R+1 0% | Sans bloc 1 R+0 0%";
+    QTest::newRow("code-unit order") << QStringList { "B2:1:AVAILABLE", "-:0:AVAILABLE", "B10:2:SOLD",
+        "A:1:AVAILABLE" } << "A 1 R+1 0% | B10 1 R+2 100% | B2 1 R+1 0% | Sans bloc 1 R+0 0%";
     QTest::newRow("a block under ground reads R+0, a missing floor is 0")
         << QStringList { "C:-1:AVAILABLE", "C:-:AVAILABLE" } << "C 2 R+0 0%";
     QTest::newRow("1 sold of 8 is 13%") << QStringList { "A:0:SOLD", "A:0:AVAILABLE", "A:0:AVAILABLE",
@@ -1203,14 +1206,14 @@ void TestRealEstateUnits::planRules()
 void TestRealEstateUnits::planFloorsAndTheirUnits()
 {
     QList<RealEstateUnitListItem> units;
-    const auto add = [&units](std::optional<QString> block, std::optional<qint64> floor,
-                         std::optional<QString> number) {
-        RealEstateUnitListItem u = unitOf(units.size() + 1, QStringLiteral("AVAILABLE"));
-        u.block = std::move(block);
-        u.floor = floor;
-        u.unitNumber = std::move(number);
-        units << u;
-    };
+    const auto add
+        = [&units](std::optional<QString> block, std::optional<qint64> floor, std::optional<QString> number) {
+              RealEstateUnitListItem u = unitOf(units.size() + 1, QStringLiteral("AVAILABLE"));
+              u.block = std::move(block);
+              u.floor = floor;
+              u.unitNumber = std::move(number);
+              units << u;
+          };
     add(QStringLiteral("A"), 3, QStringLiteral("A-32"));
     add(QStringLiteral("A"), std::nullopt, QStringLiteral("A-2"));
     add(QStringLiteral("A"), 1, QStringLiteral("A-11"));

@@ -27,10 +27,10 @@
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/data/real_estate_sale_models.h"
+#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/unit_import/real_estate_unit_import_wizard.h"
-#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/units_plan_view.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
@@ -1035,7 +1035,8 @@ QWidget* RealEstateUnitsBrowsePage::buildBody(const QList<RealEstateUnitListItem
             .editPlan =
                 [self](QString block, qint64 floor, QList<RealEstateUnitListItem> floorUnits) {
                     if (self)
-                        fireAndForget(self->openFloorPlanEditor(std::move(block), floor, std::move(floorUnits)));
+                        fireAndForget(
+                            self->openFloorPlanEditor(std::move(block), floor, std::move(floorUnits)));
                 },
             .fullScreen =
                 [self](QString block, qint64 floor, QList<RealEstateUnitListItem> floorUnits) {

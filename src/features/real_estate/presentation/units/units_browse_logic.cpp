@@ -246,9 +246,11 @@ QList<PlanBlock> planBlocks(const QList<RealEstateUnitListItem>& units)
 {
     QStringList labels = unitBlockChoices(units);
     // "Sans bloc" takes its place among the others by its own letters, not last.
-    if (!labels.contains(kPlanNoBlock) && std::ranges::any_of(units, [](const auto& u) { return !u.block; })) {
+    if (!labels.contains(kPlanNoBlock)
+        && std::ranges::any_of(units, [](const auto& u) { return !u.block; })) {
         labels.append(kPlanNoBlock);
-        std::sort(labels.begin(), labels.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+        std::sort(labels.begin(), labels.end(),
+            [](const QString& a, const QString& b) { return a.compare(b) < 0; });
     }
     QList<PlanBlock> blocks;
     for (const QString& label : labels) {

@@ -99,7 +99,8 @@ void drawStairs(QPainter& p, QPointF centre, const QColor& color)
     const QPointF o = centre - QPointF(2 * s, -2 * s);
     QPolygonF steps { o };
     for (int i = 0; i < 4; ++i) {
-        steps << QPointF(o.x() + i * s, o.y() - (i + 1) * s) << QPointF(o.x() + (i + 1) * s, o.y() - (i + 1) * s);
+        steps << QPointF(o.x() + i * s, o.y() - (i + 1) * s)
+              << QPointF(o.x() + (i + 1) * s, o.y() - (i + 1) * s);
     }
     p.drawPolyline(steps);
     p.restore();
@@ -236,6 +237,7 @@ int UnitsFloorPicture::unitAt(QPointF point) const
 void UnitsFloorPicture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setClipRect(rect());
@@ -597,8 +599,8 @@ QWidget* UnitsPlanView::buildBlocksCard()
         name->setObjectName(QStringLiteral("plan_block_name"));
         name->setStyleSheet(QStringLiteral("font-weight: 700;"));
         texts->addWidget(name);
-        QLabel* summary = mutedLabel(
-            QStringLiteral("%1 unités · R+%2").arg(block.units).arg(block.topFloor), tile, "plan_block_summary");
+        QLabel* summary = mutedLabel(QStringLiteral("%1 unités · R+%2").arg(block.units).arg(block.topFloor),
+            tile, "plan_block_summary");
         summary->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
         texts->addWidget(summary);
         row->addLayout(texts, 1);
@@ -638,7 +640,8 @@ QWidget* UnitsPlanView::buildPlanCard()
     chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     chips->setWidgetResizable(true);
-    chips->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    chips->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* chipsInner = new QWidget(chips);
     auto* chipsRow = new QHBoxLayout(chipsInner);
     chipsRow->setContentsMargins(0, 0, 0, 0);
@@ -677,7 +680,8 @@ QWidget* UnitsPlanView::buildPlanCard()
     m_zoomText->setAutoRaise(true);
     m_zoomText->setText(planZoomText(m_zoom));
     m_zoomText->setToolTip(QStringLiteral("Revenir à 100%"));
-    m_zoomText->setMinimumWidth(QFontMetrics(m_zoomText->font()).horizontalAdvance(QStringLiteral("200%")) + 16);
+    m_zoomText->setMinimumWidth(
+        QFontMetrics(m_zoomText->font()).horizontalAdvance(QStringLiteral("200%")) + 16);
     connect(m_zoomText, &QToolButton::clicked, this, [self] {
         if (self)
             self->setZoom(1.0);
@@ -737,8 +741,11 @@ QWidget* UnitsPlanView::buildPlanCard()
         column->addWidget(info);
     }
 
-    // The drawing between the previous and the next block.
-    auto* pictureRow = new QHBoxLayout;
+    // The drawing between the previous and the next block, left to right like the drawing itself.
+    auto* pictureBox = new QWidget(card);
+    pictureBox->setLayoutDirection(Qt::LeftToRight);
+    auto* pictureRow = new QHBoxLayout(pictureBox);
+    pictureRow->setContentsMargins(0, 0, 0, 0);
     pictureRow->setSpacing(4);
     const bool several = m_blocks.size() >= 2;
     QToolButton* previous = iconToolButton(AppIcon::chevronLeft, QStringLiteral("Bloc précédent"),
@@ -749,8 +756,8 @@ QWidget* UnitsPlanView::buildPlanCard()
         if (self)
             self->stepBlock(-1);
     });
-    QToolButton* next = iconToolButton(AppIcon::chevronRight, QStringLiteral("Bloc suivant"),
-        QStringLiteral("plan_next_block"), card, 24);
+    QToolButton* next = iconToolButton(
+        AppIcon::chevronRight, QStringLiteral("Bloc suivant"), QStringLiteral("plan_next_block"), card, 24);
     next->setEnabled(several);
     next->setFocusPolicy(Qt::StrongFocus);
     connect(next, &QToolButton::clicked, this, [self] {
@@ -769,12 +776,10 @@ QWidget* UnitsPlanView::buildPlanCard()
         card);
     m_picture->setZoom(m_zoom);
     m_picture->setSelectedId(m_selected);
-    // The row reads left to right like the drawing: previous on the left, next on the right.
-    pictureRow->setDirection(QBoxLayout::LeftToRight);
     pictureRow->addWidget(previous, 0, Qt::AlignVCenter);
     pictureRow->addWidget(m_picture, 1);
     pictureRow->addWidget(next, 0, Qt::AlignVCenter);
-    column->addLayout(pictureRow);
+    column->addWidget(pictureBox);
     order << previous << m_picture << next;
 
     column->addWidget(buildUnitsPlanLegend(card));
@@ -800,8 +805,8 @@ UnitsPlanFullScreenPage::UnitsPlanFullScreenPage(const QString& block, qint64 fl
     m_title->setObjectName(QStringLiteral("plan_fullscreen_title"));
     m_title->setTextStyle(18, QFont::Bold);
     bar->addWidget(m_title, 1);
-    QToolButton* close
-        = iconToolButton(AppIcon::close, QStringLiteral("Fermer"), QStringLiteral("plan_fullscreen_close"), this);
+    QToolButton* close = iconToolButton(
+        AppIcon::close, QStringLiteral("Fermer"), QStringLiteral("plan_fullscreen_close"), this);
     close->setFocusPolicy(Qt::StrongFocus);
     connect(close, &QToolButton::clicked, this, &UnitsPlanFullScreenPage::leave);
     bar->addWidget(close);
