@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1552,6 +1553,19 @@ void TestRealEstateUnits::planChangesBlockAndFloor()
     QTRY_VERIFY(!page->panelBeside());
     QTRY_VERIFY(page->planView() && !page->planView()->blocksBeside());
     QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("B"));
+    // Another block keeps the page where it was scrolled, with the keys on the tile taken.
+    QScrollBar* bar = page->findChild<QScrollArea*>("units_scroll")->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 600);
+    QWidget* tileA = planControl(page, "plan_block", QStringLiteral("A"));
+    bar->setValue(tileA->mapTo(bar->parentWidget()->parentWidget(), QPoint()).y() - 40 + bar->value());
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    tileA->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tileA, Qt::Key_Space);
+    QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("A"));
+    QTRY_COMPARE(page->planView()->focusWidget(), planControl(page, "plan_block", QStringLiteral("A")));
+    QTest::qWait(50);
+    QCOMPARE(bar->value(), scrolled);
 }
 
 void TestRealEstateUnits::planZoomStepsAboutTheCentreAndClamps()

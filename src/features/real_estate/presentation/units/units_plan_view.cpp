@@ -460,12 +460,13 @@ void UnitsPlanView::derive()
 
 void UnitsPlanView::build(const QString& focusAfter)
 {
-    for (QWidget* old : { m_blocksCard, m_planCard })
-        if (old) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
+    // The page keeps its scroll: the new cards come in before the old ones go, and the value is
+    // put back once laid out.
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
+    const QList<QWidget*> old { m_blocksCard, m_planCard };
     m_blocksCard = buildBlocksCard();
     m_planCard = buildPlanCard();
     m_row->addWidget(m_blocksCard);
@@ -479,15 +480,26 @@ void UnitsPlanView::build(const QString& focusAfter)
     const QList<ChoiceChip*> chips = m_planCard->findChildren<ChoiceChip*>();
     if (!tiles.isEmpty() && !chips.isEmpty())
         QWidget::setTabOrder(tiles.last(), chips.first());
-    if (focusAfter.isEmpty())
-        return;
-    const QString name = focusAfter.section(QLatin1Char(':'), 0, 0);
-    const QString key = focusAfter.section(QLatin1Char(':'), 1);
-    for (QWidget* w : findChildren<QWidget*>(name))
-        if (key.isEmpty() || w->property("key").toString() == key) {
-            w->setFocus(Qt::OtherFocusReason);
-            break;
+    if (!focusAfter.isEmpty()) {
+        const QString name = focusAfter.section(QLatin1Char(':'), 0, 0);
+        const QString key = focusAfter.section(QLatin1Char(':'), 1);
+        for (QWidget* w :
+            m_blocksCard->findChildren<QWidget*>(name) + m_planCard->findChildren<QWidget*>(name))
+            if (key.isEmpty() || w->property("key").toString() == key) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
+    // The focus has moved on before the old cards go, so their going scrolls nothing.
+    for (QWidget* card : old)
+        if (card) {
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
         }
+    if (scroll && scrolled > 0)
+        QTimer::singleShot(
+            0, scroll, [scroll, scrolled] { scroll->verticalScrollBar()->setValue(scrolled); });
 }
 
 void UnitsPlanView::arrange(bool beside)
