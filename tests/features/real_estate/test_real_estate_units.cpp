@@ -4,6 +4,7 @@
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
 #include "common/widgets/generic_edit/generic_edit_page.h"
+#include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
@@ -12,10 +13,12 @@
 #include "core/ui/platform/file_saver.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
+#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
+#include "features/real_estate/presentation/units/units_plan_view.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -41,6 +44,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +154,7 @@ private slots:
     void blocksInCodeUnitOrder();
     void planRules_data();
     void planRules();
+    void planFloorsAndTheirUnits();
 
     // The page against the stand-in.
     void browseRequests_data();
@@ -187,6 +192,14 @@ private slots:
     void deleteAsksThenGivesWayToTheFirst();
     void aRefusedDeleteSaysWhyAndReloads();
 
+    // The plan view.
+    void planChangesBlockAndFloor();
+    void planZoomStepsAboutTheCentreAndClamps();
+    void planFullScreenOpensUnzoomed();
+    void planDrawsTheCanvasOnlyWhenAllArePlaced_data();
+    void planDrawsTheCanvasOnlyWhenAllArePlaced();
+    void planEditorReloadsWhenItCloses();
+
     void screenshots();
 
 private:
@@ -211,6 +224,36 @@ private:
     {
         return RealEstateUnitModel::fromJson(
             *m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));
+    }
+    // The browser on the first demo project, in its plan.
+    RealEstateUnitsBrowsePage* openPlan(int width = 1366)
+    {
+        RealEstateUnitsBrowsePage* page = openBrowser(width);
+        page->setProject(kJasmins);
+        [&] { QTRY_VERIFY(settled(page)); }();
+        for (QPushButton* tab : page->findChildren<QPushButton*>(QStringLiteral("units_view_tab")))
+            if (tab->text() == u"Vue plan")
+                QTest::mouseClick(tab, Qt::LeftButton);
+        return page;
+    }
+    static QWidget* planControl(RealEstateUnitsBrowsePage* page, const char* name, const QString& key = {})
+    {
+        for (QWidget* w : page->planView()->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (w->isVisible() && (key.isEmpty() || w->property("key").toString() == key))
+                return w;
+        return nullptr;
+    }
+    static QString planText(RealEstateUnitsBrowsePage* page, const char* name)
+    {
+        if (auto* label = qobject_cast<ElidedLabel*>(planControl(page, name)))
+            return label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(planControl(page, name)))
+            return button->text();
+        return QStringLiteral("<absent>");
+    }
+    static void tap(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
     qint64 idOfNumber(const QString& number) const
     {
@@ -1096,8 +1139,10 @@ void TestRealEstateUnits::planRules_data()
     QTest::addColumn<QStringList>("blocks"); // "label:floor:status" per unit; "-" for no block or floor
     QTest::addColumn<QString>("summary"); // "label units top percent" per block, joined by " | "
 
-    QTest::newRow("code-unit order, no block last") << QStringList { "B2:1:AVAILABLE", "-:0:AVAILABLE",
-        "B10:2:SOLD", "A:1:AVAILABLE" } << "A 1 R+1 0% | B10 1 R+2 100% | B2 1 R+1 0% | Sans bloc 1 R+0 0%";
+    QTest::newRow("no block sorts by its own letters") << QStringList { "a:0:AVAILABLE", "-:0:AVAILABLE",
+        "B:0:AVAILABLE" } << "B 1 R+0 0% | Sans bloc 1 R+0 0% | a 1 R+0 0%";
+    QTest::newRow("code-unit order") << QStringList { "B2:1:AVAILABLE", "-:0:AVAILABLE", "B10:2:SOLD",
+        "A:1:AVAILABLE" } << "A 1 R+1 0% | B10 1 R+2 100% | B2 1 R+1 0% | Sans bloc 1 R+0 0%";
     QTest::newRow("a block under ground reads R+0, a missing floor is 0")
         << QStringList { "C:-1:AVAILABLE", "C:-:AVAILABLE" } << "C 2 R+0 0%";
     QTest::newRow("1 sold of 8 is 13%") << QStringList { "A:0:SOLD", "A:0:AVAILABLE", "A:0:AVAILABLE",
@@ -1157,6 +1202,32 @@ void TestRealEstateUnits::planRules()
     for (int i = 0; i < 30; ++i)
         zoom = planZoomStep(zoom, +1);
     QCOMPARE(planZoomText(zoom), QStringLiteral("200%"));
+}
+
+void TestRealEstateUnits::planFloorsAndTheirUnits()
+{
+    QList<RealEstateUnitListItem> units;
+    const auto add
+        = [&units](std::optional<QString> block, std::optional<qint64> floor, std::optional<QString> number) {
+              RealEstateUnitListItem u = unitOf(units.size() + 1, QStringLiteral("AVAILABLE"));
+              u.block = std::move(block);
+              u.floor = floor;
+              u.unitNumber = std::move(number);
+              units << u;
+          };
+    add(QStringLiteral("A"), 3, QStringLiteral("A-32"));
+    add(QStringLiteral("A"), std::nullopt, QStringLiteral("A-2"));
+    add(QStringLiteral("A"), 1, QStringLiteral("A-11"));
+    add(QStringLiteral("A"), 0, QStringLiteral("A-10"));
+    add(QStringLiteral("A"), 3, QStringLiteral("A-31"));
+    add(QStringLiteral("A"), 3, std::nullopt);
+    add(std::nullopt, 3, QStringLiteral("X"));
+    QCOMPARE(planFloors(units, QStringLiteral("A")), (QList<qint64> { 0, 1, 3 }));
+    QCOMPARE(planFloors(units, kPlanNoBlock), (QList<qint64> { 3 }));
+    // A missing floor is the ground floor; a missing number sorts first.
+    QCOMPARE(idsOf(planFloorUnits(units, QStringLiteral("A"), 0)), (QList<qint64> { 4, 2 }));
+    QCOMPARE(idsOf(planFloorUnits(units, QStringLiteral("A"), 3)), (QList<qint64> { 6, 5, 1 }));
+    QCOMPARE(idsOf(planFloorUnits(units, kPlanNoBlock, 3)), (QList<qint64> { 7 }));
 }
 
 // --- Operations on a unit ------------------------------------------------------------------------
@@ -1395,6 +1466,285 @@ void TestRealEstateUnits::aRefusedDeleteSaysWhyAndReloads()
     QTRY_VERIFY(browses().size() > loads);
 }
 
+// --- The plan view ------------------------------------------------------------------------------
+
+void TestRealEstateUnits::planChangesBlockAndFloor()
+{
+    RealEstateUnitsBrowsePage* page = openPlan();
+    QCOMPARE(page->viewMode(), RealEstateUnitsBrowsePage::ViewMode::plan);
+    UnitsPlanView* plan = page->planView();
+    QVERIFY(plan);
+    // Beside the plan on a wide body; the list of the same units under it, every one in one table.
+    QTRY_VERIFY(plan->blocksBeside());
+    QCOMPARE(page->table()->rowCount(), 25);
+    QVERIFY(!page->findChild<QWidget*>("units_pagination"));
+    QStringList blocks;
+    for (QWidget* tile : plan->findChildren<QWidget*>(QStringLiteral("plan_block")))
+        blocks << QStringLiteral("%1 %2 %3")
+                      .arg(tile->findChild<QLabel*>("plan_block_name")->text(),
+                          tile->findChild<QLabel*>("plan_block_summary")->text(),
+                          tile->findChild<QLabel*>("plan_block_sold")->text());
+    // A: one sold and one delivered of 12; B: one sold.
+    QCOMPARE(blocks, (QStringList { "Bloc A 12 unités · R+2 17%", "Bloc B 13 unités · R+2 8%" }));
+    QCOMPARE(plan->focusedBlock(), QStringLiteral("A"));
+    QCOMPARE(plan->focusedFloor(), 0);
+    QCOMPARE(planText(page, "plan_heading"), QStringLiteral("Bloc A - RDC étage"));
+    QStringList chips;
+    for (QPushButton* chip : plan->findChildren<QPushButton*>(QStringLiteral("plan_floor_chip")))
+        chips << chip->text() + (chip->isChecked() ? QStringLiteral("*") : QString());
+    QCOMPARE(chips, (QStringList { "RDC*", "1er", "2ème" }));
+
+    // A block, then a floor: the page keeps them.
+    tap(planControl(page, "plan_block", QStringLiteral("B")));
+    QCOMPARE(plan->focusedBlock(), QStringLiteral("B"));
+    QCOMPARE(page->planBlock(), std::optional<QString>(QStringLiteral("B")));
+    QCOMPARE(page->planFloor(), std::nullopt);
+    tap(planControl(page, "plan_floor_chip", QStringLiteral("1")));
+    QCOMPARE(plan->focusedFloor(), 1);
+    QCOMPARE(page->planFloor(), std::optional<qint64>(1));
+    QCOMPARE(planText(page, "plan_heading"), QStringLiteral("Bloc B - 1er étage"));
+    QStringList numbers;
+    for (const RealEstateUnitListItem& u : plan->floorUnits())
+        numbers << *u.unitNumber;
+    QCOMPARE(numbers, (QStringList { "B-11", "B-12", "B-13", "B-14" }));
+    QCOMPARE(qobject_cast<QAbstractButton*>(planControl(page, "plan_floor_chip", "1"))->isChecked(), true);
+
+    // Another view and back: the same block and floor, nothing reloaded.
+    const qsizetype loads = browses().size();
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::plan);
+    plan = page->planView();
+    QCOMPARE(plan->focusedBlock(), QStringLiteral("B"));
+    QCOMPARE(plan->focusedFloor(), 1);
+    QCOMPARE(browses().size(), loads);
+
+    // The next block wraps from the last to the first, on its lowest floor.
+    auto* next = qobject_cast<QAbstractButton*>(planControl(page, "plan_next_block"));
+    QVERIFY(next->isEnabled());
+    tap(next);
+    QCOMPARE(plan->focusedBlock(), QStringLiteral("A"));
+    QCOMPARE(plan->focusedFloor(), 0);
+    tap(planControl(page, "plan_previous_block"));
+    QCOMPARE(plan->focusedBlock(), QStringLiteral("B"));
+
+    // A unit tapped on the drawing is the selected one, in the panel and the list alike.
+    UnitsFloorPicture* picture = plan->picture();
+    QTRY_VERIFY(picture->isVisible() && picture->width() > 0);
+    const RealEstateUnitListItem third = picture->units().at(2);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->unitRect(2).center().toPoint());
+    QCOMPARE(page->selectedUnit()->id, third.id);
+    QCOMPARE(picture->selectedId(), std::optional<qint64>(third.id));
+    QCOMPARE(page->detailPanel()->findChild<QLabel*>("unit_detail_reference")->text(), *third.unitNumber);
+    // The keys alone: the arrows walk the drawing, Space takes the unit.
+    picture->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picture, Qt::Key_Right);
+    QTest::keyClick(picture, Qt::Key_Space);
+    QCOMPARE(page->selectedUnit()->id, picture->units().at(3).id);
+    // A row of the list below marks the drawing too.
+    const int row = int(std::ranges::find_if(page->loadedUnits(), [&](const auto& u) {
+        return u.id == picture->units().at(0).id;
+    }) - page->loadedUnits().begin());
+    QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {},
+        page->table()->visualRect(page->table()->model()->index(row, 2)).center());
+    QCOMPARE(picture->selectedId(), std::optional<qint64>(picture->units().at(0).id));
+
+    // A narrow body: the blocks stand above the plan.
+    m_window->navigator.resize(800, 768);
+    QTRY_VERIFY(!page->panelBeside());
+    QTRY_VERIFY(page->planView() && !page->planView()->blocksBeside());
+    QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("B"));
+    // Another block keeps the page where it was scrolled, with the keys on the tile taken.
+    QScrollBar* bar = page->findChild<QScrollArea*>("units_scroll")->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 600);
+    QWidget* tileA = planControl(page, "plan_block", QStringLiteral("A"));
+    bar->setValue(tileA->mapTo(bar->parentWidget()->parentWidget(), QPoint()).y() - 40 + bar->value());
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+    tileA->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tileA, Qt::Key_Space);
+    QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("A"));
+    QTRY_COMPARE(page->planView()->focusWidget(), planControl(page, "plan_block", QStringLiteral("A")));
+    QTest::qWait(50);
+    QCOMPARE(bar->value(), scrolled);
+}
+
+void TestRealEstateUnits::planZoomStepsAboutTheCentreAndClamps()
+{
+    RealEstateUnitsBrowsePage* page = openPlan();
+    UnitsFloorPicture* picture = page->planView()->picture();
+    QTRY_VERIFY(picture->width() > 0);
+    const QSize room = picture->size();
+    const QRectF whole = picture->unitRect(0);
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("100%"));
+    for (int i = 0; i < 3; ++i)
+        tap(planControl(page, "plan_zoom_out"));
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("70%"));
+    QCOMPARE(page->zoom(), 0.7);
+    // Scaled about the centre, in the same room.
+    const QRectF small = picture->unitRect(0);
+    QCOMPARE(qRound(small.width() * 100), qRound(whole.width() * 70));
+    const QPointF centre = QRectF(picture->rect()).center();
+    QCOMPARE(qRound((small.center().x() - centre.x()) * 100), qRound((whole.center().x() - centre.x()) * 70));
+    QCOMPARE(picture->size(), room);
+    for (int i = 0; i < 5; ++i)
+        tap(planControl(page, "plan_zoom_out"));
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("50%"));
+    // The level sets it back to 100%; then the top holds at 200%.
+    tap(planControl(page, "plan_zoom_level"));
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("100%"));
+    for (int i = 0; i < 15; ++i)
+        tap(planControl(page, "plan_zoom_in"));
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("200%"));
+    QCOMPARE(picture->size(), room);
+    // Neither another block nor a reload changes it.
+    tap(planControl(page, "plan_block", QStringLiteral("B")));
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("200%"));
+    QCOMPARE(page->planView()->picture()->zoom(), 2.0);
+    page->reload();
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("A"));
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("200%"));
+}
+
+void TestRealEstateUnits::planFullScreenOpensUnzoomed()
+{
+    RealEstateUnitsBrowsePage* page = openPlan();
+    tap(planControl(page, "plan_block", QStringLiteral("B")));
+    tap(planControl(page, "plan_zoom_out"));
+    tap(planControl(page, "plan_zoom_out"));
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("80%"));
+    tap(planControl(page, "plan_fullscreen"));
+    auto* full = qobject_cast<UnitsPlanFullScreenPage*>(m_window->navigator.currentPage());
+    QVERIFY(full);
+    QCOMPARE(full->title(), QStringLiteral("Bloc B - RDC étage"));
+    QCOMPARE(full->picture()->zoom(), 1.0);
+    QCOMPARE(full->picture()->units().size(), 4);
+    QStringList legend;
+    for (QWidget* entry : full->findChildren<QWidget*>(QStringLiteral("plan_legend_entry")))
+        legend << entry->property("label").toString();
+    QCOMPARE(legend, (QStringList { "Disponible", "Réservée", "Vendue", "Livrée", "Indisponible" }));
+    // The drawing fills the page, and takes the keys.
+    QTRY_COMPARE(full->focusWidget(), full->picture());
+    QVERIFY(full->picture()->height() > page->planView()->picture()->height());
+    // A unit tapped there is selected in the browser.
+    const RealEstateUnitListItem last = full->picture()->units().last();
+    QTest::mouseClick(full->picture(), Qt::LeftButton, {}, full->picture()->unitRect(3).center().toPoint());
+    QCOMPARE(page->selectedUnit()->id, last.id);
+    QCOMPARE(full->picture()->selectedId(), std::optional<qint64>(last.id));
+    // The cross closes it: the browser as it was, zoom kept.
+    tap(full->findChild<QToolButton*>("plan_fullscreen_close"));
+    QCOMPARE(m_window->navigator.currentPage(), page);
+    QCOMPARE(planText(page, "plan_zoom_level"), QStringLiteral("80%"));
+    QCOMPARE(page->planView()->picture()->selectedId(), std::optional<qint64>(last.id));
+    // Escape closes it as well.
+    tap(planControl(page, "plan_fullscreen"));
+    QVERIFY(qobject_cast<UnitsPlanFullScreenPage*>(m_window->navigator.currentPage()));
+    QTest::keyClick(m_window->navigator.currentPage(), Qt::Key_Escape);
+    QCOMPARE(m_window->navigator.currentPage(), page);
+}
+
+void TestRealEstateUnits::planDrawsTheCanvasOnlyWhenAllArePlaced_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<qint64>("floor");
+    QTest::addColumn<bool>("extra"); // a fifth unit, without place
+    QTest::addColumn<bool>("canvas");
+    QTest::addColumn<int>("upper"); // tiles of the blueprint's upper row
+    QTest::newRow("every unit placed") << "A" << qint64(1) << false << true << 0;
+    QTest::newRow("parkings and cellars unplaced") << "B" << qint64(0) << false << false << 2;
+    QTest::newRow("none of five placed: 3 above, 2 below") << "B" << qint64(2) << false << false << 3;
+    QTest::newRow("one unplaced among placed ones") << "A" << qint64(1) << true << false << 3;
+}
+
+void TestRealEstateUnits::planDrawsTheCanvasOnlyWhenAllArePlaced()
+{
+    QFETCH(QString, block);
+    QFETCH(qint64, floor);
+    QFETCH(bool, extra);
+    QFETCH(bool, canvas);
+    QFETCH(int, upper);
+    if (extra)
+        m_f->server.book<standin::RealEstateBook>().create(tenant(), Kind::unit,
+            { { "projectId", kJasmins }, { "unitType", "APARTMENT" }, { "block", block }, { "floor", floor },
+                { "unitNumber", "A-15" }, { "surfaceArea", 88.4 }, { "status", "AVAILABLE" } });
+    RealEstateUnitsBrowsePage* page = openPlan();
+    RealEstateUnitListItem unit;
+    for (const RealEstateUnitListItem& u : page->loadedUnits())
+        if (u.block == block && u.floor == floor)
+            unit = u;
+    page->openPlanForUnit(unit);
+    UnitsPlanView* plan = page->planView();
+    QCOMPARE(plan->focusedBlock(), block);
+    QCOMPARE(plan->focusedFloor(), floor);
+    UnitsFloorPicture* picture = plan->picture();
+    QTRY_VERIFY(picture->width() > 0);
+    QCOMPARE(picture->isCanvas(), canvas);
+    QCOMPARE(planControl(page, "plan_unpositioned") != nullptr, !canvas);
+    const int n = int(picture->units().size());
+    if (canvas) {
+        // 16:9 over the whole width; each unit at its percentages of it.
+        QCOMPARE(picture->height(), qRound(picture->width() * 9.0 / 16.0));
+        const RealEstateUnitListItem& second = picture->units().at(1);
+        const QRectF r = picture->unitRect(1);
+        QVERIFY(qAbs(r.left() - *second.positionX / 100 * picture->width()) < 1.5);
+        QVERIFY(qAbs(r.width() - *second.positionWidth / 100 * picture->width()) < 1.5);
+        QVERIFY(qAbs(r.top() - *second.positionY / 100 * picture->height()) < 1.5);
+        return;
+    }
+    // Every unit a tile, the placed ones too: the upper row, the stairs, the lower row.
+    const QRectF stairs = picture->stairsRect();
+    QCOMPARE(stairs.height(), double(UnitsFloorPicture::kStairsBand));
+    for (int i = 0; i < n; ++i) {
+        const QRectF r = picture->unitRect(i);
+        if (i < upper)
+            QVERIFY2(r.bottom() <= stairs.top() + 0.01, qPrintable(QString::number(i)));
+        else
+            QVERIFY2(r.top() >= stairs.bottom() - 0.01, qPrintable(QString::number(i)));
+    }
+    // The tiles of a row share its width.
+    QCOMPARE(qRound(picture->unitRect(0).width()), qRound(picture->unitRect(upper - 1).width()));
+    QVERIFY(picture->unitRect(0).width() < picture->unitRect(n - 1).width() || n % 2 == 0);
+}
+
+void TestRealEstateUnits::planEditorReloadsWhenItCloses()
+{
+    RealEstateUnitsBrowsePage* page = openPlan();
+    tap(planControl(page, "plan_block", QStringLiteral("B")));
+    tap(planControl(page, "plan_floor_chip", QStringLiteral("2")));
+    QVERIFY(!page->planView()->picture()->isCanvas());
+    tap(planControl(page, "plan_edit"));
+    auto* editor = qobject_cast<RealEstateFloorPlanEditorPage*>(m_window->navigator.currentPage());
+    QVERIFY(editor);
+    QCOMPARE(editor->model().units().size(), 5);
+    QCOMPARE(editor->model().modifiedCount(), 5);
+    // The editor places them all; closing it reads the units again.
+    fireAndForget(editor->saveAll());
+    QTRY_COMPARE(editor->model().modifiedCount(), 0);
+    QTRY_VERIFY(!editor->isSaving());
+    m_f->server.clearLog();
+    tap(editor->findChild<QToolButton*>("floor_plan_back"));
+    QTRY_COMPARE(m_window->navigator.currentPage(), page);
+    QTRY_COMPARE(browses().size(), 2);
+    QTRY_VERIFY(settled(page));
+    // Back on the first block and its lowest floor; the placed floor now on the canvas.
+    QCOMPARE(page->planBlock(), std::nullopt);
+    QCOMPARE(page->planFloor(), std::nullopt);
+    QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("A"));
+    QCOMPARE(page->planView()->focusedFloor(), 0);
+    tap(planControl(page, "plan_block", QStringLiteral("B")));
+    tap(planControl(page, "plan_floor_chip", QStringLiteral("2")));
+    QVERIFY(page->planView()->picture()->isCanvas());
+    // Closed without a save, it reloads all the same.
+    tap(planControl(page, "plan_edit"));
+    editor = qobject_cast<RealEstateFloorPlanEditorPage*>(m_window->navigator.currentPage());
+    QVERIFY(editor);
+    m_f->server.clearLog();
+    tap(editor->findChild<QToolButton*>("floor_plan_back"));
+    QTRY_COMPARE(browses().size(), 2);
+    QTRY_VERIFY(settled(page));
+    QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("A"));
+}
+
 void TestRealEstateUnits::screenshots()
 {
     RealEstateUnitsBrowsePage* page = openBrowser(1366);
@@ -1435,6 +1785,26 @@ void TestRealEstateUnits::screenshots()
     page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
     QTRY_VERIFY(settled(page));
     QVERIFY(save(content(), "real_estate_units_grid_fr.png"));
+    // The plan on a partly placed floor, then a placed one, in both directions.
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::plan);
+    tap(planControl(page, "plan_block", QStringLiteral("B")));
+    QVERIFY(save(content(), "real_estate_units_plan_fr.png"));
+    tap(planControl(page, "plan_block", QStringLiteral("A")));
+    tap(planControl(page, "plan_floor_chip", QStringLiteral("2")));
+    QVERIFY(save(content(), "real_estate_units_plan_canvas_fr.png"));
+    applyUiLocale(QLocale(QLocale::Arabic));
+    QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    QVERIFY(save(content(), "real_estate_units_plan_ar.png"));
+    m_window->navigator.resize(900, 700);
+    QTRY_VERIFY(page->planView() && !page->planView()->blocksBeside());
+    QVERIFY(save(content(), "real_estate_units_plan_ar_900.png"));
+    m_window->navigator.resize(1366, 768);
+    QTRY_VERIFY(page->planView() && page->planView()->blocksBeside());
+    tap(planControl(page, "plan_fullscreen"));
+    QVERIFY(save(&m_window->navigator, "real_estate_units_plan_fullscreen_ar.png"));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    QVERIFY(save(&m_window->navigator, "real_estate_units_plan_fullscreen_fr.png"));
+    m_window->navigator.pop();
     auto* form = new RealEstateUnitFormPage(*m_f->container, kOliviers, storedUnit(shop));
     showPage(form, 1366);
     QVERIFY(save(&m_window->navigator, "real_estate_unit_form_fr.png"));

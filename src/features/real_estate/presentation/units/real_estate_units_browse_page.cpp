@@ -27,10 +27,12 @@
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/data/real_estate_sale_models.h"
+#include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/unit_import/real_estate_unit_import_wizard.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
+#include "features/real_estate/presentation/units/units_plan_view.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
 #include "features/real_estate/presentation/widgets/responsive_rows.h"
 #include "features/real_estate/public/providers.h"
@@ -235,6 +237,8 @@ RealEstateUnitsBrowsePage::RealEstateUnitsBrowsePage(ProviderContainer& containe
 
 RealEstateUnitsBrowsePage::~RealEstateUnitsBrowsePage() = default;
 
+UnitsPlanView* RealEstateUnitsBrowsePage::planView() const { return m_planView; }
+
 bool RealEstateUnitsBrowsePage::hasActiveFilters() const
 {
     return m_block || m_floor || m_unitType || m_status || m_bounds.count() > 0
@@ -366,6 +370,8 @@ void RealEstateUnitsBrowsePage::selectUnit(const RealEstateUnitListItem& unit)
 {
     m_selected = unit;
     markSelection();
+    if (m_planView)
+        m_planView->setSelectedId(unit.id);
     rebuildPanel();
 }
 
@@ -375,6 +381,45 @@ void RealEstateUnitsBrowsePage::openPlanForUnit(const RealEstateUnitListItem& un
     m_planBlock = unit.block;
     m_planFloor = unit.floor.value_or(0);
     rebuild();
+}
+
+QCoro::Task<> RealEstateUnitsBrowsePage::openFloorPlanEditor(
+    QString block, qint64 floor, QList<RealEstateUnitListItem> units)
+{
+    if (!m_projectId)
+        co_return;
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        navigator = m_container.read(navServiceProvider)->navigator();
+    if (!navigator)
+        co_return;
+    auto editor = std::make_unique<RealEstateFloorPlanEditorPage>(
+        m_container, std::move(block), unitFloorLabel(floor), std::move(units));
+    QWidget* shown = editor.get();
+    navigator->push(std::move(editor), QString::fromLatin1(kRealEstateFloorPlanEditorRoute));
+    QCoro::Task<> closing = untilPopped(navigator, shown);
+    co_await closing;
+    // The positions saved there are read again; the plan starts over on the first block.
+    if (self)
+        reload();
+}
+
+void RealEstateUnitsBrowsePage::openFullscreenPlan(
+    const QString& block, qint64 floor, QList<RealEstateUnitListItem> units)
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        navigator = m_container.read(navServiceProvider)->navigator();
+    if (!navigator)
+        return;
+    QPointer<RealEstateUnitsBrowsePage> self = this;
+    navigator->push(std::make_unique<UnitsPlanFullScreenPage>(block, floor, std::move(units),
+        m_selected ? std::optional<qint64>(m_selected->id) : std::nullopt,
+        [self](const RealEstateUnitListItem& unit) {
+            if (self)
+                self->selectUnit(unit);
+        }));
 }
 
 UnitBounds RealEstateUnitsBrowsePage::readBounds(
@@ -583,6 +628,7 @@ void RealEstateUnitsBrowsePage::rebuild()
         m_content->deleteLater();
     }
     m_table = nullptr;
+    m_planView = nullptr;
     m_panel = nullptr;
     m_panelSlot = nullptr;
     m_wide = width() >= kSidePanelFrom;
@@ -967,6 +1013,41 @@ QWidget* RealEstateUnitsBrowsePage::buildBody(const QList<RealEstateUnitListItem
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        UnitsPlanView::Hooks hooks {
+            .placed =
+                [self](UnitsPlanView::Place place) {
+                    if (self) {
+                        self->m_planBlock = place.block;
+                        self->m_planFloor = place.floor;
+                    }
+                },
+            .zoomed =
+                [self](double zoom) {
+                    if (self)
+                        self->m_zoom = zoom;
+                },
+            .selected =
+                [self](const RealEstateUnitListItem& unit) {
+                    if (self)
+                        self->selectUnit(unit);
+                },
+            .editPlan =
+                [self](QString block, qint64 floor, QList<RealEstateUnitListItem> floorUnits) {
+                    if (self)
+                        fireAndForget(
+                            self->openFloorPlanEditor(std::move(block), floor, std::move(floorUnits)));
+                },
+            .fullScreen =
+                [self](QString block, qint64 floor, QList<RealEstateUnitListItem> floorUnits) {
+                    if (self)
+                        self->openFullscreenPlan(block, floor, std::move(floorUnits));
+                },
+        };
+        auto* plan = new UnitsPlanView(units, { m_planBlock, m_planFloor }, m_zoom,
+            m_selected ? std::optional<qint64>(m_selected->id) : std::nullopt, std::move(hooks), box);
+        m_planView = plan;
+        column->addWidget(plan);
         auto* heading = new QLabel(QStringLiteral("Liste des unités"), box);
         heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
         column->addWidget(heading);

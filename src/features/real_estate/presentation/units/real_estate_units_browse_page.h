@@ -23,6 +23,7 @@ namespace zantiro {
 
 class ProviderContainer;
 class RealEstateRepository;
+class UnitsPlanView;
 struct UnitPhotoCache;
 
 // The units of every project or of one: key figures by status, the filters (server side: project,
@@ -57,6 +58,9 @@ public:
     ViewMode viewMode() const { return m_viewMode; }
     std::optional<QString> planBlock() const { return m_planBlock; }
     std::optional<qint64> planFloor() const { return m_planFloor; }
+    double zoom() const { return m_zoom; }
+    // Null outside the plan mode.
+    UnitsPlanView* planView() const;
     QLineEdit* searchField() const { return m_search; }
     // Null while loading, failed or with no rows shown.
     QTableWidget* table() const { return m_table; }
@@ -78,6 +82,10 @@ public:
     void setPageSize(int size);
     void selectUnit(const RealEstateUnitListItem& unit);
     void openPlanForUnit(const RealEstateUnitListItem& unit);
+    // The editor of one block's floor; the units again once it closes, whatever it did.
+    QCoro::Task<> openFloorPlanEditor(QString block, qint64 floor, QList<RealEstateUnitListItem> units);
+    // The floor's drawing over the whole window, unzoomed; a unit tapped there is selected here.
+    void openFullscreenPlan(const QString& block, qint64 floor, QList<RealEstateUnitListItem> units);
     // The dialog of the four bounds; "Appliquer" reads them with the app's amount reader.
     void openAdvancedFilters();
     static UnitBounds readBounds(const QString& minPrice, const QString& maxPrice, const QString& minSurface,
@@ -147,6 +155,7 @@ private:
     int m_pageSize = 10;
     std::optional<QString> m_planBlock;
     std::optional<qint64> m_planFloor;
+    double m_zoom = 1.0;
 
     Load m_load = Load::loading;
     std::exception_ptr m_error;
@@ -165,6 +174,7 @@ private:
     QTableWidget* m_table = nullptr; // the current content's, reset by each rebuild
     QList<RealEstateUnitListItem> m_tableRows;
     QPointer<QWidget> m_panel;
+    QPointer<UnitsPlanView> m_planView; // the current content's, reset by each rebuild
     QPointer<QVBoxLayout> m_panelSlot;
     ProviderSubscription m_projectsSubscription;
 };

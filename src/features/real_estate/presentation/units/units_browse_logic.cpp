@@ -245,8 +245,13 @@ QList<UnitAction> unitMenuActions(const RealEstateUnitListItem& unit)
 QList<PlanBlock> planBlocks(const QList<RealEstateUnitListItem>& units)
 {
     QStringList labels = unitBlockChoices(units);
-    if (std::ranges::any_of(units, [](const auto& u) { return !u.block; }))
+    // "Sans bloc" takes its place among the others by its own letters, not last.
+    if (!labels.contains(kPlanNoBlock)
+        && std::ranges::any_of(units, [](const auto& u) { return !u.block; })) {
         labels.append(kPlanNoBlock);
+        std::sort(labels.begin(), labels.end(),
+            [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+    }
     QList<PlanBlock> blocks;
     for (const QString& label : labels) {
         PlanBlock block { .label = label };
@@ -264,6 +269,38 @@ QList<PlanBlock> planBlocks(const QList<RealEstateUnitListItem>& units)
         blocks.append(block);
     }
     return blocks;
+}
+
+namespace {
+
+bool inPlanBlock(const RealEstateUnitListItem& unit, const QString& block)
+{
+    return unit.block ? *unit.block == block : block == kPlanNoBlock;
+}
+
+} // namespace
+
+QList<qint64> planFloors(const QList<RealEstateUnitListItem>& units, const QString& block)
+{
+    QList<qint64> floors;
+    for (const RealEstateUnitListItem& unit : units)
+        if (inPlanBlock(unit, block) && !floors.contains(unit.floor.value_or(0)))
+            floors.append(unit.floor.value_or(0));
+    std::sort(floors.begin(), floors.end());
+    return floors;
+}
+
+QList<RealEstateUnitListItem> planFloorUnits(
+    const QList<RealEstateUnitListItem>& units, const QString& block, qint64 floor)
+{
+    QList<RealEstateUnitListItem> out;
+    for (const RealEstateUnitListItem& unit : units)
+        if (inPlanBlock(unit, block) && unit.floor.value_or(0) == floor)
+            out.append(unit);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.unitNumber.value_or(QString()).compare(b.unitNumber.value_or(QString())) < 0;
+    });
+    return out;
 }
 
 int planUpperRowCount(int units) { return (std::max(units, 0) + 1) / 2; }

@@ -114,8 +114,13 @@ struct PlanBlock {
     int soldPercent = 0;
 };
 inline const QString kPlanNoBlock = QStringLiteral("Sans bloc");
-// In code-unit order ("B10" before "B2"), the units without block last.
+// In code-unit order ("B10" before "B2"), "Sans bloc" among them by the same rule.
 QList<PlanBlock> planBlocks(const QList<RealEstateUnitListItem>& units);
+// The floors of a block's units, a missing floor counting as 0, ascending.
+QList<qint64> planFloors(const QList<RealEstateUnitListItem>& units, const QString& block);
+// A block's units on one floor, by unit number in code-unit order (none sorts as empty).
+QList<RealEstateUnitListItem> planFloorUnits(
+    const QList<RealEstateUnitListItem>& units, const QString& block, qint64 floor);
 // How many of a floor's n units the blueprint's upper row holds: ceil(n / 2).
 int planUpperRowCount(int units);
 // True when every unit of the floor has its four position figures: the canvas, else the blueprint.
