@@ -21,6 +21,7 @@
 #include "features/real_estate/data/real_estate_site_cost_models.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
@@ -898,7 +899,14 @@ void TestRealEstateSiteCosts::sheetShowsTheSiteTabs()
     QFrame* first = stock->findChildren<QFrame*>(QStringLiteral("stockAllocationTile")).first();
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 10));
     QTRY_VERIFY(opened);
-    QCOMPARE(arguments.value("allocation").toJsonObject().value("sourceWarehouseId").toInteger(), 1);
+    const QJsonObject handed = arguments.value("allocation").toJsonObject();
+    QCOMPARE(handed.value("sourceWarehouseId").toInteger(), 1);
+    // The sheet is handed what it shows, not the request body.
+    const RealEstateStockAllocation read = RealEstateStockAllocationModel::fromJson(handed);
+    QCOMPARE(read.sourceWarehouseLabel(), QStringLiteral("Dépôt central Tunis"));
+    QVERIFY(read.allocationDate);
+    QCOMPARE(read.lines.first().productLabel(), QStringLiteral("Ciment CPJ 45"));
+    QCOMPARE(read.totalCost(), 400 * 14.5 + 250 * 38.0);
     m_window->navigator.pop();
     auto* services = sheet->findChild<ServiceExpensesSheetTab*>();
     QVERIFY(services);
@@ -1100,6 +1108,20 @@ void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead()
     QCOMPARE(line.value("productReference").toString(), product(7)->code);
     QCOMPARE(line.value("totalCostHt").toDouble(), std::round(sent * product(7)->standardCostHt * 1000) / 1000);
     QCOMPARE(stored.value("sourceWarehouseName").toString(), QStringLiteral("Entrepôt Ben Arous"));
+
+    // Its row opens its sheet, which shows what the server costed.
+    click(named<QToolButton>(ListProbe { *site->allocations() }.row(2), "viewAllocation"));
+    QTRY_COMPARE(m_window->navigator.depth(), 2);
+    auto* sheet = qobject_cast<RealEstateStockAllocationDetailPage*>(m_window->navigator.currentPage());
+    QVERIFY(sheet);
+    const QString cost = realEstateMoney(line.value("totalCostHt").toDouble());
+    QCOMPARE(sheet->summaryLines(),
+        (QStringList { QStringLiteral("Sorti de : Entrepôt Ben Arous"),
+            QStringLiteral("Date : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+            QStringLiteral("Responsable : Nabil Ferchichi"), QStringLiteral("Coût matériaux total : ") + cost }));
+    QCOMPARE(sheet->lineCards().size(), 1);
+    QCOMPARE(textOf(sheet->lineCards().first(), "title"), product(7)->name);
+    QCOMPARE(textOf(sheet->lineCards().first(), "cost"), plain(cost));
 }
 
 void TestRealEstateSiteCosts::aLoneWarehouseIsChosen_data()

@@ -20,6 +20,7 @@
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -247,6 +248,11 @@ void RealEstateStockAllocationFormPage::showWarehouses(const std::optional<QList
     const auto at = std::find_if(m_depots.cbegin(), m_depots.cend(),
         [this](const Depot& depot) { return m_selected && depot.id == m_selected->id; });
     m_warehouses->setCurrentIndex(at == m_depots.cend() ? -1 : int(at - m_depots.cbegin()));
+    // A choice to make comes first, unless the user is already typing elsewhere.
+    QWidget* focused = QApplication::focusWidget();
+    if (!m_selected && !none && isVisible()
+        && (!focused || focused == m_cards.first()->materialPicker()->display()))
+        m_warehouses->setFocus(Qt::OtherFocusReason);
 }
 
 AllocationLineCard* RealEstateStockAllocationFormPage::addLine()
