@@ -92,6 +92,8 @@ AllocationLineCard::AllocationLineCard(ProviderContainer& container, QWidget* pa
     m_quantity->lineEdit()->setObjectName(QStringLiteral("quantity"));
     m_quantity->lineEdit()->setAccessibleName(QStringLiteral("Quantité"));
     m_quantity->lineEdit()->setText(m_line.quantityText);
+    // Room for a quantity and its unit on a narrow window.
+    m_quantity->setMinimumWidth(130);
     connect(m_quantity->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         m_line.quantityText = text;
         showStock();

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_detail_page.h"
 
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "core/navigation/navigator.h"
@@ -43,12 +44,8 @@ RealEstateStockAllocationDetailPage::RealEstateStockAllocationDetailPage(
     , m_allocation(std::move(allocation))
 {
     setObjectName(QStringLiteral("realEstateStockAllocationDetailPage"));
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("back"));
-    back->setAutoRaise(true);
-    back->setIcon(kit::icon(QStringLiteral("arrow_back"), kit::kInk));
-    back->setToolTip(QStringLiteral("Retour"));
-    back->setAccessibleName(QStringLiteral("Retour"));
+    QToolButton* back = iconToolButton(
+        kit::icon(QStringLiteral("arrow_back"), kit::kInk), QStringLiteral("Retour"), QStringLiteral("back"));
     QPointer<RealEstateStockAllocationDetailPage> self = this;
     connect(back, &QToolButton::clicked, this, [self] {
         if (Navigator* navigator = self ? Navigator::of(self) : nullptr)
@@ -75,7 +72,7 @@ RealEstateStockAllocationDetailPage::RealEstateStockAllocationDetailPage(
     auto* holder = new QWidget;
     auto* centre = new QHBoxLayout(holder);
     centre->addStretch(1);
-    centre->addWidget(content, 6);
+    centre->addWidget(content, 100); // the whole width when narrow, at most 820 when wide
     centre->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -148,6 +145,7 @@ QFrame* RealEstateStockAllocationDetailPage::lineCard(const RealEstateStockAlloc
     row->setContentsMargins(14, 10, 14, 10);
     row->addWidget(iconLabel(QStringLiteral("inventory_2")));
     row->addLayout(texts, 1);
+    row->addSpacing(16);
     row->addWidget(cost);
     m_lineCards.append(frame);
     return frame;

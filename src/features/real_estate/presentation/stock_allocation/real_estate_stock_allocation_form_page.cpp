@@ -182,7 +182,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     auto* holder = new QWidget;
     auto* centre = new QHBoxLayout(holder);
     centre->addStretch(1);
-    centre->addWidget(content, 6);
+    centre->addWidget(content, 100); // the whole width when narrow, at most 820 when wide
     centre->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
