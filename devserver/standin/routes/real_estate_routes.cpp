@@ -1228,10 +1228,11 @@ void registerStockAllocations(Api& api)
             const StandinProduct* product = catalogue.product(line.value(key("productId")).toInteger());
             if (!product)
                 return notFound(request, QStringLiteral("Produit"));
-            stored.append(QJsonObject { { key("productId"), product->id }, { key("productName"), product->name },
-                { key("productReference"), product->code }, { key("productUnit"), product->productUnit },
-                { key("quantity"), quantity }, { key("unitCostHt"), product->standardCostHt },
-                { key("totalCostHt"), std::round(quantity * product->standardCostHt * 1000) / 1000 } });
+            stored.append(
+                QJsonObject { { key("productId"), product->id }, { key("productName"), product->name },
+                    { key("productReference"), product->code }, { key("productUnit"), product->productUnit },
+                    { key("quantity"), quantity }, { key("unitCostHt"), product->standardCostHt },
+                    { key("totalCostHt"), std::round(quantity * product->standardCostHt * 1000) / 1000 } });
         }
         body.insert(key("lines"), stored);
         body.insert(key("sourceWarehouseName"), warehouse);

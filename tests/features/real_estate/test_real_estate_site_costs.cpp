@@ -12,12 +12,12 @@
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/public/article.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
-#include "features/articles/public/article.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
@@ -43,13 +43,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -1009,7 +1009,8 @@ void TestRealEstateSiteCosts::allocationFormChecksBeforeSending_data()
 
     const QString noWarehouse = QStringLiteral("Sélectionnez le dépôt d'où sortent les matériaux.");
     const QString noMaterial = QStringLiteral("Ajoutez au moins un matériau à envoyer sur le chantier.");
-    const QString noQuantity = QStringLiteral("Indiquez une quantité supérieure à zéro pour chaque matériau.");
+    const QString noQuantity
+        = QStringLiteral("Indiquez une quantité supérieure à zéro pour chaque matériau.");
     QTest::newRow("nothing chosen: the warehouse first") << false << false << "1" << noWarehouse;
     QTest::newRow("no warehouse, whatever the lines") << false << true << "2" << noWarehouse;
     QTest::newRow("lines without material") << true << false << "2" << noMaterial;
@@ -1051,7 +1052,8 @@ void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead_data()
     QTest::newRow("a decimal comma") << "2,5" << 2.5 << "1 matériau(x) sélectionné(s) — quantité totale 3,5";
     QTest::newRow("a blank between thousands")
         << "1 000" << 1000.0 << "1 matériau(x) sélectionné(s) — quantité totale 1 001";
-    QTest::newRow("Arabic-Indic digits") << "١٢" << 12.0 << "1 matériau(x) sélectionné(s) — quantité totale 13";
+    QTest::newRow("Arabic-Indic digits")
+        << "١٢" << 12.0 << "1 matériau(x) sélectionné(s) — quantité totale 13";
 }
 
 // Opened from the site page by its route: the second line has no material and counts only in the
@@ -1093,7 +1095,8 @@ void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead()
     QTRY_COMPARE(posts(path).size(), 1);
     const QJsonObject body = posts(path).first().jsonObject();
     QCOMPARE(body,
-        (QJsonObject { { "projectId", kJasmins }, { "sourceWarehouseId", 3 }, { "responsible", "Nabil Ferchichi" },
+        (QJsonObject { { "projectId", kJasmins }, { "sourceWarehouseId", 3 },
+            { "responsible", "Nabil Ferchichi" },
             { "lines", QJsonArray { QJsonObject { { "productId", 7 }, { "quantity", sent } } } } }));
     QTRY_COMPARE(m_window->navigator.depth(), 1);
     QTRY_COMPARE(shownSnackbar(site), QStringLiteral("Matériaux envoyés sur le chantier."));
@@ -1106,7 +1109,8 @@ void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead()
     const QJsonObject line = stored.value("lines").toArray().first().toObject();
     QCOMPARE(line.value("productName").toString(), product(7)->name);
     QCOMPARE(line.value("productReference").toString(), product(7)->code);
-    QCOMPARE(line.value("totalCostHt").toDouble(), std::round(sent * product(7)->standardCostHt * 1000) / 1000);
+    QCOMPARE(
+        line.value("totalCostHt").toDouble(), std::round(sent * product(7)->standardCostHt * 1000) / 1000);
     QCOMPARE(stored.value("sourceWarehouseName").toString(), QStringLiteral("Entrepôt Ben Arous"));
 
     // Its row opens its sheet, which shows what the server costed.
@@ -1118,7 +1122,8 @@ void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead()
     QCOMPARE(sheet->summaryLines(),
         (QStringList { QStringLiteral("Sorti de : Entrepôt Ben Arous"),
             QStringLiteral("Date : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
-            QStringLiteral("Responsable : Nabil Ferchichi"), QStringLiteral("Coût matériaux total : ") + cost }));
+            QStringLiteral("Responsable : Nabil Ferchichi"),
+            QStringLiteral("Coût matériaux total : ") + cost }));
     QCOMPARE(sheet->lineCards().size(), 1);
     QCOMPARE(textOf(sheet->lineCards().first(), "title"), product(7)->name);
     QCOMPARE(textOf(sheet->lineCards().first(), "cost"), plain(cost));
@@ -1152,7 +1157,8 @@ void TestRealEstateSiteCosts::aLoneWarehouseIsChosen()
         QCOMPARE(form->warehouseMissing()->text(),
             QStringLiteral("Aucun dépôt configuré. Créez un dépôt dans Paramètres avant de continuer."));
     else
-        QCOMPARE(form->warehouseBox()->currentText(), chosen ? QStringLiteral("Entrepôt Ben Arous") : QString());
+        QCOMPARE(
+            form->warehouseBox()->currentText(), chosen ? QStringLiteral("Entrepôt Ben Arous") : QString());
 }
 
 void TestRealEstateSiteCosts::removingALineKeepsTheOthers()
@@ -1175,7 +1181,8 @@ void TestRealEstateSiteCosts::removingALineKeepsTheOthers()
     QCOMPARE(second->materialPicker()->display()->text(), AllocationLineCard::materialLabel(articleOf(8)));
     QCOMPARE(second->quantityField()->text(), QStringLiteral("6,25"));
     QVERIFY(!second->removeButton()->isVisibleTo(form));
-    QCOMPARE(plain(form->summary()->text()), QStringLiteral("1 matériau(x) sélectionné(s) — quantité totale 6,25"));
+    QCOMPARE(plain(form->summary()->text()),
+        QStringLiteral("1 matériau(x) sélectionné(s) — quantité totale 6,25"));
 }
 
 void TestRealEstateSiteCosts::stockWarningNeverBlocks()
@@ -1223,7 +1230,8 @@ void TestRealEstateSiteCosts::materialSearchWaitsASecondAfterTheLastKey()
     QCOMPARE(m_f->server.requestsTo(search, "POST").first().jsonObject(), QJsonObject {});
     QCOMPARE(picker->rowLabels().size(), 30);
     const QList<Article>& rows = picker->rows();
-    const int row = int(std::ranges::find_if(rows, [](const Article& a) { return a.id == 7; }) - rows.begin());
+    const int row
+        = int(std::ranges::find_if(rows, [](const Article& a) { return a.id == 7; }) - rows.begin());
     QVERIFY(row < rows.size());
     QCOMPARE(picker->rowLabels().at(row), AllocationLineCard::materialLabel(articleOf(7)));
     QCOMPARE(picker->rowNotes().at(row), QStringLiteral("Disponible : 0 sac"));

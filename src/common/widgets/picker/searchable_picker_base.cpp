@@ -54,7 +54,8 @@ public:
         painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(top, int(align), opt.fontMetrics.elidedText(label, Qt::ElideRight, top.width()));
         painter->setPen(index.data(SearchablePickerBase::kNoteColorRole).value<QColor>());
-        painter->drawText(bottom, int(align), opt.fontMetrics.elidedText(note, Qt::ElideRight, bottom.width()));
+        painter->drawText(
+            bottom, int(align), opt.fontMetrics.elidedText(note, Qt::ElideRight, bottom.width()));
         painter->restore();
     }
 
@@ -211,7 +212,8 @@ void SearchablePickerBase::showRows(
         QListWidgetItem* item = m_list->item(i);
         item->setData(kNoteRole, notes.at(i)->text);
         item->setData(kNoteColorRole, notes.at(i)->color);
-        item->setData(Qt::AccessibleTextRole, QString(labels.at(i) + QStringLiteral(", ") + notes.at(i)->text));
+        item->setData(
+            Qt::AccessibleTextRole, QString(labels.at(i) + QStringLiteral(", ") + notes.at(i)->text));
     }
     if (labels.isEmpty())
         showStatus(kNoResult);

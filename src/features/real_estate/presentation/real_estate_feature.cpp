@@ -66,8 +66,9 @@ void registerRealEstateFeature(FeatureContext& context)
     context.addRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),
         [](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
             try {
-                return std::make_unique<RealEstateStockAllocationDetailPage>(RealEstateStockAllocationModel::fromJson(
-                    arguments.value(QStringLiteral("allocation")).toJsonObject()));
+                return std::make_unique<RealEstateStockAllocationDetailPage>(
+                    RealEstateStockAllocationModel::fromJson(
+                        arguments.value(QStringLiteral("allocation")).toJsonObject()));
             } catch (const std::exception&) {
                 return nullptr;
             }

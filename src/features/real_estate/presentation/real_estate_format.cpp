@@ -46,7 +46,8 @@ QString realEstateQuantity(double value)
 
 QString realEstateUnitMoney(double amount, int decimals)
 {
-    return grouped(realEstateDecimal(amount, decimals), QChar(0x00A0)) + QChar(0x00A0) + QStringLiteral("TND");
+    return grouped(realEstateDecimal(amount, decimals), QChar(0x00A0)) + QChar(0x00A0)
+        + QStringLiteral("TND");
 }
 
 QString realEstateDecimal(double value, int decimals)

@@ -54,8 +54,8 @@ RealEstateStockAllocationDetailPage::RealEstateStockAllocationDetailPage(
     const QString source = QStringLiteral("Sorti de : ") + m_allocation.sourceWarehouseLabel();
     m_header = new EntityHeader(QStringLiteral("Affectation stock chantier"), source, {}, back);
 
-    m_linesTitle = new QLabel(
-        QStringLiteral("Matériaux envoyés (") + QString::number(m_allocation.lines.size()) + QStringLiteral(")"));
+    m_linesTitle = new QLabel(QStringLiteral("Matériaux envoyés (")
+        + QString::number(m_allocation.lines.size()) + QStringLiteral(")"));
     m_linesTitle->setObjectName(QStringLiteral("linesTitle"));
     m_linesTitle->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
 

@@ -18,7 +18,8 @@ class RealEstateStockAllocationDetailPage final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RealEstateStockAllocationDetailPage(RealEstateStockAllocation allocation, QWidget* parent = nullptr);
+    explicit RealEstateStockAllocationDetailPage(
+        RealEstateStockAllocation allocation, QWidget* parent = nullptr);
 
     EntityHeader* header() const { return m_header; }
     // The summary card's lines, in order.

@@ -107,8 +107,8 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     m_loading->setRange(0, 0);
     m_loading->setMaximumHeight(3);
     m_loading->setTextVisible(false);
-    m_noWarehouse
-        = new QLabel(QStringLiteral("Aucun dépôt configuré. Créez un dépôt dans Paramètres avant de continuer."));
+    m_noWarehouse = new QLabel(
+        QStringLiteral("Aucun dépôt configuré. Créez un dépôt dans Paramètres avant de continuer."));
     m_noWarehouse->setObjectName(QStringLiteral("noWarehouse"));
     m_noWarehouse->setWordWrap(true);
     m_noWarehouse->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
@@ -147,8 +147,8 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
 
     auto* linesTitle = new QLabel(QStringLiteral("Matériaux à envoyer"));
     linesTitle->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
-    m_addLine = new QPushButton(kit::icon(QStringLiteral("add"), AppTheme::colors().primary),
-        QStringLiteral("Ajouter un matériau"));
+    m_addLine = new QPushButton(
+        kit::icon(QStringLiteral("add"), AppTheme::colors().primary), QStringLiteral("Ajouter un matériau"));
     m_addLine->setObjectName(QStringLiteral("addLine"));
     m_addLine->setProperty("variant", QStringLiteral("outlined"));
     connect(m_addLine, &QPushButton::clicked, this, [this] {
@@ -260,8 +260,8 @@ AllocationLineCard* RealEstateStockAllocationFormPage::addLine()
     auto* card = new AllocationLineCard(m_container);
     connect(card, &AllocationLineCard::changed, this, &RealEstateStockAllocationFormPage::refresh);
     connect(card, &AllocationLineCard::removeRequested, this, [this, card] { removeLine(card); });
-    QWidget* previous
-        = m_cards.isEmpty() ? static_cast<QWidget*>(m_addLine) : static_cast<QWidget*>(m_cards.last()->removeButton());
+    QWidget* previous = m_cards.isEmpty() ? static_cast<QWidget*>(m_addLine)
+                                          : static_cast<QWidget*>(m_cards.last()->removeButton());
     m_cards.append(card);
     m_lines->addWidget(card);
     setTabOrder(previous, card->materialPicker()->display());
@@ -282,8 +282,8 @@ void RealEstateStockAllocationFormPage::removeLine(AllocationLineCard* card)
 
 int RealEstateStockAllocationFormPage::lineCount() const
 {
-    return int(std::count_if(
-        m_cards.cbegin(), m_cards.cend(), [](const AllocationLineCard* c) { return c->line().material.has_value(); }));
+    return int(std::count_if(m_cards.cbegin(), m_cards.cend(),
+        [](const AllocationLineCard* c) { return c->line().material.has_value(); }));
 }
 
 double RealEstateStockAllocationFormPage::totalQuantity() const
@@ -300,7 +300,8 @@ void RealEstateStockAllocationFormPage::refresh()
         card->setRemovable(m_cards.size() > 1);
     const int count = lineCount();
     m_summary->setVisible(count > 0);
-    m_summary->setText(QString::number(count) + QStringLiteral(" matériau(x) sélectionné(s) — quantité totale ")
+    m_summary->setText(QString::number(count)
+        + QStringLiteral(" matériau(x) sélectionné(s) — quantité totale ")
         + realEstateQuantity(totalQuantity()));
 }
 
@@ -344,7 +345,8 @@ QCoro::Task<> RealEstateStockAllocationFormPage::submit()
         allocation.lines.append(line);
     }
     if (allocation.lines.isEmpty()) {
-        SnackbarUtil::showError(this, QStringLiteral("Ajoutez au moins un matériau à envoyer sur le chantier."));
+        SnackbarUtil::showError(
+            this, QStringLiteral("Ajoutez au moins un matériau à envoyer sur le chantier."));
         co_return;
     }
     // A quantity that does not read, or is not above zero, would leave the warehouse wrong.

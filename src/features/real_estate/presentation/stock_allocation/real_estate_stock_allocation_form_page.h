@@ -28,7 +28,8 @@ class RealEstateStockAllocationFormPage final : public QWidget {
     Q_OBJECT
 
 public:
-    RealEstateStockAllocationFormPage(ProviderContainer& container, qint64 projectId, QWidget* parent = nullptr);
+    RealEstateStockAllocationFormPage(
+        ProviderContainer& container, qint64 projectId, QWidget* parent = nullptr);
     ~RealEstateStockAllocationFormPage() override;
 
     QComboBox* warehouseBox() const { return m_warehouses; }
