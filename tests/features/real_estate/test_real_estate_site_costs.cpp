@@ -33,6 +33,7 @@
 #include "standin/books/article_book.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
@@ -194,6 +195,8 @@ private slots:
     void aLoneWarehouseIsChosen();
     void removingALineKeepsTheOthers();
     void stockWarningNeverBlocks();
+    void aLostAnswerIsSettledByTheServersList_data();
+    void aLostAnswerIsSettledByTheServersList();
     void materialSearchWaitsASecondAfterTheLastKey();
     void allocationSheetShowsTheCosts_data();
     void allocationSheetShowsTheCosts();
@@ -1211,6 +1214,48 @@ void TestRealEstateSiteCosts::stockWarningNeverBlocks()
     click(form->sendButton());
     QTRY_COMPARE(posts(kApi + QStringLiteral("/stock-allocations")).size(), 1);
     QTRY_COMPARE(m_window->navigator.depth(), 1);
+}
+
+void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList_data()
+{
+    QTest::addColumn<standin::FaultKind>("fault");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("stored, its answer lost") << standin::FaultKind::reset << true;
+    QTest::newRow("never reached the server") << standin::FaultKind::drop << false;
+}
+
+// The sending is never made twice: the list the server holds says whether it was taken.
+void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList()
+{
+    QFETCH(standin::FaultKind, fault);
+    QFETCH(bool, stored);
+    const QString path = kApi + QStringLiteral("/stock-allocations");
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    QTRY_VERIFY(!m_f->container->read(realEstateStockAllocationControllerProvider).isLoading());
+    const QPointer<QWidget> shown = form;
+    chooseWarehouse(form, 3);
+    form->cards().first()->setMaterial(articleOf(7));
+    m_f->server.faults().add(standin::Fault { .method = "POST", .path = path, .kind = fault, .times = 1 });
+    const int lists = requestsTo(path);
+    click(form->sendButton());
+    QTRY_VERIFY(requestsTo(path) > lists);
+    QCOMPARE(book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size(), stored ? 3 : 2);
+    if (stored) {
+        QTRY_COMPARE(m_window->navigator.depth(), 1);
+        QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()),
+            QStringLiteral("Matériaux envoyés sur le chantier."));
+    } else {
+        QTRY_VERIFY(!shownSnackbar(form).isEmpty());
+        QTRY_VERIFY(form->sendButton()->isEnabled());
+        QVERIFY(shown);
+        QCOMPARE(m_window->navigator.currentPage(), form);
+        QCOMPARE(form->cards().first()->line().material->id, qint64(7));
+    }
+    QCOMPARE(posts(path).size(), 1);
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
 }
 
 void TestRealEstateSiteCosts::materialSearchWaitsASecondAfterTheLastKey()
