@@ -1,6 +1,5 @@
 #include "app/feature_list.h"
 
-#include "common/widgets/plain_title_page.h"
 #include "core/navigation/feature_context.h"
 #include "features/analytics/presentation/public/analytics_feature.h"
 #include "features/articles/presentation/public/articles_feature.h"
@@ -24,32 +23,14 @@
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "features/real_estate/presentation/public/real_estate_project_create_route.h"
-#include "features/real_estate/public/real_estate_routes.h"
 #include "features/reference_catalog/presentation/public/reference_catalog_admin_feature.h"
 #include "features/selling/presentation/public/selling_feature.h"
 #include "features/stock/presentation/public/stock_feature.h"
 
 namespace zantiro {
 
-namespace {
-
-// Pages opened above the shell whose features are not built yet: each shows its title and a way
-// back until its feature registers the real page in its place.
-void registerPendingPages(FeatureContext& context)
-{
-    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Affectation de stock chantier"), true);
-    });
-    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute), [](const QVariantMap&) {
-        return std::make_unique<PlainTitlePage>(QStringLiteral("Détail de l'affectation"), true);
-    });
-}
-
-} // namespace
-
 void registerFeatures(FeatureContext& context)
 {
-    registerPendingPages(context);
     registerPosFeature(context);
     registerAuthFeature(context);
     registerHomeFeature(context);

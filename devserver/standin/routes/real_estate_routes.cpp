@@ -1,6 +1,7 @@
 #include "standin/routes/routes.h"
 #include "standin/routes/warehouse_names.h"
 
+#include "standin/books/article_book.h"
 #include "standin/books/attachment_book.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/books/supplier_book.h"
@@ -1197,6 +1198,7 @@ void registerServiceExpenses(Api& api)
 void registerStockAllocations(Api& api)
 {
     RealEstateBook& book = api.book();
+    StandinServer& server = api.server();
     api.get(QStringLiteral("/stock-allocations"), [&book](const HttpRequest& request) {
         const std::optional<qint64> project = queryId(request, "projectId");
         if (!project)
@@ -1204,7 +1206,7 @@ void registerStockAllocations(Api& api)
         return Answer::json(
             200, arrayOf(book.where(tenantOf(request), Kind::stockAllocation, key("projectId"), *project)));
     });
-    api.post(QStringLiteral("/stock-allocations"), [&book](const HttpRequest& request) {
+    api.post(QStringLiteral("/stock-allocations"), [&book, &server](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
         QJsonObject body = request.jsonObject();
         if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
@@ -1215,9 +1217,24 @@ void registerStockAllocations(Api& api)
         const QJsonArray lines = body.value(key("lines")).toArray();
         if (lines.isEmpty())
             return badRequest(request, QStringLiteral("Ajoutez au moins un article."));
-        for (const QJsonValue& line : lines)
-            if (!(line.toObject().value(key("quantity")).toDouble() > 0))
+        // Each line as stored: the product's name, code and unit, its cost at the standard cost.
+        Catalogue& catalogue = server.book<ArticleBook>().catalogue(tenant);
+        QJsonArray stored;
+        for (const QJsonValue& value : lines) {
+            const QJsonObject line = value.toObject();
+            const double quantity = line.value(key("quantity")).toDouble();
+            if (!(quantity > 0))
                 return badRequest(request, QStringLiteral("Chaque quantité doit être positive."));
+            const StandinProduct* product = catalogue.product(line.value(key("productId")).toInteger());
+            if (!product)
+                return notFound(request, QStringLiteral("Produit"));
+            stored.append(
+                QJsonObject { { key("productId"), product->id }, { key("productName"), product->name },
+                    { key("productReference"), product->code }, { key("productUnit"), product->productUnit },
+                    { key("quantity"), quantity }, { key("unitCostHt"), product->standardCostHt },
+                    { key("totalCostHt"), std::round(quantity * product->standardCostHt * 1000) / 1000 } });
+        }
+        body.insert(key("lines"), stored);
         body.insert(key("sourceWarehouseName"), warehouse);
         body.insert(key("allocationDate"), RealEstateBook::day(book.today()));
         return Answer::json(201, book.create(tenant, Kind::stockAllocation, body));

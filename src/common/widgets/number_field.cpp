@@ -47,20 +47,38 @@ NumberField::NumberField(Params params, QWidget* parent)
         emit changed(text);
     });
 
-    // Prefix and suffix sit inside the line edit, and text margins keep the value clear of them.
-    if (!params.prefixText.isEmpty() || !params.suffixText.isEmpty()) {
-        auto* row = new QHBoxLayout(m_edit);
-        const int inset = m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit) + 2;
-        row->setContentsMargins(inset, 0, inset, 0);
-        row->setSpacing(0);
-        if (!params.prefixText.isEmpty())
-            row->addWidget(m_prefix = addAdornment(params.prefixText, "numberFieldPrefix"));
-        row->addStretch();
-        if (!params.suffixText.isEmpty())
-            row->addWidget(m_suffix = addAdornment(params.suffixText, "numberFieldSuffix"));
-        m_edit->installEventFilter(this);
+    if (!params.prefixText.isEmpty())
+        adornmentRow()->insertWidget(0, m_prefix = addAdornment(params.prefixText, "numberFieldPrefix"));
+    if (!params.suffixText.isEmpty())
+        adornmentRow()->addWidget(m_suffix = addAdornment(params.suffixText, "numberFieldSuffix"));
+    if (m_prefix || m_suffix)
         updateTextMargins();
+}
+
+// Prefix and suffix sit inside the line edit, and text margins keep the value clear of them.
+QHBoxLayout* NumberField::adornmentRow()
+{
+    if (auto* row = qobject_cast<QHBoxLayout*>(m_edit->layout()))
+        return row;
+    auto* row = new QHBoxLayout(m_edit);
+    const int inset = m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit) + 2;
+    row->setContentsMargins(inset, 0, inset, 0);
+    row->setSpacing(0);
+    row->addStretch();
+    m_edit->installEventFilter(this);
+    return row;
+}
+
+void NumberField::setSuffixText(const QString& text)
+{
+    if (!m_suffix) {
+        if (text.isEmpty())
+            return;
+        adornmentRow()->addWidget(m_suffix = addAdornment(text, "numberFieldSuffix"));
     }
+    m_suffix->setText(text);
+    m_suffix->setVisible(!text.isEmpty());
+    updateTextMargins();
 }
 
 QLabel* NumberField::addAdornment(const QString& text, const char* objectName)
@@ -76,7 +94,9 @@ QLabel* NumberField::addAdornment(const QString& text, const char* objectName)
 void NumberField::updateTextMargins()
 {
     const auto width = [this](const QLabel* adornment) {
-        return adornment ? m_edit->fontMetrics().horizontalAdvance(adornment->text()) + adornmentGap : 0;
+        return adornment && !adornment->text().isEmpty()
+            ? m_edit->fontMetrics().horizontalAdvance(adornment->text()) + adornmentGap
+            : 0;
     };
     // Text margins are physical sides while the row layout mirrors under right-to-left.
     const int before = width(m_prefix);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -40,6 +41,8 @@ public:
     // The prefix and suffix shown inside the field; null when not given.
     QLabel* prefixWidget() const { return m_prefix; }
     QLabel* suffixWidget() const { return m_suffix; }
+    // A new suffix, as when the unit follows another choice; empty hides it.
+    void setSuffixText(const QString& text);
 
     bool isDecimal() const { return m_isDecimal; }
     int decimals() const { return m_decimals; }
@@ -53,6 +56,7 @@ protected:
 
 private:
     QLabel* addAdornment(const QString& text, const char* objectName);
+    QHBoxLayout* adornmentRow();
     void updateTextMargins();
 
     bool m_isDecimal;

@@ -21,6 +21,7 @@ private slots:
     void pasteIsTakenWholeOrRefused();
     void programTextIsNotReported();
     void prefixAndSuffixSitInsideTheField();
+    void suffixFollowsAChoice();
 };
 
 void TestNumberField::typing_data()
@@ -171,6 +172,33 @@ void TestNumberField::prefixAndSuffixSitInsideTheField()
     field.setLayoutDirection(Qt::RightToLeft);
     QTRY_VERIFY(prefix->geometry().left() > suffix->geometry().right());
     QVERIFY(edit->textMargins().right() >= edit->fontMetrics().horizontalAdvance(prefix->text()));
+}
+
+// A field built without suffix takes one later (a unit that follows the chosen article), changes
+// it, and makes room for it only while it shows.
+void TestNumberField::suffixFollowsAChoice()
+{
+    NumberField field({ .label = QStringLiteral("Quantité"), .isDecimal = true });
+    field.resize(240, field.sizeHint().height());
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QLineEdit* edit = field.lineEdit();
+    QVERIFY(!field.suffixWidget());
+    field.setSuffixText(QString());
+    QVERIFY(!field.suffixWidget());
+
+    field.setSuffixText(QStringLiteral("sac"));
+    QLabel* suffix = field.suffixWidget();
+    QVERIFY(suffix);
+    QCOMPARE(suffix->parentWidget(), edit);
+    QTRY_VERIFY(suffix->isVisible() && edit->rect().contains(suffix->geometry()));
+    QVERIFY(edit->textMargins().right() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("sac")));
+    field.setSuffixText(QStringLiteral("palette"));
+    QCOMPARE(field.suffixWidget(), suffix);
+    QVERIFY(edit->textMargins().right() >= edit->fontMetrics().horizontalAdvance(QStringLiteral("palette")));
+    field.setSuffixText(QString());
+    QVERIFY(!suffix->isVisible());
+    QCOMPARE(edit->textMargins().right(), 0);
 }
 
 QTEST_MAIN(TestNumberField)

@@ -1,8 +1,10 @@
 // A project's site costs against the stand-in: the service-expense cards with their status menu,
 // coverage, payment entry and history; the payment dialog and the draft it sends; the creation
-// form; the site-stock rows; the site page with its project picker and its two lists.
+// form; the site-stock rows; the site page with its project picker and its two lists; the stock
+// allocation form, what it sends and what the stand-in stores, and an allocation's sheet.
 #include "common/widgets/generic_list/generic_list_page_base.h"
 #include "common/widgets/kit/entity_header.h"
+#include "common/widgets/number_field.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/feature_context.h"
@@ -10,19 +12,28 @@
 #include "core/network/api_error.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/public/article.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_project_model.h"
+#include "features/real_estate/data/real_estate_site_cost_models.h"
 #include "features/real_estate/presentation/pages/real_estate_project_detail_page.h"
+#include "features/real_estate/presentation/public/real_estate_feature.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
 #include "features/real_estate/presentation/site/service_expense_form_page.h"
 #include "features/real_estate/presentation/site/service_expense_payment_dialog.h"
 #include "features/real_estate/presentation/site/site_cost_widgets.h"
+#include "features/real_estate/presentation/stock_allocation/allocation_line_card.h"
+#include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_detail_page.h"
+#include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_form_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
+#include "standin/books/article_book.h"
 #include "standin/books/real_estate_book.h"
 #include "standin/demo_data.h"
+#include "standin/faults.h"
 #include "support/app_fixture.h"
 #include "support/await_task.h"
 #include "support/list_probe.h"
@@ -35,10 +46,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -173,6 +187,19 @@ private slots:
     void sitePageFollowsTheChosenProject();
     void sitePageReloadsBothListsWhenAFormCloses();
     void sitePageShowsAFailedProjectList();
+    void allocationFormChecksBeforeSending_data();
+    void allocationFormChecksBeforeSending();
+    void allocationFormSendsTheLinesAsRead_data();
+    void allocationFormSendsTheLinesAsRead();
+    void aLoneWarehouseIsChosen_data();
+    void aLoneWarehouseIsChosen();
+    void removingALineKeepsTheOthers();
+    void stockWarningNeverBlocks();
+    void aLostAnswerIsSettledByTheServersList_data();
+    void aLostAnswerIsSettledByTheServersList();
+    void materialSearchWaitsASecondAfterTheLastKey();
+    void allocationSheetShowsTheCosts_data();
+    void allocationSheetShowsTheCosts();
 
 private:
     QString tenant() const { return standin::demo::companyCode.toString(); }
@@ -218,6 +245,50 @@ private:
         ServiceExpensePaymentDialog* dialog = nullptr;
         [&] { QTRY_VERIFY((dialog = tile->findChild<ServiceExpensePaymentDialog*>())); }();
         return dialog;
+    }
+
+    standin::StandinProduct* product(qint64 id) const
+    {
+        return m_f->server.book<standin::ArticleBook>().catalogue(tenant()).product(id);
+    }
+    Article articleOf(qint64 id) const
+    {
+        standin::ArticleBook& articles = m_f->server.book<standin::ArticleBook>();
+        return Article::fromJson(articles.productJson(articles.catalogue(tenant()), *product(id)));
+    }
+    // Only these warehouses in the search's answer.
+    void warehousesAre(const QJsonArray& warehouses)
+    {
+        m_f->server.answerWith("POST", QStringLiteral("/api/warehouses/search"),
+            standin::Answer::json(200,
+                QJsonObject { { "content", warehouses }, { "totalPages", 1 },
+                    { "totalElements", warehouses.size() }, { "number", 0 }, { "size", 100 } }));
+    }
+    RealEstateStockAllocationFormPage* openAllocationForm()
+    {
+        m_f->container->notifier(realEstateStockAllocationControllerProvider)->setProject(kJasmins);
+        show(new QLabel(QStringLiteral("site")));
+        auto* form = new RealEstateStockAllocationFormPage(*m_f->container, kJasmins);
+        m_window->navigator.push(std::unique_ptr<QWidget>(form));
+        [&] { QTRY_VERIFY(!form->warehouseLoading()->isVisible()); }();
+        return form;
+    }
+    void chooseWarehouse(RealEstateStockAllocationFormPage* form, qint64 id)
+    {
+        form->warehouseBox()->setCurrentIndex(form->warehouseBox()->findData(QVariant::fromValue(id)));
+    }
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        for (const QChar ch : text) {
+            // QTest types Latin-1 only; other characters come as the keyboard's text.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+        }
     }
 
     std::unique_ptr<AppFixture> m_f;
@@ -831,7 +902,14 @@ void TestRealEstateSiteCosts::sheetShowsTheSiteTabs()
     QFrame* first = stock->findChildren<QFrame*>(QStringLiteral("stockAllocationTile")).first();
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(20, 10));
     QTRY_VERIFY(opened);
-    QCOMPARE(arguments.value("allocation").toJsonObject().value("sourceWarehouseId").toInteger(), 1);
+    const QJsonObject handed = arguments.value("allocation").toJsonObject();
+    QCOMPARE(handed.value("sourceWarehouseId").toInteger(), 1);
+    // The sheet is handed what it shows, not the request body.
+    const RealEstateStockAllocation read = RealEstateStockAllocationModel::fromJson(handed);
+    QCOMPARE(read.sourceWarehouseLabel(), QStringLiteral("Dépôt central Tunis"));
+    QVERIFY(read.allocationDate);
+    QCOMPARE(read.lines.first().productLabel(), QStringLiteral("Ciment CPJ 45"));
+    QCOMPARE(read.totalCost(), 400 * 14.5 + 250 * 38.0);
     m_window->navigator.pop();
     auto* services = sheet->findChild<ServiceExpensesSheetTab*>();
     QVERIFY(services);
@@ -921,6 +999,355 @@ void TestRealEstateSiteCosts::sitePageShowsAFailedProjectList()
     QVERIFY(error->text().startsWith(QStringLiteral("Erreur de chargement des projets : ")));
     QVERIFY(!page->projectPicker()->isVisible());
     QVERIFY(!page->tabBar()->isVisible());
+}
+
+// --- Stock allocation form ------------------------------------------------------------------------
+
+void TestRealEstateSiteCosts::allocationFormChecksBeforeSending_data()
+{
+    QTest::addColumn<bool>("warehouse");
+    QTest::addColumn<bool>("material");
+    QTest::addColumn<QString>("quantity"); // set as the program would, past the field's filter
+    QTest::addColumn<QString>("refusal");
+
+    const QString noWarehouse = QStringLiteral("Sélectionnez le dépôt d'où sortent les matériaux.");
+    const QString noMaterial = QStringLiteral("Ajoutez au moins un matériau à envoyer sur le chantier.");
+    const QString noQuantity
+        = QStringLiteral("Indiquez une quantité supérieure à zéro pour chaque matériau.");
+    QTest::newRow("nothing chosen: the warehouse first") << false << false << "1" << noWarehouse;
+    QTest::newRow("no warehouse, whatever the lines") << false << true << "2" << noWarehouse;
+    QTest::newRow("lines without material") << true << false << "2" << noMaterial;
+    QTest::newRow("letters are no quantity") << true << true << "abc" << noQuantity;
+    QTest::newRow("a blank quantity") << true << true << "" << noQuantity;
+    QTest::newRow("zero") << true << true << "0" << noQuantity;
+    QTest::newRow("negative") << true << true << "-2" << noQuantity;
+    QTest::newRow("a lone comma") << true << true << "," << noQuantity;
+}
+
+void TestRealEstateSiteCosts::allocationFormChecksBeforeSending()
+{
+    QFETCH(bool, warehouse);
+    QFETCH(bool, material);
+    QFETCH(QString, quantity);
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    QVERIFY(form->warehouseBox()->count() > 1);
+    QVERIFY(!form->selectedWarehouse());
+    if (warehouse)
+        chooseWarehouse(form, 3);
+    AllocationLineCard* card = form->cards().first();
+    if (material)
+        card->setMaterial(articleOf(7));
+    card->quantityField()->setText(quantity);
+    click(form->sendButton());
+    QTEST(shownSnackbar(form), "refusal");
+    QTest::qWait(20);
+    QCOMPARE(posts(kApi + QStringLiteral("/stock-allocations")).size(), 0);
+    QCOMPARE(m_window->navigator.currentPage(), form);
+    QVERIFY(form->sendButton()->isEnabled());
+}
+
+void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("sent");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("a decimal comma") << "2,5" << 2.5 << "1 matériau(x) sélectionné(s) — quantité totale 3,5";
+    QTest::newRow("a blank between thousands")
+        << "1 000" << 1000.0 << "1 matériau(x) sélectionné(s) — quantité totale 1 001";
+    QTest::newRow("Arabic-Indic digits")
+        << "١٢" << 12.0 << "1 matériau(x) sélectionné(s) — quantité totale 13";
+}
+
+// Opened from the site page by its route: the second line has no material and counts only in the
+// total; the body holds what the server needs, and the stand-in costs the line from the product.
+void TestRealEstateSiteCosts::allocationFormSendsTheLinesAsRead()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, sent);
+    FeatureContext context(*m_f->container, m_f->navigation);
+    registerRealEstateFeature(context);
+    auto* site = new RealEstateSitePage(*m_f->container);
+    show(site);
+    QTRY_VERIFY(site->projectPicker()->findData(QVariant::fromValue(kJasmins)) >= 0);
+    site->selectProject(kJasmins);
+    QTRY_VERIFY(site->allocations() && !site->allocations()->isLoading());
+    QCOMPARE(ListProbe { *site->allocations() }.rowCount(), 2);
+    const QString path = kApi + QStringLiteral("/stock-allocations");
+    const int lists = requestsTo(path);
+
+    fireAndForget(site->openAddStockAllocation());
+    QTRY_COMPARE(m_window->navigator.depth(), 2);
+    auto* form = qobject_cast<RealEstateStockAllocationFormPage*>(m_window->navigator.currentPage());
+    QVERIFY(form);
+    QTRY_VERIFY(!form->warehouseLoading()->isVisible());
+    QCOMPARE(form->cards().size(), 1);
+    QCOMPARE(form->cards().first()->quantityField()->text(), QStringLiteral("1"));
+    QVERIFY(!form->summary()->isVisible());
+    chooseWarehouse(form, 3);
+    form->responsibleField()->setText(QStringLiteral("  Nabil Ferchichi  "));
+    form->cards().first()->setMaterial(articleOf(7));
+    type(form->cards().first()->quantityField(), typed);
+    click(form->addLineButton());
+    QCOMPARE(form->cards().size(), 2);
+    QCOMPARE(form->cards().last()->quantityField()->text(), QStringLiteral("1"));
+    QTEST(plain(form->summary()->text()), "summary");
+    QVERIFY(form->summary()->isVisible());
+
+    click(form->sendButton());
+    QTRY_COMPARE(posts(path).size(), 1);
+    const QJsonObject body = posts(path).first().jsonObject();
+    QCOMPARE(body,
+        (QJsonObject { { "projectId", kJasmins }, { "sourceWarehouseId", 3 },
+            { "responsible", "Nabil Ferchichi" },
+            { "lines", QJsonArray { QJsonObject { { "productId", 7 }, { "quantity", sent } } } } }));
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+    QTRY_COMPARE(shownSnackbar(site), QStringLiteral("Matériaux envoyés sur le chantier."));
+    QTRY_VERIFY(requestsTo(path) >= lists + 2); // the holder's reload, and the site list's own
+    QTRY_VERIFY(!site->allocations()->isLoading() && ListProbe { *site->allocations() }.rowCount() == 3);
+
+    const QJsonObject stored = posts(path).first().status == 201
+        ? book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).last()
+        : QJsonObject();
+    const QJsonObject line = stored.value("lines").toArray().first().toObject();
+    QCOMPARE(line.value("productName").toString(), product(7)->name);
+    QCOMPARE(line.value("productReference").toString(), product(7)->code);
+    QCOMPARE(
+        line.value("totalCostHt").toDouble(), std::round(sent * product(7)->standardCostHt * 1000) / 1000);
+    QCOMPARE(stored.value("sourceWarehouseName").toString(), QStringLiteral("Entrepôt Ben Arous"));
+
+    // Its row opens its sheet, which shows what the server costed.
+    click(named<QToolButton>(ListProbe { *site->allocations() }.row(2), "viewAllocation"));
+    QTRY_COMPARE(m_window->navigator.depth(), 2);
+    auto* sheet = qobject_cast<RealEstateStockAllocationDetailPage*>(m_window->navigator.currentPage());
+    QVERIFY(sheet);
+    const QString cost = realEstateMoney(line.value("totalCostHt").toDouble());
+    QCOMPARE(sheet->summaryLines(),
+        (QStringList { QStringLiteral("Sorti de : Entrepôt Ben Arous"),
+            QStringLiteral("Date : ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+            QStringLiteral("Responsable : Nabil Ferchichi"),
+            QStringLiteral("Coût matériaux total : ") + cost }));
+    QCOMPARE(sheet->lineCards().size(), 1);
+    QCOMPARE(textOf(sheet->lineCards().first(), "title"), product(7)->name);
+    QCOMPARE(textOf(sheet->lineCards().first(), "cost"), plain(cost));
+}
+
+void TestRealEstateSiteCosts::aLoneWarehouseIsChosen_data()
+{
+    QTest::addColumn<QJsonArray>("warehouses");
+    QTest::addColumn<qint64>("chosen"); // 0: none
+    const QJsonObject benArous { { "id", 3 }, { "code", "ENT-003" }, { "name", "Entrepôt Ben Arous" } };
+    const QJsonObject tunis { { "id", 1 }, { "code", "DEP-001" }, { "name", "Dépôt central Tunis" } };
+    QTest::newRow("one") << QJsonArray { benArous } << qint64(3);
+    QTest::newRow("two") << QJsonArray { tunis, benArous } << qint64(0);
+    QTest::newRow("none") << QJsonArray {} << qint64(0);
+}
+
+void TestRealEstateSiteCosts::aLoneWarehouseIsChosen()
+{
+    QFETCH(QJsonArray, warehouses);
+    QFETCH(qint64, chosen);
+    warehousesAre(warehouses);
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    // The form's own page of warehouses, beside the first page the warehouse holder reads.
+    const QList<standin::HttpRequest> asked
+        = m_f->server.requestsTo(QStringLiteral("/api/warehouses/search"), "POST");
+    QVERIFY(std::ranges::any_of(asked, [](const auto& r) { return r.rawQuery == u"page=0&size=100"; }));
+    QCOMPARE(form->selectedWarehouse() ? form->selectedWarehouse()->id : 0, chosen);
+    QCOMPARE(form->warehouseBox()->isVisible(), !warehouses.isEmpty());
+    QCOMPARE(form->warehouseMissing()->isVisible(), warehouses.isEmpty());
+    if (warehouses.isEmpty())
+        QCOMPARE(form->warehouseMissing()->text(),
+            QStringLiteral("Aucun dépôt configuré. Créez un dépôt dans Paramètres avant de continuer."));
+    else
+        QCOMPARE(
+            form->warehouseBox()->currentText(), chosen ? QStringLiteral("Entrepôt Ben Arous") : QString());
+}
+
+void TestRealEstateSiteCosts::removingALineKeepsTheOthers()
+{
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    AllocationLineCard* first = form->cards().first();
+    QVERIFY(!first->removeButton()->isVisibleTo(form));
+    click(form->addLineButton());
+    QCOMPARE(form->cards().size(), 2);
+    AllocationLineCard* second = form->cards().last();
+    QTRY_VERIFY(first->removeButton()->isVisibleTo(form) && second->removeButton()->isVisibleTo(form));
+    first->setMaterial(articleOf(7));
+    type(first->quantityField(), QStringLiteral("4"));
+    second->setMaterial(articleOf(8));
+    type(second->quantityField(), QStringLiteral("6,25"));
+
+    click(first->removeButton());
+    QCOMPARE(form->cards(), QList<AllocationLineCard*> { second });
+    QCOMPARE(second->line().material->id, qint64(8));
+    QCOMPARE(second->materialPicker()->display()->text(), AllocationLineCard::materialLabel(articleOf(8)));
+    QCOMPARE(second->quantityField()->text(), QStringLiteral("6,25"));
+    QVERIFY(!second->removeButton()->isVisibleTo(form));
+    QCOMPARE(plain(form->summary()->text()),
+        QStringLiteral("1 matériau(x) sélectionné(s) — quantité totale 6,25"));
+}
+
+void TestRealEstateSiteCosts::stockWarningNeverBlocks()
+{
+    product(7)->quantity = 10;
+    product(7)->productUnit = QStringLiteral("sac");
+    product(8)->quantity = 0;
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    chooseWarehouse(form, 1);
+    AllocationLineCard* card = form->cards().first();
+    QVERIFY(!card->stockLine()->isVisibleTo(form));
+    Article unknown = articleOf(8);
+    unknown.quantity.reset();
+    card->setMaterial(unknown);
+    QVERIFY(!card->stockLine()->isVisibleTo(form));
+
+    card->setMaterial(articleOf(7));
+    QCOMPARE(card->quantityBox()->suffixWidget()->text(), QStringLiteral("sac"));
+    type(card->quantityField(), QStringLiteral("10"));
+    QVERIFY(card->stockLine()->isVisibleTo(form));
+    QCOMPARE(card->stockLine()->text(), QStringLiteral("Stock disponible : 10 sac"));
+    type(card->quantityField(), QStringLiteral("11"));
+    QCOMPARE(card->stockLine()->text(),
+        QStringLiteral("Attention : quantité demandée supérieure au stock disponible (10)."));
+    QVERIFY(card->stockLine()->property("warning").toBool());
+    click(form->sendButton());
+    QTRY_COMPARE(posts(kApi + QStringLiteral("/stock-allocations")).size(), 1);
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
+}
+
+void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList_data()
+{
+    QTest::addColumn<standin::FaultKind>("fault");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("stored, its answer lost") << standin::FaultKind::reset << true;
+    QTest::newRow("never reached the server") << standin::FaultKind::drop << false;
+}
+
+// The sending is never made twice: the list the server holds says whether it was taken.
+void TestRealEstateSiteCosts::aLostAnswerIsSettledByTheServersList()
+{
+    QFETCH(standin::FaultKind, fault);
+    QFETCH(bool, stored);
+    const QString path = kApi + QStringLiteral("/stock-allocations");
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    QTRY_VERIFY(!m_f->container->read(realEstateStockAllocationControllerProvider).isLoading());
+    const QPointer<QWidget> shown = form;
+    chooseWarehouse(form, 3);
+    form->cards().first()->setMaterial(articleOf(7));
+    m_f->server.faults().add(standin::Fault { .method = "POST", .path = path, .kind = fault, .times = 1 });
+    const int lists = requestsTo(path);
+    click(form->sendButton());
+    QTRY_VERIFY(requestsTo(path) > lists);
+    QCOMPARE(book().where(tenant(), Kind::stockAllocation, "projectId", kJasmins).size(), stored ? 3 : 2);
+    if (stored) {
+        QTRY_COMPARE(m_window->navigator.depth(), 1);
+        QTRY_COMPARE(shownSnackbar(m_window->navigator.currentPage()),
+            QStringLiteral("Matériaux envoyés sur le chantier."));
+    } else {
+        QTRY_VERIFY(!shownSnackbar(form).isEmpty());
+        QTRY_VERIFY(form->sendButton()->isEnabled());
+        QVERIFY(shown);
+        QCOMPARE(m_window->navigator.currentPage(), form);
+        QCOMPARE(form->cards().first()->line().material->id, qint64(7));
+    }
+    QCOMPARE(posts(path).size(), 1);
+    // The cut request never gets a status: the others are waited for, then the log forgotten.
+    QTRY_VERIFY(std::ranges::all_of(
+        m_f->server.requests(), [](const auto& r) { return r.status != 0 || r.method == "POST"; }));
+    m_f->server.clearLog();
+}
+
+void TestRealEstateSiteCosts::materialSearchWaitsASecondAfterTheLastKey()
+{
+    m_f.reset();
+    m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+    m_f->storeDemoAdminToken();
+    product(7)->quantity = 0;
+    product(7)->productUnit = QStringLiteral("sac");
+    RealEstateStockAllocationFormPage* form = openAllocationForm();
+    SearchablePicker<Article>* picker = form->cards().first()->materialPicker();
+    const QString search = QStringLiteral("/api/products/search");
+    picker->openPopup();
+    QTRY_COMPARE(requestsTo(search, "POST"), 1);
+    QTRY_VERIFY(!picker->rowLabels().isEmpty());
+    QCOMPARE(m_f->server.requestsTo(search, "POST").first().rawQuery, QStringLiteral("page=0&size=30"));
+    QCOMPARE(m_f->server.requestsTo(search, "POST").first().jsonObject(), QJsonObject {});
+    QCOMPARE(picker->rowLabels().size(), 30);
+    const QList<Article>& rows = picker->rows();
+    const int row
+        = int(std::ranges::find_if(rows, [](const Article& a) { return a.id == 7; }) - rows.begin());
+    QVERIFY(row < rows.size());
+    QCOMPARE(picker->rowLabels().at(row), AllocationLineCard::materialLabel(articleOf(7)));
+    QCOMPARE(picker->rowNotes().at(row), QStringLiteral("Disponible : 0 sac"));
+    QCOMPARE(picker->list()->item(row)->data(SearchablePickerBase::kNoteColorRole).value<QColor>(),
+        QColor(0xDC, 0x26, 0x26));
+
+    QTest::keyClicks(picker->searchField(), QStringLiteral("Sav"));
+    m_f->scheduler.advance(std::chrono::milliseconds(999));
+    QTest::qWait(20);
+    QCOMPARE(requestsTo(search, "POST"), 1);
+    QTest::keyClicks(picker->searchField(), QStringLiteral("on "));
+    m_f->scheduler.advance(std::chrono::milliseconds(999));
+    QTest::qWait(20);
+    QCOMPARE(requestsTo(search, "POST"), 1);
+    m_f->scheduler.advance(std::chrono::milliseconds(1));
+    QTRY_COMPARE(requestsTo(search, "POST"), 2);
+    QCOMPARE(m_f->server.requestsTo(search, "POST").last().jsonObject(),
+        (QJsonObject { { "name", "Savon" }, { "stockStatus", "ALL" } }));
+    QTRY_VERIFY(!picker->rowLabels().isEmpty() && picker->rowLabels().first().startsWith(u"Savon"));
+    QTRY_VERIFY(!picker->rowLabels().isEmpty());
+    picker->chooseRow(0);
+    QVERIFY(form->cards().first()->line().material);
+    QCOMPARE(form->cards().first()->quantityField()->text(), QStringLiteral("1"));
+}
+
+void TestRealEstateSiteCosts::allocationSheetShowsTheCosts_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QStringList>("summary");
+    QTest::addColumn<QStringList>("lines"); // title | subtitle | cost
+
+    QTest::newRow("whole") << QByteArray(R"({"id": 4, "projectId": 1, "sourceWarehouseId": 3,
+            "sourceWarehouseName": "Entrepôt Ben Arous", "allocationDate": "2025-03-05",
+            "responsible": "Nabil Ferchichi", "lines": [
+            {"productId": 101, "productName": "Ciment CPJ 45", "productReference": "CIM-45",
+             "productUnit": "sac", "quantity": 1250.5, "unitCostHt": 14.5, "totalCostHt": 18132.25},
+            {"productId": 102, "quantity": 3}]})")
+                           << "Sorti de : Entrepôt Ben Arous"
+                           << QStringList { "Sorti de : Entrepôt Ben Arous", "Date : 05/03/2025",
+                                  "Responsable : Nabil Ferchichi", "Coût matériaux total : 18 132,250 TND" }
+                           << QStringList { "Ciment CPJ 45|1 250,5 sac  ·  réf. CIM-45|18 132,250 TND",
+                                  "Produit #102|3|0,000 TND" };
+    QTest::newRow("no date, no person, no name")
+        << QByteArray(R"({"projectId": 1, "sourceWarehouseId": 7, "responsible": "", "lines": []})")
+        << "Sorti de : Dépôt #7" << QStringList { "Sorti de : Dépôt #7", "Coût matériaux total : 0,000 TND" }
+        << QStringList {};
+}
+
+void TestRealEstateSiteCosts::allocationSheetShowsTheCosts()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, lines);
+    auto* sheet = new RealEstateStockAllocationDetailPage(
+        RealEstateStockAllocationModel::fromJson(QJsonDocument::fromJson(json).object()));
+    show(new QLabel(QStringLiteral("site")));
+    m_window->navigator.push(std::unique_ptr<QWidget>(sheet));
+    QCOMPARE(textOf(sheet->header(), "entity_header_title"), QStringLiteral("Affectation stock chantier"));
+    QTEST(textOf(sheet->header(), "entity_header_subtitle"), "subtitle");
+    QStringList summary;
+    for (const QString& line : sheet->summaryLines())
+        summary << plain(line);
+    QTEST(summary, "summary");
+    QCOMPARE(sheet->linesTitle()->text(), QStringLiteral("Matériaux envoyés (%1)").arg(lines.size()));
+    QStringList shown;
+    for (QFrame* card : sheet->lineCards())
+        shown << textOf(card, "title") + u'|' + textOf(card, "subtitle") + u'|' + textOf(card, "cost");
+    QCOMPARE(shown, lines);
+    auto* back = named<QToolButton>(sheet, "back");
+    click(back);
+    QTRY_COMPARE(m_window->navigator.depth(), 1);
 }
 
 QTEST_MAIN(TestRealEstateSiteCosts)

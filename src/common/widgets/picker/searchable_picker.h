@@ -28,6 +28,8 @@ public:
         std::function<QCoro::Task<QList<T>>(QString query)> load {};
         std::function<QString(const T&)> label {};
         std::function<QVariant(const T&)> idOf {};
+        // A second line under a row's label; none for a single line.
+        std::function<std::optional<PickerRowNote>(const T&)> note {};
         Options options {};
     };
 
@@ -36,6 +38,7 @@ public:
         , m_load(std::move(params.load))
         , m_label(std::move(params.label))
         , m_idOf(std::move(params.idOf))
+        , m_note(std::move(params.note))
     {
     }
 
@@ -93,14 +96,19 @@ private:
         m_rows = std::move(answer);
         QStringList labels;
         labels.reserve(m_rows.size());
-        for (const T& record : m_rows)
+        QList<std::optional<PickerRowNote>> notes;
+        for (const T& record : m_rows) {
             labels.append(m_label(record));
-        showRows(labels);
+            if (m_note)
+                notes.append(m_note(record));
+        }
+        showRows(labels, notes);
     }
 
     std::function<QCoro::Task<QList<T>>(QString)> m_load;
     std::function<QString(const T&)> m_label;
     std::function<QVariant(const T&)> m_idOf;
+    std::function<std::optional<PickerRowNote>(const T&)> m_note;
     std::optional<T> m_selected;
     QList<T> m_rows;
     std::optional<QList<T>> m_loaded; // with filterLocally: the answer of this opening

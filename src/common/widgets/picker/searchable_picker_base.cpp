@@ -6,6 +6,7 @@
 #include "core/theme/app_icons.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace zantiro {
@@ -22,6 +25,48 @@ namespace {
 const QString kLoading = QStringLiteral("Chargement…");
 const QString kNoResult = QStringLiteral("Aucun résultat");
 const QString kFailed = QStringLiteral("Erreur de chargement : ");
+
+// A row with a note draws its label on the first line and the note, in the note's colour, under it.
+class NoteDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString note = index.data(SearchablePickerBase::kNoteRole).toString();
+        if (note.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString label = opt.text;
+        opt.text.clear();
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        const int line = opt.fontMetrics.lineSpacing();
+        const QRect top(text.left(), text.center().y() - line, text.width(), line);
+        const QRect bottom(text.left(), text.center().y(), text.width(), line);
+        const Qt::Alignment align = QStyle::visualAlignment(opt.direction, Qt::AlignLeft) | Qt::AlignVCenter;
+        painter->save();
+        const bool selected = opt.state.testFlag(QStyle::State_Selected);
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(top, int(align), opt.fontMetrics.elidedText(label, Qt::ElideRight, top.width()));
+        painter->setPen(index.data(SearchablePickerBase::kNoteColorRole).value<QColor>());
+        painter->drawText(
+            bottom, int(align), opt.fontMetrics.elidedText(note, Qt::ElideRight, bottom.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.data(SearchablePickerBase::kNoteRole).toString().isEmpty())
+            size.rheight() += option.fontMetrics.lineSpacing() + 2;
+        return size;
+    }
+};
 
 } // namespace
 
@@ -86,6 +131,7 @@ SearchablePickerBase::SearchablePickerBase(Options options, QWidget* parent)
     m_list = new QListWidget(m_popup);
     m_list->setObjectName(QStringLiteral("searchable_picker_list"));
     m_list->installEventFilter(this);
+    m_list->setItemDelegate(new NoteDelegate(m_list));
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { chooseRow(m_list->row(item)); });
     column->addWidget(m_search);
@@ -136,6 +182,14 @@ QStringList SearchablePickerBase::rowLabels() const
     return labels;
 }
 
+QStringList SearchablePickerBase::rowNotes() const
+{
+    QStringList notes;
+    for (int i = 0; i < m_list->count(); ++i)
+        notes.append(m_list->item(i)->data(kNoteRole).toString());
+    return notes;
+}
+
 QString SearchablePickerBase::searchText() const { return m_search->text().trimmed(); }
 
 void SearchablePickerBase::chooseRow(int row)
@@ -147,10 +201,20 @@ void SearchablePickerBase::chooseRow(int row)
     emit picked();
 }
 
-void SearchablePickerBase::showRows(const QStringList& labels)
+void SearchablePickerBase::showRows(
+    const QStringList& labels, const QList<std::optional<PickerRowNote>>& notes)
 {
     m_list->clear();
     m_list->addItems(labels);
+    for (int i = 0; i < notes.size() && i < m_list->count(); ++i) {
+        if (!notes.at(i))
+            continue;
+        QListWidgetItem* item = m_list->item(i);
+        item->setData(kNoteRole, notes.at(i)->text);
+        item->setData(kNoteColorRole, notes.at(i)->color);
+        item->setData(
+            Qt::AccessibleTextRole, QString(labels.at(i) + QStringLiteral(", ") + notes.at(i)->text));
+    }
     if (labels.isEmpty())
         showStatus(kNoResult);
     else

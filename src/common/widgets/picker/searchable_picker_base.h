@@ -2,6 +2,8 @@
 
 #include "core/async/widget_task.h"
 
+#include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -20,6 +23,12 @@ namespace zantiro {
 
 class ScheduledCall;
 class Scheduler;
+
+// A second line under a row's label, in its own colour ("Disponible : 12").
+struct PickerRowNote {
+    QString text;
+    QColor color;
+};
 
 // The picker's widgets without the record type: a read-only line showing the choice, and a pop-up
 // with a search box over the list of what the loader answered. Each search is asked again after
@@ -57,6 +66,11 @@ public:
     QString statusText() const;
     // The rows shown, in order.
     QStringList rowLabels() const;
+    // The second line of each row shown, empty for a row without one.
+    QStringList rowNotes() const;
+    // A row's note text and colour are held in these item roles.
+    static constexpr int kNoteRole = Qt::UserRole + 1;
+    static constexpr int kNoteColorRole = Qt::UserRole + 2;
     // What choosing the row does; a row that does not exist does nothing.
     void chooseRow(int row);
 
@@ -84,7 +98,8 @@ protected:
         m_answer.start(this, std::move(task), std::move(then),
             [this](const std::exception_ptr& error) { showFailure(error); });
     }
-    void showRows(const QStringList& labels);
+    // `notes` is empty or holds one optional note per label.
+    void showRows(const QStringList& labels, const QList<std::optional<PickerRowNote>>& notes = {});
     void showSelectionText(const QString& text);
     bool filtersLocally() const { return m_options.filterLocally; }
     // The search box's text, trimmed.

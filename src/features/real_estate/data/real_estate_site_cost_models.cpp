@@ -98,6 +98,19 @@ QJsonObject RealEstateStockAllocationLineModel::toJson(const RealEstateStockAllo
     };
 }
 
+QJsonObject RealEstateStockAllocationLineModel::toPageJson(const RealEstateStockAllocationLine& line)
+{
+    using rejson::writtenValue;
+    return QJsonObject {
+        { QStringLiteral("productId"), line.productId },
+        { QStringLiteral("productName"), writtenValue(line.productName) },
+        { QStringLiteral("productReference"), writtenValue(line.productReference) },
+        { QStringLiteral("productUnit"), writtenValue(line.productUnit) },
+        { QStringLiteral("quantity"), line.quantity },
+        { QStringLiteral("totalCostHt"), writtenValue(line.totalCostHt) },
+    };
+}
+
 RealEstateStockAllocation RealEstateStockAllocationModel::fromJson(const QJsonObject& json)
 {
     using namespace rejson;
@@ -125,6 +138,22 @@ QJsonObject RealEstateStockAllocationModel::toJson(const RealEstateStockAllocati
     };
     if (allocation.id)
         json.insert(QStringLiteral("id"), *allocation.id);
+    return json;
+}
+
+QJsonObject RealEstateStockAllocationModel::toPageJson(const RealEstateStockAllocation& allocation)
+{
+    QJsonArray lines;
+    for (const RealEstateStockAllocationLine& line : allocation.lines)
+        lines.append(RealEstateStockAllocationLineModel::toPageJson(line));
+    QJsonObject json = toJson(allocation);
+    json.insert(QStringLiteral("lines"), lines);
+    json.insert(QStringLiteral("sourceWarehouseName"), rejson::writtenValue(allocation.sourceWarehouseName));
+    // The wall time as it was read, without a zone to convert.
+    json.insert(QStringLiteral("allocationDate"),
+        allocation.allocationDate
+            ? QJsonValue(allocation.allocationDate->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")))
+            : QJsonValue());
     return json;
 }
 

@@ -34,6 +34,8 @@ public:
     static RealEstateStockAllocationLine fromJson(const QJsonObject& json);
     // "productId" and "quantity".
     static QJsonObject toJson(const RealEstateStockAllocationLine& line);
+    // Every member fromJson reads, for a page handed the line.
+    static QJsonObject toPageJson(const RealEstateStockAllocationLine& line);
 };
 
 class RealEstateStockAllocationModel {
@@ -43,6 +45,9 @@ public:
     static RealEstateStockAllocation fromJson(const QJsonObject& json);
     // The request body: no warehouse name and no date (the server's).
     static QJsonObject toJson(const RealEstateStockAllocation& allocation);
+    // Every member fromJson reads (names, date, costs), for a page handed the allocation: the
+    // request body would lose what its sheet shows.
+    static QJsonObject toPageJson(const RealEstateStockAllocation& allocation);
 };
 
 } // namespace zantiro

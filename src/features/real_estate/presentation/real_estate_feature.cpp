@@ -3,6 +3,7 @@
 #include "core/navigation/feature_context.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
+#include "features/real_estate/data/real_estate_site_cost_models.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
 #include "features/real_estate/presentation/contracts/real_estate_contract_pages.h"
 #include "features/real_estate/presentation/dashboard/real_estate_dashboard_page.h"
@@ -14,6 +15,8 @@
 #include "features/real_estate/presentation/prospects/real_estate_prospect_form_page.h"
 #include "features/real_estate/presentation/prospects/real_estate_prospects_page.h"
 #include "features/real_estate/presentation/site/real_estate_site_page.h"
+#include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_detail_page.h"
+#include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -46,6 +49,26 @@ void registerRealEstateFeature(FeatureContext& context)
                 if (arguments.contains(QStringLiteral("initialTab")))
                     tab = arguments.value(QStringLiteral("initialTab")).toInt();
                 return std::make_unique<RealEstateProjectDetailPage>(container, std::move(project), tab);
+            } catch (const std::exception&) {
+                return nullptr;
+            }
+        });
+    // Materials sent to the site of the project "projectId"; without one it opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationFormRoute),
+        [&container](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            bool ok = false;
+            const qint64 projectId = arguments.value(QStringLiteral("projectId")).toLongLong(&ok);
+            if (!ok || projectId <= 0)
+                return nullptr;
+            return std::make_unique<RealEstateStockAllocationFormPage>(container, projectId);
+        });
+    // One allocation given as its JSON; one that does not read opens nothing.
+    context.addRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),
+        [](const QVariantMap& arguments) -> std::unique_ptr<QWidget> {
+            try {
+                return std::make_unique<RealEstateStockAllocationDetailPage>(
+                    RealEstateStockAllocationModel::fromJson(
+                        arguments.value(QStringLiteral("allocation")).toJsonObject()));
             } catch (const std::exception&) {
                 return nullptr;
             }

@@ -7,9 +7,11 @@ namespace zantiro {
 
 QString realEstateMoney(double amount) { return money3(amount) + QChar(0x00A0) + QStringLiteral("TND"); }
 
-QString realEstateUnitMoney(double amount, int decimals)
+namespace {
+
+// "-1234.5" as "-1 234,5", the groups held by `space`.
+QString grouped(QString text, QChar space)
 {
-    QString text = realEstateDecimal(amount, decimals);
     QString sign;
     if (text.startsWith(QLatin1Char('-'))) {
         sign = QStringLiteral("-");
@@ -17,15 +19,35 @@ QString realEstateUnitMoney(double amount, int decimals)
     }
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     const QString whole = point < 0 ? text : text.left(point);
-    QString grouped;
+    QString out;
     for (qsizetype i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += QChar(0x00A0);
-        grouped += whole.at(i);
+            out += space;
+        out += whole.at(i);
     }
     if (point >= 0)
-        grouped += QLatin1Char(',') + text.mid(point + 1);
-    return sign + grouped + QChar(0x00A0) + QStringLiteral("TND");
+        out += QLatin1Char(',') + text.mid(point + 1);
+    return sign + out;
+}
+
+} // namespace
+
+QString realEstateQuantity(double value)
+{
+    QString text = realEstateDecimal(value, 3);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return grouped(text, QChar(0x202F));
+}
+
+QString realEstateUnitMoney(double amount, int decimals)
+{
+    return grouped(realEstateDecimal(amount, decimals), QChar(0x00A0)) + QChar(0x00A0)
+        + QStringLiteral("TND");
 }
 
 QString realEstateDecimal(double value, int decimals)

@@ -17,6 +17,10 @@ QString realEstateMoney(double amount);
 // exactly `decimals` decimals. (125000, 3) -> "125 000,000 TND"; (2500, 0) -> "2 500 TND".
 QString realEstateUnitMoney(double amount, int decimals = 3);
 
+// A quantity in French figures: thousands grouped by a narrow no-break space, a decimal comma, at
+// most three decimals and no trailing zeros. 1234.5 -> "1 234,5"; 3 -> "3".
+QString realEstateQuantity(double value);
+
 // A number with a decimal point and that many decimals (12.5), as percentages and areas show.
 QString realEstateDecimal(double value, int decimals);
 

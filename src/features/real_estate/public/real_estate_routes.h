@@ -2,8 +2,7 @@
 
 namespace zantiro {
 
-// The real-estate pages opened by route name. Until a page registers itself, the application
-// shows a page that only names it.
+// The real-estate pages opened by route name.
 
 // The project wizard: argument "project" (the project's JSON) edits it; without it, a new project.
 // Its page leaves the saved project's JSON under the pop result (untilPoppedWithResult) when it

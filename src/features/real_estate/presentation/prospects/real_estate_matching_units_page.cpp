@@ -13,6 +13,7 @@
 #include "core/theme/material_icons.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
@@ -20,7 +21,6 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -55,15 +55,7 @@ QColor categoryColor(const QString& category)
 
 } // namespace
 
-QString RealEstateMatchingUnitsPage::numberText(double value)
-{
-    QString text = QLocale(QLocale::French, QLocale::France).toString(value, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return text;
-}
+QString RealEstateMatchingUnitsPage::numberText(double value) { return realEstateQuantity(value); }
 
 RealEstateMatchingUnitsPage::RealEstateMatchingUnitsPage(
     ProviderContainer& container, RealEstateProspect prospect, QWidget* parent)

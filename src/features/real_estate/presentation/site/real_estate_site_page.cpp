@@ -205,7 +205,7 @@ GenericListPage<RealEstateStockAllocation>::Params RealEstateSitePage::allocatio
         view->setText(QStringLiteral("👁"));
         view->setToolTip(QStringLiteral("Voir le détail"));
         view->setAccessibleName(QStringLiteral("Voir le détail"));
-        const QJsonObject json = RealEstateStockAllocationModel::toJson(a);
+        const QJsonObject json = RealEstateStockAllocationModel::toPageJson(a);
         QObject::connect(view, &QToolButton::clicked, view, [container, json] {
             container->read(navServiceProvider)
                 ->pushRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),

@@ -568,7 +568,7 @@ StockAllocationsSheetTab::StockAllocationsSheetTab(
             }
             for (const RealEstateStockAllocation& allocation : allocations) {
                 // A tap anywhere on the row, or Enter on it, opens the allocation's sheet.
-                const QJsonObject json = RealEstateStockAllocationModel::toJson(allocation);
+                const QJsonObject json = RealEstateStockAllocationModel::toPageJson(allocation);
                 const auto openDetail = [this, json] {
                     m_container.read(navServiceProvider)
                         ->pushRoute(QString::fromLatin1(kRealEstateStockAllocationDetailRoute),

@@ -1,0 +1,412 @@
+#include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_form_page.h"
+
+#include "common/money/parse_amount.h"
+#include "common/widgets/kit/entity_header.h"
+#include "common/widgets/kit/kit_style.h"
+#include "common/widgets/snackbar_util.h"
+#include "core/async/fire_and_forget.h"
+#include "core/navigation/navigator.h"
+#include "core/network/api_error.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "features/depots/public/depot_controller.h"
+#include "features/depots/public/providers.h"
+#include "features/real_estate/controllers/real_estate_controller_providers.h"
+#include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/stock_allocation/allocation_line_card.h"
+#include "features/real_estate/presentation/widgets/real_estate_palette.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <exception>
+
+namespace zantiro {
+
+using namespace real_estate_ui;
+
+namespace {
+
+const QString kSend = QStringLiteral("Envoyer au chantier");
+const QString kSending = QStringLiteral("Envoi...");
+const QString kSent = QStringLiteral("Matériaux envoyés sur le chantier.");
+constexpr int kWarehousePage = 100;
+
+QLabel* greyText(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    return label;
+}
+
+// What the server would hold for the allocation sent: same warehouse, person and lines.
+bool sameAllocation(const RealEstateStockAllocation& stored, const RealEstateStockAllocation& sent)
+{
+    if (stored.sourceWarehouseId != sent.sourceWarehouseId || stored.responsible != sent.responsible
+        || stored.lines.size() != sent.lines.size())
+        return false;
+    for (qsizetype i = 0; i < sent.lines.size(); ++i)
+        if (stored.lines.at(i).productId != sent.lines.at(i).productId
+            || stored.lines.at(i).quantity != sent.lines.at(i).quantity)
+            return false;
+    return true;
+}
+
+} // namespace
+
+RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
+    ProviderContainer& container, qint64 projectId, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_projectId(projectId)
+{
+    setObjectName(QStringLiteral("realEstateStockAllocationFormPage"));
+    QPointer<RealEstateStockAllocationFormPage> self = this;
+    m_header = new EntityHeader(QStringLiteral("Envoyer des matériaux au chantier"),
+        QStringLiteral("Affectation de stock depuis un dépôt vers le chantier"),
+        { { QStringLiteral("Annuler"), QString(),
+              [self] {
+                  if (self)
+                      self->close();
+              } },
+            { kSend, QStringLiteral("local_shipping"),
+                [self] {
+                    if (self)
+                        fireAndForget(self->submit());
+                },
+                true } });
+
+    auto* info = new QFrame;
+    info->setObjectName(QStringLiteral("allocationHelp"));
+    info->setStyleSheet(QStringLiteral("QFrame#allocationHelp { background: %1; border-radius: 8px; }")
+                            .arg(kit::tint(kGrey, 0.10).name(QColor::HexArgb)));
+    auto* infoLines = new QVBoxLayout(info);
+    infoLines->setContentsMargins(12, 10, 12, 10);
+    for (const QString& line : { QStringLiteral("1. Choisissez le dépôt d'où sortent les matériaux."),
+             QStringLiteral("2. Ajoutez chaque matériau envoyé sur le chantier avec sa quantité."),
+             QStringLiteral("Le stock disponible s'affiche à côté de chaque matériau.") })
+        infoLines->addWidget(greyText(line));
+
+    m_loading = new QProgressBar;
+    m_loading->setRange(0, 0);
+    m_loading->setMaximumHeight(3);
+    m_loading->setTextVisible(false);
+    m_noWarehouse = new QLabel(
+        QStringLiteral("Aucun dépôt configuré. Créez un dépôt dans Paramètres avant de continuer."));
+    m_noWarehouse->setObjectName(QStringLiteral("noWarehouse"));
+    m_noWarehouse->setWordWrap(true);
+    m_noWarehouse->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    m_noWarehouse->hide();
+    m_warehouses = new QComboBox;
+    m_warehouses->setObjectName(QStringLiteral("warehouse"));
+    m_warehouses->setAccessibleName(QStringLiteral("Dépôt source (d'où sortent les matériaux)"));
+    m_warehouses->setPlaceholderText(QStringLiteral("Dépôt source"));
+    connect(m_warehouses, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index < m_depots.size())
+            m_selected = m_depots.at(index);
+    });
+    auto* warehouseLabel = new QLabel(QStringLiteral("Dépôt source (d'où sortent les matériaux)"));
+    warehouseLabel->setWordWrap(true);
+    warehouseLabel->setBuddy(m_warehouses);
+    auto* warehouseIcon = new QLabel;
+    warehouseIcon->setPixmap(kit::icon(QStringLiteral("store_mall_directory"), kGrey).pixmap(20, 20));
+    m_warehouseRow = new QWidget;
+    auto* warehouseColumn = new QVBoxLayout(m_warehouseRow);
+    warehouseColumn->setContentsMargins(0, 0, 0, 0);
+    warehouseColumn->setSpacing(4);
+    auto* warehouseTitle = new QHBoxLayout;
+    warehouseTitle->addWidget(warehouseIcon);
+    warehouseTitle->addWidget(warehouseLabel, 1);
+    warehouseColumn->addLayout(warehouseTitle);
+    warehouseColumn->addWidget(m_warehouses);
+    m_warehouseRow->hide();
+
+    m_responsible = new QLineEdit;
+    m_responsible->setObjectName(QStringLiteral("responsible"));
+    m_responsible->setAccessibleName(QStringLiteral("Responsable sur le chantier (optionnel)"));
+    m_responsible->addAction(kit::icon(QStringLiteral("person_outline"), kGrey), QLineEdit::LeadingPosition);
+    auto* responsibleLabel = new QLabel(QStringLiteral("Responsable sur le chantier (optionnel)"));
+    responsibleLabel->setWordWrap(true);
+    responsibleLabel->setBuddy(m_responsible);
+
+    auto* linesTitle = new QLabel(QStringLiteral("Matériaux à envoyer"));
+    linesTitle->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
+    m_addLine = new QPushButton(
+        kit::icon(QStringLiteral("add"), AppTheme::colors().primary), QStringLiteral("Ajouter un matériau"));
+    m_addLine->setObjectName(QStringLiteral("addLine"));
+    m_addLine->setProperty("variant", QStringLiteral("outlined"));
+    connect(m_addLine, &QPushButton::clicked, this, [this] {
+        AllocationLineCard* card = addLine();
+        card->materialPicker()->display()->setFocus(Qt::OtherFocusReason);
+    });
+    auto* linesHeader = new QHBoxLayout;
+    linesHeader->addWidget(linesTitle, 1);
+    linesHeader->addWidget(m_addLine);
+    m_lines = new QVBoxLayout;
+    m_lines->setSpacing(8);
+    m_summary = greyText(QString());
+    m_summary->setObjectName(QStringLiteral("allocationSummary"));
+    m_summary->hide();
+
+    auto* content = new QWidget;
+    content->setMaximumWidth(820);
+    auto* form = new QVBoxLayout(content);
+    form->setSpacing(10);
+    form->addWidget(info);
+    form->addWidget(m_loading);
+    form->addWidget(m_noWarehouse);
+    form->addWidget(m_warehouseRow);
+    form->addWidget(responsibleLabel);
+    form->addWidget(m_responsible);
+    form->addSpacing(6);
+    form->addLayout(linesHeader);
+    form->addLayout(m_lines);
+    form->addWidget(m_summary);
+    form->addStretch(1);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    centre->addStretch(1);
+    centre->addWidget(content, 100); // the whole width when narrow, at most 820 when wide
+    centre->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(holder);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_header);
+    column->addWidget(scroll, 1);
+
+    addLine();
+    fireAndForget(loadWarehouses());
+}
+
+RealEstateStockAllocationFormPage::~RealEstateStockAllocationFormPage() = default;
+
+void RealEstateStockAllocationFormPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Typing starts with the warehouse, or the first material once the warehouse is chosen.
+    if (!m_focused) {
+        m_focused = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_warehouseRow->isVisible() && !m_selected)
+                m_warehouses->setFocus(Qt::OtherFocusReason);
+            else if (!m_cards.isEmpty())
+                m_cards.first()->materialPicker()->display()->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}
+
+QPushButton* RealEstateStockAllocationFormPage::sendButton() const { return m_header->buttons().last(); }
+
+QCoro::Task<> RealEstateStockAllocationFormPage::loadWarehouses()
+{
+    QPointer<RealEstateStockAllocationFormPage> self = this;
+    QPointer<DepotController> depots = m_container.notifier(depotControllerProvider);
+    std::optional<QList<Depot>> loaded;
+    try {
+        QCoro::Task<PaginatedResponse<Depot>> pending = depots->fetchPage(0, kWarehousePage);
+        loaded = (co_await pending).content;
+    } catch (const std::exception&) {
+        // Shown as no warehouse: sending then stops at the missing warehouse.
+    }
+    if (self)
+        showWarehouses(loaded);
+}
+
+void RealEstateStockAllocationFormPage::showWarehouses(const std::optional<QList<Depot>>& depots)
+{
+    m_loading->hide();
+    m_depots = depots.value_or(QList<Depot> {});
+    const bool none = m_depots.isEmpty();
+    m_noWarehouse->setVisible(none);
+    m_warehouseRow->setVisible(!none);
+    const QSignalBlocker quiet(m_warehouses);
+    m_warehouses->clear();
+    for (const Depot& depot : std::as_const(m_depots))
+        m_warehouses->addItem(depot.name, QVariant::fromValue(depot.id));
+    if (m_depots.size() == 1)
+        m_selected = m_depots.first();
+    const auto at = std::find_if(m_depots.cbegin(), m_depots.cend(),
+        [this](const Depot& depot) { return m_selected && depot.id == m_selected->id; });
+    m_warehouses->setCurrentIndex(at == m_depots.cend() ? -1 : int(at - m_depots.cbegin()));
+    // A choice to make comes first, unless the user is already typing elsewhere.
+    QWidget* focused = QApplication::focusWidget();
+    if (!m_selected && !none && isVisible()
+        && (!focused || focused == m_cards.first()->materialPicker()->display()))
+        m_warehouses->setFocus(Qt::OtherFocusReason);
+}
+
+AllocationLineCard* RealEstateStockAllocationFormPage::addLine()
+{
+    auto* card = new AllocationLineCard(m_container);
+    connect(card, &AllocationLineCard::changed, this, &RealEstateStockAllocationFormPage::refresh);
+    connect(card, &AllocationLineCard::removeRequested, this, [this, card] { removeLine(card); });
+    QWidget* previous = m_cards.isEmpty() ? static_cast<QWidget*>(m_addLine)
+                                          : static_cast<QWidget*>(m_cards.last()->removeButton());
+    m_cards.append(card);
+    m_lines->addWidget(card);
+    setTabOrder(previous, card->materialPicker()->display());
+    refresh();
+    return card;
+}
+
+void RealEstateStockAllocationFormPage::removeLine(AllocationLineCard* card)
+{
+    if (m_cards.size() <= 1 || !m_cards.removeOne(card))
+        return;
+    m_lines->removeWidget(card);
+    card->hide();
+    card->deleteLater();
+    refresh();
+    m_cards.first()->materialPicker()->display()->setFocus(Qt::OtherFocusReason);
+}
+
+int RealEstateStockAllocationFormPage::lineCount() const
+{
+    return int(std::count_if(m_cards.cbegin(), m_cards.cend(),
+        [](const AllocationLineCard* c) { return c->line().material.has_value(); }));
+}
+
+double RealEstateStockAllocationFormPage::totalQuantity() const
+{
+    double total = 0;
+    for (const AllocationLineCard* card : m_cards)
+        total += parseAmount(card->line().quantityText);
+    return total;
+}
+
+void RealEstateStockAllocationFormPage::refresh()
+{
+    for (AllocationLineCard* card : std::as_const(m_cards))
+        card->setRemovable(m_cards.size() > 1);
+    const int count = lineCount();
+    m_summary->setVisible(count > 0);
+    m_summary->setText(QString::number(count)
+        + QStringLiteral(" matériau(x) sélectionné(s) — quantité totale ")
+        + realEstateQuantity(totalQuantity()));
+}
+
+void RealEstateStockAllocationFormPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    QPushButton* send = sendButton();
+    send->setEnabled(!busy);
+    send->setText(busy ? kSending : kSend);
+}
+
+void RealEstateStockAllocationFormPage::close()
+{
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+QCoro::Task<> RealEstateStockAllocationFormPage::submit()
+{
+    if (m_busy)
+        co_return;
+    if (!m_selected) {
+        SnackbarUtil::showError(this, QStringLiteral("Sélectionnez le dépôt d'où sortent les matériaux."));
+        co_return;
+    }
+    RealEstateStockAllocation allocation;
+    allocation.projectId = m_projectId;
+    allocation.sourceWarehouseId = m_selected->id;
+    const QString responsible = m_responsible->text().trimmed();
+    if (!responsible.isEmpty())
+        allocation.responsible = responsible;
+    bool unreadable = false;
+    for (const AllocationLineCard* card : std::as_const(m_cards)) {
+        if (!card->line().material)
+            continue;
+        const AmountReading quantity = card->quantityReading();
+        unreadable = unreadable || !quantity.ok() || !(*quantity.value > 0);
+        RealEstateStockAllocationLine line;
+        line.productId = card->line().material->id.value_or(0);
+        line.quantity = quantity.value.value_or(0);
+        allocation.lines.append(line);
+    }
+    if (allocation.lines.isEmpty()) {
+        SnackbarUtil::showError(
+            this, QStringLiteral("Ajoutez au moins un matériau à envoyer sur le chantier."));
+        co_return;
+    }
+    // A quantity that does not read, or is not above zero, would leave the warehouse wrong.
+    if (unreadable) {
+        SnackbarUtil::showError(
+            this, QStringLiteral("Indiquez une quantité supérieure à zéro pour chaque matériau."));
+        co_return;
+    }
+
+    setBusy(true);
+    QPointer<RealEstateStockAllocationFormPage> self = this;
+    QPointer<RealEstateStockAllocationController> controller
+        = m_container.notifier(realEstateStockAllocationControllerProvider);
+    // The allocations already listed, to tell a stored copy of this one from an older twin.
+    QSet<qint64> known;
+    if (controller->projectId() == m_projectId && controller->state().value())
+        for (const RealEstateStockAllocation& listed : controller->state().value()->content)
+            if (listed.id)
+                known.insert(*listed.id);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RealEstateStockAllocation> creating = controller->create(allocation);
+        co_await creating;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // An unanswered sending may have been stored: the server's list says, before anything is
+    // sent again.
+    if (failure && isOutcomeUnknown(failure)) {
+        std::shared_ptr<RealEstateRepository> repository = m_container.read(realEstateRepositoryProvider);
+        try {
+            QCoro::Task<QList<RealEstateStockAllocation>> reading
+                = repository->getStockAllocationsByProject(m_projectId);
+            const QList<RealEstateStockAllocation> stored = co_await reading;
+            if (std::any_of(stored.cbegin(), stored.cend(), [&](const RealEstateStockAllocation& a) {
+                    return a.id && !known.contains(*a.id) && sameAllocation(a, allocation);
+                }))
+                failure = nullptr;
+        } catch (const std::exception&) {
+        }
+        if (!self)
+            co_return;
+        if (controller)
+            fireAndForget(controller->loadPage());
+    }
+    setBusy(false);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiError& error) {
+            SnackbarUtil::showApiError(this, error);
+        } catch (...) {
+            SnackbarUtil::showException(this, failure);
+        }
+        co_return;
+    }
+    SnackbarUtil::showSuccess(this, kSent);
+    close();
+}
+
+} // namespace zantiro

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "features/depots/public/depot.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace zantiro {
+
+class AllocationLineCard;
+class EntityHeader;
+class ProviderContainer;
+
+// Materials sent from one warehouse to a project's site: the warehouse, an optional person in
+// charge and the lines, sent in one request through the project's allocation holder. The page
+// closes itself once the server took them and stays as typed when it refuses.
+class RealEstateStockAllocationFormPage final : public QWidget {
+    Q_OBJECT
+
+public:
+    RealEstateStockAllocationFormPage(
+        ProviderContainer& container, qint64 projectId, QWidget* parent = nullptr);
+    ~RealEstateStockAllocationFormPage() override;
+
+    QComboBox* warehouseBox() const { return m_warehouses; }
+    // "Aucun dépôt configuré...", shown instead of the box.
+    QLabel* warehouseMissing() const { return m_noWarehouse; }
+    QProgressBar* warehouseLoading() const { return m_loading; }
+    QLineEdit* responsibleField() const { return m_responsible; }
+    QPushButton* addLineButton() const { return m_addLine; }
+    QPushButton* sendButton() const;
+    QLabel* summary() const { return m_summary; }
+    const QList<AllocationLineCard*>& cards() const { return m_cards; }
+    std::optional<Depot> selectedWarehouse() const { return m_selected; }
+
+    // The lines that have a material, and the quantity of every line (0 for one that does not read).
+    int lineCount() const;
+    double totalQuantity() const;
+
+    QCoro::Task<> submit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QCoro::Task<> loadWarehouses();
+    void showWarehouses(const std::optional<QList<Depot>>& depots);
+    AllocationLineCard* addLine();
+    void removeLine(AllocationLineCard* card);
+    void refresh();
+    void setBusy(bool busy);
+    void close();
+
+    ProviderContainer& m_container;
+    qint64 m_projectId;
+    EntityHeader* m_header = nullptr;
+    QProgressBar* m_loading = nullptr;
+    QLabel* m_noWarehouse = nullptr;
+    QWidget* m_warehouseRow = nullptr;
+    QComboBox* m_warehouses = nullptr;
+    QLineEdit* m_responsible = nullptr;
+    QPushButton* m_addLine = nullptr;
+    QVBoxLayout* m_lines = nullptr;
+    QLabel* m_summary = nullptr;
+    QList<AllocationLineCard*> m_cards;
+    QList<Depot> m_depots;
+    std::optional<Depot> m_selected;
+    bool m_busy = false;
+    bool m_focused = false;
+};
+
+} // namespace zantiro
