@@ -122,8 +122,8 @@ void TestStateViews::errorShowsItsTextsWhole_data()
     QTest::addColumn<QString>("message");
     const QString french = QStringLiteral("Connexion au serveur impossible ou interrompue. Vérifiez la "
                                           "connexion puis réessayez, ou appelez votre administrateur.");
-    const QString arabic = QStringLiteral(
-        "تعذّر الاتصال بالخادم أو انقطع. تحقّق من الاتصال ثم أعد المحاولة، أو اتصل بالمسؤول.");
+    const QString arabic
+        = QStringLiteral("تعذّر الاتصال بالخادم أو انقطع. تحقّق من الاتصال ثم أعد المحاولة، أو اتصل بالمسؤول.");
     for (const int width : { 1366, 800, 400 }) {
         QTest::addRow("french, %d", width) << Qt::LeftToRight << width << french;
         QTest::addRow("arabic, %d", width) << Qt::RightToLeft << width << arabic;
@@ -144,9 +144,9 @@ void TestStateViews::errorShowsItsTextsWhole()
         const QLabel* shown = label(view, name);
         QVERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
             qPrintable(QStringLiteral("%1: %2 < %3")
-                    .arg(QString::fromLatin1(name))
-                    .arg(shown->height())
-                    .arg(shown->heightForWidth(shown->width()))));
+                           .arg(QString::fromLatin1(name))
+                           .arg(shown->height())
+                           .arg(shown->heightForWidth(shown->width()))));
     }
     const QPushButton* retry = view.retryButton();
     QVERIFY2(retry->height() >= retry->sizeHint().height(),

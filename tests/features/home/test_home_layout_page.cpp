@@ -446,15 +446,15 @@ void TestHomeLayoutPage::loadFailureShowsItsTextsWhole()
     auto* retry = s.find<QPushButton>(QStringLiteral("loadErrorRetry"));
     auto* shown = s.find<QLabel>(QStringLiteral("loadErrorDetail"));
     QCOMPARE(shown->text(), detail);
-    QVERIFY(card->grab().save(testOutputDir()
-        + QStringLiteral("/home-load-error-%1-%2.png").arg(locale.name()).arg(width)));
+    QVERIFY(card->grab().save(
+        testOutputDir() + QStringLiteral("/home-load-error-%1-%2.png").arg(locale.name()).arg(width)));
     QVERIFY2(card->width() <= width, qPrintable(QString::number(card->width())));
     for (auto* label : { s.find<QLabel>(QStringLiteral("loadErrorTitle")), shown })
         QVERIFY2(label->height() >= label->heightForWidth(label->width()),
             qPrintable(QStringLiteral("%1: %2 < %3")
-                    .arg(label->objectName())
-                    .arg(label->height())
-                    .arg(label->heightForWidth(label->width()))));
+                           .arg(label->objectName())
+                           .arg(label->height())
+                           .arg(label->heightForWidth(label->width()))));
     QVERIFY2(retry->height() >= retry->sizeHint().height(),
         qPrintable(QStringLiteral("%1 < %2").arg(retry->height()).arg(retry->sizeHint().height())));
     QVERIFY(retry->width() >= retry->sizeHint().width());

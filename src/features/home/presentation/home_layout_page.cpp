@@ -143,7 +143,8 @@ void HomeLayoutPage::showError(const std::exception_ptr& error)
     // as tall as it would be at the full width, so a wrapped detail would squeeze the button.
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(new LoadErrorCard(error, [this] { m_container.invalidate(appContextProvider); }, centre));
+    row->addWidget(new LoadErrorCard(
+        error, [this] { m_container.invalidate(appContextProvider); }, centre));
     row->addStretch(1);
     centreLayout->addLayout(row);
     centreLayout->addStretch(1);
