@@ -35,9 +35,15 @@ AppStateFrame::AppStateFrame(QWidget* parent)
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(0);
 
+    // Centred between stretches, not by alignment: an aligned content would be as tall as at the
+    // full width, so a message wrapped on more lines would push the button out at the bottom.
     auto* column = new QVBoxLayout(m_holder);
     column->addStretch(1);
-    column->addWidget(m_content, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(m_content);
+    row->addStretch(1);
+    column->addLayout(row);
     column->addStretch(1);
     setWidget(m_holder);
     relayout();

@@ -2,6 +2,7 @@
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/refresh_action.h"
+#include "core/theme/app_theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -41,10 +42,13 @@ class TestStateViews : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { zantiro::AppTheme::apply(*qApp); }
     void loadingShowsSpinnerAndMessage();
     void empty_data();
     void empty();
     void errorRetries();
+    void errorShowsItsTextsWhole_data();
+    void errorShowsItsTextsWhole();
     void frameWidths_data();
     void frameWidths();
     void shortAreaScrolls();
@@ -109,6 +113,46 @@ void TestStateViews::errorRetries()
     QTest::mouseClick(retry, Qt::LeftButton);
     QTest::mouseClick(retry, Qt::LeftButton);
     QCOMPARE(retries, 2);
+}
+
+void TestStateViews::errorShowsItsTextsWhole_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("message");
+    const QString french = QStringLiteral("Connexion au serveur impossible ou interrompue. Vérifiez la "
+                                          "connexion puis réessayez, ou appelez votre administrateur.");
+    const QString arabic
+        = QStringLiteral("تعذّر الاتصال بالخادم أو انقطع. تحقّق من الاتصال ثم أعد المحاولة، أو اتصل بالمسؤول.");
+    for (const int width : { 1366, 800, 400 }) {
+        QTest::addRow("french, %d", width) << Qt::LeftToRight << width << french;
+        QTest::addRow("arabic, %d", width) << Qt::RightToLeft << width << arabic;
+    }
+}
+
+void TestStateViews::errorShowsItsTextsWhole()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, width);
+    QFETCH(QString, message);
+    AppErrorState view(QStringLiteral("Impossible de charger la liste."), message, [] {});
+    view.setLayoutDirection(direction);
+    view.resize(width, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (const char* name : { "stateTitle", "stateMessage" }) {
+        const QLabel* shown = label(view, name);
+        QVERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
+            qPrintable(QStringLiteral("%1: %2 < %3")
+                           .arg(QString::fromLatin1(name))
+                           .arg(shown->height())
+                           .arg(shown->heightForWidth(shown->width()))));
+    }
+    const QPushButton* retry = view.retryButton();
+    QVERIFY2(retry->height() >= retry->sizeHint().height(),
+        qPrintable(QStringLiteral("%1 < %2").arg(retry->height()).arg(retry->sizeHint().height())));
+    QVERIFY2(view.content()->rect().contains(retry->geometry()),
+        qPrintable(QStringLiteral("%1 > %2").arg(retry->geometry().bottom()).arg(view.content()->height())));
 }
 
 void TestStateViews::frameWidths_data()

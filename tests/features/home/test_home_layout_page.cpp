@@ -106,6 +106,7 @@ class TestHomeLayoutPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { AppTheme::apply(*qApp); }
     void showsTheAdministratorsMenu();
     void cashierSeesWhatItsPermissionsAllow();
     void everyPageTypeOpensItsPage();
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void pageKeepsItsStateThroughRebuilds();
     void refusedCurrentPageFallsBack();
     void loadFailureOffersARetry();
+    void loadFailureShowsItsTextsWhole_data();
+    void loadFailureShowsItsTextsWhole();
     void reloadKeepsTheFrameUntilTheAnswer();
     void remindersOpenAboveTheShell();
     void featureHooksAttachToEachShell();
@@ -406,6 +409,57 @@ void TestHomeLayoutPage::loadFailureOffersARetry()
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("loadErrorRetry")), Qt::LeftButton);
     QTRY_VERIFY(s.frame()->isVisible());
     QVERIFY(s.find<SidebarLeafRow>(QStringLiteral("sidebar-item-DASH")));
+}
+
+void TestHomeLayoutPage::loadFailureShowsItsTextsWhole_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("detail");
+    const QString french = QStringLiteral(
+        "Connexion au serveur impossible ou interrompue. Vérifiez la connexion puis réessayez.");
+    const QString arabic = QStringLiteral("تعذّر الاتصال بالخادم أو انقطع. تحقّق من الاتصال ثم أعد المحاولة.");
+    const QLocale fr(QLocale::French, QLocale::France);
+    const QLocale ar(QLocale::Arabic, QLocale::Tunisia);
+    QTest::newRow("french, wide") << fr << 1280 << french;
+    QTest::newRow("french, narrow") << fr << 420 << french;
+    QTest::newRow("arabic, wide") << ar << 1280 << arabic;
+    QTest::newRow("arabic, narrow") << ar << 420 << arabic;
+}
+
+// The card's height is worked out for the width it is given: a detail over several lines pushes
+// the button down rather than squeezing it.
+void TestHomeLayoutPage::loadFailureShowsItsTextsWhole()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, width);
+    QFETCH(QString, detail);
+    Shell s(QStringLiteral("admin"), { QStringLiteral("ROLE_ADMIN") }, width);
+    applyUiLocale(locale);
+    s.f.server.answerWith("GET", QStringLiteral("/api/me/context"),
+        standin::Answer::problem(503, QStringLiteral("Service Unavailable"), detail));
+    s.open();
+    QTRY_VERIFY(s.find<QWidget>(QStringLiteral("loadErrorCard"))
+        && s.find<QWidget>(QStringLiteral("loadErrorCard"))->isVisible());
+    QCoreApplication::processEvents();
+    auto* card = s.find<QWidget>(QStringLiteral("loadErrorCard"));
+    auto* retry = s.find<QPushButton>(QStringLiteral("loadErrorRetry"));
+    auto* shown = s.find<QLabel>(QStringLiteral("loadErrorDetail"));
+    QCOMPARE(shown->text(), detail);
+    QVERIFY(card->grab().save(
+        testOutputDir() + QStringLiteral("/home-load-error-%1-%2.png").arg(locale.name()).arg(width)));
+    QVERIFY2(card->width() <= width, qPrintable(QString::number(card->width())));
+    for (auto* label : { s.find<QLabel>(QStringLiteral("loadErrorTitle")), shown })
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+            qPrintable(QStringLiteral("%1: %2 < %3")
+                           .arg(label->objectName())
+                           .arg(label->height())
+                           .arg(label->heightForWidth(label->width()))));
+    QVERIFY2(retry->height() >= retry->sizeHint().height(),
+        qPrintable(QStringLiteral("%1 < %2").arg(retry->height()).arg(retry->sizeHint().height())));
+    QVERIFY(retry->width() >= retry->sizeHint().width());
+    QVERIFY(card->rect().contains(retry->geometry()));
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestHomeLayoutPage::reloadKeepsTheFrameUntilTheAnswer()

@@ -538,11 +538,12 @@ void TestRealEstateProspectSheet::activitySavedReloadsActivitiesAndProspect()
 {
     int asked = 0;
     bool answer = false;
+    const auto showForm = [&](QWidget*, qint64, std::optional<RealEstateProspectActivity>) {
+        ++asked;
+        return [](bool saved) -> QCoro::Task<bool> { co_return saved; }(answer);
+    };
     setProspectActivityOperations(
-        { .showFormAndSave = [&](QWidget*, qint64, std::optional<RealEstateProspectActivity>) {
-            ++asked;
-            return [](bool saved) -> QCoro::Task<bool> { co_return saved; }(answer);
-        } });
+        { .showFormAndSave = showForm, .completeAndSave = {}, .cancelAndSave = {} });
     const qint64 id = idOf(QStringLiteral("Sana Ben Salah")); // follow-up yesterday, requirement held
     RealEstateProspectDetailPage* page = openPage(id);
     QCOMPARE(headerActions(page), (QStringList { "Modifier", "Archiver", "Ajouter une relance" }));

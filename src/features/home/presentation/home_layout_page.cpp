@@ -139,9 +139,14 @@ void HomeLayoutPage::showError(const std::exception_ptr& error)
     auto* centre = new QWidget(scroll);
     auto* centreLayout = new QVBoxLayout(centre);
     centreLayout->addStretch(1);
-    centreLayout->addWidget(new LoadErrorCard(
-                                error, [this] { m_container.invalidate(appContextProvider); }, centre),
-        0, Qt::AlignCenter);
+    // Centred between stretches, not by alignment: an aligned card would be as wide as its hint but
+    // as tall as it would be at the full width, so a wrapped detail would squeeze the button.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(new LoadErrorCard(
+        error, [this] { m_container.invalidate(appContextProvider); }, centre));
+    row->addStretch(1);
+    centreLayout->addLayout(row);
     centreLayout->addStretch(1);
     scroll->setWidget(centre);
     column->addWidget(scroll, 1);

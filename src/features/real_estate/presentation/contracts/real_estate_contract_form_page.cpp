@@ -44,6 +44,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -700,10 +701,11 @@ void RealEstateContractFormPage::appendUnits(const QList<RealEstateUnit>& units)
 
 void RealEstateContractFormPage::removeUnit(qint64 unitId)
 {
-    const qsizetype at = m_units.indexOf(RealEstateUnit { .id = unitId });
-    if (at < 0)
+    const auto at = std::find_if(
+        m_units.begin(), m_units.end(), [unitId](const RealEstateUnit& unit) { return unit.id == unitId; });
+    if (at == m_units.end())
         return;
-    m_units.removeAt(at);
+    m_units.erase(at);
     if (QLineEdit* price = m_prices.take(unitId))
         price->deleteLater();
     showUnits();
@@ -1097,14 +1099,14 @@ void RealEstateContractFormPage::refresh()
         value->setProperty("stale", true);
     QList<SummaryRow> rows { { QStringLiteral("Total unités"), money(t.totalUnits) },
         { QStringLiteral("Remise commerciale"), {}, m_discount },
-        { QStringLiteral("Acompte"), {}, m_downPayment }, { .rule = true },
+        { QStringLiteral("Acompte"), {}, m_downPayment }, { .label = {}, .value = {}, .rule = true },
         { QStringLiteral("Montant net (HT)"), money(t.netAmount), nullptr, true } };
     if (t.vatRate > 0) {
         rows.append({ QStringLiteral("TVA (") + QString::number(t.vatRate, 'f', 1) + QStringLiteral("%)"),
             money(t.vatAmount) });
         rows.append({ QStringLiteral("Total TTC"), money(t.totalWithVat), nullptr, true });
     }
-    rows.append(SummaryRow { .rule = true });
+    rows.append(SummaryRow { .label = {}, .value = {}, .rule = true });
     rows.append({ QStringLiteral("Reste à payer"), money(t.remaining), nullptr, true, true });
     fillRows(m_summaryGrid, rows);
 
