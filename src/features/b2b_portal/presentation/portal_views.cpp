@@ -333,8 +333,8 @@ QVBoxLayout* setUpPagedList(
     return rows;
 }
 
-QScrollArea* chipStrip(QButtonGroup* chips, const QStringList& labels, int height, int verticalMargin,
-    QWidget* parent)
+QScrollArea* chipStrip(
+    QButtonGroup* chips, const QStringList& labels, int height, int verticalMargin, QWidget* parent)
 {
     auto* strip = new QScrollArea(parent);
     strip->setFrameShape(QFrame::NoFrame);

@@ -125,8 +125,8 @@ QVBoxLayout* setUpPagedList(
 
 // A strip of exclusive checkable chips, one per label (ids in their order), scrolling sideways
 // when narrow: `height` high, `verticalMargin` above and below the chips.
-QScrollArea* chipStrip(QButtonGroup* chips, const QStringList& labels, int height, int verticalMargin,
-    QWidget* parent);
+QScrollArea* chipStrip(
+    QButtonGroup* chips, const QStringList& labels, int height, int verticalMargin, QWidget* parent);
 // Checks the chip of that id; none checked for an id with no chip.
 void checkChip(QButtonGroup* chips, int id);
 QList<QPushButton*> chipButtons(const QButtonGroup* chips);
