@@ -94,62 +94,20 @@ std::optional<QString> mfgStatusOf(const QComboBox* dropDown)
 
 DesktopMfgFilters::DesktopMfgFilters(const std::optional<QString>& current,
     std::function<void(std::optional<QString>)> onChosen, QWidget* parent)
-    : QWidget(parent)
+    : DropDownFilterBar(
+        QStringLiteral("Statut"), mfgStatusDropDown(current, nullptr), 200, current.has_value(),
+        QStringLiteral("mfgFiltersReset"), [this, onChosen] { onChosen(mfgStatusOf(dropDown())); },
+        [onChosen] { onChosen(std::nullopt); }, parent)
 {
     setObjectName(QStringLiteral("desktopMfgFilters"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(QStringLiteral("Statut"), this);
-    row->addWidget(caption);
-    m_dropDown = mfgStatusDropDown(current, this);
-    m_dropDown->setFixedWidth(200);
-    caption->setBuddy(m_dropDown);
-    row->addWidget(m_dropDown);
-    connect(m_dropDown, &QComboBox::activated, this, [this, onChosen] { onChosen(mfgStatusOf(m_dropDown)); });
-    if (current) {
-        m_reset = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Réinitialiser"), this);
-        m_reset->setObjectName(QStringLiteral("mfgFiltersReset"));
-        m_reset->setProperty("variant", QStringLiteral("text"));
-        connect(m_reset, &QPushButton::clicked, this, [onChosen] { onChosen(std::nullopt); });
-        row->addWidget(m_reset);
-    }
-    row->addStretch(1);
 }
 
 MfgFiltersSheet::MfgFiltersSheet(const std::optional<QString>& current, QWidget* parent)
-    : QDialog(parent)
+    : DropDownFilterSheet(
+        QStringLiteral("mfgFiltersSheet"), QStringLiteral("Statut"), mfgStatusDropDown(current, nullptr),
+        [this] { m_result.emplace(std::nullopt); }, [this] { m_result = mfgStatusOf(dropDown()); }, parent)
 {
-    setObjectName(QStringLiteral("mfgFiltersSheet"));
-    setWindowTitle(QStringLiteral("Filtres"));
-    auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Filtres"), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    column->addWidget(title);
-    auto* caption = new QLabel(QStringLiteral("Statut"), this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    column->addWidget(caption);
-    m_dropDown = mfgStatusDropDown(current, this);
-    caption->setBuddy(m_dropDown);
-    column->addWidget(m_dropDown);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_reset = new QPushButton(QStringLiteral("Réinitialiser"), this);
-    m_reset->setObjectName(QStringLiteral("mfgFiltersSheetReset"));
-    m_reset->setProperty("variant", QStringLiteral("text"));
-    m_apply = new QPushButton(QStringLiteral("Appliquer"), this);
-    m_apply->setObjectName(QStringLiteral("mfgFiltersSheetApply"));
-    m_apply->setDefault(true);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_apply);
-    column->addLayout(buttons);
-    connect(m_reset, &QPushButton::clicked, this, [this] {
-        m_result = std::optional<QString>();
-        accept();
-    });
-    connect(m_apply, &QPushButton::clicked, this, [this] {
-        m_result = mfgStatusOf(m_dropDown);
-        accept();
-    });
+    AppTheme::applyTextStyle(titleLabel(), TextStyle::titleMedium);
 }
 
 QStringList ManufacturingOrderPage::cellTexts(const ManufacturingOrder& order)
@@ -263,15 +221,8 @@ void ManufacturingOrderPage::setStatusFilter(std::optional<QString> status)
 
 void ManufacturingOrderPage::openFiltersSheet()
 {
-    auto* sheet = new MfgFiltersSheet(m_status, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (sheet->result())
-            setStatusFilter(*sheet->result());
-    });
-    sheet->open();
-    sheet->dropDown()->setFocus();
+    openFilterSheet(new MfgFiltersSheet(m_status, this), this,
+        [this](const std::optional<QString>& chosen) { setStatusFilter(chosen); });
 }
 
 QWidget* ManufacturingOrderPage::rowActions(QWidget* parent, const ManufacturingOrder& order)

@@ -160,15 +160,8 @@ void QuotationPage::setStatus(QuotationStatusFilter status)
 
 void QuotationPage::openFiltersSheet()
 {
-    auto* sheet = new QuotationFiltersSheet(m_status, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (sheet->result())
-            setStatus(*sheet->result());
-    });
-    sheet->open();
-    sheet->dropDown()->setFocus();
+    openFilterSheet(new QuotationFiltersSheet(m_status, this), this,
+        [this](const QuotationStatusFilter& chosen) { setStatus(chosen); });
 }
 
 QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)
