@@ -11,7 +11,6 @@
 
 #include <optional>
 
-
 namespace zantiro {
 
 class AppErrorState;
