@@ -4,8 +4,10 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace zantiro {
 
@@ -68,6 +70,30 @@ DropDownFilterSheet::DropDownFilterSheet(const QString& name, const QString& cap
         apply();
         accept();
     });
+}
+
+QWidget* dropDownFilterChip(
+    const QString& name, const QString& text, std::function<void()> clear, QWidget* parent)
+{
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(name);
+    chip->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(8, 2, 4, 2);
+    auto* label = new QLabel(text, chip);
+    label->setObjectName(name + QStringLiteral("Text"));
+    row->addWidget(label);
+    if (clear) {
+        auto* remove = new QToolButton(chip);
+        remove->setObjectName(name + QStringLiteral("Delete"));
+        remove->setIcon(AppIcons::icon(AppIcon::close));
+        remove->setIconSize(QSize(14, 14));
+        remove->setToolTip(QStringLiteral("Effacer"));
+        remove->setAutoRaise(true);
+        QObject::connect(remove, &QToolButton::clicked, remove, [clear = std::move(clear)] { clear(); });
+        row->addWidget(remove);
+    }
+    return chip;
 }
 
 } // namespace zantiro

@@ -49,6 +49,11 @@ private:
     QPushButton* m_apply;
 };
 
+// The chip of a filter that is set, under the list's search: its text and, given `clear`, a cross
+// ("Effacer") that runs it; named `name`, `<name>Text` and `<name>Delete`.
+QWidget* dropDownFilterChip(
+    const QString& name, const QString& text, std::function<void()> clear, QWidget* parent);
+
 // Opens a filter sheet window-modal with the focus in its drop-down; once it is closed by one of
 // its buttons, `apply` takes its result().
 template <class Sheet, class Apply> void openFilterSheet(Sheet* sheet, QObject* context, Apply apply)

@@ -48,29 +48,6 @@ QWidget* statusChip(const QString& status, QWidget* parent)
     return holder;
 }
 
-QWidget* chipFrame(QWidget* parent, const char* name, const QString& text, QWidget** removeButton)
-{
-    auto* chip = new QFrame(parent);
-    chip->setObjectName(QLatin1StringView(name));
-    chip->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    auto* label = new QLabel(text, chip);
-    label->setObjectName(QLatin1StringView(name) + QStringLiteral("Text"));
-    row->addWidget(label);
-    if (removeButton) {
-        auto* remove = new QToolButton(chip);
-        remove->setObjectName(QLatin1StringView(name) + QStringLiteral("Delete"));
-        remove->setIcon(AppIcons::icon(AppIcon::close));
-        remove->setIconSize(QSize(14, 14));
-        remove->setToolTip(QStringLiteral("Effacer"));
-        remove->setAutoRaise(true);
-        row->addWidget(remove);
-        *removeButton = remove;
-    }
-    return chip;
-}
-
 } // namespace
 
 QComboBox* mfgStatusDropDown(const std::optional<QString>& current, QWidget* parent)
@@ -195,8 +172,8 @@ QList<QWidget*> ManufacturingOrderPage::filterChips()
 {
     QList<QWidget*> chips;
     if (m_quotationId) {
-        QWidget* chip = chipFrame(
-            this, "mfgQuotationChip", QStringLiteral("Devis #") + QString::number(*m_quotationId), nullptr);
+        QWidget* chip = dropDownFilterChip(QStringLiteral("mfgQuotationChip"),
+            QStringLiteral("Devis #") + QString::number(*m_quotationId), {}, this);
         auto* icon = new QLabel(chip);
         icon->setPixmap(
             MaterialIcons::icon(QStringLiteral("request_quote"), AppTheme::colors().primary).pixmap(14, 14));
@@ -204,11 +181,9 @@ QList<QWidget*> ManufacturingOrderPage::filterChips()
         chips.append(chip);
     }
     if (m_status) {
-        QWidget* remove = nullptr;
-        chips.append(chipFrame(
-            this, "mfgStatusChipFilter", QStringLiteral("Statut : ") + mfgStatusLabel(*m_status), &remove));
-        connect(static_cast<QToolButton*>(remove), &QToolButton::clicked, this,
-            [this] { setStatusFilter(std::nullopt); });
+        chips.append(dropDownFilterChip(
+            QStringLiteral("mfgStatusChipFilter"), QStringLiteral("Statut : ") + mfgStatusLabel(*m_status),
+            [this] { setStatusFilter(std::nullopt); }, this));
     }
     return chips;
 }

@@ -218,25 +218,11 @@ void ProductBomPage::reload()
 
 QWidget* ProductBomPage::filterChip()
 {
-    auto* chip = new QFrame(this);
-    chip->setObjectName(QStringLiteral("bomActivityChip"));
-    chip->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    auto* text = new QLabel(m_activeFilter.value_or(false) ? QStringLiteral("Active seulement")
-                                                           : QStringLiteral("Inactive seulement"),
-        chip);
-    text->setObjectName(QStringLiteral("bomActivityChipText"));
-    row->addWidget(text);
-    auto* remove = new QToolButton(chip);
-    remove->setObjectName(QStringLiteral("bomActivityChipDelete"));
-    remove->setIcon(AppIcons::icon(AppIcon::close));
-    remove->setIconSize(QSize(14, 14));
-    remove->setToolTip(QStringLiteral("Effacer"));
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this] { setActiveFilter(std::nullopt); });
-    row->addWidget(remove);
-    return chip;
+    return dropDownFilterChip(
+        QStringLiteral("bomActivityChip"),
+        m_activeFilter.value_or(false) ? QStringLiteral("Active seulement")
+                                       : QStringLiteral("Inactive seulement"),
+        [this] { setActiveFilter(std::nullopt); }, this);
 }
 
 void ProductBomPage::setActiveFilter(std::optional<bool> active)
