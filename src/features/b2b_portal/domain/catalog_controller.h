@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/widget_task.h"
-#include "core/state/state_notifier.h"
+#include "features/b2b_portal/domain/paged_feed.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
 #include <QList>
@@ -29,27 +28,23 @@ struct CatalogState {
 
 // The catalogue of one supplier, paged by 20. Only the latest reload's answer is taken: an older
 // search or filter answering late, or a further page answering after a reload, is dropped.
-class CatalogController final : public StateNotifier<CatalogState> {
+class CatalogController final : public PagedFeed<CatalogState, Product> {
 public:
     // The first page is asked for once the current event has been handled.
     CatalogController(std::shared_ptr<CatalogRepository> repository, QString supplierTenantId);
 
     const QString& supplierTenantId() const { return m_supplier; }
 
-    void refresh();
-    // Nothing while a load runs or after the last page.
-    void loadMore();
     // Nothing for the text already applied, compared exactly (spaces are a search).
     void setQuery(const QString& q);
     void toggleAvailable();
     void togglePromotions();
 
 private:
-    void fetch(int page, bool replace);
+    QCoro::Task<Paged<Product>> pageTask(int page) override;
 
     std::shared_ptr<CatalogRepository> m_repository;
     QString m_supplier;
-    LatestAnswer m_answer;
 };
 
 } // namespace zantiro::b2b

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/widget_task.h"
-#include "core/state/state_notifier.h"
+#include "features/b2b_portal/domain/paged_feed.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
 #include <QList>
@@ -28,25 +27,21 @@ struct InvoicesState {
 
 // The invoices of one supplier, paged by 20. Only the latest reload's answer is taken: a chip
 // tapped earlier answering late, or a further page answering after a reload, is dropped.
-class InvoicesController final : public StateNotifier<InvoicesState> {
+class InvoicesController final : public PagedFeed<InvoicesState, Invoice> {
 public:
     // The first page is asked for once the current event has been handled.
     InvoicesController(std::shared_ptr<InvoiceRepository> repository, QString supplierTenantId);
 
     const QString& supplierTenantId() const { return m_supplier; }
 
-    void refresh();
-    // Nothing while a load runs or after the last page.
-    void loadMore();
     // Reloads also for the filter already set.
     void setStatus(std::optional<InvoiceStatus> status);
 
 private:
-    void fetch(int page, bool replace);
+    QCoro::Task<Paged<Invoice>> pageTask(int page) override;
 
     std::shared_ptr<InvoiceRepository> m_repository;
     QString m_supplier;
-    LatestAnswer m_answer;
 };
 
 } // namespace zantiro::b2b

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/async/widget_task.h"
-#include "core/state/state_notifier.h"
+#include "features/b2b_portal/domain/paged_feed.h"
 #include "features/b2b_portal/public/b2b_records.h"
 
 #include <QList>
@@ -28,23 +27,21 @@ struct OrdersState {
 
 // The orders of the selected supplier, paged by 20; a new supplier makes a new controller. Only
 // the latest reload's answer is taken, as in the catalogue.
-class OrdersController final : public StateNotifier<OrdersState> {
+class OrdersController final : public PagedFeed<OrdersState, OrderSummary> {
 public:
     // The first page is asked for once the current event has been handled; without a supplier
     // the list is empty and nothing is asked.
     OrdersController(std::shared_ptr<OrderRepository> repository, std::optional<Membership> supplier);
 
-    void refresh();
-    void loadMore();
     // Reloads also for the filter already set.
     void setStatus(std::optional<OrderStatus> status);
 
 private:
-    void fetch(int page, bool replace);
+    QCoro::Task<Paged<OrderSummary>> pageTask(int page) override;
+    bool hasSource() const override { return m_supplier.has_value(); }
 
     std::shared_ptr<OrderRepository> m_repository;
     std::optional<Membership> m_supplier;
-    LatestAnswer m_answer;
 };
 
 } // namespace zantiro::b2b

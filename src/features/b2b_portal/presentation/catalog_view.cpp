@@ -151,17 +151,8 @@ void CatalogView::render()
         view = new ErrorView(state.error, [this] { controller()->refresh(); });
     else if (state.items.isEmpty())
         view = new EmptyView(QStringLiteral("Aucun produit pour ces critères."), AppIcon::inventory);
-    if (m_stateView) {
-        m_area->removeWidget(m_stateView);
-        m_stateView->deleteLater();
-        m_stateView = nullptr;
-    }
-    if (view) {
-        m_stateView = view;
-        m_area->addWidget(view);
-        m_area->setCurrentWidget(view);
+    if (swapStateView(m_area, m_stateView, view))
         return;
-    }
     bool appended = state.items.size() >= m_shownIds.size();
     for (qsizetype i = 0; appended && i < m_shownIds.size(); ++i)
         appended = state.items[i].productId == m_shownIds[i];

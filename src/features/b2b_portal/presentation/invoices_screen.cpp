@@ -9,6 +9,7 @@
 #include "features/b2b_portal/data/invoice_repository.h"
 #include "features/b2b_portal/domain/invoices_controller.h"
 #include "features/b2b_portal/presentation/portal_theme.h"
+#include "features/b2b_portal/presentation/portal_views.h"
 #include "features/b2b_portal/presentation/supplier_selector.h"
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/providers.h"
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,29 +151,10 @@ InvoicesView::InvoicesView(ProviderContainer& container, Membership supplier,
     column->setSpacing(0);
     column->addWidget(new SupplierSelector(container, this));
 
-    auto* strip = new QScrollArea(this);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setFixedHeight(52);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setWidgetResizable(true);
-    auto* chipsHolder = new QWidget;
-    chipsHolder->setAutoFillBackground(false);
-    auto* chipRow = new QHBoxLayout(chipsHolder);
-    chipRow->setContentsMargins(16, 6, 16, 6);
-    chipRow->setSpacing(8);
-    m_chips->setExclusive(true);
-    const QList<std::optional<InvoiceStatus>>& statuses = chipStatuses();
-    for (int i = 0; i < statuses.size(); ++i) {
-        auto* chip
-            = new QPushButton(statuses[i] ? label(*statuses[i]) : QStringLiteral("Toutes"), chipsHolder);
-        chip->setObjectName(QStringLiteral("portalChip"));
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        m_chips->addButton(chip, i);
-        chipRow->addWidget(chip);
-    }
-    chipRow->addStretch(1);
-    strip->setWidget(chipsHolder);
+    QStringList chipLabels;
+    for (const std::optional<InvoiceStatus>& status : chipStatuses())
+        chipLabels.append(status ? label(*status) : QStringLiteral("Toutes"));
+    QScrollArea* strip = chipStrip(m_chips, chipLabels, 52, 6, this);
     QToolButton* refresh = installRefreshAction(this, [this] {
         InvoicesController* controller
             = m_container.notifier(invoicesControllerProvider(m_supplier.supplierTenantId));
@@ -204,13 +187,7 @@ InvoicesView::InvoicesView(ProviderContainer& container, Membership supplier,
     render();
 }
 
-QList<QPushButton*> InvoicesView::chips() const
-{
-    QList<QPushButton*> list;
-    for (QAbstractButton* button : m_chips->buttons())
-        list.append(static_cast<QPushButton*>(button));
-    return list;
-}
+QList<QPushButton*> InvoicesView::chips() const { return chipButtons(m_chips); }
 
 QWidget* InvoicesView::shownState() const { return m_area->currentWidget(); }
 
@@ -250,14 +227,7 @@ PortalCard* InvoicesView::card(const Invoice& invoice)
 void InvoicesView::render()
 {
     const InvoicesState state = m_container.read(invoicesControllerProvider(m_supplier.supplierTenantId));
-    const qsizetype chosen = chipStatuses().indexOf(state.status);
-    if (QAbstractButton* chip = m_chips->button(int(chosen)))
-        chip->setChecked(true);
-    else if (QAbstractButton* checked = m_chips->checkedButton()) {
-        m_chips->setExclusive(false);
-        checked->setChecked(false);
-        m_chips->setExclusive(true);
-    }
+    checkChip(m_chips, int(chipStatuses().indexOf(state.status)));
     QWidget* view = nullptr;
     if (state.loading)
         view = new LoadingView;
@@ -267,15 +237,7 @@ void InvoicesView::render()
         });
     else if (state.items.isEmpty())
         view = new EmptyView(QStringLiteral("Aucune facture."), QStringLiteral("description"));
-    if (m_stateView) {
-        m_area->removeWidget(m_stateView);
-        m_stateView->deleteLater();
-        m_stateView = nullptr;
-    }
-    if (view) {
-        m_stateView = view;
-        m_area->addWidget(view);
-        m_area->setCurrentWidget(view);
+    if (swapStateView(m_area, m_stateView, view)) {
         m_stale = true; // a reload's answer is a new list, even with the same invoices
         return;
     }

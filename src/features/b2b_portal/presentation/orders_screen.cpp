@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace zantiro::b2b {
@@ -45,29 +46,10 @@ OrdersScreen::OrdersScreen(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* strip = new QScrollArea(this);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setFixedHeight(56);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setWidgetResizable(true);
-    auto* chipsHolder = new QWidget;
-    chipsHolder->setAutoFillBackground(false);
-    auto* chipRow = new QHBoxLayout(chipsHolder);
-    chipRow->setContentsMargins(16, 8, 16, 8);
-    chipRow->setSpacing(8);
-    m_chips->setExclusive(true);
-    const QList<std::optional<OrderStatus>>& statuses = chipStatuses();
-    for (int i = 0; i < statuses.size(); ++i) {
-        auto* chip
-            = new QPushButton(statuses[i] ? label(*statuses[i]) : QStringLiteral("Toutes"), chipsHolder);
-        chip->setObjectName(QStringLiteral("portalChip"));
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        m_chips->addButton(chip, i);
-        chipRow->addWidget(chip);
-    }
-    chipRow->addStretch(1);
-    strip->setWidget(chipsHolder);
+    QStringList chipLabels;
+    for (const std::optional<OrderStatus>& status : chipStatuses())
+        chipLabels.append(status ? label(*status) : QStringLiteral("Toutes"));
+    QScrollArea* strip = chipStrip(m_chips, chipLabels, 56, 8, this);
     // A press on the chip already chosen reloads too.
     connect(m_chips, &QButtonGroup::idClicked, this,
         [this](int id) { m_container.notifier(ordersControllerProvider)->setStatus(chipStatuses()[id]); });
@@ -86,13 +68,7 @@ OrdersScreen::OrdersScreen(
     render();
 }
 
-QList<QPushButton*> OrdersScreen::chips() const
-{
-    QList<QPushButton*> list;
-    for (QAbstractButton* button : m_chips->buttons())
-        list.append(static_cast<QPushButton*>(button));
-    return list;
-}
+QList<QPushButton*> OrdersScreen::chips() const { return chipButtons(m_chips); }
 
 QWidget* OrdersScreen::shownState() const { return m_area->currentWidget(); }
 
@@ -139,14 +115,7 @@ QWidget* OrdersScreen::card(const OrderSummary& order)
 void OrdersScreen::render()
 {
     const OrdersState state = m_container.read(ordersControllerProvider);
-    const qsizetype chosen = chipStatuses().indexOf(state.status);
-    if (QAbstractButton* chip = m_chips->button(int(chosen)))
-        chip->setChecked(true);
-    else if (QAbstractButton* checked = m_chips->checkedButton()) {
-        m_chips->setExclusive(false);
-        checked->setChecked(false);
-        m_chips->setExclusive(true);
-    }
+    checkChip(m_chips, int(chipStatuses().indexOf(state.status)));
     QWidget* view = nullptr;
     if (state.loading)
         view = new LoadingView;
@@ -155,17 +124,8 @@ void OrdersScreen::render()
             state.error, [this] { m_container.notifier(ordersControllerProvider)->refresh(); });
     else if (state.items.isEmpty())
         view = new EmptyView(QStringLiteral("Aucune commande."), AppIcon::receipt);
-    if (m_stateView) {
-        m_area->removeWidget(m_stateView);
-        m_stateView->deleteLater();
-        m_stateView = nullptr;
-    }
-    if (view) {
-        m_stateView = view;
-        m_area->addWidget(view);
-        m_area->setCurrentWidget(view);
+    if (swapStateView(m_area, m_stateView, view))
         return;
-    }
     // Appended pages keep the cards already shown.
     if (state.items.size() < m_cards.size()) {
         for (QWidget* old : std::as_const(m_cards))

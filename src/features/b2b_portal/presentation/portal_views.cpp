@@ -6,6 +6,7 @@
 #include "features/b2b_portal/presentation/portal_theme.h"
 #include "features/b2b_portal/public/api_exception.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedLayout>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -328,6 +331,67 @@ QVBoxLayout* setUpPagedList(
                 loadMore();
         });
     return rows;
+}
+
+QScrollArea* chipStrip(
+    QButtonGroup* chips, const QStringList& labels, int height, int verticalMargin, QWidget* parent)
+{
+    auto* strip = new QScrollArea(parent);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setFixedHeight(height);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(true);
+    auto* chipsHolder = new QWidget;
+    chipsHolder->setAutoFillBackground(false);
+    auto* chipRow = new QHBoxLayout(chipsHolder);
+    chipRow->setContentsMargins(16, verticalMargin, 16, verticalMargin);
+    chipRow->setSpacing(8);
+    chips->setExclusive(true);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* chip = new QPushButton(labels[i], chipsHolder);
+        chip->setObjectName(QStringLiteral("portalChip"));
+        chip->setCheckable(true);
+        chip->setCursor(Qt::PointingHandCursor);
+        chips->addButton(chip, i);
+        chipRow->addWidget(chip);
+    }
+    chipRow->addStretch(1);
+    strip->setWidget(chipsHolder);
+    return strip;
+}
+
+void checkChip(QButtonGroup* chips, int id)
+{
+    if (QAbstractButton* chip = chips->button(id))
+        chip->setChecked(true);
+    else if (QAbstractButton* checked = chips->checkedButton()) {
+        chips->setExclusive(false);
+        checked->setChecked(false);
+        chips->setExclusive(true);
+    }
+}
+
+QList<QPushButton*> chipButtons(const QButtonGroup* chips)
+{
+    QList<QPushButton*> list;
+    for (QAbstractButton* button : chips->buttons())
+        list.append(static_cast<QPushButton*>(button));
+    return list;
+}
+
+bool swapStateView(QStackedLayout* area, QWidget*& shown, QWidget* view)
+{
+    if (shown) {
+        area->removeWidget(shown);
+        shown->deleteLater();
+        shown = nullptr;
+    }
+    if (!view)
+        return false;
+    shown = view;
+    area->addWidget(view);
+    area->setCurrentWidget(view);
+    return true;
 }
 
 } // namespace zantiro::b2b

@@ -10,8 +10,10 @@
 #include <exception>
 #include <functional>
 
+class QButtonGroup;
 class QGridLayout;
 class QScrollArea;
+class QStackedLayout;
 class QVBoxLayout;
 
 class QPushButton;
@@ -120,5 +122,17 @@ QWidget* centredForm(QWidget* form, QWidget* parent = nullptr);
 // the end.
 QVBoxLayout* setUpPagedList(
     QScrollArea* list, QWidget* progress, int distance, std::function<void()> loadMore);
+
+// A strip of exclusive checkable chips, one per label (ids in their order), scrolling sideways
+// when narrow: `height` high, `verticalMargin` above and below the chips.
+QScrollArea* chipStrip(
+    QButtonGroup* chips, const QStringList& labels, int height, int verticalMargin, QWidget* parent);
+// Checks the chip of that id; none checked for an id with no chip.
+void checkChip(QButtonGroup* chips, int id);
+QList<QPushButton*> chipButtons(const QButtonGroup* chips);
+
+// Puts `view` (loading, failure, empty) in the area in place of the one `shown` holds, or only
+// takes the old one away for none. True when a state view is now shown.
+bool swapStateView(QStackedLayout* area, QWidget*& shown, QWidget* view);
 
 } // namespace zantiro::b2b

@@ -2,6 +2,8 @@
 
 #include "common/money/parse_amount.h"
 #include "common/widgets/custom_form_text_field_form.h"
+#include "core/state/provider_container.h"
+#include "features/app_context/public/providers.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -65,6 +67,11 @@ QLabel* centredSentence(const QString& name, QWidget* parent)
     label->setWordWrap(true);
     label->setMargin(16);
     return label;
+}
+
+bool userHas(ProviderContainer& container, const QString& permission)
+{
+    return container.read(currentUserProvider).valueOr(CurrentUser::empty()).hasPermission(permission);
 }
 
 } // namespace zantiro::finance_ui

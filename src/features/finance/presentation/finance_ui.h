@@ -11,6 +11,7 @@ namespace zantiro {
 
 struct AmountRule;
 class CustomFormTextFieldForm;
+class ProviderContainer;
 
 namespace finance_ui {
 
@@ -33,6 +34,9 @@ QString plainAmount(double amount);
 
 // The centred sentence of a view the user may not see, or of a failed slice.
 QLabel* centredSentence(const QString& name, QWidget* parent);
+
+// Whether the signed-in user holds that right; nobody signed in holds none.
+bool userHas(ProviderContainer& container, const QString& permission);
 
 } // namespace finance_ui
 

@@ -48,29 +48,6 @@ QWidget* statusChip(const QString& status, QWidget* parent)
     return holder;
 }
 
-QWidget* chipFrame(QWidget* parent, const char* name, const QString& text, QWidget** removeButton)
-{
-    auto* chip = new QFrame(parent);
-    chip->setObjectName(QLatin1StringView(name));
-    chip->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    auto* label = new QLabel(text, chip);
-    label->setObjectName(QLatin1StringView(name) + QStringLiteral("Text"));
-    row->addWidget(label);
-    if (removeButton) {
-        auto* remove = new QToolButton(chip);
-        remove->setObjectName(QLatin1StringView(name) + QStringLiteral("Delete"));
-        remove->setIcon(AppIcons::icon(AppIcon::close));
-        remove->setIconSize(QSize(14, 14));
-        remove->setToolTip(QStringLiteral("Effacer"));
-        remove->setAutoRaise(true);
-        row->addWidget(remove);
-        *removeButton = remove;
-    }
-    return chip;
-}
-
 } // namespace
 
 QComboBox* mfgStatusDropDown(const std::optional<QString>& current, QWidget* parent)
@@ -94,62 +71,20 @@ std::optional<QString> mfgStatusOf(const QComboBox* dropDown)
 
 DesktopMfgFilters::DesktopMfgFilters(const std::optional<QString>& current,
     std::function<void(std::optional<QString>)> onChosen, QWidget* parent)
-    : QWidget(parent)
+    : DropDownFilterBar(
+        QStringLiteral("Statut"), mfgStatusDropDown(current, nullptr), 200, current.has_value(),
+        QStringLiteral("mfgFiltersReset"), [this, onChosen] { onChosen(mfgStatusOf(dropDown())); },
+        [onChosen] { onChosen(std::nullopt); }, parent)
 {
     setObjectName(QStringLiteral("desktopMfgFilters"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(QStringLiteral("Statut"), this);
-    row->addWidget(caption);
-    m_dropDown = mfgStatusDropDown(current, this);
-    m_dropDown->setFixedWidth(200);
-    caption->setBuddy(m_dropDown);
-    row->addWidget(m_dropDown);
-    connect(m_dropDown, &QComboBox::activated, this, [this, onChosen] { onChosen(mfgStatusOf(m_dropDown)); });
-    if (current) {
-        m_reset = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Réinitialiser"), this);
-        m_reset->setObjectName(QStringLiteral("mfgFiltersReset"));
-        m_reset->setProperty("variant", QStringLiteral("text"));
-        connect(m_reset, &QPushButton::clicked, this, [onChosen] { onChosen(std::nullopt); });
-        row->addWidget(m_reset);
-    }
-    row->addStretch(1);
 }
 
 MfgFiltersSheet::MfgFiltersSheet(const std::optional<QString>& current, QWidget* parent)
-    : QDialog(parent)
+    : DropDownFilterSheet(
+        QStringLiteral("mfgFiltersSheet"), QStringLiteral("Statut"), mfgStatusDropDown(current, nullptr),
+        [this] { m_result.emplace(std::nullopt); }, [this] { m_result = mfgStatusOf(dropDown()); }, parent)
 {
-    setObjectName(QStringLiteral("mfgFiltersSheet"));
-    setWindowTitle(QStringLiteral("Filtres"));
-    auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Filtres"), this);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
-    column->addWidget(title);
-    auto* caption = new QLabel(QStringLiteral("Statut"), this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    column->addWidget(caption);
-    m_dropDown = mfgStatusDropDown(current, this);
-    caption->setBuddy(m_dropDown);
-    column->addWidget(m_dropDown);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_reset = new QPushButton(QStringLiteral("Réinitialiser"), this);
-    m_reset->setObjectName(QStringLiteral("mfgFiltersSheetReset"));
-    m_reset->setProperty("variant", QStringLiteral("text"));
-    m_apply = new QPushButton(QStringLiteral("Appliquer"), this);
-    m_apply->setObjectName(QStringLiteral("mfgFiltersSheetApply"));
-    m_apply->setDefault(true);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_apply);
-    column->addLayout(buttons);
-    connect(m_reset, &QPushButton::clicked, this, [this] {
-        m_result = std::optional<QString>();
-        accept();
-    });
-    connect(m_apply, &QPushButton::clicked, this, [this] {
-        m_result = mfgStatusOf(m_dropDown);
-        accept();
-    });
+    AppTheme::applyTextStyle(titleLabel(), TextStyle::titleMedium);
 }
 
 QStringList ManufacturingOrderPage::cellTexts(const ManufacturingOrder& order)
@@ -237,8 +172,8 @@ QList<QWidget*> ManufacturingOrderPage::filterChips()
 {
     QList<QWidget*> chips;
     if (m_quotationId) {
-        QWidget* chip = chipFrame(
-            this, "mfgQuotationChip", QStringLiteral("Devis #") + QString::number(*m_quotationId), nullptr);
+        QWidget* chip = dropDownFilterChip(QStringLiteral("mfgQuotationChip"),
+            QStringLiteral("Devis #") + QString::number(*m_quotationId), {}, this);
         auto* icon = new QLabel(chip);
         icon->setPixmap(
             MaterialIcons::icon(QStringLiteral("request_quote"), AppTheme::colors().primary).pixmap(14, 14));
@@ -246,11 +181,9 @@ QList<QWidget*> ManufacturingOrderPage::filterChips()
         chips.append(chip);
     }
     if (m_status) {
-        QWidget* remove = nullptr;
-        chips.append(chipFrame(
-            this, "mfgStatusChipFilter", QStringLiteral("Statut : ") + mfgStatusLabel(*m_status), &remove));
-        connect(static_cast<QToolButton*>(remove), &QToolButton::clicked, this,
-            [this] { setStatusFilter(std::nullopt); });
+        chips.append(dropDownFilterChip(
+            QStringLiteral("mfgStatusChipFilter"), QStringLiteral("Statut : ") + mfgStatusLabel(*m_status),
+            [this] { setStatusFilter(std::nullopt); }, this));
     }
     return chips;
 }
@@ -263,15 +196,8 @@ void ManufacturingOrderPage::setStatusFilter(std::optional<QString> status)
 
 void ManufacturingOrderPage::openFiltersSheet()
 {
-    auto* sheet = new MfgFiltersSheet(m_status, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (sheet->result())
-            setStatusFilter(*sheet->result());
-    });
-    sheet->open();
-    sheet->dropDown()->setFocus();
+    openFilterSheet(new MfgFiltersSheet(m_status, this), this,
+        [this](const std::optional<QString>& chosen) { setStatusFilter(chosen); });
 }
 
 QWidget* ManufacturingOrderPage::rowActions(QWidget* parent, const ManufacturingOrder& order)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/widgets/drop_down_filter.h"
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "features/manufacturing/public/manufacturing_order.h"
 
-#include <QDialog>
 #include <QWidget>
 
 #include <functional>
@@ -22,39 +22,26 @@ QComboBox* mfgStatusDropDown(const std::optional<QString>& current, QWidget* par
 std::optional<QString> mfgStatusOf(const QComboBox* dropDown);
 
 // The wide layout's filter: the drop-down, and "Réinitialiser" while a filter is set.
-class DesktopMfgFilters : public QWidget {
+class DesktopMfgFilters : public DropDownFilterBar {
     Q_OBJECT
 
 public:
     DesktopMfgFilters(const std::optional<QString>& current,
         std::function<void(std::optional<QString>)> onChosen, QWidget* parent = nullptr);
-
-    QComboBox* dropDown() const { return m_dropDown; }
-    QPushButton* resetButton() const { return m_reset; }
-
-private:
-    QComboBox* m_dropDown = nullptr;
-    QPushButton* m_reset = nullptr;
 };
 
 // The narrow layouts' filter: closed by "Réinitialiser" (no filter) or "Appliquer" with a result;
 // any other way of closing has none.
-class MfgFiltersSheet : public QDialog {
+class MfgFiltersSheet : public DropDownFilterSheet {
     Q_OBJECT
 
 public:
     explicit MfgFiltersSheet(const std::optional<QString>& current, QWidget* parent = nullptr);
 
-    QComboBox* dropDown() const { return m_dropDown; }
-    QPushButton* resetButton() const { return m_reset; }
-    QPushButton* applyButton() const { return m_apply; }
     // Set when closed by one of the two buttons; its value is the status filter.
     const std::optional<std::optional<QString>>& result() const { return m_result; }
 
 private:
-    QComboBox* m_dropDown = nullptr;
-    QPushButton* m_reset = nullptr;
-    QPushButton* m_apply = nullptr;
     std::optional<std::optional<QString>> m_result;
 };
 

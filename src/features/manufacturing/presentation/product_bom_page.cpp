@@ -100,66 +100,23 @@ std::optional<bool> bomActivityOf(const QComboBox* dropDown)
 
 DesktopBomFilters::DesktopBomFilters(
     std::optional<bool> current, std::function<void(std::optional<bool>)> onChosen, QWidget* parent)
-    : QWidget(parent)
+    : DropDownFilterBar(
+        QStringLiteral("Activité"), bomActivityDropDown(current, nullptr), 200, current.has_value(),
+        QStringLiteral("bomFiltersReset"), [this, onChosen] { onChosen(bomActivityOf(dropDown())); },
+        [onChosen] { onChosen(std::nullopt); }, parent)
 {
     setObjectName(QStringLiteral("desktopBomFilters"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(QStringLiteral("Activité"), this);
-    row->addWidget(caption);
-    m_dropDown = bomActivityDropDown(current, this);
-    m_dropDown->setFixedWidth(200);
-    caption->setBuddy(m_dropDown);
-    row->addWidget(m_dropDown);
-    connect(
-        m_dropDown, &QComboBox::activated, this, [this, onChosen] { onChosen(bomActivityOf(m_dropDown)); });
-    if (current) {
-        m_reset = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Réinitialiser"), this);
-        m_reset->setObjectName(QStringLiteral("bomFiltersReset"));
-        m_reset->setProperty("variant", QStringLiteral("text"));
-        connect(m_reset, &QPushButton::clicked, this, [onChosen] { onChosen(std::nullopt); });
-        row->addWidget(m_reset);
-    }
-    row->addStretch(1);
 }
 
 BomFiltersSheet::BomFiltersSheet(std::optional<bool> current, QWidget* parent)
-    : QDialog(parent)
+    : DropDownFilterSheet(
+        QStringLiteral("bomFiltersSheet"), QStringLiteral("Activité"), bomActivityDropDown(current, nullptr),
+        [this] { m_result.emplace(std::nullopt); }, [this] { m_result = bomActivityOf(dropDown()); }, parent)
 {
-    setObjectName(QStringLiteral("bomFiltersSheet"));
-    setWindowTitle(QStringLiteral("Filtres"));
-    auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Filtres"), this);
-    QFont bold = title->font();
+    QFont bold = titleLabel()->font();
     bold.setPixelSize(18);
     bold.setBold(true);
-    title->setFont(bold);
-    column->addWidget(title);
-    auto* caption = new QLabel(QStringLiteral("Activité"), this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    column->addWidget(caption);
-    m_dropDown = bomActivityDropDown(current, this);
-    caption->setBuddy(m_dropDown);
-    column->addWidget(m_dropDown);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_reset = new QPushButton(QStringLiteral("Réinitialiser"), this);
-    m_reset->setObjectName(QStringLiteral("bomFiltersSheetReset"));
-    m_reset->setProperty("variant", QStringLiteral("text"));
-    m_apply = new QPushButton(QStringLiteral("Appliquer"), this);
-    m_apply->setObjectName(QStringLiteral("bomFiltersSheetApply"));
-    m_apply->setDefault(true);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_apply);
-    column->addLayout(buttons);
-    connect(m_reset, &QPushButton::clicked, this, [this] {
-        m_result = std::optional<bool>();
-        accept();
-    });
-    connect(m_apply, &QPushButton::clicked, this, [this] {
-        m_result = bomActivityOf(m_dropDown);
-        accept();
-    });
+    titleLabel()->setFont(bold);
 }
 
 QString ProductBomPage::statusLabel(const QString& status)
@@ -261,25 +218,11 @@ void ProductBomPage::reload()
 
 QWidget* ProductBomPage::filterChip()
 {
-    auto* chip = new QFrame(this);
-    chip->setObjectName(QStringLiteral("bomActivityChip"));
-    chip->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    auto* text = new QLabel(m_activeFilter.value_or(false) ? QStringLiteral("Active seulement")
-                                                           : QStringLiteral("Inactive seulement"),
-        chip);
-    text->setObjectName(QStringLiteral("bomActivityChipText"));
-    row->addWidget(text);
-    auto* remove = new QToolButton(chip);
-    remove->setObjectName(QStringLiteral("bomActivityChipDelete"));
-    remove->setIcon(AppIcons::icon(AppIcon::close));
-    remove->setIconSize(QSize(14, 14));
-    remove->setToolTip(QStringLiteral("Effacer"));
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this] { setActiveFilter(std::nullopt); });
-    row->addWidget(remove);
-    return chip;
+    return dropDownFilterChip(
+        QStringLiteral("bomActivityChip"),
+        m_activeFilter.value_or(false) ? QStringLiteral("Active seulement")
+                                       : QStringLiteral("Inactive seulement"),
+        [this] { setActiveFilter(std::nullopt); }, this);
 }
 
 void ProductBomPage::setActiveFilter(std::optional<bool> active)
@@ -290,15 +233,8 @@ void ProductBomPage::setActiveFilter(std::optional<bool> active)
 
 void ProductBomPage::openFiltersSheet()
 {
-    auto* sheet = new BomFiltersSheet(m_activeFilter, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (sheet->result())
-            setActiveFilter(*sheet->result());
-    });
-    sheet->open();
-    sheet->dropDown()->setFocus();
+    openFilterSheet(new BomFiltersSheet(m_activeFilter, this), this,
+        [this](const std::optional<bool>& chosen) { setActiveFilter(chosen); });
 }
 
 QWidget* ProductBomPage::rowActions(QWidget* parent, const ProductBom& bom)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/widgets/drop_down_filter.h"
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "features/manufacturing/public/product_bom.h"
 
-#include <QDialog>
 #include <QWidget>
 
 #include <functional>
@@ -22,39 +22,26 @@ QComboBox* bomActivityDropDown(std::optional<bool> current, QWidget* parent);
 std::optional<bool> bomActivityOf(const QComboBox* dropDown);
 
 // The wide layout's filter: the drop-down, and "Réinitialiser" while a filter is set.
-class DesktopBomFilters : public QWidget {
+class DesktopBomFilters : public DropDownFilterBar {
     Q_OBJECT
 
 public:
     DesktopBomFilters(std::optional<bool> current, std::function<void(std::optional<bool>)> onChosen,
         QWidget* parent = nullptr);
-
-    QComboBox* dropDown() const { return m_dropDown; }
-    QPushButton* resetButton() const { return m_reset; }
-
-private:
-    QComboBox* m_dropDown = nullptr;
-    QPushButton* m_reset = nullptr;
 };
 
 // The narrow layouts' filter: closed by "Réinitialiser" (no filter) or "Appliquer" with a result;
 // any other way of closing has none.
-class BomFiltersSheet : public QDialog {
+class BomFiltersSheet : public DropDownFilterSheet {
     Q_OBJECT
 
 public:
     BomFiltersSheet(std::optional<bool> current, QWidget* parent = nullptr);
 
-    QComboBox* dropDown() const { return m_dropDown; }
-    QPushButton* resetButton() const { return m_reset; }
-    QPushButton* applyButton() const { return m_apply; }
     // Set when closed by one of the two buttons; its value is the filter.
     const std::optional<std::optional<bool>>& result() const { return m_result; }
 
 private:
-    QComboBox* m_dropDown = nullptr;
-    QPushButton* m_reset = nullptr;
-    QPushButton* m_apply = nullptr;
     std::optional<std::optional<bool>> m_result;
 };
 

@@ -40,66 +40,25 @@ QuotationStatusFilter quotationStatusOf(const QComboBox* dropDown)
 
 DesktopQuotationFilters::DesktopQuotationFilters(const QuotationStatusFilter& current,
     std::function<void(QuotationStatusFilter)> onChosen, QWidget* parent)
-    : QWidget(parent)
+    : DropDownFilterBar(
+        QStringLiteral("Statut"), quotationStatusDropDown(current, nullptr), 180, current.has_value(),
+        QStringLiteral("quotationFiltersReset"),
+        [this, onChosen] { onChosen(quotationStatusOf(dropDown())); }, [onChosen] { onChosen(std::nullopt); },
+        parent)
 {
     setObjectName(QStringLiteral("desktopQuotationFilters"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(QStringLiteral("Statut"), this);
-    row->addWidget(caption);
-    m_dropDown = quotationStatusDropDown(current, this);
-    m_dropDown->setFixedWidth(180);
-    caption->setBuddy(m_dropDown);
-    row->addWidget(m_dropDown);
-    connect(m_dropDown, &QComboBox::activated, this,
-        [this, onChosen] { onChosen(quotationStatusOf(m_dropDown)); });
-    if (current) {
-        m_reset = new QPushButton(AppIcons::icon(AppIcon::close), QStringLiteral("Réinitialiser"), this);
-        m_reset->setObjectName(QStringLiteral("quotationFiltersReset"));
-        m_reset->setProperty("variant", QStringLiteral("text"));
-        connect(m_reset, &QPushButton::clicked, this, [onChosen] { onChosen(std::nullopt); });
-        row->addWidget(m_reset);
-    }
-    row->addStretch(1);
 }
 
 QuotationFiltersSheet::QuotationFiltersSheet(const QuotationStatusFilter& current, QWidget* parent)
-    : QDialog(parent)
+    : DropDownFilterSheet(
+        QStringLiteral("quotationFiltersSheet"), QStringLiteral("Statut"),
+        quotationStatusDropDown(current, nullptr), [this] { m_result.emplace(std::nullopt); },
+        [this] { m_result = quotationStatusOf(dropDown()); }, parent)
 {
-    setObjectName(QStringLiteral("quotationFiltersSheet"));
-    setWindowTitle(QStringLiteral("Filtres"));
-    auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Filtres"), this);
-    QFont bold = title->font();
+    QFont bold = titleLabel()->font();
     bold.setPixelSize(18);
     bold.setBold(true);
-    title->setFont(bold);
-    column->addWidget(title);
-    auto* caption = new QLabel(QStringLiteral("Statut"), this);
-    caption->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    column->addWidget(caption);
-    m_dropDown = quotationStatusDropDown(current, this);
-    caption->setBuddy(m_dropDown);
-    column->addWidget(m_dropDown);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_reset = new QPushButton(QStringLiteral("Réinitialiser"), this);
-    m_reset->setObjectName(QStringLiteral("quotationFiltersSheetReset"));
-    m_reset->setProperty("variant", QStringLiteral("text"));
-    m_apply = new QPushButton(QStringLiteral("Appliquer"), this);
-    m_apply->setObjectName(QStringLiteral("quotationFiltersSheetApply"));
-    m_apply->setDefault(true);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_apply);
-    column->addLayout(buttons);
-    connect(m_reset, &QPushButton::clicked, this, [this] {
-        m_result = QuotationStatusFilter();
-        accept();
-    });
-    connect(m_apply, &QPushButton::clicked, this, [this] {
-        m_result = quotationStatusOf(m_dropDown);
-        accept();
-    });
+    titleLabel()->setFont(bold);
 }
 
 } // namespace zantiro

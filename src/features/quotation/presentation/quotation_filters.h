@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "common/widgets/drop_down_filter.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,40 +20,26 @@ QComboBox* quotationStatusDropDown(const QuotationStatusFilter& current, QWidget
 QuotationStatusFilter quotationStatusOf(const QComboBox* dropDown);
 
 // The wide layout's filters: the drop-down, and "Réinitialiser" while a status is chosen.
-class DesktopQuotationFilters : public QWidget {
+class DesktopQuotationFilters : public DropDownFilterBar {
     Q_OBJECT
 
 public:
     DesktopQuotationFilters(const QuotationStatusFilter& current,
         std::function<void(QuotationStatusFilter)> onChosen, QWidget* parent = nullptr);
-
-    QComboBox* dropDown() const { return m_dropDown; }
-    // Null while no status is chosen.
-    QPushButton* resetButton() const { return m_reset; }
-
-private:
-    QComboBox* m_dropDown = nullptr;
-    QPushButton* m_reset = nullptr;
 };
 
 // The narrow layouts' filters: closed by "Réinitialiser" (no status) or "Appliquer" (the chosen
 // one) with a result; any other way of closing has none.
-class QuotationFiltersSheet : public QDialog {
+class QuotationFiltersSheet : public DropDownFilterSheet {
     Q_OBJECT
 
 public:
     QuotationFiltersSheet(const QuotationStatusFilter& current, QWidget* parent = nullptr);
 
-    QComboBox* dropDown() const { return m_dropDown; }
-    QPushButton* resetButton() const { return m_reset; }
-    QPushButton* applyButton() const { return m_apply; }
     // Set when closed by one of the two buttons.
     const std::optional<QuotationStatusFilter>& result() const { return m_result; }
 
 private:
-    QComboBox* m_dropDown = nullptr;
-    QPushButton* m_reset = nullptr;
-    QPushButton* m_apply = nullptr;
     std::optional<QuotationStatusFilter> m_result;
 };
 

@@ -132,24 +132,10 @@ void QuotationPage::reload()
 
 QWidget* QuotationPage::statusChip()
 {
-    auto* chip = new QFrame(this);
-    chip->setObjectName(QStringLiteral("quotationStatusChip"));
-    chip->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 4, 2);
-    auto* text = new QLabel(
-        QStringLiteral("Statut : ") + QuotationListFormat::statusLabel(m_status.value_or(QString())), chip);
-    text->setObjectName(QStringLiteral("quotationStatusChipText"));
-    row->addWidget(text);
-    auto* remove = new QToolButton(chip);
-    remove->setObjectName(QStringLiteral("quotationStatusChipDelete"));
-    remove->setIcon(AppIcons::icon(AppIcon::close));
-    remove->setIconSize(QSize(14, 14));
-    remove->setToolTip(QStringLiteral("Effacer"));
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this] { setStatus(std::nullopt); });
-    row->addWidget(remove);
-    return chip;
+    return dropDownFilterChip(
+        QStringLiteral("quotationStatusChip"),
+        QStringLiteral("Statut : ") + QuotationListFormat::statusLabel(m_status.value_or(QString())),
+        [this] { setStatus(std::nullopt); }, this);
 }
 
 void QuotationPage::setStatus(QuotationStatusFilter status)
@@ -160,15 +146,8 @@ void QuotationPage::setStatus(QuotationStatusFilter status)
 
 void QuotationPage::openFiltersSheet()
 {
-    auto* sheet = new QuotationFiltersSheet(m_status, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (sheet->result())
-            setStatus(*sheet->result());
-    });
-    sheet->open();
-    sheet->dropDown()->setFocus();
+    openFilterSheet(new QuotationFiltersSheet(m_status, this), this,
+        [this](const QuotationStatusFilter& chosen) { setStatus(chosen); });
 }
 
 QWidget* QuotationPage::rowActions(QWidget* parent, const Quotation& quotation)

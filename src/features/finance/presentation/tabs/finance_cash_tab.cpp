@@ -1,11 +1,9 @@
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 
-#include "common/widgets/centred.h"
-#include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
+#include "features/finance/presentation/tabs/finance_card_list.h"
 #include "features/finance/presentation/tabs/finance_cash_dialogs.h"
 #include "features/finance/providers/finance_providers.h"
 
@@ -13,17 +11,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 
 namespace zantiro {
 
 namespace {
-
-CurrentUser userOf(ProviderContainer& container)
-{
-    return container.read(currentUserProvider).valueOr(CurrentUser::empty());
-}
 
 QWidget* movementCard(const CashMovementModel& movement, QWidget* parent)
 {
@@ -74,22 +65,8 @@ FinanceCashTab::FinanceCashTab(ProviderContainer& container, QWidget* parent)
     connect(m_expense, &QPushButton::clicked, this, [this] { showExpenseDialog(); });
     connect(m_count, &QPushButton::clicked, this, [this] { showCashCountDialog(); });
 
-    m_stack = new QStackedWidget(this);
-    m_message = finance_ui::centredSentence(QStringLiteral("cash_message"), m_stack);
-    m_spinner = new CircularProgressIndicator;
-    m_stack->addWidget(m_message);
-    m_stack->addWidget(centred(m_spinner));
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setObjectName(QStringLiteral("cash_movements"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_list);
-    m_stack->addWidget(scroll);
-    column->addWidget(m_stack, 1);
+    m_view = new FinanceCardList(QStringLiteral("cash_message"), QStringLiteral("cash_movements"), this);
+    column->addWidget(m_view, 1);
 
     m_user = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { render(); });
     m_state
@@ -101,46 +78,30 @@ FinanceCashTab::~FinanceCashTab() = default;
 
 void FinanceCashTab::render()
 {
-    const CurrentUser user = userOf(m_container);
-    m_expense->setVisible(user.hasPermission(QStringLiteral("EXPENSE_CREATE")));
-    m_count->setVisible(user.hasPermission(QStringLiteral("CASH_COUNT_MANAGE")));
+    m_expense->setVisible(finance_ui::userHas(m_container, QStringLiteral("EXPENSE_CREATE")));
+    m_count->setVisible(finance_ui::userHas(m_container, QStringLiteral("CASH_COUNT_MANAGE")));
     m_actions->setVisible(!m_expense->isHidden() || !m_count->isHidden());
     renderMovements();
 }
 
 void FinanceCashTab::renderMovements()
 {
-    if (!userOf(m_container).hasPermission(QStringLiteral("CASH_MOVEMENT_VIEW"))) {
-        m_message->setText(
+    if (!finance_ui::userHas(m_container, QStringLiteral("CASH_MOVEMENT_VIEW"))) {
+        m_view->showSentence(
             QStringLiteral("Vous n'avez pas l'autorisation de consulter les mouvements de caisse."));
-        m_stack->setCurrentIndex(0);
         return;
     }
     const AsyncValue<QList<CashMovementModel>> movements
         = m_container.read(financeControllerProvider).cashMovements;
-    if (movements.hasError()) {
-        m_message->setText(QStringLiteral("Erreur cash: ") + failureWords(movements.error()));
-        m_stack->setCurrentIndex(0);
+    if (!m_view->showSliceState(movements, QStringLiteral("Erreur cash: ")))
         return;
-    }
-    if (!movements.value()) {
-        m_stack->setCurrentIndex(1);
-        return;
-    }
-    m_stack->setCurrentIndex(2);
+    m_view->showCards();
     // Another slice changed: the cards stay as they are.
     if (m_cards && m_shown.isSharedWith(*movements.value()))
         return;
     m_shown = *movements.value();
     m_cards = true;
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (const CashMovementModel& movement : *movements.value())
-        m_rows->insertWidget(at++, movementCard(movement, m_list));
+    m_view->setCards(m_shown, movementCard);
 }
 
 FinanceExpenseDialog* FinanceCashTab::showExpenseDialog()

@@ -6,14 +6,11 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace zantiro {
 
-class CircularProgressIndicator;
+class FinanceCardList;
 class FinanceCashCountDialog;
 class FinanceExpenseDialog;
 
@@ -40,11 +37,7 @@ private:
     QWidget* m_actions;
     QPushButton* m_expense;
     QPushButton* m_count;
-    QStackedWidget* m_stack;
-    QLabel* m_message;
-    CircularProgressIndicator* m_spinner;
-    QWidget* m_list;
-    QVBoxLayout* m_rows;
+    FinanceCardList* m_view;
     QList<CashMovementModel> m_shown; // the list the cards were made of
     bool m_cards = false;
     ProviderSubscription m_user;

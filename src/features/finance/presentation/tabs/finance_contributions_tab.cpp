@@ -1,8 +1,5 @@
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
 
-#include "common/widgets/centred.h"
-#include "common/widgets/circular_progress_indicator.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -10,6 +7,7 @@
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/data/models/finance_json.h"
 #include "features/finance/presentation/finance_ui.h"
+#include "features/finance/presentation/tabs/finance_card_list.h"
 #include "features/finance/presentation/tabs/finance_partner_dialogs.h"
 #include "features/finance/providers/finance_providers.h"
 
@@ -17,17 +15,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 
 namespace zantiro {
 
-namespace {
+using finance_ui::userHas;
 
-bool userHas(ProviderContainer& container, const QString& permission)
-{
-    return container.read(currentUserProvider).valueOr(CurrentUser::empty()).hasPermission(permission);
-}
+namespace {
 
 QWidget* contributionCard(const PartnerCapitalContributionModel& contribution, QWidget* parent)
 {
@@ -77,22 +70,9 @@ FinanceContributionsTab::FinanceContributionsTab(ProviderContainer& container, Q
     column->addWidget(m_actions);
     connect(m_add, &QPushButton::clicked, this, [this] { showContributionDialog(); });
 
-    m_stack = new QStackedWidget(this);
-    m_message = finance_ui::centredSentence(QStringLiteral("contributions_message"), m_stack);
-    m_spinner = new CircularProgressIndicator;
-    m_stack->addWidget(m_message);
-    m_stack->addWidget(centred(m_spinner));
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setObjectName(QStringLiteral("contributions_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_list);
-    m_stack->addWidget(scroll);
-    column->addWidget(m_stack, 1);
+    m_view = new FinanceCardList(
+        QStringLiteral("contributions_message"), QStringLiteral("contributions_list"), this);
+    column->addWidget(m_view, 1);
 
     m_user = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { render(); });
     m_state = m_container.listen(
@@ -112,36 +92,21 @@ void FinanceContributionsTab::render()
 void FinanceContributionsTab::renderContributions()
 {
     if (!userHas(m_container, QStringLiteral("PARTNER_FINANCE_VIEW"))) {
-        m_message->setText(
+        m_view->showSentence(
             QStringLiteral("Vous n'avez pas l'autorisation de consulter les apports des associés."));
-        m_stack->setCurrentIndex(0);
         return;
     }
     const AsyncValue<QList<PartnerCapitalContributionModel>> contributions
         = m_container.read(financeControllerProvider).contributions;
-    if (contributions.hasError()) {
-        m_message->setText(QStringLiteral("Erreur apports: ") + failureWords(contributions.error()));
-        m_stack->setCurrentIndex(0);
+    if (!m_view->showSliceState(contributions, QStringLiteral("Erreur apports: ")))
         return;
-    }
-    if (!contributions.value()) {
-        m_stack->setCurrentIndex(1);
-        return;
-    }
-    m_stack->setCurrentIndex(2);
+    m_view->showCards();
     // Another slice changed: the cards stay as they are.
     if (m_cards && m_shown.isSharedWith(*contributions.value()))
         return;
     m_shown = *contributions.value();
     m_cards = true;
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (const PartnerCapitalContributionModel& contribution : m_shown)
-        m_rows->insertWidget(at++, contributionCard(contribution, m_list));
+    m_view->setCards(m_shown, contributionCard);
 }
 
 FinanceContributionDialog* FinanceContributionsTab::showContributionDialog()

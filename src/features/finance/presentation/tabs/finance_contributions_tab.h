@@ -6,14 +6,11 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace zantiro {
 
-class CircularProgressIndicator;
+class FinanceCardList;
 class FinanceContributionDialog;
 
 // "Apports": the partners' capital contributions one card each, and "Nouvel apport" for who may
@@ -36,11 +33,7 @@ private:
     ProviderContainer& m_container;
     QWidget* m_actions;
     QPushButton* m_add;
-    QStackedWidget* m_stack;
-    QLabel* m_message;
-    CircularProgressIndicator* m_spinner;
-    QWidget* m_list;
-    QVBoxLayout* m_rows;
+    FinanceCardList* m_view;
     QList<PartnerCapitalContributionModel> m_shown; // the list the cards were made of
     bool m_cards = false;
     ProviderSubscription m_user;

@@ -1,10 +1,7 @@
 #include "features/finance/presentation/tabs/finance_distributions_tab.h"
 
 #include "common/money/parse_amount.h"
-#include "common/widgets/centred.h"
-#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/custom_form_text_field_form.h"
-#include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
@@ -14,26 +11,22 @@
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
+#include "features/finance/presentation/tabs/finance_card_list.h"
 #include "features/finance/providers/finance_providers.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 
 #include <cmath>
 
 namespace zantiro {
 
-namespace {
+using finance_ui::userHas;
 
-bool userHas(ProviderContainer& container, const QString& permission)
-{
-    return container.read(currentUserProvider).valueOr(CurrentUser::empty()).hasPermission(permission);
-}
+namespace {
 
 // The remainder as the dialog writes it: what a prefilled or "Max" amount reads back as.
 double toThousandths(double amount) { return std::round(amount * 1000.0) / 1000.0; }
@@ -321,22 +314,9 @@ FinanceDistributionsTab::FinanceDistributionsTab(ProviderContainer& container, Q
     connect(
         m_summary, &DistributionSummaryCard::distributeRequested, this, [this] { showDistributionDialog(); });
 
-    m_stack = new QStackedWidget(this);
-    m_message = finance_ui::centredSentence(QStringLiteral("distributions_message"), m_stack);
-    m_spinner = new CircularProgressIndicator;
-    m_stack->addWidget(m_message);
-    m_stack->addWidget(centred(m_spinner));
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setObjectName(QStringLiteral("distributions_list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(m_list);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->addStretch(1);
-    scroll->setWidget(m_list);
-    m_stack->addWidget(scroll);
-    column->addWidget(m_stack, 1);
+    m_view = new FinanceCardList(
+        QStringLiteral("distributions_message"), QStringLiteral("distributions_list"), this);
+    column->addWidget(m_view, 1);
 
     m_user = m_container.listen(currentUserProvider, [this](const AsyncValue<CurrentUser>&) { render(); });
     m_state = m_container.listen(financeControllerProvider, [this](const FinanceState&) { render(); });
@@ -354,9 +334,8 @@ void FinanceDistributionsTab::render()
 {
     if (!userHas(m_container, QStringLiteral("PROFIT_DISTRIBUTION_VIEW"))) {
         m_summary->hide();
-        m_message->setText(
+        m_view->showSentence(
             QStringLiteral("Vous n'avez pas l'autorisation de consulter les distributions de bénéfice."));
-        m_stack->setCurrentIndex(0);
         return;
     }
     const FinanceState& state = m_container.read(financeControllerProvider);
@@ -373,34 +352,19 @@ void FinanceDistributionsTab::renderDistributions()
 {
     const AsyncValue<QList<ProfitDistributionModel>> distributions
         = m_container.read(financeControllerProvider).distributions;
-    if (distributions.hasError()) {
-        m_message->setText(QStringLiteral("Erreur distributions: ") + failureWords(distributions.error()));
-        m_stack->setCurrentIndex(0);
+    if (!m_view->showSliceState(distributions, QStringLiteral("Erreur distributions: ")))
         return;
-    }
-    if (!distributions.value()) {
-        m_stack->setCurrentIndex(1);
-        return;
-    }
     if (distributions.value()->isEmpty()) {
-        m_message->setText(QStringLiteral("Aucune distribution enregistrée."));
-        m_stack->setCurrentIndex(0);
+        m_view->showSentence(QStringLiteral("Aucune distribution enregistrée."));
         return;
     }
-    m_stack->setCurrentIndex(2);
+    m_view->showCards();
     // Another slice changed: the rows stay as they are, opened or not.
     if (m_made && m_shown.isSharedWith(*distributions.value()))
         return;
     m_shown = *distributions.value();
     m_made = true;
-    while (m_rows->count() > 1) {
-        QLayoutItem* item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    int at = 0;
-    for (const ProfitDistributionModel& distribution : m_shown)
-        m_rows->insertWidget(at++, distributionRow(distribution, m_list));
+    m_view->setCards(m_shown, distributionRow);
 }
 
 FinanceDistributionDialog* FinanceDistributionsTab::showDistributionDialog()

@@ -12,14 +12,12 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 namespace zantiro {
 
-class CircularProgressIndicator;
 class CustomFormTextFieldForm;
+class FinanceCardList;
 class FinanceController;
 
 // A box 220 wide with a label and its amount in bold; the highlighted one tinted with the primary
@@ -106,11 +104,7 @@ private:
 
     ProviderContainer& m_container;
     DistributionSummaryCard* m_summary;
-    QStackedWidget* m_stack;
-    QLabel* m_message;
-    CircularProgressIndicator* m_spinner;
-    QWidget* m_list;
-    QVBoxLayout* m_rows;
+    FinanceCardList* m_view;
     QList<ProfitDistributionModel> m_shown; // the list the rows were made of
     bool m_made = false;
     ProviderSubscription m_user;

@@ -30,9 +30,7 @@ namespace {
 
 bool userHas(ProviderContainer& container, const char* permission)
 {
-    return container.read(currentUserProvider)
-        .valueOr(CurrentUser::empty())
-        .hasPermission(QString::fromLatin1(permission));
+    return finance_ui::userHas(container, QString::fromLatin1(permission));
 }
 
 QCoro::Task<> refreshPartnersData(QPointer<FinanceController> controller, bool withDashboard)

@@ -2,8 +2,6 @@
 #include "features/payroll/presentation/pay_amount.h"
 
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/centred.h"
-#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
@@ -28,7 +26,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 
 #include <utility>
@@ -64,21 +61,13 @@ EmployeePage::EmployeePage(ProviderContainer& container, QWidget* parent)
     , m_controller(container.notifier(employeeControllerProvider))
 {
     setObjectName(QStringLiteral("employeePage"));
-    m_stack = new QStackedWidget(this);
-    auto* progress = new CircularProgressIndicator;
-    progress->setObjectName(QStringLiteral("employee_page_progress"));
-    m_loading = centred(progress);
-    m_loading->setParent(m_stack);
-    m_error = new AppErrorState(
-        QString(), QStringLiteral("Vérifiez la connexion puis réessayez."),
+    m_stack = new ControllerListStack(
+        QStringLiteral("employee"),
         [this] {
             if (m_controller)
                 fireAndForget(m_controller->loadPage());
         },
-        m_stack);
-    m_error->setObjectName(QStringLiteral("employee_page_error"));
-    m_stack->addWidget(m_loading);
-    m_stack->addWidget(m_error);
+        this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_stack);
@@ -105,33 +94,17 @@ EmployeePage::~EmployeePage() = default;
 // Each page the controller publishes builds the list anew: page 0, no search; the type stays.
 void EmployeePage::showControllerState()
 {
-    const EmployeeController::State state = m_container.read(employeeControllerProvider);
-    if (state.hasError()) {
-        m_error->setTitle(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()));
-        m_stack->setCurrentWidget(m_error);
-    } else if (state.hasValue() && !state.isLoading()) {
+    if (m_stack->follow(m_container.read(employeeControllerProvider)))
         buildList();
-        return;
-    } else {
-        m_stack->setCurrentWidget(m_loading);
-    }
-    if (m_list) {
-        m_stack->removeWidget(m_list);
-        m_list->deleteLater();
+    else
         m_list = nullptr;
-    }
 }
 
 void EmployeePage::buildList()
 {
-    if (m_list) {
-        m_stack->removeWidget(m_list);
-        m_list->deleteLater();
-    }
     m_list = new GenericListPage<Employee>(params(), m_stack);
     m_list->setObjectName(QStringLiteral("employee_list"));
-    m_stack->addWidget(m_list);
-    m_stack->setCurrentWidget(m_list);
+    m_stack->setList(m_list);
 }
 
 void EmployeePage::rebuildParams()

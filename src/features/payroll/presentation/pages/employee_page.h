@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/generic_list/controller_list_stack.h"
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
@@ -9,8 +10,6 @@
 #include <QWidget>
 
 #include <optional>
-
-class QStackedWidget;
 
 namespace zantiro {
 
@@ -32,7 +31,7 @@ public:
 
     // Null while the controller's page is loading or failed.
     GenericListPage<Employee>* list() const { return m_list; }
-    AppErrorState* errorView() const { return m_error; }
+    AppErrorState* errorView() const { return m_stack->errorView(); }
     std::optional<QString> typeFilter() const { return m_type; }
     bool canManage() const { return m_user.hasPermission(QStringLiteral("EMPLOYEE_MANAGE")); }
     bool canViewPayroll() const { return m_user.hasPermission(QStringLiteral("PAYROLL_VIEW")); }
@@ -58,9 +57,7 @@ private:
     CurrentUser m_user;
     std::optional<QString> m_type;
     int m_localReload = 0;
-    QStackedWidget* m_stack = nullptr;
-    QWidget* m_loading = nullptr;
-    AppErrorState* m_error = nullptr;
+    ControllerListStack* m_stack = nullptr;
     GenericListPage<Employee>* m_list = nullptr;
     ProviderSubscription m_controllerSubscription;
     ProviderSubscription m_triggerSubscription;

@@ -15,6 +15,7 @@
 #include "features/articles/public/quick_add_rules.h"
 #include "features/quotation/domain/quotation_line_math.h"
 #include "features/quotation/public/quotation.h"
+#include "features/selling/presentation/public/quick_add_boxes.h"
 #include "features/selling/presentation/public/quick_pick_sheet.h"
 
 #include <QHBoxLayout>
@@ -194,6 +195,11 @@ void QuotationQuickAddPanel::leaveReEdit()
     m_add->setText(QStringLiteral("Ajouter"));
 }
 
+QuickAddBoxes QuotationQuickAddPanel::figureBoxes() const
+{
+    return { m_quantity, m_price, m_tva, m_fodec, m_discount };
+}
+
 void QuotationQuickAddPanel::focusArticleDropdown() { m_article->setFocus(Qt::OtherFocusReason); }
 
 void QuotationQuickAddPanel::focusQuantity()
@@ -302,14 +308,7 @@ QCoro::Task<> QuotationQuickAddPanel::applyArticle(Article article, int generati
     }
     if (!self || m_generation != generation)
         co_return;
-    if (details) {
-        m_tva->setText(fixedDecimals(details->tva * 100, 2));
-        m_fodec->setText(fixedDecimals(details->fodec * 100, 2));
-        m_price->setText(QuickAddRules::unitPriceHtText(*details));
-    } else {
-        for (QLineEdit* edit : { m_price, m_tva, m_fodec })
-            edit->setText(QStringLiteral("0"));
-    }
+    showArticlePrices(figureBoxes(), details);
     m_article->setText(QuickAddRules::articleLabel(article));
     recalculate(false);
     focusQuantity();
@@ -433,11 +432,8 @@ void QuotationQuickAddPanel::prefillFromLine(const QuotationLine& line)
     m_selected.reset();
     m_add->setText(QStringLiteral("Modifier"));
     m_article->setText(line.displayLabel());
-    m_quantity->setText(QuickAddRules::quantityText(line.quantity));
-    m_price->setText(fixedDecimals(line.unitPriceHt, 3));
-    m_tva->setText(fixedDecimals(line.tvaRate, 2));
-    m_fodec->setText(fixedDecimals(line.fodecRate, 2));
-    m_discount->setText(fixedDecimals(line.discountRate, 2));
+    showLineFigures(
+        figureBoxes(), line.quantity, line.unitPriceHt, line.tvaRate, line.fodecRate, line.discountRate);
     recalculate(true);
     focusQuantity();
 }

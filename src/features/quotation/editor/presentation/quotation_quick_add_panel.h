@@ -18,6 +18,8 @@ class QScrollArea;
 
 namespace zantiro {
 
+struct QuickAddBoxes;
+
 class ArticleController;
 class ProviderContainer;
 class QuickPickSheet;
@@ -80,6 +82,7 @@ private:
         QString name;
     };
 
+    QuickAddBoxes figureBoxes() const;
     ArticleController& articles() const;
     void buildRow();
     void fitRow();

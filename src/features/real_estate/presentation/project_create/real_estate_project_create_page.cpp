@@ -282,19 +282,9 @@ NumberField* RealEstateProjectCreatePage::decimalField(const QString& field, con
 {
     auto* number = new NumberField(
         { .label = label, .suffixText = suffix, .isDecimal = true, .decimals = decimals }, parent);
-    number->setObjectName(field);
-    connect(number, &NumberField::changed, this, [this, member](const QString& text) {
-        if (!m_controller)
-            return;
-        // An entry that gives no number erases the value, so that a cleared amount leaves the copy.
-        const std::optional<double> value = readDecimal(text);
-        m_controller->mutate([member, value](ProjectCreateState state) {
-            state.*member = value;
-            return state;
-        });
-    });
-    m_numbers.insert(field, number);
-    m_buffers.insert(field, number->lineEdit());
+    // An entry that gives no number erases the value, so that a cleared amount leaves the copy.
+    keepNumber(number, field,
+        [member](ProjectCreateState& state, const QString& text) { state.*member = readDecimal(text); });
     return number;
 }
 
@@ -304,20 +294,26 @@ NumberField* RealEstateProjectCreatePage::integerField(const QString& field, con
 {
     auto* number = new NumberField(
         { .label = label, .suffixText = suffix, .prefixText = prefix, .isDecimal = false }, parent);
+    // As for decimals: an entry that reads no whole number leaves the copy.
+    keepNumber(number, field,
+        [member](ProjectCreateState& state, const QString& text) { state.*member = readInt(text); });
+    return number;
+}
+
+void RealEstateProjectCreatePage::keepNumber(
+    NumberField* number, const QString& field, std::function<void(ProjectCreateState&, const QString&)> write)
+{
     number->setObjectName(field);
-    connect(number, &NumberField::changed, this, [this, member](const QString& text) {
+    connect(number, &NumberField::changed, this, [this, write = std::move(write)](const QString& text) {
         if (!m_controller)
             return;
-        // As for decimals: an entry that reads no whole number leaves the copy.
-        const std::optional<int> value = readInt(text);
-        m_controller->mutate([member, value](ProjectCreateState state) {
-            state.*member = value;
+        m_controller->mutate([&write, &text](ProjectCreateState state) {
+            write(state, text);
             return state;
         });
     });
     m_numbers.insert(field, number);
     m_buffers.insert(field, number->lineEdit());
-    return number;
 }
 
 QComboBox* RealEstateProjectCreatePage::strictDropdown(const QString& field, const QStringList& options,

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -129,6 +130,9 @@ private:
         std::optional<double> ProjectCreateState::*member, QWidget* parent);
     NumberField* integerField(const QString& field, const QString& label, const QString& suffix,
         const QString& prefix, std::optional<int> ProjectCreateState::*member, QWidget* parent);
+    // Each entry of the field goes into the copy through `write` (what it reads of the text).
+    void keepNumber(NumberField* number, const QString& field,
+        std::function<void(ProjectCreateState&, const QString&)> write);
     QComboBox* strictDropdown(const QString& field, const QStringList& options,
         QString ProjectCreateState::*member, const QHash<QString, QString>& labels, QWidget* parent);
     EmployeePickerField* employeeDropdown(

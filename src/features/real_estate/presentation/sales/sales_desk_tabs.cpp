@@ -519,28 +519,8 @@ void SalesReservationsTab::showState()
 
 QCoro::Task<> SalesReservationsTab::confirm(qint64 reservationId)
 {
-    QPointer<SalesReservationsTab> self = this;
-    QPointer<RealEstateReservationController> reservations
-        = m_container.notifier(realEstateReservationControllerProvider);
-    QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RealEstateReservation> confirming = reservations->confirm(reservationId);
-        co_await confirming;
-        if (units) {
-            QCoro::Task<> reload = units->loadPage();
-            co_await reload;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure)
-        showActionError(this, failure);
-    else
-        SnackbarUtil::showSuccess(
-            this, QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
+    return settle(reservationId, &RealEstateReservationController::confirm,
+        QStringLiteral("Réservation confirmée. Vous pouvez maintenant rédiger le contrat."));
 }
 
 void SalesReservationsTab::cancel(qint64 reservationId)
@@ -561,14 +541,21 @@ void SalesReservationsTab::cancel(qint64 reservationId)
 
 QCoro::Task<> SalesReservationsTab::cancelNow(qint64 reservationId)
 {
+    return settle(reservationId, &RealEstateReservationController::cancel,
+        QStringLiteral("Réservation annulée, unité libérée."));
+}
+
+QCoro::Task<> SalesReservationsTab::settle(qint64 reservationId,
+    QCoro::Task<RealEstateReservation> (RealEstateReservationController::*change)(qint64), QString success)
+{
     QPointer<SalesReservationsTab> self = this;
     QPointer<RealEstateReservationController> reservations
         = m_container.notifier(realEstateReservationControllerProvider);
     QPointer<RealEstateUnitController> units = m_container.notifier(realEstateUnitControllerProvider);
     std::exception_ptr failure;
     try {
-        QCoro::Task<RealEstateReservation> cancelling = reservations->cancel(reservationId);
-        co_await cancelling;
+        QCoro::Task<RealEstateReservation> changing = (reservations.data()->*change)(reservationId);
+        co_await changing;
         if (units) {
             QCoro::Task<> reload = units->loadPage();
             co_await reload;
@@ -581,7 +568,7 @@ QCoro::Task<> SalesReservationsTab::cancelNow(qint64 reservationId)
     if (failure)
         showActionError(this, failure);
     else
-        SnackbarUtil::showSuccess(this, QStringLiteral("Réservation annulée, unité libérée."));
+        SnackbarUtil::showSuccess(this, success);
 }
 
 // --- Payments ------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace zantiro {
 
 class ProviderContainer;
+class RealEstateReservationController;
 
 // A row card: title, subtitle and what trails it. A click is a tap; holding the button down (or the
 // context menu, or Delete) is a long press; Enter taps from the keyboard.
@@ -132,6 +133,10 @@ public:
 private:
     void showState();
     QCoro::Task<> cancelNow(qint64 reservationId);
+    // Confirms or cancels through the controller, loads the units again, then says how it went.
+    QCoro::Task<> settle(qint64 reservationId,
+        QCoro::Task<RealEstateReservation> (RealEstateReservationController::*change)(qint64),
+        QString success);
 
     ProviderContainer& m_container;
     qint64 m_projectId;

@@ -627,10 +627,8 @@ void RealEstateUnitImportWizard::maybeStartValidation()
     fireAndForget(runValidation());
 }
 
-QCoro::Task<> RealEstateUnitImportWizard::runValidation()
+QCoro::Task<std::optional<RealEstateUnitImportResult>> RealEstateUnitImportWizard::sendFile(bool dryRun)
 {
-    if (!m_file || !m_project || !m_project->id || m_busy)
-        co_return;
     QPointer<RealEstateUnitImportWizard> self = this;
     m_busy = true;
     m_error.reset();
@@ -640,18 +638,30 @@ QCoro::Task<> RealEstateUnitImportWizard::runValidation()
     std::optional<RealEstateUnitImportResult> answer;
     try {
         QCoro::Task<RealEstateUnitImportResult> call
-            = repository->importUnitsCsv(*m_project->id, *m_file, true);
+            = repository->importUnitsCsv(*m_project->id, *m_file, dryRun);
         answer = co_await call;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self || m_closed)
-        co_return;
+        co_return std::nullopt;
     m_busy = false;
+    if (!answer)
+        m_error = failureWords(failure);
+    co_return answer;
+}
+
+QCoro::Task<> RealEstateUnitImportWizard::runValidation()
+{
+    if (!m_file || !m_project || !m_project->id || m_busy)
+        co_return;
+    QPointer<RealEstateUnitImportWizard> self = this;
+    QCoro::Task<std::optional<RealEstateUnitImportResult>> sending = sendFile(true);
+    std::optional<RealEstateUnitImportResult> answer = co_await sending;
+    if (!self || m_closed)
+        co_return;
     if (answer)
         m_validation = std::move(answer);
-    else
-        m_error = failureWords(failure);
     if (m_step == WizStep::validate || m_step == WizStep::confirm)
         rebuild();
     else
@@ -682,24 +692,11 @@ QCoro::Task<> RealEstateUnitImportWizard::runImport()
     if (!m_file || !m_project || !m_project->id || m_busy)
         co_return;
     QPointer<RealEstateUnitImportWizard> self = this;
-    m_busy = true;
-    m_error.reset();
-    rebuild();
-    const std::shared_ptr<RealEstateRepository> repository = m_repository;
-    std::exception_ptr failure;
-    std::optional<RealEstateUnitImportResult> answer;
-    try {
-        QCoro::Task<RealEstateUnitImportResult> call
-            = repository->importUnitsCsv(*m_project->id, *m_file, false);
-        answer = co_await call;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<RealEstateUnitImportResult>> sending = sendFile(false);
+    std::optional<RealEstateUnitImportResult> answer = co_await sending;
     if (!self || m_closed)
         co_return;
-    m_busy = false;
     if (!answer) {
-        m_error = failureWords(failure);
         rebuild();
         co_return;
     }

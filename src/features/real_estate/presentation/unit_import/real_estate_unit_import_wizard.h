@@ -72,6 +72,9 @@ private:
     void maybeStartValidation();
     QCoro::Task<> runValidation();
     QCoro::Task<> runImport();
+    // Sends the file to be checked only (dry run) or imported. None when it failed (the error is
+    // set) or when the wizard went or closed meanwhile.
+    QCoro::Task<std::optional<RealEstateUnitImportResult>> sendFile(bool dryRun);
     void fitToScreen();
 
     ProviderContainer& m_container;

@@ -10,6 +10,7 @@
 #include "features/articles/public/product_details.h"
 #include "features/articles/public/providers.h"
 #include "features/articles/public/quick_add_rules.h"
+#include "features/selling/presentation/public/quick_add_boxes.h"
 #include "features/selling/presentation/public/quick_pick_sheet.h"
 
 #include <QHBoxLayout>
@@ -138,6 +139,11 @@ void SellingQuickAddPanel::clearEdit()
     showAddLabel();
 }
 
+QuickAddBoxes SellingQuickAddPanel::figureBoxes() const
+{
+    return { m_quantity, m_price, m_tva, m_fodec, m_discount };
+}
+
 void SellingQuickAddPanel::focusArticleDropdown() { m_article->setFocus(Qt::OtherFocusReason); }
 
 void SellingQuickAddPanel::focusQuantity()
@@ -249,14 +255,7 @@ QCoro::Task<> SellingQuickAddPanel::choose(Article article, int generation)
     }
     if (!self || m_generation != generation)
         co_return;
-    if (details) {
-        m_tva->setText(fixedDecimals(details->tva * 100, 2));
-        m_fodec->setText(fixedDecimals(details->fodec * 100, 2));
-        m_price->setText(QuickAddRules::unitPriceHtText(*details));
-    } else {
-        for (QLineEdit* edit : { m_price, m_tva, m_fodec })
-            edit->setText(QStringLiteral("0"));
-    }
+    showArticlePrices(figureBoxes(), details);
     m_article->setText(QuickAddRules::articleLabel(article));
     recalculate(false);
     focusQuantity();
@@ -366,11 +365,8 @@ void SellingQuickAddPanel::prefillFromLine(const Saleligne& line)
     m_selected.reset();
     showAddLabel();
     m_article->setText(line.productName.value_or(QString()).trimmed());
-    m_quantity->setText(QuickAddRules::quantityText(line.quantity));
-    m_price->setText(fixedDecimals(line.unitPriceHt, 3));
-    m_tva->setText(fixedDecimals(line.tvaRate, 2));
-    m_fodec->setText(fixedDecimals(line.fodecRate, 2));
-    m_discount->setText(fixedDecimals(line.discountRate, 2));
+    showLineFigures(
+        figureBoxes(), line.quantity, line.unitPriceHt, line.tvaRate, line.fodecRate, line.discountRate);
     recalculate(true);
     focusQuantity();
 }

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace zantiro {
 
+struct QuickAddBoxes;
+
 class ArticleController;
 class Clock;
 class ProviderContainer;
@@ -67,6 +69,7 @@ signals:
     void changed();
 
 private:
+    QuickAddBoxes figureBoxes() const;
     ArticleController& articles() const;
     void articleEdited(const QString& text);
     void articleEntered();

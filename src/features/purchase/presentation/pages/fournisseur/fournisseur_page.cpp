@@ -1,8 +1,6 @@
 #include "features/purchase/presentation/pages/fournisseur/fournisseur_page.h"
 
 #include "common/widgets/app_state_views.h"
-#include "common/widgets/centred.h"
-#include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -28,7 +26,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 
 #include <utility>
 
@@ -86,21 +83,13 @@ FournisseurPage::FournisseurPage(ProviderContainer& container, QWidget* parent)
     , m_controller(container.notifier(fournisseurControllerProvider))
 {
     setObjectName(QStringLiteral("fournisseurPage"));
-    m_stack = new QStackedWidget(this);
-    auto* progress = new CircularProgressIndicator;
-    progress->setObjectName(QStringLiteral("fournisseur_page_progress"));
-    m_loading = centred(progress);
-    m_loading->setParent(m_stack);
-    m_error = new AppErrorState(
-        QString(), QStringLiteral("Vérifiez la connexion puis réessayez."),
+    m_stack = new ControllerListStack(
+        QStringLiteral("fournisseur"),
         [this] {
             if (m_controller)
                 fireAndForget(m_controller->loadPage());
         },
-        m_stack);
-    m_error->setObjectName(QStringLiteral("fournisseur_page_error"));
-    m_stack->addWidget(m_loading);
-    m_stack->addWidget(m_error);
+        this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_stack);
@@ -134,32 +123,16 @@ int FournisseurPage::reloadKey()
 // Each page the controller publishes builds the list anew: its first page, default size, no search.
 void FournisseurPage::showControllerState()
 {
-    const FournisseurController::State state = m_container.read(fournisseurControllerProvider);
-    if (state.hasError()) {
-        m_error->setTitle(QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(state.error()));
-        m_stack->setCurrentWidget(m_error);
-    } else if (state.hasValue() && !state.isLoading()) {
+    if (m_stack->follow(m_container.read(fournisseurControllerProvider)))
         buildList();
-        return;
-    } else {
-        m_stack->setCurrentWidget(m_loading);
-    }
-    if (m_list) {
-        m_stack->removeWidget(m_list);
-        m_list->deleteLater();
+    else
         m_list = nullptr;
-    }
 }
 
 void FournisseurPage::buildList()
 {
-    if (m_list) {
-        m_stack->removeWidget(m_list);
-        m_list->deleteLater();
-    }
     m_list = new GenericListPage<Fournisseur>(params(loc(this)), m_stack);
-    m_stack->addWidget(m_list);
-    m_stack->setCurrentWidget(m_list);
+    m_stack->setList(m_list);
 }
 
 void FournisseurPage::rebuildParams()

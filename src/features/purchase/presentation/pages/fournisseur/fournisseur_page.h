@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/generic_list/controller_list_stack.h"
 #include "common/widgets/generic_list/generic_list_page.h"
 #include "core/state/provider_base.h"
 #include "features/app_context/public/current_user.h"
@@ -8,8 +9,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
-class QStackedWidget;
 
 namespace zantiro {
 
@@ -31,7 +30,7 @@ public:
 
     // Null while the controller's page is loading or failed.
     GenericListPage<Fournisseur>* list() const { return m_list; }
-    AppErrorState* errorView() const { return m_error; }
+    AppErrorState* errorView() const { return m_stack->errorView(); }
     SupplierStatus status() const { return m_status; }
     bool canManage() const { return m_user.hasPermission(QStringLiteral("SUPPLIER_MANAGE")); }
 
@@ -57,9 +56,7 @@ private:
     CurrentUser m_user;
     SupplierStatus m_status;
     int m_localReload = 0;
-    QStackedWidget* m_stack = nullptr;
-    QWidget* m_loading = nullptr;
-    AppErrorState* m_error = nullptr;
+    ControllerListStack* m_stack = nullptr;
     GenericListPage<Fournisseur>* m_list = nullptr;
     ProviderSubscription m_controllerSubscription;
     ProviderSubscription m_triggerSubscription;
