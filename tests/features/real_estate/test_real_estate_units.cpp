@@ -189,6 +189,7 @@ private slots:
     void actionsOfEachStatus();
     void theRowAndThePanelOfferTheMenu();
     void aHeldDeleteRefusesEveryOtherAction();
+    void aPageClosedWhileTheDeliveryDayIsAskedSendsNothing();
     void deleteAsksThenGivesWayToTheFirst();
     void aRefusedDeleteSaysWhyAndReloads();
 
@@ -1343,6 +1344,26 @@ void TestRealEstateUnits::theRowAndThePanelOfferTheMenu()
             for (QPushButton* b : c->findChildren<QPushButton*>())
                 card << b->text();
     QCOMPARE(card, labelsOf(unitCardActions(sold)));
+}
+
+void TestRealEstateUnits::aPageClosedWhileTheDeliveryDayIsAskedSendsNothing()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    std::optional<RealEstateUnitListItem> sold;
+    for (const RealEstateUnitListItem& u : page->loadedUnits())
+        if (u.status == u"SOLD" && !sold)
+            sold = u;
+    QVERIFY(sold);
+    fireAndForget(page->handleUnitAction(QStringLiteral("deliver"), *sold));
+    QVERIFY(shownDialog(QStringLiteral("date_pick_dialog")));
+    // The picker goes with the page: the flow ends while the page is being destroyed.
+    m_f->navigation.setNavigator(nullptr);
+    m_window.reset();
+    QTest::qWait(100);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!(qobject_cast<QDialog*>(w) && w->isVisible()), qPrintable(w->objectName()));
+    QVERIFY(
+        m_f->server.requestsTo(kApi + QStringLiteral("/units/%1/deliver").arg(sold->id), "POST").isEmpty());
 }
 
 void TestRealEstateUnits::aHeldDeleteRefusesEveryOtherAction()

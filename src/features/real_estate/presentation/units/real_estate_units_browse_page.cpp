@@ -12,6 +12,7 @@
 #include "common/widgets/number_field.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -61,6 +62,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -1478,6 +1480,8 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
 QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit)
 {
     QPointer<RealEstateUnitsBrowsePage> self = this;
+    // The day's picker goes with the page: its wait may end while the page is being destroyed.
+    const AliveGuard alive(this);
     setBusy(unit.id);
     QCoro::Task<bool> flow = deliverUnitFlow(
         this, m_container,
@@ -1487,7 +1491,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit
         },
         unit.id, unitReference(unit));
     co_await flow;
-    if (self)
+    if (alive)
         setBusy(std::nullopt);
 }
 
@@ -1593,10 +1597,14 @@ QCoro::Task<> RealEstateUnitsBrowsePage::showReservationDialog(RealEstateUnitLis
     connect(manage, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->setMinimumWidth(380 + 48);
     close->setFocus();
-    QPointer<QDialog> held = dialog;
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the window, and the dialog with it, is being destroyed.
+    const auto accepted = std::make_shared<bool>(false);
+    connect(dialog, &QDialog::accepted, dialog, [accepted] { *accepted = true; });
+    const QPointer<QObject> held = dialog;
     QCoro::Task<bool> showing = awaitDialog(dialog);
     const bool finished = co_await showing;
-    const bool manageIt = finished && held && held->result() == QDialog::Accepted;
+    const bool manageIt = finished && *accepted;
     if (held)
         held->deleteLater();
     if (!self || !manageIt)
@@ -1682,12 +1690,19 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openAddUnit()
             dialog->accept();
     });
     choice->setFocus();
-    QPointer<QDialog> held = dialog;
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the window, and the dialog with it, is being destroyed.
+    const auto chosen = std::make_shared<std::optional<qint64>>();
+    connect(dialog, &QDialog::accepted, dialog, [chosen, choice] {
+        if (choice->currentIndex() >= 0)
+            *chosen = choice->currentData().toLongLong();
+    });
+    const QPointer<QObject> held = dialog;
     QCoro::Task<bool> showing = awaitDialog(dialog);
     const bool finished = co_await showing;
     std::optional<qint64> projectId;
-    if (finished && held && held->result() == QDialog::Accepted && choice->currentIndex() >= 0)
-        projectId = choice->currentData().toLongLong();
+    if (finished)
+        projectId = *chosen;
     if (held)
         held->deleteLater();
     if (!projectId || !self)
