@@ -190,6 +190,7 @@ private slots:
     void theRowAndThePanelOfferTheMenu();
     void aHeldDeleteRefusesEveryOtherAction();
     void aPageClosedWhileTheDeliveryDayIsAskedSendsNothing();
+    void aCardSaysItsWholeAvailability();
     void deleteAsksThenGivesWayToTheFirst();
     void aRefusedDeleteSaysWhyAndReloads();
 
@@ -1344,6 +1345,28 @@ void TestRealEstateUnits::theRowAndThePanelOfferTheMenu()
             for (QPushButton* b : c->findChildren<QPushButton*>())
                 card << b->text();
     QCOMPARE(card, labelsOf(unitCardActions(sold)));
+}
+
+void TestRealEstateUnits::aCardSaysItsWholeAvailability()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setProject(kJasmins);
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QTRY_VERIFY(settled(page));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int dated = 0;
+    const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("unit_card"));
+    QVERIFY(!cards.isEmpty());
+    for (QWidget* card : cards) {
+        auto* said = card->findChild<QLabel*>(QStringLiteral("unit_card_availability"));
+        QVERIFY(said);
+        // "Réservée jusqu'au 19/12/2026" in full, on one line within the card.
+        QCOMPARE(said->text(), said->toolTip());
+        QVERIFY2(said->fontMetrics().horizontalAdvance(said->text()) <= card->width() - 24,
+            qPrintable(said->text()));
+        dated += said->text().startsWith(u"Réservée jusqu'au ");
+    }
+    QVERIFY(dated > 0);
 }
 
 void TestRealEstateUnits::aPageClosedWhileTheDeliveryDayIsAskedSendsNothing()

@@ -27,7 +27,6 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/data/real_estate_project_model.h"
-#include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -46,6 +45,8 @@
 #include <QCoroSignal>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -1517,8 +1518,9 @@ QCoro::Task<> RealEstateUnitsBrowsePage::showContractDetail(RealEstateUnitListIt
         co_return;
     }
     NavService* nav = m_container.read(navServiceProvider);
+    // The record itself: the request body's JSON leaves out its status, number and amounts.
     nav->pushRoute(QString::fromLatin1(kRealEstateContractDetailRoute),
-        { { QStringLiteral("contract"), RealEstateClientContractModel::toJson(*contract) } });
+        { { QStringLiteral("contract"), QVariant::fromValue(*contract) } });
     Navigator* navigator = nav->navigator();
     QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
     co_await closing;
@@ -1774,14 +1776,21 @@ QWidget* RealEstateUnitsBrowsePage::buildGridCard(const RealEstateUnitListItem& 
         column->addWidget(new QLabel(QStringLiteral("%1 m²").arg(qRound64(*unit.surfaceArea)), card));
     auto* availability = new QLabel(card);
     availability->setObjectName(QStringLiteral("unit_card_availability"));
-    availability->setStyleSheet(
-        QStringLiteral("font-weight: 700; color: %1;").arg(unitStatusColor(unit.status).name()));
-    // One line: a long date is ellipsised, the whole text kept in the tooltip.
+    // One line, its date never cut: a label too long for the card takes a slightly smaller type.
+    const QString said = unit.disponibiliteLabel();
+    constexpr int room = 260 - 24 - 4;
     QFont bold = availability->font();
     bold.setBold(true);
-    availability->setText(
-        QFontMetrics(bold).elidedText(unit.disponibiliteLabel(), Qt::ElideRight, 260 - 24 - 4));
-    availability->setToolTip(unit.disponibiliteLabel());
+    const int natural = QFontInfo(bold).pixelSize();
+    int pixels = natural;
+    bold.setPixelSize(pixels);
+    while (pixels > natural - 3 && QFontMetrics(bold).horizontalAdvance(said) > room)
+        bold.setPixelSize(--pixels);
+    availability->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px; color: %2;")
+                                    .arg(pixels)
+                                    .arg(unitStatusColor(unit.status).name()));
+    availability->setText(QFontMetrics(bold).elidedText(said, Qt::ElideRight, room));
+    availability->setToolTip(said);
     column->addWidget(availability);
     column->addStretch(1);
     const std::optional<double> price = unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice;
