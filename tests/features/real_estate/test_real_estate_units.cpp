@@ -191,6 +191,7 @@ private slots:
     void aHeldDeleteRefusesEveryOtherAction();
     void aPageClosedWhileTheDeliveryDayIsAskedSendsNothing();
     void aCardSaysItsWholeAvailability();
+    void aCardsActionKeepsThePageWhereItIs();
     void deleteAsksThenGivesWayToTheFirst();
     void aRefusedDeleteSaysWhyAndReloads();
 
@@ -1367,6 +1368,40 @@ void TestRealEstateUnits::aCardSaysItsWholeAvailability()
         dated += said->text().startsWith(u"Réservée jusqu'au ");
     }
     QVERIFY(dated > 0);
+}
+
+void TestRealEstateUnits::aCardsActionKeepsThePageWhereItIs()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setProject(kJasmins);
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QTRY_VERIFY(settled(page));
+    const qint64 sold = idOfNumber(QStringLiteral("A-21"));
+    QWidget* card = nullptr;
+    for (QWidget* c : page->findChildren<QWidget*>(QStringLiteral("unit_card")))
+        if (c->property("unitId").toLongLong() == sold)
+            card = c;
+    QVERIFY(card);
+    auto* deliver = card->findChild<QPushButton*>(QStringLiteral("unit_card_deliver"));
+    QVERIFY(deliver);
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("units_scroll"));
+    QVERIFY(scroll);
+    scroll->ensureWidgetVisible(deliver);
+    QCoreApplication::processEvents();
+    const int before = scroll->verticalScrollBar()->value();
+    QVERIFY(before > 0);
+    // A click gives the button the focus.
+    deliver->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(deliver->window()->focusWidget(), deliver);
+    deliver->click();
+    // The pressed button greys out while the flow runs; its focus stays on the card rather than
+    // going to the next unit's button, which the page would scroll to.
+    QVERIFY(!deliver->isEnabled());
+    QCOMPARE(deliver->window()->focusWidget(), card);
+    QCOMPARE(scroll->verticalScrollBar()->value(), before);
+    QVERIFY(shownDialog(QStringLiteral("date_pick_dialog")));
+    shownDialog(QStringLiteral("date_pick_dialog"))->reject();
+    QTRY_VERIFY(!page->busyUnitId());
 }
 
 void TestRealEstateUnits::aPageClosedWhileTheDeliveryDayIsAskedSendsNothing()

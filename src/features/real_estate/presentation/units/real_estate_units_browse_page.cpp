@@ -1396,8 +1396,15 @@ void RealEstateUnitsBrowsePage::setBusy(std::optional<qint64> unitId)
     // Only the busy unit's buttons go grey; the others stay, the dispatcher refuses them.
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         const QVariant owner = button->property("actionUnit");
-        if (owner.isValid())
-            button->setEnabled(!unitId || owner.toLongLong() != *unitId);
+        if (!owner.isValid())
+            continue;
+        const bool enabled = !unitId || owner.toLongLong() != *unitId;
+        // A focused button that greys out hands its focus to the next one, and the scroll
+        // follows it away: the card (or row) holding it keeps the focus instead.
+        if (!enabled && button->window()->focusWidget() == button)
+            if (QWidget* holder = button->parentWidget())
+                holder->setFocus(Qt::OtherFocusReason);
+        button->setEnabled(enabled);
     }
 }
 
