@@ -1,5 +1,6 @@
 // The real-estate dashboard: the chart rules (scale, compact labels, positions, donut), then the
 // page against the stand-in (its six reads, the latest load, the figures, alerts, exports).
+#include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -83,6 +84,8 @@ private slots:
     void donut();
     void donutStandsBesideFrom361_data();
     void donutStandsBesideFrom361();
+    void aLegendLineKeepsItsFiguresWhole_data();
+    void aLegendLineKeepsItsFiguresWhole();
     void topFiveAndAlerts();
 
     void thePageShowsTheServersFigures();
@@ -252,6 +255,38 @@ void TestRealEstateDashboard::donutStandsBesideFrom361()
     donut.resize(width, 400);
     donut.show();
     QTRY_COMPARE(donut.isLegendBeside(), beside);
+}
+
+void TestRealEstateDashboard::aLegendLineKeepsItsFiguresWhole_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+void TestRealEstateDashboard::aLegendLineKeepsItsFiguresWhole()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    // The card's width on a 1366 screen beside the menu.
+    CaByProjectDonut donut({ { .projectName = QStringLiteral("Résidence Les Jasmins"),
+                                 .ca = 2'350'000,
+                                 .sharePercent = 43 },
+        { .projectName = QStringLiteral("Les Oliviers de Sousse"), .ca = 3'100'000, .sharePercent = 57 } });
+    donut.setLayoutDirection(direction);
+    donut.resize(400, 300);
+    donut.show();
+    QTRY_VERIFY(donut.isLegendBeside());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<QLabel*> shares = donut.findChildren<QLabel*>(QStringLiteral("donut_legend_share"));
+    QCOMPARE(shares.size(), 2);
+    for (QLabel* share : shares) {
+        QVERIFY2(share->width() >= share->fontMetrics().horizontalAdvance(share->text()),
+            qPrintable(share->text()));
+        const QRect shown(share->mapTo(&donut, QPoint(0, 0)), share->size());
+        QVERIFY2(donut.rect().contains(shown), qPrintable(share->text()));
+    }
+    for (ElidedLabel* name : donut.findChildren<ElidedLabel*>(QStringLiteral("donut_legend_name")))
+        QVERIFY(name->isElided() || name->width() >= name->fontMetrics().horizontalAdvance(name->text()));
 }
 
 void TestRealEstateDashboard::topFiveAndAlerts()
