@@ -82,8 +82,8 @@ private slots:
     void labelPositions_data();
     void labelPositions();
     void donut();
-    void donutStandsBesideFrom361_data();
-    void donutStandsBesideFrom361();
+    void donutStandsBesideWhenItsLegendFits_data();
+    void donutStandsBesideWhenItsLegendFits();
     void aLegendLineKeepsItsFiguresWhole_data();
     void aLegendLineKeepsItsFiguresWhole();
     void topFiveAndAlerts();
@@ -239,15 +239,17 @@ void TestRealEstateDashboard::donut()
         evolution.findChild<QLabel*>(QStringLiteral("chart_empty"))->text(), QStringLiteral("Aucune donnée"));
 }
 
-void TestRealEstateDashboard::donutStandsBesideFrom361_data()
+void TestRealEstateDashboard::donutStandsBesideWhenItsLegendFits_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("beside");
     QTest::newRow("360: below") << 360 << false;
-    QTest::newRow("361: beside") << 361 << true;
+    // From 361 on, beside only when the legend's figures fit next to the donut.
+    QTest::newRow("361: its legend does not fit beside") << 361 << false;
+    QTest::newRow("600: beside") << 600 << true;
 }
 
-void TestRealEstateDashboard::donutStandsBesideFrom361()
+void TestRealEstateDashboard::donutStandsBesideWhenItsLegendFits()
 {
     QFETCH(int, width);
     QFETCH(bool, beside);
@@ -260,22 +262,28 @@ void TestRealEstateDashboard::donutStandsBesideFrom361()
 void TestRealEstateDashboard::aLegendLineKeepsItsFiguresWhole_data()
 {
     QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::newRow("left to right") << Qt::LeftToRight;
-    QTest::newRow("right to left") << Qt::RightToLeft;
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("beside, left to right") << Qt::LeftToRight << 560 << true;
+    QTest::newRow("beside, right to left") << Qt::RightToLeft << 560 << true;
+    // The card's width on a 1366 screen beside the menu: the legend goes under the donut.
+    QTest::newRow("under, left to right") << Qt::LeftToRight << 400 << false;
+    QTest::newRow("under, right to left") << Qt::RightToLeft << 400 << false;
 }
 
 void TestRealEstateDashboard::aLegendLineKeepsItsFiguresWhole()
 {
     QFETCH(Qt::LayoutDirection, direction);
-    // The card's width on a 1366 screen beside the menu.
+    QFETCH(int, width);
+    QFETCH(bool, beside);
     CaByProjectDonut donut({ { .projectName = QStringLiteral("Résidence Les Jasmins"),
                                  .ca = 2'350'000,
                                  .sharePercent = 43 },
         { .projectName = QStringLiteral("Les Oliviers de Sousse"), .ca = 3'100'000, .sharePercent = 57 } });
     donut.setLayoutDirection(direction);
-    donut.resize(400, 300);
+    donut.resize(width, 420);
     donut.show();
-    QTRY_VERIFY(donut.isLegendBeside());
+    QTRY_COMPARE(donut.isLegendBeside(), beside);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QList<QLabel*> shares = donut.findChildren<QLabel*>(QStringLiteral("donut_legend_share"));
     QCOMPARE(shares.size(), 2);

@@ -312,20 +312,15 @@ void CaByProjectDonut::place(int width)
 {
     if (!m_layout)
         return;
-    m_beside = donutBesideLegend(width);
-    m_layout->setDirection(m_beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    if (!m_view)
-        return;
-    if (!m_beside) {
-        m_view->setMinimumWidth(200);
-        m_view->setMaximumWidth(QWIDGETSIZE_MAX);
-        return;
-    }
-    // Beside, the donut gives way to the legend, whose figures stay whole.
+    // Beside only when the legend's shares and amounts fit there whole; else it goes under.
+    const int donut = m_view ? m_view->minimumWidth() : 0;
     const int legendNeeds = m_legend ? m_legend->minimumSizeHint().width() : 0;
-    const int room = std::max(120, width - legendNeeds - m_layout->spacing());
-    m_view->setMinimumWidth(std::min(200, room));
-    m_view->setMaximumWidth(std::min(std::max(200, width / 2), room));
+    m_beside = donutBesideLegend(width) && width - donut - m_layout->spacing() >= legendNeeds;
+    m_layout->setDirection(m_beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (m_view)
+        m_view->setMaximumWidth(m_beside
+                ? std::max(donut, std::min(width / 2, width - legendNeeds - m_layout->spacing()))
+                : QWIDGETSIZE_MAX);
 }
 
 CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, QWidget* parent)
