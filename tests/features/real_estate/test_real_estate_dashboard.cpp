@@ -366,6 +366,11 @@ void TestRealEstateDashboard::thePageShowsTheServersFigures()
         QCOMPARE(card->trendText(), QString::fromUtf8(e.trend));
         QCOMPARE(card->trendColour(), QString::fromLatin1(e.colour));
         QCOMPARE(card->trendsUp(), e.up);
+        // The amount in full, millions, decimals and currency.
+        auto* value = card->findChild<QLabel*>(QStringLiteral("dashboard_kpi_value"));
+        QVERIFY(value);
+        QCOMPARE(value->text(), card->params().value);
+        QVERIFY(value->text().endsWith(u"TND"));
     }
     QVERIFY(cardOf(page, QStringLiteral("Marge estimée"))
                 ->infoIcon()
