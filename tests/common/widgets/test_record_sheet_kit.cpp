@@ -3,6 +3,7 @@
 // the bottom sheet; screenshots of each into the build folder.
 #include "common/widgets/kit/adaptive_section_navigation.h"
 #include "common/widgets/kit/app_stepper.h"
+#include "common/widgets/kit/await_dialog.h"
 #include "common/widgets/kit/bottom_sheet.h"
 #include "common/widgets/kit/day_picker_dialog.h"
 #include "common/widgets/kit/entity_header.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -92,6 +94,8 @@ QCoro::Task<> pickInto(QWidget* host, DayPickerOptions options, std::optional<st
     *out = co_await pickDay(host, std::move(options));
 }
 
+QCoro::Task<> awaitInto(QDialog* dialog, std::optional<bool>* out) { *out = co_await awaitDialog(dialog); }
+
 QList<WorkflowStepStatus> statusesOf(const QList<WorkflowStep>& steps)
 {
     QList<WorkflowStepStatus> out;
@@ -135,6 +139,8 @@ private slots:
     void stepperScrollsInsteadOfWrapping();
     void dayPickerGivesTheDayOrNone_data();
     void dayPickerGivesTheDayOrNone();
+    void dialogWaitSaysWhetherTheDialogFinished_data();
+    void dialogWaitSaysWhetherTheDialogFinished();
     void bottomSheetSitsAtTheWindowBottom();
     void screenshots();
 };
@@ -750,6 +756,35 @@ void TestRecordSheetKit::dayPickerGivesTheDayOrNone()
         host.reset();
     QTRY_VERIFY(result.has_value());
     QTEST(*result, "result");
+}
+
+void TestRecordSheetKit::dialogWaitSaysWhetherTheDialogFinished_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("accepted") << "accept" << true;
+    QTest::newRow("rejected") << "reject" << true;
+    // Its window goes, taking it along: a QPointer to it is still set when it says destroyed().
+    QTest::newRow("destroyed with its window") << "destroy" << false;
+}
+
+void TestRecordSheetKit::dialogWaitSaysWhetherTheDialogFinished()
+{
+    QFETCH(QString, close);
+    auto host = std::make_unique<QWidget>();
+    host->show();
+    auto* dialog = new QDialog(host.get());
+    std::optional<bool> result;
+    fireAndForget(awaitInto(dialog, &result));
+    QVERIFY(dialog->isVisible());
+    if (close == u"accept")
+        dialog->accept();
+    else if (close == u"reject")
+        dialog->reject();
+    else
+        host.reset();
+    QTRY_VERIFY(result.has_value());
+    QTEST(*result, "finished");
 }
 
 void TestRecordSheetKit::bottomSheetSitsAtTheWindowBottom()

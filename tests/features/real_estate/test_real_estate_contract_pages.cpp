@@ -157,6 +157,7 @@ private slots:
     void leasingCard_data();
     void leasingCard();
     void aBlankLeasingFileIsSentAsTyped();
+    void aPageClosedUnderItsLeasingDialogSendsNothing();
 
     // Instalments and payments.
     void payButtonsOfTheSignedSale();
@@ -801,6 +802,26 @@ void TestRealEstateContractPages::aBlankLeasingFileIsSentAsTyped()
     // The file read again, not taken from the post's answer.
     QTRY_COMPARE(callsOf(QStringLiteral("GET ") + path), 2);
     QTRY_VERIFY(!page->isLeasingLoading() && page->leasingButton()->text() == u"Modifier");
+}
+
+void TestRealEstateContractPages::aPageClosedUnderItsLeasingDialogSendsNothing()
+{
+    RealEstateClientContract contract = contractOf(QString());
+    contract.paymentMode = QStringLiteral("LEASING");
+    const QString path = kApi + QStringLiteral("/contracts/%1/leasing").arg(*contract.id);
+    RealEstateContractDetailPage* page = openSheet(contract);
+    QTRY_VERIFY(page->leasingButton() && page->leasingButton()->isEnabled());
+    QTest::mouseClick(page->leasingButton(), Qt::LeftButton);
+    QTRY_VERIFY(openDialogOf<LeasingFormDialog>());
+    const int reads = callsOf(QStringLiteral("GET ") + path);
+    // The dialog goes with the page: its wait ends while the page is being destroyed.
+    m_f->navigation.setNavigator(nullptr);
+    m_window.reset();
+    QTest::qWait(100);
+    QVERIFY(!openDialogOf<LeasingFormDialog>());
+    QCOMPARE(postsUnder(path), 0);
+    QCOMPARE(callsOf(QStringLiteral("PUT ") + path), 0);
+    QCOMPARE(callsOf(QStringLiteral("GET ") + path), reads);
 }
 
 // --- Instalments and payments ------------------------------------------------------------------------

@@ -121,6 +121,7 @@ private slots:
     void matching();
     void aFailedMatchingSaysWhyInWords();
     void oneReservationDialogAtATime();
+    void aPageClosedUnderItsReservationDialogSendsNothing();
     void viewOpensTheUnitsTabAndRefreshesOnReturn();
 
     void screenshots();
@@ -813,6 +814,23 @@ void TestRealEstateProspectForm::oneReservationDialogAtATime()
     QCOMPARE(requestsTo(kApi + QStringLiteral("/reservations"), "POST"), 0);
     QCOMPARE(requestsTo(path(*prospect(1).id, QStringLiteral("matching-units")), "GET"), reads);
     QVERIFY(!openDialog(QStringLiteral("reservation_dialog")));
+}
+
+void TestRealEstateProspectForm::aPageClosedUnderItsReservationDialogSendsNothing()
+{
+    auto* page = push(std::make_unique<RealEstateMatchingUnitsPage>(*m_f->container, prospect(1)));
+    QTRY_COMPARE(page->loadState(), RealEstateMatchingUnitsPage::Load::loaded);
+    const QString matching = path(*prospect(1).id, QStringLiteral("matching-units"));
+    const int reads = requestsTo(matching, "GET");
+    page->reserveButtons().first()->click();
+    QTRY_VERIFY(openDialog(QStringLiteral("reservation_dialog")));
+    // The dialog goes with the page: its wait ends while the page is being destroyed.
+    m_f->navigation.setNavigator(nullptr);
+    m_window.reset();
+    QTest::qWait(100);
+    QVERIFY(!openDialog(QStringLiteral("reservation_dialog")));
+    QCOMPARE(requestsTo(kApi + QStringLiteral("/reservations"), "POST"), 0);
+    QCOMPARE(requestsTo(matching, "GET"), reads);
 }
 
 void TestRealEstateProspectForm::viewOpensTheUnitsTabAndRefreshesOnReturn()

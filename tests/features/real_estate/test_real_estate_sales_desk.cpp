@@ -1104,6 +1104,14 @@ void TestRealEstateSalesDesk::contractsAndTheirForm()
     QTest::mouseClick(tab->tiles().first(), Qt::LeftButton, {}, QPoint(20, 10));
     QTRY_VERIFY((form = dynamic_cast<FakePage*>(m_window->navigator.currentPage())));
     QCOMPARE(form->objectName(), QString::fromLatin1(kRealEstateContractDetailRoute));
+    // The sheet gets the contract as read, its status, number and amounts with it.
+    const auto opened = form->arguments.value(QStringLiteral("contract")).value<RealEstateClientContract>();
+    QVERIFY(opened.id);
+    const QJsonObject stored = *book().find(tenant(), Kind::contract, *opened.id);
+    QCOMPARE(opened.status, stored.value(QStringLiteral("status")).toString());
+    QCOMPARE(
+        opened.contractNumber.value_or(QString()), stored.value(QStringLiteral("contractNumber")).toString());
+    QCOMPARE(opened.totalAmount, stored.value(QStringLiteral("totalAmount")).toDouble());
 }
 
 void TestRealEstateSalesDesk::paymentsByDueDateAndRefresh()

@@ -189,6 +189,9 @@ private slots:
     void actionsOfEachStatus();
     void theRowAndThePanelOfferTheMenu();
     void aHeldDeleteRefusesEveryOtherAction();
+    void aPageClosedWhileTheDeliveryDayIsAskedSendsNothing();
+    void aCardSaysItsWholeAvailability();
+    void aCardsActionKeepsThePageWhereItIs();
     void deleteAsksThenGivesWayToTheFirst();
     void aRefusedDeleteSaysWhyAndReloads();
 
@@ -1343,6 +1346,82 @@ void TestRealEstateUnits::theRowAndThePanelOfferTheMenu()
             for (QPushButton* b : c->findChildren<QPushButton*>())
                 card << b->text();
     QCOMPARE(card, labelsOf(unitCardActions(sold)));
+}
+
+void TestRealEstateUnits::aCardSaysItsWholeAvailability()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setProject(kJasmins);
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QTRY_VERIFY(settled(page));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int dated = 0;
+    const QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("unit_card"));
+    QVERIFY(!cards.isEmpty());
+    for (QWidget* card : cards) {
+        auto* said = card->findChild<QLabel*>(QStringLiteral("unit_card_availability"));
+        QVERIFY(said);
+        // "Réservée jusqu'au 19/12/2026" in full, on one line within the card.
+        QCOMPARE(said->text(), said->toolTip());
+        QVERIFY2(said->fontMetrics().horizontalAdvance(said->text()) <= card->width() - 24,
+            qPrintable(said->text()));
+        dated += said->text().startsWith(u"Réservée jusqu'au ");
+    }
+    QVERIFY(dated > 0);
+}
+
+void TestRealEstateUnits::aCardsActionKeepsThePageWhereItIs()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    page->setProject(kJasmins);
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QTRY_VERIFY(settled(page));
+    const qint64 sold = idOfNumber(QStringLiteral("A-21"));
+    QWidget* card = nullptr;
+    for (QWidget* c : page->findChildren<QWidget*>(QStringLiteral("unit_card")))
+        if (c->property("unitId").toLongLong() == sold)
+            card = c;
+    QVERIFY(card);
+    auto* deliver = card->findChild<QPushButton*>(QStringLiteral("unit_card_deliver"));
+    QVERIFY(deliver);
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("units_scroll"));
+    QVERIFY(scroll);
+    scroll->ensureWidgetVisible(deliver);
+    QCoreApplication::processEvents();
+    const int before = scroll->verticalScrollBar()->value();
+    QVERIFY(before > 0);
+    // A click gives the button the focus.
+    deliver->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(deliver->window()->focusWidget(), deliver);
+    deliver->click();
+    // The pressed button greys out while the flow runs; its focus stays on the card rather than
+    // going to the next unit's button, which the page would scroll to.
+    QVERIFY(!deliver->isEnabled());
+    QCOMPARE(deliver->window()->focusWidget(), card);
+    QCOMPARE(scroll->verticalScrollBar()->value(), before);
+    QVERIFY(shownDialog(QStringLiteral("date_pick_dialog")));
+    shownDialog(QStringLiteral("date_pick_dialog"))->reject();
+    QTRY_VERIFY(!page->busyUnitId());
+}
+
+void TestRealEstateUnits::aPageClosedWhileTheDeliveryDayIsAskedSendsNothing()
+{
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    std::optional<RealEstateUnitListItem> sold;
+    for (const RealEstateUnitListItem& u : page->loadedUnits())
+        if (u.status == u"SOLD" && !sold)
+            sold = u;
+    QVERIFY(sold);
+    fireAndForget(page->handleUnitAction(QStringLiteral("deliver"), *sold));
+    QVERIFY(shownDialog(QStringLiteral("date_pick_dialog")));
+    // The picker goes with the page: the flow ends while the page is being destroyed.
+    m_f->navigation.setNavigator(nullptr);
+    m_window.reset();
+    QTest::qWait(100);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!(qobject_cast<QDialog*>(w) && w->isVisible()), qPrintable(w->objectName()));
+    QVERIFY(
+        m_f->server.requestsTo(kApi + QStringLiteral("/units/%1/deliver").arg(sold->id), "POST").isEmpty());
 }
 
 void TestRealEstateUnits::aHeldDeleteRefusesEveryOtherAction()

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -241,15 +242,19 @@ QCoro::Task<> ScheduleTile::openRecordPayment()
         co_return;
     QPointer<ScheduleTile> self = this;
     const qint64 id = *m_item.id;
-    QPointer<RecordPaymentDialog> dialog
-        = new RecordPaymentDialog(m_item, m_currency, *m_container.read(clockProvider), this);
+    auto* dialog = new RecordPaymentDialog(m_item, m_currency, *m_container.read(clockProvider), this);
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the tile, and the dialog with it, is being destroyed.
+    const auto answer = std::make_shared<std::optional<PaymentInput>>();
+    connect(dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->result(); });
+    const QPointer<QObject> held = dialog;
     QCoro::Task<bool> answering = awaitDialog(dialog);
     const bool finished = co_await answering;
     std::optional<PaymentInput> input;
-    if (finished && dialog && dialog->result())
-        input = dialog->result();
-    if (dialog)
-        dialog->deleteLater();
+    if (finished)
+        input = *answer;
+    if (held)
+        held->deleteLater();
     if (!self || !input || m_busy)
         co_return;
     m_busy = true;

@@ -33,6 +33,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -761,16 +763,17 @@ void RealEstateContractDetailPage::openLeasingForm()
     if (!m_contract.id || m_leasingLoading)
         return;
     QPointer<RealEstateContractDetailPage> self = this;
-    QPointer<LeasingFormDialog> dialog
-        = new LeasingFormDialog(m_leasing, m_container.read(clockProvider)->now().date(), this);
-    startTask(this, awaitDialog(dialog), [self, dialog](bool finished) {
-        std::optional<RealEstateLeasingDetail> detail;
-        if (finished && dialog)
-            detail = dialog->result();
-        if (dialog)
-            dialog->deleteLater();
-        if (self && detail)
-            fireAndForget(self->saveLeasing(std::move(*detail)));
+    auto* dialog = new LeasingFormDialog(m_leasing, m_container.read(clockProvider)->now().date(), this);
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the page, and the dialog with it, is being destroyed.
+    const auto answer = std::make_shared<std::optional<RealEstateLeasingDetail>>();
+    connect(dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->result(); });
+    const QPointer<QObject> held = dialog;
+    startTask(this, awaitDialog(dialog), [self, held, answer](bool finished) {
+        if (held)
+            held->deleteLater();
+        if (self && finished && *answer)
+            fireAndForget(self->saveLeasing(std::move(**answer)));
     });
 }
 

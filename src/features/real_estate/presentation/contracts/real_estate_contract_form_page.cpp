@@ -13,6 +13,7 @@
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
+#include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -759,13 +761,15 @@ QCoro::Task<> RealEstateContractFormPage::openAddUnitsDialog()
             this, QStringLiteral("Toutes les unités disponibles de ce projet sont déjà dans le contrat."));
         co_return;
     }
+    // The dialog goes with the page: its wait may end while the page is being destroyed.
+    const AliveGuard alive(this);
     auto* dialog = new AddUnitsDialog(candidates, m_currency->currentText(), this);
-    const bool accepted = co_await awaitDialog(dialog);
-    if (!self) {
+    const auto ticked = std::make_shared<QList<RealEstateUnit>>();
+    connect(dialog, &QDialog::accepted, dialog, [ticked, dialog] { *ticked = dialog->ticked(); });
+    co_await awaitDialog(dialog);
+    if (!alive)
         co_return;
-    }
-    const QList<RealEstateUnit> chosen
-        = accepted && dialog->result() == QDialog::Accepted ? dialog->ticked() : QList<RealEstateUnit>();
+    const QList<RealEstateUnit> chosen = *ticked;
     dialog->deleteLater();
     if (!chosen.isEmpty())
         appendUnits(chosen);
@@ -815,11 +819,15 @@ QCoro::Task<> RealEstateContractFormPage::importFromReservation()
         SnackbarUtil::showInfo(this, QStringLiteral("Aucune réservation confirmée sur ce projet."));
         co_return;
     }
+    // The dialog goes with the page: its wait may end while the page is being destroyed.
+    const AliveGuard alive(this);
     auto* dialog = new ReservationPickerDialog(confirmed, m_currency->currentText(), this);
+    const auto picked = std::make_shared<std::optional<RealEstateReservation>>();
+    connect(dialog, &QDialog::accepted, dialog, [picked, dialog] { *picked = dialog->chosen(); });
     co_await awaitDialog(dialog);
-    if (!self)
+    if (!alive)
         co_return;
-    const std::optional<RealEstateReservation> chosen = dialog->chosen();
+    const std::optional<RealEstateReservation> chosen = *picked;
     dialog->deleteLater();
     if (chosen) {
         QCoro::Task<> applying = applyReservation(*chosen, false);
@@ -1194,12 +1202,15 @@ QString RealEstateContractFormPage::durationNote() const { return m_durationNote
 
 QCoro::Task<> RealEstateContractFormPage::openQuickClientDialog()
 {
-    QPointer<RealEstateContractFormPage> self = this;
+    // The dialog goes with the page: its wait may end while the page is being destroyed.
+    const AliveGuard alive(this);
     auto* dialog = new QuickClientDialog(m_container, this);
+    const auto made = std::make_shared<std::optional<Client>>();
+    connect(dialog, &QDialog::accepted, dialog, [made, dialog] { *made = dialog->created(); });
     co_await awaitDialog(dialog);
-    if (!self)
+    if (!alive)
         co_return;
-    const std::optional<Client> created = dialog->created();
+    const std::optional<Client> created = *made;
     dialog->deleteLater();
     if (created)
         setBuyer(created);

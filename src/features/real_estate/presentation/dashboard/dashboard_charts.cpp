@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/dashboard/dashboard_charts.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/generic_list/elided_label.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QBarSeries>
@@ -16,6 +17,8 @@
 #include <QPieSlice>
 #include <QResizeEvent>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace zantiro {
 
@@ -239,6 +242,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
     m_layout->addWidget(m_view, 0);
 
     auto* legend = new QWidget(this);
+    m_legend = legend;
     legend->setObjectName(QStringLiteral("donut_legend"));
     auto* lines = new QVBoxLayout(legend);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -252,8 +256,9 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         mark->setFixedSize(10, 10);
         mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(donutColour(i).name()));
         layout->addWidget(mark, 0, Qt::AlignVCenter);
-        auto* name = new QLabel(line);
-        name->setText(row.projectName);
+        // The name gives way, cut with an ellipsis; the share and the amount are always whole.
+        auto* name = new ElidedLabel(row.projectName, line);
+        name->setObjectName(QStringLiteral("donut_legend_name"));
         name->setToolTip(row.projectName);
         name->setMinimumWidth(40);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -261,7 +266,9 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (")
             + realEstateUnitMoney(row.ca) + QStringLiteral(")");
         auto* share = new QLabel(figures, line);
+        share->setObjectName(QStringLiteral("donut_legend_share"));
         share->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+        share->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         layout->addWidget(share);
         m_legendLines.append(row.projectName + QLatin1Char(' ') + figures);
         lines->addWidget(line);
@@ -305,10 +312,15 @@ void CaByProjectDonut::place(int width)
 {
     if (!m_layout)
         return;
-    m_beside = donutBesideLegend(width);
+    // Beside only when the legend's shares and amounts fit there whole; else it goes under.
+    const int donut = m_view ? m_view->minimumWidth() : 0;
+    const int legendNeeds = m_legend ? m_legend->minimumSizeHint().width() : 0;
+    m_beside = donutBesideLegend(width) && width - donut - m_layout->spacing() >= legendNeeds;
     m_layout->setDirection(m_beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (m_view)
-        m_view->setMaximumWidth(m_beside ? std::max(200, width / 2) : QWIDGETSIZE_MAX);
+        m_view->setMaximumWidth(m_beside
+                ? std::max(donut, std::min(width / 2, width - legendNeeds - m_layout->spacing()))
+                : QWIDGETSIZE_MAX);
 }
 
 CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, QWidget* parent)

@@ -197,11 +197,16 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
     column->addLayout(titleRow);
     auto* value = new QLabel(this);
     value->setObjectName(QStringLiteral("dashboard_kpi_value"));
-    value->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; border: none;"));
     value->setToolTip(m_params.value);
+    // Millions with their decimals and currency take a slightly smaller type rather than
+    // losing their end; only what still does not fit is cut.
     QFont bold = value->font();
-    bold.setPixelSize(18);
     bold.setBold(true);
+    int pixels = 18;
+    bold.setPixelSize(pixels);
+    while (pixels > 14 && QFontMetrics(bold).horizontalAdvance(m_params.value) > 172)
+        bold.setPixelSize(--pixels);
+    value->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 700; border: none;").arg(pixels));
     value->setText(QFontMetrics(bold).elidedText(m_params.value, Qt::ElideRight, 172));
     column->addWidget(value);
     if (m_params.delta) {

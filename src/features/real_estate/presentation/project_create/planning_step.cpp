@@ -7,6 +7,7 @@
 #include "common/widgets/kit/status_badge.h"
 #include "common/widgets/kit/tap_area.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
@@ -30,6 +31,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -523,14 +525,17 @@ QCoro::Task<> ProjectPlanningStep::runPhaseAction(std::function<QCoro::Task<>()>
 
 QCoro::Task<> ProjectPlanningStep::openAddPhase(qint64 projectId)
 {
-    QPointer<ProjectPlanningStep> self = this;
+    // The dialog goes with the step: its wait may end while the step is being destroyed.
+    const AliveGuard alive(this);
     auto* dialog = new PhaseFormDialog(m_container, projectId, std::nullopt, this);
+    const auto answer = std::make_shared<std::optional<Phase>>();
+    connect(dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->result(); });
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     co_await waiting;
-    if (!self)
+    if (!alive)
         co_return;
-    const std::optional<Phase> phase = dialog->result();
     dialog->deleteLater();
+    const std::optional<Phase> phase = *answer;
     if (!phase)
         co_return;
     QPointer<RealEstateProjectPhaseController> holder
@@ -545,14 +550,17 @@ QCoro::Task<> ProjectPlanningStep::openAddPhase(qint64 projectId)
 
 QCoro::Task<> ProjectPlanningStep::editPhase(Phase phase)
 {
-    QPointer<ProjectPlanningStep> self = this;
+    // The dialog goes with the step: its wait may end while the step is being destroyed.
+    const AliveGuard alive(this);
     auto* dialog = new PhaseFormDialog(m_container, phase.projectId, phase, this);
+    const auto answer = std::make_shared<std::optional<Phase>>();
+    connect(dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->result(); });
     QCoro::Task<bool> waiting = awaitDialog(dialog);
     co_await waiting;
-    if (!self)
+    if (!alive)
         co_return;
-    const std::optional<Phase> edited = dialog->result();
     dialog->deleteLater();
+    const std::optional<Phase> edited = *answer;
     if (!edited || !phase.id)
         co_return;
     QPointer<RealEstateProjectPhaseController> holder

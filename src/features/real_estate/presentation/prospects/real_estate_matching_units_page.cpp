@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/nav_service.h"
@@ -381,6 +382,8 @@ QCoro::Task<> RealEstateMatchingUnitsPage::reserveUnit(RealEstateUnitMatch match
     if (m_reserving || !match.unit.id)
         co_return;
     const QPointer<RealEstateMatchingUnitsPage> self = this;
+    // The dialog goes with the page: its wait may end while the page is being destroyed.
+    const AliveGuard alive(this);
     m_reserving = match.unit.id;
     updateReserveButtons();
     const auto refreshing = [self] {
@@ -396,7 +399,7 @@ QCoro::Task<> RealEstateMatchingUnitsPage::reserveUnit(RealEstateUnitMatch match
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     m_reserving.reset();
     updateReserveButtons();

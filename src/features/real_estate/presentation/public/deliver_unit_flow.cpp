@@ -162,11 +162,16 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->resize(440, 420);
     confirm->setFocus();
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the window, and the dialog with it, is being destroyed.
+    const auto accepted = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QDialog::accepted, dialog, [accepted] { *accepted = true; });
+    const QPointer<QObject> held = dialog.data();
     QCoro::Task<bool> asking = awaitDialog(dialog);
     const bool finished = co_await asking;
-    const bool yes = finished && dialog && dialog->result() == QDialog::Accepted;
-    if (dialog)
-        dialog->deleteLater();
+    const bool yes = finished && *accepted;
+    if (held)
+        held->deleteLater();
     if (!yes || !caller)
         co_return false;
 

@@ -19,14 +19,19 @@ QCoro::Task<std::optional<RealEstateReservation>> openUnitReservationDialog(QWid
 {
     QPointer<QWidget> caller = context;
     auto* dialog = new ReservationFormDialog(container, std::move(unit), std::move(initialProspect), context);
-    QPointer<ReservationFormDialog> guard = dialog;
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the page, and the dialog with it, is being destroyed.
+    const auto answer = std::make_shared<std::optional<RealEstateReservation>>();
+    QObject::connect(
+        dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->reservation(); });
+    const QPointer<QObject> held = dialog;
     QCoro::Task<bool> showing = awaitDialog(dialog);
     const bool finished = co_await showing;
+    if (held)
+        held->deleteLater();
     std::optional<RealEstateReservation> reservation;
-    if (finished && guard && guard->result() == QDialog::Accepted)
-        reservation = guard->reservation();
-    if (guard)
-        guard->deleteLater();
+    if (finished)
+        reservation = std::move(*answer);
     if (!reservation)
         co_return std::nullopt;
 

@@ -16,7 +16,6 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
-#include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/data/real_estate_unit_models.h"
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/public/unit_reservation_dialog.h"
@@ -455,8 +454,9 @@ QCoro::Task<> SalesContractsTab::openAddContract()
 void SalesContractsTab::openContract(const RealEstateClientContract& contract)
 {
     NavService* nav = m_container.read(navServiceProvider);
+    // The record itself: the request body's JSON leaves out its status, number and amounts.
     nav->pushRoute(QString::fromLatin1(kRealEstateContractDetailRoute),
-        { { QStringLiteral("contract"), RealEstateClientContractModel::toJson(contract) } });
+        { { QStringLiteral("contract"), QVariant::fromValue(contract) } });
 }
 
 // --- Reservations --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "common/widgets/number_field.h"
 #include "common/widgets/refresh_action.h"
 #include "common/widgets/snackbar_util.h"
+#include "core/async/alive_guard.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/nav_service.h"
 #include "core/navigation/nav_service_provider.h"
@@ -26,7 +27,6 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_export_datasource.h"
 #include "features/real_estate/data/real_estate_project_model.h"
-#include "features/real_estate/data/real_estate_sale_models.h"
 #include "features/real_estate/presentation/floor_plan/real_estate_floor_plan_editor_page.h"
 #include "features/real_estate/presentation/public/deliver_unit_flow.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -45,6 +45,8 @@
 #include <QCoroSignal>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -61,6 +63,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -1393,8 +1396,15 @@ void RealEstateUnitsBrowsePage::setBusy(std::optional<qint64> unitId)
     // Only the busy unit's buttons go grey; the others stay, the dispatcher refuses them.
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         const QVariant owner = button->property("actionUnit");
-        if (owner.isValid())
-            button->setEnabled(!unitId || owner.toLongLong() != *unitId);
+        if (!owner.isValid())
+            continue;
+        const bool enabled = !unitId || owner.toLongLong() != *unitId;
+        // A focused button that greys out hands its focus to the next one, and the scroll
+        // follows it away: the card (or row) holding it keeps the focus instead.
+        if (!enabled && button->window()->focusWidget() == button)
+            if (QWidget* holder = button->parentWidget())
+                holder->setFocus(Qt::OtherFocusReason);
+        button->setEnabled(enabled);
     }
 }
 
@@ -1478,6 +1488,8 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
 QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit)
 {
     QPointer<RealEstateUnitsBrowsePage> self = this;
+    // The day's picker goes with the page: its wait may end while the page is being destroyed.
+    const AliveGuard alive(this);
     setBusy(unit.id);
     QCoro::Task<bool> flow = deliverUnitFlow(
         this, m_container,
@@ -1487,7 +1499,7 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deliverUnit(RealEstateUnitListItem unit
         },
         unit.id, unitReference(unit));
     co_await flow;
-    if (self)
+    if (alive)
         setBusy(std::nullopt);
 }
 
@@ -1513,8 +1525,9 @@ QCoro::Task<> RealEstateUnitsBrowsePage::showContractDetail(RealEstateUnitListIt
         co_return;
     }
     NavService* nav = m_container.read(navServiceProvider);
+    // The record itself: the request body's JSON leaves out its status, number and amounts.
     nav->pushRoute(QString::fromLatin1(kRealEstateContractDetailRoute),
-        { { QStringLiteral("contract"), RealEstateClientContractModel::toJson(*contract) } });
+        { { QStringLiteral("contract"), QVariant::fromValue(*contract) } });
     Navigator* navigator = nav->navigator();
     QCoro::Task<> closing = untilPopped(navigator, navigator ? navigator->currentPage() : nullptr);
     co_await closing;
@@ -1593,10 +1606,14 @@ QCoro::Task<> RealEstateUnitsBrowsePage::showReservationDialog(RealEstateUnitLis
     connect(manage, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->setMinimumWidth(380 + 48);
     close->setFocus();
-    QPointer<QDialog> held = dialog;
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the window, and the dialog with it, is being destroyed.
+    const auto accepted = std::make_shared<bool>(false);
+    connect(dialog, &QDialog::accepted, dialog, [accepted] { *accepted = true; });
+    const QPointer<QObject> held = dialog;
     QCoro::Task<bool> showing = awaitDialog(dialog);
     const bool finished = co_await showing;
-    const bool manageIt = finished && held && held->result() == QDialog::Accepted;
+    const bool manageIt = finished && *accepted;
     if (held)
         held->deleteLater();
     if (!self || !manageIt)
@@ -1682,12 +1699,19 @@ QCoro::Task<> RealEstateUnitsBrowsePage::openAddUnit()
             dialog->accept();
     });
     choice->setFocus();
-    QPointer<QDialog> held = dialog;
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the window, and the dialog with it, is being destroyed.
+    const auto chosen = std::make_shared<std::optional<qint64>>();
+    connect(dialog, &QDialog::accepted, dialog, [chosen, choice] {
+        if (choice->currentIndex() >= 0)
+            *chosen = choice->currentData().toLongLong();
+    });
+    const QPointer<QObject> held = dialog;
     QCoro::Task<bool> showing = awaitDialog(dialog);
     const bool finished = co_await showing;
     std::optional<qint64> projectId;
-    if (finished && held && held->result() == QDialog::Accepted && choice->currentIndex() >= 0)
-        projectId = choice->currentData().toLongLong();
+    if (finished)
+        projectId = *chosen;
     if (held)
         held->deleteLater();
     if (!projectId || !self)
@@ -1759,14 +1783,21 @@ QWidget* RealEstateUnitsBrowsePage::buildGridCard(const RealEstateUnitListItem& 
         column->addWidget(new QLabel(QStringLiteral("%1 m²").arg(qRound64(*unit.surfaceArea)), card));
     auto* availability = new QLabel(card);
     availability->setObjectName(QStringLiteral("unit_card_availability"));
-    availability->setStyleSheet(
-        QStringLiteral("font-weight: 700; color: %1;").arg(unitStatusColor(unit.status).name()));
-    // One line: a long date is ellipsised, the whole text kept in the tooltip.
+    // One line, its date never cut: a label too long for the card takes a slightly smaller type.
+    const QString said = unit.disponibiliteLabel();
+    constexpr int room = 260 - 24 - 4;
     QFont bold = availability->font();
     bold.setBold(true);
-    availability->setText(
-        QFontMetrics(bold).elidedText(unit.disponibiliteLabel(), Qt::ElideRight, 260 - 24 - 4));
-    availability->setToolTip(unit.disponibiliteLabel());
+    const int natural = QFontInfo(bold).pixelSize();
+    int pixels = natural;
+    bold.setPixelSize(pixels);
+    while (pixels > natural - 3 && QFontMetrics(bold).horizontalAdvance(said) > room)
+        bold.setPixelSize(--pixels);
+    availability->setStyleSheet(QStringLiteral("font-weight: 700; font-size: %1px; color: %2;")
+                                    .arg(pixels)
+                                    .arg(unitStatusColor(unit.status).name()));
+    availability->setText(QFontMetrics(bold).elidedText(said, Qt::ElideRight, room));
+    availability->setToolTip(said);
     column->addWidget(availability);
     column->addStretch(1);
     const std::optional<double> price = unit.salePriceTtc ? unit.salePriceTtc : unit.salePrice;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 namespace zantiro {
@@ -348,14 +349,18 @@ QCoro::Task<> showActivityFormDialogAndSave(QWidget* context, ProviderContainer&
     const bool edit = existing.has_value();
     const std::optional<qint64> activityId = existing ? existing->id : std::nullopt;
     auto* dialog = new ActivityFormDialog(prospectId, std::move(existing), clockOf(container), context);
-    QPointer<ActivityFormDialog> guard = dialog;
+    // The answer is kept as it comes, and the dialog held as a plain object: the wait may end
+    // while the page, and the dialog with it, is being destroyed.
+    const auto answer = std::make_shared<std::optional<RealEstateProspectActivity>>();
+    QObject::connect(dialog, &QDialog::accepted, dialog, [answer, dialog] { *answer = dialog->activity(); });
+    const QPointer<QObject> held = dialog;
     QCoro::Task<bool> showing = awaitDialog(dialog);
     const bool finished = co_await showing;
     std::optional<RealEstateProspectActivity> written;
-    if (finished && guard && guard->result() == QDialog::Accepted)
-        written = guard->activity();
-    if (guard)
-        guard->deleteLater();
+    if (finished)
+        written = *answer;
+    if (held)
+        held->deleteLater();
     if (!written || !caller || (edit && !activityId))
         co_return;
     const std::shared_ptr<RealEstateRepository> repository = container.read(realEstateRepositoryProvider);
