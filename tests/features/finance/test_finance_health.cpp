@@ -401,7 +401,8 @@ void TestFinanceHealth::aFailedCheckRetriesOnlyOnAsk()
         standin::Fault { .method = "GET", .path = kHealth, .kind = standin::FaultKind::status });
     auto* shownBanner = open(std::make_unique<FinancialHealthBanner>(*m_f->container, 1));
     QVERIFY(loaded(shownBanner));
-    QCOMPARE(labelText(shownBanner, "healthError"), QStringLiteral("Impossible de charger le contrôle financier."));
+    QCOMPARE(labelText(shownBanner, "healthError"),
+        QStringLiteral("Impossible de charger le contrôle financier."));
     QPushButton* retry = shown<QPushButton>(shownBanner, QStringLiteral("healthRetry")).value(0);
     QVERIFY(retry);
     QCOMPARE(retry->text(), QStringLiteral("Réessayer"));
