@@ -4,6 +4,7 @@
 #include "client_settled.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/amount_input.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/custom_button.h"
 #include "common/widgets/custom_form_text_field_form.h"
@@ -167,6 +168,8 @@ private slots:
     void anotherCostBasisReloadsOnlyTheServersCosts();
     void theCompanyBasisArrivesOnANewArticle();
     void tierPrices();
+    void tierFiguresReadAsAmounts_data();
+    void tierFiguresReadAsAmounts();
     void aTierProblemDoesNotBlockTheSave();
     void aTierPriceTypedKeyByKeySavesItsTtc();
     void theFormWrapsAtTheExpandedWidth_data();
@@ -777,6 +780,73 @@ void TestDetailArticlePage::tierPrices()
     QCOMPARE(panel->rowField(0, "priority")->text(), QStringLiteral("2"));
     open.typeIn(panel->rowField(0, "min")->lineEdit(), QString());
     QCOMPARE(panel->subtitle()->text(), QStringLiteral("Chaque palier doit avoir minQty > 0"));
+}
+
+void TestDetailArticlePage::tierFiguresReadAsAmounts_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown"); // each box holds "7" before
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("decimal comma") << false << QStringLiteral("2,5") << QStringLiteral("2,5") << false << 2.5;
+    QTest::newRow("decimal point") << false << QStringLiteral("2.5") << QStringLiteral("2.5") << false << 2.5;
+    QTest::newRow("arabic-indic digits")
+        << false << QStringLiteral("١٢٫٥") << QStringLiteral("12,5") << false << 12.5;
+    QTest::newRow("arabic-indic paste")
+        << true << QStringLiteral("٣٠") << QStringLiteral("30") << false << 30.0;
+    QTest::newRow("a paste with letters is refused whole")
+        << true << QStringLiteral("12abc") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("inf refused") << true << QStringLiteral("inf") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("nan refused") << true << QStringLiteral("nan") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("a fourth decimal refused")
+        << true << QStringLiteral("1,2345") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("no sign") << true << QStringLiteral("-5") << QStringLiteral("7") << true << 7.0;
+}
+
+// The quantities and prices of a tier: what the box shows, whether it says why it refused, and the
+// figure the tier takes.
+void TestDetailArticlePage::tierFiguresReadAsAmounts()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    QFETCH(double, value);
+    OpenEditor open(*m_f, std::nullopt);
+    TierPricesPanel* panel = open.page->tiersPanel();
+    QTest::mouseClick(panel->header(), Qt::LeftButton);
+    QTest::mouseClick(panel->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(panel->rowCount(), 1);
+    const auto figure = [panel](const QString& key) {
+        const TierPriceUpsertModel tier = panel->tiers()[0];
+        return key == QLatin1String("min") ? std::optional(tier.minQty)
+            : key == QLatin1String("max")  ? tier.maxQty
+            : key == QLatin1String("ht")   ? tier.priceHt
+                                           : tier.priceTtc;
+    };
+    // TTC before HT: a price typed in one box fills the other, which then no longer starts at "7".
+    for (const QString key :
+        { QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("ttc"), QStringLiteral("ht") }) {
+        CustomFormTextFieldForm* field = panel->rowField(0, key);
+        QLineEdit* edit = field->lineEdit();
+        edit->setFocus();
+        open.typeIn(edit, QStringLiteral("7"));
+        QCOMPARE(edit->text(), QStringLiteral("7"));
+        if (pasted) {
+            open.typeIn(edit, input);
+        } else {
+            edit->selectAll();
+            for (const QChar c : input)
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(edit->text(), shown);
+        AmountInput* amount = AmountInput::of(edit);
+        QVERIFY2(amount, qPrintable(key));
+        QVERIFY2(amount->refusal().isEmpty() != refused, qPrintable(key));
+        QCOMPARE(figure(key), std::optional(value));
+    }
 }
 
 void TestDetailArticlePage::aTierProblemDoesNotBlockTheSave()

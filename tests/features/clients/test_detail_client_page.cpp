@@ -143,6 +143,25 @@ void TestDetailClientPage::checksAndSends_data()
                                 << R"({"creditLimit":0,"creditAllowed":false})";
     QTest::newRow("points 12a") << false << false << names + QStringList { "loyaltyPoints=12a" } << ""
                                 << R"({"loyaltyPoints":"absent"})";
+    QTest::newRow("points in arabic-indic digits")
+        << false << false << names + QStringList { "loyaltyPoints=١٢٠" } << ""
+        << R"({"loyaltyPoints":120})";
+    QTest::newRow("points grouped by threes")
+        << false << false << names + QStringList { "loyaltyPoints=1 200" } << ""
+        << R"({"loyaltyPoints":1200})";
+    QTest::newRow("points with a decimal comma refused")
+        << false << false << names + QStringList { "loyaltyPoints=12,5" } << ""
+        << R"({"loyaltyPoints":"absent"})";
+    QTest::newRow("points with a decimal point refused")
+        << false << false << names + QStringList { "loyaltyPoints=12.5" } << ""
+        << R"({"loyaltyPoints":"absent"})";
+    QTest::newRow("points inf") << false << false << names + QStringList { "loyaltyPoints=inf" } << ""
+                                << R"({"loyaltyPoints":"absent"})";
+    QTest::newRow("points nan") << false << false << names + QStringList { "loyaltyPoints=nan" } << ""
+                                << R"({"loyaltyPoints":"absent"})";
+    QTest::newRow("negative points refused")
+        << false << false << names + QStringList { "loyaltyPoints=-3" } << ""
+        << R"({"loyaltyPoints":"absent"})";
 }
 
 void TestDetailClientPage::checksAndSends()

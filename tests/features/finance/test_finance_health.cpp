@@ -98,6 +98,16 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// The answer is in and what it added shows: a page's isLoading() turns false as it adds its widgets,
+// and those show only at the next turn.
+template <class W> bool loaded(W* widget)
+{
+    if (!QTest::qWaitFor([&] { return !widget->isLoading(); }))
+        return false;
+    settle();
+    return true;
+}
+
 void click(QWidget* widget)
 {
     QVERIFY(widget);
@@ -211,19 +221,13 @@ private:
     {
         m_f->server.answerWith("GET", kHealth, standin::Answer::json(200, health));
         auto* made = open(std::make_unique<FinancialHealthBanner>(*m_f->container, 1));
-        if (!QTest::qWaitFor([&] { return !made->isLoading(); }))
-            return nullptr;
-        settle();
-        return made;
+        return loaded(made) ? made : nullptr;
     }
     FinancialGapAnalysisPage* gapPage(const QJsonObject& report, int width = 1366)
     {
         m_f->server.answerWith("GET", kGap, standin::Answer::json(200, report));
         auto* made = open(std::make_unique<FinancialGapAnalysisPage>(*m_f->container, 1), width);
-        if (!QTest::qWaitFor([&] { return !made->isLoading(); }))
-            return nullptr;
-        settle();
-        return made;
+        return loaded(made) ? made : nullptr;
     }
     int requestsTo(const QString& path) const
     {
@@ -396,7 +400,8 @@ void TestFinanceHealth::aFailedCheckRetriesOnlyOnAsk()
     m_f->server.faults().add(
         standin::Fault { .method = "GET", .path = kHealth, .kind = standin::FaultKind::status });
     auto* shownBanner = open(std::make_unique<FinancialHealthBanner>(*m_f->container, 1));
-    QTRY_COMPARE(labelText(shownBanner, "healthError"),
+    QVERIFY(loaded(shownBanner));
+    QCOMPARE(labelText(shownBanner, "healthError"),
         QStringLiteral("Impossible de charger le contrôle financier."));
     QPushButton* retry = shown<QPushButton>(shownBanner, QStringLiteral("healthRetry")).value(0);
     QVERIFY(retry);
@@ -404,7 +409,8 @@ void TestFinanceHealth::aFailedCheckRetriesOnlyOnAsk()
     QTest::qWait(50);
     QCOMPARE(requestsTo(kHealth), 1); // nothing asks again by itself
     click(retry);
-    QTRY_COMPARE(labelText(shownBanner, "healthMessage"),
+    QVERIFY(loaded(shownBanner));
+    QCOMPARE(labelText(shownBanner, "healthMessage"),
         QStringLiteral(
             "Anomalie critique détectée dans le périmètre contrôlé.")); // the demo company is in the red
     QCOMPARE(requestsTo(kHealth), 2);
@@ -702,14 +708,14 @@ void TestFinanceHealth::gapFailureAndRefresh()
     m_f->server.faults().add(
         standin::Fault { .method = "GET", .path = kGap, .kind = standin::FaultKind::status });
     auto* page = open(std::make_unique<FinancialGapAnalysisPage>(*m_f->container, 1));
-    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(loaded(page));
     QCOMPARE(labelText(page, "gapErrorText"), QStringLiteral("Impossible de charger l'analyse d'écart."));
     QPushButton* again = page->findChild<QPushButton*>(QStringLiteral("gapErrorRefresh"));
     QVERIFY(again && again->isVisibleTo(page));
     QCOMPARE(again->text(), QStringLiteral("Actualiser"));
     QCOMPARE(page->appBar()->title(), QStringLiteral("Où est passé mon argent ?"));
     again->click();
-    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(loaded(page));
     // The demo company's analysis: seven supplier debts, a sale, an adjustment and a code shown nowhere.
     QWidget* debts = page->findChild<QWidget*>(QStringLiteral("gapGroup_UNPAID_SUPPLIER_DEBT"));
     QVERIFY(debts && debts->isVisibleTo(page));
@@ -748,7 +754,7 @@ void TestFinanceHealth::overviewHeadByUser()
             .hasPermission(QStringLiteral("FINANCE_VIEW"))) {
         awaitTask(m_f->container->notifier(financeControllerProvider)->refreshDashboard());
         QTRY_VERIFY(section->banner());
-        QTRY_VERIFY(!section->banner()->isLoading());
+        QVERIFY(loaded(section->banner()));
         // A refresh of the overview keeps the banner and its answer: one check per banner.
         FinancialHealthBanner* first = section->banner();
         awaitTask(m_f->container->notifier(financeControllerProvider)->refreshDashboard());
@@ -787,7 +793,7 @@ void TestFinanceHealth::theRoutesOpenTheirPages()
     m_f->navigation.pushRoute(QStringLiteral("financialGapAnalysis"), { { QStringLiteral("companyId"), 1 } });
     auto* page = qobject_cast<FinancialGapAnalysisPage*>(m_navigator->currentPage());
     QVERIFY(page);
-    QTRY_VERIFY(!page->isLoading());
+    QVERIFY(loaded(page));
     QVERIFY(page->appBar()->backButton()->isVisibleTo(page));
     QCOMPARE(requestsTo(kGap), 1);
     m_f->navigation.pushRoute(QStringLiteral("purchasePaymentReminders"));
@@ -818,7 +824,7 @@ void TestFinanceHealth::savesScreenshots()
         column->addStretch(1);
         open(std::unique_ptr<QWidget>(holder));
         QVERIFY(QTest::qWaitForWindowExposed(m_navigator.get()));
-        QTRY_VERIFY(!shownBanner->isLoading());
+        QVERIFY(loaded(shownBanner));
         click(shown<QWidget>(shownBanner, QStringLiteral("healthCount")).value(0));
         QTRY_COMPARE(shown<QWidget>(shownBanner, QStringLiteral("healthTile")).size(), 2);
         QVERIFY(save(QStringLiteral("finance_health_%1.png").arg(lang)));
@@ -840,7 +846,7 @@ void TestFinanceHealth::savesScreenshots()
 
         for (const int width : { 1366, 800 }) {
             auto* page = open(std::make_unique<FinancialGapAnalysisPage>(*m_f->container, 1), width);
-            QTRY_VERIFY(!page->isLoading());
+            QVERIFY(loaded(page));
             QVERIFY(save(QStringLiteral("finance_gap_%1_%2.png").arg(lang).arg(width)));
         }
     }

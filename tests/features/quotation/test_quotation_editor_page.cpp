@@ -1,6 +1,7 @@
 // The quotation editor as the operator drives it, by keys, on the stand-in and a manual clock: the
 // header's pickers, the quick-add row, the lines and the totals, the save and its checks, a
 // quotation opened read-only or not read at all, and the whole path from "Ventes → Devis".
+#include "common/widgets/amount_input.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/page_app_bar.h"
 #include "common/widgets/picker/searchable_picker.h"
@@ -24,6 +25,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFrame>
 #include <QJsonArray>
@@ -134,7 +136,9 @@ private slots:
     void quantityZero();
     void afterAnAddOnlyTheRatesStay();
     void detailsArrivingAfterAResetFillNothing();
-    void numberFieldsRefuseLettersAndASecondSeparator();
+    void numberBoxesReadAsAmounts_data();
+    void numberBoxesReadAsAmounts();
+    void numberBoxesKeepTheirLimits();
     void lineRowsShowTheirComputedPrices();
     void saveChecksComeInOrderAndSendNothing();
     void onlyValidLinesAreSent();
@@ -402,22 +406,85 @@ void TestQuotationEditorPage::detailsArrivingAfterAResetFillNothing()
     sheet->reject();
 }
 
-void TestQuotationEditorPage::numberFieldsRefuseLettersAndASecondSeparator()
+void TestQuotationEditorPage::numberBoxesReadAsAmounts_data()
 {
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown"); // the box starts at "7"
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("decimal comma") << false << QStringLiteral("2,5") << QStringLiteral("2,5") << false << 2.5;
+    QTest::newRow("decimal point") << false << QStringLiteral("2.5") << QStringLiteral("2.5") << false << 2.5;
+    QTest::newRow("arabic-indic digits")
+        << false << QStringLiteral("١٢٫٥") << QStringLiteral("12,5") << false << 12.5;
+    QTest::newRow("keys: a letter and a second separator go")
+        << false << QStringLiteral("2a,5.1") << QStringLiteral("2,51") << true << 2.51;
+    QTest::newRow("arabic-indic paste")
+        << true << QStringLiteral("٣٠") << QStringLiteral("30") << false << 30.0;
+    QTest::newRow("a paste with letters is refused whole")
+        << true << QStringLiteral("12abc") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("inf refused") << true << QStringLiteral("inf") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("nan refused") << true << QStringLiteral("nan") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("an exponent refused")
+        << true << QStringLiteral("1e3") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("no sign") << true << QStringLiteral("-5") << QStringLiteral("7") << true << 7.0;
+}
+
+void TestQuotationEditorPage::numberBoxesReadAsAmounts()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    QFETCH(double, value);
     QuotationDetailPage* page = open();
     QuotationQuickAddPanel* panel = page->quickAddPanel();
     for (QLineEdit* field : { panel->quantityField(), panel->priceField(), panel->tvaField(),
-             panel->fodecField(), panel->discountField() }) {
-        field->clear();
-        QTest::keyClicks(field, QStringLiteral("2a,5.1"));
-        QCOMPARE(field->text(), QStringLiteral("2,51"));
+             panel->fodecField(), panel->discountField(), page->headerCard()->depositField() }) {
+        AmountInput* amount = AmountInput::of(field);
+        QVERIFY2(amount, qPrintable(field->objectName()));
+        field->setText(QStringLiteral("7"));
+        field->setFocus();
+        amount->clearRefusal();
+        if (pasted) {
+            field->selectAll();
+            QApplication::clipboard()->setText(input);
+            QTest::keySequence(field, QKeySequence::Paste);
+        } else {
+            field->clear();
+            for (const QChar c : input)
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(field->text(), shown);
+        QVERIFY2(amount->refusal().isEmpty() != refused, qPrintable(field->objectName()));
+        QCOMPARE(amount->reading().value, std::optional<double>(value));
     }
-    QLineEdit* deposit = page->headerCard()->depositField();
-    deposit->clear();
-    QTest::keyClicks(deposit, QStringLiteral("3x0,5.2"));
-    QCOMPARE(deposit->text(), QStringLiteral("30,52"));
     for (QLineEdit* computed : { panel->unitTtcField(), panel->totalHtField(), panel->totalTtcField() })
         QVERIFY(computed->isReadOnly());
+}
+
+// The boxes' own limits: a quantity up to 999999, rates up to 100, three decimals; the deposit has
+// no upper limit of its own.
+void TestQuotationEditorPage::numberBoxesKeepTheirLimits()
+{
+    QuotationDetailPage* page = open();
+    QuotationQuickAddPanel* panel = page->quickAddPanel();
+    const auto paste = [](QLineEdit* field, const QString& text) {
+        field->setText(QStringLiteral("7"));
+        field->setFocus();
+        field->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(field, QKeySequence::Paste);
+        return field->text();
+    };
+    QCOMPARE(paste(panel->quantityField(), QStringLiteral("1000000")), QStringLiteral("7"));
+    QCOMPARE(paste(panel->quantityField(), QStringLiteral("999999")), QStringLiteral("999999"));
+    QCOMPARE(paste(panel->quantityField(), QStringLiteral("1,2345")), QStringLiteral("7"));
+    QCOMPARE(paste(panel->discountField(), QStringLiteral("100,5")), QStringLiteral("7"));
+    QCOMPARE(paste(panel->tvaField(), QStringLiteral("19,25")), QStringLiteral("19,25"));
+    QCOMPARE(paste(panel->priceField(), QStringLiteral("1 234,5")), QStringLiteral("1234,5"));
+    QCOMPARE(paste(page->headerCard()->depositField(), QStringLiteral("150")), QStringLiteral("150"));
 }
 
 void TestQuotationEditorPage::lineRowsShowTheirComputedPrices()

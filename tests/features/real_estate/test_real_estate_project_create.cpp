@@ -287,6 +287,33 @@ private slots:
         QVERIFY(!project_create::durationLabel(start, std::nullopt));
     }
 
+    void entriesReadAsAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("decimal");
+        QTest::addColumn<std::optional<qint64>>("whole");
+        QTest::newRow("comma") << QStringLiteral("1,5") << std::optional(1.5) << std::optional<qint64>();
+        QTest::newRow("point") << QStringLiteral("1.5") << std::optional(1.5) << std::optional<qint64>();
+        QTest::newRow("arabic-indic digits")
+            << QStringLiteral("١٢٫٥") << std::optional(12.5) << std::optional<qint64>();
+        QTest::newRow("arabic-indic whole")
+            << QStringLiteral("٤٢") << std::optional(42.0) << std::optional<qint64>(42);
+        QTest::newRow("letters") << QStringLiteral("12abc") << std::optional<double>()
+                                 << std::optional<qint64>();
+        QTest::newRow("inf") << QStringLiteral("inf") << std::optional<double>() << std::optional<qint64>();
+        QTest::newRow("nan") << QStringLiteral("nan") << std::optional<double>() << std::optional<qint64>();
+        QTest::newRow("an exponent") << QStringLiteral("1e3") << std::optional<double>()
+                                     << std::optional<qint64>();
+    }
+    void entriesReadAsAmounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, decimal);
+        QFETCH(std::optional<qint64>, whole);
+        QCOMPARE(project_create::readDecimal(text), decimal);
+        QCOMPARE(project_create::readInteger(text), whole);
+    }
+
     void readers()
     {
         QCOMPARE(project_create::readDecimal(QStringLiteral("1,5")), 1.5);

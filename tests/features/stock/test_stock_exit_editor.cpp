@@ -2,6 +2,7 @@
 // manual clock: the scan buffer, the quick-add panel, the autosave and the one save chain, the
 // checks, the read-only exits, a failed load, and the list's row buttons and exit ticket.
 #include "common/scan/scan_buffer.h"
+#include "common/widgets/amount_input.h"
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "core/navigation/navigator.h"
@@ -27,6 +28,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -100,6 +102,8 @@ private slots:
     void enterInTheQuantityStartsNoLookup();
     void quickAddClampsAndThrottles_data();
     void quickAddClampsAndThrottles();
+    void quickAddBoxesReadAsAmounts_data();
+    void quickAddBoxesReadAsAmounts();
     void aLoadedRepeatCountsOnce();
     void aFailedLoadOffersARetry();
     void aCompanyWithOneWarehouseLocksIt();
@@ -387,7 +391,7 @@ void TestStockExitEditor::quickAddClampsAndThrottles_data()
     QTest::addColumn<double>("quantity");
     QTest::newRow("letters are refused: the 1 stays") << QStringLiteral("abc") << 1.0;
     QTest::newRow("emptied reads 0.001") << QStringLiteral("\b") << 0.001;
-    QTest::newRow("1,5,2 reads 0: 0.001") << QStringLiteral("1,5,2") << 0.001;
+    QTest::newRow("1,5,2: the second separator is refused") << QStringLiteral("1,5,2") << 1.52;
     QTest::newRow("1,5") << QStringLiteral("1,5") << 1.5;
     QTest::newRow("ten million: 999999") << QStringLiteral("10000000") << 999999.0;
 }
@@ -414,6 +418,60 @@ void TestStockExitEditor::quickAddClampsAndThrottles()
     m_f->scheduler.advance(100ms);
     QTest::keyClick(qty, Qt::Key_Return);
     QTRY_COMPARE(page->lines().size(), 2);
+}
+
+void TestStockExitEditor::quickAddBoxesReadAsAmounts_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown"); // each box holds "7" before
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("decimal comma") << false << QStringLiteral("2,5") << QStringLiteral("2,5") << false << 2.5;
+    QTest::newRow("decimal point") << false << QStringLiteral("2.5") << QStringLiteral("2.5") << false << 2.5;
+    QTest::newRow("arabic-indic digits")
+        << false << QStringLiteral("١٢٫٥") << QStringLiteral("12,5") << false << 12.5;
+    QTest::newRow("arabic-indic paste")
+        << true << QStringLiteral("٣٠") << QStringLiteral("30") << false << 30.0;
+    QTest::newRow("a paste with letters is refused whole")
+        << true << QStringLiteral("12abc") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("two separators pasted")
+        << true << QStringLiteral("1.2.3") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("inf refused") << true << QStringLiteral("inf") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("nan refused") << true << QStringLiteral("nan") << QStringLiteral("7") << true << 7.0;
+    QTest::newRow("no sign") << true << QStringLiteral("-5") << QStringLiteral("7") << true << 7.0;
+}
+
+void TestStockExitEditor::quickAddBoxesReadAsAmounts()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, input);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    QFETCH(double, value);
+    StockExitDetailPage* page = open();
+    for (QLineEdit* field : { page->quickAdd()->quantityField(), page->quickAdd()->costHtField(),
+             page->quickAdd()->costTtcField() }) {
+        AmountInput* amount = AmountInput::of(field);
+        QVERIFY2(amount, qPrintable(field->objectName()));
+        field->setText(QStringLiteral("7"));
+        field->setFocus();
+        amount->clearRefusal();
+        field->selectAll();
+        if (pasted) {
+            QApplication::clipboard()->setText(input);
+            QTest::keySequence(field, QKeySequence::Paste);
+        } else {
+            for (const QChar c : input)
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(field->text(), shown);
+        QVERIFY2(amount->refusal().isEmpty() != refused, qPrintable(field->objectName()));
+        QCOMPARE(amount->reading().value, std::optional<double>(value));
+    }
+    QVERIFY(page->quickAdd()->totalHtField()->isReadOnly());
+    QVERIFY(!AmountInput::of(page->quickAdd()->totalHtField()));
 }
 
 void TestStockExitEditor::aLoadedRepeatCountsOnce()

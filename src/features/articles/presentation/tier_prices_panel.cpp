@@ -27,13 +27,15 @@ constexpr int kPriorityWidth = 150;
 
 QString fmt3(const std::optional<double>& value) { return value ? fixedDecimals(*value, 3) : QString(); }
 
+// A quantity or a price by the shared amount rule, or the priority through its digits filter.
 CustomFormTextFieldForm* numberField(const QString& label, const QString& objectName,
-    std::shared_ptr<TextInputFormatter> formatter, QWidget* parent)
+    std::optional<AmountRule> rule, TextInputFormatters formatters, QWidget* parent)
 {
     auto* field = new CustomFormTextFieldForm({ .label = label,
                                                   .keyboardType = FieldKeyboard::decimal,
                                                   .textAlign = Qt::AlignRight,
-                                                  .inputFormatters = { std::move(formatter) } },
+                                                  .inputFormatters = std::move(formatters),
+                                                  .amount = rule },
         parent);
     field->setObjectName(objectName);
     return field;
@@ -167,14 +169,16 @@ TierPricesPanel::Row TierPricesPanel::buildRow(int index)
     grid->addLayout(prices);
     grid->addLayout(flags);
 
-    const auto decimal = [] { return std::make_shared<DecimalTextInputFormatter>(3, false); };
+    constexpr AmountRule quantity { .decimals = 3, .kind = AmountKind::quantity };
+    constexpr AmountRule price { .decimals = 3 };
     const QString prefix = QStringLiteral("tier_%1_").arg(index);
-    row.min = numberField(QStringLiteral("Min"), prefix + QStringLiteral("min"), decimal(), card);
-    row.max = numberField(QStringLiteral("Max (vide = ∞)"), prefix + QStringLiteral("max"), decimal(), card);
-    row.ht = numberField(QStringLiteral("Prix HT"), prefix + QStringLiteral("ht"), decimal(), card);
-    row.ttc = numberField(QStringLiteral("Prix TTC"), prefix + QStringLiteral("ttc"), decimal(), card);
-    row.priority = numberField(QStringLiteral("Priorité"), prefix + QStringLiteral("priority"),
-        std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789")), card);
+    row.min = numberField(QStringLiteral("Min"), prefix + QStringLiteral("min"), quantity, {}, card);
+    row.max
+        = numberField(QStringLiteral("Max (vide = ∞)"), prefix + QStringLiteral("max"), quantity, {}, card);
+    row.ht = numberField(QStringLiteral("Prix HT"), prefix + QStringLiteral("ht"), price, {}, card);
+    row.ttc = numberField(QStringLiteral("Prix TTC"), prefix + QStringLiteral("ttc"), price, {}, card);
+    row.priority = numberField(QStringLiteral("Priorité"), prefix + QStringLiteral("priority"), std::nullopt,
+        { std::make_shared<CharacterFilterFormatter>(QStringLiteral("0123456789")) }, card);
     row.priority->setFixedWidth(kPriorityWidth);
     row.active = new QCheckBox(QStringLiteral("Actif"), card);
     row.active->setObjectName(prefix + QStringLiteral("active"));

@@ -32,6 +32,8 @@ const QString kRequired = QStringLiteral("Obligatoire");
 
 // What "Plafond crédit (DT)" takes: dinars with 3 decimals, never negative.
 constexpr AmountRule kCeilingRule { .decimals = 3 };
+// What "Points cumulés" takes: a whole count, never negative.
+constexpr AmountRule kPointsRule { .decimals = 0, .kind = AmountKind::quantity };
 
 // The ceiling as the field first shows it: to the thousandth, the shortest text that reads back,
 // never an exponent, ".0" after a whole number (1500 -> "1500.0", 1000000 -> "1000000.0").
@@ -280,20 +282,22 @@ CustomFormTextFieldForm* DetailClientPage::addField(const QString& key, const QS
     const SetFieldValue& set, QWidget* parent)
 {
     const auto write = [set, key](const QString& value) { set(key, value); };
-    auto* field = new CustomFormTextFieldForm(
-        { .label = label,
-            .keyboardType
-            = key == QLatin1String("creditLimit") ? FieldKeyboard::decimal : FieldKeyboard::text,
-            .validator = std::move(check),
-            .onSaved = write,
-            .onChanged = write,
-            .amount = key == QLatin1String("creditLimit") ? std::optional(kCeilingRule) : std::nullopt,
-            .helpText = key == QLatin1String("creditLimit")
-                ? QStringLiteral("Montant maximum autorisé à crédit")
-                : key == QLatin1String("taxIdentifier")
-                ? QStringLiteral("Matricule fiscal ou numéro d'identification")
-                : QString() },
-        parent);
+    const std::optional<AmountRule> rule = key == QLatin1String("creditLimit") ? std::optional(kCeilingRule)
+        : key == QLatin1String("loyaltyPoints")                                ? std::optional(kPointsRule)
+                                                                               : std::nullopt;
+    auto* field
+        = new CustomFormTextFieldForm({ .label = label,
+                                          .keyboardType = rule ? FieldKeyboard::decimal : FieldKeyboard::text,
+                                          .validator = std::move(check),
+                                          .onSaved = write,
+                                          .onChanged = write,
+                                          .amount = rule,
+                                          .helpText = key == QLatin1String("creditLimit")
+                                              ? QStringLiteral("Montant maximum autorisé à crédit")
+                                              : key == QLatin1String("taxIdentifier")
+                                              ? QStringLiteral("Matricule fiscal ou numéro d'identification")
+                                              : QString() },
+            parent);
     field->setObjectName(QStringLiteral("client_field_") + key);
     field->setText(text);
     m_fields.insert(key, field);
@@ -404,11 +408,10 @@ Client DetailClientPage::buildRecord(const QVariantMap& values) const
     record.taxIdentifier = textValue(values, QStringLiteral("taxIdentifier"));
     record.billingAddress = textValue(values, QStringLiteral("billingAddress"));
     record.shippingAddress = textValue(values, QStringLiteral("shippingAddress"));
-    bool whole = false;
-    const qint64 points
-        = textValue(values, QStringLiteral("loyaltyPoints")).value_or(QString()).toLongLong(&whole);
-    if (whole)
-        record.loyaltyPoints = points;
+    if (const std::optional<double> points
+        = readAmount(textValue(values, QStringLiteral("loyaltyPoints")).value_or(QString()), kPointsRule)
+              .value)
+        record.loyaltyPoints = qint64(*points);
     record.creditAllowed = m_creditAllowed;
     record.creditLimit = m_creditAllowed
         ? readCeiling(values.value(QStringLiteral("creditLimit")).toString()).value_or(0.0)

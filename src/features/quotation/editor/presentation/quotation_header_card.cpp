@@ -1,7 +1,7 @@
 #include "features/quotation/editor/presentation/quotation_header_card.h"
 
-#include "common/money/text_input_formatters.h"
-#include "common/widgets/formatter_validator.h"
+#include "common/money/parse_amount.h"
+#include "common/widgets/amount_input.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/picker/searchable_picker.h"
 #include "common/widgets/ui_locale.h"
@@ -89,8 +89,8 @@ QuotationHeaderCard::QuotationHeaderCard(ProviderContainer& container, Scheduler
     m_project = textField(this, "quotationProject");
     m_deposit = textField(this, "quotationDeposit");
     m_deposit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    // Digits and one separator: "30,5.2" would read as nothing.
-    FormatterValidator::attach(m_deposit, { std::make_shared<SingleDecimalSeparatorFormatter>() });
+    // A percentage of the total with taxes: no sign.
+    AmountInput::attach(m_deposit, AmountRule { .decimals = 3, .kind = AmountKind::rate });
     connect(m_deposit, &QLineEdit::textChanged, this, &QuotationHeaderCard::depositEdited);
     m_siteAddress = textField(this, "quotationSiteAddress");
     m_note = new QPlainTextEdit(this);

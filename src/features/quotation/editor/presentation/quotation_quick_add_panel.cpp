@@ -1,8 +1,6 @@
 #include "features/quotation/editor/presentation/quotation_quick_add_panel.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/money/text_input_formatters.h"
-#include "common/widgets/formatter_validator.h"
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
@@ -72,9 +70,8 @@ QuotationQuickAddPanel::QuotationQuickAddPanel(
     m_row->setStyleSheet(
         QStringLiteral("QLineEdit { padding: 0px 6px; } QLineEdit:focus { padding: 0px 5px; }"));
 
-    // Digits and one separator only; the computed prices take no typing at all.
-    for (QLineEdit* edit : { m_quantity, m_price, m_tva, m_fodec, m_discount })
-        FormatterValidator::attach(edit, { std::make_shared<SingleDecimalSeparatorFormatter>() });
+    // The sale editor's rules for the same boxes; the computed prices take no typing at all.
+    attachAmountRules({ m_quantity, m_price, m_tva, m_fodec, m_discount });
     for (QLineEdit* computed : { m_unitTtc, m_totalHt, m_totalTtc }) {
         computed->setReadOnly(true);
         computed->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 
+#include "common/money/parse_amount.h"
 #include "features/real_estate/public/real_estate_project.h"
 
 #include <QLocale>
@@ -20,28 +21,14 @@ const QStringList& projectTypes()
     return types;
 }
 
-std::optional<double> readDecimal(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+std::optional<double> readDecimal(const QString& text) { return parseAmountOrNull(text); }
 
 std::optional<qint64> readInteger(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = trimmed.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    const std::optional<double> value
+        = readAmount(text, AmountRule { .decimals = 0, .allowNegative = true, .kind = AmountKind::quantity })
+              .value;
+    return value ? std::optional<qint64>(qint64(*value)) : std::nullopt;
 }
 
 std::optional<int> readInt(const QString& text)

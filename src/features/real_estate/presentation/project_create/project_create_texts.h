@@ -17,9 +17,9 @@ namespace project_create {
 // The nine project types, stored as shown; the drop-down and the tiles offer them in this order.
 const QStringList& projectTypes();
 
-// A decimal entry: blank or unreadable gives none; "," reads as ".".
+// A decimal entry by the shared amount reader: blank or unreadable gives none; "," reads as ".".
 std::optional<double> readDecimal(const QString& text);
-// A whole entry that fits a signed 64-bit integer; none otherwise.
+// A whole entry by the shared amount reader (at most kAmountMaximum); none otherwise.
 std::optional<qint64> readInteger(const QString& text);
 // An int field's value: none when the entry does not fit an int either.
 std::optional<int> readInt(const QString& text);

@@ -1,7 +1,6 @@
 #include "features/selling/editor/presentation/selling_quick_add_panel.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/widgets/amount_input.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
@@ -45,13 +44,6 @@ QLineEdit* box(QHBoxLayout* row, QWidget* parent, const QString& label, const ch
     return edit;
 }
 
-// What the boxes take: a quantity up to the panel's maximum, a price, and rates in percent.
-constexpr AmountRule kQuantityRule {
-    .decimals = 3, .maximum = QuickAddRules::kMaxQuantity, .kind = AmountKind::quantity
-};
-constexpr AmountRule kPriceRule { .decimals = 3 };
-constexpr AmountRule kRateRule { .decimals = 3, .maximum = 100, .kind = AmountKind::rate };
-
 } // namespace
 
 SellingQuickAddPanel::SellingQuickAddPanel(
@@ -89,10 +81,7 @@ SellingQuickAddPanel::SellingQuickAddPanel(
     row->addWidget(m_add, 0, Qt::AlignBottom);
     showAddLabel();
 
-    AmountInput::attach(m_quantity, kQuantityRule);
-    AmountInput::attach(m_price, kPriceRule);
-    for (QLineEdit* edit : { m_tva, m_fodec, m_discount })
-        AmountInput::attach(edit, kRateRule);
+    attachAmountRules({ m_quantity, m_price, m_tva, m_fodec, m_discount });
     m_quantity->setText(QStringLiteral("1"));
     m_price->setText(QStringLiteral("0"));
     for (QLineEdit* edit : { m_tva, m_fodec, m_discount })

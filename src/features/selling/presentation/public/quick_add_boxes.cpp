@@ -1,12 +1,27 @@
 #include "features/selling/presentation/public/quick_add_boxes.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/money/parse_amount.h"
+#include "common/widgets/amount_input.h"
 #include "features/articles/public/article.h"
 #include "features/articles/public/quick_add_rules.h"
 
 #include <QLineEdit>
 
 namespace zantiro {
+
+void attachAmountRules(const QuickAddBoxes& boxes)
+{
+    constexpr AmountRule quantity {
+        .decimals = 3, .maximum = QuickAddRules::kMaxQuantity, .kind = AmountKind::quantity
+    };
+    constexpr AmountRule price { .decimals = 3 };
+    constexpr AmountRule rate { .decimals = 3, .maximum = 100, .kind = AmountKind::rate };
+    AmountInput::attach(boxes.quantity, quantity);
+    AmountInput::attach(boxes.price, price);
+    for (QLineEdit* edit : { boxes.tva, boxes.fodec, boxes.discount })
+        AmountInput::attach(edit, rate);
+}
 
 void showArticlePrices(const QuickAddBoxes& boxes, const std::optional<Article>& details)
 {

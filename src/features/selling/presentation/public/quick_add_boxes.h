@@ -17,6 +17,10 @@ struct QuickAddBoxes {
     QLineEdit* discount = nullptr;
 };
 
+// Puts the shared amount rules on the boxes: a quantity up to QuickAddRules::kMaxQuantity, a price,
+// and rates in percent (at most 100), all with three decimals and no sign.
+void attachAmountRules(const QuickAddBoxes& boxes);
+
 // An article just chosen: its price and rates from its details, zeros where they could not be read.
 // The quantity and the discount stay as typed.
 void showArticlePrices(const QuickAddBoxes& boxes, const std::optional<Article>& details);

@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/money/parse_amount.h"
+#include "common/widgets/amount_input.h"
 #include "common/widgets/labelled_field.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/snackbar_util.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -33,17 +33,21 @@ QString articleLabel(const Article& article)
     return article.reference + QStringLiteral(" - ") + article.name;
 }
 
-QLineEdit* numberField(
-    const QString& name, const QString& text, int width, QWidget* parent, bool editable = true)
+// What the boxes take: as readNumber reads them, a quantity or a cost; no upper limit, the add clamps.
+constexpr AmountRule kQuantityRule { .decimals = 6, .kind = AmountKind::quantity };
+constexpr AmountRule kCostRule { .decimals = 6 };
+
+// A box with a rule is typed in; one without shows a computed figure.
+QLineEdit* numberField(const QString& name, const QString& text, int width, QWidget* parent,
+    std::optional<AmountRule> rule = std::nullopt)
 {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
     field->setAlignment(Qt::AlignRight);
     field->setFixedWidth(width);
     field->setFixedHeight(44);
-    if (editable) {
-        static const QRegularExpression allowed(QStringLiteral("[0-9\\.,]*"));
-        field->setValidator(new QRegularExpressionValidator(allowed, field));
+    if (rule) {
+        AmountInput::attach(field, *rule);
     } else {
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
@@ -109,11 +113,12 @@ QuickAddExitPanel::QuickAddExitPanel(
         setCosts(QStringLiteral("0"), QStringLiteral("0"));
     });
 
-    m_quantity = numberField(QStringLiteral("quickAddExitQuantity"), QStringLiteral("1"), 72, this);
-    m_costHt = numberField(QStringLiteral("quickAddExitCostHt"), QStringLiteral("0"), 92, this);
-    m_costTtc = numberField(QStringLiteral("quickAddExitCostTtc"), QStringLiteral("0"), 92, this);
-    m_totalHt = numberField(QStringLiteral("quickAddExitTotalHt"), QStringLiteral("0"), 108, this, false);
-    m_totalTtc = numberField(QStringLiteral("quickAddExitTotalTtc"), QStringLiteral("0"), 108, this, false);
+    m_quantity
+        = numberField(QStringLiteral("quickAddExitQuantity"), QStringLiteral("1"), 72, this, kQuantityRule);
+    m_costHt = numberField(QStringLiteral("quickAddExitCostHt"), QStringLiteral("0"), 92, this, kCostRule);
+    m_costTtc = numberField(QStringLiteral("quickAddExitCostTtc"), QStringLiteral("0"), 92, this, kCostRule);
+    m_totalHt = numberField(QStringLiteral("quickAddExitTotalHt"), QStringLiteral("0"), 108, this);
+    m_totalTtc = numberField(QStringLiteral("quickAddExitTotalTtc"), QStringLiteral("0"), 108, this);
     for (QLineEdit* field : { m_quantity, m_costHt, m_costTtc })
         connect(field, &QLineEdit::textChanged, this, &QuickAddExitPanel::recalc);
     m_quantity->installEventFilter(this);
