@@ -316,10 +316,19 @@ void TestLabelPrintPage::theRequestOfEachLayout_data()
                                     << articlesFiveAndNine(specWith("columns", QJsonValue::Undefined));
     QTest::newRow("Colonnes 3.5") << true << Edits { { "labelColumns", "3.5" } }
                                   << articlesFiveAndNine(specWith("columns", QJsonValue::Undefined));
+    // Margin and gutter read as the app reads amounts: what is typed is what is sent.
     QTest::newRow("Marge 6,5 with a decimal comma")
-        << true << Edits { { "labelMargin", "6,5" } } << articlesFiveAndNine(specWith("marginMm", 6.0));
+        << true << Edits { { "labelMargin", "6,5" } } << articlesFiveAndNine(specWith("marginMm", 6.5));
+    QTest::newRow("Marge in Arabic-Indic digits")
+        << true << Edits { { "labelMargin", QStringLiteral("\u0667\u066B\u0665") } }
+        << articlesFiveAndNine(specWith("marginMm", 7.5));
     QTest::newRow("Gouttière 2.5 with a point")
         << true << Edits { { "labelGutter", "2.5" } } << articlesFiveAndNine(specWith("gutterMm", 2.5));
+    QTest::newRow("Gouttière 0,25 with blanks around")
+        << true << Edits { { "labelGutter", " 0,25 " } } << articlesFiveAndNine(specWith("gutterMm", 0.25));
+    QTest::newRow("Marge blank and Gouttière no number take the defaults")
+        << true << Edits { { "labelMargin", "" }, { "labelGutter", "deux" } }
+        << articlesFiveAndNine(defaultSpec());
     QJsonObject fallbacks = specWith("currencySymbol", "DT");
     fallbacks.insert("priceDecimals", 3);
     fallbacks.insert("rows", 10);
@@ -347,7 +356,9 @@ void TestLabelPrintPage::theRequestOfEachLayout()
     for (const auto& [name, text] : edits) {
         QLineEdit* edit = open.field(name)->lineEdit();
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        // keyClicks takes Latin-1 only; Arabic digits go as key events carrying their text.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
         QCOMPARE(edit->text(), text);

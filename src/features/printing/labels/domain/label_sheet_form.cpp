@@ -1,6 +1,6 @@
 #include "features/printing/labels/domain/label_sheet_form.h"
 
-#include <cmath>
+#include "common/money/parse_amount.h"
 
 namespace zantiro {
 
@@ -11,12 +11,8 @@ std::optional<int> readLabelInteger(const QString& text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<double> readLabelDecimal(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
+// A margin typed "6,5" is meant as 6.5 mm, never as the default.
+std::optional<double> readLabelDecimal(const QString& text) { return parseAmountOrNull(text); }
 
 LabelSpecDto LabelSheetForm::toSpec() const
 {

@@ -24,14 +24,14 @@ struct LabelSheetForm {
     bool showCodeText = true;
     bool showBarcode = false;
 
-    // Margin and gutter read with a decimal point ("6,5" does not read); columns and rows absent
-    // when they are no whole number; a blank currency is "DT".
+    // Margin and gutter read as any typed amount ("6,5" is 6.5), their default when blank or no
+    // number; columns and rows absent when they are no whole number; a blank currency is "DT".
     LabelSpecDto toSpec() const;
 };
 
 // A whole decimal number, blanks around it allowed ("3.5" and "3 " differ: the first does not read).
 std::optional<int> readLabelInteger(const QString& text);
-// A finite decimal number written with a point.
+// A decimal number read as the app reads amounts: comma or point, Arabic-Indic digits, always finite.
 std::optional<double> readLabelDecimal(const QString& text);
 
 } // namespace zantiro
