@@ -482,8 +482,10 @@ private slots:
         QCOMPARE(w.page->numberField(QStringLiteral("plannedLandBudget"))->suffixWidget()->text(),
             QStringLiteral("EUR"));
         QCOMPARE(w.page->controller()->state().plannedLandBudget, 1000.5);
-        // No letter, no minus.
-        w.type(QStringLiteral("latitude"), QStringLiteral("-3a6"));
+        // No letter, and no minus in an amount.
+        w.type(QStringLiteral("plannedMiscBudget"), QStringLiteral("-2a00"));
+        QCOMPARE(w.page->textBuffer(QStringLiteral("plannedMiscBudget"))->text(), QStringLiteral("200"));
+        w.type(QStringLiteral("latitude"), QStringLiteral("3a6"));
         QCOMPARE(w.page->textBuffer(QStringLiteral("latitude"))->text(), QStringLiteral("36"));
         // An erased amount leaves the state.
         w.type(QStringLiteral("plannedLandBudget"), QString());
@@ -1094,6 +1096,9 @@ private slots:
                               << QStringLiteral("36.800000, 10.180000");
         QTest::newRow("comma") << QStringLiteral("36,123456") << QStringLiteral("10")
                                << QStringLiteral(" Route 1 ") << QStringLiteral("36.123456, 10.000000");
+        // South of the equator, west of Greenwich.
+        QTest::newRow("negative") << QStringLiteral("-8,6") << QStringLiteral("-33.9") << QString()
+                                  << QStringLiteral("-8.600000, -33.900000");
         QTest::newRow("latitude alone") << QStringLiteral("36.8") << QString() << QStringLiteral("Route 1")
                                         << QStringLiteral("Aperçu carte à venir");
         QTest::newRow("none") << QString() << QString() << QStringLiteral("   ")

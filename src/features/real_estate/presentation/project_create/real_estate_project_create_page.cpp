@@ -2,6 +2,7 @@
 
 #include "common/attachments/attachment_providers.h"
 #include "common/attachments/attachment_remote_datasource.h"
+#include "common/widgets/amount_input.h"
 #include "common/widgets/confirm_dialog.h"
 #include "common/widgets/kit/app_stepper.h"
 #include "common/widgets/kit/day_picker_dialog.h"
@@ -606,11 +607,14 @@ QWidget* RealEstateProjectCreatePage::buildLocationCard()
     auto* select = new QPushButton(QStringLiteral("Sélectionner sur la carte"), content);
     connect(select, &QPushButton::clicked, this, &RealEstateProjectCreatePage::openMapPicker);
     QWidget* left = column({ m_mapPreview, select }, content);
-    QWidget* right = column({ decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6,
-                                  QString(), &ProjectCreateState::latitude, content),
-                                decimalField(QStringLiteral("longitude"), QStringLiteral("Longitude"), 6,
-                                    QString(), &ProjectCreateState::longitude, content) },
-        content);
+    NumberField* latitude = decimalField(QStringLiteral("latitude"), QStringLiteral("Latitude"), 6, QString(),
+        &ProjectCreateState::latitude, content);
+    NumberField* longitude = decimalField(QStringLiteral("longitude"), QStringLiteral("Longitude"), 6,
+        QString(), &ProjectCreateState::longitude, content);
+    // South of the equator and west of Greenwich are negative degrees.
+    for (NumberField* degrees : { latitude, longitude })
+        degrees->amountInput()->setRule({ .decimals = 6, .allowNegative = true });
+    QWidget* right = column({ latitude, longitude }, content);
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new FlexRow({ left, right }, { 1, 1 }, content));
