@@ -24,6 +24,8 @@ void confirmDeletion(QWidget* context, const QString& namePrefix, std::function<
     QPushButton* cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(namePrefix + QStringLiteral("_cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
+    // Enter answers no, as Escape does: deleting takes a deliberate click or Tab then Enter.
+    cancel->setDefault(true);
     QPushButton* confirm = buttons->addButton(QStringLiteral("Supprimer"), QDialogButtonBox::AcceptRole);
     confirm->setObjectName(namePrefix + QStringLiteral("_confirm"));
     confirm->setProperty("variant", QStringLiteral("destructive"));
@@ -32,6 +34,7 @@ void confirmDeletion(QWidget* context, const QString& namePrefix, std::function<
     column->addWidget(buttons);
     QObject::connect(dialog, &QDialog::accepted, context, std::move(onConfirmed));
     dialog->open();
+    cancel->setFocus();
 }
 
 } // namespace zantiro

@@ -64,6 +64,12 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     column->addWidget(buttons);
+    // A question that deletes or undoes something answers no to Enter, as to Escape; left alone,
+    // the box would make the confirm button the default when shown.
+    if (confirmation.destructive) {
+        cancel->setDefault(true);
+        cancel->setFocus();
+    }
     return dialog;
 }
 

@@ -1,13 +1,17 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/confirm_deletion.h"
+#include "common/widgets/confirm_dialog.h"
 #include "common/widgets/plain_title_page.h"
 #include "common/widgets/refresh_action.h"
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -55,6 +59,8 @@ private slots:
     void titlePageKeepsTheFocusFromItsBackButton();
     void titlePageFollowsTheDirection();
     void refreshRunsFromItsButtonAndF5WithinItsPage();
+    void destructiveQuestionDeletesOnlyOnItsButton_data();
+    void destructiveQuestionDeletesOnlyOnItsButton();
 };
 
 void TestStateViews::loadingShowsSpinnerAndMessage()
@@ -261,6 +267,73 @@ void TestStateViews::refreshRunsFromItsButtonAndF5WithinItsPage()
     QCOMPARE(firstRuns, 2);
     QCOMPARE(secondRuns, 1);
     QCOMPARE(button->toolTip(), QStringLiteral("Actualiser"));
+}
+
+// Enter, like Escape, answers no: the focus opens on "Annuler"; "Supprimer" still answers yes
+// to a click or to Enter once the user has moved to it.
+void TestStateViews::destructiveQuestionDeletesOnlyOnItsButton_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("moveToConfirm");
+    QTest::addColumn<bool>("confirmed");
+    for (const char* kind : { "deletion", "question", "questionWithText" }) {
+        QTest::addRow("%s, Enter", kind)
+            << QString::fromLatin1(kind) << int(Qt::Key_Return) << false << false;
+        QTest::addRow("%s, keypad Enter", kind)
+            << QString::fromLatin1(kind) << int(Qt::Key_Enter) << false << false;
+        QTest::addRow("%s, Escape", kind)
+            << QString::fromLatin1(kind) << int(Qt::Key_Escape) << false << false;
+        QTest::addRow("%s, on Supprimer, Enter", kind)
+            << QString::fromLatin1(kind) << int(Qt::Key_Return) << true << true;
+    }
+}
+
+void TestStateViews::destructiveQuestionDeletesOnlyOnItsButton()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(bool, moveToConfirm);
+    QFETCH(bool, confirmed);
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    int answers = 0;
+    const zantiro::Confirmation question { .title = QStringLiteral("Confirmation"),
+        .text = QStringLiteral("Supprimer \"devis.pdf\" ?"),
+        .confirmLabel = QStringLiteral("Supprimer"),
+        .objectName = QStringLiteral("delete"),
+        .destructive = true };
+    if (kind == QLatin1String("deletion"))
+        zantiro::confirmDeletion(&window, QStringLiteral("delete"), [&] { ++answers; });
+    else if (kind == QLatin1String("question"))
+        zantiro::askConfirmation(&window, question, [&] { ++answers; });
+    else
+        zantiro::askConfirmationWithText(
+            &window, question, QStringLiteral("Motif"), [&](const QString&) { ++answers; });
+    const QString dialogName
+        = kind == QLatin1String("deletion") ? QStringLiteral("delete_dialog") : QStringLiteral("delete");
+    QPointer<QDialog> dialog = window.findChild<QDialog*>(dialogName);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("delete_cancel"));
+    auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("delete_confirm"));
+    QVERIFY(cancel && confirm);
+    QCOMPARE(confirm->property("variant").toString(), QStringLiteral("destructive"));
+    QVERIFY(cancel->isDefault());
+    QVERIFY(!confirm->isDefault());
+    // The question with a reason opens where typing starts.
+    if (kind == QLatin1String("questionWithText"))
+        QTRY_COMPARE(
+            QApplication::focusWidget(), dialog->findChild<QLineEdit*>(QStringLiteral("delete_field")));
+    else
+        QTRY_COMPARE(QApplication::focusWidget(), cancel);
+    if (moveToConfirm)
+        confirm->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
+    QCOMPARE(answers, confirmed ? 1 : 0);
 }
 
 QTEST_MAIN(TestStateViews)

@@ -37,6 +37,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -1510,8 +1511,12 @@ void TestRealEstateUnits::deleteAsksThenGivesWayToTheFirst()
             .contains(
                 QStringLiteral("Supprimer définitivement \"#%1\" ? Cette action est irréversible.").arg(id)),
         qPrintable(texts.join(QLatin1Char('|'))));
-    QTest::mouseClick(
-        question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm")), Qt::LeftButton);
+    // "Supprimer" is filled in the page's danger red, not the theme's lighter error accent.
+    auto* confirm = question->findChild<QPushButton*>(QStringLiteral("unit_delete_confirm"));
+    QVERIFY(QTest::qWaitForWindowExposed(question));
+    const QImage drawn = confirm->grab().toImage();
+    QCOMPARE(drawn.pixelColor(drawn.width() / 8, drawn.height() / 2).name(), QStringLiteral("#b91c1c"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_COMPARE(shownSnackbar(page), QStringLiteral("Unité supprimée."));
     QTRY_VERIFY(settled(page));
     QVERIFY(!m_f->server.book<standin::RealEstateBook>().find(tenant(), Kind::unit, id));

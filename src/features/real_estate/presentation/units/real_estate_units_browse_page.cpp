@@ -1461,7 +1461,9 @@ QCoro::Task<> RealEstateUnitsBrowsePage::deleteUnit(RealEstateUnitListItem unit)
             = QStringLiteral("Supprimer définitivement \"%1\" ? Cette action est irréversible.").arg(label),
             .confirmLabel = QStringLiteral("Supprimer"),
             .objectName = QStringLiteral("unit_delete"),
-            .destructive = true });
+            .destructive = true,
+            // The page's danger red, darker than the theme's error accent.
+            .confirmColor = hex(0xB91C1C) });
     const bool yes = co_await asking;
     if (!yes || !self)
         co_return;
