@@ -251,18 +251,21 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         auto* mark = new QLabel(line);
         mark->setFixedSize(10, 10);
         mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(donutColour(i).name()));
-        layout->addWidget(mark, 0, Qt::AlignVCenter);
+        layout->addWidget(mark, 0, Qt::AlignTop);
         auto* name = new QLabel(line);
         name->setText(row.projectName);
         name->setToolTip(row.projectName);
+        name->setObjectName(QStringLiteral("donut_legend_name"));
         name->setMinimumWidth(40);
+        // A long name goes on to a second line rather than losing its end beside the figures.
+        name->setWordWrap(true);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(name, 1);
         const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (")
             + realEstateUnitMoney(row.ca) + QStringLiteral(")");
         auto* share = new QLabel(figures, line);
         share->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
-        layout->addWidget(share);
+        layout->addWidget(share, 0, Qt::AlignTop);
         m_legendLines.append(row.projectName + QLatin1Char(' ') + figures);
         lines->addWidget(line);
     }

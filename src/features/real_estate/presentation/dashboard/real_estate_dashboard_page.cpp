@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -173,7 +174,8 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("dashboard_kpi"));
-    setFixedWidth(200);
+    // At least 200 wide; a wider column of the grid gives the value room before it is cut.
+    setMinimumWidth(200);
     setStyleSheet(QStringLiteral(
         "#dashboard_kpi { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
     auto* column = new QVBoxLayout(this);
@@ -195,15 +197,16 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
         titleRow->addWidget(m_info, 0, Qt::AlignTop);
     }
     column->addLayout(titleRow);
-    auto* value = new QLabel(this);
-    value->setObjectName(QStringLiteral("dashboard_kpi_value"));
-    value->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; border: none;"));
-    value->setToolTip(m_params.value);
-    QFont bold = value->font();
-    bold.setPixelSize(18);
-    bold.setBold(true);
-    value->setText(QFontMetrics(bold).elidedText(m_params.value, Qt::ElideRight, 172));
-    column->addWidget(value);
+    m_value = new QLabel(this);
+    m_value->setObjectName(QStringLiteral("dashboard_kpi_value"));
+    m_value->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; border: none;"));
+    m_value->setToolTip(m_params.value);
+    m_value->setMinimumWidth(0);
+    QSizePolicy free = m_value->sizePolicy();
+    free.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_value->setSizePolicy(free);
+    elideValue(172);
+    column->addWidget(m_value);
     if (m_params.delta) {
         auto* trend = new QHBoxLayout;
         trend->setSpacing(4);
@@ -221,6 +224,20 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
         trend->addWidget(text, 1);
         column->addLayout(trend);
     }
+}
+
+void RealEstateKpiCard::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    elideValue(contentsRect().width() - 28);
+}
+
+void RealEstateKpiCard::elideValue(int width)
+{
+    QFont bold = m_value->font();
+    bold.setPixelSize(18);
+    bold.setBold(true);
+    m_value->setText(QFontMetrics(bold).elidedText(m_params.value, Qt::ElideRight, std::max(width, 0)));
 }
 
 QString RealEstateKpiCard::trendText() const
