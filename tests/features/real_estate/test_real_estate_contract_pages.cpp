@@ -33,6 +33,7 @@
 #include "support/test_output.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -58,6 +59,21 @@ using namespace std::chrono_literals;
 using Kind = standin::RealEstateBook::Kind;
 
 namespace {
+
+// The open list shows every choice whole (a box with no choice yet opened a list cut short, with
+// scroll arrows).
+bool everyChoiceInView(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        return false;
+    bool whole = box->count() > 0;
+    for (int i = 0; i < box->count(); ++i)
+        whole = whole && view->viewport()->rect().contains(view->visualRect(box->model()->index(i, 0)));
+    box->hidePopup();
+    return whole;
+}
 
 constexpr qint64 kJasmins = standin::RealEstateBook::kJasmins;
 const QString kApi = QStringLiteral("/api/real-estate");
@@ -1080,6 +1096,7 @@ void TestRealEstateContractPages::beforeAProjectIsChosen()
     QTRY_VERIFY(page->projectPicker());
     QCOMPARE(page->projectPicker()->count(), 3);
     QCOMPARE(page->projectPicker()->currentIndex(), -1);
+    QVERIFY(everyChoiceInView(page->projectPicker()));
     QVERIFY(!page->exportButton()->isVisible());
     QVERIFY(page->placeholder()->isVisible());
     QCOMPARE(

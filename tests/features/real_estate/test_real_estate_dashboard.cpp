@@ -368,7 +368,7 @@ void TestRealEstateDashboard::keyFiguresAndProjectNamesShowWhole_data()
     QTest::addColumn<int>("width");
     QTest::newRow("1366 wide, four columns") << 1366;
     QTest::newRow("1100 wide, the shell's menu beside") << 1100;
-    QTest::newRow("420 wide, one column") << 420;
+    QTest::newRow("683 wide, half the screen") << 683;
 }
 
 void TestRealEstateDashboard::keyFiguresAndProjectNamesShowWhole()

@@ -39,6 +39,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +67,21 @@ using namespace zantiro::test;
 using Kind = standin::RealEstateBook::Kind;
 
 namespace {
+
+// The open list shows every choice whole (a box with no choice yet opened a list cut short, with
+// scroll arrows).
+bool everyChoiceInView(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        return false;
+    bool whole = box->count() > 0;
+    for (int i = 0; i < box->count(); ++i)
+        whole = whole && view->viewport()->rect().contains(view->visualRect(box->model()->index(i, 0)));
+    box->hidePopup();
+    return whole;
+}
 
 constexpr qint64 kJasmins = standin::RealEstateBook::kJasmins;
 constexpr qint64 kCarthage = standin::RealEstateBook::kCarthage;
@@ -925,6 +941,7 @@ void TestRealEstateSiteCosts::sitePageWaitsForAProject()
     QTRY_COMPARE(page->projectPicker()->count(), 3);
     QVERIFY(page->projectPicker()->isVisible());
     QCOMPARE(page->projectPicker()->currentIndex(), -1);
+    QVERIFY(everyChoiceInView(page->projectPicker()));
     QVERIFY(!page->tabBar()->isVisible());
     QVERIFY(!page->allocations() && !page->expenses());
     QVERIFY(named<QLabel>(page, "invitation")->isVisible());

@@ -57,6 +57,9 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     m_picker->setObjectName(QStringLiteral("projectPicker"));
     m_picker->setAccessibleName(QStringLiteral("Projet"));
     m_picker->setFixedWidth(360);
+    // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
+    // plain list below it shows every choice.
+    m_picker->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_picker->setPlaceholderText(QStringLiteral("Projet"));
     pickerLabel->setBuddy(m_picker);
     auto* pickerRow = new QHBoxLayout;

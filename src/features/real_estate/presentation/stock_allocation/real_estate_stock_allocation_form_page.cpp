@@ -116,6 +116,9 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     m_warehouses = new QComboBox;
     m_warehouses->setObjectName(QStringLiteral("warehouse"));
     m_warehouses->setAccessibleName(QStringLiteral("Dépôt source (d'où sortent les matériaux)"));
+    // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
+    // plain list below it shows every choice.
+    m_warehouses->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_warehouses->setPlaceholderText(QStringLiteral("Dépôt source"));
     connect(m_warehouses, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < m_depots.size())
