@@ -504,6 +504,11 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->field()->text(), text);
         QCOMPARE(dialog->errorLabel()->text(), message);
+        // The dialog grows for its error line: the field kept its height (it was squashed to half,
+        // its figures cut).
+        QTRY_VERIFY(dialog->field()->height() >= dialog->field()->sizeHint().height());
+        QVERIFY(dialog->errorLabel()->height()
+            >= dialog->errorLabel()->heightForWidth(dialog->errorLabel()->width()));
         QTest::qWait(50);
         QCOMPARE(postsUnder(signPath), 0);
         return;
