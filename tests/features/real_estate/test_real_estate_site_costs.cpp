@@ -1362,6 +1362,14 @@ void TestRealEstateSiteCosts::allocationSheetShowsTheCosts()
     for (QFrame* card : sheet->lineCards())
         shown << textOf(card, "title") + u'|' + textOf(card, "subtitle") + u'|' + textOf(card, "cost");
     QCOMPARE(shown, lines);
+    // In an Arabic layout every text starts on the right (French texts stayed on the left).
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    QList<QLabel*> texts { sheet->linesTitle() };
+    for (QFrame* card : sheet->lineCards())
+        texts << named<QLabel>(card, "title") << named<QLabel>(card, "subtitle");
+    for (QLabel* text : texts)
+        QCOMPARE(text->alignment() & (Qt::AlignLeft | Qt::AlignRight), Qt::AlignRight);
+    sheet->setLayoutDirection(Qt::LeftToRight);
     auto* back = named<QToolButton>(sheet, "back");
     click(back);
     QTRY_COMPARE(m_window->navigator.depth(), 1);
