@@ -1179,6 +1179,14 @@ void TestRealEstateSiteCosts::aLoneWarehouseIsChosen()
     else
         QCOMPARE(
             form->warehouseBox()->currentText(), chosen ? QStringLiteral("Entrepôt Ben Arous") : QString());
+    // In an Arabic layout every text of the form starts on the right, French ones included.
+    form->setLayoutDirection(Qt::RightToLeft);
+    for (QLabel* text : form->findChildren<QLabel*>())
+        if (!text->text().isEmpty() && text->isVisibleTo(form) && !form->header()->isAncestorOf(text))
+            QVERIFY2(
+                (text->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter)) == Qt::AlignRight,
+                qPrintable(text->text()));
+    form->setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestRealEstateSiteCosts::removingALineKeepsTheOthers()
