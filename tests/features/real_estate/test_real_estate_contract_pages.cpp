@@ -39,6 +39,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,6 +155,7 @@ private slots:
     void countReading();
     void payable_data();
     void payable();
+    void aTileWritesFromTheLayoutsStart();
     void subtitle_data();
     void subtitle();
     void moneyFollowsTheContractsCurrency();
@@ -384,6 +388,37 @@ void TestRealEstateContractPages::payable()
     item.status = installment;
     ScheduleTile tile(*m_f->container, item, contract, QStringLiteral("TND"), {});
     QCOMPARE(tile.isPayShown(), payable);
+}
+
+void TestRealEstateContractPages::aTileWritesFromTheLayoutsStart()
+{
+    // In an Arabic layout the texts start on the right, away from the chip: they were drawn from
+    // the chip's side.
+    RealEstatePaymentSchedule item;
+    item.id = 1;
+    item.installmentNumber = 2;
+    item.status = QStringLiteral("PLANNED");
+    item.dueDate = QDateTime(QDate(2027, 3, 17), QTime(0, 0));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    int rightmostInk = -1;
+    int width = 0;
+    {
+        ScheduleTile tile(*m_f->container, item, QStringLiteral("SIGNED"), QStringLiteral("TND"), {});
+        tile.resize(900, 80);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        auto* text = tile.findChild<QWidget*>(QStringLiteral("schedule_tile_text"));
+        QVERIFY(text);
+        const QImage image = text->grab().toImage();
+        width = image.width();
+        const int band = QFontMetrics(text->font()).height();
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90)
+                    rightmostInk = std::max(rightmostInk, x);
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY2(rightmostInk > width - 12, qPrintable(QStringLiteral("%1 of %2").arg(rightmostInk).arg(width)));
 }
 
 void TestRealEstateContractPages::subtitle_data()
