@@ -1,6 +1,7 @@
 #include "common/widgets/number_field.h"
 
 #include "common/widgets/amount_input.h"
+#include "common/widgets/ui_locale.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -26,6 +27,8 @@ NumberField::NumberField(Params params, QWidget* parent)
 {
     m_label = new QLabel(params.label, this);
     m_label->setObjectName(QStringLiteral("numberFieldLabel"));
+    // A French label stays at the start of an Arabic layout too, above its field's start.
+    keepAlignedToLayout(m_label, Qt::AlignLeft | Qt::AlignVCenter);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("numberFieldInput"));
     m_label->setBuddy(m_edit);

@@ -10,6 +10,8 @@
 #include "support/time_budget.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -151,6 +153,8 @@ private slots:
     void rowsAreRefilledForAnotherPage_data();
     void rowsAreRefilledForAnotherPage();
     void noActionsNoActionColumn();
+    void aFrenchCellKeepsItsOrderRightToLeft_data();
+    void aFrenchCellKeepsItsOrderRightToLeft();
     void openingARecord_data();
     void openingARecord();
     void headerAndSearchCardFollowTheWidth();
@@ -381,6 +385,35 @@ void TestGenericListLayouts::noActionsNoActionColumn()
     // One heading cell per title and nothing else.
     QCOMPARE(qsizetype(table->heading()->layout()->count()), kFiveTitles.size());
     QVERIFY(!h.row(0)->findChild<QToolButton*>());
+}
+
+void TestGenericListLayouts::aFrenchCellKeepsItsOrderRightToLeft_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an amount and its currency") << QStringLiteral("240 000,000 TND");
+    QTest::newRow("a sentence and its full stop") << QStringLiteral("Cliquez une ligne.");
+}
+
+void TestGenericListLayouts::aFrenchCellKeepsItsOrderRightToLeft()
+{
+    QFETCH(QString, text);
+    // In an Arabic layout a French text keeps its own order, against the end of the cell: drawn
+    // in the layout's direction it read "TND 240 000,000".
+    const auto drawn = [&text](Qt::LayoutDirection direction, Qt::Alignment logical) {
+        ElidedLabel label(text);
+        label.setLayoutDirection(direction);
+        label.setAlignment(logical);
+        label.resize(300, 24);
+        label.show();
+        if (!QTest::qWaitForWindowExposed(&label))
+            return QImage();
+        return label.grab().toImage();
+    };
+    const QImage leftToRight = drawn(Qt::LeftToRight, Qt::AlignRight);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage rightToLeft = drawn(Qt::RightToLeft, Qt::AlignLeft);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(rightToLeft, leftToRight);
 }
 
 void TestGenericListLayouts::openingARecord_data() { addLayoutWidths(); }

@@ -157,6 +157,7 @@ private slots:
 
     void gridShapes_data();
     void gridShapes();
+    void aCardsTextsStartOnTheLayoutsSide();
     void entryCards_data();
     void entryCards();
     void overviewStates_data();
@@ -603,6 +604,22 @@ void TestFinanceOverview::gridShapes()
     // The next row starts 12 under the tallest card of the first, and the grid holds them all.
     QCOMPARE(cards.at(perRow)->y(), cards.first()->geometry().bottom() + 1 + 12);
     QCOMPARE(grid.heightForWidth(width), cards.last()->geometry().bottom() + 1);
+}
+
+void TestFinanceOverview::aCardsTextsStartOnTheLayoutsSide()
+{
+    // In an Arabic layout the French title and amount stood on the left, away from the card's icon.
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        FinanceKpiCard card(FinanceKpiCard::Kind::primary, QStringLiteral("Trésorerie disponible"),
+            QStringLiteral("42 446,250 TND"), QStringLiteral("info"), QStringLiteral("Explication."), {});
+        card.setLayoutDirection(direction);
+        const Qt::Alignment start = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        for (const char* name : { "finance_card_title", "finance_card_value" }) {
+            auto* label = card.findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(label, name);
+            QCOMPARE(label->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter), start);
+        }
+    }
 }
 
 void TestFinanceOverview::entryCards_data()

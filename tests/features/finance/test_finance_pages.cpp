@@ -380,6 +380,13 @@ void TestFinancePages::cashListsTheMovements()
     QCOMPARE(plainSpaces(labelText(cards.at(0), "cash_movement_amount")), QStringLiteral("1 234,500 TND"));
     QCOMPARE(labelText(cards.at(1), "cash_movement_title"), QStringLiteral("CASH_ADJUSTMENT_IN"));
     QCOMPARE(labelText(cards.at(1), "cash_movement_subtitle"), QStringLiteral("CASHBOX • "));
+    // In an Arabic layout the texts start on the right, away from the amount they ran into.
+    cash->setLayoutDirection(Qt::RightToLeft);
+    for (const char* name : { "cash_movement_title", "cash_movement_subtitle" })
+        QCOMPARE(cards.at(0)->findChild<QLabel*>(QString::fromLatin1(name))->alignment()
+                & (Qt::AlignLeft | Qt::AlignRight),
+            Qt::AlignRight);
+    cash->setLayoutDirection(Qt::LeftToRight);
 
     // A failed refresh says so in place of the list; the buttons stay.
     m_f->server.answerWith("GET", QStringLiteral("/api/cash-movements/company/1"),

@@ -33,11 +33,15 @@
 #include "support/test_output.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +62,21 @@ using namespace std::chrono_literals;
 using Kind = standin::RealEstateBook::Kind;
 
 namespace {
+
+// The open list shows every choice whole (a box with no choice yet opened a list cut short, with
+// scroll arrows).
+bool everyChoiceInView(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        return false;
+    bool whole = box->count() > 0;
+    for (int i = 0; i < box->count(); ++i)
+        whole = whole && view->viewport()->rect().contains(view->visualRect(box->model()->index(i, 0)));
+    box->hidePopup();
+    return whole;
+}
 
 constexpr qint64 kJasmins = standin::RealEstateBook::kJasmins;
 const QString kApi = QStringLiteral("/api/real-estate");
@@ -136,6 +155,7 @@ private slots:
     void countReading();
     void payable_data();
     void payable();
+    void aTileWritesFromTheLayoutsStart();
     void subtitle_data();
     void subtitle();
     void moneyFollowsTheContractsCurrency();
@@ -371,6 +391,37 @@ void TestRealEstateContractPages::payable()
     QCOMPARE(tile.isPayShown(), payable);
 }
 
+void TestRealEstateContractPages::aTileWritesFromTheLayoutsStart()
+{
+    // In an Arabic layout the texts start on the right, away from the chip: they were drawn from
+    // the chip's side.
+    RealEstatePaymentSchedule item;
+    item.id = 1;
+    item.installmentNumber = 2;
+    item.status = QStringLiteral("PLANNED");
+    item.dueDate = QDateTime(QDate(2027, 3, 17), QTime(0, 0));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    int rightmostInk = -1;
+    int width = 0;
+    {
+        ScheduleTile tile(*m_f->container, item, QStringLiteral("SIGNED"), QStringLiteral("TND"), {});
+        tile.resize(900, 80);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        auto* text = tile.findChild<QWidget*>(QStringLiteral("schedule_tile_text"));
+        QVERIFY(text);
+        const QImage image = text->grab().toImage();
+        width = image.width();
+        const int band = QFontMetrics(text->font()).height();
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 90)
+                    rightmostInk = std::max(rightmostInk, x);
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY2(rightmostInk > width - 12, qPrintable(QStringLiteral("%1 of %2").arg(rightmostInk).arg(width)));
+}
+
 void TestRealEstateContractPages::subtitle_data()
 {
     QTest::addColumn<QString>("status");
@@ -489,6 +540,11 @@ void TestRealEstateContractPages::countRuleOnBothDialogs()
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->field()->text(), text);
         QCOMPARE(dialog->errorLabel()->text(), message);
+        // The dialog grows for its error line: the field kept its height (it was squashed to half,
+        // its figures cut).
+        QTRY_VERIFY(dialog->field()->height() >= dialog->field()->sizeHint().height());
+        QVERIFY(dialog->errorLabel()->height()
+            >= dialog->errorLabel()->heightForWidth(dialog->errorLabel()->width()));
         QTest::qWait(50);
         QCOMPARE(postsUnder(signPath), 0);
         return;
@@ -1101,6 +1157,7 @@ void TestRealEstateContractPages::beforeAProjectIsChosen()
     QTRY_VERIFY(page->projectPicker());
     QCOMPARE(page->projectPicker()->count(), 3);
     QCOMPARE(page->projectPicker()->currentIndex(), -1);
+    QVERIFY(everyChoiceInView(page->projectPicker()));
     QVERIFY(!page->exportButton()->isVisible());
     QVERIFY(page->placeholder()->isVisible());
     QCOMPARE(

@@ -91,6 +91,8 @@ private slots:
     void thePageShowsTheServersFigures();
     void oneFailingReadFailsTheLoad();
     void onlyTheLatestLoadShows();
+    void keyFiguresAndProjectNamesShowWhole_data();
+    void keyFiguresAndProjectNamesShowWhole();
     void exports_data();
     void exports();
 
@@ -407,6 +409,40 @@ void TestRealEstateDashboard::thePageShowsTheServersFigures()
     QVERIFY(activity->rowCount() > 0 && activity->rowCount() <= 15);
     QVERIFY(page->findChild<CaEvolutionChart*>()->chartView());
     QVERIFY(page->findChild<CashForecastChart*>()->chartView());
+}
+
+void TestRealEstateDashboard::keyFiguresAndProjectNamesShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1366 wide, four columns") << 1366;
+    QTest::newRow("1100 wide, the shell's menu beside") << 1100;
+    QTest::newRow("683 wide, half the screen") << 683;
+}
+
+void TestRealEstateDashboard::keyFiguresAndProjectNamesShowWhole()
+{
+    QFETCH(int, width);
+    RealEstateDashboardPage* page = openPage(width);
+    m_window->navigator.show();
+    QTRY_VERIFY(page->load() != Load::loading);
+    QVERIFY2(page->load() == Load::loaded, qPrintable(page->errorText()));
+    for (const QString& title : { QStringLiteral("Chiffre d'affaires (TTC)"), QStringLiteral("Encaissements"),
+             QStringLiteral("Reste à encaisser"), QStringLiteral("Marge estimée") }) {
+        RealEstateKpiCard* card = cardOf(page, title);
+        QVERIFY2(card, qPrintable(title));
+        // "5 450 000,000 TND" used to end in "…" in a 240-wide column.
+        QTRY_COMPARE(card->valueLabel()->text(), card->params().value);
+        QVERIFY(card->width() >= 200);
+    }
+    // "Résidence Les Jasmins" beside its figures lost its last letters.
+    const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("donut_legend_name"));
+    QVERIFY(!names.isEmpty());
+    for (QLabel* name : names) {
+        QVERIFY(name->wordWrap());
+        QTRY_VERIFY2(name->height() >= name->heightForWidth(name->width()), qPrintable(name->text()));
+        for (const QString& word : name->text().split(QLatin1Char(' ')))
+            QVERIFY2(name->fontMetrics().horizontalAdvance(word) <= name->width(), qPrintable(word));
+    }
 }
 
 void TestRealEstateDashboard::oneFailingReadFailsTheLoad()

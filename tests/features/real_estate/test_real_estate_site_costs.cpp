@@ -39,6 +39,7 @@
 #include "support/list_probe.h"
 #include "support/snackbar_probe.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +67,21 @@ using namespace zantiro::test;
 using Kind = standin::RealEstateBook::Kind;
 
 namespace {
+
+// The open list shows every choice whole (a box with no choice yet opened a list cut short, with
+// scroll arrows).
+bool everyChoiceInView(QComboBox* box)
+{
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        return false;
+    bool whole = box->count() > 0;
+    for (int i = 0; i < box->count(); ++i)
+        whole = whole && view->viewport()->rect().contains(view->visualRect(box->model()->index(i, 0)));
+    box->hidePopup();
+    return whole;
+}
 
 constexpr qint64 kJasmins = standin::RealEstateBook::kJasmins;
 constexpr qint64 kCarthage = standin::RealEstateBook::kCarthage;
@@ -925,6 +941,7 @@ void TestRealEstateSiteCosts::sitePageWaitsForAProject()
     QTRY_COMPARE(page->projectPicker()->count(), 3);
     QVERIFY(page->projectPicker()->isVisible());
     QCOMPARE(page->projectPicker()->currentIndex(), -1);
+    QVERIFY(everyChoiceInView(page->projectPicker()));
     QVERIFY(!page->tabBar()->isVisible());
     QVERIFY(!page->allocations() && !page->expenses());
     QVERIFY(named<QLabel>(page, "invitation")->isVisible());
@@ -1162,6 +1179,14 @@ void TestRealEstateSiteCosts::aLoneWarehouseIsChosen()
     else
         QCOMPARE(
             form->warehouseBox()->currentText(), chosen ? QStringLiteral("Entrepôt Ben Arous") : QString());
+    // In an Arabic layout every text of the form starts on the right, French ones included.
+    form->setLayoutDirection(Qt::RightToLeft);
+    for (QLabel* text : form->findChildren<QLabel*>())
+        if (!text->text().isEmpty() && text->isVisibleTo(form) && !form->header()->isAncestorOf(text))
+            QVERIFY2(
+                (text->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter)) == Qt::AlignRight,
+                qPrintable(text->text()));
+    form->setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestRealEstateSiteCosts::removingALineKeepsTheOthers()
@@ -1345,6 +1370,14 @@ void TestRealEstateSiteCosts::allocationSheetShowsTheCosts()
     for (QFrame* card : sheet->lineCards())
         shown << textOf(card, "title") + u'|' + textOf(card, "subtitle") + u'|' + textOf(card, "cost");
     QCOMPARE(shown, lines);
+    // In an Arabic layout every text starts on the right (French texts stayed on the left).
+    sheet->setLayoutDirection(Qt::RightToLeft);
+    QList<QLabel*> texts { sheet->linesTitle() };
+    for (QFrame* card : sheet->lineCards())
+        texts << named<QLabel>(card, "title") << named<QLabel>(card, "subtitle");
+    for (QLabel* text : texts)
+        QCOMPARE(text->alignment() & (Qt::AlignLeft | Qt::AlignRight), Qt::AlignRight);
+    sheet->setLayoutDirection(Qt::LeftToRight);
     auto* back = named<QToolButton>(sheet, "back");
     click(back);
     QTRY_COMPARE(m_window->navigator.depth(), 1);

@@ -1,6 +1,7 @@
 #include "features/finance/presentation/overview/finance_overview_widgets.h"
 
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
 
 #include <QBoxLayout>
@@ -129,6 +130,9 @@ FinanceKpiCard::FinanceKpiCard(Kind kind, const QString& title, const QString& v
                                                  : QStringLiteral("font-weight: 700;"));
     if (kind == Kind::primary)
         m_title->setWordWrap(true);
+    // Qt would keep French texts on the left of an Arabic layout, away from the icon.
+    keepAlignedToLayout(m_title, Qt::AlignLeft);
+    keepAlignedToLayout(m_value, Qt::AlignLeft);
     column->addWidget(m_title);
     column->addWidget(m_value);
     setToolTip(title + QStringLiteral(" : ") + value);

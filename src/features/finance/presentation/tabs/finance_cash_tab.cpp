@@ -1,5 +1,6 @@
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 
+#include "common/widgets/ui_locale.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
 #include "features/finance/presentation/finance_ui.h"
@@ -30,6 +31,9 @@ QWidget* movementCard(const CashMovementModel& movement, QWidget* parent)
             + finance_json::plainDateTime(movement.movementDate),
         card);
     subtitle->setObjectName(QStringLiteral("cash_movement_subtitle"));
+    // Qt keeps these French texts on the left of an Arabic layout, against the amount.
+    keepAlignedToLayout(title, Qt::AlignLeft | Qt::AlignVCenter);
+    keepAlignedToLayout(subtitle, Qt::AlignLeft | Qt::AlignVCenter);
     texts->addWidget(title);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);

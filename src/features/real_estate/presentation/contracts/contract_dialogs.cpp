@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -105,6 +106,13 @@ void refuse(QDialog* dialog, QLabel* error, const QString& message)
 {
     error->setText(message);
     error->show();
+    // A dialog already shown does not grow by itself for a wrapped line: its fields were squashed.
+    if (QLayout* layout = dialog->layout()) {
+        const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(dialog->width())
+                                                       : layout->totalSizeHint().height();
+        if (needed > dialog->height())
+            dialog->resize(dialog->width(), needed);
+    }
     SnackbarUtil::showError(dialog->parentWidget() ? dialog->parentWidget() : dialog, message);
 }
 

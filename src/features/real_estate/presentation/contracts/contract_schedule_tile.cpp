@@ -108,8 +108,12 @@ protected:
         painter.drawText(chipRect, Qt::AlignCenter, chip);
 
         const int textWidth = std::max(40, width() - cw - kGap);
-        const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        // Absolute: the painter would otherwise mirror the side once more in a right-to-left window.
+        const Qt::Alignment side
+            = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
         const int titleHeight = QFontMetrics(m_titleFont).height();
+        // The texts in their own (French) direction: "Reste : 25 000,000 TND" keeps its order.
+        painter.setLayoutDirection(Qt::LayoutDirectionAuto);
         painter.setPen(QColor(0x1E, 0x29, 0x3B));
         painter.setFont(m_titleFont);
         painter.drawText(QStyle::visualRect(layoutDirection(), rect(), QRect(0, 0, textWidth, titleHeight)),

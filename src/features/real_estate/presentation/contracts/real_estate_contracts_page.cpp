@@ -153,6 +153,10 @@ void RealEstateContractsPage::showProjects()
     auto* icon = new QLabel(row);
     icon->setPixmap(kit::icon(QStringLiteral("apartment"), QColor(0x64, 0x74, 0x8B)).pixmap(20, 20));
     auto* label = new QLabel(QStringLiteral("Projet"), row);
+    // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
+    // plain list below it shows every choice. Asked of the row, since the box lays its list out as
+    // it is made.
+    row->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_picker = new QComboBox(row);
     m_picker->setObjectName(QStringLiteral("contracts_project_picker"));
     m_picker->setAccessibleName(QStringLiteral("Projet"));

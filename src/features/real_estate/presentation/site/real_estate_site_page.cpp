@@ -10,6 +10,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
@@ -57,6 +58,9 @@ RealEstateSitePage::RealEstateSitePage(ProviderContainer& container, QWidget* pa
     m_picker->setObjectName(QStringLiteral("projectPicker"));
     m_picker->setAccessibleName(QStringLiteral("Projet"));
     m_picker->setFixedWidth(360);
+    // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
+    // plain list below it shows every choice.
+    m_picker->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_picker->setPlaceholderText(QStringLiteral("Projet"));
     pickerLabel->setBuddy(m_picker);
     auto* pickerRow = new QHBoxLayout;
@@ -202,7 +206,9 @@ GenericListPage<RealEstateStockAllocation>::Params RealEstateSitePage::allocatio
     p.rowActionsBuilder = [container](QWidget* parent, const RealEstateStockAllocation& a) -> QWidget* {
         auto* view = new QToolButton(parent);
         view->setObjectName(QStringLiteral("viewAllocation"));
-        view->setText(QStringLiteral("👁"));
+        // The eye the other lists draw, not a character the font may lack.
+        view->setIcon(MaterialIcons::icon(QStringLiteral("visibility"), AppTheme::colors().primary));
+        view->setAutoRaise(true);
         view->setToolTip(QStringLiteral("Voir le détail"));
         view->setAccessibleName(QStringLiteral("Voir le détail"));
         const QJsonObject json = RealEstateStockAllocationModel::toPageJson(a);

@@ -4,6 +4,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/number_field.h"
 #include "common/widgets/picker/picker_keys.h"
+#include "common/widgets/ui_locale.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "features/articles/public/article_controller.h" // GetArticlesUseCase
@@ -82,6 +83,7 @@ AllocationLineCard::AllocationLineCard(ProviderContainer& container, QWidget* pa
     });
     auto* materialLabel = new QLabel(QStringLiteral("Matériau"));
     materialLabel->setBuddy(m_picker->display());
+    keepAlignedToLayout(materialLabel, Qt::AlignLeft);
     auto* materialColumn = new QVBoxLayout;
     materialColumn->setSpacing(4);
     materialColumn->addWidget(materialLabel);
@@ -113,6 +115,7 @@ AllocationLineCard::AllocationLineCard(ProviderContainer& container, QWidget* pa
     m_stock->setObjectName(QStringLiteral("stockLine"));
     m_stock->setWordWrap(true);
     m_stock->hide();
+    keepAlignedToLayout(m_stock, Qt::AlignLeft);
 
     auto* row = new QHBoxLayout;
     row->addLayout(materialColumn, 3);

@@ -3,6 +3,7 @@
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
+#include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
@@ -58,6 +59,7 @@ RealEstateStockAllocationDetailPage::RealEstateStockAllocationDetailPage(
         + QString::number(m_allocation.lines.size()) + QStringLiteral(")"));
     m_linesTitle->setObjectName(QStringLiteral("linesTitle"));
     m_linesTitle->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
+    keepAlignedToLayout(m_linesTitle, Qt::AlignLeft);
 
     auto* content = new QWidget;
     content->setMaximumWidth(820);
@@ -94,6 +96,7 @@ QWidget* RealEstateStockAllocationDetailPage::summaryCard()
     const auto add = [this, texts](const QString& text, bool bold) {
         auto* label = new QLabel(text);
         label->setWordWrap(true);
+        keepAlignedToLayout(label, Qt::AlignLeft);
         if (bold)
             label->setStyleSheet(QStringLiteral("font-weight: 600;"));
         texts->addWidget(label);
@@ -137,6 +140,9 @@ QFrame* RealEstateStockAllocationDetailPage::lineCard(const RealEstateStockAlloc
     auto* cost = new QLabel(realEstateMoney(line.totalCostHt.value_or(0)));
     cost->setObjectName(QStringLiteral("cost"));
     cost->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    // Qt keeps French texts on the left of an Arabic layout, against the cost.
+    keepAlignedToLayout(title, Qt::AlignLeft);
+    keepAlignedToLayout(subtitle, Qt::AlignLeft);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(title);

@@ -4,6 +4,7 @@
 #include "common/widgets/kit/entity_header.h"
 #include "common/widgets/kit/kit_style.h"
 #include "common/widgets/snackbar_util.h"
+#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/navigation/navigator.h"
 #include "core/network/api_error.h"
@@ -52,6 +53,8 @@ QLabel* greyText(const QString& text)
     auto* label = new QLabel(text);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    // Qt keeps French texts on the left of an Arabic layout.
+    keepAlignedToLayout(label, Qt::AlignLeft);
     return label;
 }
 
@@ -113,9 +116,13 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     m_noWarehouse->setWordWrap(true);
     m_noWarehouse->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
     m_noWarehouse->hide();
+    keepAlignedToLayout(m_noWarehouse, Qt::AlignLeft);
     m_warehouses = new QComboBox;
     m_warehouses->setObjectName(QStringLiteral("warehouse"));
     m_warehouses->setAccessibleName(QStringLiteral("Dépôt source (d'où sortent les matériaux)"));
+    // Without a choice yet, the menu laid over the box came out cut short with scroll arrows: a
+    // plain list below it shows every choice.
+    m_warehouses->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_warehouses->setPlaceholderText(QStringLiteral("Dépôt source"));
     connect(m_warehouses, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < m_depots.size())
@@ -124,6 +131,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     auto* warehouseLabel = new QLabel(QStringLiteral("Dépôt source (d'où sortent les matériaux)"));
     warehouseLabel->setWordWrap(true);
     warehouseLabel->setBuddy(m_warehouses);
+    keepAlignedToLayout(warehouseLabel, Qt::AlignLeft);
     auto* warehouseIcon = new QLabel;
     warehouseIcon->setPixmap(kit::icon(QStringLiteral("store_mall_directory"), kGrey).pixmap(20, 20));
     m_warehouseRow = new QWidget;
@@ -144,9 +152,12 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     auto* responsibleLabel = new QLabel(QStringLiteral("Responsable sur le chantier (optionnel)"));
     responsibleLabel->setWordWrap(true);
     responsibleLabel->setBuddy(m_responsible);
+    keepAlignedToLayout(responsibleLabel, Qt::AlignLeft);
+    keepAlignedToLayout(m_responsible, Qt::AlignLeft);
 
     auto* linesTitle = new QLabel(QStringLiteral("Matériaux à envoyer"));
     linesTitle->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
+    keepAlignedToLayout(linesTitle, Qt::AlignLeft);
     m_addLine = new QPushButton(
         kit::icon(QStringLiteral("add"), AppTheme::colors().primary), QStringLiteral("Ajouter un matériau"));
     m_addLine->setObjectName(QStringLiteral("addLine"));

@@ -32,6 +32,7 @@ public:
         ProviderContainer& container, qint64 projectId, QWidget* parent = nullptr);
     ~RealEstateStockAllocationFormPage() override;
 
+    EntityHeader* header() const { return m_header; }
     QComboBox* warehouseBox() const { return m_warehouses; }
     // "Aucun dépôt configuré...", shown instead of the box.
     QLabel* warehouseMissing() const { return m_noWarehouse; }
