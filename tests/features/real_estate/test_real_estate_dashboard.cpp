@@ -60,6 +60,16 @@ int countOf(QWidget* root, const QString& label)
     return -1;
 }
 
+// Whole: one line as wide as its text, or wrapped lines as tall as they need.
+bool shownWhole(const QLabel* label)
+{
+    const int room = label->contentsRect().width();
+    if (!label->wordWrap())
+        return label->fontMetrics().horizontalAdvance(label->text()) <= room;
+    return label->width() >= label->minimumSizeHint().width()
+        && label->height() >= label->heightForWidth(label->width());
+}
+
 } // namespace
 
 class TestRealEstateDashboard : public QObject {
@@ -90,6 +100,8 @@ private slots:
     void onlyTheLatestLoadShows();
     void exports_data();
     void exports();
+    void amountsAndNamesShowWhole_data();
+    void amountsAndNamesShowWhole();
 
     void screenshots();
 
@@ -456,6 +468,39 @@ void TestRealEstateDashboard::exports()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("Projet;"));
     QCOMPARE(message, QStringLiteral("Export enregistré : ") + path);
+}
+
+void TestRealEstateDashboard::amountsAndNamesShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1366") << 1366;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("700") << 700;
+    QTest::newRow("420") << 420;
+}
+
+void TestRealEstateDashboard::amountsAndNamesShowWhole()
+{
+    QFETCH(int, width);
+    RealEstateDashboardPage* page = openPage(width);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    QTRY_COMPARE(page->load(), Load::loaded);
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QList<QLabel*> amounts = page->findChildren<QLabel*>(QStringLiteral("dashboard_kpi_value"));
+    QCOMPARE(amounts.size(), 4);
+    for (const QLabel* amount : amounts) {
+        QVERIFY2(!amount->text().contains(QChar(0x2026)), qPrintable(amount->text()));
+        QVERIFY2(shownWhole(amount), qPrintable(amount->text()));
+    }
+    const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("donut_legend_name"));
+    QVERIFY(!names.isEmpty());
+    QVERIFY(
+        std::ranges::any_of(names, [](const QLabel* n) { return n->text() == u"Résidence Les Jasmins"; }));
+    for (const QLabel* label : names + page->findChildren<QLabel*>(QStringLiteral("donut_legend_figures")))
+        QVERIFY2(shownWhole(label), qPrintable(label->text()));
 }
 
 void TestRealEstateDashboard::screenshots()

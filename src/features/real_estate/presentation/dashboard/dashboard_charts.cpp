@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/dashboard/dashboard_charts.h"
 
 #include "common/money/fixed_decimals.h"
+#include "common/widgets/ui_locale.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QBarSeries>
@@ -251,18 +252,29 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         auto* mark = new QLabel(line);
         mark->setFixedSize(10, 10);
         mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(donutColour(i).name()));
-        layout->addWidget(mark, 0, Qt::AlignVCenter);
+        layout->addWidget(mark, 0, Qt::AlignTop);
+        // The name whole, wrapped when long, and its figures under it: beside the donut the legend
+        // has too little room for both on one line.
+        auto* texts = new QVBoxLayout;
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(0);
         auto* name = new QLabel(line);
+        name->setObjectName(QStringLiteral("donut_legend_name"));
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
         name->setText(row.projectName);
-        name->setToolTip(row.projectName);
-        name->setMinimumWidth(40);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        layout->addWidget(name, 1);
+        keepAlignedToLayout(name, Qt::AlignLeft);
+        texts->addWidget(name);
         const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (")
             + realEstateUnitMoney(row.ca) + QStringLiteral(")");
         auto* share = new QLabel(figures, line);
+        share->setObjectName(QStringLiteral("donut_legend_figures"));
+        share->setTextFormat(Qt::PlainText);
+        share->setWordWrap(true);
         share->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
-        layout->addWidget(share);
+        keepAlignedToLayout(share, Qt::AlignLeft);
+        texts->addWidget(share);
+        layout->addLayout(texts, 1);
         m_legendLines.append(row.projectName + QLatin1Char(' ') + figures);
         lines->addWidget(line);
     }
