@@ -473,15 +473,24 @@ void TestRealEstateDashboard::exports()
 void TestRealEstateDashboard::amountsAndNamesShowWhole_data()
 {
     QTest::addColumn<int>("width");
-    QTest::newRow("1366") << 1366;
-    QTest::newRow("1000") << 1000;
-    QTest::newRow("700") << 700;
-    QTest::newRow("420") << 420;
+    QTest::addColumn<QLocale::Language>("language");
+    for (const QLocale::Language language : { QLocale::French, QLocale::Arabic }) {
+        const char* name = language == QLocale::French ? "French" : "Arabic";
+        QTest::addRow("%s, 1366", name) << 1366 << language;
+        // Beside the donut the legend's figures wrap under its names.
+        QTest::addRow("%s, 1136", name) << 1136 << language;
+        QTest::addRow("%s, 1000", name) << 1000 << language;
+        QTest::addRow("%s, 700", name) << 700 << language;
+        QTest::addRow("%s, 420", name) << 420 << language;
+    }
 }
 
 void TestRealEstateDashboard::amountsAndNamesShowWhole()
 {
     QFETCH(int, width);
+    QFETCH(QLocale::Language, language);
+    applyUiLocale(
+        language == QLocale::French ? QLocale(QLocale::French, QLocale::France) : QLocale(language));
     RealEstateDashboardPage* page = openPage(width);
     QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
     QTRY_COMPARE(page->load(), Load::loaded);
@@ -501,6 +510,13 @@ void TestRealEstateDashboard::amountsAndNamesShowWhole()
         std::ranges::any_of(names, [](const QLabel* n) { return n->text() == u"Résidence Les Jasmins"; }));
     for (const QLabel* label : names + page->findChildren<QLabel*>(QStringLiteral("donut_legend_figures")))
         QVERIFY2(shownWhole(label), qPrintable(label->text()));
+    // Drawn whole too: no glyph reaches the label's bottom edge, where it would be cut.
+    for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("donut_legend_figures"))) {
+        const QImage image = label->grab().toImage();
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(image.pixelColor(x, image.height() - 1).lightness() > 200, qPrintable(label->text()));
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestRealEstateDashboard::screenshots()

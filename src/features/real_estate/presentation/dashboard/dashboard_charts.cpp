@@ -2,6 +2,7 @@
 
 #include "common/money/fixed_decimals.h"
 #include "common/widgets/ui_locale.h"
+#include "core/util/reading_order.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QBarSeries>
@@ -267,12 +268,16 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         texts->addWidget(name);
         const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (")
             + realEstateUnitMoney(row.ca) + QStringLiteral(")");
-        auto* share = new QLabel(figures, line);
+        auto* share = new QLabel(line);
         share->setObjectName(QStringLiteral("donut_legend_figures"));
         share->setTextFormat(Qt::PlainText);
         share->setWordWrap(true);
         share->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
         keepAlignedToLayout(share, Qt::AlignLeft);
+        // Set off left to right in an Arabic window: wrapped there as a right-to-left paragraph,
+        // its lines stood taller than the label measured and the last one was cut.
+        followLayoutDirection(
+            share, [share, figures] { share->setText(keepReadingOrder(figures, share->layoutDirection())); });
         texts->addWidget(share);
         layout->addLayout(texts, 1);
         m_legendLines.append(row.projectName + QLatin1Char(' ') + figures);
