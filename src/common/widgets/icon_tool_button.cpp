@@ -1,5 +1,8 @@
 #include "common/widgets/icon_tool_button.h"
 
+#include "common/widgets/ui_locale.h"
+
+#include <QAbstractButton>
 #include <QToolButton>
 
 namespace zantiro {
@@ -21,6 +24,18 @@ QToolButton* iconToolButton(
     AppIcon glyph, const QString& toolTip, const QString& objectName, QWidget* parent, int iconSide)
 {
     return iconToolButton(AppIcons::icon(glyph), toolTip, objectName, parent, iconSide);
+}
+
+void setReadingDirectionIcon(QAbstractButton* button, AppIcon glyph, std::optional<QColor> color)
+{
+    followLayoutDirection(button, [button, glyph, color] {
+        AppIcon shown = glyph;
+        if (button->isRightToLeft() && glyph == AppIcon::chevronLeft)
+            shown = AppIcon::chevronRight;
+        else if (button->isRightToLeft() && glyph == AppIcon::chevronRight)
+            shown = AppIcon::chevronLeft;
+        button->setIcon(color ? AppIcons::icon(shown, *color) : AppIcons::icon(shown));
+    });
 }
 
 } // namespace zantiro

@@ -2,9 +2,13 @@
 
 #include "core/theme/app_icons.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
+#include <optional>
+
+class QAbstractButton;
 class QToolButton;
 class QWidget;
 
@@ -18,5 +22,10 @@ QToolButton* iconToolButton(const QIcon& icon, const QString& toolTip, const QSt
 // The same with the glyph in its default colour.
 QToolButton* iconToolButton(AppIcon glyph, const QString& toolTip, const QString& objectName,
     QWidget* parent = nullptr, int iconSide = 20);
+
+// An arrow that points back or on along the reading direction: chevronLeft and chevronRight swap
+// in a right-to-left layout, now and after each change of direction (Qt mirrors the layout, never
+// an icon). Any other glyph is set as it is. Without a colour, the glyph's default one.
+void setReadingDirectionIcon(QAbstractButton* button, AppIcon glyph, std::optional<QColor> color = {});
 
 } // namespace zantiro

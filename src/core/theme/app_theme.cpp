@@ -30,12 +30,14 @@ QString css(const QColor& color)
 }
 
 // Raised is the plain QPushButton; flat ones are text buttons; outlined and floating buttons
-// are asked for with the "variant" property.
+// are asked for with the "variant" property. The label is centred by the style sheet: without a
+// text alignment of its own, Qt puts the text of an icon button right to left at the far end of a
+// button wider than its label, the icon left near the middle.
 QString buttonRules(const AppColors& c, const AppSizes& s)
 {
     return QStringLiteral(
         "QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-        " padding: %4px %5px; font-weight: 600; }"
+        " padding: %4px %5px; font-weight: 600; text-align: center; }"
         "QPushButton:hover { background: %6; }"
         "QPushButton:pressed { background: %6; }"
         "QPushButton:disabled { background: rgba(0, 0, 0, 31); color: %7; }"

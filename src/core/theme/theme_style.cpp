@@ -3,12 +3,14 @@
 #include "core/theme/svg_icon_engine.h"
 
 #include "core/theme/app_theme.h"
+#include "core/util/reading_order.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +126,30 @@ bool ThemeStyle::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+void ThemeStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+    bool enabled, const QString& text, QPalette::ColorRole textRole) const
+{
+    QProxyStyle::drawItemText(
+        painter, rect, flags, palette, enabled, keepReadingOrder(text, painter->layoutDirection()), textRole);
+}
+
+void ThemeStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (element == CE_ItemViewItem) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            const QString text = keepReadingOrder(item->text, item->direction);
+            if (text != item->text) {
+                QStyleOptionViewItem kept(*item);
+                kept.text = text;
+                QProxyStyle::drawControl(element, &kept, painter, widget);
+                return;
+            }
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 double ThemeStyle::contrast(const QColor& a, const QColor& b)

@@ -6,7 +6,9 @@ namespace zantiro {
 
 // Fusion, plus what the style sheet cannot say: an icon of the theme on a filled button is drawn
 // in the button's text colour when its own colour would not show on the fill (an icon made in the
-// primary colour on a primary button), whatever page made the icon; a dialog window has an edge.
+// primary colour on a primary button), whatever page made the icon; a dialog window has an edge;
+// in a right-to-left window a date, an amount or a reference drawn by a label, a button or a list
+// keeps its reading order.
 class ThemeStyle final : public QProxyStyle {
     Q_OBJECT
 
@@ -19,6 +21,11 @@ public:
     void unpolish(QWidget* widget) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+        const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override;
 
     // Contrast ratio of two colours (1 to 21), each laid over white when translucent.
     static double contrast(const QColor& a, const QColor& b);

@@ -170,6 +170,8 @@ private slots:
     void thePageSizeListShowsEveryChoice();
     void pagingBarInEachDirection_data();
     void pagingBarInEachDirection();
+    void aCellKeepsTheReadingOrderOfItsDigits_data();
+    void aCellKeepsTheReadingOrderOfItsDigits();
 };
 
 void TestGenericList::firstLoadGoesThroughTheLoaderOfItsMode_data()
@@ -644,6 +646,45 @@ void TestGenericList::pagingBarInEachDirection()
     const int pageX = page->mapTo(h.list.get(), QPoint()).x();
     QCOMPARE(previousX < pageX, !rightToLeft);
     applyUiLocale(QLocale(QLocale::French, QLocale::France));
+}
+
+void TestGenericList::aCellKeepsTheReadingOrderOfItsDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date-time") << "2026-12-16 12:30";
+    QTest::newRow("amount") << "1 735,000 TND";
+    QTest::newRow("reference") << "VT-2026-0042";
+    QTest::newRow("cut name") << QString::fromUtf8("Ines Chaab…");
+}
+
+// A cell drawn right to left shows the same pixels as left to right: the parts of a date, an
+// amount, a reference or a cut name keep their order.
+void TestGenericList::aCellKeepsTheReadingOrderOfItsDigits()
+{
+    QFETCH(QString, text);
+    const auto ink = [&](Qt::LayoutDirection direction) {
+        QGuiApplication::setLayoutDirection(direction);
+        ElidedLabel cell(text);
+        // Whole-pixel advances: right-aligned, the text then starts on a whole pixel too and
+        // shades its edges as it does on the left.
+        QFont font = cell.font();
+        font.setHintingPreference(QFont::PreferFullHinting);
+        cell.setFont(font);
+        cell.setLayoutDirection(direction);
+        cell.resize(300, 30);
+        const QImage image = cell.grab().toImage();
+        QRect bounds;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y).lightness() < 160)
+                    bounds |= QRect(x, y, 1, 1);
+        return image.copy(bounds);
+    };
+    const QImage rightToLeft = ink(Qt::RightToLeft);
+    const QImage leftToRight = ink(Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(!leftToRight.isNull());
+    QCOMPARE(rightToLeft, leftToRight);
 }
 
 QTEST_MAIN(TestGenericList)

@@ -1,5 +1,6 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/util/reading_order.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,13 +9,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -97,6 +101,10 @@ private slots:
     void destructiveButtonDiffersFromTextButton();
     void sectionTitleReadsOnAWhiteCard();
     void refusalOfAQuestionIsATextButton();
+    void keepReadingOrder_data();
+    void keepReadingOrder();
+    void digitRunsReadInOrderRightToLeft_data();
+    void digitRunsReadInOrderRightToLeft();
 };
 
 void TestAppTheme::initTestCase() { AppTheme::apply(*qApp); }
@@ -399,6 +407,106 @@ void TestAppTheme::refusalOfAQuestionIsATextButton()
     const QImage yes = create->grab().toImage();
     QCOMPARE(no.pixelColor(no.width() / 2, 3).alpha(), 0);
     QCOMPARE(yes.pixelColor(yes.width() / 2, 3), AppTheme::colors().primary);
+}
+
+void TestAppTheme::keepReadingOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("expected");
+    const QString lri(QChar(0x2066));
+    const QString pdi(QChar(0x2069));
+    QTest::newRow("date-time") << "2026-12-16 12:30" << true << lri + "2026-12-16 12:30" + pdi;
+    QTest::newRow("amount") << "1 735 000,000 TND" << true << lri + "1 735 000,000 TND" + pdi;
+    QTest::newRow("reference") << "CV-2025-003" << true << lri + "CV-2025-003" + pdi;
+    QTest::newRow("each line") << QString::fromUtf8("12:30\nالمجموع") << true
+                               << lri + "12:30" + pdi + QString::fromUtf8("\nالمجموع");
+    QTest::newRow("left to right") << "2026-12-16 12:30" << false << "2026-12-16 12:30";
+    QTest::newRow("arabic words") << QString::fromUtf8("المجموع 12,500") << true
+                                  << QString::fromUtf8("المجموع 12,500");
+    QTest::newRow("cut name") << QString::fromUtf8("Ines Chaab…") << true
+                              << lri + QString::fromUtf8("Ines Chaab…") + pdi;
+    QTest::newRow("no letter, no digit") << "-" << true << "-";
+    QTest::newRow("already set off") << lri + "12:30 2026" + pdi << true << lri + "12:30 2026" + pdi;
+    QTest::newRow("empty") << "" << true << "";
+}
+
+void TestAppTheme::keepReadingOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, expected);
+    QCOMPARE(zantiro::keepReadingOrder(text, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight), expected);
+}
+
+void TestAppTheme::digitRunsReadInOrderRightToLeft_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    for (const char* kind : { "painter", "label", "button", "table" }) {
+        QTest::addRow("%s date-time", kind) << kind << "2026-12-16 12:30";
+        QTest::addRow("%s amount", kind) << kind << "1 735 000,000 TND";
+    }
+}
+
+// The text's pixels in a right-to-left widget are those of the same widget left to right: its
+// parts keep their order. A plain painter is the fault itself, shown by the font the test draws in.
+void TestAppTheme::digitRunsReadInOrderRightToLeft()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    const auto draw = [&](Qt::LayoutDirection direction) {
+        std::unique_ptr<QWidget> widget;
+        if (kind == u"label") {
+            widget = std::make_unique<QLabel>(text);
+        } else if (kind == u"button") {
+            widget = std::make_unique<QPushButton>(text);
+        } else if (kind == u"table") {
+            auto table = std::make_unique<QTableWidget>(1, 1);
+            table->horizontalHeader()->hide();
+            table->verticalHeader()->hide();
+            table->setShowGrid(false);
+            table->setFrameShape(QFrame::NoFrame);
+            table->setFocusPolicy(Qt::NoFocus);
+            table->horizontalHeader()->setStretchLastSection(true);
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(Qt::AlignCenter);
+            table->setItem(0, 0, item);
+            widget = std::move(table);
+        } else {
+            widget = std::make_unique<QWidget>();
+        }
+        // As the language sets it: painters start in the application's direction.
+        QGuiApplication::setLayoutDirection(direction);
+        // Whole-pixel advances: wherever the text is aligned it starts on a whole pixel.
+        QFont font = widget->font();
+        font.setHintingPreference(QFont::PreferFullHinting);
+        widget->setFont(font);
+        widget->setLayoutDirection(direction);
+        widget->resize(320, 40);
+        widget->show();
+        QImage image;
+        if (kind == u"painter") {
+            image = QImage(320, 40, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setLayoutDirection(direction);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, text);
+        } else {
+            image = widget->grab().toImage();
+        }
+        return image.copy(textBounds(image, 0));
+    };
+    const QImage rightToLeft = draw(Qt::RightToLeft);
+    const QImage leftToRight = draw(Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(!leftToRight.isNull());
+    if (kind == u"painter")
+        QVERIFY(rightToLeft != leftToRight);
+    else
+        QCOMPARE(rightToLeft, leftToRight);
 }
 
 QTEST_MAIN(TestAppTheme)

@@ -1,10 +1,12 @@
 // The date filter sheet as its hosts show it: dialog or bottom sheet by width, presets, range picker.
 
 #include "core/platform/clock.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/date_filter/date_filter_sheet.h"
 #include "core/ui/date_filter/date_range_picker_dialog.h"
 #include "support/test_output.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QGridLayout>
@@ -44,6 +46,7 @@ class TestDateFilterSheet : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { AppTheme::apply(*qApp); }
     void init();
     void cleanup();
 
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void chipsInTableOrder();
     void presetChoiceIsHandedOverThenCloses();
     void customRange();
+    void customRangeButtonCentresItsLabel_data();
+    void customRangeButtonCentresItsLabel();
 
 private:
     QDialog* show(int width);
@@ -199,6 +204,40 @@ void TestDateFilterSheet::customRange()
     QCOMPARE(m_choices.size(), 1);
     QCOMPARE(m_choices.first().from, QDateTime(QDate(2025, 6, 12), QTime(0, 0)));
     QCOMPARE(m_choices.first().to, QDateTime(QDate(2025, 6, 20), QTime(0, 0)));
+}
+
+void TestDateFilterSheet::customRangeButtonCentresItsLabel_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// The icon and the text stand together in the middle of the wide button, in either direction.
+void TestDateFilterSheet::customRangeButtonCentresItsLabel()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    QDialog* dialog = show(1280);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    auto* button = sheetOf(dialog)->findChild<QPushButton*>("dateFilterCustomRange");
+    QCOMPARE(button->isRightToLeft(), direction == Qt::RightToLeft);
+    const QImage image = button->grab().toImage();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // The white of the glyphs on the blue fill, away from the rounded corners.
+    QRect label;
+    for (int y = 8; y < image.height() - 8; ++y)
+        for (int x = 12; x < image.width() - 12; ++x)
+            if (image.pixelColor(x, y).lightness() > 200)
+                label |= QRect(x, y, 1, 1);
+    QVERIFY(label.isValid());
+    const int before = label.left();
+    const int after = image.width() - 1 - label.right();
+    QVERIFY2(qAbs(before - after) <= 4, qPrintable(QStringLiteral("%1 | %2").arg(before).arg(after)));
+    QVERIFY(image.save(test::testOutputDir()
+        + QStringLiteral("/date_filter_custom_%1.png")
+              .arg(direction == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"))));
 }
 
 QTEST_MAIN(TestDateFilterSheet)

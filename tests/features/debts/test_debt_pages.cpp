@@ -5,7 +5,9 @@
 #include "common/widgets/app_state_views.h"
 #include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/generic_list/generic_list_page.h"
+#include "common/widgets/ui_locale.h"
 #include "core/navigation/navigator.h"
+#include "core/theme/app_icons.h"
 #include "features/debts/controllers/debt_summary_controller.h"
 #include "features/debts/presentation/pages/debt_by_client_page.h"
 #include "features/debts/presentation/pages/debt_client_detail_page.h"
@@ -96,6 +98,8 @@ private slots:
         m_f.reset();
     }
 
+    void pagerArrowsPointAlongTheReadingDirection_data();
+    void pagerArrowsPointAlongTheReadingDirection();
     void detailPagesThroughTheCustomersDebts();
     void detailSearchesThePageReceived_data();
     void detailSearchesThePageReceived();
@@ -161,6 +165,33 @@ private:
     std::unique_ptr<DebtFixture> m_f;
     std::unique_ptr<Navigator> m_navigator;
 };
+
+void TestDebtPages::pagerArrowsPointAlongTheReadingDirection_data()
+{
+    QTest::addColumn<QLocale::Language>("language");
+    QTest::newRow("French") << QLocale::French;
+    QTest::newRow("Arabic") << QLocale::Arabic;
+}
+
+// Qt mirrors the bar, not its icons: previous points to the right in a right-to-left window.
+void TestDebtPages::pagerArrowsPointAlongTheReadingDirection()
+{
+    QFETCH(QLocale::Language, language);
+    DebtClientDetailPage* page = openManyDebts();
+    QTRY_VERIFY(!page->isLoading());
+    applyUiLocale(QLocale(language));
+    const bool rightToLeft = language == QLocale::Arabic;
+    QTRY_COMPARE(page->isRightToLeft(), rightToLeft);
+    const auto image = [](const QIcon& icon) { return icon.pixmap(QSize(20, 20)).toImage(); };
+    const QImage back = image(AppIcons::icon(rightToLeft ? AppIcon::chevronRight : AppIcon::chevronLeft));
+    const QImage on = image(AppIcons::icon(rightToLeft ? AppIcon::chevronLeft : AppIcon::chevronRight));
+    QCOMPARE(image(child<QToolButton>(page, "pagePrevious")->icon()), back);
+    QCOMPARE(image(child<QToolButton>(page, "pageNext")->icon()), on);
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
+    QTRY_VERIFY(!page->isRightToLeft());
+    QCOMPARE(
+        image(child<QToolButton>(page, "pagePrevious")->icon()), image(AppIcons::icon(AppIcon::chevronLeft)));
+}
 
 void TestDebtPages::detailPagesThroughTheCustomersDebts()
 {

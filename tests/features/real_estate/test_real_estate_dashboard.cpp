@@ -61,6 +61,16 @@ int countOf(QWidget* root, const QString& label)
     return -1;
 }
 
+// Whole: one line as wide as its text, or wrapped lines as tall as they need.
+bool shownWhole(const QLabel* label)
+{
+    const int room = label->contentsRect().width();
+    if (!label->wordWrap())
+        return label->fontMetrics().horizontalAdvance(label->text()) <= room;
+    return label->width() >= label->minimumSizeHint().width()
+        && label->height() >= label->heightForWidth(label->width());
+}
+
 } // namespace
 
 class TestRealEstateDashboard : public QObject {
@@ -95,6 +105,8 @@ private slots:
     void keyFiguresAndProjectNamesShowWhole();
     void exports_data();
     void exports();
+    void amountsAndNamesShowWhole_data();
+    void amountsAndNamesShowWhole();
 
     void screenshots();
 
@@ -540,6 +552,55 @@ void TestRealEstateDashboard::exports()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("Projet;"));
     QCOMPARE(message, QStringLiteral("Export enregistré : ") + path);
+}
+
+void TestRealEstateDashboard::amountsAndNamesShowWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QLocale::Language>("language");
+    for (const QLocale::Language language : { QLocale::French, QLocale::Arabic }) {
+        const char* name = language == QLocale::French ? "French" : "Arabic";
+        QTest::addRow("%s, 1366", name) << 1366 << language;
+        // Beside the donut the legend's figures wrap under its names.
+        QTest::addRow("%s, 1136", name) << 1136 << language;
+        QTest::addRow("%s, 1000", name) << 1000 << language;
+        QTest::addRow("%s, 700", name) << 700 << language;
+        QTest::addRow("%s, 420", name) << 420 << language;
+    }
+}
+
+void TestRealEstateDashboard::amountsAndNamesShowWhole()
+{
+    QFETCH(int, width);
+    QFETCH(QLocale::Language, language);
+    applyUiLocale(
+        language == QLocale::French ? QLocale(QLocale::French, QLocale::France) : QLocale(language));
+    RealEstateDashboardPage* page = openPage(width);
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window->navigator));
+    QTRY_COMPARE(page->load(), Load::loaded);
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QList<QLabel*> amounts = page->findChildren<QLabel*>(QStringLiteral("dashboard_kpi_value"));
+    QCOMPARE(amounts.size(), 4);
+    for (const QLabel* amount : amounts) {
+        QVERIFY2(!amount->text().contains(QChar(0x2026)), qPrintable(amount->text()));
+        QVERIFY2(shownWhole(amount), qPrintable(amount->text()));
+    }
+    const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("donut_legend_name"));
+    QVERIFY(!names.isEmpty());
+    QVERIFY(
+        std::ranges::any_of(names, [](const QLabel* n) { return n->text() == u"Résidence Les Jasmins"; }));
+    for (const QLabel* label : names + page->findChildren<QLabel*>(QStringLiteral("donut_legend_figures")))
+        QVERIFY2(shownWhole(label), qPrintable(label->text()));
+    // Drawn whole too: no glyph reaches the label's bottom edge, where it would be cut.
+    for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("donut_legend_figures"))) {
+        const QImage image = label->grab().toImage();
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(image.pixelColor(x, image.height() - 1).lightness() > 200, qPrintable(label->text()));
+    }
+    applyUiLocale(QLocale(QLocale::French, QLocale::France));
 }
 
 void TestRealEstateDashboard::screenshots()

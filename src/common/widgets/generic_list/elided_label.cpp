@@ -2,6 +2,7 @@
 
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_theme.h"
+#include "core/util/reading_order.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -69,7 +70,7 @@ QSize ElidedLabel::sizeHint() const
 void ElidedLabel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
         m_shownWidth = -1;
 }
 
@@ -78,7 +79,8 @@ QSize ElidedLabel::minimumSizeHint() const { return QSize(0, fontMetrics().heigh
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
     if (m_shownWidth != width()) {
-        m_shown = fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+        m_shown
+            = keepReadingOrder(fontMetrics().elidedText(m_text, Qt::ElideRight, width()), layoutDirection());
         m_shownWidth = width();
     }
     QPainter painter(this);

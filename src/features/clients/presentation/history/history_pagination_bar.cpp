@@ -1,5 +1,6 @@
 #include "features/clients/presentation/history/history_pagination_bar.h"
 
+#include "common/widgets/icon_tool_button.h"
 #include "core/layout/app_layout_mode.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -20,7 +21,7 @@ QToolButton* arrow(AppIcon glyph, const QString& tooltip, const char* name, QWid
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph));
+    setReadingDirectionIcon(button, glyph);
     button->setToolTip(tooltip);
     return button;
 }

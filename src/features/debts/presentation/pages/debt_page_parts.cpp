@@ -1,5 +1,6 @@
 #include "features/debts/presentation/pages/debt_page_parts.h"
 
+#include "common/widgets/icon_tool_button.h"
 #include "core/theme/app_theme.h"
 #include "features/debts/public/debt_payment_request.h"
 
@@ -45,7 +46,7 @@ QToolButton* debtIconButton(AppIcon glyph, const QString& tooltip, const char* n
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1StringView(name));
     button->setAutoRaise(true);
-    button->setIcon(AppIcons::icon(glyph));
+    setReadingDirectionIcon(button, glyph);
     button->setIconSize(QSize(20, 20));
     button->setToolTip(tooltip);
     return button;

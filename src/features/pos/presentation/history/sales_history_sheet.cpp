@@ -1,6 +1,7 @@
 #include "features/pos/presentation/history/sales_history_sheet.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/kit/tap_area.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_theme.h"
@@ -480,22 +481,22 @@ QWidget* SalesHistorySheet::buildPaginationBar()
             QStringLiteral("Page %1 / %2 (%3 ventes)").arg(m_page + 1).arg(m_totalPages).arg(m_totalElements),
             key(QStringLiteral("page"))),
         1);
-    const auto pageButton = [this, row](const char* iconName, const QString& tip, const QString& name,
-                                bool enabled, int page) {
-        auto* button = new QToolButton();
-        button->setObjectName(key(name));
-        button->setIcon(MaterialIcons::icon(QString::fromLatin1(iconName), AppTheme::colors().textPrimary));
-        button->setToolTip(tip);
-        button->setEnabled(enabled);
-        connect(button, &QToolButton::clicked, this, [this, page] {
-            if (m_actions.onPageChanged)
-                fireAndForget(m_actions.onPageChanged(page));
-        });
-        row->addWidget(button);
-    };
-    pageButton(
-        "chevron_left", QStringLiteral("Page précédente"), QStringLiteral("prev"), m_page >= 1, m_page - 1);
-    pageButton("chevron_right", QStringLiteral("Page suivante"), QStringLiteral("next"),
+    const auto pageButton
+        = [this, row](AppIcon glyph, const QString& tip, const QString& name, bool enabled, int page) {
+              auto* button = new QToolButton();
+              button->setObjectName(key(name));
+              row->addWidget(button); // in the bar's direction before its arrow is chosen
+              setReadingDirectionIcon(button, glyph, AppTheme::colors().textPrimary);
+              button->setToolTip(tip);
+              button->setEnabled(enabled);
+              connect(button, &QToolButton::clicked, this, [this, page] {
+                  if (m_actions.onPageChanged)
+                      fireAndForget(m_actions.onPageChanged(page));
+              });
+          };
+    pageButton(AppIcon::chevronLeft, QStringLiteral("Page précédente"), QStringLiteral("prev"), m_page >= 1,
+        m_page - 1);
+    pageButton(AppIcon::chevronRight, QStringLiteral("Page suivante"), QStringLiteral("next"),
         m_page + 1 < m_totalPages, m_page + 1);
     return bar;
 }

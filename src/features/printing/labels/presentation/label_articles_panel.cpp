@@ -33,6 +33,7 @@ const QList<int> kPageSizes { 6, 12, 24, 48 };
 QToolButton* iconButton(AppIcon glyph, const QString& toolTip, const char* name, QWidget* parent)
 {
     QToolButton* button = iconToolButton(glyph, toolTip, QString::fromLatin1(name), parent);
+    setReadingDirectionIcon(button, glyph);
     button->setAccessibleName(toolTip);
     return button;
 }

@@ -1,7 +1,8 @@
 #include "features/real_estate/presentation/dashboard/dashboard_charts.h"
 
 #include "common/money/fixed_decimals.h"
-#include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/ui_locale.h"
+#include "core/util/reading_order.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 
 #include <QBarSeries>
@@ -17,8 +18,6 @@
 #include <QPieSlice>
 #include <QResizeEvent>
 #include <QToolTip>
-
-#include <algorithm>
 
 namespace zantiro {
 
@@ -242,7 +241,6 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
     m_layout->addWidget(m_view, 0);
 
     auto* legend = new QWidget(this);
-    m_legend = legend;
     legend->setObjectName(QStringLiteral("donut_legend"));
     auto* lines = new QVBoxLayout(legend);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -255,21 +253,33 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         auto* mark = new QLabel(line);
         mark->setFixedSize(10, 10);
         mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(donutColour(i).name()));
-        layout->addWidget(mark, 0, Qt::AlignVCenter);
-        // The name gives way, cut with an ellipsis; the share and the amount are always whole.
-        auto* name = new ElidedLabel(row.projectName, line);
+        layout->addWidget(mark, 0, Qt::AlignTop);
+        // The name whole, wrapped when long, and its figures under it: beside the donut the legend
+        // has too little room for both on one line.
+        auto* texts = new QVBoxLayout;
+        texts->setContentsMargins(0, 0, 0, 0);
+        texts->setSpacing(0);
+        auto* name = new QLabel(line);
         name->setObjectName(QStringLiteral("donut_legend_name"));
-        name->setToolTip(row.projectName);
-        name->setMinimumWidth(40);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        layout->addWidget(name, 1);
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        name->setText(row.projectName);
+        keepAlignedToLayout(name, Qt::AlignLeft);
+        texts->addWidget(name);
         const QString figures = fixedDecimals(row.sharePercent, 0) + QStringLiteral("% (")
             + realEstateUnitMoney(row.ca) + QStringLiteral(")");
-        auto* share = new QLabel(figures, line);
-        share->setObjectName(QStringLiteral("donut_legend_share"));
+        auto* share = new QLabel(line);
+        share->setObjectName(QStringLiteral("donut_legend_figures"));
+        share->setTextFormat(Qt::PlainText);
+        share->setWordWrap(true);
         share->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
-        share->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        layout->addWidget(share);
+        keepAlignedToLayout(share, Qt::AlignLeft);
+        // Set off left to right in an Arabic window: wrapped there as a right-to-left paragraph,
+        // its lines stood taller than the label measured and the last one was cut.
+        followLayoutDirection(
+            share, [share, figures] { share->setText(keepReadingOrder(figures, share->layoutDirection())); });
+        texts->addWidget(share);
+        layout->addLayout(texts, 1);
         m_legendLines.append(row.projectName + QLatin1Char(' ') + figures);
         lines->addWidget(line);
     }
@@ -312,15 +322,10 @@ void CaByProjectDonut::place(int width)
 {
     if (!m_layout)
         return;
-    // Beside only when the legend's shares and amounts fit there whole; else it goes under.
-    const int donut = m_view ? m_view->minimumWidth() : 0;
-    const int legendNeeds = m_legend ? m_legend->minimumSizeHint().width() : 0;
-    m_beside = donutBesideLegend(width) && width - donut - m_layout->spacing() >= legendNeeds;
+    m_beside = donutBesideLegend(width);
     m_layout->setDirection(m_beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     if (m_view)
-        m_view->setMaximumWidth(m_beside
-                ? std::max(donut, std::min(width / 2, width - legendNeeds - m_layout->spacing()))
-                : QWIDGETSIZE_MAX);
+        m_view->setMaximumWidth(m_beside ? std::max(200, width / 2) : QWIDGETSIZE_MAX);
 }
 
 CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, QWidget* parent)

@@ -71,7 +71,6 @@ private:
     QStringList m_legendLines;
     QBoxLayout* m_layout = nullptr;
     QChartView* m_view = nullptr;
-    QWidget* m_legend = nullptr;
     bool m_beside = false;
 };
 

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace zantiro {
 
@@ -173,7 +174,6 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
     , m_params(std::move(params))
 {
     setObjectName(QStringLiteral("dashboard_kpi"));
-    setFixedWidth(200);
     setStyleSheet(QStringLiteral(
         "#dashboard_kpi { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
     auto* column = new QVBoxLayout(this);
@@ -197,17 +197,9 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
     column->addLayout(titleRow);
     auto* value = new QLabel(this);
     value->setObjectName(QStringLiteral("dashboard_kpi_value"));
-    value->setToolTip(m_params.value);
-    // Millions with their decimals and currency take a slightly smaller type rather than
-    // losing their end; only what still does not fit is cut.
-    QFont bold = value->font();
-    bold.setBold(true);
-    int pixels = 18;
-    bold.setPixelSize(pixels);
-    while (pixels > 14 && QFontMetrics(bold).horizontalAdvance(m_params.value) > 172)
-        bold.setPixelSize(--pixels);
-    value->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: 700; border: none;").arg(pixels));
-    value->setText(QFontMetrics(bold).elidedText(m_params.value, Qt::ElideRight, 172));
+    value->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; border: none;"));
+    value->setTextFormat(Qt::PlainText);
+    value->setText(m_params.value);
     column->addWidget(value);
     if (m_params.delta) {
         auto* trend = new QHBoxLayout;
@@ -226,6 +218,10 @@ RealEstateKpiCard::RealEstateKpiCard(Params params, ProviderContainer& container
         trend->addWidget(text, 1);
         column->addLayout(trend);
     }
+    // 200 wide at least, and never narrower than its amount: the row gives it a column of that width.
+    // Measured in the fonts the style sheets give.
+    ensurePolished();
+    setMinimumWidth(std::max(200, column->minimumSize().width()));
 }
 
 QString RealEstateKpiCard::trendText() const
@@ -416,9 +412,12 @@ QWidget* RealEstateDashboardPage::buildKpiRow(QWidget* parent)
                                   .explanation = kMarginExplanation },
             m_container),
     };
-    // As many 200-wide cards as the width holds, 12 apart.
+    // As many cards as the width holds, 12 apart, each as wide as the widest amount needs.
+    int cardWidth = 200;
+    for (QWidget* card : std::as_const(cards))
+        cardWidth = std::max(cardWidth, card->minimumWidth());
     auto* grid = new ResponsiveGrid(
-        cards, [](int width) { return std::clamp((width + 12) / 212, 1, 4); }, parent);
+        cards, [cardWidth](int width) { return std::clamp((width + 12) / (cardWidth + 12), 1, 4); }, parent);
     grid->setObjectName(QStringLiteral("dashboard_kpis"));
     return grid;
 }

@@ -64,18 +64,10 @@ public:
     QString trendColour() const;
     bool trendsUp() const { return m_params.delta && *m_params.delta >= 0; }
     QLabel* infoIcon() const { return m_info; }
-    QLabel* valueLabel() const { return m_value; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The value cut with an ellipsis only past `width`.
-    void elideValue(int width);
-
     Params m_params;
     QLabel* m_info = nullptr;
-    QLabel* m_value = nullptr;
 };
 
 // A dot of its colour, the label and " : " in grey, the count in bold.
