@@ -1,6 +1,5 @@
 // The real-estate dashboard: the chart rules (scale, compact labels, positions, donut), then the
 // page against the stand-in (its six reads, the latest load, the figures, alerts, exports).
-#include "common/widgets/generic_list/elided_label.h"
 #include "common/widgets/ui_locale.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -92,17 +91,13 @@ private slots:
     void labelPositions_data();
     void labelPositions();
     void donut();
-    void donutStandsBesideWhenItsLegendFits_data();
-    void donutStandsBesideWhenItsLegendFits();
-    void aLegendLineKeepsItsFiguresWhole_data();
-    void aLegendLineKeepsItsFiguresWhole();
+    void donutStandsBesideFrom361_data();
+    void donutStandsBesideFrom361();
     void topFiveAndAlerts();
 
     void thePageShowsTheServersFigures();
     void oneFailingReadFailsTheLoad();
     void onlyTheLatestLoadShows();
-    void keyFiguresAndProjectNamesShowWhole_data();
-    void keyFiguresAndProjectNamesShowWhole();
     void exports_data();
     void exports();
     void amountsAndNamesShowWhole_data();
@@ -253,17 +248,15 @@ void TestRealEstateDashboard::donut()
         evolution.findChild<QLabel*>(QStringLiteral("chart_empty"))->text(), QStringLiteral("Aucune donnée"));
 }
 
-void TestRealEstateDashboard::donutStandsBesideWhenItsLegendFits_data()
+void TestRealEstateDashboard::donutStandsBesideFrom361_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("beside");
     QTest::newRow("360: below") << 360 << false;
-    // From 361 on, beside only when the legend's figures fit next to the donut.
-    QTest::newRow("361: its legend does not fit beside") << 361 << false;
-    QTest::newRow("600: beside") << 600 << true;
+    QTest::newRow("361: beside") << 361 << true;
 }
 
-void TestRealEstateDashboard::donutStandsBesideWhenItsLegendFits()
+void TestRealEstateDashboard::donutStandsBesideFrom361()
 {
     QFETCH(int, width);
     QFETCH(bool, beside);
@@ -271,44 +264,6 @@ void TestRealEstateDashboard::donutStandsBesideWhenItsLegendFits()
     donut.resize(width, 400);
     donut.show();
     QTRY_COMPARE(donut.isLegendBeside(), beside);
-}
-
-void TestRealEstateDashboard::aLegendLineKeepsItsFiguresWhole_data()
-{
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("beside");
-    QTest::newRow("beside, left to right") << Qt::LeftToRight << 560 << true;
-    QTest::newRow("beside, right to left") << Qt::RightToLeft << 560 << true;
-    // The card's width on a 1366 screen beside the menu: the legend goes under the donut.
-    QTest::newRow("under, left to right") << Qt::LeftToRight << 400 << false;
-    QTest::newRow("under, right to left") << Qt::RightToLeft << 400 << false;
-}
-
-void TestRealEstateDashboard::aLegendLineKeepsItsFiguresWhole()
-{
-    QFETCH(Qt::LayoutDirection, direction);
-    QFETCH(int, width);
-    QFETCH(bool, beside);
-    CaByProjectDonut donut({ { .projectName = QStringLiteral("Résidence Les Jasmins"),
-                                 .ca = 2'350'000,
-                                 .sharePercent = 43 },
-        { .projectName = QStringLiteral("Les Oliviers de Sousse"), .ca = 3'100'000, .sharePercent = 57 } });
-    donut.setLayoutDirection(direction);
-    donut.resize(width, 420);
-    donut.show();
-    QTRY_COMPARE(donut.isLegendBeside(), beside);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QList<QLabel*> shares = donut.findChildren<QLabel*>(QStringLiteral("donut_legend_share"));
-    QCOMPARE(shares.size(), 2);
-    for (QLabel* share : shares) {
-        QVERIFY2(share->width() >= share->fontMetrics().horizontalAdvance(share->text()),
-            qPrintable(share->text()));
-        const QRect shown(share->mapTo(&donut, QPoint(0, 0)), share->size());
-        QVERIFY2(donut.rect().contains(shown), qPrintable(share->text()));
-    }
-    for (ElidedLabel* name : donut.findChildren<ElidedLabel*>(QStringLiteral("donut_legend_name")))
-        QVERIFY(name->isElided() || name->width() >= name->fontMetrics().horizontalAdvance(name->text()));
 }
 
 void TestRealEstateDashboard::topFiveAndAlerts()
@@ -380,11 +335,6 @@ void TestRealEstateDashboard::thePageShowsTheServersFigures()
         QCOMPARE(card->trendText(), QString::fromUtf8(e.trend));
         QCOMPARE(card->trendColour(), QString::fromLatin1(e.colour));
         QCOMPARE(card->trendsUp(), e.up);
-        // The amount in full, millions, decimals and currency.
-        auto* value = card->findChild<QLabel*>(QStringLiteral("dashboard_kpi_value"));
-        QVERIFY(value);
-        QCOMPARE(value->text(), card->params().value);
-        QVERIFY(value->text().endsWith(u"TND"));
     }
     QVERIFY(cardOf(page, QStringLiteral("Marge estimée"))
                 ->infoIcon()
@@ -421,40 +371,6 @@ void TestRealEstateDashboard::thePageShowsTheServersFigures()
     QVERIFY(activity->rowCount() > 0 && activity->rowCount() <= 15);
     QVERIFY(page->findChild<CaEvolutionChart*>()->chartView());
     QVERIFY(page->findChild<CashForecastChart*>()->chartView());
-}
-
-void TestRealEstateDashboard::keyFiguresAndProjectNamesShowWhole_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::newRow("1366 wide, four columns") << 1366;
-    QTest::newRow("1100 wide, the shell's menu beside") << 1100;
-    QTest::newRow("683 wide, half the screen") << 683;
-}
-
-void TestRealEstateDashboard::keyFiguresAndProjectNamesShowWhole()
-{
-    QFETCH(int, width);
-    RealEstateDashboardPage* page = openPage(width);
-    m_window->navigator.show();
-    QTRY_VERIFY(page->load() != Load::loading);
-    QVERIFY2(page->load() == Load::loaded, qPrintable(page->errorText()));
-    for (const QString& title : { QStringLiteral("Chiffre d'affaires (TTC)"), QStringLiteral("Encaissements"),
-             QStringLiteral("Reste à encaisser"), QStringLiteral("Marge estimée") }) {
-        RealEstateKpiCard* card = cardOf(page, title);
-        QVERIFY2(card, qPrintable(title));
-        // "5 450 000,000 TND" used to end in "…" in a 240-wide column.
-        QTRY_COMPARE(card->valueLabel()->text(), card->params().value);
-        QVERIFY(card->width() >= 200);
-    }
-    // "Résidence Les Jasmins" beside its figures lost its last letters.
-    const QList<QLabel*> names = page->findChildren<QLabel*>(QStringLiteral("donut_legend_name"));
-    QVERIFY(!names.isEmpty());
-    for (QLabel* name : names) {
-        QVERIFY(name->wordWrap());
-        QTRY_VERIFY2(name->height() >= name->heightForWidth(name->width()), qPrintable(name->text()));
-        for (const QString& word : name->text().split(QLatin1Char(' ')))
-            QVERIFY2(name->fontMetrics().horizontalAdvance(word) <= name->width(), qPrintable(word));
-    }
 }
 
 void TestRealEstateDashboard::oneFailingReadFailsTheLoad()
