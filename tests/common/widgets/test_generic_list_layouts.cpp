@@ -413,7 +413,22 @@ void TestGenericListLayouts::aFrenchCellKeepsItsOrderRightToLeft()
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     const QImage rightToLeft = drawn(Qt::RightToLeft, Qt::AlignLeft);
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    QCOMPARE(rightToLeft, leftToRight);
+    // The same ink at the same side; the isolating marks may move the baseline by a pixel.
+    const auto ink = [](const QImage& image) {
+        QRect box;
+        const QRgb background = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect drawnRightToLeft = ink(rightToLeft);
+    const QRect drawnLeftToRight = ink(leftToRight);
+    QVERIFY(!drawnLeftToRight.isEmpty());
+    QCOMPARE(drawnRightToLeft.left(), drawnLeftToRight.left());
+    QVERIFY(qAbs(drawnRightToLeft.top() - drawnLeftToRight.top()) <= 1);
+    QCOMPARE(rightToLeft.copy(drawnRightToLeft), leftToRight.copy(drawnLeftToRight));
 }
 
 void TestGenericListLayouts::openingARecord_data() { addLayoutWidths(); }

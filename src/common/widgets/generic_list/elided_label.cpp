@@ -84,9 +84,6 @@ void ElidedLabel::paintEvent(QPaintEvent*)
         m_shownWidth = width();
     }
     QPainter painter(this);
-    // The text's own direction: a French amount in an Arabic layout still reads "240 000,000 TND",
-    // against the side the layout gives it.
-    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setPen(m_color);
     const Qt::Alignment side
         = m_alignment.testFlag(Qt::AlignHCenter) ? Qt::AlignHCenter : alignedToLayout(this, m_alignment);
