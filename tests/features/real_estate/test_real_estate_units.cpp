@@ -33,6 +33,7 @@
 #include "support/test_output.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -171,6 +172,7 @@ private slots:
     void thePanelStandsBesideOrBelow();
     void thePanelOfAUnitWithoutVat();
     void thePhotoTravelsWithoutTokenAndFailsToThePlaceholder();
+    void aPhotoInFlightIsReadOnceAcrossARebuild();
     void exportWritesTheServerFile();
     void exportFailuresWriteNothing_data();
     void exportFailuresWriteNothing();
@@ -873,6 +875,30 @@ void TestRealEstateUnits::thePhotoTravelsWithoutTokenAndFailsToThePlaceholder()
     QVERIFY(photo()->showsPlaceholder());
     select(QStringLiteral("OL-04"));
     QVERIFY(settled() && photo()->showsPlaceholder());
+}
+
+void TestRealEstateUnits::aPhotoInFlightIsReadOnceAcrossARebuild()
+{
+    const QString address = QStringLiteral("/public/real-estate/unit-photos/ol-02.png");
+    m_f->server.holdAnswers("GET", address);
+    RealEstateUnitsBrowsePage* page = openBrowser();
+    const qint64 id = idOfNumber(QStringLiteral("OL-02"));
+    page->selectUnit(*std::ranges::find_if(page->loadedUnits(), [id](const auto& u) { return u.id == id; }));
+    QTRY_COMPARE(m_f->server.heldCount(), 1);
+    // A late answer rebuilds the page, its panel and photo, while the picture is on its way.
+    m_window->navigator.resize(900, 768);
+    QTRY_VERIFY(!page->panelBeside());
+    const auto photo = [page] { return page->detailPanel()->findChild<UnitPhotoView*>("unit_photo"); };
+    QVERIFY(photo() && !photo()->isSettled());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    QCOMPARE(m_f->server.releaseHeld(standin::Answer::raw(200, png, QByteArrayLiteral("image/png"))), 1);
+    QTRY_VERIFY(photo()->isSettled());
+    QVERIFY(!photo()->showsPlaceholder());
+    QCOMPARE(m_f->server.requestsTo(address, "GET").size(), 1);
 }
 
 void TestRealEstateUnits::exportWritesTheServerFile()

@@ -127,15 +127,27 @@ UnitPhotoView::UnitPhotoView(std::shared_ptr<UnitPhotoCache> cache, const QStrin
         m_settled = true;
     } else {
         QPointer<UnitPhotoView> self = this;
-        cache->loader->load(QUrl(address), this, [self, cache, address](const QImage& image) {
-            if (!image.isNull())
-                cache->images.insert(address, image);
+        QList<std::function<void(const QImage&)>>& waiters = cache->waiting[address];
+        const bool first = waiters.isEmpty();
+        waiters.append([self](const QImage& image) {
             if (!self)
                 return;
             self->m_image = image;
             self->m_settled = true;
             self->paintImage();
         });
+        if (first) {
+            const std::weak_ptr<UnitPhotoCache> weak = cache;
+            cache->loader->load(QUrl(address), cache->loader.get(), [weak, address](const QImage& image) {
+                const std::shared_ptr<UnitPhotoCache> cache = weak.lock();
+                if (!cache)
+                    return;
+                if (!image.isNull())
+                    cache->images.insert(address, image);
+                for (const auto& done : cache->waiting.take(address))
+                    done(image);
+            });
+        }
     }
     paintImage();
 }

@@ -48,11 +48,13 @@ private:
 };
 
 // The unit photos already read, by address, for the session; the loader is a plain client with
-// no token or tenant header.
+// no token or tenant header. A read in flight is shared: a panel rebuilt meanwhile waits for it
+// rather than asking again, and its answer is kept even if the view that asked is gone.
 struct UnitPhotoCache {
     UnitPhotoCache();
     ~UnitPhotoCache();
     QHash<QString, QImage> images;
+    QHash<QString, QList<std::function<void(const QImage&)>>> waiting;
     std::unique_ptr<PlainImageLoader> loader;
 };
 extern const Provider<std::shared_ptr<UnitPhotoCache>> unitPhotoCacheProvider;
