@@ -225,6 +225,15 @@ private:
     }
     // Waits for the page to settle after a filter change.
     static bool settled(RealEstateUnitsBrowsePage* page) { return page->loadState() == Load::loaded; }
+    // Settled on a project with its other two answers in as well (the project's own units give
+    // the block choices, the projects list the project choices): each rebuilds the page when it
+    // lands, discarding the cards and buttons a test holds.
+    static bool allAnswersIn(RealEstateUnitsBrowsePage* page)
+    {
+        const auto* projects = page->findChild<QComboBox*>(QStringLiteral("units_project"));
+        const auto* blocks = page->findChild<QComboBox*>(QStringLiteral("units_block"));
+        return settled(page) && projects && projects->count() > 1 && blocks && blocks->count() > 1;
+    }
     QList<standin::HttpRequest> browses() const { return m_f->server.requestsTo(kBrowse, "GET"); }
     RealEstateUnit storedUnit(qint64 id) const
     {
@@ -1402,7 +1411,7 @@ void TestRealEstateUnits::aCardsActionKeepsThePageWhereItIs()
     RealEstateUnitsBrowsePage* page = openBrowser();
     page->setProject(kJasmins);
     page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
-    QTRY_VERIFY(settled(page));
+    QTRY_VERIFY(allAnswersIn(page));
     const qint64 sold = idOfNumber(QStringLiteral("A-21"));
     QWidget* card = nullptr;
     for (QWidget* c : page->findChildren<QWidget*>(QStringLiteral("unit_card")))
@@ -1427,6 +1436,14 @@ void TestRealEstateUnits::aCardsActionKeepsThePageWhereItIs()
     QCOMPARE(deliver->window()->focusWidget(), card);
     QCOMPARE(scroll->verticalScrollBar()->value(), before);
     QVERIFY(shownDialog(QStringLiteral("date_pick_dialog")));
+    // A rebuild meanwhile (a late answer, a view change) keeps the unit marked busy.
+    page->setViewMode(RealEstateUnitsBrowsePage::ViewMode::grid);
+    QPushButton* rebuilt = nullptr;
+    for (QWidget* c : page->findChildren<QWidget*>(QStringLiteral("unit_card")))
+        if (c->property("unitId").toLongLong() == sold)
+            rebuilt = c->findChild<QPushButton*>(QStringLiteral("unit_card_deliver"));
+    QVERIFY(rebuilt);
+    QVERIFY(!rebuilt->isEnabled());
     shownDialog(QStringLiteral("date_pick_dialog"))->reject();
     QTRY_VERIFY(!page->busyUnitId());
 }
