@@ -1075,7 +1075,8 @@ void TestReceiptOrderEditor::rootIsRefusedOnAnEligibleOrder()
                 "GET")
             .size()
         >= 1);
-    QTest::qWait(50);
+    // The eligibility's answer read, however slow the machine.
+    QTRY_VERIFY(page->historicalRegularizationEligible());
     page->openSupplierPayment();
     QCOMPARE(shownSnackbar(page),
         QStringLiteral(
