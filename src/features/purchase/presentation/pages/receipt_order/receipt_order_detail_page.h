@@ -87,6 +87,8 @@ public:
     int scrollsDone() const { return m_scrollsDone; }
     const std::shared_ptr<HeaderCardValues>& values() const { return m_values; }
     ReceiptFigures figures() const;
+    // The server said the order already holds a historical payment, to regularise.
+    bool historicalRegularizationEligible() const;
     // The document a save would send now, with that id.
     Achat documentToSend(std::optional<qint64> id) const;
 
@@ -144,7 +146,6 @@ private:
     QCoro::Task<> reloadAndNotify();
     QCoro::Task<> scanNow();
     void scrollToLine(const QString& key);
-    bool historicalRegularizationEligible() const;
     bool paymentOffered() const;
     // Takes this page off the stack; only while it is the one shown.
     void closePage(bool toFirst);
