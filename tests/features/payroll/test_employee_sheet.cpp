@@ -17,6 +17,7 @@
 #include "features/payroll/presentation/public/payroll_feature.h"
 #include "features/printing/documents/presentation/invoice_pdf_viewer_page.h"
 #include "features/printing/documents/presentation/public/document_pdf_feature.h"
+#include "features/real_estate/presentation/public/real_estate_feature.h"
 #include "standin/books/payroll_book.h"
 #include "standin/routes/routes.h"
 #include "support/app_fixture.h"
@@ -137,6 +138,7 @@ private slots:
         m_context = std::make_unique<FeatureContext>(*m_f->container, m_f->navigation);
         registerPayrollFeature(*m_context);
         registerDocumentPdfFeature(*m_context);
+        registerRealEstateFeature(*m_context); // the sites of a site worker's run
     }
     void cleanup()
     {

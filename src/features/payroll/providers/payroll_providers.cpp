@@ -1,4 +1,5 @@
 #include "features/payroll/public/payroll_providers.h"
+#include "features/payroll/public/payroll_sites.h"
 
 #include "core/network/dio_client_provider.h"
 #include "core/platform/platform_providers.h"
@@ -33,5 +34,14 @@ const Provider<std::shared_ptr<PayrollRunRepository>> payrollRunRepositoryProvid
     [](Ref& ref) -> std::shared_ptr<PayrollRunRepository> {
         return std::make_shared<PayrollRunRepositoryImpl>(ref.watch(payrollRunRemoteDatasourceProvider));
     });
+
+namespace {
+
+QCoro::Task<QList<PayrollSite>> noSites() { co_return QList<PayrollSite> {}; }
+
+} // namespace
+
+const Provider<PayrollSitesReader> payrollSitesReaderProvider(
+    [](Ref&) { return PayrollSitesReader(noSites); });
 
 } // namespace zantiro

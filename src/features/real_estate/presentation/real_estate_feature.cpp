@@ -1,6 +1,8 @@
 #include "features/real_estate/presentation/public/real_estate_feature.h"
 
 #include "core/navigation/feature_context.h"
+#include "core/state/provider_container.h"
+#include "features/payroll/public/payroll_sites.h"
 #include "features/real_estate/data/real_estate_project_model.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/data/real_estate_site_cost_models.h"
@@ -19,6 +21,8 @@
 #include "features/real_estate/presentation/stock_allocation/real_estate_stock_allocation_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
+#include "features/real_estate/public/providers.h"
+#include "features/real_estate/public/real_estate_repository.h"
 #include "features/real_estate/public/real_estate_routes.h"
 
 #include <QJsonArray>
@@ -26,9 +30,27 @@
 
 namespace zantiro {
 
+namespace {
+
+// The projects as the payroll offers them for a site worker's run.
+QCoro::Task<QList<PayrollSite>> payrollSites(std::shared_ptr<RealEstateRepository> projects)
+{
+    const QList<RealEstateProject> read = co_await projects->getProjects();
+    QList<PayrollSite> sites;
+    sites.reserve(read.size());
+    for (const RealEstateProject& project : read)
+        sites.append(PayrollSite { project.id, project.name });
+    co_return sites;
+}
+
+} // namespace
+
 void registerRealEstateFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
+    container.overrideWith(payrollSitesReaderProvider, [](Ref& ref) -> PayrollSitesReader {
+        return [projects = ref.read(realEstateRepositoryProvider)] { return payrollSites(projects); };
+    });
     context.addShellPage(QStringLiteral("realEstateProjects"), [&container](const ShellPageCallbacks&) {
         return std::make_unique<RealEstateProjectsPage>(container);
     });

@@ -143,19 +143,17 @@ GeneratePayrollRunDialog::GeneratePayrollRunDialog(Params params, QWidget* paren
 
     if (m_params.employee.isSiteWorker()) {
         column->addWidget(new QLabel(QStringLiteral("Chantier (optionnel)"), content));
-        SearchablePicker<RealEstateProject>::Params picker;
+        SearchablePicker<PayrollSite>::Params picker;
         picker.load = [load = m_params.loadProjects](QString) { return load(); };
-        picker.label = [](const RealEstateProject& project) { return project.name; };
-        picker.idOf = [](const RealEstateProject& project) {
-            return project.id ? QVariant(*project.id) : QVariant();
-        };
+        picker.label = [](const PayrollSite& site) { return site.name; };
+        picker.idOf = [](const PayrollSite& site) { return site.id ? QVariant(*site.id) : QVariant(); };
         picker.options = { .placeholder = QStringLiteral("Chantier (optionnel)"),
             .searchHint = QStringLiteral("Rechercher un chantier"),
             .maxPopupHeight = 350,
             .scheduler = m_params.scheduler,
             .clearable = true,
             .filterLocally = true };
-        m_project = new SearchablePicker<RealEstateProject>(std::move(picker), content);
+        m_project = new SearchablePicker<PayrollSite>(std::move(picker), content);
         m_project->setObjectName(QStringLiteral("generate_project"));
         column->addWidget(m_project);
     }

@@ -4,7 +4,7 @@
 #include "features/payroll/domain/entities/advance_payment.h"
 #include "features/payroll/domain/entities/contract.h"
 #include "features/payroll/public/employee.h"
-#include "features/real_estate/public/real_estate_project.h"
+#include "features/payroll/public/payroll_sites.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -59,7 +59,7 @@ public:
         QList<AdvancePayment> pendingAdvances;
         QDate today;
         // The sites, read each time the picker opens.
-        std::function<QCoro::Task<QList<RealEstateProject>>()> loadProjects;
+        PayrollSitesReader loadProjects;
         Scheduler* scheduler = nullptr;
     };
 
@@ -78,7 +78,7 @@ public:
     QLineEdit* referenceEdit() const { return m_reference; }
     QPlainTextEdit* notesEdit() const { return m_notes; }
     // Null for an office employee.
-    SearchablePicker<RealEstateProject>* projectPicker() const { return m_project; }
+    SearchablePicker<PayrollSite>* projectPicker() const { return m_project; }
     QPushButton* addGainButton() const { return m_addGain; }
     QPushButton* addDeductionButton() const { return m_addDeduction; }
     // The rows of the manual lines, in order: their label and amount fields and remove button.
@@ -107,7 +107,7 @@ private:
     QComboBox* m_method = nullptr;
     QLineEdit* m_reference = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    SearchablePicker<RealEstateProject>* m_project = nullptr;
+    SearchablePicker<PayrollSite>* m_project = nullptr;
     QPushButton* m_addGain = nullptr;
     QPushButton* m_addDeduction = nullptr;
     QVBoxLayout* m_linesBox = nullptr;

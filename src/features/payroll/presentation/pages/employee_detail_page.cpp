@@ -24,8 +24,7 @@
 #include "features/payroll/presentation/dialogs/generate_payroll_run_dialog.h"
 #include "features/payroll/public/employee_repository.h"
 #include "features/payroll/public/payroll_providers.h"
-#include "features/real_estate/public/providers.h"
-#include "features/real_estate/public/real_estate_repository.h"
+#include "features/payroll/public/payroll_sites.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -694,9 +693,8 @@ void EmployeeDetailPage::generatePayrollRun()
             for (const AdvancePayment& advance : advances)
                 if (!advance.deducted)
                     pending.append(advance);
-            std::shared_ptr<RealEstateRepository> projects = m_container.read(realEstateRepositoryProvider);
             GeneratePayrollRunDialog::Params params { m_employee, contract, pending, today(),
-                [projects]() { return projects->getProjects(); }, m_container.read(schedulerProvider) };
+                m_container.read(payrollSitesReaderProvider), m_container.read(schedulerProvider) };
             auto* dialog = new GeneratePayrollRunDialog(std::move(params), this);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             connect(dialog, &QDialog::accepted, this, [this, dialog] {
