@@ -66,9 +66,10 @@ private:
 
 void provideCountableProductSearch(ProviderContainer& container)
 {
-    container.overrideWith(countableProductSearchProvider, [](Ref& ref) -> std::shared_ptr<CountableProductSearch> {
-        return std::make_shared<ArticleCountableProductSearch>(ref.read(getArticlesUseCaseProvider));
-    });
+    container.overrideWith(
+        countableProductSearchProvider, [](Ref& ref) -> std::shared_ptr<CountableProductSearch> {
+            return std::make_shared<ArticleCountableProductSearch>(ref.read(getArticlesUseCaseProvider));
+        });
 }
 
 const Provider<std::shared_ptr<ArticleRepository>> articleRepositoryProvider(

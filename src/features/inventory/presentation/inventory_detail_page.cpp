@@ -425,7 +425,7 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
 {
     QPointer<InventoryDetailPage> self = this;
     // A code the reader gave is an article's reference or code before it is an id.
-    std::optional<CountableProduct> article;
+    std::optional<CountableProduct> product;
     try {
         const std::shared_ptr<CountableProductSearch> products
             = m_container.read(countableProductSearchProvider);
@@ -433,7 +433,7 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
         const QList<CountableProduct> found = co_await searching;
         for (const CountableProduct& candidate : found) {
             if (candidate.id && (candidate.reference == text || candidate.code == text)) {
-                article = candidate;
+                product = candidate;
                 break;
             }
         }
@@ -444,7 +444,7 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
     }
     if (!self || !m_controller)
         co_return;
-    const qint64 productId = article ? *article->id : *wholeNumber(text);
+    const qint64 productId = product ? *product->id : *wholeNumber(text);
     QCoro::Task<bool> counting = change(m_controller->incrementByScan(productId, quantity));
     const bool counted = co_await counting;
     if (!self || !counted)
@@ -453,8 +453,8 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
     if (m_scan->text().trimmed() == text)
         m_scan->clear();
     revealLine(productId);
-    if (article)
-        SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + article->name + QLatin1Char('\''));
+    if (product)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + product->name + QLatin1Char('\''));
 }
 
 QCoro::Task<> InventoryDetailPage::saveQuantity(qint64 productId, double quantity)
@@ -480,12 +480,11 @@ void InventoryDetailPage::openQuickPick(const QString& text)
     const std::optional<double> quantity = scanQuantity();
     if (!quantity)
         return;
+    std::shared_ptr<CountableProductSearch> products = m_container.read(countableProductSearchProvider);
     m_pickOpen = true;
     // Plain functions handing over to coroutines: a coroutine lambda's captures would go with the
     // picker while its call still runs.
-    const auto search = [products = m_container.read(countableProductSearchProvider)](QString query) {
-        return productsMatching(products, std::move(query));
-    };
+    const auto search = [products](QString query) { return productsMatching(products, std::move(query)); };
     const auto pick
         = [this, qty = *quantity](CountableProduct product) { return pickNow(std::move(product), qty); };
     auto* sheet = new InventoryQuickPick(text, search, pick, m_scheduler, this);

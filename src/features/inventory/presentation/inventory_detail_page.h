@@ -2,8 +2,8 @@
 
 #include "core/async/widget_task.h"
 #include "core/state/provider_base.h"
-#include "features/inventory/public/product_search.h"
 #include "features/inventory/public/inventory.h"
+#include "features/inventory/public/product_search.h"
 
 #include <QCoroTask>
 #include <QHash>

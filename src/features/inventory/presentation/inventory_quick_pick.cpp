@@ -80,8 +80,9 @@ InventoryQuickPick::InventoryQuickPick(
     m_field->setAccessibleName(m_field->placeholderText());
     m_field->setText(initialQuery);
     connect(m_field, &QLineEdit::textEdited, this, &InventoryQuickPick::run);
-    connect(m_field, &QLineEdit::returnPressed, this,
-        [this] { confirm(m_results.isEmpty() ? std::nullopt : std::optional<CountableProduct>(m_results.first())); });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        confirm(m_results.isEmpty() ? std::nullopt : std::optional<CountableProduct>(m_results.first()));
+    });
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     m_field->installEventFilter(this);
     auto* searchRow = new QHBoxLayout;
