@@ -3,6 +3,7 @@
 // again, its tiles brought up to date and the sheet repainted. Printed in milliseconds, in 16 ms
 // frames, and as the ratio of the long count to the short one.
 #include "core/state/provider_container.h"
+#include "features/articles/public/providers.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/public/inventory_use_cases.h"
 #include "features/inventory/public/providers.h"
@@ -27,6 +28,7 @@ struct Fixture {
 
     Fixture()
     {
+        provideCountableProductSearch(*f.container); // as the product feature does in the app
         f.storeDemoAdminToken();
         QList<qint64> ten;
         for (qint64 id = 1; id <= 10; ++id)

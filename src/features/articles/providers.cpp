@@ -1,6 +1,7 @@
 #include "features/articles/public/providers.h"
 
 #include "core/network/dio_client_provider.h"
+#include "core/state/provider_container.h"
 #include "features/articles/data/article_remote_datasource.h"
 #include "features/articles/data/article_repository_impl.h"
 #include "features/articles/data/famille_remote_datasource.h"
@@ -12,6 +13,7 @@
 #include "features/articles/domain/get_familles_use_case.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/famille_controller.h"
+#include "features/inventory/public/product_search.h"
 
 namespace zantiro {
 
@@ -32,7 +34,43 @@ QCoro::Task<qint64> countOf(Ref& ref, StockStatusFilter status)
     co_return page.totalElements;
 }
 
+// The count sheet's search: the product lookup, cut to what the sheet shows.
+class ArticleCountableProductSearch final : public CountableProductSearch {
+public:
+    explicit ArticleCountableProductSearch(std::shared_ptr<GetArticlesUseCase> articles)
+        : m_articles(std::move(articles))
+    {
+    }
+
+    QCoro::Task<QList<CountableProduct>> search(QString value, int size) override
+    {
+        const std::shared_ptr<GetArticlesUseCase> articles = m_articles; // the call may outlive this
+        QCoro::Task<PaginatedResponse<Article>> searching = articles->searchByReferenceOrName(0, size, value);
+        const PaginatedResponse<Article> found = co_await searching;
+        QList<CountableProduct> products;
+        products.reserve(found.content.size());
+        for (const Article& article : found.content)
+            products.append({ .id = article.id,
+                .code = article.code,
+                .name = article.name,
+                .reference = article.reference,
+                .sellingPriceTtc = article.sellingPriceTtc });
+        co_return products;
+    }
+
+private:
+    std::shared_ptr<GetArticlesUseCase> m_articles;
+};
+
 } // namespace
+
+void provideCountableProductSearch(ProviderContainer& container)
+{
+    container.overrideWith(
+        countableProductSearchProvider, [](Ref& ref) -> std::shared_ptr<CountableProductSearch> {
+            return std::make_shared<ArticleCountableProductSearch>(ref.read(getArticlesUseCaseProvider));
+        });
+}
 
 const Provider<std::shared_ptr<ArticleRepository>> articleRepositoryProvider(
     [](Ref& ref) -> std::shared_ptr<ArticleRepository> {

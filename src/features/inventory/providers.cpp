@@ -7,7 +7,10 @@
 #include "features/inventory/data/inventory_repository_impl.h"
 #include "features/inventory/domain/inventory_use_cases.h"
 #include "features/inventory/public/inventory_use_cases.h"
+#include "features/inventory/public/product_search.h"
 #include "features/inventory/public/providers.h"
+
+#include <stdexcept>
 
 namespace zantiro {
 
@@ -26,6 +29,11 @@ const Provider<std::shared_ptr<InventoryRepository>> inventoryRepositoryProvider
     [](Ref& ref) -> std::shared_ptr<InventoryRepository> {
         return std::make_shared<InventoryRepositoryImpl>(
             std::make_shared<InventoryRemoteDatasource>(*ref.read(dioClientProvider)));
+    });
+
+const Provider<std::shared_ptr<CountableProductSearch>> countableProductSearchProvider(
+    [](Ref&) -> std::shared_ptr<CountableProductSearch> {
+        throw std::logic_error("the product search of the count sheet is not registered");
     });
 
 const Provider<std::shared_ptr<GetInventory>> getInventoryUC = useCaseProvider<GetInventory>();

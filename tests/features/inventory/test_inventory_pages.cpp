@@ -10,6 +10,7 @@
 #include "core/platform/clock.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "features/articles/public/providers.h"
 #include "features/inventory/presentation/inventory_detail_page.h"
 #include "features/inventory/presentation/inventory_line_tile.h"
 #include "features/inventory/presentation/inventory_list_page.h"
@@ -139,6 +140,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<AppFixture>(AppFixtureOptions { .manualClock = true });
+        provideCountableProductSearch(*m_f->container); // as the product feature does in the app
         m_f->storeDemoAdminToken();
     }
     void cleanup()
@@ -409,7 +411,7 @@ void TestInventoryPages::thePickCountsTheChosenArticle()
     QTRY_COMPARE(pick->rows().size(), 10);
     QCOMPARE(m_f->server.lastRequest().queryItems,
         (QList<QPair<QString, QString>> { { "value", "moyen" }, { "page", "0" }, { "size", "10" } }));
-    const Article first = pick->results().first();
+    const CountableProduct first = pick->results().first();
     QVERIFY(first.name.endsWith(QStringLiteral(" moyen")));
     QTest::keyClick(pick->field(), Qt::Key_Return);
     QTRY_COMPARE(linePosts(id).size(), 1);
@@ -426,7 +428,7 @@ void TestInventoryPages::thePickCountsTheChosenArticle()
     pick = sheet->quickPick();
     m_f->scheduler.advance(InventoryQuickPick::kDebounce);
     QTRY_VERIFY(pick->rows().size() >= 2);
-    const Article tapped = pick->results().at(1);
+    const CountableProduct tapped = pick->results().at(1);
     QTest::mouseClick(pick->rows().at(1), Qt::LeftButton);
     QTest::mouseClick(pick->rows().at(0), Qt::LeftButton);
     QTRY_VERIFY(!sheet->quickPick());
@@ -454,9 +456,9 @@ void TestInventoryPages::theQuickPickAlone()
 {
     Window open(*m_f);
     QStringList searched;
-    QList<Article> answer;
+    QList<CountableProduct> answer;
     for (int i = 0; i < 3; ++i) {
-        Article a;
+        CountableProduct a;
         a.id = i + 1;
         a.name = QStringLiteral("Article %1").arg(i + 1);
         if (i == 0)
@@ -464,11 +466,11 @@ void TestInventoryPages::theQuickPickAlone()
         answer.append(a);
     }
     QList<qint64> picked;
-    auto search = [&searched, &answer](QString query) -> QCoro::Task<QList<Article>> {
+    auto search = [&searched, &answer](QString query) -> QCoro::Task<QList<CountableProduct>> {
         searched << query;
-        co_return query.isEmpty() ? QList<Article> {} : answer;
+        co_return query.isEmpty() ? QList<CountableProduct> {} : answer;
     };
-    auto pick = [&picked](Article article) -> QCoro::Task<> {
+    auto pick = [&picked](CountableProduct article) -> QCoro::Task<> {
         picked << *article.id;
         co_return;
     };

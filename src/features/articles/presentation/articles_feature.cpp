@@ -4,12 +4,14 @@
 #include "features/articles/presentation/article_page.h"
 #include "features/articles/presentation/detail_article_page.h"
 #include "features/articles/presentation/famille_page.h"
+#include "features/articles/public/providers.h"
 
 namespace zantiro {
 
 void registerArticlesFeature(FeatureContext& context)
 {
     ProviderContainer& container = context.container();
+    provideCountableProductSearch(container);
     context.addShellPage(QStringLiteral("articles"),
         [&container](const ShellPageCallbacks&) { return std::make_unique<ArticlePage>(container); });
     context.addShellPage(QStringLiteral("familles"),

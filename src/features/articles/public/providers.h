@@ -12,6 +12,7 @@
 namespace zantiro {
 
 class ArticleController;
+class ProviderContainer;
 class ArticleRepository;
 class ArticleUseCase;
 class DeleteArticleUseCase;
@@ -55,5 +56,9 @@ extern const StateNotifierProvider<FamilleController> familleControllerProvider;
 // A product's stock history. Built once, on first read, and kept while the application runs.
 extern const Provider<std::shared_ptr<StockHistoryRemoteDatasource>> stockHistoryRemoteDatasourceProvider;
 extern const Provider<std::shared_ptr<StockHistoryRepository>> stockHistoryRepositoryProvider;
+
+// Gives the count sheet (a lower feature) its product search; called where this feature registers,
+// before the container's first use.
+void provideCountableProductSearch(ProviderContainer& container);
 
 } // namespace zantiro

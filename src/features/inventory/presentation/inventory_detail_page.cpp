@@ -17,8 +17,6 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "features/articles/public/article_controller.h" // GetArticlesUseCase
-#include "features/articles/public/providers.h"
 #include "features/inventory/controllers/inventory_detail_controller.h"
 #include "features/inventory/presentation/inventory_line_tile.h"
 #include "features/inventory/presentation/inventory_quick_pick.h"
@@ -67,11 +65,12 @@ QPushButton* barButton(
     return button;
 }
 
-QCoro::Task<QList<Article>> articlesMatching(std::shared_ptr<GetArticlesUseCase> articles, QString query)
+QCoro::Task<QList<CountableProduct>> productsMatching(
+    std::shared_ptr<CountableProductSearch> products, QString query)
 {
-    QCoro::Task<PaginatedResponse<Article>> searching
-        = articles->searchByReferenceOrName(0, InventoryDetailPage::kSearchSize, query.trimmed());
-    co_return (co_await searching).content;
+    QCoro::Task<QList<CountableProduct>> searching
+        = products->search(query.trimmed(), InventoryDetailPage::kSearchSize);
+    co_return co_await searching;
 }
 
 } // namespace
@@ -88,7 +87,6 @@ InventoryDetailPage::InventoryDetailPage(ProviderContainer& container, qint64 in
     , m_container(container)
     , m_inventoryId(inventoryId)
     , m_controller(container.notifier(inventoryDetailControllerProvider))
-    , m_articles(container.read(getArticlesUseCaseProvider))
     , m_scheduler(*container.read(schedulerProvider))
 {
     setObjectName(QStringLiteral("inventoryDetailPage"));
@@ -427,15 +425,15 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
 {
     QPointer<InventoryDetailPage> self = this;
     // A code the reader gave is an article's reference or code before it is an id.
-    std::optional<Article> article;
+    std::optional<CountableProduct> product;
     try {
-        const std::shared_ptr<GetArticlesUseCase> articles = m_articles;
-        QCoro::Task<PaginatedResponse<Article>> searching
-            = articles->searchByReferenceOrName(0, kSearchSize, text);
-        const PaginatedResponse<Article> found = co_await searching;
-        for (const Article& candidate : found.content) {
+        const std::shared_ptr<CountableProductSearch> products
+            = m_container.read(countableProductSearchProvider);
+        QCoro::Task<QList<CountableProduct>> searching = products->search(text, kSearchSize);
+        const QList<CountableProduct> found = co_await searching;
+        for (const CountableProduct& candidate : found) {
             if (candidate.id && (candidate.reference == text || candidate.code == text)) {
-                article = candidate;
+                product = candidate;
                 break;
             }
         }
@@ -446,7 +444,7 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
     }
     if (!self || !m_controller)
         co_return;
-    const qint64 productId = article ? *article->id : *wholeNumber(text);
+    const qint64 productId = product ? *product->id : *wholeNumber(text);
     QCoro::Task<bool> counting = change(m_controller->incrementByScan(productId, quantity));
     const bool counted = co_await counting;
     if (!self || !counted)
@@ -455,8 +453,8 @@ QCoro::Task<> InventoryDetailPage::scanNow(QString text, double quantity)
     if (m_scan->text().trimmed() == text)
         m_scan->clear();
     revealLine(productId);
-    if (article)
-        SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + article->name + QLatin1Char('\''));
+    if (product)
+        SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + product->name + QLatin1Char('\''));
 }
 
 QCoro::Task<> InventoryDetailPage::saveQuantity(qint64 productId, double quantity)
@@ -482,12 +480,13 @@ void InventoryDetailPage::openQuickPick(const QString& text)
     const std::optional<double> quantity = scanQuantity();
     if (!quantity)
         return;
+    std::shared_ptr<CountableProductSearch> products = m_container.read(countableProductSearchProvider);
     m_pickOpen = true;
     // Plain functions handing over to coroutines: a coroutine lambda's captures would go with the
     // picker while its call still runs.
-    const auto search
-        = [articles = m_articles](QString query) { return articlesMatching(articles, std::move(query)); };
-    const auto pick = [this, qty = *quantity](Article article) { return pickNow(std::move(article), qty); };
+    const auto search = [products](QString query) { return productsMatching(products, std::move(query)); };
+    const auto pick
+        = [this, qty = *quantity](CountableProduct product) { return pickNow(std::move(product), qty); };
     auto* sheet = new InventoryQuickPick(text, search, pick, m_scheduler, this);
     m_pick = sheet;
     const auto closed = [this] {
@@ -501,18 +500,18 @@ void InventoryDetailPage::openQuickPick(const QString& text)
         this, BottomSheet::openUntilClosed(sheet), closed, [closed](const std::exception_ptr&) { closed(); });
 }
 
-QCoro::Task<> InventoryDetailPage::pickNow(Article article, double quantity)
+QCoro::Task<> InventoryDetailPage::pickNow(CountableProduct product, double quantity)
 {
-    if (!article.id || !m_controller)
+    if (!product.id || !m_controller)
         co_return;
     QPointer<InventoryDetailPage> self = this;
-    QCoro::Task<bool> counting = change(m_controller->incrementByScan(*article.id, quantity));
+    QCoro::Task<bool> counting = change(m_controller->incrementByScan(*product.id, quantity));
     const bool counted = co_await counting;
     if (!self || !counted)
         co_return;
-    SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + article.name + QLatin1Char('\''));
+    SnackbarUtil::showSuccess(this, QStringLiteral("Ajouté: '") + product.name + QLatin1Char('\''));
     m_scan->clear();
-    revealLine(*article.id);
+    revealLine(*product.id);
 }
 
 // The line just counted, brought into view in a long count.

@@ -2,8 +2,8 @@
 
 #include "core/async/widget_task.h"
 #include "core/state/provider_base.h"
-#include "features/articles/public/article.h"
 #include "features/inventory/public/inventory.h"
+#include "features/inventory/public/product_search.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -26,7 +26,6 @@ class QVBoxLayout;
 
 namespace zantiro {
 
-class GetArticlesUseCase;
 class InventoryDetailController;
 class InventoryLineTile;
 class InventoryQuickPick;
@@ -99,7 +98,7 @@ private:
     void cancelQuickPickTimer();
     void openQuickPick(const QString& text);
     QCoro::Task<> scanNow(QString text, double quantity);
-    QCoro::Task<> pickNow(Article article, double quantity);
+    QCoro::Task<> pickNow(CountableProduct product, double quantity);
     void revealLine(qint64 productId);
     QCoro::Task<> saveQuantity(qint64 productId, double quantity);
     QCoro::Task<> removeLine(qint64 productId);
@@ -113,7 +112,6 @@ private:
     qint64 m_inventoryId;
     QPointer<InventoryDetailController> m_controller;
     ProviderSubscription m_subscription;
-    std::shared_ptr<GetArticlesUseCase> m_articles;
     Scheduler& m_scheduler;
     std::shared_ptr<ScheduledCall> m_scanTimer;
     std::optional<Inventory> m_shown;

@@ -25,19 +25,19 @@ namespace {
 // Tall enough for the field, ten rows and the handle; the list scrolls past 360 pixels.
 constexpr double kHeightFactor = 0.9;
 
-TapArea* resultRow(int index, const Article& article, std::function<void()> onTap, QWidget* parent)
+TapArea* resultRow(int index, const CountableProduct& product, std::function<void()> onTap, QWidget* parent)
 {
     auto* row = new TapArea(std::move(onTap), parent);
     row->setObjectName(QStringLiteral("inventoryQuickPickRow"));
     row->setFixedHeight(InventoryQuickPick::kRowHeight);
     row->setFocusPolicy(Qt::StrongFocus);
-    row->setAccessibleName(article.name);
+    row->setAccessibleName(product.name);
     auto* position = new QLabel(InventoryQuickPick::positionText(index), row);
     position->setFixedWidth(28);
-    auto* name = new ElidedLabel(article.name, row);
+    auto* name = new ElidedLabel(product.name, row);
     name->setObjectName(QStringLiteral("inventoryQuickPickName"));
-    name->setToolTip(article.name);
-    auto* price = new QLabel(InventoryQuickPick::priceText(article.sellingPriceTtc), row);
+    name->setToolTip(product.name);
+    auto* price = new QLabel(InventoryQuickPick::priceText(product.sellingPriceTtc), row);
     price->setObjectName(QStringLiteral("inventoryQuickPickPrice"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(16, 0, 16, 0);
@@ -80,8 +80,9 @@ InventoryQuickPick::InventoryQuickPick(
     m_field->setAccessibleName(m_field->placeholderText());
     m_field->setText(initialQuery);
     connect(m_field, &QLineEdit::textEdited, this, &InventoryQuickPick::run);
-    connect(m_field, &QLineEdit::returnPressed, this,
-        [this] { confirm(m_results.isEmpty() ? std::nullopt : std::optional<Article>(m_results.first())); });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        confirm(m_results.isEmpty() ? std::nullopt : std::optional<CountableProduct>(m_results.first()));
+    });
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     m_field->installEventFilter(this);
     auto* searchRow = new QHBoxLayout;
@@ -168,11 +169,11 @@ void InventoryQuickPick::run(const QString& text)
     m_debounce = m_scheduler.schedule(kDebounce, this, [this, text] {
         // A failed search keeps the rows shown; the failure is reported like any uncaught one.
         m_answer.start(this, m_onSearch(text.trimmed()),
-            [this](QList<Article> answer) { showResults(std::move(answer)); });
+            [this](QList<CountableProduct> answer) { showResults(std::move(answer)); });
     });
 }
 
-void InventoryQuickPick::showResults(QList<Article> answer)
+void InventoryQuickPick::showResults(QList<CountableProduct> answer)
 {
     m_results = std::move(answer);
     for (TapArea* row : std::exchange(m_rows, {}))
@@ -180,7 +181,7 @@ void InventoryQuickPick::showResults(QList<Article> answer)
     for (int i = 0; i < m_results.size(); ++i) {
         TapArea* row = resultRow(
             i, m_results[i],
-            [this, i] { confirm(i < m_results.size() ? m_results[i] : std::optional<Article>()); },
+            [this, i] { confirm(i < m_results.size() ? m_results[i] : std::optional<CountableProduct>()); },
             m_list->widget());
         row->setStyleSheet(rowStyle(i == 0));
         row->installEventFilter(this);
@@ -194,12 +195,12 @@ void InventoryQuickPick::showResults(QList<Article> answer)
         place();
 }
 
-void InventoryQuickPick::confirm(const std::optional<Article>& article)
+void InventoryQuickPick::confirm(const std::optional<CountableProduct>& product)
 {
-    if (m_picking || !article)
+    if (m_picking || !product)
         return;
     m_picking = true;
-    startTask(this, m_onPick(*article), [this] { accept(); });
+    startTask(this, m_onPick(*product), [this] { accept(); });
 }
 
 } // namespace zantiro

@@ -2,7 +2,7 @@
 
 #include "common/widgets/kit/bottom_sheet.h"
 #include "core/async/widget_task.h"
-#include "features/articles/public/article.h"
+#include "features/inventory/public/product_search.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -33,8 +33,8 @@ class InventoryQuickPick : public BottomSheet {
     Q_OBJECT
 
 public:
-    using Search = std::function<QCoro::Task<QList<Article>>(QString query)>;
-    using OnPick = std::function<QCoro::Task<>(Article article)>;
+    using Search = std::function<QCoro::Task<QList<CountableProduct>>(QString query)>;
+    using OnPick = std::function<QCoro::Task<>(CountableProduct product)>;
 
     static constexpr std::chrono::milliseconds kDebounce { 160 };
     static constexpr int kMaxListHeight = 360;
@@ -47,7 +47,7 @@ public:
 
     QLineEdit* field() const { return m_field; }
     QToolButton* closeButton() const { return m_close; }
-    const QList<Article>& results() const { return m_results; }
+    const QList<CountableProduct>& results() const { return m_results; }
     // The rows shown, in order.
     const QList<TapArea*>& rows() const { return m_rows; }
     bool isPicking() const { return m_picking; }
@@ -64,8 +64,8 @@ protected:
 
 private:
     void run(const QString& text);
-    void showResults(QList<Article> answer);
-    void confirm(const std::optional<Article>& article);
+    void showResults(QList<CountableProduct> answer);
+    void confirm(const std::optional<CountableProduct>& product);
 
     Search m_onSearch;
     OnPick m_onPick;
@@ -76,7 +76,7 @@ private:
     QScrollArea* m_list;
     QVBoxLayout* m_rowsLayout;
     QList<TapArea*> m_rows;
-    QList<Article> m_results;
+    QList<CountableProduct> m_results;
     bool m_picking = false;
     std::shared_ptr<ScheduledCall> m_debounce;
     LatestAnswer m_answer;
