@@ -883,7 +883,9 @@ private slots:
         m_f->scheduler.advance(100ms);
         QTRY_COMPARE(projectWrites(m_f->server),
             (QStringList { QStringLiteral("POST"), QStringLiteral("PUT %1").arg(id) }));
-        QTRY_VERIFY(allAnswered(m_f->server));
+        // Until the page took the answer, not only the stand-in sent it: a file staged while the
+        // save is in flight would go out 4 s after that answer, past the clock advanced below.
+        QTRY_VERIFY(allAnswered(m_f->server) && !w.state().dirty);
         const QJsonObject sent = QJsonDocument::fromJson(lastProjectWrite(m_f->server)).object();
         QCOMPARE(sent.value(QStringLiteral("plannedUnitsCount")).toInt(), 12);
         QCOMPARE(sent.value(QStringLiteral("projectType")).toString(), QStringLiteral("Villas"));
