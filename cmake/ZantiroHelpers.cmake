@@ -131,6 +131,10 @@ function(z_links_widgets out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
+# A suite that runs longer than this has hung. The sanitizer run raises it: its code runs several
+# times slower, and its largest suites take two minutes on an idle machine.
+set(ZANTIRO_TEST_TIMEOUT 300 CACHE STRING "Seconds after which a test counts as hung")
+
 # z_add_test(name SOURCES ... LIBS ...): one QtTest executable, run on the offscreen platform.
 # A test reuses the libraries' precompiled Qt headers: parsing them was most of a test's compile,
 # and the tests' compiles were two thirds of a cold build.
@@ -156,7 +160,7 @@ function(z_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
     LABELS "${folder}"
-    TIMEOUT 300)
+    TIMEOUT ${ZANTIRO_TEST_TIMEOUT})
   # A clean tree has no timings yet: the larger suites, which run longest, start first, so that
   # none of them is left running alone at the end of a parallel run.
   set(bytes 0)
