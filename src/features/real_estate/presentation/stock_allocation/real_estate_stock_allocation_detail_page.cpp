@@ -7,13 +7,13 @@
 #include "core/navigation/navigator.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/stock_allocation/allocation_page_layout.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 
 namespace zantiro {
@@ -71,20 +71,7 @@ RealEstateStockAllocationDetailPage::RealEstateStockAllocationDetailPage(
     for (const RealEstateStockAllocationLine& line : std::as_const(m_allocation.lines))
         column->addWidget(lineCard(line));
     column->addStretch(1);
-    auto* holder = new QWidget;
-    auto* centre = new QHBoxLayout(holder);
-    centre->addStretch(1);
-    centre->addWidget(content, 100); // the whole width when narrow, at most 820 when wide
-    centre->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(holder);
-
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(m_header);
-    page->addWidget(scroll, 1);
+    layOutAllocationPage(this, m_header, content);
 }
 
 QWidget* RealEstateStockAllocationDetailPage::summaryCard()

@@ -17,6 +17,7 @@
 #include "features/real_estate/presentation/contracts/contract_rules.h"
 #include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/presentation/stock_allocation/allocation_line_card.h"
+#include "features/real_estate/presentation/stock_allocation/allocation_page_layout.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
@@ -190,20 +190,7 @@ RealEstateStockAllocationFormPage::RealEstateStockAllocationFormPage(
     form->addLayout(m_lines);
     form->addWidget(m_summary);
     form->addStretch(1);
-    auto* holder = new QWidget;
-    auto* centre = new QHBoxLayout(holder);
-    centre->addStretch(1);
-    centre->addWidget(content, 100); // the whole width when narrow, at most 820 when wide
-    centre->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(holder);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_header);
-    column->addWidget(scroll, 1);
+    layOutAllocationPage(this, m_header, content);
 
     addLine();
     fireAndForget(loadWarehouses());
