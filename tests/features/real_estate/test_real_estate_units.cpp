@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -245,7 +246,8 @@ private:
     {
         RealEstateUnitsBrowsePage* page = openBrowser(width);
         page->setProject(kJasmins);
-        [&] { QTRY_VERIFY(settled(page)); }();
+        // Every answer in, so that no late one rebuilds the plan under the test's feet.
+        [&] { QTRY_VERIFY(allAnswersIn(page)); }();
         for (QPushButton* tab : page->findChildren<QPushButton*>(QStringLiteral("units_view_tab")))
             if (tab->text() == u"Vue plan")
                 QTest::mouseClick(tab, Qt::LeftButton);
@@ -1681,7 +1683,7 @@ void TestRealEstateUnits::planChangesBlockAndFloor()
     QTRY_VERIFY(page->planView() && !page->planView()->blocksBeside());
     QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("B"));
     // Another block keeps the page where it was scrolled, with the keys on the tile taken.
-    QScrollBar* bar = page->findChild<QScrollArea*>("units_scroll")->verticalScrollBar();
+    QPointer<QScrollBar> bar = page->findChild<QScrollArea*>("units_scroll")->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 600);
     QWidget* tileA = planControl(page, "plan_block", QStringLiteral("A"));
     bar->setValue(tileA->mapTo(bar->parentWidget()->parentWidget(), QPoint()).y() - 40 + bar->value());
@@ -1692,6 +1694,7 @@ void TestRealEstateUnits::planChangesBlockAndFloor()
     QCOMPARE(page->planView()->focusedBlock(), QStringLiteral("A"));
     QTRY_COMPARE(page->planView()->focusWidget(), planControl(page, "plan_block", QStringLiteral("A")));
     QTest::qWait(50);
+    QVERIFY(bar); // the same scroll area: nothing rebuilt the page
     QCOMPARE(bar->value(), scrolled);
 }
 
