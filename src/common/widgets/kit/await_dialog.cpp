@@ -1,9 +1,9 @@
 #include "common/widgets/kit/await_dialog.h"
 
+#include "core/async/alive_guard.h"
 #include "core/network/completion.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <memory>
 
@@ -11,20 +11,16 @@ namespace zantiro {
 
 QCoro::Task<bool> awaitDialog(QDialog* dialog)
 {
-    const QPointer<QDialog> guard(dialog);
-    if (!guard)
+    if (!dialog)
         co_return false;
+    // Watching before the wait's own end below, so it has turned when the wait resumes.
+    const AliveGuard alive(dialog);
     const auto done = std::make_shared<Completion>();
-    // Told by destroyed(): a widget's QPointer is still set when it sends it.
-    const auto gone = std::make_shared<bool>(false);
     QObject::connect(dialog, &QDialog::finished, dialog, [done] { done->complete(); });
-    QObject::connect(dialog, &QObject::destroyed, [done, gone] {
-        *gone = true;
-        done->complete();
-    });
+    QObject::connect(dialog, &QObject::destroyed, [done] { done->complete(); });
     dialog->open();
     co_await done->wait();
-    co_return !*gone;
+    co_return static_cast<bool>(alive);
 }
 
 } // namespace zantiro
