@@ -2,6 +2,7 @@
 
 #include "common/paging/paged_list_state.h"
 #include "common/widgets/generic_list/elided_label.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/ui_locale.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
@@ -9,7 +10,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
 #include <QToolButton>
 
 namespace zantiro {
@@ -65,7 +65,9 @@ GenericListPagingBar::GenericListPagingBar(PagedListState& state, QWidget* paren
     m_pageText = wholeText(QStringLiteral("generic_list_page_text"), this);
     m_next = arrow(QStringLiteral("generic_list_next"), QStringLiteral("Page suivante"), this);
     connect(m_next, &QToolButton::clicked, this, [this] { m_state.nextPage(); });
-    setArrowIcons();
+    // Previous points back in the reading direction: right in a right-to-left language.
+    setReadingDirectionIcon(m_previous, AppIcon::chevronLeft, AppTheme::colors().textPrimary);
+    setReadingDirectionIcon(m_next, AppIcon::chevronRight, AppTheme::colors().textPrimary);
 
     m_layout->addWidget(m_total);
     m_layout->addStretch(1);
@@ -94,22 +96,6 @@ void GenericListPagingBar::redraw()
         m_sizeChoice->setCurrentIndex(sizeIndex);
     m_previous->setEnabled(m_state.canGoBack());
     m_next->setEnabled(m_state.canGoForward());
-}
-
-void GenericListPagingBar::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
-        setArrowIcons();
-}
-
-// Previous points back in the reading direction: right in a right-to-left language.
-void GenericListPagingBar::setArrowIcons()
-{
-    const QColor color = AppTheme::colors().textPrimary;
-    const bool rightToLeft = isRightToLeft();
-    m_previous->setIcon(AppIcons::icon(rightToLeft ? AppIcon::chevronRight : AppIcon::chevronLeft, color));
-    m_next->setIcon(AppIcons::icon(rightToLeft ? AppIcon::chevronLeft : AppIcon::chevronRight, color));
 }
 
 } // namespace zantiro

@@ -25,12 +25,7 @@ public:
     void setMode(GenericListLayoutMode mode);
     void redraw();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void setArrowIcons();
-
     PagedListState& m_state;
     QHBoxLayout* m_layout;
     ElidedLabel* m_total;

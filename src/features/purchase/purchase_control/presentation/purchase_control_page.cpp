@@ -6,8 +6,8 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/generic_list/surface_card.h"
+#include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
-#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/platform/platform_providers.h"
 #include "core/theme/app_icons.h"
@@ -292,11 +292,8 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     m_next = pageButton(QStringLiteral("Page suivante"), QStringLiteral("control_next_page"));
     pagerRow->addWidget(m_previous);
     pagerRow->addWidget(m_next);
-    followLayoutDirection(m_pager, [this] {
-        const bool rtl = m_pager->isRightToLeft();
-        m_previous->setIcon(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft));
-        m_next->setIcon(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight));
-    });
+    setReadingDirectionIcon(m_previous, AppIcon::chevronLeft);
+    setReadingDirectionIcon(m_next, AppIcon::chevronRight);
     connect(m_previous, &QToolButton::clicked, this, [this] {
         if (const State::Page* page = m_controller->state().page.value())
             fireAndForget(m_controller->load(page->number - 1));

@@ -2,7 +2,7 @@
 
 #include "common/widgets/circular_progress_indicator.h"
 #include "common/widgets/failure_words.h"
-#include "common/widgets/ui_locale.h"
+#include "common/widgets/icon_tool_button.h"
 #include "core/async/fire_and_forget.h"
 #include "core/theme/app_icons.h"
 #include "features/purchase/purchase_payment_reminder/presentation/reminder_actions.h"
@@ -98,11 +98,8 @@ PurchasePaymentReminderTab::PurchasePaymentReminderTab(ProviderContainer& contai
     pagerRow->addWidget(m_previous);
     pagerRow->addWidget(m_next);
     // The chevrons point where the pages go: mirrored in a right-to-left window.
-    followLayoutDirection(m_pager, [this] {
-        const bool rtl = m_pager->isRightToLeft();
-        m_previous->setIcon(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft));
-        m_next->setIcon(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight));
-    });
+    setReadingDirectionIcon(m_previous, AppIcon::chevronLeft);
+    setReadingDirectionIcon(m_next, AppIcon::chevronRight);
     m_column->addWidget(m_pager);
     m_column->addStretch(); // under short content: the cards, a message
     connect(m_previous, &QToolButton::clicked, this, [this] {

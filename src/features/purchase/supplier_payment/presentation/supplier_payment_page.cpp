@@ -5,7 +5,6 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/icon_tool_button.h"
 #include "common/widgets/snackbar_util.h"
-#include "common/widgets/ui_locale.h"
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
@@ -193,11 +192,8 @@ void SupplierPaymentPage::buildPager(QVBoxLayout* column)
     m_next = iconToolButton(AppIcons::icon(AppIcon::chevronRight), QStringLiteral("Page suivante"),
         QStringLiteral("supplier_payment_next"), m_pager);
     // Previous points back in the reading direction: right in a right-to-left language.
-    followLayoutDirection(m_pager, [this] {
-        const bool rtl = m_pager->isRightToLeft();
-        m_previous->setIcon(AppIcons::icon(rtl ? AppIcon::chevronRight : AppIcon::chevronLeft));
-        m_next->setIcon(AppIcons::icon(rtl ? AppIcon::chevronLeft : AppIcon::chevronRight));
-    });
+    setReadingDirectionIcon(m_previous, AppIcon::chevronLeft);
+    setReadingDirectionIcon(m_next, AppIcon::chevronRight);
     m_pageLabel = new QLabel(m_pager);
     m_pageLabel->setObjectName(QStringLiteral("supplier_payment_page_label"));
     connect(m_previous, &QToolButton::clicked, this, [this] { goToPage(m_pageIndex - 1); });
