@@ -1,5 +1,6 @@
 #include "standin/books/article_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QBuffer>
@@ -47,8 +48,6 @@ QByteArray demoPng()
     image.save(&buffer, "PNG");
     return bytes;
 }
-
-double r3(double value) { return std::round(value * 1000) / 1000; }
 
 StandinProduct demoProduct(int index, qint64 familyId, const QString& kind, const QString& size)
 {

@@ -1,6 +1,7 @@
 #include "standin/books/b2b_ledger_book.h"
 
 #include "standin/books/b2b_shop_book.h"
+#include "standin/books/book_helpers.h"
 
 #include <QUuid>
 
@@ -10,12 +11,7 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kDairy = QStringLiteral("laiterie-cap-bon");
-const QString kMill = QStringLiteral("moulins-sfax");
-constexpr double kVat = 0.19;
 constexpr double kDairyCreditLimit = 15000;
-
-double rounded(double amount) { return std::round(amount * 1000) / 1000; }
 
 QString freshInvoiceId()
 {
@@ -34,11 +30,11 @@ QJsonObject promotionProduct(const B2BProductRecord& product)
 
 } // namespace
 
-double B2BInvoiceRecord::totalTtc() const { return rounded(totalHt + totalTva); }
+double B2BInvoiceRecord::totalTtc() const { return r3(totalHt + totalTva); }
 
 double B2BInvoiceRecord::remaining() const
 {
-    return status == QLatin1String("CANCELLED") ? 0 : rounded(std::max(0.0, totalTtc() - paidAmount));
+    return status == QLatin1String("CANCELLED") ? 0 : r3(std::max(0.0, totalTtc() - paidAmount));
 }
 
 QJsonObject B2BInvoiceRecord::toJson() const
@@ -91,12 +87,12 @@ void B2BLedgerBook::seedDemo(const QString& accountId, const B2BShopBook& shop)
         if (i % 7 != 2)
             invoice.dueDate = invoice.status == QLatin1String("OVERDUE") ? today.addDays(-5 - i)
                                                                          : invoice.issuedAt.addDays(30);
-        invoice.totalHt = rounded(120 + 37.5 * i);
-        invoice.totalTva = rounded(invoice.totalHt * kVat);
+        invoice.totalHt = r3(120 + 37.5 * i);
+        invoice.totalTva = r3(invoice.totalHt * kVat);
         if (invoice.status == QLatin1String("PAID"))
             invoice.paidAmount = invoice.totalTtc();
         else if (invoice.status == QLatin1String("PARTIALLY_PAID"))
-            invoice.paidAmount = rounded(invoice.totalTtc() / 2);
+            invoice.paidAmount = r3(invoice.totalTtc() / 2);
         m_invoices.append(invoice);
     }
     for (int i = 0; i < 3; ++i) {
@@ -109,8 +105,8 @@ void B2BLedgerBook::seedDemo(const QString& accountId, const B2BShopBook& shop)
         invoice.status = i == 0 ? QStringLiteral("PAID") : QStringLiteral("UNPAID");
         invoice.issuedAt = today.addDays(-20 + 7 * i);
         invoice.dueDate = invoice.issuedAt.addDays(45);
-        invoice.totalHt = rounded(900 + 150 * i);
-        invoice.totalTva = rounded(invoice.totalHt * kVat);
+        invoice.totalHt = r3(900 + 150 * i);
+        invoice.totalTva = r3(invoice.totalHt * kVat);
         if (invoice.status == QLatin1String("PAID"))
             invoice.paidAmount = invoice.totalTtc();
         m_invoices.append(invoice);
@@ -205,7 +201,7 @@ double B2BLedgerBook::currentBalance(const QString& accountId, const QString& su
     double total = 0;
     for (const B2BInvoiceRecord& invoice : invoices(accountId, supplierTenantId, QString()))
         total += invoice.remaining();
-    return rounded(total);
+    return r3(total);
 }
 
 double B2BLedgerBook::overdue(const QString& accountId, const QString& supplierTenantId) const
@@ -213,7 +209,7 @@ double B2BLedgerBook::overdue(const QString& accountId, const QString& supplierT
     double total = 0;
     for (const B2BInvoiceRecord& invoice : invoices(accountId, supplierTenantId, QStringLiteral("OVERDUE")))
         total += invoice.remaining();
-    return rounded(total);
+    return r3(total);
 }
 
 QJsonObject B2BLedgerBook::balance(const QString& accountId, const QString& supplierTenantId) const
@@ -233,7 +229,7 @@ QJsonObject B2BLedgerBook::balance(const QString& accountId, const QString& supp
     };
     if (supplierTenantId == kDairy) {
         json.insert(QStringLiteral("creditLimit"), kDairyCreditLimit);
-        json.insert(QStringLiteral("availableCredit"), rounded(std::max(0.0, kDairyCreditLimit - current)));
+        json.insert(QStringLiteral("availableCredit"), r3(std::max(0.0, kDairyCreditLimit - current)));
         json.insert(QStringLiteral("lastUpdatedAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     }
     return json;

@@ -1,5 +1,7 @@
 #include "standin/books/b2b_shop_book.h"
 
+#include "standin/books/book_helpers.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -9,15 +11,9 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kDairy = QStringLiteral("laiterie-cap-bon");
-const QString kMill = QStringLiteral("moulins-sfax");
-constexpr double kVat = 0.19;
-
-double rounded(double amount) { return std::round(amount * 1000) / 1000; }
-
 QJsonValue orNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
 
-QString statusLabel(const QString& status)
+QString shopStatusLabel(const QString& status)
 {
     static const QHash<QString, QString> labels {
         { QStringLiteral("PENDING"), QStringLiteral("Commande passée") },
@@ -66,14 +62,14 @@ B2BProductRecord dairyProduct(int index)
         = bases[index % bases.size()] + QLatin1Char(' ') + sizes[(index / bases.size()) % sizes.size()];
     product.categoryName = categories[index % categories.size()];
     product.unit = index % 3 == 2 ? QStringLiteral("Pack") : QStringLiteral("U");
-    product.priceHt = rounded(0.9 + 0.35 * index);
-    product.priceTtc = rounded(product.priceHt * (1 + kVat));
+    product.priceHt = r3(0.9 + 0.35 * index);
+    product.priceTtc = r3(product.priceHt * (1 + kVat));
     product.stockStatus = stock[index % stock.size()];
     product.description = QStringLiteral("Produit de la Laiterie du Cap Bon, conservé au frais (2 à 6 °C).");
     product.hasImage = index % 4 != 3;
     if (index % 7 == 3) {
         product.hasPromotion = true;
-        product.promotionPriceTtc = rounded(product.priceTtc * 0.9);
+        product.promotionPriceTtc = r3(product.priceTtc * 0.9);
     }
     return product;
 }
@@ -113,7 +109,7 @@ double B2BOrderRecord::totalHt() const
     double total = 0;
     for (const B2BOrderLineRecord& line : lines)
         total += line.quantity * line.unitPriceHt - line.discount;
-    return rounded(total);
+    return r3(total);
 }
 
 double B2BOrderRecord::totalTtc() const
@@ -121,7 +117,7 @@ double B2BOrderRecord::totalTtc() const
     double total = 0;
     for (const B2BOrderLineRecord& line : lines)
         total += line.lineTotalTtc;
-    return rounded(total);
+    return r3(total);
 }
 
 QJsonObject B2BOrderRecord::summaryJson() const
@@ -172,8 +168,8 @@ QJsonObject B2BOrderRecord::detailJson() const
             deliveredAt.isValid() ? QJsonValue(deliveredAt.toString(Qt::ISODate)) : QJsonValue() },
         { QStringLiteral("note"), orNull(note) },
         { QStringLiteral("totals"),
-            QJsonObject { { QStringLiteral("totalHt"), ht },
-                { QStringLiteral("totalTva"), rounded(ttc - ht) }, { QStringLiteral("totalTtc"), ttc },
+            QJsonObject { { QStringLiteral("totalHt"), ht }, { QStringLiteral("totalTva"), r3(ttc - ht) },
+                { QStringLiteral("totalTtc"), ttc },
                 { QStringLiteral("currency"), QStringLiteral("TND") } } },
         { QStringLiteral("lines"), lineList },
         { QStringLiteral("timeline"), events },
@@ -220,8 +216,8 @@ void B2BShopBook::seedDemo(const QString& accountId)
         product.name = flours[i];
         product.categoryName = QStringLiteral("Farines et semoules");
         product.unit = QStringLiteral("Sac");
-        product.priceHt = rounded(18.5 + 6 * i);
-        product.priceTtc = rounded(product.priceHt * 1.07);
+        product.priceHt = r3(18.5 + 6 * i);
+        product.priceTtc = r3(product.priceHt * 1.07);
         product.stockStatus = QStringLiteral("AVAILABLE");
         mill.append(product);
     }
@@ -243,7 +239,7 @@ void B2BShopBook::seedDemo(const QString& accountId)
             const B2BProductRecord& product = dairy[(i * 5 + l * 3) % dairy.size()];
             const double quantity = 2 + l * 4;
             order.lines.append({ product.productId, product.name, quantity, product.priceHt,
-                l == 1 ? 0.5 : 0.0, rounded(quantity * product.priceTtc) });
+                l == 1 ? 0.5 : 0.0, r3(quantity * product.priceTtc) });
         }
         if (i % 2 == 0)
             order.requestedDeliveryDate = order.createdAt.addDays(3).date().toString(Qt::ISODate);
@@ -251,7 +247,8 @@ void B2BShopBook::seedDemo(const QString& accountId)
             order.note = QStringLiteral("Livrer avant 8 h, quai arrière.");
         const QStringList path = pathTo(order.status);
         for (int s = 0; s < path.size(); ++s)
-            order.timeline.append({ path[s], statusLabel(path[s]), order.createdAt.addSecs(3600 * 6 * s) });
+            order.timeline.append(
+                { path[s], shopStatusLabel(path[s]), order.createdAt.addSecs(3600 * 6 * s) });
         if (path.contains(QStringLiteral("DELIVERED")))
             order.deliveredAt = order.createdAt.addDays(2);
         addOrder(order, QString());
@@ -262,11 +259,11 @@ void B2BShopBook::seedDemo(const QString& accountId)
     flour.supplierName = supplierName(kMill);
     flour.status = QStringLiteral("CONFIRMED");
     flour.createdAt = start.addDays(30);
-    flour.lines.append(
-        { mill[0].productId, mill[0].name, 4, mill[0].priceHt, 0, rounded(4 * mill[0].priceTtc) });
-    flour.timeline = { { QStringLiteral("PENDING"), statusLabel(QStringLiteral("PENDING")), flour.createdAt },
-        { QStringLiteral("CONFIRMED"), statusLabel(QStringLiteral("CONFIRMED")),
-            flour.createdAt.addSecs(7200) } };
+    flour.lines.append({ mill[0].productId, mill[0].name, 4, mill[0].priceHt, 0, r3(4 * mill[0].priceTtc) });
+    flour.timeline
+        = { { QStringLiteral("PENDING"), shopStatusLabel(QStringLiteral("PENDING")), flour.createdAt },
+              { QStringLiteral("CONFIRMED"), shopStatusLabel(QStringLiteral("CONFIRMED")),
+                  flour.createdAt.addSecs(7200) } };
     addOrder(flour, QString());
 }
 
@@ -346,7 +343,7 @@ B2BOrderRecord B2BShopBook::addOrder(B2BOrderRecord order, const QString& key)
                         .arg(number, 6, 10, QLatin1Char('0'));
     order.orderNumber = QStringLiteral("CMD-2026-%1").arg(number, 4, 10, QLatin1Char('0'));
     if (order.timeline.isEmpty())
-        order.timeline.append({ order.status, statusLabel(order.status), order.createdAt });
+        order.timeline.append({ order.status, shopStatusLabel(order.status), order.createdAt });
     if (!key.isEmpty())
         m_keys.insert(order.accountId + QLatin1Char('|') + key, order.orderId);
     m_orders.append(order);
@@ -361,7 +358,8 @@ bool B2BShopBook::cancel(const QString& accountId, const QString& orderId)
         if (order.status != QLatin1String("PENDING") && order.status != QLatin1String("CONFIRMED"))
             return false;
         order.status = QStringLiteral("CANCELLED");
-        order.timeline.append({ order.status, statusLabel(order.status), QDateTime::currentDateTimeUtc() });
+        order.timeline.append(
+            { order.status, shopStatusLabel(order.status), QDateTime::currentDateTimeUtc() });
         return true;
     }
     return false;

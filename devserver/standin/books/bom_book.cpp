@@ -1,6 +1,7 @@
 #include "standin/books/bom_book.h"
 
 #include "standin/books/article_book.h"
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QJsonArray>
@@ -8,8 +9,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue() : QJsonValue(text); }
 
 struct RawMaterial {
     const char* code;

@@ -1,5 +1,6 @@
 #include "standin/books/client_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QJsonValue>
@@ -11,8 +12,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-enum class Active { yes, no, absent };
 
 struct DemoClient {
     int id;
@@ -135,8 +134,6 @@ constexpr DemoClient kDemoClients[] = {
         Active::yes, -1 },
 };
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // "Aïcha Ben Salah" -> "aicha.bensalah": letters of the e-mail's local part.
 QString mailName(const QString& name)
 {
@@ -194,11 +191,6 @@ QJsonObject toJson(const DemoClient& c)
     }
     return json;
 }
-
-qint64 idOf(const QJsonObject& record) { return record.value(QStringLiteral("id")).toInteger(); }
-
-// A dinar amount as the server rounds it.
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 } // namespace
 

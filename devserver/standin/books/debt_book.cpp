@@ -1,5 +1,6 @@
 #include "standin/books/debt_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/books/client_book.h"
 #include "standin/demo_data.h"
 
@@ -15,14 +16,10 @@ namespace zantiro::standin {
 
 namespace {
 
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
-
 template <class T> QJsonValue orNull(const std::optional<T>& value)
 {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
-
-QJsonValue textOrNull(const QString& text) { return text.isEmpty() ? QJsonValue(QJsonValue::Null) : text; }
 
 const QStringList& paymentTypes()
 {

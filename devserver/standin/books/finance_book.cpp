@@ -1,5 +1,6 @@
 #include "standin/books/finance_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QJsonArray>
@@ -16,8 +17,6 @@ constexpr double kStockValuation = 18450.0;
 constexpr double kMarginRate = 0.3; // the estimated margin of the sales
 
 QString wall(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
-
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 bool isOut(const QString& type) { return type.endsWith(QLatin1String("_OUT")); }
 

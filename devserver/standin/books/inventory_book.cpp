@@ -1,6 +1,7 @@
 #include "standin/books/inventory_book.h"
 
 #include "standin/books/article_book.h"
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QDate>
@@ -11,8 +12,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-double r3(double value) { return std::round(value * 1000) / 1000; }
 
 // The demo company's counts: newest first a few drafts and counts under way, then mostly
 // validated ones, every sixth cancelled.

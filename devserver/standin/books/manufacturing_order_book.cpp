@@ -2,6 +2,7 @@
 
 #include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QDateTime>
@@ -13,34 +14,26 @@ namespace zantiro::standin {
 
 namespace {
 
-double r3(double value) { return std::round(value * 1000) / 1000; }
+QString nowToSeconds()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
 
-QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
-
-QJsonValue textOrNull(const QJsonValue& value)
+QJsonValue trimmedTextOrNull(const QJsonValue& value)
 {
     return value.isString() && !value.toString().trimmed().isEmpty() ? QJsonValue(value.toString().trimmed())
                                                                      : QJsonValue();
 }
 
-std::optional<qint64> wholeNumber(const QJsonValue& value)
+QString storedStatusOf(const QJsonObject& order)
 {
-    if (!value.isDouble() || value.toDouble() != double(qint64(value.toDouble())))
-        return std::nullopt;
-    return qint64(value.toDouble());
+    return order.value(QLatin1StringView("status")).toString();
 }
-
-double number(const QJsonObject& json, const char* key)
-{
-    return json.value(QLatin1StringView(key)).toDouble();
-}
-
-QString statusOf(const QJsonObject& order) { return order.value(QLatin1StringView("status")).toString(); }
 
 // Each line's total from its planned (or, once done, consumed) quantity, then the order's costs.
 void recost(QJsonObject& order)
 {
-    const bool done = statusOf(order) == QLatin1StringView("DONE");
+    const bool done = storedStatusOf(order) == QLatin1StringView("DONE");
     double planned = 0;
     double actual = 0;
     QJsonArray lines = order.value(QLatin1StringView("lines")).toArray();
@@ -210,7 +203,7 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::createFromBom(
         { QStringLiteral("finishedAt"), QJsonValue() },
         { QStringLiteral("laborCostHt"), std::max(0.0, number(body, "laborCostHt")) },
         { QStringLiteral("overheadCostHt"), std::max(0.0, number(body, "overheadCostHt")) },
-        { QStringLiteral("note"), textOrNull(body.value(QLatin1StringView("note"))) },
+        { QStringLiteral("note"), trimmedTextOrNull(body.value(QLatin1StringView("note"))) },
     };
     order = numbered(order);
     value(tenant, order, bill);
@@ -224,7 +217,7 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::update(
     QJsonObject* held = stored(tenant, id);
     if (!held)
         return {};
-    if (statusOf(*held) != QLatin1StringView("DRAFT"))
+    if (storedStatusOf(*held) != QLatin1StringView("DRAFT"))
         return { Outcome::refused, {}, QStringLiteral("Seul un ordre en brouillon peut être modifié.") };
     const auto invalid = [](const char* why) {
         return Result { Outcome::invalid, {}, QString::fromUtf8(why) };
@@ -249,7 +242,7 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::update(
     order.insert(QStringLiteral("quantityToProduce"), quantity);
     order.insert(QStringLiteral("laborCostHt"), std::max(0.0, number(body, "laborCostHt")));
     order.insert(QStringLiteral("overheadCostHt"), std::max(0.0, number(body, "overheadCostHt")));
-    order.insert(QStringLiteral("note"), textOrNull(body.value(QLatin1StringView("note"))));
+    order.insert(QStringLiteral("note"), trimmedTextOrNull(body.value(QLatin1StringView("note"))));
     if (!sameProduct) {
         value(tenant, order, bill);
     } else {
@@ -274,7 +267,7 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::step(
     QJsonObject* held = stored(tenant, id);
     if (!held)
         return {};
-    const QString status = statusOf(*held);
+    const QString status = storedStatusOf(*held);
     QStringList from;
     QString to;
     if (action == QLatin1StringView("release")) {
@@ -296,11 +289,11 @@ ManufacturingOrderBook::Result ManufacturingOrderBook::step(
     QJsonObject order = *held;
     order.insert(QStringLiteral("status"), to);
     if (to == QLatin1StringView("RELEASED") && !order.value(QLatin1StringView("plannedStartDate")).isString())
-        order.insert(QStringLiteral("plannedStartDate"), now());
+        order.insert(QStringLiteral("plannedStartDate"), nowToSeconds());
     if (to == QLatin1StringView("IN_PROGRESS"))
-        order.insert(QStringLiteral("startedAt"), now());
+        order.insert(QStringLiteral("startedAt"), nowToSeconds());
     if (to == QLatin1StringView("DONE")) {
-        order.insert(QStringLiteral("finishedAt"), now());
+        order.insert(QStringLiteral("finishedAt"), nowToSeconds());
         order.insert(QStringLiteral("quantityProduced"), order.value(QLatin1StringView("quantityToProduce")));
         QJsonArray lines = order.value(QLatin1StringView("lines")).toArray();
         for (qsizetype i = 0; i < lines.size(); ++i) {

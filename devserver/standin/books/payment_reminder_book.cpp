@@ -1,5 +1,7 @@
 #include "standin/books/payment_reminder_book.h"
 
+#include "standin/books/book_helpers.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 
@@ -10,8 +12,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-QString key(const char* name) { return QString::fromLatin1(name); }
 
 const QString kPending = QStringLiteral("PENDING");
 
@@ -42,8 +42,6 @@ QString dueStatusOf(const QJsonObject& line, QDate today)
         return QStringLiteral("DUE_TODAY");
     return QStringLiteral("UPCOMING");
 }
-
-double r3(double x) { return std::round(x * 1000.0) / 1000.0; }
 
 struct DemoInstrument {
     int offset; // days from today

@@ -1,5 +1,6 @@
 #include "standin/books/payroll_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QDate>
@@ -48,11 +49,7 @@ constexpr DemoEmployee kDemoEmployees[] = {
     { "Fethi", "Zouari", "+216 58 222 324", "Carreleur", "Travaux", true, 0, 48, "2024-09-09", true },
 };
 
-qint64 idOf(const QJsonObject& record) { return record.value(QStringLiteral("id")).toInteger(); }
-
-QJsonValue textOrNull(const char* text) { return text ? QJsonValue(QString::fromUtf8(text)) : QJsonValue(); }
-
-double rounded(double amount) { return std::round(amount * 1000.0) / 1000.0; }
+QJsonValue utf8OrNull(const char* text) { return text ? QJsonValue(QString::fromUtf8(text)) : QJsonValue(); }
 
 QJsonObject employeeJson(qint64 id, const DemoEmployee& e)
 {
@@ -60,8 +57,8 @@ QJsonObject employeeJson(qint64 id, const DemoEmployee& e)
         { QStringLiteral("id"), id },
         { QStringLiteral("firstName"), QString::fromUtf8(e.firstName) },
         { QStringLiteral("lastName"), QString::fromUtf8(e.lastName) },
-        { QStringLiteral("phoneNumber"), textOrNull(e.phone) },
-        { QStringLiteral("position"), textOrNull(e.position) },
+        { QStringLiteral("phoneNumber"), utf8OrNull(e.phone) },
+        { QStringLiteral("position"), utf8OrNull(e.position) },
         { QStringLiteral("department"), QString::fromUtf8(e.department) },
         { QStringLiteral("employeeType"), e.site ? QStringLiteral("SITE_WORKER") : QStringLiteral("OFFICE") },
         { QStringLiteral("salary"), e.salary },
@@ -79,8 +76,8 @@ QJsonObject runJson(qint64 id, const QJsonObject& employee, qint64 contractId, i
 {
     const double salary = employee.value(QStringLiteral("salary")).toDouble();
     const double gross
-        = rounded(salary > 0 ? salary : employee.value(QStringLiteral("dailyRate")).toDouble() * 26);
-    const double deduction = rounded(gross * 0.0918 + 25);
+        = r3(salary > 0 ? salary : employee.value(QStringLiteral("dailyRate")).toDouble() * 26);
+    const double deduction = r3(gross * 0.0918 + 25);
     const QDate start(2026, month, 1);
     const QDate end = start.addMonths(1).addDays(-1);
     const QString name = employee.value(QStringLiteral("firstName")).toString() + QLatin1Char(' ')
@@ -100,7 +97,7 @@ QJsonObject runJson(qint64 id, const QJsonObject& employee, qint64 contractId, i
         { QStringLiteral("status"), paid ? QStringLiteral("PAID") : QStringLiteral("DRAFT") },
         { QStringLiteral("grossAmount"), gross },
         { QStringLiteral("deductionAmount"), deduction },
-        { QStringLiteral("netAmount"), rounded(gross - deduction) },
+        { QStringLiteral("netAmount"), r3(gross - deduction) },
         { QStringLiteral("notes"), QJsonValue() },
         { QStringLiteral("employeeNameSnapshot"), name },
         { QStringLiteral("employeePositionSnapshot"), employee.value(QStringLiteral("position")) },
@@ -289,7 +286,7 @@ PayrollBook::Generated PayrollBook::generateRun(
         return { std::nullopt, QStringLiteral("Aucun contrat actif pour cet employé.") };
     const double baseSalary = contract->value(QStringLiteral("baseSalary")).toDouble();
     const double base
-        = rounded(baseSalary > 0 ? baseSalary : owner->value(QStringLiteral("dailyRate")).toDouble() * 26);
+        = r3(baseSalary > 0 ? baseSalary : owner->value(QStringLiteral("dailyRate")).toDouble() * 26);
     QJsonArray lines;
     const auto addLine = [&lines](const QString& code, const QString& label, const QString& type,
                              double amount, const QJsonValue& sourceType, const QJsonValue& sourceId) {
@@ -339,9 +336,9 @@ PayrollBook::Generated PayrollBook::generateRun(
         { QStringLiteral("paymentMethod"), body.value(QStringLiteral("paymentMethod")) },
         { QStringLiteral("paymentReference"), body.value(QStringLiteral("paymentReference")) },
         { QStringLiteral("status"), QStringLiteral("DRAFT") },
-        { QStringLiteral("grossAmount"), rounded(gross) },
-        { QStringLiteral("deductionAmount"), rounded(deductions) },
-        { QStringLiteral("netAmount"), rounded(gross - deductions) },
+        { QStringLiteral("grossAmount"), r3(gross) },
+        { QStringLiteral("deductionAmount"), r3(deductions) },
+        { QStringLiteral("netAmount"), r3(gross - deductions) },
         { QStringLiteral("notes"), body.value(QStringLiteral("notes")) },
         { QStringLiteral("employeeNameSnapshot"), name },
         { QStringLiteral("employeePositionSnapshot"), owner->value(QStringLiteral("position")) },
@@ -397,9 +394,8 @@ QJsonObject PayrollBook::summary(const QString& tenant)
         net += run.value(QStringLiteral("netAmount")).toDouble();
     }
     return QJsonObject { { QStringLiteral("count"), runs.size() },
-        { QStringLiteral("totalGross"), rounded(gross) },
-        { QStringLiteral("totalDeduction"), rounded(deduction) },
-        { QStringLiteral("totalNet"), rounded(net) } };
+        { QStringLiteral("totalGross"), r3(gross) }, { QStringLiteral("totalDeduction"), r3(deduction) },
+        { QStringLiteral("totalNet"), r3(net) } };
 }
 
 } // namespace zantiro::standin

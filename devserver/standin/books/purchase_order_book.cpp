@@ -1,5 +1,7 @@
 #include "standin/books/purchase_order_book.h"
 
+#include "standin/books/book_helpers.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -8,16 +10,6 @@
 #include <cmath>
 
 namespace zantiro::standin {
-
-namespace {
-
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
-
-const QString kDraft = QStringLiteral("DRAFT");
-
-} // namespace
 
 QList<QJsonObject> PurchaseOrderBook::search(const QString& tenant, const QJsonObject& filter) const
 {

@@ -1,5 +1,7 @@
 #include "standin/books/quotation_book.h"
 
+#include "standin/books/book_helpers.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -9,13 +11,11 @@ namespace zantiro::standin {
 
 namespace {
 
-double r3(double value) { return std::round(value * 1000) / 1000; }
-
-QJsonValue textOrNull(const QJsonValue& value) { return value.isString() ? value : QJsonValue(); }
+QJsonValue stringOrNull(const QJsonValue& value) { return value.isString() ? value : QJsonValue(); }
 
 QJsonValue nameOrNull(const QString& name) { return name.isEmpty() ? QJsonValue() : QJsonValue(name); }
 
-struct DemoLine {
+struct QuotationDemoLine {
     int productId;
     double quantity;
     double discount; // a fraction
@@ -32,7 +32,7 @@ struct DemoQuotation {
     bool manufacturing;
     bool prepared;
     bool delivered;
-    QList<DemoLine> lines;
+    QList<QuotationDemoLine> lines;
 };
 
 // Every status, and the accepted ones at each step of their way to a delivery note.
@@ -129,7 +129,7 @@ QJsonObject QuotationBook::priced(
     record.insert(QStringLiteral("warehouseName"),
         warehouse.isDouble() ? nameOrNull(name(m_readers.warehouse, warehouse.toInteger())) : QJsonValue());
     for (const char* key : { "validUntil", "projectName", "siteAddress", "note" })
-        record.insert(QLatin1StringView(key), textOrNull(body.value(QLatin1StringView(key))));
+        record.insert(QLatin1StringView(key), stringOrNull(body.value(QLatin1StringView(key))));
     const double depositRate = body.value(QLatin1StringView("depositRate")).toDouble();
     record.insert(QStringLiteral("depositRate"), depositRate);
 
@@ -318,7 +318,7 @@ void QuotationBook::seedDemo(const QString& tenant)
     for (qsizetype i = 0; i < demos.size(); ++i) {
         const DemoQuotation& demo = demos.at(i);
         QJsonArray lines;
-        for (const DemoLine& line : demo.lines) {
+        for (const QuotationDemoLine& line : demo.lines) {
             const std::optional<QuotationProduct> product
                 = m_readers.product ? m_readers.product(tenant, line.productId) : std::nullopt;
             lines.append(QJsonObject {

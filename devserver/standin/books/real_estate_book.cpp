@@ -1,5 +1,6 @@
 #include "standin/books/real_estate_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QJsonArray>
@@ -9,8 +10,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-QString key(const char* text) { return QString::fromLatin1(text); }
 
 struct Line {
     const char* category;

@@ -1,5 +1,6 @@
 #include "standin/books/receipt_order_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/books/records.h"
 
 #include <QDateTime>
@@ -12,16 +13,6 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kDraft = QStringLiteral("DRAFT");
-const QString kValidated = QStringLiteral("VALIDATED");
-const QString kCanceled = QStringLiteral("CANCELED");
-
-double r3(double value) { return std::round(value * 1000) / 1000; }
-
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-qint64 idOf(const QJsonObject& record) { return record.value(QLatin1StringView("id")).toInteger(); }
-
 // A number or a numeric text with a decimal comma, as the client may send them; 0 otherwise.
 double numberOf(const QJsonValue& value)
 {
@@ -30,20 +21,6 @@ double numberOf(const QJsonValue& value)
     bool ok = false;
     const double d = value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     return ok && std::isfinite(d) ? d : 0.0;
-}
-
-QString statusOf(const QJsonObject& order)
-{
-    return order.value(QLatin1StringView("status")).toString().toUpper();
-}
-
-std::optional<QDateTime> momentOf(const QJsonValue& value)
-{
-    const QString text = value.toString().trimmed();
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        moment = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
-    return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }
 
 QString nowText() { return QDateTime::currentDateTime().toString(Qt::ISODateWithMs); }
@@ -90,7 +67,7 @@ void countTotals(QJsonObject& order, double withholdingRate)
     order.insert(key("totalNetToPay"), r3(ttc - withheld));
 }
 
-struct DemoLine {
+struct ReceiptDemoLine {
     int product;
     double quantity;
     double price;
@@ -517,13 +494,13 @@ void ReceiptOrderBook::seedDemo(const QString& tenant)
         return;
     const QDate first(2025, 1, 6);
     for (int i = 0; i < 40; ++i) {
-        QList<DemoLine> demoLines;
+        QList<ReceiptDemoLine> demoLines;
         const int count = 1 + i % 4;
         for (int k = 0; k < count; ++k)
             demoLines.append({ 1 + (i * 13 + k * 29) % 300, double(6 + (i * 7 + k * 5) % 60),
                 r3(2.5 + ((i * 31 + k * 17) % 400) / 8.0), (i + k) % 6 == 0 ? 0.05 : 0.0 });
         QJsonArray lines;
-        for (const DemoLine& l : demoLines)
+        for (const ReceiptDemoLine& l : demoLines)
             lines.append(QJsonObject { { key("productId"), l.product }, { key("quantity"), l.quantity },
                 { key("grossPurchasePriceHt"), l.price }, { key("discountRate"), l.discount },
                 { key("fodecRate"), l.product % 5 == 0 ? 0.01 : 0.0 },

@@ -1,6 +1,7 @@
 #include "standin/books/reference_catalog_book.h"
 
 #include "standin/books/article_book.h"
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QDate>
@@ -55,8 +56,6 @@ constexpr Known kKnown[] = {
 
 // Demo articles of the food families whose barcodes the catalogue already holds.
 constexpr qint64 kFoodFamilies[] = { 1, 2, 3, 4, 7, 8, 9, 10 };
-
-double r3(double value) { return std::round(value * 1000) / 1000; }
 
 QString statusAt(int i)
 {

@@ -1,5 +1,7 @@
 #include "standin/books/return_order_book.h"
 
+#include "standin/books/book_helpers.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -11,14 +13,6 @@ namespace zantiro::standin {
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
-
-const QString kDraft = QStringLiteral("DRAFT");
-const QString kValidated = QStringLiteral("VALIDATED");
-const QString kCanceled = QStringLiteral("CANCELED");
-
 // The supplier's name whichever key or nesting carries it.
 QString supplierNameOf(const QJsonObject& order)
 {
@@ -28,7 +22,7 @@ QString supplierNameOf(const QJsonObject& order)
     return order.value(key("supplier")).toObject().value(key("raisonSociale")).toString();
 }
 
-QString numberOf(const QJsonObject& order)
+QString orderNumberOf(const QJsonObject& order)
 {
     const QString number = order.value(key("number")).toString();
     return number.isEmpty() ? order.value(key("numberRET")).toString() : number;
@@ -41,7 +35,7 @@ QList<QJsonObject> ReturnOrderBook::search(const QString& tenant, const QJsonObj
     const QString keyword = filter.value(key("keyword")).toString().trimmed();
     QList<QJsonObject> found;
     for (const QJsonObject& order : m_companies.value(tenant).orders)
-        if (keyword.isEmpty() || numberOf(order).contains(keyword, Qt::CaseInsensitive)
+        if (keyword.isEmpty() || orderNumberOf(order).contains(keyword, Qt::CaseInsensitive)
             || supplierNameOf(order).contains(keyword, Qt::CaseInsensitive))
             found.append(order);
     std::stable_sort(found.begin(), found.end(), [](const QJsonObject& a, const QJsonObject& b) {
@@ -182,7 +176,7 @@ ReturnOrderBook::Result ReturnOrderBook::validate(const QString& tenant, qint64 
             QStringLiteral("Seul un bon de retour en brouillon peut être validé.") };
     Company& company = m_companies[tenant];
     order->insert(key("status"), kValidated);
-    if (numberOf(*order).isEmpty())
+    if (orderNumberOf(*order).isEmpty())
         order->insert(
             key("number"), QStringLiteral("RET-2025-%1").arg(++company.lastNumber, 4, 10, QLatin1Char('0')));
     return { Outcome::done, *order, {} };

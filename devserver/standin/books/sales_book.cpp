@@ -1,5 +1,6 @@
 #include "standin/books/sales_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QJsonArray>
@@ -10,8 +11,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-double r3(double x) { return std::round(x * 1000) / 1000; }
 
 QString wireTime(const QDateTime& time) { return time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")); }
 
@@ -116,8 +115,6 @@ QJsonObject summaryOf(const QJsonObject& document)
     return summary;
 }
 
-qint64 idOf(const QJsonObject& document) { return document.value(QLatin1StringView("id")).toInteger(); }
-
 bool isNewestFirst(const QJsonObject& a, const QJsonObject& b) { return idOf(a) > idOf(b); }
 
 // The demo catalogue the documents' lines are made of.
@@ -142,7 +139,7 @@ constexpr DemoProduct kDemoProducts[] = {
     { 10, "Eau minérale 1,5 L", 0.75, 0.07, 0 },
 };
 
-struct DemoLine {
+struct SaleDemoLine {
     int product; // index in kDemoProducts
     double quantity;
     double discountRate = 0;
@@ -157,7 +154,7 @@ struct DemoDocument {
     qint64 clientId; // 0: none
     qint64 warehouseId;
     int daysAgo;
-    QList<DemoLine> lines;
+    QList<SaleDemoLine> lines;
 };
 
 QJsonObject demoWarehouse(qint64 id)
@@ -173,10 +170,10 @@ QJsonObject demoWarehouse(qint64 id)
     };
 }
 
-QJsonArray demoLines(const QList<DemoLine>& lines)
+QJsonArray demoLines(const QList<SaleDemoLine>& lines)
 {
     QJsonArray out;
-    for (const DemoLine& line : lines) {
+    for (const SaleDemoLine& line : lines) {
         const DemoProduct& p = kDemoProducts[line.product];
         out.append(QJsonObject {
             { QStringLiteral("productId"), p.id },
@@ -234,7 +231,7 @@ QList<DemoDocument> demoDocuments()
 // A paid invoice of two hundred lines, long enough for several printed pages.
 DemoDocument longInvoice()
 {
-    QList<DemoLine> lines;
+    QList<SaleDemoLine> lines;
     for (int i = 0; i < 200; ++i)
         lines.append({ i % 10, double(1 + i % 7), i % 5 == 0 ? 0.05 : 0 });
     return { "INVOICE", DemoState::validated, 1, 5, 1, 2, lines };
@@ -514,7 +511,7 @@ void SalesBook::seedDemo(Company& company)
 
     // The first ticket came back twice: one bag of coffee, then the sugar.
     const QJsonObject sold = company.documents.first();
-    const QList<QList<DemoLine>> returned { { { 0, 1 } }, { { 3, 1 } } };
+    const QList<QList<SaleDemoLine>> returned { { { 0, 1 } }, { { 3, 1 } } };
     for (int i = 0; i < returned.size(); ++i) {
         QJsonObject record {
             { QStringLiteral("documentType"), QStringLiteral("RECEIPT") },

@@ -1,5 +1,6 @@
 #include "standin/books/site_expense_payments.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/books/real_estate_book.h"
 
 #include <QJsonArray>
@@ -11,18 +12,7 @@ namespace zantiro::standin {
 namespace {
 
 using Kind = RealEstateBook::Kind;
-constexpr double kTolerance = 0.001;
-
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
-
-QString coverageOf(double amount, double paid)
-{
-    if (paid <= kTolerance)
-        return key("NON_PAYE");
-    return paid + kTolerance >= amount ? key("PAYE") : key("PARTIELLEMENT_PAYE");
-}
+constexpr double kExpenseTolerance = 0.001;
 
 QString typeOfLine(const QJsonObject& payment, const QJsonValue& lineId)
 {
@@ -56,7 +46,7 @@ void refigure(RealEstateBook& book, const QString& tenant, qint64 expenseId)
     book.merge(tenant, Kind::serviceExpense, expenseId,
         { { key("paidAmount"), r3(paid) }, { key("validatedPaidAmount"), r3(validated) },
             { key("remainingAmount"), r3(std::max(0.0, amount - paid)) },
-            { key("paymentStatus"), coverageOf(amount, paid) },
+            { key("paymentStatus"), expenseCoverageOf(amount, paid) },
             { key("version"), expense->value(key("version")).toInt() + 1 } });
 }
 
@@ -72,7 +62,7 @@ QString siteExpensePaymentRefusal(
         return QStringLiteral("La prestation %1 n'est pas de ce fournisseur.").arg(expenseId);
     if (expense->value(key("status")).toString() == u"ANNULEE")
         return QStringLiteral("La prestation %1 est annulée.").arg(expenseId);
-    if (amount > expense->value(key("remainingAmount")).toDouble() + kTolerance)
+    if (amount > expense->value(key("remainingAmount")).toDouble() + kExpenseTolerance)
         return QStringLiteral("L'affectation à la prestation %1 dépasse son reste à couvrir.").arg(expenseId);
     return {};
 }
@@ -105,6 +95,13 @@ void syncSiteExpensePayment(RealEstateBook& book, const QString& tenant, const Q
             book.create(tenant, Kind::expensePayment, entry);
         refigure(book, tenant, expenseId);
     }
+}
+
+QString expenseCoverageOf(double amount, double paid)
+{
+    if (paid <= kExpenseTolerance)
+        return key("NON_PAYE");
+    return paid + kExpenseTolerance >= amount ? key("PAYE") : key("PARTIELLEMENT_PAYE");
 }
 
 } // namespace zantiro::standin

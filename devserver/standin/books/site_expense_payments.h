@@ -17,5 +17,8 @@ QString siteExpensePaymentRefusal(
     const RealEstateBook& book, const QString& tenant, qint64 expenseId, qint64 supplierId, double amount);
 // The payment as stored after a creation, a validation or a cancellation.
 void syncSiteExpensePayment(RealEstateBook& book, const QString& tenant, const QJsonObject& payment);
+// The coverage of an expense of `amount` of which `paid` is paid: NON_PAYE, PARTIELLEMENT_PAYE or
+// PAYE, to a millime.
+QString expenseCoverageOf(double amount, double paid);
 
 } // namespace zantiro::standin

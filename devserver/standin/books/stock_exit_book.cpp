@@ -8,7 +8,7 @@ namespace zantiro::standin {
 
 namespace {
 
-QJsonValue textOrNull(const QJsonValue& value)
+QJsonValue filledTextOrNull(const QJsonValue& value)
 {
     return value.isString() && !value.toString().trimmed().isEmpty() ? value : QJsonValue();
 }
@@ -18,7 +18,7 @@ bool isStatus(const QJsonObject& exit, QLatin1StringView status)
     return exit.value(QLatin1StringView("status")).toString().toUpper() == status;
 }
 
-struct DemoLine {
+struct ExitDemoLine {
     int productId;
     double quantity;
 };
@@ -29,7 +29,7 @@ struct DemoExit {
     const char* date;
     const char* reason;
     const char* destination;
-    QList<DemoLine> lines;
+    QList<ExitDemoLine> lines;
 };
 
 QList<DemoExit> demoExits()
@@ -67,7 +67,7 @@ void StockExitBook::seedDemo(const QString& tenant)
 {
     for (const DemoExit& demo : demoExits()) {
         QJsonArray lines;
-        for (const DemoLine& line : demo.lines) {
+        for (const ExitDemoLine& line : demo.lines) {
             const std::optional<ExitProduct> product = m_readers.product(tenant, line.productId);
             const double cost
                 = product ? product->json.value(QLatin1StringView("defaultPurchasePriceHt")).toDouble() : 0;
@@ -126,8 +126,9 @@ QJsonObject StockExitBook::filled(
     record.insert(QStringLiteral("warehouse"),
         QJsonObject { { QStringLiteral("id"), warehouseId },
             { QStringLiteral("name"), m_readers.warehouse(tenant, warehouseId) } });
-    record.insert(QStringLiteral("reason"), textOrNull(body.value(QLatin1StringView("reason"))));
-    record.insert(QStringLiteral("destination"), textOrNull(body.value(QLatin1StringView("destination"))));
+    record.insert(QStringLiteral("reason"), filledTextOrNull(body.value(QLatin1StringView("reason"))));
+    record.insert(
+        QStringLiteral("destination"), filledTextOrNull(body.value(QLatin1StringView("destination"))));
     record.insert(QStringLiteral("calcWithWeight"), body.value(QLatin1StringView("calcWithWeight")).toBool());
     const QString date = body.value(QLatin1StringView("orderDate")).toString();
     if (!date.isEmpty())

@@ -1,5 +1,6 @@
 #include "standin/books/supplier_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 
 #include <QJsonValue>
@@ -11,7 +12,6 @@ namespace zantiro::standin {
 
 namespace {
 
-enum class Active { yes, no, absent };
 // How the demo record carries its withholding type.
 enum class Withholding { none, flat, nested };
 
@@ -98,10 +98,6 @@ constexpr DemoType kDemoTypes[] = {
     { 4, "RS_1_5", "Retenue 1.5%", 0.015 },
     { 5, "RS_5", "Retenue 5% (ancien barème)", 0.05, false },
 };
-
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-qint64 idOf(const QJsonObject& record) { return record.value(QStringLiteral("id")).toInteger(); }
 
 QJsonObject typeJson(const DemoType& t)
 {

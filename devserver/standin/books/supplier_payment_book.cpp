@@ -1,5 +1,6 @@
 #include "standin/books/supplier_payment_book.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/books/records.h"
 
 #include <QDateTime>
@@ -12,33 +13,12 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kDraft = QStringLiteral("DRAFT");
-const QString kValidated = QStringLiteral("VALIDATED");
-const QString kCanceled = QStringLiteral("CANCELED");
 const QStringList kPaymentTypes { QStringLiteral("CASH"), QStringLiteral("CHECK"), QStringLiteral("TRAITE"),
     QStringLiteral("BANK_TRANSFER"), QStringLiteral("CREDIT_CARD") };
-constexpr double kTolerance = 0.0005;
-
-double r3(double value) { return std::round(value * 1000) / 1000; }
-
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-qint64 idOf(const QJsonObject& record) { return record.value(QLatin1StringView("id")).toInteger(); }
-
-QString statusOf(const QJsonObject& payment) { return payment.value(key("status")).toString().toUpper(); }
-
-std::optional<QDateTime> momentOf(const QJsonValue& value)
-{
-    const QString text = value.toString().trimmed();
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        moment = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
-    return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
-}
 
 QJsonArray arrayOf(const QJsonObject& record, const char* name) { return record.value(key(name)).toArray(); }
 
-struct DemoLine {
+struct PaymentDemoLine {
     const char* type;
     double share; // of the payment's amount
 };
@@ -332,7 +312,7 @@ void SupplierPaymentBook::seedDemo(const QString& tenant)
     if (!company.payments.isEmpty())
         return;
     constexpr qint64 kSuppliers[] = { 3, 7, 23 };
-    static const QList<QList<DemoLine>> kLines {
+    static const QList<QList<PaymentDemoLine>> kLines {
         { { "CASH", 1 } },
         { { "CHECK", 1 } },
         { { "TRAITE", 1 } },
@@ -349,7 +329,7 @@ void SupplierPaymentBook::seedDemo(const QString& tenant)
         const double amount = k == 10 ? 100.0 : r3(150 + (k * 137) % 900 + (k % 4) * 0.25);
         QJsonArray lines;
         double rest = amount;
-        const QList<DemoLine>& kind = kLines.at(k % kLines.size());
+        const QList<PaymentDemoLine>& kind = kLines.at(k % kLines.size());
         for (qsizetype i = 0; i < kind.size(); ++i) {
             const QString type = QString::fromLatin1(kind.at(i).type);
             const double part = i + 1 == kind.size() ? r3(rest) : r3(amount * kind.at(i).share);

@@ -1,5 +1,7 @@
 #include "standin/pdf/document_pdf_writer.h"
 
+#include "standin/books/book_helpers.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPageLayout>
@@ -20,8 +22,6 @@ namespace {
 constexpr double kMargin = 40;
 constexpr double kHeaderHeight = 56;
 constexpr double kFooterHeight = 28;
-
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 

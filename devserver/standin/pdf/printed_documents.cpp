@@ -23,7 +23,7 @@ QString kindOf(const QJsonObject& sale)
     return QStringLiteral("Ticket");
 }
 
-QString numberOf(const QJsonObject& sale)
+QString saleNumberOf(const QJsonObject& sale)
 {
     const QString number = sale.value(QLatin1StringView("documentNumber")).toString();
     return number.isEmpty()
@@ -49,7 +49,7 @@ PrintedLine printedLine(const QJsonObject& line)
 
 PrintedDocument printedSale(const QJsonObject& sale)
 {
-    PrintedDocument document { kindOf(sale), numberOf(sale),
+    PrintedDocument document { kindOf(sale), saleNumberOf(sale),
         QDateTime::fromString(sale.value(QLatin1StringView("saleDate")).toString(), Qt::ISODate)
             .date()
             .toString(kShownDate),

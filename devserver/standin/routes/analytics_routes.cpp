@@ -1,6 +1,7 @@
 #include "standin/routes/routes.h"
 #include "standin/routes/warehouse_names.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
 #include "standin/pdf/report_pdf_writer.h"
@@ -41,10 +42,9 @@ constexpr std::array kPeriods {
 constexpr std::array kIdKeys { "companyId", "storeId", "warehouseId", "sellerId", "clientId", "supplierId",
     "productId", "categoryId", "familyId", "subFamilyId", "brandId", "userId" };
 
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
 double r1(double value) { return std::round(value * 10.0) / 10.0; }
 
-Answer badRequest(const HttpRequest& request, const QString& detail)
+Answer analyticsBadRequest(const HttpRequest& request, const QString& detail)
 {
     return Answer::problem(
         400, QStringLiteral("Bad Request"), detail, QStringLiteral("BAD_REQUEST"), request.rawPath);
@@ -61,7 +61,7 @@ std::optional<Scope> scopeOf(const HttpRequest& request, Answer& refusal)
     const auto period = std::find_if(kPeriods.begin(), kPeriods.end(),
         [&](const auto& entry) { return scope.period == QLatin1String(entry.first); });
     if (period == kPeriods.end()) {
-        refusal = badRequest(request, QStringLiteral("Période inconnue : %1.").arg(scope.period));
+        refusal = analyticsBadRequest(request, QStringLiteral("Période inconnue : %1.").arg(scope.period));
         return std::nullopt;
     }
     scope.scale = period->second;
@@ -71,7 +71,7 @@ std::optional<Scope> scopeOf(const HttpRequest& request, Answer& refusal)
         const QDateTime to = QDateTime::fromString(request.queryValue(QStringLiteral("dateTo")), Qt::ISODate);
         if ((request.hasQueryItem(QStringLiteral("dateFrom")) && !from.isValid())
             || (request.hasQueryItem(QStringLiteral("dateTo")) && !to.isValid())) {
-            refusal = badRequest(request, QStringLiteral("Date de la période invalide."));
+            refusal = analyticsBadRequest(request, QStringLiteral("Date de la période invalide."));
             return std::nullopt;
         }
         // A range missing an end runs to today or from 30 days before it, the last day included.
@@ -86,7 +86,7 @@ std::optional<Scope> scopeOf(const HttpRequest& request, Answer& refusal)
         bool ok = false;
         const qint64 id = request.queryValue(name).toLongLong(&ok);
         if (!ok || id < 0) {
-            refusal = badRequest(request, QStringLiteral("Identifiant invalide pour %1.").arg(name));
+            refusal = analyticsBadRequest(request, QStringLiteral("Identifiant invalide pour %1.").arg(name));
             return std::nullopt;
         }
         if (name == QLatin1String("warehouseId"))

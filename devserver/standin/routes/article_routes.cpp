@@ -2,6 +2,7 @@
 
 #include "standin/books/article_book.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -10,11 +11,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-Catalogue& catalogueOf(StandinServer& server, const HttpRequest& request)
-{
-    return server.book<ArticleBook>().catalogue(request.session ? request.session->tenant : QString());
-}
 
 bool matchesStock(const StandinProduct& p, const QString& status)
 {
@@ -27,7 +23,7 @@ bool matchesStock(const StandinProduct& p, const QString& status)
     return true;
 }
 
-Answer notFound(const HttpRequest& request)
+Answer productNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Produit introuvable."),
         QStringLiteral("PRODUCT_NOT_FOUND"), request.rawPath);
@@ -44,7 +40,7 @@ Answer pageOf(StandinServer& server, const HttpRequest& request, const QList<con
         *query, found.size(), [&](qsizetype i) { return book.productJson(catalogue, *found[i]); });
 }
 
-Answer search(StandinServer& server, const HttpRequest& request)
+Answer searchArticles(StandinServer& server, const HttpRequest& request)
 {
     const QJsonObject filter = request.jsonObject();
     const QString name = filter.value(QStringLiteral("name")).toString().trimmed();
@@ -147,7 +143,7 @@ std::optional<Answer> applyBody(const Catalogue& catalogue, const HttpRequest& r
     return std::nullopt;
 }
 
-Answer create(StandinServer& server, const HttpRequest& request)
+Answer createArticle(StandinServer& server, const HttpRequest& request)
 {
     Catalogue& catalogue = catalogueOf(server, request);
     StandinProduct p;
@@ -159,12 +155,12 @@ Answer create(StandinServer& server, const HttpRequest& request)
     return Answer::json(201, server.book<ArticleBook>().productJson(catalogue, p));
 }
 
-Answer update(StandinServer& server, const HttpRequest& request)
+Answer updateArticle(StandinServer& server, const HttpRequest& request)
 {
     Catalogue& catalogue = catalogueOf(server, request);
     StandinProduct* p = catalogue.product(request.pathParams.value(QStringLiteral("id")).toLongLong());
     if (!p)
-        return notFound(request);
+        return productNotFound(request);
     StandinProduct changed = *p;
     if (std::optional<Answer> refused = applyBody(catalogue, request, changed))
         return *refused;
@@ -172,13 +168,13 @@ Answer update(StandinServer& server, const HttpRequest& request)
     return Answer::json(200, server.book<ArticleBook>().productJson(catalogue, *p));
 }
 
-Answer remove(StandinServer& server, const HttpRequest& request)
+Answer removeArticle(StandinServer& server, const HttpRequest& request)
 {
     Catalogue& catalogue = catalogueOf(server, request);
     const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong();
     const qsizetype removed
         = catalogue.products.removeIf([id](const StandinProduct& p) { return p.id == id; });
-    return removed ? Answer::empty(204) : notFound(request);
+    return removed ? Answer::empty(204) : productNotFound(request);
 }
 
 Answer details(StandinServer& server, const HttpRequest& request)
@@ -186,7 +182,7 @@ Answer details(StandinServer& server, const HttpRequest& request)
     Catalogue& catalogue = catalogueOf(server, request);
     const StandinProduct* p = catalogue.product(request.pathParams.value(QStringLiteral("id")).toLongLong());
     if (!p)
-        return notFound(request);
+        return productNotFound(request);
     QJsonObject answer = server.book<ArticleBook>().detailsJson(catalogue, *p);
     if (request.hasQueryItem(QStringLiteral("costBasis"))) {
         QJsonObject snapshot = answer.value(QStringLiteral("pricingSnapshot")).toObject();
@@ -215,8 +211,8 @@ void registerArticleRoutes(StandinServer& server)
 {
     StandinServer* s = &server;
     const QString products = QStringLiteral("/api/products");
-    server.route(
-        "POST", products + QStringLiteral("/search"), [s](const HttpRequest& r) { return search(*s, r); });
+    server.route("POST", products + QStringLiteral("/search"),
+        [s](const HttpRequest& r) { return searchArticles(*s, r); });
     server.route("GET", products + QStringLiteral("/searchByReferenceOrName"),
         [s](const HttpRequest& r) { return searchByReferenceOrName(*s, r); });
     server.route("GET", products + QStringLiteral("/match-suggestions"),
@@ -225,11 +221,11 @@ void registerArticleRoutes(StandinServer& server)
         [s](const HttpRequest& r) { return byFamily(*s, r); });
     server.route(
         "GET", products + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return details(*s, r); });
-    server.route("POST", products, [s](const HttpRequest& r) { return create(*s, r); });
-    server.route(
-        "PUT", products + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return update(*s, r); });
-    server.route(
-        "DELETE", products + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return remove(*s, r); });
+    server.route("POST", products, [s](const HttpRequest& r) { return createArticle(*s, r); });
+    server.route("PUT", products + QStringLiteral("/{id}"),
+        [s](const HttpRequest& r) { return updateArticle(*s, r); });
+    server.route("DELETE", products + QStringLiteral("/{id}"),
+        [s](const HttpRequest& r) { return removeArticle(*s, r); });
 
     server.route("GET", QStringLiteral("/api/product-enums/types"), [](const HttpRequest&) {
         return Answer::json(200,

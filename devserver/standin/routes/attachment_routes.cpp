@@ -13,8 +13,6 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/attachments");
-
 // What a server would store as the type: the usual ones by extension, else the part's own.
 QByteArray storedType(const FormPart& file)
 {
@@ -36,11 +34,11 @@ QJsonArray toArray(const AttachmentBook& book, const QList<AttachmentBook::Versi
     return out;
 }
 
-Answer badRequest(const QString& detail)
+Answer attachmentBadRequest(const QString& detail)
 {
     return Answer::problem(400, QStringLiteral("Bad Request"), detail);
 }
-Answer notFound()
+Answer attachmentNotFound()
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Pièce jointe introuvable"));
 }
@@ -57,6 +55,7 @@ std::optional<FormPart> filePart(const HttpRequest& request)
 
 void registerAttachmentRoutes(StandinServer& server)
 {
+    const QString kBase = QStringLiteral("/api/attachments");
     AttachmentBook& book = server.book<AttachmentBook>();
 
     server.route("GET", kBase, [&book](const HttpRequest& request) {
@@ -64,7 +63,7 @@ void registerAttachmentRoutes(StandinServer& server)
         const qint64 entityId = request.queryValue(QStringLiteral("entityId")).toLongLong(&ok);
         const QString entityType = request.queryValue(QStringLiteral("entityType"));
         if (!ok || entityType.isEmpty())
-            return badRequest(QStringLiteral("entityType et entityId sont requis"));
+            return attachmentBadRequest(QStringLiteral("entityType et entityId sont requis"));
         return Answer::json(200, toArray(book, book.latestOf(entityType, entityId)));
     });
 
@@ -79,7 +78,7 @@ void registerAttachmentRoutes(StandinServer& server)
         bool ok = false;
         const qint64 entityId = owner ? owner->data.toLongLong(&ok) : 0;
         if (!file || !type || !ok)
-            return badRequest(QStringLiteral("Formulaire incomplet"));
+            return attachmentBadRequest(QStringLiteral("Formulaire incomplet"));
         const QString once
             = QString::fromUtf8(type->data) + u'/' + QString::number(entityId) + u'/' + *file->fileName;
         if (file->fileName->contains(QLatin1String("piece-refusee"), Qt::CaseInsensitive)
@@ -110,38 +109,39 @@ void registerAttachmentRoutes(StandinServer& server)
         const AttachmentBook::Version* version
             = book.find(request.pathParams.value(QStringLiteral("id")).toLongLong());
         if (!version)
-            return notFound();
+            return attachmentNotFound();
         return Answer::raw(200, version->bytes,
             version->contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream")
                                            : version->contentType);
     });
 
     server.route("DELETE", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        return book.remove(request.pathParams.value(QStringLiteral("id")).toLongLong()) ? Answer::empty(204)
-                                                                                        : notFound();
+        return book.remove(request.pathParams.value(QStringLiteral("id")).toLongLong())
+            ? Answer::empty(204)
+            : attachmentNotFound();
     });
 
     server.route("POST", kBase + QStringLiteral("/{id}/versions"), [&book](const HttpRequest& request) {
         const std::optional<FormPart> file = filePart(request);
         if (!file)
-            return badRequest(QStringLiteral("Fichier manquant"));
+            return attachmentBadRequest(QStringLiteral("Fichier manquant"));
         AttachmentBook::Version* version
             = book.addVersion(request.pathParams.value(QStringLiteral("id")).toLongLong(), *file->fileName,
                 storedType(*file), file->data, request.session->username);
-        return version ? Answer::json(201, book.toJson(*version)) : notFound();
+        return version ? Answer::json(201, book.toJson(*version)) : attachmentNotFound();
     });
 
     server.route("GET", kBase + QStringLiteral("/{id}/versions"), [&book](const HttpRequest& request) {
         const QList<AttachmentBook::Version> versions
             = book.versionsOf(request.pathParams.value(QStringLiteral("id")).toLongLong());
-        return versions.isEmpty() ? notFound() : Answer::json(200, toArray(book, versions));
+        return versions.isEmpty() ? attachmentNotFound() : Answer::json(200, toArray(book, versions));
     });
 
     server.route("PUT", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
         AttachmentBook::Version* version
             = book.find(request.pathParams.value(QStringLiteral("id")).toLongLong());
         if (!version)
-            return notFound();
+            return attachmentNotFound();
         const QJsonObject body = request.jsonObject();
         if (body.value(QStringLiteral("fileName")).isString())
             version->fileName = body.value(QStringLiteral("fileName")).toString();

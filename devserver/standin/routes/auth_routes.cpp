@@ -1,5 +1,6 @@
 #include "standin/routes/routes.h"
 
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -9,11 +10,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-Answer badRequest(const HttpRequest& request, const QString& detail, const QString& code)
-{
-    return Answer::problem(400, QStringLiteral("Bad Request"), detail, code, request.rawPath);
-}
 
 Answer signIn(StandinServer& server, const HttpRequest& request)
 {

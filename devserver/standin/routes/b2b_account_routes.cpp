@@ -2,6 +2,8 @@
 #include "standin/books/b2b_portal_book.h"
 #include "standin/books/b2b_shop_book.h"
 #include "standin/pdf/document_pdf_writer.h"
+#include "standin/routes/b2b_route_helpers.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -14,33 +16,7 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("/api/v1/b2b");
 const QString kImages = QStringLiteral("/dev/b2b/images/");
-
-Answer failure(const HttpRequest& request, int status, const QString& code, const QString& message)
-{
-    return Answer::json(status,
-        QJsonObject {
-            { QStringLiteral("status"), status },
-            { QStringLiteral("error"), code },
-            { QStringLiteral("message"), message },
-            { QStringLiteral("path"), request.rawPath },
-        });
-}
-
-std::optional<B2BAccountRecord> accountOf(const B2BPortalBook& portal, const HttpRequest& request)
-{
-    const QByteArray authorization = request.header("Authorization");
-    if (!authorization.startsWith("Bearer "))
-        return std::nullopt;
-    return portal.accountForAccessToken(QString::fromUtf8(authorization.mid(7)));
-}
-
-Answer unauthorized(const HttpRequest& request)
-{
-    return failure(
-        request, 401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Session expirée, reconnectez-vous."));
-}
 
 Answer notLinked(const HttpRequest& request)
 {
@@ -56,13 +32,6 @@ bool activeLink(const B2BAccountRecord& account, const QString& supplierTenantId
             return true;
     }
     return false;
-}
-
-int intQuery(const HttpRequest& request, const QString& key, int fallback)
-{
-    bool ok = false;
-    const int value = request.queryValue(key).toInt(&ok);
-    return ok && value >= 0 ? value : fallback;
 }
 
 QJsonObject invoicePage(const QList<B2BInvoiceRecord>& all, const HttpRequest& request)
@@ -169,10 +138,10 @@ void registerB2BAccountRoutes(StandinServer& server)
     const auto open = StandinServer::Access::Public; // the portal checks its own tokens
 
     server.route(
-        "GET", kPrefix + QStringLiteral("/dashboard"),
+        "GET", kB2BPrefix + QStringLiteral("/dashboard"),
         [&server](const HttpRequest& request) { return dashboard(server, request); }, open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/suppliers/directory"),
+        "GET", kB2BPrefix + QStringLiteral("/suppliers/directory"),
         [&server, &portal, &ledger](const HttpRequest& request) {
             if (!accountOf(portal, request))
                 return unauthorized(request);
@@ -184,10 +153,10 @@ void registerB2BAccountRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "POST", kPrefix + QStringLiteral("/suppliers/{supplier}/attachment"),
+        "POST", kB2BPrefix + QStringLiteral("/suppliers/{supplier}/attachment"),
         [&server](const HttpRequest& request) { return attach(server, request); }, open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/suppliers/{supplier}/balance"),
+        "GET", kB2BPrefix + QStringLiteral("/suppliers/{supplier}/balance"),
         [&portal, &ledger](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -199,7 +168,7 @@ void registerB2BAccountRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/suppliers/{supplier}/promotions"),
+        "GET", kB2BPrefix + QStringLiteral("/suppliers/{supplier}/promotions"),
         [&portal, &ledger](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -211,7 +180,7 @@ void registerB2BAccountRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/suppliers/{supplier}/invoices"),
+        "GET", kB2BPrefix + QStringLiteral("/suppliers/{supplier}/invoices"),
         [&portal, &ledger](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -226,7 +195,7 @@ void registerB2BAccountRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/invoices/{invoice}"),
+        "GET", kB2BPrefix + QStringLiteral("/invoices/{invoice}"),
         [&portal, &ledger](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -240,7 +209,7 @@ void registerB2BAccountRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/invoices/{invoice}/pdf"),
+        "GET", kB2BPrefix + QStringLiteral("/invoices/{invoice}/pdf"),
         [&ledger](const HttpRequest& request) {
             const std::optional<B2BInvoiceRecord> invoice
                 = ledger.invoiceById(request.pathParams.value(QStringLiteral("invoice")));

@@ -1,4 +1,5 @@
 #include "standin/books/b2b_portal_book.h"
+#include "standin/routes/b2b_route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -8,20 +9,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-const QString kPrefix = QStringLiteral("/api/v1/b2b");
-
-// The portal's own error body: {"status", "error", "message", "path"}.
-Answer failure(const HttpRequest& request, int status, const QString& code, const QString& message)
-{
-    return Answer::json(status,
-        QJsonObject {
-            { QStringLiteral("status"), status },
-            { QStringLiteral("error"), code },
-            { QStringLiteral("message"), message },
-            { QStringLiteral("path"), request.rawPath },
-        });
-}
 
 QString textField(const QJsonObject& body, const QString& key)
 {
@@ -143,23 +130,23 @@ void registerB2BPortalRoutes(StandinServer& server)
     book.seedDemo(server.settings().demoPassword);
     const auto open = StandinServer::Access::Public; // the portal checks its own tokens
     server.route(
-        "POST", kPrefix + QStringLiteral("/auth/login"),
+        "POST", kB2BPrefix + QStringLiteral("/auth/login"),
         [&book](const HttpRequest& request) { return signIn(book, request); }, open);
     server.route(
-        "POST", kPrefix + QStringLiteral("/auth/refresh"),
+        "POST", kB2BPrefix + QStringLiteral("/auth/refresh"),
         [&book](const HttpRequest& request) { return renew(book, request); }, open);
     server.route(
-        "POST", kPrefix + QStringLiteral("/auth/exchange"),
+        "POST", kB2BPrefix + QStringLiteral("/auth/exchange"),
         [&book](const HttpRequest& request) { return exchange(book, request); },
         StandinServer::Access::SignedIn);
     server.route(
-        "POST", kPrefix + QStringLiteral("/auth/logout"),
+        "POST", kB2BPrefix + QStringLiteral("/auth/logout"),
         [&book](const HttpRequest& request) { return signOut(book, request); }, open);
     server.route(
-        "POST", kPrefix + QStringLiteral("/accounts"),
+        "POST", kB2BPrefix + QStringLiteral("/accounts"),
         [&book](const HttpRequest& request) { return registerAccount(book, request); }, open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/me"),
+        "GET", kB2BPrefix + QStringLiteral("/me"),
         [&book](const HttpRequest& request) { return me(book, request); }, open);
     server.route(
         "POST", QStringLiteral("/dev/b2b/expire-access-tokens"),

@@ -1,5 +1,7 @@
 #include "standin/books/b2b_portal_book.h"
 #include "standin/books/b2b_shop_book.h"
+#include "standin/routes/b2b_route_helpers.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -16,35 +18,8 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("/api/v1/b2b");
 // The supplier whose order list answers a bare array, as older servers do.
 const QString kBareListSupplier = QStringLiteral("moulins-sfax");
-
-Answer failure(const HttpRequest& request, int status, const QString& code, const QString& message)
-{
-    return Answer::json(status,
-        QJsonObject {
-            { QStringLiteral("status"), status },
-            { QStringLiteral("error"), code },
-            { QStringLiteral("message"), message },
-            { QStringLiteral("path"), request.rawPath },
-        });
-}
-
-// The portal account of the request's bearer.
-std::optional<B2BAccountRecord> accountOf(const B2BPortalBook& portal, const HttpRequest& request)
-{
-    const QByteArray authorization = request.header("Authorization");
-    if (!authorization.startsWith("Bearer "))
-        return std::nullopt;
-    return portal.accountForAccessToken(QString::fromUtf8(authorization.mid(7)));
-}
-
-Answer unauthorized(const HttpRequest& request)
-{
-    return failure(
-        request, 401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Session expirée, reconnectez-vous."));
-}
 
 bool linkedTo(const B2BAccountRecord& account, const QString& supplierTenantId)
 {
@@ -54,13 +29,6 @@ bool linkedTo(const B2BAccountRecord& account, const QString& supplierTenantId)
             return true;
     }
     return false;
-}
-
-int intQuery(const HttpRequest& request, const QString& key, int fallback)
-{
-    bool ok = false;
-    const int value = request.queryValue(key).toInt(&ok);
-    return ok && value >= 0 ? value : fallback;
 }
 
 template <class Record, class ToJson>
@@ -189,7 +157,7 @@ void registerB2BShopRoutes(StandinServer& server)
     const QString imageRoute = QStringLiteral("/dev/b2b/images/");
 
     server.route(
-        "GET", kPrefix + QStringLiteral("/suppliers/{supplier}/catalog"),
+        "GET", kB2BPrefix + QStringLiteral("/suppliers/{supplier}/catalog"),
         [&server, &portal, &shop, imageRoute](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -209,7 +177,7 @@ void registerB2BShopRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/suppliers/{supplier}/catalog/{product}"),
+        "GET", kB2BPrefix + QStringLiteral("/suppliers/{supplier}/catalog/{product}"),
         [&server, &portal, &shop, imageRoute](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -235,10 +203,10 @@ void registerB2BShopRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "POST", kPrefix + QStringLiteral("/suppliers/{supplier}/orders"),
+        "POST", kB2BPrefix + QStringLiteral("/suppliers/{supplier}/orders"),
         [&server](const HttpRequest& request) { return place(server, request); }, open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/orders"),
+        "GET", kB2BPrefix + QStringLiteral("/orders"),
         [&portal, &shop](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -257,7 +225,7 @@ void registerB2BShopRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "GET", kPrefix + QStringLiteral("/orders/{order}"),
+        "GET", kB2BPrefix + QStringLiteral("/orders/{order}"),
         [&portal, &shop](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)
@@ -271,7 +239,7 @@ void registerB2BShopRoutes(StandinServer& server)
         },
         open);
     server.route(
-        "POST", kPrefix + QStringLiteral("/orders/{order}/cancel"),
+        "POST", kB2BPrefix + QStringLiteral("/orders/{order}/cancel"),
         [&portal, &shop](const HttpRequest& request) {
             const std::optional<B2BAccountRecord> account = accountOf(portal, request);
             if (!account)

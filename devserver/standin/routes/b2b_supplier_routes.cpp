@@ -9,6 +9,7 @@
 #include "standin/routes/warehouse_names.h"
 
 #include "standin/demo_data.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDateTime>
@@ -23,9 +24,7 @@ namespace {
 
 const QString kErp = QStringLiteral("/api/v1/erp/b2b");
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer problem(const HttpRequest& request, int status, const QString& detail, const QString& code)
+Answer b2bProblem(const HttpRequest& request, int status, const QString& detail, const QString& code)
 {
     const QString title = status == 404 ? QStringLiteral("Not Found")
         : status == 409                 ? QStringLiteral("Conflict")
@@ -39,7 +38,7 @@ std::optional<Answer> foreignTenant(const HttpRequest& request)
 {
     if (request.pathParams.value(QStringLiteral("tenant")) == tenantOf(request))
         return std::nullopt;
-    return problem(
+    return b2bProblem(
         request, 403, QStringLiteral("Ce tenant n'est pas le vôtre."), QStringLiteral("FORBIDDEN"));
 }
 
@@ -52,7 +51,7 @@ Answer enable(B2BSupplierBook& book, const HttpRequest& request)
     const QJsonValue name = request.jsonObject().value(QStringLiteral("displayName"));
     if (name.isString()) {
         if (name.toString().trimmed().isEmpty())
-            return problem(request, 400, QStringLiteral("Le nom commercial est obligatoire."),
+            return b2bProblem(request, 400, QStringLiteral("Le nom commercial est obligatoire."),
                 QStringLiteral("VALIDATION_ERROR"));
         book.setDisplayName(tenant, name.toString().trimmed());
     }
@@ -71,7 +70,7 @@ B2BLinkRecord* linkOf(B2BSupplierBook& book, const HttpRequest& request)
 
 Answer linkNotFound(const HttpRequest& request)
 {
-    return problem(request, 404, QStringLiteral("Demande de rattachement introuvable."),
+    return b2bProblem(request, 404, QStringLiteral("Demande de rattachement introuvable."),
         QStringLiteral("LINK_NOT_FOUND"));
 }
 
@@ -82,10 +81,10 @@ Answer activate(B2BSupplierBook& book, const HttpRequest& request)
         return linkNotFound(request);
     const QJsonValue ref = request.jsonObject().value(QStringLiteral("supplierCustomerRef"));
     if (!ref.isDouble() || ref.toInteger() < 1)
-        return problem(request, 400, QStringLiteral("Le client rattaché est obligatoire."),
+        return b2bProblem(request, 400, QStringLiteral("Le client rattaché est obligatoire."),
             QStringLiteral("VALIDATION_ERROR"));
     if (link->status != QLatin1String("PENDING"))
-        return problem(
+        return b2bProblem(
             request, 409, QStringLiteral("Cette demande a déjà été traitée."), QStringLiteral("LINK_STATE"));
     link->status = QStringLiteral("ACTIVE");
     link->supplierCustomerRef = ref;
@@ -100,7 +99,7 @@ Answer terms(B2BSupplierBook& book, const HttpRequest& request)
     const QJsonObject body = request.jsonObject();
     const QJsonValue limit = body.value(QStringLiteral("creditLimit"));
     if (!limit.isUndefined() && (!limit.isDouble() || limit.toDouble() < 0))
-        return problem(
+        return b2bProblem(
             request, 400, QStringLiteral("Plafond de crédit invalide."), QStringLiteral("VALIDATION_ERROR"));
     for (auto it = body.begin(); it != body.end(); ++it)
         link->terms.insert(it.key(), it.value());
@@ -115,7 +114,7 @@ Answer changeLink(B2BSupplierBook& book, const HttpRequest& request, bool revoke
     if (!link)
         return linkNotFound(request);
     if (link->status == QLatin1String("REVOKED") || (!revoke && link->status != QLatin1String("ACTIVE")))
-        return problem(request, 409,
+        return b2bProblem(request, 409,
             revoke ? QStringLiteral("Ce lien est déjà révoqué.")
                    : QStringLiteral("Seul un lien actif peut être suspendu."),
             QStringLiteral("LINK_STATE"));
@@ -123,19 +122,12 @@ Answer changeLink(B2BSupplierBook& book, const HttpRequest& request, bool revoke
     return Answer::json(200, link->toJson());
 }
 
-int intQuery(const HttpRequest& request, const QString& key, int fallback)
-{
-    bool ok = false;
-    const int value = request.queryValue(key).toInt(&ok);
-    return ok && value >= 0 ? value : fallback;
-}
-
 Answer incomingOrders(B2BSupplierBook& book, const HttpRequest& request)
 {
     const std::optional<QString> own = book.supplierTenantId(tenantOf(request));
     const QString asked = request.queryValue(QStringLiteral("supplierId"));
     if (!own || asked != *own)
-        return problem(
+        return b2bProblem(
             request, 403, QStringLiteral("Ce fournisseur n'est pas le vôtre."), QStringLiteral("FORBIDDEN"));
     const QList<B2BIncomingOrderRecord> all = book.orders(*own);
     const int size = std::max(1, intQuery(request, QStringLiteral("size"), 20));
@@ -174,7 +166,7 @@ Answer orderAction(StandinServer& server, const HttpRequest& request)
     B2BIncomingOrderRecord* order
         = own ? book.order(*own, request.pathParams.value(QStringLiteral("order"))) : nullptr;
     if (!order)
-        return problem(
+        return b2bProblem(
             request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
     // The action word and the status it needs, then the status it gives.
     static const struct {
@@ -189,7 +181,7 @@ Answer orderAction(StandinServer& server, const HttpRequest& request)
         if (action != QLatin1String(move.action))
             continue;
         if (order->status.toUpper() != QLatin1String(move.from))
-            return problem(request, 409,
+            return b2bProblem(request, 409,
                 QStringLiteral("Action « %1 » impossible pour une commande %2.").arg(action, order->status),
                 QStringLiteral("ORDER_STATE"));
         order->status = QString::fromLatin1(move.to);
@@ -197,7 +189,7 @@ Answer orderAction(StandinServer& server, const HttpRequest& request)
             order->deliveryNoteSaleId = deliveryNote(server.book<SalesBook>(), tenantOf(request), *order);
         return Answer::json(200, order->toJson());
     }
-    return problem(request, 404, QStringLiteral("Action inconnue."), QStringLiteral("NOT_FOUND"));
+    return b2bProblem(request, 404, QStringLiteral("Action inconnue."), QStringLiteral("NOT_FOUND"));
 }
 
 // The customer side: the company's own portal order of the session's tenant.
@@ -215,7 +207,7 @@ Answer purchaseMapping(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<B2BOrderRecord> order = customerOrder(server, request);
     if (!order)
-        return problem(
+        return b2bProblem(
             request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
     const B2BSupplierBook& book = server.book<B2BSupplierBook>();
     const QString tenant = tenantOf(request);
@@ -242,34 +234,34 @@ Answer generatePurchase(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<B2BOrderRecord> order = customerOrder(server, request);
     if (!order)
-        return problem(
+        return b2bProblem(
             request, 404, QStringLiteral("Commande introuvable."), QStringLiteral("ORDER_NOT_FOUND"));
     if (!QStringList { QStringLiteral("DELIVERED"), QStringLiteral("INVOICED"), QStringLiteral("CLOSED") }
              .contains(order->status))
-        return problem(request, 409, QStringLiteral("Seule une commande livrée peut devenir un achat."),
+        return b2bProblem(request, 409, QStringLiteral("Seule une commande livrée peut devenir un achat."),
             QStringLiteral("ORDER_STATE"));
     const QString tenant = tenantOf(request);
     const QJsonObject body = request.jsonObject();
     const QJsonValue supplierId = body.value(QStringLiteral("supplierId"));
     if (!supplierId.isDouble() || !server.book<SupplierBook>().find(tenant, supplierId.toInteger()))
-        return problem(
+        return b2bProblem(
             request, 400, QStringLiteral("Fournisseur introuvable."), QStringLiteral("VALIDATION_ERROR"));
     const QJsonValue warehouseId = body.value(QStringLiteral("warehouseId"));
     if (!warehouseId.isDouble() || warehouseName(tenant, warehouseId.toInteger()).isEmpty())
-        return problem(
+        return b2bProblem(
             request, 400, QStringLiteral("Dépôt introuvable."), QStringLiteral("VALIDATION_ERROR"));
     Catalogue& catalogue = server.book<ArticleBook>().catalogue(tenant);
     B2BSupplierBook& book = server.book<B2BSupplierBook>();
     const QJsonValue sent = body.value(QStringLiteral("productMappings"));
     if (!sent.isArray())
-        return problem(request, 400, QStringLiteral("« productMappings » doit être une liste."),
+        return b2bProblem(request, 400, QStringLiteral("« productMappings » doit être une liste."),
             QStringLiteral("VALIDATION_ERROR"));
     for (const QJsonValue& value : sent.toArray()) {
         const QJsonObject mapping = value.toObject();
         const QJsonValue product = mapping.value(QStringLiteral("productId"));
         if (!mapping.value(QStringLiteral("b2bProductId")).isString() || !product.isDouble()
             || !catalogue.product(product.toInteger()))
-            return problem(request, 400, QStringLiteral("Correspondance de produit invalide."),
+            return b2bProblem(request, 400, QStringLiteral("Correspondance de produit invalide."),
                 QStringLiteral("VALIDATION_ERROR"));
     }
     for (const QJsonValue& value : sent.toArray()) {
@@ -283,7 +275,7 @@ Answer generatePurchase(StandinServer& server, const HttpRequest& request)
         const std::optional<qint64> product
             = book.productMapping(tenant, order->supplierTenantId, line.productId);
         if (!product)
-            return problem(request, 400, QStringLiteral("Produit non rattaché : « %1 ».").arg(line.name),
+            return b2bProblem(request, 400, QStringLiteral("Produit non rattaché : « %1 ».").arg(line.name),
                 QStringLiteral("UNMAPPED_PRODUCT"));
         details.append(QJsonObject { { QStringLiteral("productId"), *product },
             { QStringLiteral("quantity"), line.quantity },

@@ -2,6 +2,8 @@
 
 #include "standin/books/article_book.h"
 #include "standin/books/bom_book.h"
+#include "standin/books/book_helpers.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -11,25 +13,10 @@ namespace zantiro::standin {
 
 namespace {
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
-Answer notFound(const HttpRequest& request)
+Answer bomNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Nomenclature introuvable."),
         QStringLiteral("BOM_NOT_FOUND"), request.rawPath);
-}
-
-std::optional<qint64> wholeNumber(const QJsonValue& value)
-{
-    if (!value.isDouble() || value.toDouble() != double(qint64(value.toDouble())))
-        return std::nullopt;
-    return qint64(value.toDouble());
 }
 
 QString textOf(const QJsonValue& value) { return value.isString() ? value.toString().trimmed() : QString(); }
@@ -100,7 +87,7 @@ std::optional<Answer> fill(StandinServer& server, const HttpRequest& request, St
     return std::nullopt;
 }
 
-Answer create(StandinServer& server, const HttpRequest& request)
+Answer createBom(StandinServer& server, const HttpRequest& request)
 {
     StandinBom bill;
     if (std::optional<Answer> refused = fill(server, request, bill))
@@ -114,12 +101,12 @@ Answer create(StandinServer& server, const HttpRequest& request)
     return Answer::json(201, bill.toJson());
 }
 
-Answer update(StandinServer& server, const HttpRequest& request)
+Answer updateBom(StandinServer& server, const HttpRequest& request)
 {
     const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong();
     BomBook& book = server.book<BomBook>();
     if (!book.bom(tenantOf(request), id))
-        return notFound(request);
+        return bomNotFound(request);
     StandinBom bill;
     bill.id = id;
     if (std::optional<Answer> refused = fill(server, request, bill))
@@ -137,7 +124,7 @@ Answer activate(StandinServer& server, const HttpRequest& request)
     StandinBom* bill
         = book.bom(tenantOf(request), request.pathParams.value(QStringLiteral("id")).toLongLong());
     if (!bill)
-        return notFound(request);
+        return bomNotFound(request);
     bill->active = true;
     bill->status = QStringLiteral("ACTIVE");
     const StandinBom kept = *bill;
@@ -145,7 +132,7 @@ Answer activate(StandinServer& server, const HttpRequest& request)
     return Answer::json(200, kept.toJson());
 }
 
-Answer remove(StandinServer& server, const HttpRequest& request)
+Answer removeBom(StandinServer& server, const HttpRequest& request)
 {
     QList<StandinBom>& boms = server.book<BomBook>().boms(tenantOf(request));
     const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong();
@@ -155,7 +142,7 @@ Answer remove(StandinServer& server, const HttpRequest& request)
             return Answer::empty(204);
         }
     }
-    return notFound(request);
+    return bomNotFound(request);
 }
 
 } // namespace
@@ -173,14 +160,14 @@ void registerBomRoutes(StandinServer& server)
             all.append(bill.toJson());
         return Answer::json(200, all);
     });
-    server.route("POST", boms, [s](const HttpRequest& r) { return create(*s, r); });
+    server.route("POST", boms, [s](const HttpRequest& r) { return createBom(*s, r); });
     server.route("GET", one, [s](const HttpRequest& r) {
         const StandinBom* found
             = s->book<BomBook>().bom(tenantOf(r), r.pathParams.value(QStringLiteral("id")).toLongLong());
-        return found ? Answer::json(200, found->toJson()) : notFound(r);
+        return found ? Answer::json(200, found->toJson()) : bomNotFound(r);
     });
-    server.route("PUT", one, [s](const HttpRequest& r) { return update(*s, r); });
-    server.route("DELETE", one, [s](const HttpRequest& r) { return remove(*s, r); });
+    server.route("PUT", one, [s](const HttpRequest& r) { return updateBom(*s, r); });
+    server.route("DELETE", one, [s](const HttpRequest& r) { return removeBom(*s, r); });
     server.route(
         "PUT", one + QStringLiteral("/activate"), [s](const HttpRequest& r) { return activate(*s, r); });
 }

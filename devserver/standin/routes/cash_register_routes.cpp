@@ -10,7 +10,7 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kRoot = QStringLiteral("/pos/api/cash-registers");
+const QString kRegistersRoot = QStringLiteral("/pos/api/cash-registers");
 
 QJsonObject registerJson(const StandinCashRegister& r)
 {
@@ -24,7 +24,7 @@ QJsonObject registerJson(const StandinCashRegister& r)
     };
 }
 
-Answer badRequest(const HttpRequest& request, const QString& detail, const QString& code)
+Answer registerBadRequest(const HttpRequest& request, const QString& detail, const QString& code)
 {
     return Answer::problem(400, QStringLiteral("Requête invalide"), detail, code, request.rawPath);
 }
@@ -36,7 +36,7 @@ StandinCashRegister* registerOf(StandinServer& server, const HttpRequest& reques
     return ok ? server.book<CashRegisterBook>().find(request.session->tenant, id) : nullptr;
 }
 
-Answer notFound(const HttpRequest& request)
+Answer registerNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Introuvable"), QStringLiteral("Caisse introuvable."),
         QStringLiteral("CASH_REGISTER_NOT_FOUND"), request.rawPath);
@@ -50,13 +50,13 @@ Answer list(StandinServer& server, const HttpRequest& request)
     return Answer::json(200, out);
 }
 
-Answer create(StandinServer& server, const HttpRequest& request)
+Answer createRegister(StandinServer& server, const HttpRequest& request)
 {
     const QJsonObject body = request.jsonObject();
     const QString code = body.value(QStringLiteral("code")).toString().trimmed();
     const QString name = body.value(QStringLiteral("name")).toString().trimmed();
     if (code.isEmpty() || name.isEmpty())
-        return badRequest(
+        return registerBadRequest(
             request, QStringLiteral("Code et nom obligatoires."), QStringLiteral("VALIDATION_ERROR"));
     CashRegisterBook& book = server.book<CashRegisterBook>();
     const QString tenant = request.session->tenant;
@@ -68,7 +68,7 @@ Answer create(StandinServer& server, const HttpRequest& request)
     const qint64 store
         = body.value(QStringLiteral("store")).toObject().value(QStringLiteral("id")).toInteger();
     if (store < 1)
-        return badRequest(
+        return registerBadRequest(
             request, QStringLiteral("Magasin obligatoire."), QStringLiteral("VALIDATION_ERROR"));
     const bool active = body.value(QStringLiteral("active")).toBool(true);
     return Answer::json(201, registerJson(book.add(tenant, code, name, store, active)));
@@ -78,7 +78,7 @@ Answer setActive(StandinServer& server, const HttpRequest& request, bool active)
 {
     StandinCashRegister* r = registerOf(server, request);
     if (!r)
-        return notFound(request);
+        return registerNotFound(request);
     r->active = active;
     if (!active)
         r->pairingCode.clear();
@@ -89,7 +89,7 @@ Answer pairingCode(StandinServer& server, const HttpRequest& request)
 {
     StandinCashRegister* r = registerOf(server, request);
     if (!r)
-        return notFound(request);
+        return registerNotFound(request);
     if (!r->active)
         return Answer::problem(409, QStringLiteral("Conflit"),
             QStringLiteral("La caisse %1 est désactivée : activez-la avant de l'appairer.").arg(r->code),
@@ -111,16 +111,16 @@ Answer pair(StandinServer& server, const HttpRequest& request)
     const QString device = body.value(QStringLiteral("deviceUuid")).toString().trimmed();
     const QString code = body.value(QStringLiteral("pairingCode")).toString().trimmed();
     if (device.isEmpty() || code.isEmpty())
-        return badRequest(request, QStringLiteral("Appareil et code d'appairage obligatoires."),
+        return registerBadRequest(request, QStringLiteral("Appareil et code d'appairage obligatoires."),
             QStringLiteral("VALIDATION_ERROR"));
     if (body.value(QStringLiteral("storeId")).toInteger() < 1)
-        return badRequest(
+        return registerBadRequest(
             request, QStringLiteral("Magasin obligatoire."), QStringLiteral("VALIDATION_ERROR"));
     CashRegisterBook& book = server.book<CashRegisterBook>();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     StandinCashRegister* r = book.byPairingCode(request.session->tenant, code, now);
     if (!r || !r->active)
-        return badRequest(request, QStringLiteral("Code d'appairage invalide ou expiré."),
+        return registerBadRequest(request, QStringLiteral("Code d'appairage invalide ou expiré."),
             QStringLiteral("PAIRING_CODE_INVALID"));
     book.pair(*r, device, now);
     return Answer::json(200,
@@ -139,15 +139,16 @@ Answer pair(StandinServer& server, const HttpRequest& request)
 void registerCashRegisterRoutes(StandinServer& server)
 {
     StandinServer* s = &server;
-    server.route("GET", kRoot, [s](const HttpRequest& request) { return list(*s, request); });
-    server.route("POST", kRoot, [s](const HttpRequest& request) { return create(*s, request); });
-    server.route("PUT", kRoot + QStringLiteral("/{id}/activate"),
+    server.route("GET", kRegistersRoot, [s](const HttpRequest& request) { return list(*s, request); });
+    server.route(
+        "POST", kRegistersRoot, [s](const HttpRequest& request) { return createRegister(*s, request); });
+    server.route("PUT", kRegistersRoot + QStringLiteral("/{id}/activate"),
         [s](const HttpRequest& request) { return setActive(*s, request, true); });
-    server.route("PUT", kRoot + QStringLiteral("/{id}/deactivate"),
+    server.route("PUT", kRegistersRoot + QStringLiteral("/{id}/deactivate"),
         [s](const HttpRequest& request) { return setActive(*s, request, false); });
-    server.route("POST", kRoot + QStringLiteral("/{id}/pairing-code"),
+    server.route("POST", kRegistersRoot + QStringLiteral("/{id}/pairing-code"),
         [s](const HttpRequest& request) { return pairingCode(*s, request); });
-    server.route("POST", kRoot + QStringLiteral("/pair"),
+    server.route("POST", kRegistersRoot + QStringLiteral("/pair"),
         [s](const HttpRequest& request) { return pair(*s, request); });
 }
 

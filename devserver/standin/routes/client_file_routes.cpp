@@ -1,3 +1,4 @@
+#include "standin/books/book_helpers.h"
 #include "standin/books/client_book.h"
 #include "standin/books/debt_book.h"
 #include "standin/books/sales_book.h"
@@ -14,8 +15,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 // A debt payment as the sale's ticket lists it.
 QJsonObject ticketPayment(const DebtPaymentRecord& payment)

@@ -3,7 +3,9 @@
 #include "standin/books/sales_book.h"
 #include "standin/routes/routes.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -18,27 +20,12 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kClients = QStringLiteral("/api/clients");
+const QString kClientsPath = QStringLiteral("/api/clients");
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
-Answer notFound(const HttpRequest& request)
+Answer clientNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Client introuvable."),
         QStringLiteral("CLIENT_NOT_FOUND"), request.rawPath);
-}
-
-std::optional<qint64> pathId(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
 QString member(const QJsonObject& record, const char* key)
@@ -128,7 +115,7 @@ Answer update(ClientBook& book, const HttpRequest& request)
 {
     const std::optional<qint64> id = pathId(request);
     if (!id || !book.find(tenantOf(request), *id))
-        return notFound(request);
+        return clientNotFound(request);
     QJsonObject record;
     if (const std::optional<Answer> refusal = refusedBody(request, record))
         return *refusal;
@@ -140,7 +127,7 @@ Answer remove(ClientBook& book, const HttpRequest& request)
 {
     const std::optional<qint64> id = pathId(request);
     if (!id || !book.find(tenantOf(request), *id))
-        return notFound(request);
+        return clientNotFound(request);
     if (book.outstanding(tenantOf(request), *id) > 0)
         return Answer::problem(409, QStringLiteral("Conflict"),
             QStringLiteral("Ce client a un encours de crédit : suppression impossible."),
@@ -154,14 +141,12 @@ Answer creditStatus(ClientBook& book, const HttpRequest& request)
     const std::optional<qint64> id = pathId(request);
     const std::optional<QJsonObject> record = id ? book.find(tenantOf(request), *id) : std::nullopt;
     if (!record)
-        return notFound(request);
+        return clientNotFound(request);
     return Answer::json(200, book.creditStatus(tenantOf(request), *record));
 }
 
 const QStringList kPaymentFilters { QStringLiteral("ALL"), QStringLiteral("PAID"), QStringLiteral("UNPAID"),
     QStringLiteral("PARTIAL_PAID"), QStringLiteral("CANCELED") };
-
-double r3(double x) { return std::round(x * 1000) / 1000; }
 
 // One sales document as the client file lists it.
 QJsonObject purchaseOf(const QJsonObject& document)
@@ -215,7 +200,7 @@ Answer history(StandinServer& server, ClientBook& book, const HttpRequest& reque
     const std::optional<qint64> id = pathId(request);
     const std::optional<QJsonObject> record = id ? book.find(tenant, *id) : std::nullopt;
     if (!record)
-        return notFound(request);
+        return clientNotFound(request);
     std::optional<PageQuery> asked = pageQueryOf(request);
     if (!asked)
         return badPageQuery(request);
@@ -266,16 +251,16 @@ Answer history(StandinServer& server, ClientBook& book, const HttpRequest& reque
 void registerClientRoutes(StandinServer& server)
 {
     ClientBook& book = server.book<ClientBook>();
-    server.route("POST", kClients, [&book](const HttpRequest& request) { return create(book, request); });
-    server.route("POST", kClients + QStringLiteral("/search"),
+    server.route("POST", kClientsPath, [&book](const HttpRequest& request) { return create(book, request); });
+    server.route("POST", kClientsPath + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });
-    server.route("PUT", kClients + QStringLiteral("/{id}"),
+    server.route("PUT", kClientsPath + QStringLiteral("/{id}"),
         [&book](const HttpRequest& request) { return update(book, request); });
-    server.route("DELETE", kClients + QStringLiteral("/{id}"),
+    server.route("DELETE", kClientsPath + QStringLiteral("/{id}"),
         [&book](const HttpRequest& request) { return remove(book, request); });
-    server.route("GET", kClients + QStringLiteral("/{id}/credit-status"),
+    server.route("GET", kClientsPath + QStringLiteral("/{id}/credit-status"),
         [&book](const HttpRequest& request) { return creditStatus(book, request); });
-    server.route("GET", kClients + QStringLiteral("/{id}/history"),
+    server.route("GET", kClientsPath + QStringLiteral("/{id}/history"),
         [&server, &book](const HttpRequest& request) { return history(server, book, request); });
 }
 

@@ -1,6 +1,7 @@
 #include "standin/routes/routes.h"
 
 #include "standin/demo_data.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDate>
@@ -99,14 +100,6 @@ struct DashboardState {
         return seen[key];
     }
 };
-
-bool isDemo(const HttpRequest& request) { return request.session->tenant == demo::companyCode; }
-
-Answer notFound(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
-}
 
 Answer announcements(DashboardState& state, const HttpRequest& request)
 {

@@ -3,6 +3,7 @@
 #include "standin/books/client_book.h"
 #include "standin/books/debt_book.h"
 #include "standin/books/sales_book.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -20,14 +21,6 @@ namespace {
 const QStringList kStatuses { QStringLiteral("OPEN"), QStringLiteral("PARTIAL"), QStringLiteral("PAID"),
     QStringLiteral("CANCELED") };
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
 Answer refused(const HttpRequest& request, const DebtRefusal& refusal)
 {
     const QString title = refusal.status == 404 ? QStringLiteral("Not Found")
@@ -36,7 +29,7 @@ Answer refused(const HttpRequest& request, const DebtRefusal& refusal)
     return Answer::problem(refusal.status, title, refusal.message, {}, request.rawPath);
 }
 
-std::optional<qint64> wholeNumber(const QString& text)
+std::optional<qint64> wholeNumberOfText(const QString& text)
 {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
@@ -59,14 +52,14 @@ std::optional<QStringList> askedStatuses(const HttpRequest& request)
 
 Answer listDebts(StandinServer& server, const HttpRequest& request)
 {
-    const std::optional<qint64> page = wholeNumber(request.queryValue(QStringLiteral("page")));
-    const std::optional<qint64> size = wholeNumber(request.queryValue(QStringLiteral("size")));
+    const std::optional<qint64> page = wholeNumberOfText(request.queryValue(QStringLiteral("page")));
+    const std::optional<qint64> size = wholeNumberOfText(request.queryValue(QStringLiteral("size")));
     if (!page || !size || *page < 0 || *size < 1)
         return badRequest(
             request, QStringLiteral("Les paramètres page et size doivent être des entiers positifs."));
     std::optional<qint64> customerId;
     if (request.hasQueryItem(QStringLiteral("customerId"))) {
-        customerId = wholeNumber(request.queryValue(QStringLiteral("customerId")));
+        customerId = wholeNumberOfText(request.queryValue(QStringLiteral("customerId")));
         if (!customerId)
             return badRequest(request, QStringLiteral("Le paramètre customerId doit être un entier."));
     }
@@ -126,7 +119,7 @@ Answer summaryByClient(StandinServer& server, const HttpRequest& request)
 
 Answer paymentsOf(StandinServer& server, const HttpRequest& request)
 {
-    const std::optional<qint64> id = wholeNumber(request.pathParams.value(QStringLiteral("id")));
+    const std::optional<qint64> id = wholeNumberOfText(request.pathParams.value(QStringLiteral("id")));
     const QString tenant = tenantOf(request);
     if (!id || !server.book<DebtBook>().debt(tenant, *id))
         return refused(request, DebtRefusal { 404, QStringLiteral("Dette introuvable.") });
@@ -202,7 +195,7 @@ template <class Pay> Answer oncePerKey(StandinServer& server, const HttpRequest&
 Answer answerDebtPayment(StandinServer& server, const HttpRequest& request)
 {
     return oncePerKey(server, request, [&](DebtBook& book, const QString& tenant) {
-        const std::optional<qint64> id = wholeNumber(request.pathParams.value(QStringLiteral("id")));
+        const std::optional<qint64> id = wholeNumberOfText(request.pathParams.value(QStringLiteral("id")));
         if (!id)
             return refused(request, DebtRefusal { 404, QStringLiteral("Dette introuvable.") });
         const std::variant<DebtPaymentInput, QString> input = paymentInput(server, request);

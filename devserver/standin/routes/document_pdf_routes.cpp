@@ -4,6 +4,7 @@
 #include "standin/books/sales_book.h"
 #include "standin/pdf/document_pdf_writer.h"
 #include "standin/pdf/printed_documents.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QCoreApplication>
@@ -15,14 +16,7 @@ namespace {
 
 const QByteArray kPdf = QByteArrayLiteral("application/pdf");
 
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request, const QString& detail, const QString& code)
+Answer documentNotFound(const HttpRequest& request, const QString& detail, const QString& code)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), detail, code, request.rawPath);
 }
@@ -36,26 +30,24 @@ Answer pdfOf(const PrintedDocument& document)
     return Answer::raw(200, writeDocumentPdf(document), kPdf);
 }
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
 Answer quotationPdf(StandinServer& server, const HttpRequest& request)
 {
-    const std::optional<qint64> id = idOf(request);
+    const std::optional<qint64> id = pathId(request);
     const std::optional<QJsonObject> quotation
         = id ? server.book<QuotationBook>().find(tenantOf(request), *id) : std::nullopt;
     if (!quotation)
-        return notFound(request, QStringLiteral("Devis introuvable."), QStringLiteral("NOT_FOUND"));
+        return documentNotFound(request, QStringLiteral("Devis introuvable."), QStringLiteral("NOT_FOUND"));
     return pdfOf(printedQuotation(*quotation));
 }
 
 // The print service's PDF and the sales service's A4 invoice are the same layout of the document.
 Answer salePdf(StandinServer& server, const HttpRequest& request)
 {
-    const std::optional<qint64> id = idOf(request);
+    const std::optional<qint64> id = pathId(request);
     const std::optional<QJsonObject> sale
         = id ? server.book<SalesBook>().find(tenantOf(request), *id) : std::nullopt;
     if (!sale)
-        return notFound(
+        return documentNotFound(
             request, QStringLiteral("Document de vente introuvable."), QStringLiteral("SALE_NOT_FOUND"));
     return pdfOf(printedSale(*sale));
 }

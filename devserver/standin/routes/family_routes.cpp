@@ -3,6 +3,7 @@
 #include "standin/books/article_book.h"
 #include "standin/multipart.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonObject>
@@ -10,11 +11,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-Catalogue& catalogueOf(StandinServer& server, const HttpRequest& request)
-{
-    return server.book<ArticleBook>().catalogue(request.session ? request.session->tenant : QString());
-}
 
 Answer refused(const HttpRequest& request, int status, const QString& detail, const QString& code)
 {
@@ -61,7 +57,7 @@ std::optional<Answer> applyBody(const Catalogue& catalogue, const HttpRequest& r
     return std::nullopt;
 }
 
-Answer create(StandinServer& server, const HttpRequest& request)
+Answer createFamily(StandinServer& server, const HttpRequest& request)
 {
     Catalogue& catalogue = catalogueOf(server, request);
     StandinFamily family;
@@ -81,7 +77,7 @@ StandinFamily* familyOf(Catalogue& catalogue, const HttpRequest& request)
     return nullptr;
 }
 
-Answer update(StandinServer& server, const HttpRequest& request)
+Answer updateFamily(StandinServer& server, const HttpRequest& request)
 {
     Catalogue& catalogue = catalogueOf(server, request);
     StandinFamily* family = familyOf(catalogue, request);
@@ -96,7 +92,7 @@ Answer update(StandinServer& server, const HttpRequest& request)
 }
 
 // A family that still holds products stays.
-Answer remove(StandinServer& server, const HttpRequest& request)
+Answer removeFamily(StandinServer& server, const HttpRequest& request)
 {
     Catalogue& catalogue = catalogueOf(server, request);
     const StandinFamily* family = familyOf(catalogue, request);
@@ -143,11 +139,11 @@ void registerFamilyRoutes(StandinServer& server)
         [s](const HttpRequest& r) { return search(*s, r, r.queryValue(QStringLiteral("value")).trimmed()); });
     server.route("GET", families + QStringLiteral("/nextCode"),
         [s](const HttpRequest& r) { return Answer::json(200, catalogueOf(*s, r).nextFamilyCode()); });
-    server.route("POST", families, [s](const HttpRequest& r) { return create(*s, r); });
+    server.route("POST", families, [s](const HttpRequest& r) { return createFamily(*s, r); });
     server.route(
-        "PUT", families + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return update(*s, r); });
-    server.route(
-        "DELETE", families + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return remove(*s, r); });
+        "PUT", families + QStringLiteral("/{id}"), [s](const HttpRequest& r) { return updateFamily(*s, r); });
+    server.route("DELETE", families + QStringLiteral("/{id}"),
+        [s](const HttpRequest& r) { return removeFamily(*s, r); });
     server.route("POST", QStringLiteral("/api/uploads/images/familles"),
         [s](const HttpRequest& r) { return upload(*s, r); });
     server.route("GET", QStringLiteral("/uploads/images/familles/{name}"),

@@ -1,4 +1,5 @@
 #include "standin/demo_data.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -9,11 +10,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-bool isDemo(const HttpRequest& request)
-{
-    return request.session && request.session->tenant == demo::companyCode.toString();
-}
 
 QString wire(const QDateTime& when) { return when.toString(Qt::ISODate); }
 

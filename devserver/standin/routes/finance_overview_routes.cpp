@@ -1,6 +1,8 @@
 #include "standin/routes/routes.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDateTime>
@@ -17,14 +19,6 @@ namespace {
 constexpr qint64 kSnapshot = 9120;
 constexpr int kOperations = 130;
 constexpr int kMaxDays = 800;
-
-double r3(double value) { return std::round(value * 1000.0) / 1000.0; }
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
 
 // "from" and "to" as local times with milliseconds; none when either does not read.
 std::optional<std::pair<QDate, QDate>> periodOf(const HttpRequest& request)
@@ -107,13 +101,13 @@ QJsonObject simulation(QDate first, QDate end, const QString& basis, bool oneWar
         { QStringLiteral("scope"), oneWarehouse ? QStringLiteral("WAREHOUSE") : QStringLiteral("GLOBAL") } };
 }
 
-struct Kind {
+struct MovementKind {
     const char* type;
     const char* reference;
     double sign;
 };
 
-const std::array<Kind, 9> kKinds { { { "SALE_IN", "SALE", 1 }, { "SALE_REFUND_OUT", "SALE", -1 },
+const std::array<MovementKind, 9> kKinds { { { "SALE_IN", "SALE", 1 }, { "SALE_REFUND_OUT", "SALE", -1 },
     { "EXPENSE_OUT", "MANUAL", -1 }, { "STOCK_PURCHASE_OUT", "SUPPLIER_PAYMENT_LINE", -1 },
     { "PARTNER_CONTRIBUTION_IN", "PARTNER_CONTRIBUTION", 1 },
     { "PARTNER_WITHDRAWAL_OUT", "PARTNER_FUND_MOVEMENT", -1 },
@@ -123,7 +117,7 @@ const std::array<Kind, 9> kKinds { { { "SALE_IN", "SALE", 1 }, { "SALE_REFUND_OU
 // The chain of the demo's available cash, newest first: mostly sales, some of every other kind.
 QJsonObject operation(int index)
 {
-    const Kind& kind = kKinds.at(index % 4 == 0 ? index / 4 % kKinds.size() : 0);
+    const MovementKind& kind = kKinds.at(index % 4 == 0 ? index / 4 % kKinds.size() : 0);
     const double raw = r3(kind.sign > 0 ? 35.5 + (index % 9) * 18.75 : 12.0 + (index % 5) * 7.5);
     const QDateTime when = QDateTime(QDate(2025, 3, 31), QTime(18, 0)).addSecs(-qint64(index) * 5 * 3600);
     QJsonObject op { { QStringLiteral("movementId"), kSnapshot - index },

@@ -2,6 +2,7 @@
 #include "standin/routes/routes.h"
 
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -18,22 +19,6 @@ const QStringList kExpenseTypes { QStringLiteral("RENT"), QStringLiteral("ELECTR
 const QStringList kAccounts { QStringLiteral("CASHBOX"), QStringLiteral("BANK"),
     QStringLiteral("MOBILE_MONEY"), QStringLiteral("OTHER") };
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer list(const QList<QJsonObject>& records)
-{
-    QJsonArray array;
-    for (const QJsonObject& record : records)
-        array.append(record);
-    return Answer::json(200, array);
-}
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
 // A note is a text or null, as the client sends it.
 bool isNote(const QJsonValue& value) { return value.isString() || value.isNull() || value.isUndefined(); }
 
@@ -43,7 +28,7 @@ void registerLists(StandinServer& server, FinanceBook& book)
     const auto companyList = [&server](const QString& path,
                                  QList<QJsonObject> (FinanceBook::*read)(const QString&), FinanceBook& b) {
         server.route("GET", path + QStringLiteral("/company/{id}"),
-            [&b, read](const HttpRequest& request) { return list((b.*read)(tenantOf(request))); });
+            [&b, read](const HttpRequest& request) { return listAnswer((b.*read)(tenantOf(request))); });
     };
     companyList(QStringLiteral("/api/company-partners"), &FinanceBook::partners, book);
     companyList(QStringLiteral("/api/partner-capital-contributions"), &FinanceBook::contributions, book);

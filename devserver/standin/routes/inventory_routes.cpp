@@ -1,8 +1,10 @@
 #include "standin/routes/routes.h"
 
 #include "standin/books/article_book.h"
+#include "standin/books/book_helpers.h"
 #include "standin/books/inventory_book.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDateTime>
@@ -16,21 +18,14 @@ namespace zantiro::standin {
 
 namespace {
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
-Answer notFound(const HttpRequest& request, const QString& detail = QStringLiteral("Inventaire introuvable."))
+Answer inventoryNotFound(
+    const HttpRequest& request, const QString& detail = QStringLiteral("Inventaire introuvable."))
 {
     return Answer::problem(
         404, QStringLiteral("Not Found"), detail, QStringLiteral("INVENTORY_NOT_FOUND"), request.rawPath);
 }
 
-Answer conflict(const HttpRequest& request, const QString& detail)
+Answer inventoryConflict(const HttpRequest& request, const QString& detail)
 {
     return Answer::problem(
         409, QStringLiteral("Conflict"), detail, QStringLiteral("INVENTORY_STATUS"), request.rawPath);
@@ -38,20 +33,12 @@ Answer conflict(const HttpRequest& request, const QString& detail)
 
 Answer closed(const HttpRequest& request, const StandinInventory& inventory)
 {
-    return conflict(
+    return inventoryConflict(
         request, QStringLiteral("Inventaire clôturé (%1) : il n'est plus modifiable.").arg(inventory.status));
 }
 
-// A whole number of the JSON body; none for another type or a fraction.
-std::optional<qint64> wholeNumber(const QJsonValue& value)
-{
-    if (!value.isDouble() || value.toDouble() != double(qint64(value.toDouble())))
-        return std::nullopt;
-    return qint64(value.toDouble());
-}
-
 // A warehouse's counts, newest count date first; "statuses" may come once per code.
-Answer search(StandinServer& server, const HttpRequest& request)
+Answer searchInventories(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<PageQuery> query = pageQueryOf(request);
     if (!query)
@@ -77,7 +64,7 @@ Answer search(StandinServer& server, const HttpRequest& request)
 
 // A new count of a warehouse: a line per product asked for, or, without any, one per active
 // product of the company.
-Answer create(StandinServer& server, const HttpRequest& request)
+Answer createInventory(StandinServer& server, const HttpRequest& request)
 {
     const QJsonObject body = request.jsonObject();
     const std::optional<qint64> warehouseId = wholeNumber(body.value(QStringLiteral("warehouseId")));
@@ -120,7 +107,7 @@ Answer upsertLine(StandinServer& server, const HttpRequest& request)
 {
     StandinInventory* inventory = countOf(server, request);
     if (!inventory)
-        return notFound(request);
+        return inventoryNotFound(request);
     if (!inventory->isOpen())
         return closed(request, *inventory);
     const QJsonObject body = request.jsonObject();
@@ -129,7 +116,7 @@ Answer upsertLine(StandinServer& server, const HttpRequest& request)
         return badRequest(request, QStringLiteral("L'article est obligatoire."));
     Catalogue& catalogue = server.book<ArticleBook>().catalogue(tenantOf(request));
     if (!catalogue.product(*productId))
-        return notFound(request, QStringLiteral("Article introuvable : %1.").arg(*productId));
+        return inventoryNotFound(request, QStringLiteral("Article introuvable : %1.").arg(*productId));
     const auto found = std::find_if(inventory->lines.begin(), inventory->lines.end(),
         [&](const StandinInventoryLine& l) { return l.productId == *productId; });
     StandinInventoryLine* line = found != inventory->lines.end() ? &*found : nullptr;
@@ -148,14 +135,15 @@ Answer deleteLine(StandinServer& server, const HttpRequest& request)
 {
     StandinInventory* inventory = countOf(server, request);
     if (!inventory)
-        return notFound(request);
+        return inventoryNotFound(request);
     if (!inventory->isOpen())
         return closed(request, *inventory);
     const qint64 productId = request.pathParams.value(QStringLiteral("productId")).toLongLong();
     const qsizetype removed = inventory->lines.removeIf(
         [productId](const StandinInventoryLine& line) { return line.productId == productId; });
-    return removed > 0 ? Answer::empty(204)
-                       : notFound(request, QStringLiteral("Aucune ligne pour l'article %1.").arg(productId));
+    return removed > 0
+        ? Answer::empty(204)
+        : inventoryNotFound(request, QStringLiteral("Aucune ligne pour l'article %1.").arg(productId));
 }
 
 // One step of "DRAFT" -> "IN_PROGRESS" -> "VALIDATED" (or "CANCELLED"); any other is refused.
@@ -163,9 +151,9 @@ Answer changeStatus(StandinServer& server, const HttpRequest& request, QStringLi
 {
     StandinInventory* inventory = countOf(server, request);
     if (!inventory)
-        return notFound(request);
+        return inventoryNotFound(request);
     if (!from.contains(inventory->status))
-        return conflict(request,
+        return inventoryConflict(request,
             QStringLiteral("Changement de statut impossible : l'inventaire est %1.").arg(inventory->status));
     inventory->status = to;
     return Answer::json(200, inventory->toJson());
@@ -181,11 +169,11 @@ void registerInventoryRoutes(StandinServer& server)
     const QString inventory = QStringLiteral("/api/inventory");
     const QString one = inventory + QStringLiteral("/{id}");
     const QStringList open { QStringLiteral("DRAFT"), QStringLiteral("IN_PROGRESS") };
-    server.route("GET", inventory, [s](const HttpRequest& r) { return search(*s, r); });
-    server.route("POST", inventory, [s](const HttpRequest& r) { return create(*s, r); });
+    server.route("GET", inventory, [s](const HttpRequest& r) { return searchInventories(*s, r); });
+    server.route("POST", inventory, [s](const HttpRequest& r) { return createInventory(*s, r); });
     server.route("GET", one, [s](const HttpRequest& r) {
         const StandinInventory* found = countOf(*s, r);
-        return found ? Answer::json(200, found->toJson()) : notFound(r);
+        return found ? Answer::json(200, found->toJson()) : inventoryNotFound(r);
     });
     server.route(
         "POST", one + QStringLiteral("/lines"), [s](const HttpRequest& r) { return upsertLine(*s, r); });

@@ -2,6 +2,7 @@
 
 #include "standin/books/article_book.h"
 #include "standin/pdf/label_sheet_writer.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QCoreApplication>
@@ -19,18 +20,6 @@ namespace {
 constexpr int kMaxGrid = 20;
 constexpr int kMaxDecimals = 6;
 constexpr int kMaxLabels = 5000;
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
-Answer notFound(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
-}
 
 std::optional<QSizeF> labelSizeOf(const QString& wire)
 {

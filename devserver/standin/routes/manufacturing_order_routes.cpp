@@ -6,6 +6,7 @@
 #include "standin/books/manufacturing_order_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/warehouse_names.h"
 #include "standin/standin_server.h"
 
@@ -16,16 +17,7 @@ namespace zantiro::standin {
 
 namespace {
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request)
+Answer manufacturingOrderNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"),
         QStringLiteral("Ordre de fabrication introuvable."), QStringLiteral("MANUFACTURING_ORDER_NOT_FOUND"),
@@ -46,10 +38,10 @@ Answer answerOf(const ManufacturingOrderBook::Result& result, const HttpRequest&
     case ManufacturingOrderBook::Outcome::notFound:
         break;
     }
-    return notFound(request);
+    return manufacturingOrderNotFound(request);
 }
 
-bool matches(const QJsonObject& order, const QJsonObject& filter)
+bool orderMatches(const QJsonObject& order, const QJsonObject& filter)
 {
     const QJsonValue quotation = filter.value(QLatin1StringView("quotationId"));
     if (quotation.isDouble()
@@ -122,19 +114,19 @@ void registerManufacturingOrderRoutes(StandinServer& server)
         const QJsonObject filter = request.jsonObject();
         QList<QJsonObject> found;
         for (const QJsonObject& order : book.orders(tenantOf(request)))
-            if (matches(order, filter))
+            if (orderMatches(order, filter))
                 found.append(order);
         return pageAnswer(*asked, found.size(), [&found](qsizetype i) { return QJsonValue(found[i]); });
     });
     server.route("GET", one, [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> order = id ? book.find(tenantOf(request), *id) : std::nullopt;
-        return order ? Answer::json(200, *order) : notFound(request);
+        return order ? Answer::json(200, *order) : manufacturingOrderNotFound(request);
     });
     server.route("PUT", one, [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         return id ? answerOf(book.update(tenantOf(request), *id, request.jsonObject()), request, 200)
-                  : notFound(request);
+                  : manufacturingOrderNotFound(request);
     });
     server.route("POST", base + QStringLiteral("/from-bom"), [&book](const HttpRequest& request) {
         return answerOf(book.createFromBom(tenantOf(request), request.jsonObject()), request, 201);
@@ -142,16 +134,17 @@ void registerManufacturingOrderRoutes(StandinServer& server)
     for (const char* action : { "release", "start", "complete", "cancel" }) {
         const QString name = QString::fromLatin1(action);
         server.route("PUT", one + QLatin1Char('/') + name, [&book, name](const HttpRequest& request) {
-            const std::optional<qint64> id = idOf(request);
-            return id ? answerOf(book.step(tenantOf(request), *id, name), request, 200) : notFound(request);
+            const std::optional<qint64> id = pathId(request);
+            return id ? answerOf(book.step(tenantOf(request), *id, name), request, 200)
+                      : manufacturingOrderNotFound(request);
         });
     }
     server.route("POST", one + QStringLiteral("/delivery-note"), [s, &book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> order = id ? book.find(tenant, *id) : std::nullopt;
         if (!order)
-            return notFound(request);
+            return manufacturingOrderNotFound(request);
         if (order->value(QLatin1StringView("status")).toString() != QLatin1StringView("DONE"))
             return Answer::problem(409, QStringLiteral("Conflict"),
                 QStringLiteral("Le BL peut être créé uniquement après fabrication terminée."),

@@ -1,5 +1,6 @@
 #include "standin/routes/notification_routes.h"
 
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -24,12 +25,6 @@ struct Devices {
     QHash<QString, QPair<QString, QString>> owners;
     qint64 nextId = 1;
 };
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
 
 std::optional<QString> deviceToken(const HttpRequest& request)
 {

@@ -5,6 +5,7 @@
 #include "standin/books/supplier_book.h"
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDate>
@@ -14,11 +15,8 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/supplier-payments/reminders");
 // The validated demo receipt orders some instruments pay.
 constexpr qint64 kPaidReceiptOrders[] = { 4, 5, 6 };
-
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
 
 Answer problem(
     const HttpRequest& request, int status, const QString& title, const QString& detail, const QString& code)
@@ -99,6 +97,7 @@ void seedDemo(StandinServer& server, PaymentReminderBook& book)
 
 void registerPaymentReminderRoutes(StandinServer& server)
 {
+    const QString kBase = QStringLiteral("/api/supplier-payments/reminders");
     PaymentReminderBook& book = server.book<PaymentReminderBook>();
     seedDemo(server, book);
     server.route("POST", kBase + QStringLiteral("/search"),

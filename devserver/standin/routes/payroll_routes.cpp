@@ -4,6 +4,7 @@
 #include "standin/books/real_estate_book.h"
 #include "standin/page_query.h"
 #include "standin/pdf/report_pdf_writer.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDate>
@@ -21,38 +22,9 @@ const QString kEmployees = QStringLiteral("/api/employees");
 const QString kContracts = QStringLiteral("/api/contracts");
 const QString kRuns = QStringLiteral("/api/payroll-runs");
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-std::optional<qint64> pathId(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
-Answer notFound(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
-}
-
 Answer employeeNotFound(const HttpRequest& request)
 {
     return notFound(request, QStringLiteral("Employé introuvable."));
-}
-
-Answer list(const QList<QJsonObject>& records)
-{
-    QJsonArray array;
-    for (const QJsonObject& record : records)
-        array.append(record);
-    return Answer::json(200, array);
 }
 
 // The record to store, or the refusal: a first and a last name are needed.
@@ -102,7 +74,7 @@ void registerEmployeeRoutes(StandinServer& server, PayrollBook& book)
         const std::optional<qint64> id = pathId(request);
         if (!id || !book.employee(tenantOf(request), *id))
             return employeeNotFound(request);
-        return list(book.advancesOf(tenantOf(request), *id));
+        return listAnswer(book.advancesOf(tenantOf(request), *id));
     });
     server.route("POST", kEmployees + QStringLiteral("/{id}/advances"), [&book](const HttpRequest& request) {
         const std::optional<qint64> id = pathId(request);
@@ -124,10 +96,10 @@ void registerRunRoutes(StandinServer& server, PayrollBook& book)
             const std::optional<qint64> id = pathId(request);
             if (!id)
                 return employeeNotFound(request);
-            return list(book.contractsOf(tenantOf(request), *id));
+            return listAnswer(book.contractsOf(tenantOf(request), *id));
         });
-    server.route(
-        "GET", kRuns, [&book](const HttpRequest& request) { return list(book.runs(tenantOf(request))); });
+    server.route("GET", kRuns,
+        [&book](const HttpRequest& request) { return listAnswer(book.runs(tenantOf(request))); });
     server.route("GET", kRuns + QStringLiteral("/summary"),
         [&book](const HttpRequest& request) { return Answer::json(200, book.summary(tenantOf(request))); });
     server.route("GET", kRuns + QStringLiteral("/by-employee/{id}"), [&book](const HttpRequest& request) {
@@ -136,7 +108,7 @@ void registerRunRoutes(StandinServer& server, PayrollBook& book)
         for (const QJsonObject& run : book.runs(tenantOf(request)))
             if (id && run.value(QStringLiteral("employeeId")).toInteger() == *id)
                 found.append(run);
-        return list(found);
+        return listAnswer(found);
     });
     server.route("POST", kRuns + QStringLiteral("/{id}/pay"), [&book](const HttpRequest& request) {
         const std::optional<qint64> id = pathId(request);
@@ -150,7 +122,7 @@ void registerRunRoutes(StandinServer& server, PayrollBook& book)
     });
 }
 
-QString money(double amount)
+QString currencyText(double amount)
 {
     return QLocale(QLocale::French, QLocale::France).toCurrencyString(amount, QStringLiteral("TND"), 3);
 }
@@ -172,16 +144,16 @@ QByteArray payslipPdf(const QJsonObject& run)
     for (const QJsonValue& value : run.value(QStringLiteral("lines")).toArray()) {
         const QJsonObject line = value.toObject();
         const bool gain = line.value(QStringLiteral("type")).toString() != QLatin1String("DEDUCTION");
-        const QString amount = money(line.value(QStringLiteral("amount")).toDouble());
+        const QString amount = currencyText(line.value(QStringLiteral("amount")).toDouble());
         report.rows.append({ line.value(QStringLiteral("label")).toString(), gain ? amount : QString(),
             gain ? QString() : amount });
     }
     report.rows.append(
-        { QStringLiteral("Brut"), money(run.value(QStringLiteral("grossAmount")).toDouble()), {} });
-    report.rows.append(
-        { QStringLiteral("Retenues"), {}, money(run.value(QStringLiteral("deductionAmount")).toDouble()) });
-    report.rows.append(
-        { QStringLiteral("Net à payer"), money(run.value(QStringLiteral("netAmount")).toDouble()), {} });
+        { QStringLiteral("Brut"), currencyText(run.value(QStringLiteral("grossAmount")).toDouble()), {} });
+    report.rows.append({ QStringLiteral("Retenues"), {},
+        currencyText(run.value(QStringLiteral("deductionAmount")).toDouble()) });
+    report.rows.append({ QStringLiteral("Net à payer"),
+        currencyText(run.value(QStringLiteral("netAmount")).toDouble()), {} });
     return writeReportPdf(report);
 }
 

@@ -1,5 +1,6 @@
 #include "standin/routes/routes.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/page_query.h"
 #include "standin/standin_server.h"
 
@@ -15,17 +16,12 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/data-quality/receipt-orders/anomalies");
-
-double r3(double value) { return std::round(value * 1000) / 1000; }
-QString key(const char* name) { return QString::fromLatin1(name); }
-
 struct Product {
     const char* reference;
     const char* name;
     double cost;
 };
-constexpr Product kProducts[] = {
+constexpr Product kAnomalyProducts[] = {
     { "ART-0012", "Huile d'olive 1 L", 12.4 },
     { "ART-0045", "Farine 25 kg", 31.75 },
     { "ART-0078", "Sucre 1 kg", 1.9 },
@@ -35,7 +31,8 @@ constexpr Product kProducts[] = {
     { "ART-0190", "Concentré de tomate 400 g", 2.15 },
 };
 constexpr const char* kWarehouses[] = { "Dépôt central", "Magasin Lac", "Réserve Sfax" };
-constexpr const char* kSuppliers[] = { "Société Sucrière", "Les Moulins du Nord", "Distribution Carthage" };
+constexpr const char* kAnomalySuppliers[]
+    = { "Société Sucrière", "Les Moulins du Nord", "Distribution Carthage" };
 
 // Forty-five anomalous lines over this month and the last (as the server's calendar has them),
 // every type and severity among them, newest first.
@@ -50,7 +47,7 @@ QList<QJsonObject> demoAnomalies()
             ? QDate(today.year(), today.month(), 1 + (i * 7) % today.day())
             : QDate(lastMonth.year(), lastMonth.month(), 1 + (i * 5) % lastMonth.daysInMonth());
         const QDateTime when(day, QTime(8, 0).addSecs(i * 13 * 60));
-        const Product& product = kProducts[i % std::size(kProducts)];
+        const Product& product = kAnomalyProducts[i % std::size(kAnomalyProducts)];
         const double quantity = double(2 + (i * 7) % 40) + (i % 4 == 1 ? 0.5 : 0);
         const double expected = r3(quantity * product.cost);
         QString type;
@@ -84,11 +81,11 @@ QList<QJsonObject> demoAnomalies()
             { key("receiptNumber"),
                 QStringLiteral("BE-%1-%2").arg(day.year()).arg(order, 4, 10, QLatin1Char('0')) },
             { key("receiptDate"), when.toString(Qt::ISODateWithMs) },
-            { key("productId"), 12 + (i % int(std::size(kProducts))) * 11 },
+            { key("productId"), 12 + (i % int(std::size(kAnomalyProducts))) * 11 },
             { key("productReference"), QString::fromUtf8(product.reference) },
             { key("productName"), QString::fromUtf8(product.name) },
             { key("supplierId"), 1 + i % 3 },
-            { key("supplierName"), QString::fromUtf8(kSuppliers[i % 3]) },
+            { key("supplierName"), QString::fromUtf8(kAnomalySuppliers[i % 3]) },
             { key("warehouseId"), 1 + i % 3 },
             { key("warehouseName"), QString::fromUtf8(kWarehouses[i % 3]) },
             { key("lineIndex"), i % 4 },
@@ -107,7 +104,7 @@ QList<QJsonObject> demoAnomalies()
     return anomalies;
 }
 
-std::optional<QDateTime> momentOf(const QJsonValue& value)
+std::optional<QDateTime> exactMomentOf(const QJsonValue& value)
 {
     const QDateTime moment = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
     return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
@@ -116,12 +113,12 @@ std::optional<QDateTime> momentOf(const QJsonValue& value)
 // The lines of the body's period ("fromDate", "toDate") and type ("anomalyType", exact).
 QList<QJsonObject> matching(const QList<QJsonObject>& all, const QJsonObject& body)
 {
-    const std::optional<QDateTime> from = momentOf(body.value(key("fromDate")));
-    const std::optional<QDateTime> to = momentOf(body.value(key("toDate")));
+    const std::optional<QDateTime> from = exactMomentOf(body.value(key("fromDate")));
+    const std::optional<QDateTime> to = exactMomentOf(body.value(key("toDate")));
     const QString type = body.value(key("anomalyType")).toString();
     QList<QJsonObject> found;
     for (const QJsonObject& anomaly : all) {
-        const std::optional<QDateTime> when = momentOf(anomaly.value(key("receiptDate")));
+        const std::optional<QDateTime> when = exactMomentOf(anomaly.value(key("receiptDate")));
         if ((from && (!when || *when < *from)) || (to && (!when || *when > *to)))
             continue;
         if (!type.isEmpty() && anomaly.value(key("anomalyType")).toString() != type)
@@ -135,6 +132,7 @@ QList<QJsonObject> matching(const QList<QJsonObject>& all, const QJsonObject& bo
 
 void registerPurchaseControlRoutes(StandinServer& server)
 {
+    const QString kBase = QStringLiteral("/api/data-quality/receipt-orders/anomalies");
     server.route("POST", kBase + QStringLiteral("/search"), [](const HttpRequest& request) {
         const std::optional<PageQuery> query = pageQueryOf(request);
         if (!query)

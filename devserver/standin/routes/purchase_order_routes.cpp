@@ -5,6 +5,7 @@
 #include "standin/books/supplier_book.h"
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonObject>
@@ -13,27 +14,10 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/orders");
-
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request)
+Answer purchaseOrderNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Bon de commande introuvable."),
         QStringLiteral("PURCHASE_ORDER_NOT_FOUND"), request.rawPath);
-}
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
 Answer answerOf(const PurchaseOrderBook::Result& result, const HttpRequest& request)
@@ -47,7 +31,7 @@ Answer answerOf(const PurchaseOrderBook::Result& result, const HttpRequest& requ
     case PurchaseOrderBook::Outcome::notFound:
         break;
     }
-    return notFound(request);
+    return purchaseOrderNotFound(request);
 }
 
 std::optional<Answer> refusedBody(const PurchaseOrderBook& book, const HttpRequest& request)
@@ -60,7 +44,7 @@ std::optional<Answer> refusedBody(const PurchaseOrderBook& book, const HttpReque
     return std::nullopt;
 }
 
-PurchaseOrderBook::Readers readers(StandinServer& server)
+PurchaseOrderBook::Readers purchaseOrderReaders(StandinServer& server)
 {
     SupplierBook& suppliers = server.book<SupplierBook>();
     ArticleBook& articles = server.book<ArticleBook>();
@@ -80,8 +64,9 @@ PurchaseOrderBook::Readers readers(StandinServer& server)
 
 void registerPurchaseOrderRoutes(StandinServer& server)
 {
+    const QString kBase = QStringLiteral("/api/orders");
     PurchaseOrderBook& book = server.book<PurchaseOrderBook>();
-    book.setReaders(readers(server));
+    book.setReaders(purchaseOrderReaders(server));
     book.seedDemo(demo::companyCode.toString());
 
     // Always newest first, whatever "sort" asks.
@@ -93,9 +78,9 @@ void registerPurchaseOrderRoutes(StandinServer& server)
         return pageAnswer(*asked, found.size(), [&found](qsizetype i) { return QJsonValue(found.at(i)); });
     });
     server.route("GET", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> order = id ? book.find(tenantOf(request), *id) : std::nullopt;
-        return order ? Answer::json(200, *order) : notFound(request);
+        return order ? Answer::json(200, *order) : purchaseOrderNotFound(request);
     });
     server.route("POST", kBase, [&book](const HttpRequest& request) {
         if (std::optional<Answer> refused = refusedBody(book, request))
@@ -103,16 +88,16 @@ void registerPurchaseOrderRoutes(StandinServer& server)
         return Answer::json(201, book.create(tenantOf(request), request.jsonObject()));
     });
     server.route("PUT", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id || !book.find(tenantOf(request), *id))
-            return notFound(request);
+            return purchaseOrderNotFound(request);
         if (std::optional<Answer> refused = refusedBody(book, request))
             return *refused;
         return answerOf(book.update(tenantOf(request), *id, request.jsonObject()), request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/confirm"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        return id ? answerOf(book.confirm(tenantOf(request), *id), request) : notFound(request);
+        const std::optional<qint64> id = pathId(request);
+        return id ? answerOf(book.confirm(tenantOf(request), *id), request) : purchaseOrderNotFound(request);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "standin/books/sales_book.h"
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/warehouse_names.h"
 #include "standin/standin_server.h"
 
@@ -20,16 +21,7 @@ namespace zantiro::standin {
 
 namespace {
 
-QString tenantOf(const HttpRequest& request) { return request.session->tenant; }
-
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request)
+Answer quotationNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Devis introuvable."),
         QStringLiteral("QUOTATION_NOT_FOUND"), request.rawPath);
@@ -46,11 +38,11 @@ Answer answerOf(const QuotationBook::Result& result, const HttpRequest& request,
     case QuotationBook::Outcome::notFound:
         break;
     }
-    return notFound(request);
+    return quotationNotFound(request);
 }
 
 // What a server refuses before storing: a quotation without client or without lines.
-std::optional<Answer> refusal(const HttpRequest& request)
+std::optional<Answer> quotationRefusal(const HttpRequest& request)
 {
     const QJsonObject body = request.jsonObject();
     QString detail;
@@ -64,7 +56,7 @@ std::optional<Answer> refusal(const HttpRequest& request)
         400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
-bool matches(const QJsonObject& quotation, const QJsonObject& filter)
+bool quotationMatches(const QJsonObject& quotation, const QJsonObject& filter)
 {
     const QString status = filter.value(QLatin1StringView("status")).toString().toUpper();
     if (!status.isEmpty() && quotation.value(QLatin1StringView("status")).toString().toUpper() != status)
@@ -86,12 +78,12 @@ Answer search(QuotationBook& book, const HttpRequest& request)
     const QJsonObject filter = request.jsonObject();
     QList<QJsonObject> found;
     for (const QJsonObject& quotation : book.quotations(tenantOf(request)))
-        if (matches(quotation, filter))
+        if (quotationMatches(quotation, filter))
             found.append(quotation);
     return pageAnswer(*asked, found.size(), [&found](qsizetype i) { return QJsonValue(found[i]); });
 }
 
-QuotationBook::Readers readers(StandinServer& server)
+QuotationBook::Readers quotationReaders(StandinServer& server)
 {
     ArticleBook& articles = server.book<ArticleBook>();
     ClientBook& clients = server.book<ClientBook>();
@@ -202,14 +194,14 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
         server.route("PUT", base + QStringLiteral("/{id}") + QLatin1StringView(step.tail),
             [&book, from, to, deliveries](const HttpRequest& request) {
                 deliveries->ensure(tenantOf(request));
-                const std::optional<qint64> id = idOf(request);
+                const std::optional<qint64> id = pathId(request);
                 return id ? answerOf(book.step(tenantOf(request), *id, from, to), request, 200)
-                          : notFound(request);
+                          : quotationNotFound(request);
             });
     }
     server.route("PUT", base + QStringLiteral("/{id}/prepare-manufacturing"),
         [&book, &server](const HttpRequest& request) {
-            const std::optional<qint64> id = idOf(request);
+            const std::optional<qint64> id = pathId(request);
             const QuotationBook::Prepared prepared
                 = id ? book.prepareManufacturing(tenantOf(request), *id) : QuotationBook::Prepared {};
             switch (prepared.outcome) {
@@ -222,7 +214,7 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
             case QuotationBook::Outcome::notFound:
                 break;
             }
-            return notFound(request);
+            return quotationNotFound(request);
         });
     ClientBook& clients = server.book<ClientBook>();
     SalesBook& sales = server.book<SalesBook>();
@@ -230,10 +222,10 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
         [&book, &clients, &sales, deliveries](const HttpRequest& request) {
             const QString tenant = tenantOf(request);
             deliveries->ensure(tenant);
-            const std::optional<qint64> id = idOf(request);
+            const std::optional<qint64> id = pathId(request);
             const std::optional<QJsonObject> quotation = id ? book.find(tenant, *id) : std::nullopt;
             if (!quotation)
-                return notFound(request);
+                return quotationNotFound(request);
             if (const std::optional<QString> refused = book.deliveryNoteRefusal(tenant, *id))
                 return refusedStep(*refused, request);
             const qint64 clientId = request.jsonObject().value(QLatin1StringView("clientId")).toInteger();
@@ -254,7 +246,7 @@ void registerWorkflowRoutes(StandinServer& server, QuotationBook& book, const QS
 void registerQuotationRoutes(StandinServer& server)
 {
     QuotationBook& book = server.book<QuotationBook>();
-    book.setReaders(readers(server));
+    book.setReaders(quotationReaders(server));
     book.seedDemo(demo::companyCode.toString());
     const QString base = QStringLiteral("/api/sales/quotations");
     auto deliveries = std::make_shared<DemoDeliveries>(book, server.book<SalesBook>());
@@ -266,29 +258,29 @@ void registerQuotationRoutes(StandinServer& server)
     });
     server.route("GET", base + QStringLiteral("/{id}"), [&book, deliveries](const HttpRequest& request) {
         deliveries->ensure(tenantOf(request));
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> quotation = id ? book.find(tenantOf(request), *id) : std::nullopt;
-        return quotation ? Answer::json(200, *quotation) : notFound(request);
+        return quotation ? Answer::json(200, *quotation) : quotationNotFound(request);
     });
     server.route("POST", base, [&book](const HttpRequest& request) {
-        if (std::optional<Answer> refused = refusal(request))
+        if (std::optional<Answer> refused = quotationRefusal(request))
             return *refused;
         return Answer::json(201, book.create(tenantOf(request), request.jsonObject(), QDate::currentDate()));
     });
     server.route("PUT", base + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> held = id ? book.find(tenantOf(request), *id) : std::nullopt;
         if (!held)
-            return notFound(request);
+            return quotationNotFound(request);
         // A draft's refusals come after the refusal of what is no longer a draft.
         const bool draft = held->value(QLatin1StringView("status")).toString() == QLatin1StringView("DRAFT");
-        if (std::optional<Answer> refused = draft ? refusal(request) : std::nullopt)
+        if (std::optional<Answer> refused = draft ? quotationRefusal(request) : std::nullopt)
             return *refused;
         return answerOf(book.update(tenantOf(request), *id, request.jsonObject()), request, 200);
     });
     server.route("DELETE", base + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        return id ? answerOf(book.remove(tenantOf(request), *id), request, 204) : notFound(request);
+        const std::optional<qint64> id = pathId(request);
+        return id ? answerOf(book.remove(tenantOf(request), *id), request, 204) : quotationNotFound(request);
     });
 }
 

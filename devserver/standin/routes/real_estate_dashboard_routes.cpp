@@ -2,6 +2,8 @@
 
 #include "standin/books/real_estate_book.h"
 #include "standin/multipart.h"
+#include "standin/routes/real_estate_route_helpers.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -17,14 +19,10 @@ namespace {
 
 using Kind = RealEstateBook::Kind;
 
-const QString kRoot = QStringLiteral("/api/real-estate");
 const QString kImportHeader = QStringLiteral(
     "Bloc;Etage;NumeroUnite;Type;SurfaceHabitable;SurfaceTotale;PrixVente;Orientation;NombrePieces");
 
-QString key(const char* text) { return QString::fromLatin1(text); }
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer problem(const HttpRequest& request, int status, const QString& detail)
+Answer dashboardProblem(const HttpRequest& request, int status, const QString& detail)
 {
     return Answer::problem(status,
         status == 404 ? QStringLiteral("Not Found") : QStringLiteral("Bad Request"), detail,
@@ -65,10 +63,10 @@ Answer importUnits(RealEstateBook& book, const HttpRequest& request)
     bool ok = false;
     const qint64 projectId = projectPart ? QString::fromUtf8(projectPart->data).toLongLong(&ok) : 0;
     if (!ok || !filePart)
-        return problem(request, 400, QStringLiteral("Le projet et le fichier sont obligatoires."));
+        return dashboardProblem(request, 400, QStringLiteral("Le projet et le fichier sont obligatoires."));
     const QString tenant = tenantOf(request);
     if (!book.find(tenant, Kind::project, projectId))
-        return problem(request, 404, QStringLiteral("Projet introuvable."));
+        return dashboardProblem(request, 404, QStringLiteral("Projet introuvable."));
     const bool dryRun = request.queryValue(QStringLiteral("dryRun")) != u"false";
 
     QString content = QString::fromUtf8(filePart->data);
@@ -329,7 +327,7 @@ QJsonArray activity(const RealEstateBook& book, const QString& tenant, int limit
     return lines;
 }
 
-QString csvCell(QString value) { return value.replace(QLatin1Char(';'), QLatin1Char(',')); }
+QString exportCell(QString value) { return value.replace(QLatin1Char(';'), QLatin1Char(',')); }
 
 } // namespace
 
@@ -337,9 +335,9 @@ void registerRealEstateDashboardRoutes(StandinServer& server)
 {
     RealEstateBook& book = server.book<RealEstateBook>();
     const auto get = [&server](const QString& path, std::function<Answer(const HttpRequest&)> handler) {
-        server.route("GET", kRoot + path, std::move(handler));
+        server.route("GET", kRealEstateRoot + path, std::move(handler));
     };
-    server.route("POST", kRoot + QStringLiteral("/units/import"),
+    server.route("POST", kRealEstateRoot + QStringLiteral("/units/import"),
         [&book](const HttpRequest& request) { return importUnits(book, request); });
     get(QStringLiteral("/projects/dashboard"), [&book](const HttpRequest& request) {
         return Answer::json(200, dashboardOf(book, tenantOf(request)));
@@ -370,7 +368,7 @@ void registerRealEstateDashboardRoutes(StandinServer& server)
         QStringList lines { QStringLiteral("Projet;Statut;Marge estimée;Taux de marge;Avancement") };
         for (const QJsonValue& value : dashboard.value(key("projectStates")).toArray()) {
             const QJsonObject state = value.toObject();
-            lines << QStringList { csvCell(state.value(key("projectName")).toString()),
+            lines << QStringList { exportCell(state.value(key("projectName")).toString()),
                 state.value(key("status")).toString(),
                 QString::number(state.value(key("estimatedMargin")).toDouble(), 'f', 3),
                 state.contains(key("marginPercent"))

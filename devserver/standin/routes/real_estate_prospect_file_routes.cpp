@@ -3,6 +3,8 @@
 #include "standin/routes/routes.h"
 
 #include "standin/books/real_estate_book.h"
+#include "standin/routes/real_estate_route_helpers.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDateTime>
@@ -19,31 +21,6 @@ namespace {
 using Kind = RealEstateBook::Kind;
 
 const QString kRoot = QStringLiteral("/api/real-estate/prospects");
-
-QString key(const char* text) { return QString::fromLatin1(text); }
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer problem(const HttpRequest& request, int status, const QString& detail, const char* code)
-{
-    static const QHash<int, QString> titles { { 400, QStringLiteral("Bad Request") },
-        { 404, QStringLiteral("Not Found") }, { 409, QStringLiteral("Conflict") } };
-    return Answer::problem(status, titles.value(status), detail, QString::fromLatin1(code), request.rawPath);
-}
-Answer notFound(const HttpRequest& request, const QString& what)
-{
-    return problem(request, 404, what + QStringLiteral(" introuvable."), "NOT_FOUND");
-}
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return problem(request, 400, detail, "VALIDATION_ERROR");
-}
-
-std::optional<qint64> pathId(const HttpRequest& request, const char* name)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QString::fromLatin1(name)).toLongLong(&ok);
-    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
-}
 
 QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
 
@@ -74,7 +51,7 @@ public:
 
     std::optional<QJsonObject> prospect(const HttpRequest& request) const
     {
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         return id ? m_book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
     }
 
@@ -114,7 +91,7 @@ public:
         if (body.value(key("fullName")).toString().trimmed().isEmpty())
             return badRequest(request, QStringLiteral("Le nom du prospect est obligatoire."));
         if (phoneTaken(request, body.value(key("phone")).toString(), self))
-            return problem(request, 409,
+            return realEstateProblem(request, 409,
                 QStringLiteral("Ce numéro de téléphone est déjà celui d'un autre prospect."), "APP_3434");
         return std::nullopt;
     }
@@ -124,13 +101,6 @@ public:
 private:
     RealEstateBook& m_book;
 };
-
-QJsonObject prospectOut(QJsonObject prospect)
-{
-    for (const char* inner : { "statusMoves", "firstStatus", "requirement", "activities" })
-        prospect.remove(key(inner));
-    return prospect;
-}
 
 void registerRecord(StandinServer& server, const std::shared_ptr<ProspectFile>& file)
 {
@@ -150,7 +120,7 @@ void registerRecord(StandinServer& server, const std::shared_ptr<ProspectFile>& 
     server.route("PUT", kRoot + QStringLiteral("/{id}"), [file](const HttpRequest& request) {
         const std::optional<QJsonObject> found = file->prospect(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         const qint64 id = found->value(key("id")).toInteger();
         const QJsonObject body = request.jsonObject();
         if (std::optional<Answer> refused = file->refusal(request, body, id))
@@ -169,7 +139,7 @@ void registerRequirement(StandinServer& server, const std::shared_ptr<ProspectFi
     server.route("PUT", kRoot + QStringLiteral("/{id}/requirement"), [file](const HttpRequest& request) {
         const std::optional<QJsonObject> found = file->prospect(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         if (!found->value(key("active")).toBool(true))
             return badRequest(request, QStringLiteral("Un prospect archivé est en lecture seule."));
         const QString tenant = tenantOf(request);
@@ -209,7 +179,7 @@ void registerActivities(StandinServer& server, const std::shared_ptr<ProspectFil
         "POST", kRoot + QStringLiteral("/{id}/activities"), [file, store](const HttpRequest& request) {
             const std::optional<QJsonObject> found = file->prospect(request);
             if (!found)
-                return notFound(request, QStringLiteral("Prospect"));
+                return realEstateNotFound(request, QStringLiteral("Prospect"));
             if (!found->value(key("active")).toBool(true))
                 return badRequest(request, QStringLiteral("Un prospect archivé est en lecture seule."));
             QJsonArray activities = found->value(key("activities")).toArray();
@@ -231,9 +201,9 @@ void registerActivities(StandinServer& server, const std::shared_ptr<ProspectFil
         server.route(method, kRoot + QStringLiteral("/{id}/activities/{activity}") + suffix,
             [file, store, change](const HttpRequest& request) {
                 const std::optional<QJsonObject> found = file->prospect(request);
-                const std::optional<qint64> wanted = pathId(request, "activity");
+                const std::optional<qint64> wanted = positivePathId(request, "activity");
                 if (!found || !wanted)
-                    return notFound(request, QStringLiteral("Activité"));
+                    return realEstateNotFound(request, QStringLiteral("Activité"));
                 QJsonArray activities = found->value(key("activities")).toArray();
                 for (qsizetype i = 0; i < activities.size(); ++i) {
                     QJsonObject activity = activities.at(i).toObject();
@@ -247,7 +217,7 @@ void registerActivities(StandinServer& server, const std::shared_ptr<ProspectFil
                     store(request, *found, activities);
                     return Answer::json(200, activity);
                 }
-                return notFound(request, QStringLiteral("Activité"));
+                return realEstateNotFound(request, QStringLiteral("Activité"));
             });
     };
     onActivity("PUT", QString(), [](QJsonObject& activity, const HttpRequest& request) {
@@ -310,9 +280,9 @@ void registerMatching(StandinServer& server, const std::shared_ptr<ProspectFile>
     server.route("GET", kRoot + QStringLiteral("/{id}/matching-units"), [file](const HttpRequest& request) {
         const std::optional<QJsonObject> found = file->prospect(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         if (!found->value(key("requirement")).isObject())
-            return notFound(request, QStringLiteral("Besoin"));
+            return realEstateNotFound(request, QStringLiteral("Besoin"));
         const QJsonObject requirement = found->value(key("requirement")).toObject();
         const qint64 project = requirement.value(key("preferredProjectId")).toInteger();
         const QString tenant = tenantOf(request);

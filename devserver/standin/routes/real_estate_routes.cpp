@@ -4,7 +4,10 @@
 #include "standin/books/article_book.h"
 #include "standin/books/attachment_book.h"
 #include "standin/books/real_estate_book.h"
+#include "standin/books/site_expense_payments.h"
 #include "standin/books/supplier_book.h"
+#include "standin/routes/real_estate_route_helpers.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -27,44 +30,14 @@ namespace {
 
 using Kind = RealEstateBook::Kind;
 
-const QString kRoot = QStringLiteral("/api/real-estate");
-
-QString key(const char* text) { return QString::fromLatin1(text); }
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-std::optional<qint64> idOf(const QString& text)
-{
-    bool ok = false;
-    const qint64 id = text.toLongLong(&ok);
-    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
-}
-std::optional<qint64> pathId(const HttpRequest& request, const char* name)
-{
-    return idOf(request.pathParams.value(QString::fromLatin1(name)));
-}
 std::optional<qint64> queryId(const HttpRequest& request, const char* name)
 {
-    return idOf(request.queryValue(QString::fromLatin1(name)));
+    return positiveId(request.queryValue(QString::fromLatin1(name)));
 }
 
-Answer problem(const HttpRequest& request, int status, const QString& detail, const char* code)
+Answer realEstateConflict(const HttpRequest& request, const QString& detail)
 {
-    static const QHash<int, QString> titles { { 400, QStringLiteral("Bad Request") },
-        { 403, QStringLiteral("Forbidden") }, { 404, QStringLiteral("Not Found") },
-        { 409, QStringLiteral("Conflict") } };
-    return Answer::problem(status, titles.value(status), detail, QString::fromLatin1(code), request.rawPath);
-}
-Answer notFound(const HttpRequest& request, const QString& what)
-{
-    return problem(request, 404, what + QStringLiteral(" introuvable."), "NOT_FOUND");
-}
-Answer conflict(const HttpRequest& request, const QString& detail)
-{
-    return problem(request, 409, detail, "CONFLICT");
-}
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return problem(request, 400, detail, "VALIDATION_ERROR");
+    return realEstateProblem(request, 409, detail, "CONFLICT");
 }
 
 QJsonArray arrayOf(const QList<QJsonObject>& records)
@@ -76,7 +49,6 @@ QJsonArray arrayOf(const QList<QJsonObject>& records)
 }
 
 QDate dateOf(const QJsonValue& value) { return QDate::fromString(value.toString().left(10), Qt::ISODate); }
-double number(const QJsonObject& record, const char* name) { return record.value(key(name)).toDouble(); }
 QString text(const QJsonObject& record, const char* name) { return record.value(key(name)).toString(); }
 
 bool isAdministrator(StandinServer& server, const HttpRequest& request)
@@ -289,19 +261,19 @@ public:
 
     void get(const QString& path, std::function<Answer(const HttpRequest&)> handler)
     {
-        m_server.route("GET", kRoot + path, std::move(handler));
+        m_server.route("GET", kRealEstateRoot + path, std::move(handler));
     }
     void post(const QString& path, std::function<Answer(const HttpRequest&)> handler)
     {
-        m_server.route("POST", kRoot + path, std::move(handler));
+        m_server.route("POST", kRealEstateRoot + path, std::move(handler));
     }
     void put(const QString& path, std::function<Answer(const HttpRequest&)> handler)
     {
-        m_server.route("PUT", kRoot + path, std::move(handler));
+        m_server.route("PUT", kRealEstateRoot + path, std::move(handler));
     }
     void del(const QString& path, std::function<Answer(const HttpRequest&)> handler)
     {
-        m_server.route("DELETE", kRoot + path, std::move(handler));
+        m_server.route("DELETE", kRealEstateRoot + path, std::move(handler));
     }
 
     StandinServer& server() { return m_server; }
@@ -314,7 +286,7 @@ private:
 std::optional<QJsonObject> projectOf(
     const RealEstateBook& book, const HttpRequest& request, const char* param)
 {
-    const std::optional<qint64> id = pathId(request, param);
+    const std::optional<qint64> id = positivePathId(request, param);
     return id ? book.find(tenantOf(request), Kind::project, *id) : std::nullopt;
 }
 
@@ -330,7 +302,7 @@ void registerProjects(Api& api)
     api.get(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         return Answer::json(200, projectOut(book, tenantOf(request), project));
     });
@@ -347,7 +319,7 @@ void registerProjects(Api& api)
     api.put(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         QJsonObject body = request.jsonObject();
         body.remove(key("totalRealCost"));
@@ -358,11 +330,11 @@ void registerProjects(Api& api)
     api.del(QStringLiteral("/projects/{id}"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         const qint64 id = project.value(key("id")).toInteger();
         if (!book.where(tenantOf(request), Kind::contract, key("projectId"), id).isEmpty())
-            return conflict(
+            return realEstateConflict(
                 request, QStringLiteral("Ce projet a des contrats : il ne peut pas être supprimé."));
         book.remove(tenantOf(request), Kind::project, id);
         for (const Kind kind : { Kind::budgetLine, Kind::phase, Kind::unit, Kind::reservation,
@@ -374,35 +346,35 @@ void registerProjects(Api& api)
     api.get(QStringLiteral("/projects/{id}/overview"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         return Answer::json(200, overviewOf(book, tenantOf(request), project));
     });
     api.get(QStringLiteral("/projects/{id}/alerts"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         return Answer::json(200, alertsOf(book, tenantOf(request), project.value(key("id")).toInteger()));
     });
     api.get(QStringLiteral("/projects/{id}/financial-evolution"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         return Answer::json(200, evolution(book, tenantOf(request), project, false));
     });
     api.get(QStringLiteral("/projects/{id}/sales-evolution"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         return Answer::json(200, evolution(book, tenantOf(request), project, true));
     });
     api.get(QStringLiteral("/projects/{id}/recent-activity"), [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "id");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         bool ok = false;
         const int limit = request.queryValue(QStringLiteral("limit")).toInt(&ok);
@@ -415,7 +387,8 @@ std::optional<Answer> sharedLineConflict(const HttpRequest& request, const QJson
 {
     if (text(line, "label") != RealEstateBook::sharedLineLabel())
         return std::nullopt;
-    return conflict(request, QStringLiteral("Ce poste vient d'être modifié par un autre utilisateur."));
+    return realEstateConflict(
+        request, QStringLiteral("Ce poste vient d'être modifié par un autre utilisateur."));
 }
 
 // A budget line moves DRAFT → ACTIVE → LOCKED, back to ACTIVE by an administrator, and to ARCHIVED
@@ -427,7 +400,7 @@ void registerBudgetLines(Api& api)
     api.get(lines, [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         return Answer::json(200,
             arrayOf(book.where(tenantOf(request), Kind::budgetLine, key("projectId"),
@@ -436,7 +409,7 @@ void registerBudgetLines(Api& api)
     api.post(lines, [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         QJsonObject body = request.jsonObject();
         if (text(body, "label").trimmed().isEmpty())
@@ -446,8 +419,8 @@ void registerBudgetLines(Api& api)
         return Answer::json(201, book.create(tenantOf(request), Kind::budgetLine, body));
     });
     const auto lineOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
-        const std::optional<qint64> projectId = pathId(request, "projectId");
-        const std::optional<qint64> lineId = pathId(request, "lineId");
+        const std::optional<qint64> projectId = positivePathId(request, "projectId");
+        const std::optional<qint64> lineId = positivePathId(request, "lineId");
         if (!projectId || !lineId)
             return std::nullopt;
         const std::optional<QJsonObject> line = book.find(tenantOf(request), Kind::budgetLine, *lineId);
@@ -459,12 +432,12 @@ void registerBudgetLines(Api& api)
     api.put(line, [&book, lineOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = lineOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Ligne budgétaire"));
+            return realEstateNotFound(request, QStringLiteral("Ligne budgétaire"));
         if (std::optional<Answer> busy = sharedLineConflict(request, *stored))
             return *busy;
         const QString lifecycle = text(*stored, "lifecycleStatus");
         if (lifecycle == u"LOCKED" || lifecycle == u"ARCHIVED")
-            return conflict(request,
+            return realEstateConflict(request,
                 QStringLiteral("Cette ligne est verrouillée ou archivée : elle ne peut plus être modifiée."));
         QJsonObject body = request.jsonObject();
         body.insert(key("projectId"), stored->value(key("projectId")));
@@ -475,11 +448,12 @@ void registerBudgetLines(Api& api)
     api.del(line, [&book, lineOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = lineOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Ligne budgétaire"));
+            return realEstateNotFound(request, QStringLiteral("Ligne budgétaire"));
         if (std::optional<Answer> busy = sharedLineConflict(request, *stored))
             return *busy;
         if (text(*stored, "lifecycleStatus") == u"LOCKED")
-            return conflict(request, QStringLiteral("Une ligne verrouillée ne peut pas être supprimée."));
+            return realEstateConflict(
+                request, QStringLiteral("Une ligne verrouillée ne peut pas être supprimée."));
         const qint64 id = stored->value(key("id")).toInteger();
         book.remove(tenantOf(request), Kind::budgetLine, id);
         book.removeWhere(tenantOf(request), Kind::budgetLine,
@@ -505,15 +479,15 @@ void registerBudgetLines(Api& api)
             [&book, &server, lineOf, step](const HttpRequest& request) {
                 const std::optional<QJsonObject> stored = lineOf(request);
                 if (!stored)
-                    return notFound(request, QStringLiteral("Ligne budgétaire"));
+                    return realEstateNotFound(request, QStringLiteral("Ligne budgétaire"));
                 if (std::optional<Answer> busy = sharedLineConflict(request, *stored))
                     return *busy;
                 if (step.administrator && !isAdministrator(server, request))
-                    return problem(request, 403,
+                    return realEstateProblem(request, 403,
                         QStringLiteral("Seul un administrateur peut déverrouiller une ligne budgétaire."),
                         "FORBIDDEN");
                 if (!step.from.contains(text(*stored, "lifecycleStatus")))
-                    return conflict(request,
+                    return realEstateConflict(request,
                         QStringLiteral("Cette action n'est pas possible dans l'état actuel de la ligne."));
                 return Answer::json(200,
                     *book.merge(tenantOf(request), Kind::budgetLine, stored->value(key("id")).toInteger(),
@@ -536,7 +510,7 @@ void registerPhases(Api& api)
     api.get(phases, [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         QList<QJsonObject> records = book.where(
             tenantOf(request), Kind::phase, key("projectId"), project.value(key("id")).toInteger());
@@ -551,7 +525,7 @@ void registerPhases(Api& api)
     api.post(phases, [&book](const HttpRequest& request) {
         const std::optional<QJsonObject> projectFound = projectOf(book, request, "projectId");
         if (!projectFound)
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonObject& project = *projectFound;
         QJsonObject body = request.jsonObject();
         if (text(body, "label").trimmed().isEmpty())
@@ -561,8 +535,8 @@ void registerPhases(Api& api)
         return Answer::json(201, phaseOut(book, book.create(tenantOf(request), Kind::phase, body)));
     });
     const auto phaseOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
-        const std::optional<qint64> projectId = pathId(request, "projectId");
-        const std::optional<qint64> phaseId = pathId(request, "phaseId");
+        const std::optional<qint64> projectId = positivePathId(request, "projectId");
+        const std::optional<qint64> phaseId = positivePathId(request, "phaseId");
         const std::optional<QJsonObject> phase
             = phaseId ? book.find(tenantOf(request), Kind::phase, *phaseId) : std::nullopt;
         if (!phase || !projectId || phase->value(key("projectId")).toInteger() != *projectId)
@@ -572,7 +546,7 @@ void registerPhases(Api& api)
     api.put(phases + QStringLiteral("/{phaseId}"), [&book, phaseOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = phaseOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Phase"));
+            return realEstateNotFound(request, QStringLiteral("Phase"));
         QJsonObject body = request.jsonObject();
         body.insert(key("projectId"), stored->value(key("projectId")));
         body.remove(key("late"));
@@ -583,7 +557,7 @@ void registerPhases(Api& api)
     api.del(phases + QStringLiteral("/{phaseId}"), [&book, phaseOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = phaseOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Phase"));
+            return realEstateNotFound(request, QStringLiteral("Phase"));
         book.remove(tenantOf(request), Kind::phase, stored->value(key("id")).toInteger());
         return Answer::empty(204);
     });
@@ -713,19 +687,19 @@ void registerUnits(Api& api)
             QByteArrayLiteral("text/csv; charset=utf-8"));
     });
     const auto unitOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         return id ? book.find(tenantOf(request), Kind::unit, *id) : std::nullopt;
     };
     api.get(QStringLiteral("/units/{id}"), [&server, unitOf](const HttpRequest& request) {
         const std::optional<QJsonObject> unit = unitOf(request);
         return unit ? Answer::json(200, withPhotoAddress(server, *unit))
-                    : notFound(request, QStringLiteral("Unité"));
+                    : realEstateNotFound(request, QStringLiteral("Unité"));
     });
     api.post(QStringLiteral("/units"), [&book](const HttpRequest& request) {
         QJsonObject body = request.jsonObject();
         const qint64 projectId = body.value(key("projectId")).toInteger();
         if (!book.find(tenantOf(request), Kind::project, projectId))
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         if (text(body, "unitNumber").trimmed().isEmpty())
             return badRequest(request, QStringLiteral("Le numéro de l'unité est obligatoire."));
         if (!body.contains(key("status")) || body.value(key("status")).isNull())
@@ -735,7 +709,7 @@ void registerUnits(Api& api)
     api.put(QStringLiteral("/units/{id}"), [&book, unitOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = unitOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Unité"));
+            return realEstateNotFound(request, QStringLiteral("Unité"));
         QJsonObject body = request.jsonObject();
         body.insert(key("projectId"), stored->value(key("projectId")));
         for (const char* kept : { "saleDate", "deliveryDate", "activeReservationId", "activeContractId" })
@@ -747,15 +721,16 @@ void registerUnits(Api& api)
     api.del(QStringLiteral("/units/{id}"), [&book, unitOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = unitOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Unité"));
+            return realEstateNotFound(request, QStringLiteral("Unité"));
         if (text(*stored, "status") != u"AVAILABLE")
-            return conflict(request, QStringLiteral("Seule une unité disponible peut être supprimée."));
+            return realEstateConflict(
+                request, QStringLiteral("Seule une unité disponible peut être supprimée."));
         const qint64 unitId = stored->value(key("id")).toInteger();
         for (const QJsonObject& contract : book.all(tenantOf(request), Kind::contract))
             if (text(contract, "status") != u"CANCELED")
                 for (const QJsonValue& held : contract.value(key("units")).toArray())
                     if (held.toObject().value(key("unitId")).toInteger() == unitId)
-                        return conflict(request,
+                        return realEstateConflict(request,
                             QStringLiteral(
                                 "Cette unité figure dans un contrat : annulez ou modifiez d'abord le "
                                 "contrat."));
@@ -765,7 +740,7 @@ void registerUnits(Api& api)
     api.put(QStringLiteral("/units/{id}/position"), [&book, unitOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = unitOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Unité"));
+            return realEstateNotFound(request, QStringLiteral("Unité"));
         const QJsonObject body = request.jsonObject();
         QJsonObject position;
         for (const char* member : { "positionX", "positionY", "positionWidth", "positionHeight" }) {
@@ -781,13 +756,13 @@ void registerUnits(Api& api)
     api.post(QStringLiteral("/units/{id}/deliver"), [&book, unitOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = unitOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Unité"));
+            return realEstateNotFound(request, QStringLiteral("Unité"));
         const QDate date = QDate::fromString(request.queryValue(QStringLiteral("deliveryDate")), Qt::ISODate);
         if (!date.isValid())
             return badRequest(
                 request, QStringLiteral("La date de remise des clés est obligatoire (AAAA-MM-JJ)."));
         if (text(*stored, "status") != u"SOLD")
-            return conflict(request, QStringLiteral("Seule une unité vendue peut être livrée."));
+            return realEstateConflict(request, QStringLiteral("Seule une unité vendue peut être livrée."));
         return Answer::json(200,
             *book.merge(tenantOf(request), Kind::unit, stored->value(key("id")).toInteger(),
                 { { key("status"), QStringLiteral("DELIVERED") },
@@ -815,12 +790,12 @@ void registerReservations(Api& api)
         return badRequest(request, QStringLiteral("Indiquez le projet ou le prospect."));
     });
     const auto reservationOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         return id ? book.find(tenantOf(request), Kind::reservation, *id) : std::nullopt;
     };
     api.get(QStringLiteral("/reservations/{id}"), [reservationOf](const HttpRequest& request) {
         const std::optional<QJsonObject> found = reservationOf(request);
-        return found ? Answer::json(200, *found) : notFound(request, QStringLiteral("Réservation"));
+        return found ? Answer::json(200, *found) : realEstateNotFound(request, QStringLiteral("Réservation"));
     });
     api.post(QStringLiteral("/reservations"), [&book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
@@ -828,9 +803,9 @@ void registerReservations(Api& api)
         const std::optional<QJsonObject> unit
             = book.find(tenant, Kind::unit, body.value(key("unitId")).toInteger());
         if (!unit)
-            return notFound(request, QStringLiteral("Unité"));
+            return realEstateNotFound(request, QStringLiteral("Unité"));
         if (text(*unit, "status") != u"AVAILABLE")
-            return conflict(request, QStringLiteral("Cette unité n'est plus disponible."));
+            return realEstateConflict(request, QStringLiteral("Cette unité n'est plus disponible."));
         const qint64 projectId = unit->value(key("projectId")).toInteger();
         const std::optional<QJsonObject> project = book.find(tenant, Kind::project, projectId);
         body.insert(key("projectId"), projectId);
@@ -851,12 +826,12 @@ void registerReservations(Api& api)
             [&book, reservationOf, target, unitStatus](const HttpRequest& request) {
                 const std::optional<QJsonObject> stored = reservationOf(request);
                 if (!stored)
-                    return notFound(request, QStringLiteral("Réservation"));
+                    return realEstateNotFound(request, QStringLiteral("Réservation"));
                 // A confirmed reservation may still be cancelled, which frees its unit.
                 const QString status = text(*stored, "status");
                 const bool cancelling = QByteArrayView(target) == "CANCELED";
                 if (status != u"ACTIVE" && !(cancelling && status == u"CONFIRMED"))
-                    return conflict(request,
+                    return realEstateConflict(request,
                         QStringLiteral("Seule une réservation active peut être confirmée ou annulée."));
                 const QString tenant = tenantOf(request);
                 const qint64 unitId = stored->value(key("unitId")).toInteger();
@@ -885,18 +860,18 @@ void registerContracts(Api& api)
             200, arrayOf(book.where(tenantOf(request), Kind::contract, key("projectId"), *project)));
     });
     const auto contractOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         return id ? book.find(tenantOf(request), Kind::contract, *id) : std::nullopt;
     };
     api.get(QStringLiteral("/contracts/{id}"), [contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> found = contractOf(request);
-        return found ? Answer::json(200, *found) : notFound(request, QStringLiteral("Contrat"));
+        return found ? Answer::json(200, *found) : realEstateNotFound(request, QStringLiteral("Contrat"));
     });
     api.post(QStringLiteral("/contracts"), [&book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
         QJsonObject body = request.jsonObject();
         if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QJsonArray units = body.value(key("units")).toArray();
         if (units.isEmpty())
             return badRequest(request, QStringLiteral("Un contrat porte sur au moins une unité."));
@@ -918,9 +893,10 @@ void registerContracts(Api& api)
     api.post(QStringLiteral("/contracts/{id}/sign"), [&book, contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = contractOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Contrat"));
+            return realEstateNotFound(request, QStringLiteral("Contrat"));
         if (text(*stored, "status") != u"DRAFT")
-            return conflict(request, QStringLiteral("Seul un contrat en brouillon peut être signé."));
+            return realEstateConflict(
+                request, QStringLiteral("Seul un contrat en brouillon peut être signé."));
         bool ok = false;
         const int count = request.queryValue(QStringLiteral("installmentCount")).toInt(&ok);
         if (!ok || count < 0 || count > 360)
@@ -966,16 +942,16 @@ void registerContracts(Api& api)
     api.get(QStringLiteral("/contracts/{id}/leasing"), [&book, contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = contractOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Contrat"));
+            return realEstateNotFound(request, QStringLiteral("Contrat"));
         const QList<QJsonObject> files = book.where(
             tenantOf(request), Kind::leasing, key("contractId"), stored->value(key("id")).toInteger());
-        return files.isEmpty() ? notFound(request, QStringLiteral("Dossier de leasing"))
+        return files.isEmpty() ? realEstateNotFound(request, QStringLiteral("Dossier de leasing"))
                                : Answer::json(200, files.first());
     });
     api.post(QStringLiteral("/contracts/{id}/leasing"), [&book, contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = contractOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Contrat"));
+            return realEstateNotFound(request, QStringLiteral("Contrat"));
         const QString tenant = tenantOf(request);
         const qint64 id = stored->value(key("id")).toInteger();
         QJsonObject file;
@@ -993,10 +969,10 @@ void registerContracts(Api& api)
     api.post(QStringLiteral("/contracts/{id}/cancel"), [&book, contractOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = contractOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Contrat"));
+            return realEstateNotFound(request, QStringLiteral("Contrat"));
         const QString status = text(*stored, "status");
         if (status == u"CANCELED" || status == u"COMPLETED")
-            return conflict(request, QStringLiteral("Ce contrat ne peut plus être annulé."));
+            return realEstateConflict(request, QStringLiteral("Ce contrat ne peut plus être annulé."));
         const QString tenant = tenantOf(request);
         const qint64 id = stored->value(key("id")).toInteger();
         for (const QJsonObject& instalment : book.where(tenant, Kind::instalment, key("contractId"), id))
@@ -1050,9 +1026,9 @@ void registerInstalments(Api& api)
     // The project's schedule as a ";"-separated UTF-8 sheet, one instalment a line.
     api.get(QStringLiteral("/projects/{id}/schedule/export.csv"), [&book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
-        const std::optional<qint64> project = pathId(request, "id");
+        const std::optional<qint64> project = positivePathId(request, "id");
         if (!project || !book.find(tenant, Kind::project, *project))
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         QHash<qint64, QString> numbers;
         for (const QJsonObject& contract : book.where(tenant, Kind::contract, key("projectId"), *project))
             numbers.insert(contract.value(key("id")).toInteger(), text(contract, "contractNumber"));
@@ -1075,22 +1051,23 @@ void registerInstalments(Api& api)
     });
     api.post(QStringLiteral("/payment-schedules/{id}/payments"), [&book](const HttpRequest& request) {
         const QString tenant = tenantOf(request);
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         const std::optional<QJsonObject> stored
             = id ? book.find(tenant, Kind::instalment, *id) : std::nullopt;
         if (!stored)
-            return notFound(request, QStringLiteral("Échéance"));
+            return realEstateNotFound(request, QStringLiteral("Échéance"));
         const QJsonObject body = request.jsonObject();
         const double amount = body.value(key("amount")).toDouble();
         const QDate paidDate = dateOf(body.value(key("paidDate")));
         if (!(amount > 0) || !paidDate.isValid())
             return badRequest(request, QStringLiteral("Indiquez un montant positif et la date du paiement."));
         if (!unpaid(*stored))
-            return conflict(request, QStringLiteral("Cette échéance est déjà réglée ou annulée."));
+            return realEstateConflict(request, QStringLiteral("Cette échéance est déjà réglée ou annulée."));
         const double paid = number(*stored, "paidAmount") + amount;
         const double planned = number(*stored, "plannedAmount");
         if (paid > planned + 0.001)
-            return conflict(request, QStringLiteral("Le montant dépasse le reste à payer de l'échéance."));
+            return realEstateConflict(
+                request, QStringLiteral("Le montant dépasse le reste à payer de l'échéance."));
         QJsonObject members { { key("paidAmount"), paid }, { key("paidDate"), RealEstateBook::day(paidDate) },
             { key("status"), paid + 0.001 >= planned ? QStringLiteral("PAID") : QStringLiteral("PARTIAL") } };
         for (const char* reference : { "attachmentReference", "paymentReference", "paymentBank" })
@@ -1109,13 +1086,6 @@ void registerInstalments(Api& api)
     });
 }
 
-QString coverageOf(double amount, double paid)
-{
-    if (paid <= 0.001)
-        return QStringLiteral("NON_PAYE");
-    return paid + 0.001 >= amount ? QStringLiteral("PAYE") : QStringLiteral("PARTIELLEMENT_PAYE");
-}
-
 void registerServiceExpenses(Api& api)
 {
     RealEstateBook& book = api.book();
@@ -1131,13 +1101,13 @@ void registerServiceExpenses(Api& api)
         const QString tenant = tenantOf(request);
         QJsonObject body = request.jsonObject();
         if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         // The supplier's name as the server joins it; an unknown supplier is refused.
         if (body.value(key("supplierId")).isDouble()) {
             const std::optional<QJsonObject> supplier
                 = suppliers.find(tenant, body.value(key("supplierId")).toInteger());
             if (!supplier)
-                return notFound(request, QStringLiteral("Fournisseur"));
+                return realEstateNotFound(request, QStringLiteral("Fournisseur"));
             body.insert(key("supplierName"), SupplierBook::nameOf(*supplier));
         }
         const double amount = body.value(key("amount")).toDouble();
@@ -1148,12 +1118,12 @@ void registerServiceExpenses(Api& api)
         body.insert(key("paidAmount"), 0);
         body.insert(key("validatedPaidAmount"), 0);
         body.insert(key("remainingAmount"), amount);
-        body.insert(key("paymentStatus"), coverageOf(amount, 0));
+        body.insert(key("paymentStatus"), expenseCoverageOf(amount, 0));
         body.insert(key("version"), 0);
         return Answer::json(201, book.create(tenant, Kind::serviceExpense, body));
     });
     const auto expenseOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         const std::optional<qint64> project = queryId(request, "projectId");
         const std::optional<QJsonObject> found
             = id ? book.find(tenantOf(request), Kind::serviceExpense, *id) : std::nullopt;
@@ -1164,7 +1134,7 @@ void registerServiceExpenses(Api& api)
     api.post(QStringLiteral("/service-expenses/{id}/status"), [&book, expenseOf](const HttpRequest& request) {
         const std::optional<QJsonObject> stored = expenseOf(request);
         if (!stored)
-            return notFound(request, QStringLiteral("Dépense"));
+            return realEstateNotFound(request, QStringLiteral("Dépense"));
         const QString target = request.queryValue(QStringLiteral("target"));
         static const QStringList targets { QStringLiteral("PLANIFIEE"), QStringLiteral("REALISEE"),
             QStringLiteral("ANNULEE") };
@@ -1172,11 +1142,12 @@ void registerServiceExpenses(Api& api)
             return badRequest(request, QStringLiteral("Statut inconnu : %1").arg(target));
         // Another user keeps editing the shared demo expense: every change of it is stale.
         if (text(*stored, "description") == u"Prestation partagée")
-            return conflict(request, QStringLiteral("La prestation a été modifiée entre-temps."));
+            return realEstateConflict(request, QStringLiteral("La prestation a été modifiée entre-temps."));
         if (text(*stored, "status") == u"ANNULEE")
-            return conflict(request, QStringLiteral("Une dépense annulée ne change plus de statut."));
+            return realEstateConflict(
+                request, QStringLiteral("Une dépense annulée ne change plus de statut."));
         if (target == u"ANNULEE" && number(*stored, "paidAmount") > 0)
-            return conflict(
+            return realEstateConflict(
                 request, QStringLiteral("Une dépense déjà payée en partie ne peut pas être annulée."));
         const qint64 id = stored->value(key("id")).toInteger();
         return Answer::json(200,
@@ -1188,7 +1159,7 @@ void registerServiceExpenses(Api& api)
         QStringLiteral("/service-expenses/{id}/payments"), [&book, expenseOf](const HttpRequest& request) {
             const std::optional<QJsonObject> stored = expenseOf(request);
             if (!stored)
-                return notFound(request, QStringLiteral("Dépense"));
+                return realEstateNotFound(request, QStringLiteral("Dépense"));
             return Answer::json(200,
                 arrayOf(book.where(tenantOf(request), Kind::expensePayment, key("serviceExpenseId"),
                     stored->value(key("id")).toInteger())));
@@ -1210,10 +1181,10 @@ void registerStockAllocations(Api& api)
         const QString tenant = tenantOf(request);
         QJsonObject body = request.jsonObject();
         if (!book.find(tenant, Kind::project, body.value(key("projectId")).toInteger()))
-            return notFound(request, QStringLiteral("Projet"));
+            return realEstateNotFound(request, QStringLiteral("Projet"));
         const QString warehouse = warehouseName(tenant, body.value(key("sourceWarehouseId")).toInteger());
         if (warehouse.isEmpty())
-            return notFound(request, QStringLiteral("Dépôt"));
+            return realEstateNotFound(request, QStringLiteral("Dépôt"));
         const QJsonArray lines = body.value(key("lines")).toArray();
         if (lines.isEmpty())
             return badRequest(request, QStringLiteral("Ajoutez au moins un article."));
@@ -1227,7 +1198,7 @@ void registerStockAllocations(Api& api)
                 return badRequest(request, QStringLiteral("Chaque quantité doit être positive."));
             const StandinProduct* product = catalogue.product(line.value(key("productId")).toInteger());
             if (!product)
-                return notFound(request, QStringLiteral("Produit"));
+                return realEstateNotFound(request, QStringLiteral("Produit"));
             stored.append(
                 QJsonObject { { key("productId"), product->id }, { key("productName"), product->name },
                     { key("productReference"), product->code }, { key("productUnit"), product->productUnit },
@@ -1254,16 +1225,6 @@ QStringList prospectNextStatuses(const QString& status)
     return moves.value(status);
 }
 
-// The record as answered: its history stays in the book.
-QJsonObject prospectOut(QJsonObject prospect)
-{
-    prospect.remove(key("statusMoves"));
-    prospect.remove(key("firstStatus"));
-    prospect.remove(key("requirement"));
-    prospect.remove(key("activities"));
-    return prospect;
-}
-
 void registerProspectMoves(
     Api& api, const std::function<std::optional<QJsonObject>(const HttpRequest&)>& prospectOf)
 {
@@ -1271,7 +1232,7 @@ void registerProspectMoves(
     api.post(QStringLiteral("/prospects/{id}/status"), [&book, prospectOf](const HttpRequest& request) {
         std::optional<QJsonObject> found = prospectOf(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         if (!found->value(key("active")).toBool(true))
             return badRequest(request, QStringLiteral("Un prospect archivé ne change plus de statut."));
         const QString from = text(*found, "status");
@@ -1296,7 +1257,7 @@ void registerProspectMoves(
     api.post(QStringLiteral("/prospects/{id}/archive"), [&book, prospectOf](const HttpRequest& request) {
         const std::optional<QJsonObject> found = prospectOf(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         const std::optional<QJsonObject> stored = book.merge(tenantOf(request), Kind::prospect,
             found->value(key("id")).toInteger(), { { key("active"), false } });
         return Answer::json(200, prospectOut(*stored));
@@ -1304,13 +1265,13 @@ void registerProspectMoves(
     api.del(QStringLiteral("/prospects/{id}"), [&book, prospectOf](const HttpRequest& request) {
         const std::optional<QJsonObject> found = prospectOf(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         const qint64 id = found->value(key("id")).toInteger();
         const QString tenant = tenantOf(request);
         for (const QJsonObject& reservation : book.where(tenant, Kind::reservation, key("prospectId"), id)) {
             const QString status = text(reservation, "status");
             if (status == u"ACTIVE" || status == u"CONFIRMED")
-                return problem(request, 409,
+                return realEstateProblem(request, 409,
                     QStringLiteral("Ce prospect est lié à une réservation et ne peut pas être supprimé. "
                                    "Archivez-le pour le retirer du pipeline."),
                     "APP_3436");
@@ -1337,23 +1298,24 @@ void registerProspects(Api& api)
         return Answer::json(200, items);
     });
     api.get(QStringLiteral("/prospects/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         const std::optional<QJsonObject> found
             = id ? book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
-        return found ? Answer::json(200, prospectOut(*found)) : notFound(request, QStringLiteral("Prospect"));
+        return found ? Answer::json(200, prospectOut(*found))
+                     : realEstateNotFound(request, QStringLiteral("Prospect"));
     });
     // The reads of the prospect sheet: the requirement and the activities the prospect's own record
     // holds (none in the demo), and a history of its creation only.
     const auto prospectOf = [&book](const HttpRequest& request) -> std::optional<QJsonObject> {
-        const std::optional<qint64> id = pathId(request, "id");
+        const std::optional<qint64> id = positivePathId(request, "id");
         return id ? book.find(tenantOf(request), Kind::prospect, *id) : std::nullopt;
     };
     api.get(QStringLiteral("/prospects/{id}/requirement"), [prospectOf](const HttpRequest& request) {
         const std::optional<QJsonObject> found = prospectOf(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         if (!found->value(key("requirement")).isObject())
-            return notFound(request, QStringLiteral("Besoin"));
+            return realEstateNotFound(request, QStringLiteral("Besoin"));
         QJsonObject requirement = found->value(key("requirement")).toObject();
         requirement.insert(key("prospectId"), found->value(key("id")));
         return Answer::json(200, requirement);
@@ -1361,14 +1323,14 @@ void registerProspects(Api& api)
     api.get(QStringLiteral("/prospects/{id}/activities"), [prospectOf](const HttpRequest& request) {
         const std::optional<QJsonObject> found = prospectOf(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         return Answer::json(200, found->value(key("activities")).toArray());
     });
     // The creation, then one entry per move.
     api.get(QStringLiteral("/prospects/{id}/status-history"), [prospectOf](const HttpRequest& request) {
         const std::optional<QJsonObject> found = prospectOf(request);
         if (!found)
-            return notFound(request, QStringLiteral("Prospect"));
+            return realEstateNotFound(request, QStringLiteral("Prospect"));
         QJsonArray history { QJsonObject {
             { key("id"), found->value(key("id")).toInteger() * 100 },
             { key("previousStatus"), QJsonValue::Null },

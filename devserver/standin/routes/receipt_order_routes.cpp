@@ -6,6 +6,7 @@
 #include "standin/demo_data.h"
 #include "standin/multipart.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/warehouse_names.h"
 #include "standin/standin_server.h"
 
@@ -16,30 +17,15 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/receipt-orders");
 const QString kRegularization
     = QStringLiteral("/api/admin/finance/historical-regularization/receipt-order/{id}");
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
 QString userOf(const HttpRequest& request) { return request.session ? request.session->username : QString(); }
 
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request)
+Answer receiptOrderNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Bon d'entrée introuvable."),
         QStringLiteral("RECEIPT_ORDER_NOT_FOUND"), request.rawPath);
-}
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
 Answer answerOf(const ReceiptOrderBook::Result& result, const HttpRequest& request, int status = 200)
@@ -55,7 +41,7 @@ Answer answerOf(const ReceiptOrderBook::Result& result, const HttpRequest& reque
     case ReceiptOrderBook::Outcome::notFound:
         break;
     }
-    return notFound(request);
+    return receiptOrderNotFound(request);
 }
 
 // A body that must be an object; its refusal, or none.
@@ -180,7 +166,7 @@ Answer fromOcr(const ReceiptOrderBook& book, const HttpRequest& request)
     return Answer::json(200, ocrAnswer(book.ocrDraft(tenantOf(request), *supplierId, *warehouseId)));
 }
 
-ReceiptOrderBook::Readers readers(StandinServer& server)
+ReceiptOrderBook::Readers receiptOrderReaders(StandinServer& server)
 {
     SupplierBook& suppliers = server.book<SupplierBook>();
     ArticleBook& articles = server.book<ArticleBook>();
@@ -202,16 +188,17 @@ ReceiptOrderBook::Readers readers(StandinServer& server)
 
 void registerReceiptOrderRoutes(StandinServer& server)
 {
+    const QString kBase = QStringLiteral("/api/receipt-orders");
     ReceiptOrderBook& book = server.book<ReceiptOrderBook>();
-    book.setReaders(readers(server));
+    book.setReaders(receiptOrderReaders(server));
     book.seedDemo(demo::companyCode.toString());
 
     server.route("POST", kBase + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });
     server.route("GET", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> order = id ? book.find(tenantOf(request), *id) : std::nullopt;
-        return order ? Answer::json(200, *order) : notFound(request);
+        return order ? Answer::json(200, *order) : receiptOrderNotFound(request);
     });
     server.route("POST", kBase, [&book](const HttpRequest& request) {
         if (std::optional<Answer> refused = refusedBody(book, request))
@@ -219,38 +206,38 @@ void registerReceiptOrderRoutes(StandinServer& server)
         return Answer::json(201, book.create(tenantOf(request), request.jsonObject()));
     });
     server.route("PUT", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id || !book.find(tenantOf(request), *id))
-            return notFound(request);
+            return receiptOrderNotFound(request);
         if (std::optional<Answer> refused = refusedBody(book, request))
             return *refused;
         return answerOf(book.update(tenantOf(request), *id, request.jsonObject()), request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/post"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        return id ? answerOf(book.validate(tenantOf(request), *id), request) : notFound(request);
+        const std::optional<qint64> id = pathId(request);
+        return id ? answerOf(book.validate(tenantOf(request), *id), request) : receiptOrderNotFound(request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/correct"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id || !book.find(tenantOf(request), *id))
-            return notFound(request);
+            return receiptOrderNotFound(request);
         if (std::optional<Answer> refused = refusedBody(book, request))
             return *refused;
         return answerOf(book.correct(tenantOf(request), *id, request.jsonObject(), userOf(request)), request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/cancel"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id)
-            return notFound(request);
+            return receiptOrderNotFound(request);
         const QJsonValue reason = request.jsonObject().value(QStringLiteral("reason"));
         const std::optional<QString> text
             = reason.isString() ? std::optional<QString>(reason.toString()) : std::nullopt;
         return answerOf(book.cancel(tenantOf(request), *id, text, userOf(request)), request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/correct-prices"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id)
-            return notFound(request);
+            return receiptOrderNotFound(request);
         return answerOf(
             book.correctPrices(tenantOf(request), *id, request.jsonObject().value(QStringLiteral("lines"))),
             request);
@@ -260,14 +247,15 @@ void registerReceiptOrderRoutes(StandinServer& server)
 
     server.route(
         "GET", kRegularization + QStringLiteral("/eligibility"), [&book](const HttpRequest& request) {
-            const std::optional<qint64> id = idOf(request);
+            const std::optional<qint64> id = pathId(request);
             const std::optional<QJsonObject> answer
                 = id ? book.eligibility(tenantOf(request), *id) : std::nullopt;
-            return answer ? Answer::json(200, *answer) : notFound(request);
+            return answer ? Answer::json(200, *answer) : receiptOrderNotFound(request);
         });
     server.route("POST", kRegularization, [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        return id ? answerOf(book.regularize(tenantOf(request), *id), request) : notFound(request);
+        const std::optional<qint64> id = pathId(request);
+        return id ? answerOf(book.regularize(tenantOf(request), *id), request)
+                  : receiptOrderNotFound(request);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "standin/books/article_book.h"
 #include "standin/books/reference_catalog_book.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDate>
@@ -53,7 +54,7 @@ std::optional<Answer> refusedUnlessRoot(const StandinServer& server, const HttpR
         request.rawPath);
 }
 
-Answer search(StandinServer& server, const HttpRequest& request)
+Answer searchReferenceProducts(StandinServer& server, const HttpRequest& request)
 {
     const std::optional<PageQuery> query = pageQueryOf(request);
     if (!query)
@@ -84,12 +85,6 @@ Answer unknownProduct(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Référence introuvable."),
         QStringLiteral("REFERENCE_PRODUCT_NOT_FOUND"), request.rawPath);
-}
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
 // A decision is taken once: the second reviewer learns that it was already taken.
@@ -283,7 +278,8 @@ void registerReferenceCatalogRoutes(StandinServer& server)
 {
     server.route("GET", QStringLiteral("/api/reference/products/by-barcode/{barcode}"),
         [&server](const HttpRequest& request) { return byBarcode(server, request); });
-    server.route("GET", QStringLiteral("/api/admin/reference/products"), rootOnly(server, &search));
+    server.route(
+        "GET", QStringLiteral("/api/admin/reference/products"), rootOnly(server, &searchReferenceProducts));
     server.route("GET", QStringLiteral("/api/admin/reference/products/{id}"), rootOnly(server, &detail));
     server.route("PUT", QStringLiteral("/api/admin/reference/products/{id}"), rootOnly(server, &correct));
     server.route(

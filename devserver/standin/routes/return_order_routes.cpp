@@ -6,6 +6,7 @@
 #include "standin/books/supplier_book.h"
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/warehouse_names.h"
 #include "standin/standin_server.h"
 
@@ -16,18 +17,7 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kBase = QStringLiteral("/api/return-orders");
-
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(
+Answer returnOrderNotFound(
     const HttpRequest& request, const QString& detail = QStringLiteral("Bon de retour introuvable."))
 {
     return Answer::problem(
@@ -48,7 +38,7 @@ Answer answerOf(const ReturnOrderBook::Result& result, const HttpRequest& reques
     case ReturnOrderBook::Outcome::notFound:
         break;
     }
-    return notFound(request);
+    return returnOrderNotFound(request);
 }
 
 std::optional<Answer> notAnObject(const HttpRequest& request)
@@ -60,7 +50,7 @@ std::optional<Answer> notAnObject(const HttpRequest& request)
         request.rawPath);
 }
 
-ReturnOrderBook::Readers readers(StandinServer& server)
+ReturnOrderBook::Readers returnOrderReaders(StandinServer& server)
 {
     SupplierBook& suppliers = server.book<SupplierBook>();
     ArticleBook& articles = server.book<ArticleBook>();
@@ -88,8 +78,9 @@ ReturnOrderBook::Readers readers(StandinServer& server)
 
 void registerReturnOrderRoutes(StandinServer& server)
 {
+    const QString kBase = QStringLiteral("/api/return-orders");
     ReturnOrderBook& book = server.book<ReturnOrderBook>();
-    book.setReaders(readers(server));
+    book.setReaders(returnOrderReaders(server));
     book.seedDemo(demo::companyCode.toString());
 
     server.route("POST", kBase + QStringLiteral("/search"), [&book](const HttpRequest& request) {
@@ -100,9 +91,9 @@ void registerReturnOrderRoutes(StandinServer& server)
         return pageAnswer(*asked, found.size(), [&found](qsizetype i) { return QJsonValue(found.at(i)); });
     });
     server.route("GET", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> order = id ? book.find(tenantOf(request), *id) : std::nullopt;
-        return order ? Answer::json(200, *order) : notFound(request);
+        return order ? Answer::json(200, *order) : returnOrderNotFound(request);
     });
     server.route("POST", kBase, [&book](const HttpRequest& request) {
         if (std::optional<Answer> refused = notAnObject(request))
@@ -110,21 +101,21 @@ void registerReturnOrderRoutes(StandinServer& server)
         return answerOf(book.create(tenantOf(request), request.jsonObject()), request, 201);
     });
     server.route("PUT", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id)
-            return notFound(request);
+            return returnOrderNotFound(request);
         if (std::optional<Answer> refused = notAnObject(request))
             return *refused;
         return answerOf(book.update(tenantOf(request), *id, request.jsonObject()), request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/validate"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        return id ? answerOf(book.validate(tenantOf(request), *id), request) : notFound(request);
+        const std::optional<qint64> id = pathId(request);
+        return id ? answerOf(book.validate(tenantOf(request), *id), request) : returnOrderNotFound(request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/cancel"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id)
-            return notFound(request);
+            return returnOrderNotFound(request);
         const QJsonValue reason = request.jsonObject().value(QStringLiteral("reason"));
         const std::optional<QString> text
             = reason.isString() ? std::optional<QString>(reason.toString()) : std::nullopt;
@@ -132,11 +123,11 @@ void registerReturnOrderRoutes(StandinServer& server)
     });
     server.route(
         "GET", kBase + QStringLiteral("/receipt/{id}/returnables"), [&book](const HttpRequest& request) {
-            const std::optional<qint64> id = idOf(request);
+            const std::optional<qint64> id = pathId(request);
             const std::optional<QList<QJsonObject>> lines
                 = id ? book.returnables(tenantOf(request), *id) : std::nullopt;
             if (!lines)
-                return notFound(request, QStringLiteral("Bon d'entrée validé introuvable."));
+                return returnOrderNotFound(request, QStringLiteral("Bon d'entrée validé introuvable."));
             QJsonArray answer;
             for (const QJsonObject& line : *lines)
                 answer.append(line);
@@ -147,7 +138,7 @@ void registerReturnOrderRoutes(StandinServer& server)
             return *refused;
         const ReturnOrderBook::Result made = book.createFromReceipt(tenantOf(request), request.jsonObject());
         if (made.outcome == ReturnOrderBook::Outcome::notFound)
-            return notFound(request, QStringLiteral("Bon d'entrée introuvable."));
+            return returnOrderNotFound(request, QStringLiteral("Bon d'entrée introuvable."));
         return answerOf(made, request, 201);
     });
 }

@@ -6,6 +6,7 @@
 #include "standin/books/sale_editor_articles.h"
 #include "standin/books/sales_book.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -18,17 +19,7 @@ namespace zantiro::standin {
 
 namespace {
 
-QString tenantOf(const HttpRequest& request) { return request.session->tenant; }
-
-// The id of the path, or none when it is not a whole number.
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request)
+Answer saleNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Document de vente introuvable."),
         QStringLiteral("SALE_NOT_FOUND"), request.rawPath);
@@ -45,7 +36,7 @@ Answer answerOf(const SalesBook::Result& result, const HttpRequest& request, int
     case SalesBook::Outcome::notFound:
         break;
     }
-    return notFound(request);
+    return saleNotFound(request);
 }
 
 bool matches(const QJsonObject& document, const QJsonObject& filter, const char* key)
@@ -75,10 +66,10 @@ Answer search(SalesBook& book, const HttpRequest& request)
 
 Answer withDocument(SalesBook& book, const HttpRequest& request, QJsonObject (*shape)(const QJsonObject&))
 {
-    const std::optional<qint64> id = idOf(request);
+    const std::optional<qint64> id = pathId(request);
     const std::optional<QJsonObject> document = id ? book.find(tenantOf(request), *id) : std::nullopt;
     if (!document)
-        return notFound(request);
+        return saleNotFound(request);
     return Answer::json(200, shape(*document));
 }
 
@@ -181,9 +172,9 @@ QJsonObject ticketDetails(const QJsonObject& d)
 
 template <typename Action> Answer onDocument(const HttpRequest& request, int status, Action action)
 {
-    const std::optional<qint64> id = idOf(request);
+    const std::optional<qint64> id = pathId(request);
     if (!id)
-        return notFound(request);
+        return saleNotFound(request);
     return answerOf(action(tenantOf(request), *id), request, status);
 }
 

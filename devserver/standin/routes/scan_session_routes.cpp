@@ -2,6 +2,7 @@
 
 #include "standin/books/attachment_book.h"
 #include "standin/books/receipt_order_book.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QBuffer>
@@ -90,19 +91,11 @@ QByteArray phonePicture()
     return pngOf(image);
 }
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
 std::optional<qint64> orderIdOf(const HttpRequest& request)
 {
     bool ok = false;
     const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
     return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
 }
 
 } // namespace

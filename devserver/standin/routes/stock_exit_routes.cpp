@@ -4,6 +4,7 @@
 #include "standin/books/stock_exit_book.h"
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/warehouse_names.h"
 #include "standin/standin_server.h"
 
@@ -13,16 +14,7 @@ namespace zantiro::standin {
 
 namespace {
 
-QString tenantOf(const HttpRequest& request) { return request.session->tenant; }
-
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request)
+Answer stockExitNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Bon de sortie introuvable."),
         QStringLiteral("STOCK_EXIT_NOT_FOUND"), request.rawPath);
@@ -39,10 +31,10 @@ Answer answerOf(const StockExitBook::Result& result, const HttpRequest& request)
     case StockExitBook::Outcome::notFound:
         break;
     }
-    return notFound(request);
+    return stockExitNotFound(request);
 }
 
-std::optional<Answer> refusal(const HttpRequest& request)
+std::optional<Answer> exitRefusal(const HttpRequest& request)
 {
     const std::optional<QString> reason = StockExitBook::refusal(request.jsonObject());
     if (!reason)
@@ -51,7 +43,7 @@ std::optional<Answer> refusal(const HttpRequest& request)
         400, QStringLiteral("Bad Request"), *reason, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
 }
 
-StockExitBook::Readers readers(StandinServer& server)
+StockExitBook::Readers stockExitReaders(StandinServer& server)
 {
     ArticleBook& articles = server.book<ArticleBook>();
     return {
@@ -76,7 +68,7 @@ StockExitBook::Readers readers(StandinServer& server)
 void registerStockExitRoutes(StandinServer& server)
 {
     StockExitBook& book = server.book<StockExitBook>();
-    book.setReaders(readers(server));
+    book.setReaders(stockExitReaders(server));
     book.seedDemo(demo::companyCode.toString());
     const QString base = QStringLiteral("/api/stock-exit-orders");
 
@@ -88,30 +80,30 @@ void registerStockExitRoutes(StandinServer& server)
         return pageAnswer(*asked, exits.size(), [&exits](qsizetype i) { return QJsonValue(exits[i]); });
     });
     server.route("GET", base + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> exit = id ? book.find(tenantOf(request), *id) : std::nullopt;
-        return exit ? Answer::json(200, *exit) : notFound(request);
+        return exit ? Answer::json(200, *exit) : stockExitNotFound(request);
     });
     server.route("POST", base, [&book](const HttpRequest& request) {
-        if (std::optional<Answer> refused = refusal(request))
+        if (std::optional<Answer> refused = exitRefusal(request))
             return *refused;
         return Answer::json(201, book.create(tenantOf(request), request.jsonObject(), QDate::currentDate()));
     });
     server.route("PUT", base + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         if (!id || !book.find(tenantOf(request), *id))
-            return notFound(request);
-        if (std::optional<Answer> refused = refusal(request))
+            return stockExitNotFound(request);
+        if (std::optional<Answer> refused = exitRefusal(request))
             return *refused;
         return answerOf(book.update(tenantOf(request), *id, request.jsonObject()), request);
     });
     server.route("POST", base + QStringLiteral("/{id}/post"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        return id ? answerOf(book.post(tenantOf(request), *id), request) : notFound(request);
+        const std::optional<qint64> id = pathId(request);
+        return id ? answerOf(book.post(tenantOf(request), *id), request) : stockExitNotFound(request);
     });
     server.route("POST", base + QStringLiteral("/{id}/cancel"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
-        return id ? answerOf(book.cancel(tenantOf(request), *id), request) : notFound(request);
+        const std::optional<qint64> id = pathId(request);
+        return id ? answerOf(book.cancel(tenantOf(request), *id), request) : stockExitNotFound(request);
     });
 }
 

@@ -3,6 +3,8 @@
 #include "standin/books/supplier_payment_book.h"
 #include "standin/routes/routes.h"
 
+#include "standin/books/book_helpers.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QDateTime>
@@ -17,23 +19,8 @@ namespace zantiro::standin {
 
 namespace {
 
-constexpr double kTolerance = 0.0005;
-
-double r3(double value) { return std::round(value * 1000) / 1000; }
-QString key(const char* name) { return QString::fromLatin1(name); }
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-std::optional<QDateTime> momentOf(const QJsonValue& value)
-{
-    const QString text = value.toString().trimmed();
-    QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        moment = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
-    return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
-}
-
 // One line before its running balance: when, in which order on the same instant, and its amounts.
-struct Entry {
+struct LedgerEntry {
     QDateTime when;
     int order = 0;
     bool canceled = false;
@@ -56,7 +43,7 @@ QJsonObject ledgerLine(const char* type, const QJsonValue& date, const QJsonValu
 QJsonObject ledgerOf(
     StandinServer& server, const QString& tenant, qint64 supplierId, const QJsonObject& filter)
 {
-    QList<Entry> entries;
+    QList<LedgerEntry> entries;
     QHash<qint64, double> allocatedTo; // by receipt order, from payments not cancelled
     for (const QJsonObject& payment : server.book<SupplierPaymentBook>().search(tenant, {}, true)) {
         if (payment.value(key("supplierId")).toInteger() != supplierId)
@@ -129,7 +116,7 @@ QJsonObject ledgerOf(
             entries.append({ when.value_or(QDateTime()), 1, false, 0, direct, payment });
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const LedgerEntry& a, const LedgerEntry& b) {
         return a.when != b.when ? a.when < b.when : a.order < b.order;
     });
 
@@ -140,7 +127,7 @@ QJsonObject ledgerOf(
     const bool includeCanceled = filter.value(key("includeCanceled")).toBool(false);
     double running = 0, debit = 0, credit = 0, purchases = 0, advance = 0, settled = 0;
     QJsonArray lines;
-    for (Entry& entry : entries) {
+    for (LedgerEntry& entry : entries) {
         if (!entry.canceled)
             running = r3(running + entry.debit - entry.credit);
         if ((from && entry.when < *from) || (to && entry.when > *to) || (entry.canceled && !includeCanceled))

@@ -7,6 +7,7 @@
 
 #include "standin/demo_data.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -18,23 +19,6 @@
 namespace zantiro::standin {
 
 namespace {
-
-const QString kBase = QStringLiteral("/api/supplier-payments");
-
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-std::optional<qint64> idOf(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
-}
 
 Answer paymentNotFound(const HttpRequest& request)
 {
@@ -55,7 +39,7 @@ Answer answerOf(const SupplierPaymentBook::Result& result, const HttpRequest& re
     return paymentNotFound(request);
 }
 
-SupplierPaymentBook::Readers readers(StandinServer& server)
+SupplierPaymentBook::Readers supplierPaymentReaders(StandinServer& server)
 {
     SupplierBook& suppliers = server.book<SupplierBook>();
     ReceiptOrderBook& orders = server.book<ReceiptOrderBook>();
@@ -116,7 +100,7 @@ Answer create(SupplierPaymentBook& book, const HttpRequest& request)
 // A supplier of the company, or the 404 to answer.
 std::optional<Answer> unknownSupplier(const SupplierBook& suppliers, const HttpRequest& request)
 {
-    const std::optional<qint64> id = idOf(request);
+    const std::optional<qint64> id = pathId(request);
     if (id && suppliers.find(tenantOf(request), *id))
         return std::nullopt;
     return notFound(request, QStringLiteral("Fournisseur introuvable."));
@@ -185,38 +169,39 @@ void seedSupplierPaymentEditorDemo(StandinServer& server)
 
 void registerSupplierPaymentRoutes(StandinServer& server)
 {
+    const QString kBase = QStringLiteral("/api/supplier-payments");
     SupplierPaymentBook& book = server.book<SupplierPaymentBook>();
     const SupplierBook& suppliers = server.book<SupplierBook>();
-    book.setReaders(readers(server));
+    book.setReaders(supplierPaymentReaders(server));
     book.seedDemo(demo::companyCode.toString());
 
     server.route("POST", kBase + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });
     server.route("GET", kBase + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         const std::optional<QJsonObject> payment = id ? book.find(tenantOf(request), *id) : std::nullopt;
         return payment ? Answer::json(200, *payment) : paymentNotFound(request);
     });
     server.route("POST", kBase, [&book](const HttpRequest& request) { return create(book, request); });
     server.route("POST", kBase + QStringLiteral("/{id}/validate"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         return id ? answerOf(book.validate(tenantOf(request), *id), request) : paymentNotFound(request);
     });
     server.route("POST", kBase + QStringLiteral("/{id}/cancel"), [&book](const HttpRequest& request) {
-        const std::optional<qint64> id = idOf(request);
+        const std::optional<qint64> id = pathId(request);
         return id ? answerOf(book.cancel(tenantOf(request), *id), request) : paymentNotFound(request);
     });
     server.route("GET", kBase + QStringLiteral("/suppliers/{id}/open-receipt-orders"),
         [&book, &suppliers](const HttpRequest& request) {
             if (std::optional<Answer> refusal = unknownSupplier(suppliers, request))
                 return *refusal;
-            return Answer::json(200, book.openReceiptOrders(tenantOf(request), *idOf(request)));
+            return Answer::json(200, book.openReceiptOrders(tenantOf(request), *pathId(request)));
         });
     server.route("GET", kBase + QStringLiteral("/suppliers/{id}/balance"),
         [&book, &suppliers](const HttpRequest& request) {
             if (std::optional<Answer> refusal = unknownSupplier(suppliers, request))
                 return *refusal;
-            return Answer::json(200, book.balance(tenantOf(request), *idOf(request)));
+            return Answer::json(200, book.balance(tenantOf(request), *pathId(request)));
         });
 }
 

@@ -1,7 +1,9 @@
 #include "standin/books/supplier_book.h"
 #include "standin/routes/routes.h"
 
+#include "standin/books/book_helpers.h"
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -14,30 +16,13 @@ namespace zantiro::standin {
 
 namespace {
 
-const QString kSuppliers = QStringLiteral("/api/suppliers");
+const QString kSuppliersPath = QStringLiteral("/api/suppliers");
 
-QString tenantOf(const HttpRequest& request) { return request.session ? request.session->tenant : QString(); }
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
-Answer notFound(const HttpRequest& request)
+Answer supplierNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Fournisseur introuvable."),
         QStringLiteral("SUPPLIER_NOT_FOUND"), request.rawPath);
 }
-
-std::optional<qint64> pathId(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
-qint64 idOf(const QJsonObject& record) { return record.value(QStringLiteral("id")).toInteger(); }
 
 // The newest first when the body asks it (the client's search always does), else by id.
 void sortAsAsked(QList<QJsonObject>& found, const QJsonObject& body)
@@ -128,7 +113,7 @@ Answer update(SupplierBook& book, const HttpRequest& request)
 {
     const std::optional<qint64> id = pathId(request);
     if (!id || !book.find(tenantOf(request), *id))
-        return notFound(request);
+        return supplierNotFound(request);
     QJsonObject record;
     if (const std::optional<Answer> refusal = refusedBody(book, request, *id, record))
         return *refusal;
@@ -148,16 +133,17 @@ Answer withholdingTaxTypes(const SupplierBook& book)
 void registerSupplierRoutes(StandinServer& server)
 {
     SupplierBook& book = server.book<SupplierBook>();
-    server.route("POST", kSuppliers, [&book](const HttpRequest& request) { return create(book, request); });
-    server.route("POST", kSuppliers + QStringLiteral("/search"),
+    server.route(
+        "POST", kSuppliersPath, [&book](const HttpRequest& request) { return create(book, request); });
+    server.route("POST", kSuppliersPath + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });
-    server.route("GET", kSuppliers + QStringLiteral("/searchByCodeOrName"),
+    server.route("GET", kSuppliersPath + QStringLiteral("/searchByCodeOrName"),
         [&book](const HttpRequest& request) { return searchByCodeOrName(book, request); });
-    server.route("GET", kSuppliers + QStringLiteral("/nextCode"), [&book](const HttpRequest& request) {
+    server.route("GET", kSuppliersPath + QStringLiteral("/nextCode"), [&book](const HttpRequest& request) {
         return Answer::json(
             200, QJsonObject { { QStringLiteral("code"), book.nextCode(tenantOf(request)) } });
     });
-    server.route("PUT", kSuppliers + QStringLiteral("/{id}"),
+    server.route("PUT", kSuppliersPath + QStringLiteral("/{id}"),
         [&book](const HttpRequest& request) { return update(book, request); });
     server.route("GET", QStringLiteral("/api/purchase/withholding-tax-types"),
         [&book](const HttpRequest&) { return withholdingTaxTypes(book); });

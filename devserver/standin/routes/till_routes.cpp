@@ -1,9 +1,11 @@
 #include "standin/books/article_book.h"
+#include "standin/books/book_helpers.h"
 #include "standin/books/cash_register_book.h"
 #include "standin/books/client_book.h"
 #include "standin/books/debt_book.h"
 #include "standin/books/sales_book.h"
 #include "standin/books/till_book.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/routes/routes.h"
 #include "standin/standin_server.h"
 
@@ -23,8 +25,6 @@ namespace {
 const QString kCartRoot = QStringLiteral("/api/shopping-cart");
 const QString kItemRoot = QStringLiteral("/api/cart-item");
 const QString kCashRoot = QStringLiteral("/pos/api/me/cash");
-
-double r3(double x) { return std::round(x * 1000.0) / 1000.0; }
 
 QString deviceOf(const HttpRequest& request)
 {
@@ -46,12 +46,6 @@ std::optional<qint64> idParam(const HttpRequest& request, const QString& name)
     bool ok = false;
     const qint64 id = request.pathParams.value(name).toLongLong(&ok);
     return ok ? std::optional(id) : std::nullopt;
-}
-
-Answer notFound(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        404, QStringLiteral("Not Found"), detail, QStringLiteral("NOT_FOUND"), request.rawPath);
 }
 
 Answer conflict(const HttpRequest& request, const QString& detail, const QString& code)

@@ -1,6 +1,7 @@
 #include "standin/routes/routes.h"
 
 #include "standin/page_query.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <QJsonArray>
@@ -110,18 +111,13 @@ const QStringList& assignableRoles()
     return roles;
 }
 
-Answer problem(const HttpRequest& request, int status, const QString& detail, const QString& code)
+Answer userProblem(const HttpRequest& request, int status, const QString& detail, const QString& code)
 {
     const QString title = status == 400 ? QStringLiteral("Bad Request")
         : status == 403                 ? QStringLiteral("Forbidden")
         : status == 404                 ? QStringLiteral("Not Found")
                                         : QStringLiteral("Conflict");
     return Answer::problem(status, title, detail, code, request.rawPath);
-}
-
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return problem(request, 400, detail, QStringLiteral("VALIDATION_ERROR"));
 }
 
 // The refusal when the caller holds none of the codes.
@@ -133,7 +129,7 @@ std::optional<Answer> refusedWithout(const Store& store, const HttpRequest& requ
         if (held.contains(code))
             return std::nullopt;
     }
-    return problem(request, 403, QStringLiteral("Vous n'avez pas le droit de gérer les utilisateurs."),
+    return userProblem(request, 403, QStringLiteral("Vous n'avez pas le droit de gérer les utilisateurs."),
         QStringLiteral("ACCESS_DENIED"));
 }
 
@@ -146,7 +142,7 @@ std::optional<User> pathUser(const Store& store, const HttpRequest& request)
 
 Answer unknownUser(const HttpRequest& request)
 {
-    return problem(
+    return userProblem(
         request, 404, QStringLiteral("Utilisateur introuvable."), QStringLiteral("USER_NOT_FOUND"));
 }
 
@@ -230,7 +226,7 @@ std::optional<QStringList> texts(const QJsonObject& body, const char* key)
     return out;
 }
 
-Answer search(StandinServer& server, const HttpRequest& request)
+Answer searchUsers(StandinServer& server, const HttpRequest& request)
 {
     if (auto refused = refusedWithout(server.store(), request, { QStringLiteral("USER_VIEW") }))
         return *refused;
@@ -250,7 +246,8 @@ std::variant<User, Answer> newUser(const Store& store, const HttpRequest& reques
         return badRequest(request, QStringLiteral("L'identifiant est obligatoire (50 caractères au plus)."));
     for (const User& other : store.users(request.session->tenant)) {
         if (other.username.compare(username, Qt::CaseInsensitive) == 0)
-            return problem(request, 409, QStringLiteral("L'identifiant %1 est déjà utilisé.").arg(username),
+            return userProblem(request, 409,
+                QStringLiteral("L'identifiant %1 est déjà utilisé.").arg(username),
                 QStringLiteral("USERNAME_TAKEN"));
     }
     const QString email = body.value(QLatin1StringView("email")).toString().trimmed();
@@ -275,7 +272,7 @@ std::variant<User, Answer> newUser(const Store& store, const HttpRequest& reques
     return user;
 }
 
-Answer create(StandinServer& server, const HttpRequest& request)
+Answer createUser(StandinServer& server, const HttpRequest& request)
 {
     Store& store = server.store();
     if (auto refused = refusedWithout(store, request, { QStringLiteral("USER_CREATE") }))
@@ -379,8 +376,9 @@ void registerUserRoutes(StandinServer& server)
     const QString users = QStringLiteral("/api/users");
     const QString profilePath = users + QStringLiteral("/{id}/access-profile");
     server.route("POST", users + QStringLiteral("/search"),
-        [&server](const HttpRequest& request) { return search(server, request); });
-    server.route("POST", users, [&server](const HttpRequest& request) { return create(server, request); });
+        [&server](const HttpRequest& request) { return searchUsers(server, request); });
+    server.route(
+        "POST", users, [&server](const HttpRequest& request) { return createUser(server, request); });
     server.route("PATCH", users + QStringLiteral("/{id}/status"), onManagedUser(server, &setStatus));
     server.route("GET", profilePath, onManagedUser(server, &profile));
     server.route("PUT", profilePath, onManagedUser(server, &saveProfile));

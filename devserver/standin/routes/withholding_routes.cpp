@@ -1,6 +1,7 @@
 #include "standin/routes/routes.h"
 
 #include "standin/books/supplier_book.h"
+#include "standin/routes/route_helpers.h"
 #include "standin/standin_server.h"
 
 #include <optional>
@@ -12,23 +13,10 @@ namespace {
 
 const QString kTypes = QStringLiteral("/api/purchase/withholding-tax-types");
 
-Answer badRequest(const HttpRequest& request, const QString& detail)
-{
-    return Answer::problem(
-        400, QStringLiteral("Bad Request"), detail, QStringLiteral("VALIDATION_ERROR"), request.rawPath);
-}
-
-Answer notFound(const HttpRequest& request)
+Answer withholdingNotFound(const HttpRequest& request)
 {
     return Answer::problem(404, QStringLiteral("Not Found"), QStringLiteral("Retenue introuvable."),
         QStringLiteral("WITHHOLDING_TAX_TYPE_NOT_FOUND"), request.rawPath);
-}
-
-std::optional<qint64> pathId(const HttpRequest& request)
-{
-    bool ok = false;
-    const qint64 id = request.pathParams.value(QStringLiteral("id")).toLongLong(&ok);
-    return ok ? std::optional(id) : std::nullopt;
 }
 
 // The stored form of a sent type, or the reason it is refused: a code and a label, a rate between
@@ -68,7 +56,7 @@ void registerWithholdingRoutes(StandinServer& server)
     server.route("PUT", kTypes + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
         const std::optional<qint64> id = pathId(request);
         if (!id || !book.withholdingTaxType(*id))
-            return notFound(request);
+            return withholdingNotFound(request);
         const auto type = checked(book, request.jsonObject(), *id);
         if (const QString* refused = std::get_if<QString>(&type))
             return badRequest(request, *refused);
@@ -77,7 +65,7 @@ void registerWithholdingRoutes(StandinServer& server)
     server.route("DELETE", kTypes + QStringLiteral("/{id}"), [&book](const HttpRequest& request) {
         const std::optional<qint64> id = pathId(request);
         if (!id || !book.removeWithholdingTaxType(*id))
-            return notFound(request);
+            return withholdingNotFound(request);
         return Answer::empty(204);
     });
 }
