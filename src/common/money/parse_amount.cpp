@@ -1,5 +1,6 @@
 #include "common/money/parse_amount.h"
 
+#include "common/money/decimal_separator.h"
 #include "common/money/fixed_decimals.h"
 
 #include <charconv>
@@ -12,7 +13,6 @@ namespace zantiro {
 namespace {
 
 bool isLatinDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isSeparator(QChar c) { return c == u',' || c == u'.'; }
 // The blanks that group thousands in a written amount; a tab or a line break never does.
 bool isGroupBlank(QChar c) { return c == u' ' || c == u'\u00a0' || c == u'\u202f' || c == u'\u2009'; }
 
@@ -53,7 +53,7 @@ bool isGroupedByThrees(QStringView text)
     }
     if (groups == 0)
         return false;
-    if (i < text.size() && isSeparator(text[i])) {
+    if (i < text.size() && isDecimalSeparator(text[i])) {
         ++i;
         while (i < text.size() && isLatinDigit(text[i]))
             ++i;
@@ -80,7 +80,7 @@ Parts split(QStringView text)
     while (i < text.size() && isLatinDigit(text[i]))
         ++i;
     parts.whole = text.sliced(wholeFrom, i - wholeFrom);
-    if (i < text.size() && isSeparator(text[i])) {
+    if (i < text.size() && isDecimalSeparator(text[i])) {
         parts.separator = true;
         const qsizetype fractionFrom = ++i;
         while (i < text.size() && isLatinDigit(text[i]))

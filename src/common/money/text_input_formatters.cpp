@@ -1,5 +1,7 @@
 #include "common/money/text_input_formatters.h"
 
+#include "common/money/decimal_separator.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -8,7 +10,6 @@ namespace zantiro {
 namespace {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isSeparator(QChar c) { return c == u'.' || c == u','; }
 
 } // namespace
 
@@ -101,7 +102,7 @@ TextEditValue SingleDecimalSeparatorFormatter::formatEditUpdate(
 {
     int separators = 0;
     for (const QChar c : newValue.text) {
-        if (isSeparator(c))
+        if (isDecimalSeparator(c))
             ++separators;
         else if (!isAsciiDigit(c))
             return oldValue;

@@ -31,6 +31,7 @@ template <class T, class Then> void invokeThen(Then& then, std::optional<T>& val
 }
 
 // `stillWanted` is checked once the task has ended: nothing of the caller runs when it says no.
+// Its frame holds the caller's lambdas.
 template <class T, class Wanted, class Then, class OnError>
 QCoro::Task<> continueWhile(Wanted stillWanted, QCoro::Task<T> task, Then then, OnError onError)
 {

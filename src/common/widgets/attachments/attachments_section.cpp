@@ -8,6 +8,7 @@
 #include "common/widgets/failure_words.h"
 #include "common/widgets/generic_list/flow_layout.h"
 #include "common/widgets/kit/tap_area.h"
+#include "common/widgets/loading_words.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/async/fire_and_forget.h"
 #include "core/state/provider_container.h"
@@ -25,7 +26,6 @@ namespace zantiro {
 
 namespace {
 
-const QString kLoading = QStringLiteral("Chargement…");
 const QString kEmpty = QStringLiteral("Aucune pièce jointe.");
 
 QString leadingIconName(const std::optional<QString>& contentType)
@@ -73,7 +73,7 @@ AttachmentsSection::AttachmentsSection(ProviderContainer& container, Params para
     m_progress->setDiameter(16);
     m_progress->setStrokeWidth(2);
     m_progress->hide();
-    m_status = new QLabel(kLoading, this);
+    m_status = new QLabel(kLoadingWords, this);
     m_status->setObjectName(QStringLiteral("attachments_status"));
 
     if (isCompact())
@@ -144,7 +144,7 @@ void AttachmentsSection::refresh()
     m_started = true;
     m_shown.clear();
     clearRows();
-    showStatus(kLoading);
+    showStatus(kLoadingWords);
     m_load.start(
         this, m_source->findByEntity(m_params.entityType, m_params.entityId),
         [this](QList<Attachment> attachments) { showLoaded(std::move(attachments)); },

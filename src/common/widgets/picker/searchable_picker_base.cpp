@@ -1,5 +1,6 @@
 #include "common/widgets/picker/searchable_picker_base.h"
 
+#include "common/widgets/loading_words.h"
 #include "common/widgets/picker/picker_keys.h"
 #include "common/widgets/snackbar_util.h"
 #include "core/platform/clock.h"
@@ -22,7 +23,6 @@ namespace zantiro {
 
 namespace {
 
-const QString kLoading = QStringLiteral("Chargement…");
 const QString kNoResult = QStringLiteral("Aucun résultat");
 const QString kFailed = QStringLiteral("Erreur de chargement : ");
 
@@ -272,7 +272,7 @@ void SearchablePickerBase::loadNow()
     if (m_pending)
         m_pending->cancel();
     m_list->clear();
-    showStatus(kLoading);
+    showStatus(kLoadingWords);
     startLoad(m_options.filterLocally ? QString() : searchText());
 }
 

@@ -4,14 +4,15 @@
 #include "features/analytics/data/analytics_remote_datasource.h"
 #include "features/analytics/data/analytics_repository_impl.h"
 #include "features/analytics/providers/analytics_cache.h"
+#include "features/analytics/providers/analytics_reads.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 
 namespace zantiro {
 
 namespace {
 
-std::shared_ptr<AnalyticsRepository> repositoryOf(Ref& ref) { return ref.watch(analyticsRepositoryProvider); }
-AnalyticsFilter filterOf(Ref& ref) { return ref.watch(analyticsFilterProvider).filter; }
+using analytics::filterOf;
+using analytics::repositoryOf;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "features/analytics/providers/analytics_cache.h"
+#include "features/analytics/providers/analytics_reads.h"
 #include "features/analytics/public/analytics_filter_notifier.h"
 #include "features/analytics/public/analytics_repository.h"
 #include "features/analytics/public/providers.h"
@@ -10,8 +11,8 @@ namespace zantiro {
 
 namespace {
 
-std::shared_ptr<AnalyticsRepository> repositoryOf(Ref& ref) { return ref.watch(analyticsRepositoryProvider); }
-AnalyticsFilter filterOf(Ref& ref) { return ref.watch(analyticsFilterProvider).filter; }
+using analytics::filterOf;
+using analytics::repositoryOf;
 
 // Waits for a request already in flight; its failure is kept in error (the first one wins) so
 // that every request ends before the caller fails.

@@ -6,7 +6,7 @@ namespace zantiro {
 
 namespace {
 
-Article toEntity(const ArticleModel& model) { return model.toEntity(); }
+Article toArticle(const ArticleModel& model) { return model.toEntity(); }
 
 QList<Article> entitiesOf(const QList<ArticleModel>& models)
 {
@@ -33,7 +33,7 @@ QCoro::Task<PaginatedResponse<Article>> ArticleRepositoryImpl::searchArticles(
     QCoro::Task<PaginatedResponse<ArticleModel>> pending
         = datasource->searchArticles(std::move(filter), page, size);
     const PaginatedResponse<ArticleModel> models = co_await pending;
-    co_return models.map(&toEntity);
+    co_return models.map(&toArticle);
 }
 
 QCoro::Task<PaginatedResponse<Article>> ArticleRepositoryImpl::searchByReferenceOrName(
@@ -43,7 +43,7 @@ QCoro::Task<PaginatedResponse<Article>> ArticleRepositoryImpl::searchByReference
     QCoro::Task<PaginatedResponse<ArticleModel>> pending
         = datasource->searchByReferenceOrName(std::move(value), page, size);
     const PaginatedResponse<ArticleModel> models = co_await pending;
-    co_return models.map(&toEntity);
+    co_return models.map(&toArticle);
 }
 
 QCoro::Task<ProductDetails> ArticleRepositoryImpl::getArticleById(

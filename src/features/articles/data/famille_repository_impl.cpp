@@ -6,7 +6,7 @@ namespace zantiro {
 
 namespace {
 
-Famille toEntity(const FamilleModel& model) { return model.toEntity(); }
+Famille toFamille(const FamilleModel& model) { return model.toEntity(); }
 
 } // namespace
 
@@ -22,7 +22,7 @@ QCoro::Task<PaginatedResponse<Famille>> FamilleRepositoryImpl::getFamilles(int p
     const std::shared_ptr<FamilleRemoteDatasource> datasource = m_datasource;
     QCoro::Task<PaginatedResponse<FamilleModel>> pending = datasource->fetchFamilles(page, size);
     const PaginatedResponse<FamilleModel> models = co_await pending;
-    co_return models.map(&toEntity);
+    co_return models.map(&toFamille);
 }
 
 QCoro::Task<PaginatedResponse<Famille>> FamilleRepositoryImpl::searchFamilles(
@@ -32,7 +32,7 @@ QCoro::Task<PaginatedResponse<Famille>> FamilleRepositoryImpl::searchFamilles(
     QCoro::Task<PaginatedResponse<FamilleModel>> pending
         = datasource->fetchFamilles(page, size, std::move(query));
     const PaginatedResponse<FamilleModel> models = co_await pending;
-    co_return models.map(&toEntity);
+    co_return models.map(&toFamille);
 }
 
 QCoro::Task<> FamilleRepositoryImpl::addFamille(Famille famille)

@@ -16,6 +16,7 @@
 #include "core/theme/app_theme.h"
 #include "features/articles/presentation/article_form_grid.h"
 #include "features/articles/presentation/article_prices_section.h"
+#include "features/articles/presentation/field_required.h"
 #include "features/articles/presentation/stock_history_tab.h"
 #include "features/articles/presentation/tier_prices_panel.h"
 #include "features/articles/public/article_controller.h"
@@ -42,7 +43,6 @@ namespace zantiro {
 
 namespace {
 
-const QString kRequired = QStringLiteral("Champ requis");
 const QString kNoFamily = QStringLiteral("Choisissez une famille d'article Champ requis");
 constexpr int kFamilyPageSize = 20;
 constexpr int kReferenceFamilyPageSize = 5;
@@ -271,7 +271,7 @@ QWidget* DetailArticlePage::basicsSection(QWidget* context)
         new CustomFormTextFieldForm({ .label = m_sector.nameLabel(),
                                         .validator = [](const QString& text) -> std::optional<QString> {
                                             if (text.isEmpty())
-                                                return kRequired;
+                                                return kFieldRequired;
                                             return std::nullopt;
                                         } },
             card));

@@ -13,6 +13,7 @@
 #include "core/ui/platform/file_picker.h"
 #include "core/upload/file_upload_service.h"
 #include "features/articles/presentation/famille_image_preview.h"
+#include "features/articles/presentation/field_required.h"
 #include "features/articles/public/famille_controller.h"
 #include "features/articles/public/providers.h"
 #include "gen_l10n/app_localizations.h"
@@ -30,12 +31,11 @@ namespace zantiro {
 namespace {
 
 constexpr int kBusySide = 40;
-const QString kRequired = QStringLiteral("Champ requis");
 const QString kImageFilter = QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp)");
 
 std::optional<QString> required(const QString& text)
 {
-    return text.trimmed().isEmpty() ? std::optional<QString>(kRequired) : std::nullopt;
+    return text.trimmed().isEmpty() ? std::optional<QString>(kFieldRequired) : std::nullopt;
 }
 
 // The field buttons share their square with the progress that replaces them.

@@ -1,11 +1,11 @@
 #include "features/b2b_portal/data/erp_exchange_token_provider.h"
 
-#include "core/network/network_transport.h"
 #include "core/platform/preferences.h"
 #include "core/platform/secure_store.h"
 #include "core/session/session_service.h"
 #include "features/b2b_portal/data/b2b_endpoints.h"
 #include "features/b2b_portal/data/b2b_request.h"
+#include "features/b2b_portal/data/or_network.h"
 
 #include <QDebug>
 
@@ -22,11 +22,6 @@ BaseOptions exchangeOptions(QString baseUrl, std::chrono::milliseconds receiveTi
     options.headers = HttpHeaders { { "Accept", "application/json" } };
     options.validateStatus = [](int status) { return status >= 200 && status <= 299; };
     return options;
-}
-
-std::shared_ptr<Transport> orNetwork(std::shared_ptr<Transport> transport)
-{
-    return transport ? std::move(transport) : std::make_shared<NetworkTransport>();
 }
 
 } // namespace

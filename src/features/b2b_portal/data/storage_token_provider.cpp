@@ -1,7 +1,7 @@
 #include "features/b2b_portal/data/storage_token_provider.h"
 
-#include "core/network/network_transport.h"
 #include "features/b2b_portal/data/b2b_endpoints.h"
+#include "features/b2b_portal/data/or_network.h"
 #include "features/b2b_portal/data/token_storage.h"
 #include "features/b2b_portal/public/b2b_portal_client.h"
 
@@ -19,11 +19,6 @@ BaseOptions refreshOptions(QString baseUrl, std::chrono::milliseconds receiveTim
     options.connectTimeout = kPortalConnectTimeout;
     options.receiveTimeout = receiveTimeout;
     return options;
-}
-
-std::shared_ptr<Transport> orNetwork(std::shared_ptr<Transport> transport)
-{
-    return transport ? std::move(transport) : std::make_shared<NetworkTransport>();
 }
 
 } // namespace

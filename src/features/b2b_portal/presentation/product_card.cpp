@@ -19,7 +19,7 @@ namespace zantiro::b2b {
 
 namespace {
 
-const QColor kDeepOrange { 0xFF, 0x57, 0x22 };
+const QColor kPromoBadgeOrange { 0xFF, 0x57, 0x22 };
 
 } // namespace
 
@@ -93,7 +93,7 @@ ProductCard::ProductCard(const Product& product, PortalImageLoader* images, std:
     badges->setSpacing(6);
     badges->addWidget(stockBadge(product.stockStatus, this));
     if (product.hasPromotion) {
-        auto* promo = new PortalStatusBadge(QStringLiteral("Promo"), kDeepOrange, this);
+        auto* promo = new PortalStatusBadge(QStringLiteral("Promo"), kPromoBadgeOrange, this);
         promo->setObjectName(QStringLiteral("portalPromoBadge"));
         badges->addWidget(promo);
     }

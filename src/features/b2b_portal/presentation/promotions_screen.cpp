@@ -16,7 +16,7 @@ namespace zantiro::b2b {
 
 namespace {
 
-const QColor kDeepOrange { 0xE6, 0x4A, 0x19 };
+const QColor kOfferOrange { 0xE6, 0x4A, 0x19 };
 
 } // namespace
 
@@ -39,7 +39,7 @@ PromotionCard::PromotionCard(
     column->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(portalMaterialIcon(QStringLiteral("sell"), 22, kDeepOrange, this));
+    head->addWidget(portalMaterialIcon(QStringLiteral("sell"), 22, kOfferOrange, this));
     auto* title = new QLabel(promotion.title, this);
     title->setObjectName(QStringLiteral("portalPromotionTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
@@ -86,7 +86,7 @@ PromotionCard::PromotionCard(
         line->addWidget(regular);
         auto* offer = new QLabel(Fmt::money(product.promotionPriceTtc), row);
         offer->setObjectName(QStringLiteral("portalPromotionPrice"));
-        offer->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(kDeepOrange.name()));
+        offer->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(kOfferOrange.name()));
         line->addWidget(offer);
         column->addWidget(row);
         m_rows.append(row);

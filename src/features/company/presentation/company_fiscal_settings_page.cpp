@@ -31,7 +31,7 @@ namespace zantiro {
 
 namespace {
 
-const QString kManagePermission = QStringLiteral("COMPANY_SETTINGS_MANAGE");
+using SettingsParts::kManagePermission;
 
 // Stamps in dinars; the flat rate in the server's unit, so more decimals. Negatives are the
 // server's to judge.

@@ -40,9 +40,9 @@ namespace zantiro {
 
 namespace {
 
-const QString kManagePermission = QStringLiteral("COMPANY_SETTINGS_MANAGE");
+using SettingsParts::kManagePermission;
 const QString kImageFilter = QStringLiteral("Images (*.png *.jpg *.jpeg)");
-constexpr int kFormWidth = 760;
+constexpr int kCompanyFormWidth = 760;
 
 QString sectorLabel(const QString& code)
 {
@@ -204,7 +204,7 @@ void CompanySettingsPage::buildForm()
 {
     QWidget* content = nullptr;
     QVBoxLayout* column = nullptr;
-    m_formView = SettingsParts::scrollingColumn(this, kFormWidth, &content, &column);
+    m_formView = SettingsParts::scrollingColumn(this, kCompanyFormWidth, &content, &column);
     m_formView->setObjectName(QStringLiteral("company_scroll"));
 
     m_block = new QWidget(content);

@@ -27,7 +27,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kFormWidth = 640;
+constexpr int kNotificationFormWidth = 640;
 
 QLabel* fieldLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -56,7 +56,7 @@ ExternalNotificationSettingsPage::ExternalNotificationSettingsPage(
     m_views->addWidget(m_error);
 
     QVBoxLayout* form = nullptr;
-    m_formView = SettingsParts::scrollingColumn(body, kFormWidth, &m_form, &form);
+    m_formView = SettingsParts::scrollingColumn(body, kNotificationFormWidth, &m_form, &form);
     form->setSpacing(8);
     m_enabled = new QCheckBox(QStringLiteral("Activer les notifications externes"), m_form);
     m_enabled->setObjectName(QStringLiteral("notifications_enabled"));

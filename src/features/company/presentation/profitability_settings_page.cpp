@@ -23,7 +23,7 @@
 namespace zantiro {
 
 namespace {
-constexpr int kFormWidth = 640;
+constexpr int kProfitabilityFormWidth = 640;
 }
 
 ProfitabilitySettingsPage::ProfitabilitySettingsPage(ProviderContainer& container, QWidget* parent)
@@ -43,7 +43,7 @@ ProfitabilitySettingsPage::ProfitabilitySettingsPage(ProviderContainer& containe
 
     QWidget* content = nullptr;
     QVBoxLayout* form = nullptr;
-    m_formView = SettingsParts::scrollingColumn(body, kFormWidth, &content, &form);
+    m_formView = SettingsParts::scrollingColumn(body, kProfitabilityFormWidth, &content, &form);
     auto* explanation
         = new QLabel(QStringLiteral("Cette méthode est utilisée par défaut pour les estimations de "
                                     "rentabilité et les valorisations actuelles.\n\n"

@@ -20,6 +20,9 @@ class BusyButton;
 // The pieces the company's settings pages share.
 namespace SettingsParts {
 
+// The right to edit the company's settings.
+inline const QString kManagePermission = QStringLiteral("COMPANY_SETTINGS_MANAGE");
+
 // A bold section title at the start of the line.
 QLabel* sectionTitle(const QString& text, const char* name, QWidget* parent);
 

@@ -52,7 +52,8 @@ private:
     std::function<void()> m_onOpen;
 };
 
-QLabel* textLabel(const QString& text, const QString& objectName, int pixelSize, int weight, QWidget* parent)
+QLabel* wrappedTextLabel(
+    const QString& text, const QString& objectName, int pixelSize, int weight, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
@@ -69,7 +70,7 @@ QWidget* centredText(const QString& text, const QString& objectName, QWidget* pa
 {
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
-    QLabel* label = textLabel(text, objectName, 14, QFont::Normal, holder);
+    QLabel* label = wrappedTextLabel(text, objectName, 14, QFont::Normal, holder);
     label->setAlignment(Qt::AlignCenter);
     column->addStretch();
     column->addWidget(label);
@@ -202,11 +203,11 @@ QWidget* WhatsNewPage::cardOf(const FeatureAnnouncement& item, QWidget* parent)
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(textLabel(item.title, QStringLiteral("newsTitle"), 15, QFont::Bold, card));
-    texts->addWidget(
-        textLabel(item.shortDescription, QStringLiteral("newsShortDescription"), 13, QFont::Normal, card));
+    texts->addWidget(wrappedTextLabel(item.title, QStringLiteral("newsTitle"), 15, QFont::Bold, card));
+    texts->addWidget(wrappedTextLabel(
+        item.shortDescription, QStringLiteral("newsShortDescription"), 13, QFont::Normal, card));
     if (item.publishedAt) {
-        QLabel* date = textLabel(
+        QLabel* date = wrappedTextLabel(
             dayText(item.publishedAt->date()), QStringLiteral("newsDate"), 12, QFont::Normal, card);
         date->setStyleSheet(QStringLiteral("color: %1; border: none;")
                                 .arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
@@ -246,21 +247,21 @@ FeatureAnnouncementDetailPage::FeatureAnnouncementDetailPage(ProviderContainer& 
     auto* texts = new QVBoxLayout(content);
     texts->setContentsMargins(20, 16, 20, 16);
     texts->setSpacing(10);
-    texts->addWidget(
-        textLabel(m_announcement.title, QStringLiteral("newsDetailTitle"), 22, QFont::ExtraBold, content));
+    texts->addWidget(wrappedTextLabel(
+        m_announcement.title, QStringLiteral("newsDetailTitle"), 22, QFont::ExtraBold, content));
     if (m_announcement.publishedAt) {
-        QLabel* date = textLabel(WhatsNewPage::dayText(m_announcement.publishedAt->date()),
+        QLabel* date = wrappedTextLabel(WhatsNewPage::dayText(m_announcement.publishedAt->date()),
             QStringLiteral("newsDetailDate"), 12, QFont::Normal, content);
         date->setStyleSheet(
             QStringLiteral("color: %1;").arg(AppTheme::colors().textSecondary.name(QColor::HexArgb)));
         texts->addWidget(date);
     }
-    texts->addWidget(textLabel(m_announcement.shortDescription, QStringLiteral("newsDetailShortDescription"),
-        14, QFont::DemiBold, content));
+    texts->addWidget(wrappedTextLabel(m_announcement.shortDescription,
+        QStringLiteral("newsDetailShortDescription"), 14, QFont::DemiBold, content));
     const QString description = m_announcement.description.value_or(QString()).trimmed();
     if (!description.isEmpty())
-        texts->addWidget(
-            textLabel(description, QStringLiteral("newsDetailDescription"), 14, QFont::Normal, content));
+        texts->addWidget(wrappedTextLabel(
+            description, QStringLiteral("newsDetailDescription"), 14, QFont::Normal, content));
     texts->addStretch();
     scroll->setWidget(content);
     column->addWidget(scroll, 1);

@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "features/app_context/public/providers.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLocale>
 
@@ -72,6 +73,11 @@ QLabel* centredSentence(const QString& name, QWidget* parent)
 bool userHas(ProviderContainer& container, const QString& permission)
 {
     return container.read(currentUserProvider).valueOr(CurrentUser::empty()).hasPermission(permission);
+}
+
+QString rgba(const QColor& c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 } // namespace zantiro::finance_ui

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QColor;
 class QLabel;
 class QWidget;
 
@@ -37,6 +38,11 @@ QLabel* centredSentence(const QString& name, QWidget* parent);
 
 // Whether the signed-in user holds that right; nobody signed in holds none.
 bool userHas(ProviderContainer& container, const QString& permission);
+// The right to see the finance dashboard.
+inline constexpr const char* kFinanceView = "FINANCE_VIEW";
+
+// "rgba(r, g, b, a)" for a style sheet.
+QString rgba(const QColor& c);
 
 } // namespace finance_ui
 

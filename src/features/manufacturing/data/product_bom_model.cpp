@@ -10,7 +10,7 @@ namespace zantiro {
 
 namespace {
 
-std::optional<QString> text(const QJsonObject& json, const char* key)
+std::optional<QString> lenientTextAt(const QJsonObject& json, const char* key)
 {
     return json::lenientText(json.value(QLatin1StringView(key)));
 }
@@ -20,7 +20,7 @@ std::optional<QString> textOf(const QJsonObject& json, const char* key, const ch
     const QJsonValue inner = json.value(QLatin1StringView(key));
     if (!inner.isObject())
         return std::nullopt;
-    return text(inner.toObject(), nested);
+    return lenientTextAt(inner.toObject(), nested);
 }
 
 // The id of the record itself, else the "id" of its embedded object, else 0.
@@ -54,17 +54,17 @@ ProductBomLineModel ProductBomLineModel::fromJson(const QJsonObject& json)
     line.id = json::optInt(json, QStringLiteral("id"));
     line.componentProductId = idOf(json, "componentProductId", "componentProduct");
     line.componentProduct = articleOf(json, "componentProduct");
-    line.componentProductCode = text(json, "componentProductCode");
-    line.componentProductName = text(json, "componentProductName");
+    line.componentProductCode = lenientTextAt(json, "componentProductCode");
+    line.componentProductName = lenientTextAt(json, "componentProductName");
     if (!line.componentProductName)
         line.componentProductName = textOf(json, "componentProduct", "name");
     if (!line.componentProductName)
         line.componentProductName = textOf(json, "componentProduct", "label");
     line.quantity = json::pointNumberOrZero(json.value(QStringLiteral("quantity")));
-    line.unit = text(json, "unit");
+    line.unit = lenientTextAt(json, "unit");
     line.wasteRate = json::pointNumberOrZero(json.value(QStringLiteral("wasteRate")));
     line.lineIndex = json::optInt(json, QStringLiteral("lineIndex"));
-    line.note = text(json, "note");
+    line.note = lenientTextAt(json, "note");
     return line;
 }
 
@@ -93,16 +93,16 @@ ProductBomModel ProductBomModel::fromJson(const QJsonObject& json)
     bom.id = json::optInt(json, QStringLiteral("id"));
     bom.productId = idOf(json, "productId", "product");
     bom.product = articleOf(json, "product");
-    bom.productCode = text(json, "productCode");
-    bom.productName = text(json, "productName");
+    bom.productCode = lenientTextAt(json, "productCode");
+    bom.productName = lenientTextAt(json, "productName");
     if (!bom.productName)
         bom.productName = textOf(json, "product", "name");
     if (!bom.productName)
         bom.productName = textOf(json, "product", "label");
-    bom.version = text(json, "version").value_or(QStringLiteral("V1"));
-    bom.status = text(json, "status").value_or(QStringLiteral("DRAFT"));
+    bom.version = lenientTextAt(json, "version").value_or(QStringLiteral("V1"));
+    bom.status = lenientTextAt(json, "status").value_or(QStringLiteral("DRAFT"));
     bom.active = json.value(QStringLiteral("active")) == QJsonValue(true);
-    bom.description = text(json, "description");
+    bom.description = lenientTextAt(json, "description");
     const QJsonValue lines = json.value(QStringLiteral("lines"));
     if (!lines.isUndefined()) {
         if (!lines.isArray())

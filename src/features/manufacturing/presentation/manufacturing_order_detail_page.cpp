@@ -28,6 +28,7 @@
 #include "features/manufacturing/controllers/manufacturing_order_controller.h"
 #include "features/manufacturing/presentation/manufacturing_delivery_client_dialog.h"
 #include "features/manufacturing/presentation/manufacturing_order_status.h"
+#include "features/manufacturing/presentation/mfg_form_parts.h"
 #include "features/manufacturing/presentation/product_bom_lines.h"
 #include "features/manufacturing/providers.h"
 #include "features/manufacturing/public/manufacturing_routes.h"
@@ -51,14 +52,7 @@ namespace {
 
 constexpr int kPickerPageSize = 50;
 constexpr int kSplitWidth = 800;
-const AmountRule kQuantityRule { .decimals = 3, .allowNegative = false, .kind = AmountKind::quantity };
 const AmountRule kCostRule { .decimals = 3, .allowNegative = false, .kind = AmountKind::amount };
-
-std::optional<QString> blankAsNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -379,7 +373,7 @@ void ManufacturingOrderDetailPage::buildHeader(QVBoxLayout* form, QWidget* conte
     m_depotBlock = block(m_headerCard, caption(QStringLiteral("Dépôt de fabrication"), m_headerCard),
         m_depotPicker, m_depotError);
 
-    m_quantity = numberField(QStringLiteral("1"), kQuantityRule, "mfgQuantity", m_headerCard);
+    m_quantity = numberField(QStringLiteral("1"), kMfgQuantityRule, "mfgQuantity", m_headerCard);
     m_quantityError = errorLine(m_headerCard);
     m_quantityBlock = block(m_headerCard, caption(QStringLiteral("Quantité à produire"), m_headerCard),
         m_quantity, m_quantityError);
@@ -742,7 +736,7 @@ bool ManufacturingOrderDetailPage::readForm(ManufacturingOrder& order)
     order.quantityToProduce = parseNumber(m_quantity->text());
     order.laborCostHt = parseNumber(m_labor->text());
     order.overheadCostHt = parseNumber(m_overhead->text());
-    order.note = blankAsNone(m_note->toPlainText());
+    order.note = mfgBlankAsNone(m_note->toPlainText());
     return true;
 }
 

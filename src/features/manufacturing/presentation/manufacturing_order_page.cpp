@@ -27,8 +27,6 @@ namespace zantiro {
 
 namespace {
 
-using Page = PaginatedResponse<ManufacturingOrder>;
-
 const char* const kStatuses[] = { "DRAFT", "RELEASED", "IN_PROGRESS", "DONE", "CANCELED" };
 
 QWidget* statusChip(const QString& status, QWidget* parent)

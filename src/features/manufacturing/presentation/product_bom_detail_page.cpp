@@ -17,6 +17,7 @@
 #include "features/articles/public/providers.h"
 #include "features/articles/public/stock_status_filter.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
+#include "features/manufacturing/presentation/mfg_form_parts.h"
 #include "features/manufacturing/presentation/product_bom_header_card.h"
 #include "features/manufacturing/presentation/product_bom_lines.h"
 #include "features/manufacturing/presentation/public/bom_product_picker_sheet.h"
@@ -33,16 +34,6 @@
 #include <QToolButton>
 
 namespace zantiro {
-
-namespace {
-
-std::optional<QString> blankAsNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-} // namespace
 
 BomLineForm BomLineForm::fromEntity(const ProductBomLine& line)
 {
@@ -468,7 +459,7 @@ void ProductBomDetailPage::save()
     bom.version = version.isEmpty() ? QStringLiteral("V1") : version;
     bom.status = m_status;
     bom.active = m_active;
-    bom.description = blankAsNone(m_header->descriptionField()->toPlainText());
+    bom.description = mfgBlankAsNone(m_header->descriptionField()->toPlainText());
     for (int i = 0; i < m_lines.size(); ++i) {
         const BomLineForm& form = m_lines.at(i);
         ProductBomLine line;
@@ -477,10 +468,10 @@ void ProductBomDetailPage::save()
         line.componentProductCode = form.product.code;
         line.componentProductName = form.product.name;
         line.quantity = parseDouble(form.quantity);
-        line.unit = blankAsNone(form.unit);
+        line.unit = mfgBlankAsNone(form.unit);
         line.wasteRate = form.wasteRate;
         line.lineIndex = i + 1;
-        line.note = blankAsNone(form.note);
+        line.note = mfgBlankAsNone(form.note);
         bom.lines.append(line);
     }
     m_saving = true;

@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "features/manufacturing/presentation/manufacturing_order_status.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -16,19 +17,6 @@
 #include <QPlainTextEdit>
 
 namespace zantiro {
-
-namespace {
-
-QString rgba(const QColor& color, double alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha);
-}
-
-} // namespace
 
 QColor ProductBomHeaderCard::statusColor(const QString& status)
 {
@@ -212,7 +200,7 @@ void ProductBomHeaderCard::show(
     m_chip->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
                        " padding: 2px 10px; font-weight: bold; font-size: 12px; }")
-            .arg(color.name(), rgba(color, 0.10), rgba(color, 0.45)));
+            .arg(color.name(), mfgRgba(color, 0.10), mfgRgba(color, 0.45)));
 }
 
 } // namespace zantiro

@@ -11,6 +11,7 @@
 #include "core/theme/material_icons.h"
 #include "features/articles/public/article_controller.h"
 #include "features/articles/public/providers.h"
+#include "features/manufacturing/presentation/mfg_form_parts.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -24,15 +25,13 @@ namespace zantiro {
 
 namespace {
 
-const AmountRule kQuantityRule { .decimals = 3, .allowNegative = false, .kind = AmountKind::quantity };
-
 QLineEdit* quantityEdit(const QString& text, const char* name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1StringView(name));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    AmountInput::attach(edit, kQuantityRule);
+    AmountInput::attach(edit, kMfgQuantityRule);
     edit->setText(text);
     return edit;
 }

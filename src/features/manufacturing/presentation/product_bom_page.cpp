@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/manufacturing/controllers/product_bom_controller.h"
+#include "features/manufacturing/presentation/manufacturing_order_status.h"
 #include "features/manufacturing/presentation/product_bom_detail_page.h"
 #include "features/manufacturing/providers.h"
 
@@ -25,22 +26,13 @@ namespace zantiro {
 
 namespace {
 
-using Page = PaginatedResponse<ProductBom>;
+using BomPage = PaginatedResponse<ProductBom>;
 
 const QColor kGreen(0x38, 0x8E, 0x3C);
 const QColor kBlueGrey(0x45, 0x5A, 0x64);
 const QColor kRed(0xD3, 0x2F, 0x2F);
 
-QString rgba(const QColor& color, double alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(alpha);
-}
-
-QWidget* statusChip(const QString& status, QWidget* parent)
+QWidget* bomStatusChip(const QString& status, QWidget* parent)
 {
     auto* chip = new QLabel(ProductBomPage::statusLabel(status), parent);
     chip->setObjectName(QStringLiteral("bomStatusChip"));
@@ -49,7 +41,7 @@ QWidget* statusChip(const QString& status, QWidget* parent)
     chip->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3;"
                        " border-radius: 12px; padding: 2px 10px; font-weight: bold; font-size: 11px; }")
-            .arg(color.name(), rgba(color, 0.12), rgba(color, 0.35)));
+            .arg(color.name(), mfgRgba(color, 0.12), mfgRgba(color, 0.35)));
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
@@ -59,11 +51,11 @@ QWidget* statusChip(const QString& status, QWidget* parent)
 }
 
 // Every bill of the filter, those whose product matches the query, as one page.
-QCoro::Task<Page> searchBoms(ProductBomController* controller, std::optional<bool> active, QString query)
+QCoro::Task<BomPage> searchBoms(ProductBomController* controller, std::optional<bool> active, QString query)
 {
-    QCoro::Task<Page> pending = controller->searchPage(active);
-    const Page all = co_await pending;
-    Page page;
+    QCoro::Task<BomPage> pending = controller->searchPage(active);
+    const BomPage all = co_await pending;
+    BomPage page;
     for (const ProductBom& bom : all.content)
         if (ProductBomPage::matches(bom, query))
             page.content.append(bom);
@@ -199,7 +191,7 @@ GenericListPage<ProductBom>::Params ProductBomPage::params()
         const QString status = bom.status;
         return QList<GenericListCell> { productText(bom), bom.productCode.value_or(QStringLiteral("-")),
             bom.version, QString::number(bom.lines.size()),
-            GenericListCell::control([status](QWidget* parent) { return statusChip(status, parent); }),
+            GenericListCell::control([status](QWidget* parent) { return bomStatusChip(status, parent); }),
             bom.active ? QStringLiteral("Oui") : QStringLiteral("Non") };
     };
     p.onAdd = [this] { openDetail(std::nullopt); };

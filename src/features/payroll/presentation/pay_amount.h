@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -20,6 +22,9 @@ std::optional<double> payOf(const QString& text);
 QString money(double amount);
 // Amounts and dates read left to right in a right-to-left window too.
 QString leftToRight(const QString& text);
+// "05/03/2025"; empty for a null date.
+QString shortDate(QDate date);
+QString shortDate(const QDateTime& date);
 
 } // namespace payroll_ui
 

@@ -2,6 +2,7 @@
 
 #include "core/time/api_time.h"
 #include "core/util/json_read.h"
+#include "features/pos/data/pos_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -10,10 +11,7 @@ namespace zantiro {
 
 namespace {
 
-template <class T> QJsonValue orNull(const std::optional<T>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using pos_json::orNull;
 
 QDateTime readCreatedAt(const QJsonObject& json)
 {

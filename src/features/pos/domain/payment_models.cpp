@@ -1,12 +1,13 @@
 #include "features/pos/public/payment_models.h"
 
 #include "common/money/receipt_math.h"
+#include "features/pos/domain/pos_amounts.h"
 
 namespace zantiro {
 
 namespace {
 
-double floored(double value) { return value > 0 ? value : 0; }
+using pos_amounts::floored;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "features/pos/public/pos_line.h"
 
 #include "common/money/receipt_math.h"
+#include "features/pos/data/pos_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -11,10 +12,7 @@ namespace zantiro {
 
 namespace {
 
-template <class T> QJsonValue orNull(const std::optional<T>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using pos_json::orNull;
 
 } // namespace
 

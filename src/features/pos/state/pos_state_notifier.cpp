@@ -11,6 +11,7 @@
 #include "features/pos/controllers/cart_controllers.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/providers.h"
+#include "features/pos/public/client_picker_result.h"
 
 #include <QDebug>
 
@@ -21,9 +22,6 @@ namespace zantiro {
 namespace {
 
 const QString kLayoutKey = QStringLiteral("posLayout");
-const QString kCounterClient = QStringLiteral("Client Comptoir");
-
-QString failureText() { return CashController::failureText(std::current_exception()); }
 
 } // namespace
 
@@ -128,6 +126,8 @@ void PosStateNotifier::_failure(const PosContext& context, const QString& text)
     _toast(context, text);
 }
 
+QString PosStateNotifier::failureText() { return CashController::failureText(std::current_exception()); }
+
 Preferences& PosStateNotifier::preferences() { return *m_ref.read(preferencesProvider); }
 
 CashController& PosStateNotifier::cashController()
@@ -194,7 +194,7 @@ QCoro::Task<> PosStateNotifier::_bootstrap(Ref& ref)
         .catalogCollapsed = layout == PosLayout::scan,
         .hasOpenCash = sessionOpen,
         .selectedClientId = std::nullopt,
-        .selectedClientName = kCounterClient });
+        .selectedClientName = ClientPickerResult::counter().name });
 }
 
 QCoro::Task<> PosStateNotifier::setLayout(PosLayout layout)

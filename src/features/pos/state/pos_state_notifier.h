@@ -176,6 +176,8 @@ private:
     int m_savingWrites = 0;
     // The server gives a counter sale's cart this client.
     static constexpr qint64 kCounterClientOnServer = 1;
+    // Called in a handler: the failure in the cashier's words.
+    static QString failureText();
 
     Preferences& preferences();
     // The signed-in cashier's; NoSignedInUserError when nobody is signed in.

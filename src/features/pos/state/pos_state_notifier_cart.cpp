@@ -21,8 +21,6 @@ namespace {
 
 const QString kNoSession = QStringLiteral("Ouvrez une session de caisse avant d'ajouter des articles.");
 
-QString failureText() { return CashController::failureText(std::current_exception()); }
-
 QString cartTitleFromArticle(const Article& article)
 {
     const QString reference = article.reference.trimmed();

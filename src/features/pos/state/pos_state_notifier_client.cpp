@@ -9,12 +9,6 @@
 
 namespace zantiro {
 
-namespace {
-
-QString failureText() { return CashController::failureText(std::current_exception()); }
-
-} // namespace
-
 QCoro::Task<> PosStateNotifier::pickClient(PosContext context)
 {
     if (!context)

@@ -17,7 +17,7 @@ namespace zantiro {
 
 namespace {
 
-const QString kNoSession = QStringLiteral("Aucune session de caisse ouverte.");
+const QString kNoOpenSession = QStringLiteral("Aucune session de caisse ouverte.");
 const QString kNoId = QStringLiteral("Vente sans identifiant.");
 
 // Called in a handler: the server's message for the cashier, else the failure's own text.
@@ -40,7 +40,7 @@ QCoro::Task<> PosStateNotifier::showSalesHistory(PosContext context)
 {
     const std::optional<CashState> cash = cashState();
     if (!cash || !cash->sessionId) {
-        _toast(context, kNoSession);
+        _toast(context, kNoOpenSession);
         co_return;
     }
     publish({ .showSalesHistory = true,
@@ -62,7 +62,7 @@ QCoro::Task<std::optional<int>> PosStateNotifier::loadHistoryPage(PosContext con
 {
     const std::optional<CashState> cash = cashState();
     if (!cash || !cash->sessionId) {
-        _toast(context, kNoSession);
+        _toast(context, kNoOpenSession);
         co_return std::nullopt;
     }
     page = std::max(page, 0);

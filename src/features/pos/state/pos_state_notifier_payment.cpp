@@ -11,6 +11,7 @@
 #include "core/platform/platform_providers.h"
 #include "features/pos/controllers/cart_controllers.h"
 #include "features/pos/domain/validate_cart_request.h"
+#include "features/pos/public/client_picker_result.h"
 #include "features/pos/public/receipt_controller.h"
 #include "features/pos/public/receipt_providers.h"
 #include "features/pos/public/ticket_printer.h"
@@ -33,8 +34,6 @@
 namespace zantiro {
 
 namespace {
-
-const QString kCounterClient = QStringLiteral("Client Comptoir");
 
 // An ApiError as the cashier reads it, anything else by its own text.
 QString errorText(const std::exception_ptr& error)
@@ -406,7 +405,7 @@ QCoro::Task<> PosStateNotifier::_printTicket(
 
 void PosStateNotifier::_resetSelectedClientToCounter()
 {
-    publish({ .selectedClientId = std::nullopt, .selectedClientName = kCounterClient });
+    publish({ .selectedClientId = std::nullopt, .selectedClientName = ClientPickerResult::counter().name });
 }
 
 void PosStateNotifier::_exitReturnMode()

@@ -15,9 +15,7 @@ struct ReceiptOrderSaveChain::State {
     ReceiptOrderSaveGate gate;
 };
 
-namespace {
-
-struct Release {
+struct ReceiptOrderSaveChain::Release {
     bool& busy;
     ReceiptOrderSaveGate& gate;
     ~Release()
@@ -26,8 +24,6 @@ struct Release {
         emit gate.released();
     }
 };
-
-} // namespace
 
 ReceiptOrderSaveChain::ReceiptOrderSaveChain(AchatController& controller, std::optional<qint64> id)
     : m_state(std::make_shared<State>())

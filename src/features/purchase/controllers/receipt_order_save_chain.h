@@ -45,6 +45,7 @@ public:
 
 private:
     struct State;
+    struct Release;
     static QCoro::Task<std::optional<Achat>> run(std::shared_ptr<State> state, Body body);
 
     std::shared_ptr<State> m_state;

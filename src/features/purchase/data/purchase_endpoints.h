@@ -19,4 +19,10 @@ inline QString withholdingTaxTypesUrl()
 
 inline QString receiptOrdersUrl() { return ApiConstants::receiptOrdersUrl(); }
 
+// The tail of one record's path under its collection: "/" and the id, then the action if any.
+inline QString idPath(qint64 id, const QString& action = {})
+{
+    return QLatin1Char('/') + QString::number(id) + action;
+}
+
 } // namespace zantiro::PurchaseEndpoints

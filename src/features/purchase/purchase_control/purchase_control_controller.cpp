@@ -11,13 +11,13 @@
 
 namespace zantiro {
 
-using State = PurchaseControlState;
-using Summary = PurchaseAnomalySummary;
+using ControlState = PurchaseControlState;
+using ControlSummary = PurchaseAnomalySummary;
 
-State State::initial(const Clock& clock)
+ControlState ControlState::initial(const Clock& clock)
 {
     const QDate today = clock.now().date();
-    State state;
+    ControlState state;
     state.fromDate = QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0));
     state.toDate = QDateTime(today, QTime(23, 59, 59));
     return state;
@@ -25,7 +25,7 @@ State State::initial(const Clock& clock)
 
 PurchaseControlController::PurchaseControlController(
     std::shared_ptr<GetPurchaseAnomaliesUseCase> useCase, const Clock& clock)
-    : StateNotifier(State::initial(clock))
+    : StateNotifier(ControlState::initial(clock))
     , m_useCase(std::move(useCase))
 {
     fireAndForget(load());
@@ -39,18 +39,19 @@ QCoro::Task<> PurchaseControlController::load(std::optional<int> pageIndex)
     const LatestAnswer::Ticket ticket = m_loads.take();
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<GetPurchaseAnomaliesUseCase> useCase = m_useCase;
-    State next = state();
-    next.page = AsyncValue<State::Page>::loading();
-    next.summary = AsyncValue<Summary>::loading();
+    ControlState next = state();
+    next.page = AsyncValue<ControlState::Page>::loading();
+    next.summary = AsyncValue<ControlSummary>::loading();
     next.pageIndex = index;
     setState(next);
 
-    const State& asked = state();
-    QCoro::Task<State::Page> pageAsked
+    const ControlState& asked = state();
+    QCoro::Task<ControlState::Page> pageAsked
         = useCase->search(asked.anomalyType, asked.fromDate, index, asked.toDate);
-    QCoro::Task<Summary> summaryAsked = useCase->summary(asked.anomalyType, asked.fromDate, asked.toDate);
-    std::optional<State::Page> page;
-    std::optional<Summary> summary;
+    QCoro::Task<ControlSummary> summaryAsked
+        = useCase->summary(asked.anomalyType, asked.fromDate, asked.toDate);
+    std::optional<ControlState::Page> page;
+    std::optional<ControlSummary> summary;
     std::exception_ptr error;
     try {
         page = co_await pageAsked;
@@ -65,20 +66,20 @@ QCoro::Task<> PurchaseControlController::load(std::optional<int> pageIndex)
     }
     if (!self || !ticket.isLatest())
         co_return;
-    State done = state();
+    ControlState done = state();
     if (error) {
-        done.page = AsyncValue<State::Page>::failure(error);
-        done.summary = AsyncValue<Summary>::failure(error);
+        done.page = AsyncValue<ControlState::Page>::failure(error);
+        done.summary = AsyncValue<ControlSummary>::failure(error);
     } else {
-        done.page = AsyncValue<State::Page>::data(std::move(*page));
-        done.summary = AsyncValue<Summary>::data(*summary);
+        done.page = AsyncValue<ControlState::Page>::data(std::move(*page));
+        done.summary = AsyncValue<ControlSummary>::data(*summary);
     }
     setState(std::move(done));
 }
 
 QCoro::Task<> PurchaseControlController::setDateRange(QDateTime from, QDateTime to)
 {
-    State next = state();
+    ControlState next = state();
     next.fromDate = std::move(from);
     next.toDate = std::move(to);
     setState(std::move(next));
@@ -87,7 +88,7 @@ QCoro::Task<> PurchaseControlController::setDateRange(QDateTime from, QDateTime 
 
 QCoro::Task<> PurchaseControlController::setAnomalyType(std::optional<QString> type)
 {
-    State next = state();
+    ControlState next = state();
     next.anomalyType = std::move(type);
     setState(std::move(next));
     return load(0);

@@ -10,12 +10,12 @@
 
 namespace zantiro {
 
-using State = PurchasePaymentReminderState;
-using Summary = PurchasePaymentReminderSummary;
+using ReminderState = PurchasePaymentReminderState;
+using ReminderSummary = PurchasePaymentReminderSummary;
 
-State State::copyWith(const Changes& changes) const
+ReminderState ReminderState::copyWith(const Changes& changes) const
 {
-    State next = *this;
+    ReminderState next = *this;
     if (changes.page)
         next.page = *changes.page;
     if (changes.summary)
@@ -39,7 +39,7 @@ State State::copyWith(const Changes& changes) const
     return next;
 }
 
-PurchasePaymentReminderFilters State::filters() const
+PurchasePaymentReminderFilters ReminderState::filters() const
 {
     return PurchasePaymentReminderFilters {
         .paymentType = paymentType,
@@ -52,7 +52,7 @@ PurchasePaymentReminderFilters State::filters() const
 
 PurchasePaymentReminderController::PurchasePaymentReminderController(
     std::shared_ptr<PurchasePaymentReminderUseCase> useCase)
-    : StateNotifier(State {})
+    : StateNotifier(ReminderState {})
     , m_useCase(std::move(useCase))
 {
     fireAndForget(load());
@@ -66,15 +66,16 @@ QCoro::Task<> PurchasePaymentReminderController::load(std::optional<int> pageInd
     const LatestAnswer::Ticket ticket = m_loads.take();
     QPointer<StateNotifierBase> self = this;
     const std::shared_ptr<PurchasePaymentReminderUseCase> useCase = m_useCase;
-    setState(state().copyWith({ .page = AsyncValue<State::Page>::loading(),
-        .summary = AsyncValue<Summary>::loading(),
+    setState(state().copyWith({ .page = AsyncValue<ReminderState::Page>::loading(),
+        .summary = AsyncValue<ReminderSummary>::loading(),
         .pageIndex = index }));
 
     // Both asked at once; the second is awaited even when the first failed.
-    QCoro::Task<State::Page> pageAsked = useCase->search(index, State::kPageSize, state().filters());
-    QCoro::Task<Summary> summaryAsked = useCase->summary();
-    std::optional<State::Page> page;
-    std::optional<Summary> summary;
+    QCoro::Task<ReminderState::Page> pageAsked
+        = useCase->search(index, ReminderState::kPageSize, state().filters());
+    QCoro::Task<ReminderSummary> summaryAsked = useCase->summary();
+    std::optional<ReminderState::Page> page;
+    std::optional<ReminderSummary> summary;
     std::exception_ptr error;
     try {
         page = co_await pageAsked;
@@ -90,11 +91,11 @@ QCoro::Task<> PurchasePaymentReminderController::load(std::optional<int> pageInd
     if (!self || !ticket.isLatest())
         co_return;
     if (error)
-        setState(state().copyWith({ .page = AsyncValue<State::Page>::failure(error),
-            .summary = AsyncValue<Summary>::failure(error) }));
+        setState(state().copyWith({ .page = AsyncValue<ReminderState::Page>::failure(error),
+            .summary = AsyncValue<ReminderSummary>::failure(error) }));
     else
-        setState(state().copyWith({ .page = AsyncValue<State::Page>::data(std::move(*page)),
-            .summary = AsyncValue<Summary>::data(*summary) }));
+        setState(state().copyWith({ .page = AsyncValue<ReminderState::Page>::data(std::move(*page)),
+            .summary = AsyncValue<ReminderSummary>::data(*summary) }));
 }
 
 QCoro::Task<> PurchasePaymentReminderController::setPaymentType(std::optional<QString> type)
@@ -123,7 +124,7 @@ QCoro::Task<> PurchasePaymentReminderController::setFinalized(bool finalized)
 
 QCoro::Task<> PurchasePaymentReminderController::resetFilters()
 {
-    setState(State {});
+    setState(ReminderState {});
     return load(0);
 }
 

@@ -18,6 +18,7 @@
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/presentation/public/quotation_feature.h"
 #include "features/quotation/presentation/quotation_list_format.h"
+#include "features/quotation/presentation/quotation_number.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/quotation/public/quotation_providers.h"
 #include "features/selling/public/sale.h"
@@ -36,7 +37,7 @@ namespace {
 
 using Page = PaginatedResponse<Quotation>;
 
-QString numberOf(const Quotation& q) { return q.number.value_or(QString()); }
+using quotation_ui::numberOf;
 
 std::optional<Confirmation> confirmationOf(const QString& operation, const QString& n)
 {

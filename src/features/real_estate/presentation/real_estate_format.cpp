@@ -67,4 +67,6 @@ QString realEstateDateTime(const QDateTime& date)
     return date.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
+QString plural(qint64 count) { return count >= 2 ? QStringLiteral("s") : QString(); }
+
 } // namespace zantiro

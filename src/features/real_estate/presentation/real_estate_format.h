@@ -28,4 +28,7 @@ QString realEstateDecimal(double value, int decimals);
 QString realEstateDate(const QDateTime& date);
 QString realEstateDateTime(const QDateTime& date);
 
+// The "s" of a French plural: from two on. 1 -> ""; 2 -> "s".
+QString plural(qint64 count);
+
 } // namespace zantiro

@@ -14,8 +14,6 @@ namespace zantiro {
 
 namespace {
 
-using Kind = ReferenceBootstrapState::Kind;
-
 const QString kNote = QStringLiteral(
     "Ce n'est PAS une synchronisation : cette action ponctuelle ne sera jamais rejouée automatiquement. "
     "Les références déjà connues du référentiel global (approuvées, en attente ou rejetées) ne sont "
@@ -56,6 +54,7 @@ void ReferenceBootstrapDialog::render()
     if (!m_controller)
         return;
     clear();
+    using Kind = ReferenceBootstrapState::Kind;
     const ReferenceBootstrapState& state = m_controller->state();
     setHolding(state.kind == Kind::idle || state.kind == Kind::loadingPreview || state.kind == Kind::running);
     switch (state.kind) {

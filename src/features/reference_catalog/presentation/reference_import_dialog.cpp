@@ -16,8 +16,6 @@ namespace zantiro {
 
 namespace {
 
-using Kind = ReferenceImportState::Kind;
-
 QString outcomeText(const ReferenceImportItemModel& item)
 {
     switch (item.result) {
@@ -68,6 +66,7 @@ void ReferenceImportDialog::render()
     if (!m_controller)
         return;
     clear();
+    using Kind = ReferenceImportState::Kind;
     const ReferenceImportState& state = m_controller->state();
     setHolding(state.kind == Kind::running);
     switch (state.kind) {

@@ -62,7 +62,7 @@ protected:
     }
 };
 
-QString orDash(const std::optional<QString>& text)
+QString blankAsDash(const std::optional<QString>& text)
 {
     return text && !text->trimmed().isEmpty() ? *text : QStringLiteral("-");
 }
@@ -281,10 +281,10 @@ void ReferenceProductDetailPage::addReadOnly(
     QWidget* view = column->parentWidget();
     addRow(column, QStringLiteral("Nom"),
         product.name.trimmed().isEmpty() ? QStringLiteral("-") : product.name, view);
-    addRow(column, QStringLiteral("Marque"), orDash(product.brandName), view);
+    addRow(column, QStringLiteral("Marque"), blankAsDash(product.brandName), view);
     addRow(column, QStringLiteral("Catégorie"),
-        product.category ? orDash(product.category->name) : QStringLiteral("-"), view);
-    addRow(column, QStringLiteral("Pays"), orDash(product.country), view);
+        product.category ? blankAsDash(product.category->name) : QStringLiteral("-"), view);
+    addRow(column, QStringLiteral("Pays"), blankAsDash(product.country), view);
 }
 
 void ReferenceProductDetailPage::addContributions(
@@ -308,7 +308,7 @@ void ReferenceProductDetailPage::addDecision(
 {
     QWidget* view = column->parentWidget();
     addTitle(column, QStringLiteral("Décision"), view);
-    addRow(column, QStringLiteral("Décidé par"), orDash(product.reviewedBy), view);
+    addRow(column, QStringLiteral("Décidé par"), blankAsDash(product.reviewedBy), view);
     if (product.reviewedAt)
         addRow(column, QStringLiteral("Décidé le"), dateTime(product.reviewedAt), view);
     if (product.rejectionReason)

@@ -16,8 +16,8 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kChartHeight = 240;
-constexpr int kEmptyHeight = 200;
+constexpr int kBarChartHeight = 240;
+constexpr int kBarEmptyHeight = 200;
 
 } // namespace
 
@@ -30,7 +30,7 @@ AnalyticsBarChart::AnalyticsBarChart(QList<BarGroup> groups, QList<BarLegendEntr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (groups.isEmpty()) {
-        column->addWidget(emptyBox(QStringLiteral("Aucune donnée sur la période"), kEmptyHeight, this));
+        column->addWidget(emptyBox(QStringLiteral("Aucune donnée sur la période"), kBarEmptyHeight, this));
         return;
     }
     if (!legend.isEmpty()) {
@@ -97,7 +97,7 @@ AnalyticsBarChart::AnalyticsBarChart(QList<BarGroup> groups, QList<BarLegendEntr
     series->attachAxis(bottom);
 
     auto* view = plainChartView(chart, this);
-    view->setFixedHeight(kChartHeight);
+    view->setFixedHeight(kBarChartHeight);
     m_view = view;
     column->addWidget(view);
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr int kBox = 180;
 constexpr int kHoleRadius = 48;
 constexpr int kThickness = 30;
-constexpr int kEmptyHeight = 200;
+constexpr int kDonutEmptyHeight = 200;
 
 } // namespace
 
@@ -33,7 +33,7 @@ AnalyticsDonutChart::AnalyticsDonutChart(QList<DonutSlice> slices, QWidget* pare
     if (m_slices.isEmpty()) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(emptyBox(QStringLiteral("Aucune donnée sur la période"), kEmptyHeight, this));
+        column->addWidget(emptyBox(QStringLiteral("Aucune donnée sur la période"), kDonutEmptyHeight, this));
         return;
     }
 

@@ -18,7 +18,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kChartHeight = 220;
+constexpr int kLineChartHeight = 220;
 
 QPen linePen(const QColor& color)
 {
@@ -42,7 +42,7 @@ AnalyticsLineChart::AnalyticsLineChart(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (m_points.isEmpty()) {
-        column->addWidget(emptyBox(QStringLiteral("Aucune donnée sur la période"), kChartHeight, this));
+        column->addWidget(emptyBox(QStringLiteral("Aucune donnée sur la période"), kLineChartHeight, this));
         return;
     }
 
@@ -114,7 +114,7 @@ AnalyticsLineChart::AnalyticsLineChart(
     }
 
     auto* view = plainChartView(chart, this);
-    view->setFixedHeight(kChartHeight);
+    view->setFixedHeight(kLineChartHeight);
     view->setMouseTracking(true);
     m_view = view;
     const auto showTip = [this](const QPointF& point, bool state) {

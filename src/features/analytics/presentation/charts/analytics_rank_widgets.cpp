@@ -16,7 +16,7 @@ namespace zantiro {
 
 namespace {
 
-ElidedLabel* nameLine(const QString& text, QWidget* parent)
+ElidedLabel* rankNameLine(const QString& text, QWidget* parent)
 {
     return analytics::nameLabel(text, QStringLiteral("analytics_rank_label"), parent);
 }
@@ -47,7 +47,7 @@ QWidget* productRow(int rank, const ProductSalesRow& row, double ratio, QWidget*
                              .arg(analytics::css(analytics::tint(primary, 0.12)), primary.name()));
     auto* middle = new QVBoxLayout;
     middle->setSpacing(6);
-    middle->addWidget(nameLine(analytics::nameOrCode(row.name, row.code), box));
+    middle->addWidget(rankNameLine(analytics::nameOrCode(row.name, row.code), box));
     middle->addWidget(analytics::charts::thinBar(ratio, box));
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
@@ -106,7 +106,7 @@ void fillRankLine(QWidget* box, const QString& label, const QString& amount, con
     column->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(nameLine(label, box), 1);
+    top->addWidget(rankNameLine(label, box), 1);
     top->addWidget(small(amount, "analytics_rank_amount", box, true));
     column->addLayout(top);
     column->addWidget(thinBar(ratio, box));

@@ -17,7 +17,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kChartHeight = 220;
+constexpr int kParetoChartHeight = 220;
 constexpr int kStep = 25;
 
 } // namespace
@@ -76,7 +76,7 @@ ParetoChart::ParetoChart(const QList<AbcRow>& rows, QWidget* parent)
     QChartView* view = plainChartView(chart, this);
     // Without bottom labels the plot reaches the edges: room for the "0%" and "100%" labels.
     chart->setMargins(QMargins(0, 10, 0, 10));
-    view->setFixedHeight(kChartHeight);
+    view->setFixedHeight(kParetoChartHeight);
     column->addWidget(view);
 }
 

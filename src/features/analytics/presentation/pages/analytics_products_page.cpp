@@ -28,7 +28,7 @@ using F = AnalyticsFormat;
 
 using analytics::styledLabel;
 
-ElidedLabel* nameLine(const QString& text, QWidget* parent)
+ElidedLabel* productNameLine(const QString& text, QWidget* parent)
 {
     return analytics::nameLabel(text, QStringLiteral("analytics_product_name"), parent);
 }
@@ -108,7 +108,7 @@ QWidget* abcRowTile(const AbcRow& row, QWidget* parent)
         right->addWidget(label);
     }
     line->addWidget(badge);
-    line->addWidget(nameLine(analytics::nameOrCode(row.name, row.code), tile), 1);
+    line->addWidget(productNameLine(analytics::nameOrCode(row.name, row.code), tile), 1);
     line->addLayout(right);
     return tile;
 }
@@ -145,7 +145,7 @@ QWidget* neverSoldLine(const NeverSoldRow& row, QWidget* parent)
     QLabel* code = styledLabel(row.code, analytics::kSlate, 11, 400, tile);
     code->setObjectName(QStringLiteral("analytics_never_sold_code"));
     line->addWidget(icon);
-    line->addWidget(nameLine(analytics::nameOrCode(row.name, row.code), tile), 1);
+    line->addWidget(productNameLine(analytics::nameOrCode(row.name, row.code), tile), 1);
     line->addWidget(code);
     return tile;
 }

@@ -40,8 +40,6 @@ namespace zantiro::b2b {
 
 namespace {
 
-const QString kFailed = QStringLiteral("Échec : ");
-
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -59,7 +57,7 @@ std::optional<QString> emailOf(const QJsonObject& request)
 }
 
 // "customerAccountId" shown as it comes.
-QString plainText(const QJsonValue& value)
+QString accountIdText(const QJsonValue& value)
 {
     if (value.isString())
         return value.toString();
@@ -110,7 +108,7 @@ QWidget* B2BSupplierRequestsPage::buildPanel()
     m_name->setPlaceholderText(QStringLiteral("Ex. Grossiste Médina"));
     connect(m_name, &QLineEdit::returnPressed, this, &B2BSupplierRequestsPage::saveName);
     row->addWidget(m_name, 1);
-    m_save = new BusyButton(QStringLiteral("Enregistrer"), panel);
+    m_save = new zantiro::BusyButton(QStringLiteral("Enregistrer"), panel);
     m_save->setObjectName(QStringLiteral("b2bSaveTradeName"));
     connect(m_save, &QPushButton::clicked, this, &B2BSupplierRequestsPage::saveName);
     row->addWidget(m_save);
@@ -122,7 +120,7 @@ QWidget* B2BSupplierRequestsPage::buildPanel()
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("font-size: 12px;"));
     column->addWidget(note);
-    m_resync = new BusyButton(MaterialIcons::icon(QStringLiteral("refresh"), colors.primary),
+    m_resync = new zantiro::BusyButton(MaterialIcons::icon(QStringLiteral("refresh"), colors.primary),
         QStringLiteral("Synchroniser mon catalogue"), panel);
     m_resync->setObjectName(QStringLiteral("b2bResyncCatalog"));
     m_resync->setBusyLabel(QStringLiteral("Synchronisation…"));
@@ -205,7 +203,7 @@ QWidget* B2BSupplierRequestsPage::requestCard(const QJsonObject& request)
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(email
             ? *email
-            : QStringLiteral("Client ") + plainText(request.value(QStringLiteral("customerAccountId"))),
+            : QStringLiteral("Client ") + accountIdText(request.value(QStringLiteral("customerAccountId"))),
         card);
     title->setObjectName(QStringLiteral("b2bRequestTitle"));
     title->setWordWrap(true);
@@ -242,7 +240,7 @@ QCoro::Task<> B2BSupplierRequestsPage::saveNameRun(QString tenantId, QString nam
     if (!self)
         co_return;
     if (failure)
-        showFailed(this, kFailed, failure);
+        showFailed(this, kFailedPrefix, failure);
     else
         SnackbarUtil::showSuccess(this, QStringLiteral("Nom commercial enregistré : ") + name);
     m_savingName = false;
@@ -330,7 +328,7 @@ QCoro::Task<> B2BSupplierRequestsPage::approveRun(QString linkId, std::optional<
     if (!self)
         co_return;
     if (failure) {
-        showFailed(this, kFailed, failure);
+        showFailed(this, kFailedPrefix, failure);
         co_return;
     }
     const QString name = client->second;
@@ -472,7 +470,7 @@ QCoro::Task<> B2BSupplierRequestsPage::updateTerms(QString linkId, QString clien
     if (!self)
         co_return;
     if (failure)
-        showFailed(this, kFailed, failure);
+        showFailed(this, kFailedPrefix, failure);
     else
         SnackbarUtil::showSuccess(this, QStringLiteral("Conditions mises à jour."));
 }
@@ -504,7 +502,7 @@ QCoro::Task<> B2BSupplierRequestsPage::sendLinkAction(QString linkId, QString ac
     if (!self)
         co_return;
     if (failure)
-        showFailed(this, kFailed, failure);
+        showFailed(this, kFailedPrefix, failure);
     else
         SnackbarUtil::showSuccess(this,
             QStringLiteral("Lien ")

@@ -39,8 +39,8 @@ public:
     const std::optional<QString>& supplierTenantId() const { return m_supplierTenantId; }
     QWidget* identityPanel() const { return m_panel; }
     QLineEdit* tradeNameField() const { return m_name; }
-    BusyButton* saveNameButton() const { return m_save; }
-    BusyButton* resyncButton() const { return m_resync; }
+    zantiro::BusyButton* saveNameButton() const { return m_save; }
+    zantiro::BusyButton* resyncButton() const { return m_resync; }
     // The request cards shown, in order.
     QList<QWidget*> requestCards() const;
 
@@ -80,8 +80,8 @@ private:
     QWidget* m_panel;
     QLabel* m_identity;
     QLineEdit* m_name;
-    BusyButton* m_save;
-    BusyButton* m_resync;
+    zantiro::BusyButton* m_save;
+    zantiro::BusyButton* m_resync;
     QList<QWidget*> m_cards;
     std::optional<QString> m_tenantId;
     std::optional<QString> m_supplierTenantId;

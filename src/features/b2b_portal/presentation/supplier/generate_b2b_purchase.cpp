@@ -22,8 +22,6 @@ namespace zantiro::b2b {
 
 namespace {
 
-const QString kFailed = QStringLiteral("Échec : ");
-
 // The orders whose flow runs now: a second press while one runs would make a second receipt order.
 QSet<QString>& runningOrders()
 {
@@ -114,7 +112,7 @@ QCoro::Task<std::optional<qint64>> createSupplierDialog(QPointer<QWidget> contex
         failure = std::current_exception();
     }
     if (failure && context)
-        showFailed(context, kFailed, failure);
+        showFailed(context, kFailedPrefix, failure);
     co_return failure ? std::nullopt : id;
 }
 
@@ -180,7 +178,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
         existing = readMapping(co_await reading);
     } catch (const std::exception&) {
         if (context)
-            showFailed(context, kFailed, std::current_exception());
+            showFailed(context, kFailedPrefix, std::current_exception());
         co_return;
     }
     if (!context)
@@ -244,7 +242,7 @@ QCoro::Task<> generateB2BPurchase(QWidget* callingSheet, ProviderContainer& cont
     if (!context)
         co_return;
     if (failure) {
-        showFailed(context, kFailed, failure);
+        showFailed(context, kFailedPrefix, failure);
         co_return;
     }
     const QString number = receiptOrderText(answer.value(QStringLiteral("receiptOrderId")));

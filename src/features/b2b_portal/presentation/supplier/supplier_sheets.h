@@ -38,4 +38,7 @@ private:
 // The floating message of a failed action: the prefix ("Échec : ") and the failure's text form.
 void showFailed(QWidget* context, const QString& prefix, const std::exception_ptr& error);
 
+// The prefix of most of those messages.
+inline const QString kFailedPrefix = QStringLiteral("Échec : ");
+
 } // namespace zantiro::b2b

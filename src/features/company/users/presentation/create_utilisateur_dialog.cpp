@@ -35,7 +35,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kFormWidth = 460;
+constexpr int kUserFormWidth = 460;
 constexpr int kMaxUsername = 50;
 constexpr int kMinPassword = 8;
 const QString kCashier = QStringLiteral("CASHIER");
@@ -107,11 +107,11 @@ CreateUtilisateurDialog::CreateUtilisateurDialog(ProviderContainer& container, Q
     m_scroll->viewport()->setAutoFillBackground(false);
     m_form = new QWidget(m_scroll);
     m_form->setObjectName(QStringLiteral("create_user_form"));
-    m_form->setFixedWidth(kFormWidth);
+    m_form->setFixedWidth(kUserFormWidth);
     buildFields(m_form);
     m_scroll->setWidget(m_form);
     m_form->setAutoFillBackground(false); // on the dialog's own background
-    m_scroll->setFixedWidth(kFormWidth + m_scroll->verticalScrollBar()->sizeHint().width());
+    m_scroll->setFixedWidth(kUserFormWidth + m_scroll->verticalScrollBar()->sizeHint().width());
     column->addWidget(m_scroll, 1);
 
     auto* actions = new QHBoxLayout;
@@ -142,7 +142,7 @@ void CreateUtilisateurDialog::fitHeight()
     const QScreen* screen = over ? over->screen() : this->screen();
     const int room = qMax(240, screen ? screen->availableGeometry().height() - 180 : 520);
     const int wanted
-        = m_form->hasHeightForWidth() ? m_form->heightForWidth(kFormWidth) : m_form->sizeHint().height();
+        = m_form->hasHeightForWidth() ? m_form->heightForWidth(kUserFormWidth) : m_form->sizeHint().height();
     const int height = qMin(wanted, room);
     if (height == m_scroll->minimumHeight())
         return;

@@ -26,17 +26,9 @@ namespace zantiro {
 
 namespace {
 
-enum Page { spinner, failure, empty, list };
+enum CopilotView { copilotSpinner, copilotFailure, copilotEmpty, copilotList };
 
-QLabel* label(const QString& text, const QString& name, QWidget* parent, const QString& style = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    if (!style.isEmpty())
-        l->setStyleSheet(style);
-    return l;
-}
+using copilot_ui::label;
 
 QWidget* stateView(const QString& icon, const QColor& color, QLabel* message, QWidget* parent)
 {
@@ -72,6 +64,16 @@ QColor severityColor(const QString& severity)
     if (severity == QLatin1StringView("ORANGE"))
         return { 0xEF, 0x6C, 0x00 };
     return { 0x2E, 0x7D, 0x32 };
+}
+
+QLabel* label(const QString& text, const QString& name, QWidget* parent, const QString& style)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    return l;
 }
 
 } // namespace copilot_ui
@@ -143,7 +145,7 @@ void CopilotPage::reload()
 {
     const int request = ++m_request;
     m_loading = true;
-    m_stack->setCurrentIndex(spinner);
+    m_stack->setCurrentIndex(copilotSpinner);
     startTask(
         this, m_repository->getCopilot(),
         [this, request](CopilotTenantReportModel report) {
@@ -156,7 +158,7 @@ void CopilotPage::reload()
             if (request != m_request)
                 return;
             m_loading = false;
-            m_stack->setCurrentIndex(failure);
+            m_stack->setCurrentIndex(copilotFailure);
         });
 }
 
@@ -168,13 +170,13 @@ void CopilotPage::showReport(const CopilotTenantReportModel& report)
         delete item;
     }
     if (report.diagnostics.isEmpty()) {
-        m_stack->setCurrentIndex(empty);
+        m_stack->setCurrentIndex(copilotEmpty);
         return;
     }
     for (qsizetype i = 0; i < std::min<qsizetype>(report.diagnostics.size(), kShownCards); ++i)
         m_cards->addWidget(card(report.diagnostics.at(i), m_list));
     m_cards->addStretch(1);
-    m_stack->setCurrentIndex(list);
+    m_stack->setCurrentIndex(copilotList);
 }
 
 QWidget* CopilotPage::card(const CopilotTenantDiagnosticModel& d, QWidget* parent)

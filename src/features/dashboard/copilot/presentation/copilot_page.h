@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -18,6 +19,8 @@ class ProviderContainer;
 namespace copilot_ui {
 // "RED" red, "ORANGE" orange, anything else green.
 QColor severityColor(const QString& severity);
+// A wrapping label named `name`, with the style sheet when one is given.
+QLabel* label(const QString& text, const QString& name, QWidget* parent, const QString& style = {});
 } // namespace copilot_ui
 
 // "Assistant Zantiro": the points of attention the server found in the signed-in company's data,

@@ -27,17 +27,9 @@ namespace zantiro {
 
 namespace {
 
-enum Page { spinner, failure, list };
+enum RootCopilotView { rootSpinner, rootFailure, rootList };
 
-QLabel* label(const QString& text, const QString& name, QWidget* parent, const QString& style = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    if (!style.isEmpty())
-        l->setStyleSheet(style);
-    return l;
-}
+using copilot_ui::label;
 
 QString rgba(const QColor& c)
 {
@@ -113,7 +105,7 @@ void RootCopilotPage::reload()
 {
     const int request = ++m_request;
     m_loading = true;
-    m_stack->setCurrentIndex(spinner);
+    m_stack->setCurrentIndex(rootSpinner);
     // Read at each load: a new sign-in may have changed it.
     const std::optional<QString> tenant
         = m_container.read(preferencesProvider)->getString(SessionService::kTenantId);
@@ -130,7 +122,7 @@ void RootCopilotPage::reload()
                 return;
             m_loading = false;
             m_error->setText(QStringLiteral("Erreur : ") + failureWords(error));
-            m_stack->setCurrentIndex(failure);
+            m_stack->setCurrentIndex(rootFailure);
         });
 }
 
@@ -148,7 +140,7 @@ void RootCopilotPage::showReport(const CopilotReportModel& report)
     for (const CopilotDiagnosticModel& d : report.diagnostics)
         m_rows->addWidget(card(d, m_list));
     m_rows->addStretch(1);
-    m_stack->setCurrentIndex(list);
+    m_stack->setCurrentIndex(rootList);
 }
 
 QWidget* RootCopilotPage::summary(const CopilotReportModel& report, QWidget* parent)

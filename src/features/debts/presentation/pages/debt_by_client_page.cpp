@@ -30,8 +30,6 @@ namespace zantiro {
 
 namespace {
 
-constexpr std::chrono::milliseconds kSearchDelay { 250 };
-
 QString debtsCountText(int count)
 {
     return QStringLiteral("%1 dette").arg(count) + (count >= 2 ? QStringLiteral("s") : QString());
@@ -229,7 +227,7 @@ void DebtByClientPage::searchChanged()
 {
     if (m_searchTimer)
         m_searchTimer->cancel();
-    m_searchTimer = m_scheduler.schedule(kSearchDelay, this, [this] {
+    m_searchTimer = m_scheduler.schedule(kDebtSearchDelay, this, [this] {
         m_page = 0;
         load();
     });

@@ -34,7 +34,6 @@ namespace zantiro {
 
 namespace {
 
-constexpr std::chrono::milliseconds kSearchDelay { 250 };
 const QList<DebtStatus> kOwing = { DebtStatus::OPEN, DebtStatus::PARTIAL };
 
 QString orDash(const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; }
@@ -326,7 +325,7 @@ void DebtClientDetailPage::searchChanged()
 {
     if (m_searchTimer)
         m_searchTimer->cancel();
-    m_searchTimer = m_scheduler.schedule(kSearchDelay, this, [this] {
+    m_searchTimer = m_scheduler.schedule(kDebtSearchDelay, this, [this] {
         m_page = 0;
         load();
     });

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,9 @@ QT_END_NAMESPACE
 namespace zantiro {
 
 // The pieces the debt pages share: the sum pills, the remaining badge and the paging footer.
+
+// How long the searching pages wait after the last key typed before they search.
+inline constexpr std::chrono::milliseconds kDebtSearchDelay { 250 };
 
 QToolButton* debtIconButton(AppIcon glyph, const QString& tooltip, const char* name, QWidget* parent);
 // The customer's name, or "Client #" and its id when it has none.

@@ -34,7 +34,7 @@ namespace zantiro {
 
 namespace {
 
-enum Page { spinner, failure, empty, report };
+enum GapView { spinner, failure, empty, report };
 
 const QString kDateTime = QStringLiteral("dd/MM/yyyy HH:mm");
 const QColor kPlusIcon { 0x43, 0xA0, 0x47 };
@@ -54,10 +54,7 @@ constexpr std::array<std::pair<const char*, Title>, 4> kGroups { {
     { "MANUAL_CASH_ADJUSTMENT", &AppLocalizations::manualCashAdjustments },
 } };
 
-QString rgba(const QColor& c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
+using finance_ui::rgba;
 
 // "+" before an amount of 0 or more; a negative one carries its own minus.
 QString signedMoney(double amount)

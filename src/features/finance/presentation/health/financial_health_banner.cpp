@@ -58,10 +58,7 @@ StatusStyle styleOf(FinancialHealthStatus status)
 // The band while waiting or after a failure.
 const QColor kNeutralSurface { 0xE6, 0xE0, 0xE9 };
 
-QString rgba(const QColor& c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
+using finance_ui::rgba;
 
 QLabel* text(const QString& value, const QString& name, QWidget* parent, const QString& style = {})
 {

@@ -37,10 +37,10 @@ namespace zantiro {
 
 namespace {
 
-enum Page { messagePage, loadingPage, figuresPage };
+enum DashboardView { dashboardMessage, dashboardLoading, dashboardFigures };
 enum MarginPage { marginLoading, marginFailed, marginReady };
 
-constexpr const char* kFinanceView = "FINANCE_VIEW";
+using finance_ui::kFinanceView;
 constexpr const char* kMarginView = "MARGIN_VIEW";
 
 struct Figure {
@@ -194,7 +194,7 @@ bool FinanceDashboardTab::userHas(const char* permission) const
 
 QString FinanceDashboardTab::message() const
 {
-    return m_stack->currentIndex() == messagePage ? m_message->text() : QString();
+    return m_stack->currentIndex() == dashboardMessage ? m_message->text() : QString();
 }
 
 QString FinanceDashboardTab::periodLabel() const
@@ -212,7 +212,7 @@ void FinanceDashboardTab::render()
     if (!known || !known->hasPermission(QString::fromLatin1(kFinanceView))) {
         m_message->setText(
             QStringLiteral("Vous n'avez pas l'autorisation de consulter le tableau de bord financier."));
-        m_stack->setCurrentIndex(messagePage);
+        m_stack->setCurrentIndex(dashboardMessage);
         m_shown.reset();
         return;
     }
@@ -226,18 +226,18 @@ void FinanceDashboardTab::render()
         = m_container.notifier(financeControllerProvider)->state().dashboard;
     if (dashboard.hasError()) {
         m_message->setText(QStringLiteral("Erreur dashboard: ") + failureWords(dashboard.error()));
-        m_stack->setCurrentIndex(messagePage);
+        m_stack->setCurrentIndex(dashboardMessage);
         m_shown.reset();
         return;
     }
     if (!dashboard.value()) {
-        m_stack->setCurrentIndex(loadingPage);
+        m_stack->setCurrentIndex(dashboardLoading);
         m_shown.reset();
         return;
     }
     if (m_shown != *dashboard.value())
         renderFigures(*dashboard.value());
-    m_stack->setCurrentIndex(figuresPage);
+    m_stack->setCurrentIndex(dashboardFigures);
 }
 
 void FinanceDashboardTab::renderFigures(const FinanceDashboardModel& d)

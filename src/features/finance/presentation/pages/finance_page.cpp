@@ -8,6 +8,7 @@
 #include "core/navigation/navigator.h"
 #include "features/app_context/public/providers.h"
 #include "features/finance/controllers/finance_controller.h"
+#include "features/finance/presentation/finance_ui.h"
 #include "features/finance/presentation/overview/finance_dashboard_tab.h"
 #include "features/finance/presentation/tabs/finance_cash_tab.h"
 #include "features/finance/presentation/tabs/finance_contributions_tab.h"
@@ -40,7 +41,7 @@ constexpr std::array kTabs { std::pair { "Vue d’ensemble", "dashboard" }, std:
     std::pair { "Trésorerie", "account_balance_wallet" }, std::pair { "Contrôle", "checklist" },
     std::pair { "Échéancier", "calendar_today" } };
 
-constexpr const char* kFinanceView = "FINANCE_VIEW";
+using finance_ui::kFinanceView;
 constexpr const char* kPartnersView = "PARTNER_FINANCE_VIEW";
 constexpr const char* kDistributionsView = "PROFIT_DISTRIBUTION_VIEW";
 constexpr const char* kCashView = "CASH_MOVEMENT_VIEW";

@@ -20,7 +20,7 @@ namespace zantiro {
 
 namespace {
 
-enum Page { message, loading, figures };
+enum ControlView { message, loading, figures };
 
 QWidget* figureCard(const QString& icon, const QString& title, const QString& name, double amount,
     const QString& amountStyle, QWidget* parent)

@@ -16,7 +16,7 @@ namespace zantiro {
 
 namespace {
 
-QString shortDate(QDate date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+using payroll_ui::shortDate;
 
 const char* const kContractTypes[] = { "CDI", "CDD", "STAGE", "FREELANCE" };
 

@@ -51,7 +51,7 @@ QIcon signIcon(bool plus, const QColor& color)
     return QIcon(pixmap);
 }
 
-QString shortDate(QDate date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+using payroll_ui::shortDate;
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {

@@ -48,7 +48,7 @@ const QColor kGreen(0xFF2E7D32);
 const QColor kAmber(0xFFF9A825);
 const QColor kGrey(0xFF64748B);
 
-QString shortDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
+using payroll_ui::shortDate;
 QString ltr(const QString& text) { return payroll_ui::leftToRight(text); }
 QString money(double amount) { return ltr(payroll_ui::money(amount)); }
 

@@ -27,13 +27,12 @@
 namespace zantiro {
 
 using payroll_ui::leftToRight;
+using payroll_ui::shortDate;
 
 namespace {
 
 const QColor kPaid(0xFF2E7D32);
 const QColor kDraft(0xFFF9A825);
-
-QString shortDate(const QDateTime& date) { return date.date().toString(QStringLiteral("dd/MM/yyyy")); }
 
 QWidget* summaryCard(const QString& label, const QString& value, const QString& name, QWidget* parent)
 {

@@ -1,6 +1,7 @@
 #include "features/pos/public/ticket_printer.h"
 
 #include "common/money/receipt_math.h"
+#include "features/pos/domain/pos_amounts.h"
 #include "features/pos/public/pos_line.h"
 #include "features/printing/public/esc_pos_builder.h"
 
@@ -23,7 +24,7 @@ constexpr EscPosStyle kBigTitle { .align = EscPosAlign::center, .bold = true, .w
 
 double r3(double x) { return ReceiptMath::r3(x); }
 bool present(double x) { return r3(x) > 0; }
-double floored(double x) { return x > 0 ? x : 0; }
+using pos_amounts::floored;
 
 QString quantityText(double quantity)
 {

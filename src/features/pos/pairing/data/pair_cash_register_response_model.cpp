@@ -1,6 +1,7 @@
 #include "features/pos/pairing/data/pair_cash_register_response_model.h"
 
 #include "core/util/json_read.h"
+#include "features/pos/data/pos_json.h"
 
 namespace zantiro {
 
@@ -21,7 +22,7 @@ qint64 idOf(const QJsonValue& value)
     return ok ? parsed : 0;
 }
 
-QString textOf(const QJsonValue& value) { return json::lenientText(value).value_or(QString()); }
+using pos_json::textOf;
 
 } // namespace
 

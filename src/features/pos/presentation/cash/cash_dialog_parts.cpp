@@ -4,6 +4,7 @@
 #include "core/theme/material_icons.h"
 
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +48,13 @@ QPushButton* filledButton(const QString& text, const QString& key, const QString
                                          "border-radius: 8px; padding: 8px 16px; font-weight: 600; }")
                               .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     return button;
+}
+
+QFrame* cashDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    return line;
 }
 
 } // namespace zantiro

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,5 +16,7 @@ QLabel* mutedLabel(const QString& text, QWidget* parent);
 QPlainTextEdit* twoLineNotes(const QString& hint, QWidget* parent);
 QPushButton* textButton(const QString& text, const QString& key);
 QPushButton* filledButton(const QString& text, const QString& key, const QString& icon);
+// A plain horizontal line between two blocks.
+QFrame* cashDivider(QWidget* parent);
 
 } // namespace zantiro

@@ -5,6 +5,7 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
 #include "features/pos/presentation/cash/compact_cash_counting_row.h"
@@ -25,20 +26,13 @@ namespace zantiro {
 
 namespace {
 
-QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+using cart_style::css;
 
 QLabel* glyph(const QString& name, const QColor& color, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(MaterialIcons::icon(name, color).pixmap(20, 20));
     return label;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    return line;
 }
 
 QFrame* card(const QString& key, QWidget* parent)
@@ -58,7 +52,7 @@ QLabel* heading(const QString& icon, const QString& text, QWidget* parent, QVBox
     label->setStyleSheet(QStringLiteral("font-weight: 700;"));
     row->addWidget(label, 1);
     column->addLayout(row);
-    column->addWidget(divider(parent));
+    column->addWidget(cashDivider(parent));
     return label;
 }
 
@@ -189,7 +183,7 @@ QWidget* CloseCashDialog::summaryCard(QWidget* parent) const
         Style::warning, QStringLiteral("arrow_upward"));
     line(QStringLiteral("Retours / remboursements"), {}, p.refundOutTotal, Style::warning,
         QStringLiteral("undo"));
-    column->addWidget(divider(frame));
+    column->addWidget(cashDivider(frame));
     line(QStringLiteral("Total net attendu caisse"), {}, p.netExpectedTotal, Style::primary,
         QStringLiteral("calculate"));
     line(QStringLiteral("Montant à trouver dans la caisse"),
@@ -235,7 +229,7 @@ QWidget* CloseCashDialog::countingCard(PosLayoutMode mode, QWidget* parent)
             ++r;
         }
         column->addLayout(grid);
-        column->addWidget(divider(frame));
+        column->addWidget(cashDivider(frame));
         auto* totals = new QGridLayout;
         totals->addWidget(new QLabel(QStringLiteral("Total"), frame), 0, 0);
         m_expectedTotal = new QLabel(frame);
@@ -264,7 +258,7 @@ QWidget* CloseCashDialog::countingCard(PosLayoutMode mode, QWidget* parent)
             m_differences.insert(code, difference);
             column->addWidget(row);
         }
-        column->addWidget(divider(frame));
+        column->addWidget(cashDivider(frame));
         auto* totals = new QHBoxLayout;
         m_expectedTotal = new QLabel(frame);
         m_countedTotal = new QLabel(frame);

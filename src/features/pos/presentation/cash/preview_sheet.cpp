@@ -5,6 +5,7 @@
 #include "common/widgets/kit/await_dialog.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/cash/cash_dialog_parts.h"
 #include "features/pos/presentation/cash/cash_payment_type.h"
 
@@ -18,7 +19,7 @@ namespace zantiro {
 
 namespace {
 
-QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+using cart_style::css;
 
 QLabel* icon(const QString& name, QWidget* parent, const QColor& color = AppTheme::colors().textSecondary)
 {
@@ -49,13 +50,6 @@ QWidget* row(const QString& iconName, const QString& title, const QString& subti
     if (emphasised)
         value->setStyleSheet(QStringLiteral("font-weight: 700;"));
     layout->addWidget(value);
-    return line;
-}
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
     return line;
 }
 
@@ -171,7 +165,7 @@ void PreviewSheet::addExpected(QVBoxLayout* column, QWidget* parent)
     for (auto it = m_preview.expectedByType.cbegin(); it != m_preview.expectedByType.cend(); ++it)
         rows->addWidget(row(cashPaymentTypeIcon(it.key()), it.key(), {}, it.value(),
             QStringLiteral("pos-cash-preview-type-") + it.key(), false, card));
-    rows->addWidget(divider(card));
+    rows->addWidget(cashDivider(card));
     rows->addWidget(row(QStringLiteral("calculate"), QStringLiteral("Total attendu"), {},
         m_preview.expectedTotal, QStringLiteral("pos-cash-preview-expected-total"), true, card));
     rows->addWidget(
@@ -210,7 +204,7 @@ void PreviewSheet::addSummary(QVBoxLayout* column, QWidget* parent)
     line(QStringLiteral("Règlement crédits"), p.creditInTotal, false);
     line(QStringLiteral("Ventes à crédit"), -p.creditOutTotal, false);
     line(QStringLiteral("Retours"), -p.refundOutTotal, false);
-    layout->addWidget(divider(box));
+    layout->addWidget(cashDivider(box));
     line(QStringLiteral("NET ATTENDU"), p.netExpectedTotal, true);
     line(QStringLiteral("À TROUVER DANS LA CAISSE"), cashToFind(p), true);
     column->addWidget(box);

@@ -44,7 +44,7 @@ QLabel* avatar(QWidget* parent)
     return label;
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* pickerDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -284,7 +284,7 @@ void ClientPickerSheet::showRows()
     int current = shown.isEmpty() ? -1 : 0;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         if (i > 0)
-            m_rows->addWidget(divider(content));
+            m_rows->addWidget(pickerDivider(content));
         QWidget* row = rowFor(shown[i]);
         m_rows->addWidget(row);
         m_rowWidgets.append(row);

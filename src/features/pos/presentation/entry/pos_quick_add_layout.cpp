@@ -13,7 +13,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kGap = 8;
+constexpr int kQuickAddGap = 8;
 constexpr int kIconButtonSide = 48;
 
 // A plus sign in the primary colour.
@@ -33,9 +33,9 @@ void putInRow(QBoxLayout* row, QLineEdit* article, QLineEdit* quantity, QToolBut
 {
     quantity->setFixedWidth(quantityWidth);
     row->addWidget(article, 3);
-    row->addSpacing(kGap);
+    row->addSpacing(kQuickAddGap);
     row->addWidget(quantity);
-    row->addSpacing(kGap);
+    row->addSpacing(kQuickAddGap);
     row->addWidget(add);
 }
 
@@ -55,7 +55,7 @@ PosQuickAddLayout::PosQuickAddLayout(
         setObjectName(QStringLiteral("pos-compact-quick-add"));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(kGap);
+        column->setSpacing(kQuickAddGap);
         article->setFixedHeight(kCompactRowHeight);
         column->addWidget(article);
         auto* second = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "features/clients/public/providers.h"
+#include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/payment/payment_sheet_model.h"
 
 #include <QBoxLayout>
@@ -15,7 +16,7 @@ namespace zantiro {
 
 namespace {
 
-QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+using cart_style::css;
 
 QLabel* figure(QBoxLayout* row, const QString& caption, QWidget* parent, const QString& name)
 {

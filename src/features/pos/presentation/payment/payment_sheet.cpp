@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/ui/bounded_text.h"
+#include "features/pos/presentation/cart/cart_style.h"
 #include "features/pos/presentation/payment/payment_credit_band.h"
 #include "features/pos/presentation/widgets/pos_numpad.h"
 
@@ -24,7 +25,7 @@ namespace zantiro {
 
 namespace {
 
-QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+using cart_style::css;
 
 const QColor kNumpadBackground { 0x1F, 0x29, 0x37 };
 const QColor kNumpadKey { 0x37, 0x41, 0x51 };

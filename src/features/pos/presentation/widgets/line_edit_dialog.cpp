@@ -27,7 +27,7 @@ namespace {
 constexpr double kTolerance = 0.000000001;
 
 double roundTo(double x, int decimals) { return QString::number(x, 'f', decimals).toDouble(); }
-double r3(double x) { return roundTo(x, 3); }
+double roundTo3(double x) { return roundTo(x, 3); }
 
 // What each field takes; the texts it holds are read back with the same rule.
 constexpr AmountRule kMoneyRule { .decimals = 3 };
@@ -115,15 +115,15 @@ LineEditDialog::LineEditDialog(LineEditParams params, QWidget* parent)
     const bool discountOnly = m_params.discountOnly;
     m_q = roundTo(m_params.initialQty, m_params.qtyDecimals);
     m_p = m_params.showPieces ? m_params.initialPieces : 1;
-    m_pu = r3(m_params.initialUnitPrice);
-    m_d = m_params.showDiscount ? r3(m_params.initialDiscount) : 0;
-    m_t = r3(m_params.initialTotal);
+    m_pu = roundTo3(m_params.initialUnitPrice);
+    m_d = m_params.showDiscount ? roundTo3(m_params.initialDiscount) : 0;
+    m_t = roundTo3(m_params.initialTotal);
     if (!discountOnly) {
         if (std::abs(calcTotal(m_q, m_pu, m_d) - m_t) > kTolerance)
-            m_t = r3(calcTotal(m_q, m_pu, m_d));
+            m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
         if (!m_params.allowUnitPriceEdit && m_params.applyTierPrices) {
-            m_pu = r3(line_edit::resolveTierUnitPrice(m_params.tierPrices, m_q, m_pu));
-            m_t = r3(calcTotal(m_q, m_pu, m_d));
+            m_pu = roundTo3(line_edit::resolveTierUnitPrice(m_params.tierPrices, m_q, m_pu));
+            m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
         }
     }
 
@@ -241,8 +241,8 @@ void LineEditDialog::onQtyChanged(const QString& text)
         return;
     m_q = std::max(roundTo(*value, m_params.qtyDecimals), m_params.minQty);
     if (!m_params.allowUnitPriceEdit && m_params.applyTierPrices)
-        m_pu = r3(line_edit::resolveTierUnitPrice(m_params.tierPrices, m_q, m_pu));
-    m_t = r3(calcTotal(m_q, m_pu, m_d));
+        m_pu = roundTo3(line_edit::resolveTierUnitPrice(m_params.tierPrices, m_q, m_pu));
+    m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
     setAllFromState();
 }
 
@@ -262,8 +262,8 @@ void LineEditDialog::onUnitChanged(const QString& text)
     const std::optional<double> value = readAmount(text, kMoneyRule).value;
     if (!value)
         return;
-    m_pu = r3(std::max(*value, 0.0));
-    m_t = r3(calcTotal(m_q, m_pu, m_d));
+    m_pu = roundTo3(std::max(*value, 0.0));
+    m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
     setAllFromState();
 }
 
@@ -274,9 +274,9 @@ void LineEditDialog::onDiscountChanged(const QString& text)
     const std::optional<double> value = readAmount(text, m_discountRule).value;
     if (!value)
         return;
-    m_d = r3(std::clamp(*value, 0.0, discountCap()));
+    m_d = roundTo3(std::clamp(*value, 0.0, discountCap()));
     if (!m_params.discountOnly)
-        m_t = r3(calcTotal(m_q, m_pu, m_d));
+        m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
     setAllFromState();
 }
 
@@ -287,7 +287,7 @@ void LineEditDialog::onTotalChanged(const QString& text)
     const std::optional<double> value = readAmount(text, kMoneyRule).value;
     if (!value)
         return;
-    const double wanted = r3(std::max(*value, 0.0));
+    const double wanted = roundTo3(std::max(*value, 0.0));
     if (m_q <= 0) {
         m_t = wanted;
         setAllFromState();
@@ -296,21 +296,21 @@ void LineEditDialog::onTotalChanged(const QString& text)
     const double gross = m_pu * m_q;
     if (gross > 0) {
         if (m_params.showDiscount && wanted <= gross + kTolerance) {
-            m_d = r3(std::clamp((1 - wanted / gross) * 100, 0.0, 100.0));
-            m_t = r3(calcTotal(m_q, m_pu, m_d));
+            m_d = roundTo3(std::clamp((1 - wanted / gross) * 100, 0.0, 100.0));
+            m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
         } else if (m_params.allowUnitPriceEdit) {
             m_d = 0;
-            m_pu = r3(std::max(wanted / m_q, 0.0));
-            m_t = r3(calcTotal(m_q, m_pu, m_d));
+            m_pu = roundTo3(std::max(wanted / m_q, 0.0));
+            m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
         } else {
             m_t = wanted;
         }
     } else {
         if (m_params.allowUnitPriceEdit) {
-            m_pu = r3(std::max(wanted / m_q, 0.0));
+            m_pu = roundTo3(std::max(wanted / m_q, 0.0));
             m_d = 0;
         }
-        m_t = r3(calcTotal(m_q, m_pu, m_d));
+        m_t = roundTo3(calcTotal(m_q, m_pu, m_d));
     }
     setAllFromState();
 }
@@ -367,8 +367,8 @@ void LineEditDialog::submit()
     m_result = LineEditResult {
         .quantity = roundTo(m_q, m_params.qtyDecimals),
         .pieces = m_params.showPieces ? m_p : 1,
-        .discount = r3(m_d),
-        .unitPrice = r3(m_pu),
+        .discount = roundTo3(m_d),
+        .unitPrice = roundTo3(m_pu),
     };
     if (m_frame)
         m_frame->accept();

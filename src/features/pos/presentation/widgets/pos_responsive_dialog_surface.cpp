@@ -24,7 +24,7 @@ namespace zantiro {
 
 namespace {
 
-QFrame* divider(QWidget* parent)
+QFrame* surfaceDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -61,9 +61,9 @@ PosResponsiveDialogSurface::PosResponsiveDialogSurface(Options options, QWidget*
     title->setFont(font);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_content->addWidget(title);
-    m_content->addWidget(divider(m_panel));
+    m_content->addWidget(surfaceDivider(m_panel));
     m_content->addStretch(1); // the body's place, until it is built
-    m_content->addWidget(divider(m_panel));
+    m_content->addWidget(surfaceDivider(m_panel));
 
     auto* actionRow = new QWidget(m_panel);
     m_actions = new FlowLayout(actionRow);

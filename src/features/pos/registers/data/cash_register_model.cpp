@@ -1,6 +1,7 @@
 #include "features/pos/registers/data/cash_register_model.h"
 
 #include "core/util/json_read.h"
+#include "features/pos/data/pos_json.h"
 
 #include <QJsonValue>
 
@@ -31,7 +32,7 @@ bool lenientActive(const QJsonValue& value)
     return text == QLatin1StringView("true") || text == QLatin1StringView("1");
 }
 
-QString textOf(const QJsonValue& value) { return json::lenientText(value).value_or(QString()); }
+using pos_json::textOf;
 
 } // namespace
 

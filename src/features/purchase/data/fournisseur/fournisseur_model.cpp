@@ -9,13 +9,13 @@ namespace zantiro {
 namespace {
 
 // Any number cut toward zero; text, null and absence give no id.
-std::optional<qint64> idOf(const QJsonObject& json)
+std::optional<qint64> numericId(const QJsonObject& json)
 {
     const QJsonValue value = json.value(QStringLiteral("id"));
     return value.isDouble() ? json::integerPart(value) : std::nullopt;
 }
 
-std::optional<QString> text(const QJsonObject& json, const char* key)
+std::optional<QString> strictText(const QJsonObject& json, const char* key)
 {
     return json::optText(json, QString::fromLatin1(key));
 }
@@ -23,9 +23,9 @@ std::optional<QString> text(const QJsonObject& json, const char* key)
 // The first key that is present and not null; its text must be text.
 std::optional<QString> textOf(const QJsonObject& json, const char* key, const char* fallback)
 {
-    if (std::optional<QString> value = text(json, key))
+    if (std::optional<QString> value = strictText(json, key))
         return value;
-    return text(json, fallback);
+    return strictText(json, fallback);
 }
 
 // The supplier's default withholding type as some answers nest it; empty when there is none.
@@ -64,15 +64,15 @@ auto strict(const QJsonValue& value, const char* name, Read read)
 FournisseurModel FournisseurModel::fromJson(const QJsonObject& json)
 {
     FournisseurModel m;
-    m.id = idOf(json);
-    m.code = text(json, "code");
+    m.id = numericId(json);
+    m.code = strictText(json, "code");
     m.raisonSociale = textOf(json, "raisonSociale", "name").value_or(QString());
-    m.matriculeFiscal = text(json, "matriculeFiscal");
-    m.registreCommerce = text(json, "registreCommerce");
-    m.email = text(json, "email");
+    m.matriculeFiscal = strictText(json, "matriculeFiscal");
+    m.registreCommerce = strictText(json, "registreCommerce");
+    m.email = strictText(json, "email");
     m.phoneNumber = textOf(json, "phoneNumber", "telephone");
-    m.contactNom = text(json, "contactNom");
-    m.description = text(json, "description");
+    m.contactNom = strictText(json, "contactNom");
+    m.description = strictText(json, "description");
     m.active = json::optBool(json, QStringLiteral("active"));
 
     const QJsonObject nested = nestedType(json);

@@ -10,7 +10,7 @@ namespace zantiro {
 
 namespace {
 
-QString supplierPath(const QString& subPath) { return PurchaseEndpoints::suppliersUrl() + subPath; }
+QString suppliersPath(const QString& subPath) { return PurchaseEndpoints::suppliersUrl() + subPath; }
 
 // The answer of a create or an update: the server's supplier, else the one sent.
 FournisseurModel answeredOr(const QJsonValue& answer, const FournisseurModel& sent)
@@ -47,13 +47,13 @@ QCoro::Task<PaginatedResponse<FournisseurModel>> FournisseurRemoteDatasource::fe
         const QueryParameters parameters { { QStringLiteral("value"), value },
             { QStringLiteral("page"), page }, { QStringLiteral("size"), size } };
         QCoro::Task<QJsonValue> pending
-            = m_client.getJson<QJsonValue>(supplierPath(QStringLiteral("/searchByCodeOrName")), parameters);
+            = m_client.getJson<QJsonValue>(suppliersPath(QStringLiteral("/searchByCodeOrName")), parameters);
         answer = co_await pending;
     } else {
         const QueryParameters parameters { { QStringLiteral("page"), page },
             { QStringLiteral("size"), size } };
         QCoro::Task<QJsonValue> pending = m_client.postJson<QJsonValue>(
-            supplierPath(QStringLiteral("/search")), RequestData(defaultSearchBody()), parameters);
+            suppliersPath(QStringLiteral("/search")), RequestData(defaultSearchBody()), parameters);
         answer = co_await pending;
     }
     co_return PaginatedResponse<FournisseurModel>::fromJson(
@@ -70,7 +70,7 @@ QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::addSupplier(Fournisse
 
 QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::updateSupplier(FournisseurModel model)
 {
-    const QString path = supplierPath(QLatin1Char('/') + QString::number(model.id.value_or(0)));
+    const QString path = suppliersPath(QLatin1Char('/') + QString::number(model.id.value_or(0)));
     QCoro::Task<QJsonValue> pending = m_client.putJson<QJsonValue>(path, RequestData(model.toJson()));
     const QJsonValue answer = co_await pending;
     co_return answeredOr(answer, model);
@@ -78,7 +78,8 @@ QCoro::Task<FournisseurModel> FournisseurRemoteDatasource::updateSupplier(Fourni
 
 QCoro::Task<QString> FournisseurRemoteDatasource::getNextCode()
 {
-    QCoro::Task<QJsonValue> pending = m_client.getJson<QJsonValue>(supplierPath(QStringLiteral("/nextCode")));
+    QCoro::Task<QJsonValue> pending
+        = m_client.getJson<QJsonValue>(suppliersPath(QStringLiteral("/nextCode")));
     const QJsonObject answer = paging::ensureMap(co_await pending);
     co_return json::lenientText(answer.value(QStringLiteral("code"))).value_or(QString());
 }

@@ -2,6 +2,7 @@
 
 #include "core/util/json_read.h"
 #include "features/purchase/data/fournisseur/fournisseur_model.h"
+#include "features/purchase/data/purchase_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -10,21 +11,9 @@ namespace zantiro {
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-double decimal(const QJsonObject& json, const char* name) { return json::toDouble(json.value(key(name))); }
-
-// A nested record: none when absent or null, else it must be an object.
-std::optional<QJsonObject> objectOf(const QJsonObject& json, const char* name)
-{
-    const QString k = key(name);
-    if (json::isAbsent(json, k))
-        return std::nullopt;
-    const QJsonValue value = json.value(k);
-    if (!value.isObject())
-        throw JsonTypeError(QStringLiteral("\"%1\": expected an object").arg(k));
-    return value.toObject();
-}
+using purchase_json::decimal;
+using purchase_json::key;
+using purchase_json::objectOf;
 
 } // namespace
 

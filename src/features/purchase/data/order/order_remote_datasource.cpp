@@ -8,7 +8,7 @@ namespace zantiro {
 
 namespace {
 
-QString idPath(qint64 id, const QString& action = {})
+QString orderPath(qint64 id, const QString& action = {})
 {
     return ApiConstants::ordersUrl() + QLatin1Char('/') + QString::number(id) + action;
 }
@@ -35,7 +35,7 @@ QCoro::Task<PaginatedResponse<OrderModel>> OrderRemoteDatasource::searchOrders(
 
 QCoro::Task<OrderModel> OrderRemoteDatasource::findById(qint64 id)
 {
-    QCoro::Task<QJsonObject> pending = m_client.getJson<QJsonObject>(idPath(id));
+    QCoro::Task<QJsonObject> pending = m_client.getJson<QJsonObject>(orderPath(id));
     const QJsonObject answer = co_await pending;
     co_return OrderModel::fromJson(answer);
 }
@@ -52,7 +52,7 @@ QCoro::Task<OrderModel> OrderRemoteDatasource::add(OrderModel model)
 QCoro::Task<OrderModel> OrderRemoteDatasource::update(qint64 id, OrderModel model)
 {
     const QJsonObject body = model.toJson(m_clock.now());
-    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(idPath(id), RequestData(body));
+    QCoro::Task<QJsonObject> pending = m_client.putJson<QJsonObject>(orderPath(id), RequestData(body));
     const QJsonObject answer = co_await pending;
     co_return OrderModel::fromJson(answer);
 }
@@ -60,7 +60,7 @@ QCoro::Task<OrderModel> OrderRemoteDatasource::update(qint64 id, OrderModel mode
 QCoro::Task<OrderModel> OrderRemoteDatasource::confirm(qint64 id)
 {
     QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(idPath(id, QStringLiteral("/confirm")), RequestData());
+        = m_client.postJson<QJsonObject>(orderPath(id, QStringLiteral("/confirm")), RequestData());
     const QJsonObject answer = co_await pending;
     co_return OrderModel::fromJson(answer);
 }

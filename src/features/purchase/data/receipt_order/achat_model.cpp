@@ -2,6 +2,7 @@
 
 #include "features/depots/public/depot_model.h"
 #include "features/purchase/data/fournisseur/fournisseur_model.h"
+#include "features/purchase/data/purchase_json.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -15,15 +16,11 @@ namespace zantiro {
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-// Absent, null and unreadable values give 0.
-double decimal(const QJsonObject& json, const char* name) { return json::toDouble(json.value(key(name))); }
-
-std::optional<QString> textOf(const QJsonObject& json, const char* name)
-{
-    return json::lenientText(json.value(key(name)));
-}
+using purchase_json::decimal;
+using purchase_json::key;
+using purchase_json::objectOf;
+using purchase_json::orNull;
+using purchase_json::text;
 
 std::optional<int> smallInt(const QJsonObject& json, const char* name)
 {
@@ -53,18 +50,6 @@ QJsonObject objectAt(const QJsonArray& list, qsizetype index, const char* name)
     return value.toObject();
 }
 
-// A nested record: none when absent or null, else it must be an object.
-std::optional<QJsonObject> objectOf(const QJsonObject& json, const char* name)
-{
-    const QString k = key(name);
-    if (json::isAbsent(json, k))
-        return std::nullopt;
-    const QJsonValue value = json.value(k);
-    if (!value.isObject())
-        throw JsonTypeError(QStringLiteral("\"%1\": expected an object").arg(k));
-    return value.toObject();
-}
-
 // The day of an ISO-8601 date or date-time; none when the text reads as neither.
 std::optional<QDate> dayOf(const QJsonValue& value)
 {
@@ -77,11 +62,6 @@ std::optional<QDate> dayOf(const QJsonValue& value)
         return moment.date();
     const QDate day = QDate::fromString(trimmed, Qt::ISODate);
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
-}
-
-template <class T> QJsonValue orNull(const std::optional<T>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue();
 }
 
 bool blank(const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); }
@@ -145,8 +125,8 @@ PurchaseInstrumentModel PurchaseInstrumentModel::fromJson(const QJsonObject& jso
 {
     PurchaseInstrumentModel m;
     m.id = json::optInt(json, key("id"));
-    m.numberInstrument = textOf(json, "numberInstrument");
-    m.bank = textOf(json, "bank");
+    m.numberInstrument = text(json, "numberInstrument");
+    m.bank = text(json, "bank");
     m.amount = decimal(json, "amount");
     m.date = dayOf(json.value(key("date")));
     return m;
@@ -172,14 +152,14 @@ PurchasePaymentModel PurchasePaymentModel::fromJson(const QJsonObject& json)
 {
     PurchasePaymentModel m;
     m.id = json::optInt(json, key("id"));
-    m.paymentType = textOf(json, "paymentType").value_or(QString());
-    m.status = textOf(json, "status");
+    m.paymentType = text(json, "paymentType").value_or(QString());
+    m.status = text(json, "status");
     m.amount = decimal(json, "amount");
     if (json.contains(key("givenAmount")))
         m.givenAmount = decimal(json, "givenAmount");
     if (json.contains(key("renderedAmount")))
         m.renderedAmount = decimal(json, "renderedAmount");
-    m.flow = textOf(json, "flow");
+    m.flow = text(json, "flow");
     const QJsonArray instruments = listOf(json, "instruments");
     for (qsizetype i = 0; i < instruments.size(); ++i)
         m.instruments.append(PurchaseInstrumentModel::fromJson(objectAt(instruments, i, "instruments")));
@@ -248,7 +228,7 @@ ReceiptOrderLine ReceiptOrderLine::fromJson(const QJsonObject& json)
     line.discountAmountHt = decimal(json, "discountAmountHt");
     line.tvaRate = decimal(json, "tvaRate");
     line.fodecRate = decimal(json, "fodecRate");
-    line.lotNumber = textOf(json, "lotNumber");
+    line.lotNumber = text(json, "lotNumber");
     line.expiryDate = dayOf(json.value(key("expiryDate")));
     return line;
 }
@@ -334,8 +314,8 @@ AchatModel AchatModel::fromJson(const QJsonObject& json)
     section(json, "construction finale AchatModel", [&] {
         m.id = json::optInt(json, key("id"));
         m.numberBE = json::optText(json, key("numberBE"));
-        m.invoiceNumber = textOf(json, "invoiceNumber");
-        m.orderDate = textOf(json, "orderDate").value_or(QString());
+        m.invoiceNumber = text(json, "invoiceNumber");
+        m.orderDate = text(json, "orderDate").value_or(QString());
         if (!json::isAbsent(json, key("orderId")))
             m.orderId = json::optInt(json, key("orderId"));
         else if (!json::isAbsent(json, key("purchaseOrderId")))
@@ -360,9 +340,9 @@ AchatModel AchatModel::fromJson(const QJsonObject& json)
         m.canceledAt = json::optText(json, key("canceledAt"));
         m.paidAmount = decimal(json, "paidAmount");
         m.remainingAmount = decimal(json, "remainingAmount");
-        m.paymentStatus = textOf(json, "paymentStatus");
+        m.paymentStatus = text(json, "paymentStatus");
         m.withholdingTaxTypeId = json::optInt(json, key("withholdingTaxTypeId"));
-        m.withholdingTaxLabel = textOf(json, "withholdingTaxLabel");
+        m.withholdingTaxLabel = text(json, "withholdingTaxLabel");
         m.withholdingTaxRate = decimal(json, "withholdingTaxRate");
         m.withholdingTaxAmount = decimal(json, "withholdingTaxAmount");
         m.totalNetToPay = decimal(json, "totalNetToPay");

@@ -14,12 +14,9 @@ namespace zantiro {
 
 namespace {
 
-QString pathOf(const QString& suffix) { return PurchaseEndpoints::receiptOrdersUrl() + suffix; }
+QString receiptOrdersPath(const QString& suffix) { return PurchaseEndpoints::receiptOrdersUrl() + suffix; }
 
-QString idPath(qint64 id, const QString& action = {})
-{
-    return QLatin1Char('/') + QString::number(id) + action;
-}
+using PurchaseEndpoints::idPath;
 
 } // namespace
 
@@ -41,22 +38,22 @@ QCoro::Task<PaginatedResponse<AchatModel>> AchatRemoteDatasource::searchAchats(
 {
     const QueryParameters parameters { { QStringLiteral("page"), page }, { QStringLiteral("size"), size } };
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        pathOf(QStringLiteral("/search")), RequestData(filter.toJson()), parameters);
+        receiptOrdersPath(QStringLiteral("/search")), RequestData(filter.toJson()), parameters);
     const QJsonObject answer = co_await pending;
     co_return PaginatedResponse<AchatModel>::fromJson(answer, &AchatModel::fromJson);
 }
 
 QCoro::Task<AchatModel> AchatRemoteDatasource::findById(qint64 id)
 {
-    QCoro::Task<QJsonObject> pending = m_client.getJson<QJsonObject>(pathOf(idPath(id)));
+    QCoro::Task<QJsonObject> pending = m_client.getJson<QJsonObject>(receiptOrdersPath(idPath(id)));
     const QJsonObject answer = co_await pending;
     co_return AchatModel::fromJson(answer);
 }
 
 QCoro::Task<AchatModel> AchatRemoteDatasource::post(QString suffix, std::optional<QJsonObject> body)
 {
-    QCoro::Task<QJsonObject> pending
-        = m_client.postJson<QJsonObject>(pathOf(suffix), body ? RequestData(*body) : RequestData());
+    QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
+        receiptOrdersPath(suffix), body ? RequestData(*body) : RequestData());
     const QJsonObject answer = co_await pending;
     co_return AchatModel::fromJson(answer);
 }
@@ -69,7 +66,7 @@ QCoro::Task<AchatModel> AchatRemoteDatasource::add(AchatModel model)
 QCoro::Task<AchatModel> AchatRemoteDatasource::update(qint64 id, AchatModel model)
 {
     QCoro::Task<QJsonObject> pending
-        = m_client.putJson<QJsonObject>(pathOf(idPath(id)), RequestData(model.toJson()));
+        = m_client.putJson<QJsonObject>(receiptOrdersPath(idPath(id)), RequestData(model.toJson()));
     const QJsonObject answer = co_await pending;
     co_return AchatModel::fromJson(answer);
 }
@@ -113,7 +110,7 @@ QCoro::Task<QJsonObject> AchatRemoteDatasource::ingestFromOcr(
     HttpOptions options;
     options.headers.set("Content-Type", form.contentType());
     QCoro::Task<QJsonObject> pending = m_client.postJson<QJsonObject>(
-        pathOf(QStringLiteral("/from-ocr")), RequestData(form.body()), {}, std::move(options));
+        receiptOrdersPath(QStringLiteral("/from-ocr")), RequestData(form.body()), {}, std::move(options));
     co_return co_await pending;
 }
 

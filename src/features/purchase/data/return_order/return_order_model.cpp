@@ -43,7 +43,7 @@ std::optional<qint64> integer(const QJsonObject& json, Keys keys)
     return integer(valueOf(json, keys), named(keys));
 }
 
-std::optional<QString> text(const QJsonObject& json, Keys keys)
+std::optional<QString> stringOf(const QJsonObject& json, Keys keys)
 {
     const QJsonValue value = valueOf(json, keys);
     if (absent(value))
@@ -68,7 +68,7 @@ std::optional<QDateTime> readDate(const QString& text)
 
 std::optional<QDateTime> date(const QJsonObject& json, Keys keys)
 {
-    const std::optional<QString> raw = text(json, keys);
+    const std::optional<QString> raw = stringOf(json, keys);
     if (!raw)
         return std::nullopt;
     const std::optional<QDateTime> moment = readDate(*raw);
@@ -104,7 +104,7 @@ qint64 requiredId(const QJsonObject& json, const char* flat, const std::optional
 
 std::optional<QString> nestedText(const std::optional<QJsonObject>& nested, const char* name)
 {
-    return nested ? text(*nested, { QLatin1StringView(name) }) : std::nullopt;
+    return nested ? stringOf(*nested, { QLatin1StringView(name) }) : std::nullopt;
 }
 
 QString written(const QDateTime& moment) { return moment.toString(Qt::ISODateWithMs); }
@@ -157,7 +157,7 @@ ReturnOrderLineModel ReturnOrderLineModel::fromJson(const QJsonObject& json)
     m.discountRate = numberOf(json, { QLatin1StringView("discountRate") });
     m.tvaRate = numberOf(json, { QLatin1StringView("tvaRate") });
     m.fodecRate = numberOf(json, { QLatin1StringView("fodecRate") });
-    m.lotNumber = text(json, { QLatin1StringView("lotNumber") });
+    m.lotNumber = stringOf(json, { QLatin1StringView("lotNumber") });
     m.expiryDate = date(json, { QLatin1StringView("expiryDate") });
     return m;
 }
@@ -185,7 +185,7 @@ ReturnOrderModel ReturnOrderModel::fromJson(const QJsonObject& json)
 {
     ReturnOrderModel m;
     m.id = integer(json, { QLatin1StringView("id") });
-    m.number = text(json, { QLatin1StringView("number"), QLatin1StringView("numberRET") });
+    m.number = stringOf(json, { QLatin1StringView("number"), QLatin1StringView("numberRET") });
     const std::optional<QJsonObject> supplier = object(json, "supplier");
     const std::optional<QJsonObject> warehouse = object(json, "warehouse");
     m.supplierId = requiredId(json, "supplierId", supplier, "supplier");
@@ -202,16 +202,16 @@ ReturnOrderModel ReturnOrderModel::fromJson(const QJsonObject& json)
             m.lines.append(ReturnOrderLineModel::fromJson(lines.at(i).toObject()));
         }
     }
-    m.status = text(json, { QLatin1StringView("status") }).value_or(QStringLiteral("DRAFT"));
+    m.status = stringOf(json, { QLatin1StringView("status") }).value_or(QStringLiteral("DRAFT"));
     m.totalAmount = numberOf(json, { QLatin1StringView("totalAmount"), QLatin1StringView("totalAmountTtc") });
-    m.supplierName = text(json, { QLatin1StringView("supplierName") });
+    m.supplierName = stringOf(json, { QLatin1StringView("supplierName") });
     if (!m.supplierName)
         m.supplierName = nestedText(supplier, "raisonSociale");
-    m.warehouseName = text(json, { QLatin1StringView("warehouseName") });
+    m.warehouseName = stringOf(json, { QLatin1StringView("warehouseName") });
     if (!m.warehouseName)
         m.warehouseName = nestedText(warehouse, "name");
     m.receiptOrderId = integer(json, { QLatin1StringView("receiptOrderId") });
-    m.returnReason = text(json, { QLatin1StringView("returnReason") });
+    m.returnReason = stringOf(json, { QLatin1StringView("returnReason") });
     return m;
 }
 
@@ -286,9 +286,9 @@ ReturnableLineModel ReturnableLineModel::fromJson(const QJsonObject& json)
         throw JsonTypeError(QStringLiteral("\"productId\": required"));
     if (const std::optional<QJsonObject> product = object(json, "product"))
         m.product = Article::fromJson(*product);
-    m.productName = text(json, { QLatin1StringView("productName"), QLatin1StringView("product_name") });
+    m.productName = stringOf(json, { QLatin1StringView("productName"), QLatin1StringView("product_name") });
     m.productReference
-        = text(json, { QLatin1StringView("productReference"), QLatin1StringView("product_reference") });
+        = stringOf(json, { QLatin1StringView("productReference"), QLatin1StringView("product_reference") });
     m.receivedQty = numberOf(json, { QLatin1StringView("receivedQty"), QLatin1StringView("received_qty") });
     m.alreadyReturnedQty = numberOf(
         json, { QLatin1StringView("alreadyReturnedQty"), QLatin1StringView("already_returned_qty") });
@@ -299,7 +299,7 @@ ReturnableLineModel ReturnableLineModel::fromJson(const QJsonObject& json)
     numberOf(json, { QLatin1StringView("unitCostHt"), QLatin1StringView("unit_cost_ht") });
     numberOf(json, { QLatin1StringView("tvaRate"), QLatin1StringView("tva_rate") });
     numberOf(json, { QLatin1StringView("fodecRate"), QLatin1StringView("fodec_rate") });
-    m.lotNumber = text(json, { QLatin1StringView("lotNumber"), QLatin1StringView("lot_number") });
+    m.lotNumber = stringOf(json, { QLatin1StringView("lotNumber"), QLatin1StringView("lot_number") });
     m.expiryDate = date(json, { QLatin1StringView("expiryDate"), QLatin1StringView("expiry_date") });
     return m;
 }

@@ -3,6 +3,7 @@
 #include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
 #include "core/util/json_read.h"
+#include "features/purchase/data/purchase_endpoints.h"
 
 #include <utility>
 
@@ -10,10 +11,7 @@ namespace zantiro {
 
 namespace {
 
-QString idPath(qint64 id, const QString& action = {})
-{
-    return QLatin1Char('/') + QString::number(id) + action;
-}
+using PurchaseEndpoints::idPath;
 
 } // namespace
 

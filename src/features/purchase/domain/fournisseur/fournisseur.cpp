@@ -1,15 +1,14 @@
 #include "features/purchase/public/fournisseur.h"
 
+#include "features/purchase/data/purchase_json.h"
+
 #include <QJsonValue>
 
 namespace zantiro {
 
 namespace {
 
-template <class T> QJsonValue orNull(const std::optional<T>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue();
-}
+using purchase_json::orNull;
 
 } // namespace
 

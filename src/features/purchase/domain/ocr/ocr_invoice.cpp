@@ -1,16 +1,14 @@
 #include "features/purchase/domain/ocr/ocr_invoice.h"
 
 #include "core/util/json_read.h"
+#include "features/purchase/data/purchase_json.h"
 #include "features/purchase/domain/ocr/ocr_json.h"
 
 namespace zantiro {
 
 namespace {
 
-std::optional<QString> text(const QJsonObject& json, const char* name)
-{
-    return json::lenientText(json.value(QString::fromLatin1(name)));
-}
+using purchase_json::text;
 
 std::optional<double> number(const QJsonObject& json, const char* name)
 {

@@ -1,6 +1,7 @@
 #include "features/purchase/purchase_control/data/purchase_control_models.h"
 
 #include "core/util/json_read.h"
+#include "features/purchase/data/purchase_json.h"
 
 #include <QJsonArray>
 
@@ -11,14 +12,11 @@ namespace zantiro {
 
 namespace {
 
-QString text(const QJsonObject& json, const char* key)
+using purchase_json::decimal;
+
+QString anomalyText(const QJsonObject& json, const char* key)
 {
     return json::lenientText(json.value(QLatin1StringView(key))).value_or(QString());
-}
-
-double decimal(const QJsonObject& json, const char* key)
-{
-    return json::toDouble(json.value(QLatin1StringView(key)));
 }
 
 // Null 0, an integer as is, another number truncated, else its text as an integer (no comma).
@@ -61,18 +59,18 @@ int count(const QJsonObject& json, const char* key)
 PurchaseAnomaly PurchaseAnomalyModel::fromJson(const QJsonObject& json)
 {
     return PurchaseAnomaly {
-        .receiptNumber = text(json, "receiptNumber"),
+        .receiptNumber = anomalyText(json, "receiptNumber"),
         .receiptDate = dateOf(json, "receiptDate"),
-        .productReference = text(json, "productReference"),
-        .productName = text(json, "productName"),
-        .warehouseName = text(json, "warehouseName"),
+        .productReference = anomalyText(json, "productReference"),
+        .productName = anomalyText(json, "productName"),
+        .warehouseName = anomalyText(json, "warehouseName"),
         .quantity = decimal(json, "quantity"),
         .unitCostHt = decimal(json, "unitCostHt"),
         .lineTotalHt = decimal(json, "lineTotalHt"),
         .expectedLineTotalHt = decimal(json, "expectedLineTotalHt"),
         .gapAmount = decimal(json, "gapAmount"),
-        .anomalyType = text(json, "anomalyType"),
-        .severity = text(json, "severity"),
+        .anomalyType = anomalyText(json, "anomalyType"),
+        .severity = anomalyText(json, "severity"),
     };
 }
 

@@ -2,18 +2,14 @@
 
 #include "core/network/api_constants.h"
 #include "core/network/dio_client.h"
+#include "features/purchase/data/purchase_http.h"
 #include "features/purchase/purchase_control/data/purchase_control_models.h"
 
 namespace zantiro {
 
 namespace {
 
-HttpOptions jsonBody()
-{
-    HttpOptions options;
-    options.headers.set("Content-Type", "application/json");
-    return options;
-}
+using purchase_http::jsonBody;
 
 QString localText(const QDateTime& moment)
 {

@@ -38,9 +38,9 @@ namespace zantiro {
 
 namespace {
 
-using State = PurchaseControlState;
+using ControlState = PurchaseControlState;
 
-constexpr int kGap = 12;
+constexpr int kSectionGap = 12;
 constexpr int kTypeWidth = 240;
 constexpr int kTableMinimumWidth = 1100;
 constexpr double kGridRatio = 1.08;
@@ -263,7 +263,7 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     m_cards->setObjectName(QStringLiteral("control_cards"));
     m_cardsGrid = new QGridLayout(m_cards);
     m_cardsGrid->setContentsMargins(0, 0, 0, 0);
-    m_cardsGrid->setSpacing(kGap);
+    m_cardsGrid->setSpacing(kSectionGap);
     summaryColumn->addWidget(m_cards);
     m_column->addWidget(summary);
 
@@ -295,11 +295,11 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     setReadingDirectionIcon(m_previous, AppIcon::chevronLeft);
     setReadingDirectionIcon(m_next, AppIcon::chevronRight);
     connect(m_previous, &QToolButton::clicked, this, [this] {
-        if (const State::Page* page = m_controller->state().page.value())
+        if (const ControlState::Page* page = m_controller->state().page.value())
             fireAndForget(m_controller->load(page->number - 1));
     });
     connect(m_next, &QToolButton::clicked, this, [this] {
-        if (const State::Page* page = m_controller->state().page.value())
+        if (const ControlState::Page* page = m_controller->state().page.value())
             fireAndForget(m_controller->load(page->number + 1));
     });
     m_column->addWidget(m_pager);
@@ -308,7 +308,7 @@ PurchaseControlPage::PurchaseControlPage(ProviderContainer& container, QWidget* 
     m_built = true;
     arrange();
     m_subscription = container.listen(
-        purchaseControlControllerProvider, [this](const State&) { render(); }, true);
+        purchaseControlControllerProvider, [this](const ControlState&) { render(); }, true);
 }
 
 PurchaseControlPage::~PurchaseControlPage() = default;
@@ -349,7 +349,7 @@ void PurchaseControlPage::arrange()
         column->addWidget(m_refresh, 0, Qt::AlignTrailing);
         m_period->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     } else {
-        auto* flow = new FlowLayout(m_header, kGap);
+        auto* flow = new FlowLayout(m_header, kSectionGap);
         m_typeField->setFixedWidth(kTypeWidth);
         m_period->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         for (QWidget* item : { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_period), m_typeField,
@@ -360,7 +360,7 @@ void PurchaseControlPage::arrange()
 
 void PurchaseControlPage::showPeriod()
 {
-    const State& state = m_controller->state();
+    const ControlState& state = m_controller->state();
     const QString period = fmtDate(state.fromDate) + QStringLiteral(" - ") + fmtDate(state.toDate);
     m_period->setToolTip(period);
     // Cut with an ellipsis when a narrow page leaves too little room.
@@ -370,7 +370,7 @@ void PurchaseControlPage::showPeriod()
 
 void PurchaseControlPage::render()
 {
-    const State& state = m_controller->state();
+    const ControlState& state = m_controller->state();
     showPeriod();
     {
         const QSignalBlocker quiet(m_type);
@@ -433,7 +433,7 @@ void PurchaseControlPage::renderList()
         m_list->deleteLater();
         m_list = nullptr;
     }
-    const AsyncValue<State::Page>& page = m_controller->state().page;
+    const AsyncValue<ControlState::Page>& page = m_controller->state().page;
     const bool failed = page.hasError() && !page.isLoading();
     const bool loaded = !failed && !page.isLoading() && page.hasValue();
     m_pager->setVisible(loaded && !page.value()->content.isEmpty());
@@ -459,7 +459,7 @@ void PurchaseControlPage::renderList()
         return;
     }
 
-    const State::Page& shown = *page.value();
+    const ControlState::Page& shown = *page.value();
     if (m_form == Form::wide) {
         m_list = anomalyTable(shown.content, this);
     } else {
@@ -473,14 +473,14 @@ void PurchaseControlPage::renderList()
         if (m_form == Form::narrow) {
             auto* column = new QVBoxLayout(content);
             column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(kGap);
+            column->setSpacing(kSectionGap);
             for (const PurchaseAnomaly& anomaly : shown.content)
                 column->addWidget(anomalyCard(anomaly, content));
             column->addStretch(1);
         } else {
             auto* grid = new QGridLayout(content);
             grid->setContentsMargins(0, 0, 0, 0);
-            grid->setSpacing(kGap);
+            grid->setSpacing(kSectionGap);
             grid->setColumnStretch(0, 1);
             grid->setColumnStretch(1, 1);
             for (qsizetype i = 0; i < shown.content.size(); ++i) {

@@ -7,14 +7,17 @@ namespace zantiro {
 
 namespace {
 
-qint64 integer(const QJsonObject& json, QLatin1StringView key)
+qint64 reminderInteger(const QJsonObject& json, QLatin1StringView key)
 {
     return json::lenientInt(json.value(key)).value_or(0);
 }
 
-double decimal(const QJsonObject& json, QLatin1StringView key) { return json::toDouble(json.value(key)); }
+double reminderDecimal(const QJsonObject& json, QLatin1StringView key)
+{
+    return json::toDouble(json.value(key));
+}
 
-QString text(const QJsonObject& json, QLatin1StringView key)
+QString reminderText(const QJsonObject& json, QLatin1StringView key)
 {
     return json::lenientText(json.value(key)).value_or(QString());
 }
@@ -33,28 +36,28 @@ std::optional<QDateTime> dateTime(const QJsonObject& json, QLatin1StringView key
 PurchasePaymentReminderLine PurchasePaymentReminderLineModel::fromJson(const QJsonObject& json)
 {
     return PurchasePaymentReminderLine {
-        .id = integer(json, QLatin1StringView("id")),
-        .supplierName = text(json, QLatin1StringView("supplierName")),
-        .paymentType = text(json, QLatin1StringView("paymentType")),
-        .amount = decimal(json, QLatin1StringView("amount")),
+        .id = reminderInteger(json, QLatin1StringView("id")),
+        .supplierName = reminderText(json, QLatin1StringView("supplierName")),
+        .paymentType = reminderText(json, QLatin1StringView("paymentType")),
+        .amount = reminderDecimal(json, QLatin1StringView("amount")),
         .bank = json::lenientText(json.value(QLatin1StringView("bank"))),
         .numberInstrument = json::lenientText(json.value(QLatin1StringView("numberInstrument"))),
         .dueDate = dateTime(json, QLatin1StringView("dueDate")),
         .status = json::lenientText(json.value(QLatin1StringView("status"))),
-        .dueStatus = text(json, QLatin1StringView("dueStatus")),
+        .dueStatus = reminderText(json, QLatin1StringView("dueStatus")),
     };
 }
 
 PurchasePaymentReminderSummary PurchasePaymentReminderSummaryModel::fromJson(const QJsonObject& json)
 {
     return PurchasePaymentReminderSummary {
-        .checksDueNext7Days = integer(json, QLatin1StringView("checksDueNext7Days")),
-        .traitesDueNext7Days = integer(json, QLatin1StringView("traitesDueNext7Days")),
-        .totalAmountDueSoon = decimal(json, QLatin1StringView("totalAmountDueSoon")),
-        .dueTodayCount = integer(json, QLatin1StringView("dueTodayCount")),
-        .dueTodayAmount = decimal(json, QLatin1StringView("dueTodayAmount")),
-        .overdueCount = integer(json, QLatin1StringView("overdueCount")),
-        .overdueAmount = decimal(json, QLatin1StringView("overdueAmount")),
+        .checksDueNext7Days = reminderInteger(json, QLatin1StringView("checksDueNext7Days")),
+        .traitesDueNext7Days = reminderInteger(json, QLatin1StringView("traitesDueNext7Days")),
+        .totalAmountDueSoon = reminderDecimal(json, QLatin1StringView("totalAmountDueSoon")),
+        .dueTodayCount = reminderInteger(json, QLatin1StringView("dueTodayCount")),
+        .dueTodayAmount = reminderDecimal(json, QLatin1StringView("dueTodayAmount")),
+        .overdueCount = reminderInteger(json, QLatin1StringView("overdueCount")),
+        .overdueAmount = reminderDecimal(json, QLatin1StringView("overdueAmount")),
     };
 }
 

@@ -25,9 +25,9 @@ namespace zantiro {
 
 namespace {
 
-using State = PurchasePaymentReminderState;
+using ReminderState = PurchasePaymentReminderState;
 
-constexpr int kMargin = 16;
+constexpr int kTabMargin = 16;
 // The table keeps room for a few rows however little height the page leaves it.
 constexpr int kTableMinimumHeight = 240;
 
@@ -45,7 +45,7 @@ QToolButton* pageButton(const QString& tip, const QString& name, QWidget* parent
 } // namespace
 
 struct PurchasePaymentReminderTab::Shown {
-    std::optional<AsyncValue<State::Page>> page;
+    std::optional<AsyncValue<ReminderState::Page>> page;
     bool table = true;
 };
 
@@ -67,7 +67,7 @@ PurchasePaymentReminderTab::PurchasePaymentReminderTab(ProviderContainer& contai
     auto* content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("reminder_content"));
     m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    m_column->setContentsMargins(kTabMargin, kTabMargin, kTabMargin, kTabMargin);
     m_column->setSpacing(ReminderSummaryView::kGap);
     m_filters = new ReminderFilterBar(m_controller, content);
     m_column->addWidget(m_filters);
@@ -103,17 +103,17 @@ PurchasePaymentReminderTab::PurchasePaymentReminderTab(ProviderContainer& contai
     m_column->addWidget(m_pager);
     m_column->addStretch(); // under short content: the cards, a message
     connect(m_previous, &QToolButton::clicked, this, [this] {
-        if (const State::Page* page = m_controller->state().page.value())
+        if (const ReminderState::Page* page = m_controller->state().page.value())
             fireAndForget(m_controller->load(page->number - 1));
     });
     connect(m_next, &QToolButton::clicked, this, [this] {
-        if (const State::Page* page = m_controller->state().page.value())
+        if (const ReminderState::Page* page = m_controller->state().page.value())
             fireAndForget(m_controller->load(page->number + 1));
     });
     m_scroll->setWidget(content);
 
     m_subscription = container.listen(
-        purchasePaymentReminderControllerProvider, [this](const State&) { render(); }, true);
+        purchasePaymentReminderControllerProvider, [this](const ReminderState&) { render(); }, true);
 }
 
 PurchasePaymentReminderTab::~PurchasePaymentReminderTab() = default;
@@ -141,7 +141,7 @@ void PurchasePaymentReminderTab::arrange()
 
 void PurchasePaymentReminderTab::render()
 {
-    const State& state = m_controller->state();
+    const ReminderState& state = m_controller->state();
     m_filters->showFilters(state);
     m_summary->showSummary(state.summary);
     renderLines();
@@ -149,7 +149,7 @@ void PurchasePaymentReminderTab::render()
 
 void PurchasePaymentReminderTab::renderLines()
 {
-    const AsyncValue<State::Page>& page = m_controller->state().page;
+    const AsyncValue<ReminderState::Page>& page = m_controller->state().page;
     if (m_shown->page == page && m_shown->table == m_table)
         return;
     m_shown->page = page;
@@ -173,7 +173,7 @@ void PurchasePaymentReminderTab::renderLines()
     if (!loaded || empty)
         return;
 
-    const State::Page& shown = *page.value();
+    const ReminderState::Page& shown = *page.value();
     const reminder::OpenActions open = [this](const PurchasePaymentReminderLine& line, QWidget* button) {
         reminder::openActionsMenu(this, m_controller, line, button);
     };

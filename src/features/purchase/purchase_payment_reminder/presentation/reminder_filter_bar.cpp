@@ -22,7 +22,7 @@ namespace {
 constexpr int kDropDownWidth = 180;
 
 // A drop-down 180 wide under its caption; the entries' data is the code, none for "Tous".
-QComboBox* dropDown(const QString& caption, const QList<std::pair<QString, QString>>& entries,
+QComboBox* filterDropDown(const QString& caption, const QList<std::pair<QString, QString>>& entries,
     const QString& name, QWidget* parent, QList<QWidget*>& items)
 {
     auto* holder = new QWidget(parent);
@@ -57,7 +57,7 @@ void select(QComboBox* box, const std::optional<QString>& code)
     box->setCurrentIndex(code ? std::max(0, box->findData(*code)) : 0);
 }
 
-QPushButton* chip(const QString& text, const QString& name, QWidget* parent, QList<QWidget*>& items)
+QPushButton* filterChip(const QString& text, const QString& name, QWidget* parent, QList<QWidget*>& items)
 {
     auto* chip = new ChoiceChip(text, parent);
     chip->setObjectName(name);
@@ -72,20 +72,21 @@ ReminderFilterBar::ReminderFilterBar(PurchasePaymentReminderController* controll
 {
     setObjectName(QStringLiteral("reminder_filter_bar"));
     QList<QWidget*> items;
-    m_type = dropDown(QStringLiteral("Moyen de paiement"),
+    m_type = filterDropDown(QStringLiteral("Moyen de paiement"),
         { { QStringLiteral("CHECK"), QStringLiteral("Chèque") },
             { QStringLiteral("TRAITE"), QStringLiteral("Traite") } },
         QStringLiteral("reminder_filter_type"), this, items);
-    m_status = dropDown(QStringLiteral("Statut"),
+    m_status = filterDropDown(QStringLiteral("Statut"),
         { { QStringLiteral("PENDING"), QStringLiteral("En attente") },
             { QStringLiteral("CLEARED"), QStringLiteral("Payé") },
             { QStringLiteral("REJECTED"), QStringLiteral("Rejeté") },
             { QStringLiteral("CANCELED"), QStringLiteral("Annulé") } },
         QStringLiteral("reminder_filter_status"), this, items);
-    m_dueToday = chip(
+    m_dueToday = filterChip(
         QStringLiteral("Échéance aujourd’hui"), QStringLiteral("reminder_filter_due_today"), this, items);
-    m_overdue = chip(QStringLiteral("En retard"), QStringLiteral("reminder_filter_overdue"), this, items);
-    m_finalized = chip(
+    m_overdue
+        = filterChip(QStringLiteral("En retard"), QStringLiteral("reminder_filter_overdue"), this, items);
+    m_finalized = filterChip(
         QStringLiteral("Afficher les finalisés"), QStringLiteral("reminder_filter_finalized"), this, items);
 
     m_reset = new QPushButton(AppIcons::icon(AppIcon::filter), QStringLiteral("Réinitialiser"), this);

@@ -1,6 +1,7 @@
 #include "features/purchase/supplier_ledger/data/supplier_ledger_models.h"
 
 #include "core/util/json_read.h"
+#include "features/purchase/data/purchase_json.h"
 
 #include <QJsonArray>
 
@@ -8,19 +9,12 @@ namespace zantiro {
 
 namespace {
 
-std::optional<QString> text(const QJsonObject& json, const char* key)
-{
-    return json::lenientText(json.value(QLatin1StringView(key)));
-}
+using purchase_json::optionalId;
+using purchase_json::text;
 
 double amount(const QJsonObject& json, const char* key)
 {
     return json::toDouble(json.value(QLatin1StringView(key)));
-}
-
-std::optional<qint64> id(const QJsonObject& json, const char* key)
-{
-    return json::optInt(json, QString::fromLatin1(key));
 }
 
 } // namespace
@@ -41,16 +35,16 @@ SupplierLedgerLineModel SupplierLedgerLineModel::fromJson(const QJsonObject& jso
     SupplierLedgerLineModel m;
     m.date = text(json, "date");
     m.type = text(json, "type");
-    m.documentId = id(json, "documentId");
+    m.documentId = optionalId(json, "documentId");
     m.documentCode = text(json, "documentCode");
     m.label = text(json, "label");
     m.debitAmount = amount(json, "debitAmount");
     m.creditAmount = amount(json, "creditAmount");
     m.balance = amount(json, "balance");
     m.status = text(json, "status");
-    m.receiptOrderId = id(json, "receiptOrderId");
+    m.receiptOrderId = optionalId(json, "receiptOrderId");
     m.numberBE = text(json, "numberBE");
-    m.supplierPaymentId = id(json, "supplierPaymentId");
+    m.supplierPaymentId = optionalId(json, "supplierPaymentId");
     m.supplierPaymentCode = text(json, "supplierPaymentCode");
     m.paymentType = text(json, "paymentType");
     m.bank = text(json, "bank");
@@ -76,7 +70,7 @@ SupplierLedgerLine SupplierLedgerLineModel::toEntity() const
 SupplierLedgerModel SupplierLedgerModel::fromJson(const QJsonObject& json)
 {
     SupplierLedgerModel m;
-    m.supplierId = id(json, "supplierId").value_or(0);
+    m.supplierId = optionalId(json, "supplierId").value_or(0);
     m.supplierName = text(json, "supplierName");
     m.totalDebit = amount(json, "totalDebit");
     m.totalCredit = amount(json, "totalCredit");

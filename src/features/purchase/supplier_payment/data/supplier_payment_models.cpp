@@ -1,6 +1,7 @@
 #include "features/purchase/supplier_payment/data/supplier_payment_models.h"
 
 #include "core/util/json_read.h"
+#include "features/purchase/data/purchase_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -9,23 +10,14 @@ namespace zantiro {
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
-
-double decimal(const QJsonObject& json, const char* name) { return json::toDouble(json.value(key(name))); }
+using purchase_json::decimal;
+using purchase_json::key;
+using purchase_json::optionalId;
+using purchase_json::text;
 
 std::optional<double> optionalDecimal(const QJsonObject& json, const char* name)
 {
     return json::toDoubleOrNull(json.value(key(name)));
-}
-
-std::optional<QString> text(const QJsonObject& json, const char* name)
-{
-    return json::lenientText(json.value(key(name)));
-}
-
-std::optional<qint64> optionalId(const QJsonObject& json, const char* name)
-{
-    return json::optInt(json, key(name));
 }
 
 qint64 id(const QJsonObject& json, const char* name) { return optionalId(json, name).value_or(0); }

@@ -1,6 +1,7 @@
 #include "features/purchase/supplier_payment/public/supplier_payment.h"
 
 #include "common/money/receipt_math.h"
+#include "features/purchase/data/purchase_json.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
 
 #include <QJsonArray>
@@ -10,7 +11,7 @@ namespace zantiro {
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+using purchase_json::key;
 
 QJsonValue rounded(double amount) { return ReceiptMath::r3(amount); }
 

@@ -9,6 +9,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "features/purchase/providers/purchases_provider.h"
+#include "features/purchase/supplier_payment/domain/supplier_payment_list_rules.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ namespace zantiro {
 
 namespace {
 
-QString dinars(double amount) { return fixedDecimals(amount, 3) + QStringLiteral(" DT"); }
+using SupplierPaymentListRules::dinars;
 
 } // namespace
 

@@ -33,8 +33,6 @@ namespace zantiro {
 
 namespace {
 
-using ledger::Tone;
-
 QString tint(const QColor& color, double alpha)
 {
     QColor c = color;
@@ -43,7 +41,7 @@ QString tint(const QColor& color, double alpha)
 }
 
 // A pill of the tone: its colour in small heavy type on an 8 % fill, bordered at `border`.
-QLabel* pill(const QString& text, Tone tone, double border, const QString& name, QWidget* parent)
+QLabel* pill(const QString& text, ledger::Tone tone, double border, const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -59,7 +57,8 @@ QLabel* pill(const QString& text, Tone tone, double border, const QString& name,
 
 QLabel* typeChip(const std::optional<QString>& type, QWidget* parent)
 {
-    return pill(ledger::typeLabel(type), Tone::neutral, 0.28, QStringLiteral("ledger_type_chip"), parent);
+    return pill(
+        ledger::typeLabel(type), ledger::Tone::neutral, 0.28, QStringLiteral("ledger_type_chip"), parent);
 }
 
 QLabel* statusChip(const std::optional<QString>& status, QWidget* parent)
@@ -124,8 +123,8 @@ SupplierLedgerPage::SupplierLedgerPage(ProviderContainer& container, Fournisseur
     name->setStyleSheet(QStringLiteral("QLabel { font-size: 20px; font-weight: 800; }"));
     first->addWidget(name, 1);
     if (const QString code = m_fournisseur.code.value_or(QString()); !code.isEmpty())
-        first->addWidget(pill(
-            QStringLiteral("Code ") + code, Tone::neutral, 0.28, QStringLiteral("ledger_code_chip"), header));
+        first->addWidget(pill(QStringLiteral("Code ") + code, ledger::Tone::neutral, 0.28,
+            QStringLiteral("ledger_code_chip"), header));
     headerColumn->addLayout(first);
 
     auto* filters = new QWidget(header);
@@ -273,10 +272,10 @@ QWidget* SupplierLedgerPage::totalsCard(const SupplierLedger& ledger, QWidget* p
         const char* key;
         QString label;
         double amount;
-        Tone tone;
+        ledger::Tone tone;
     } chips[] = {
-        { "purchases", QStringLiteral("Achats"), ledger.totalPurchases, Tone::neutral },
-        { "paid", QStringLiteral("Payé"), ledger.totalPaid, Tone::success },
+        { "purchases", QStringLiteral("Achats"), ledger.totalPurchases, ledger::Tone::neutral },
+        { "paid", QStringLiteral("Payé"), ledger.totalPaid, ledger::Tone::success },
         { "due", QStringLiteral("Reste"), ledger.remainingDue, ledger::dueTone(ledger.remainingDue) },
         { "advance", QStringLiteral("Avance"), ledger.advanceAvailable,
             ledger::advanceTone(ledger.advanceAvailable) },
@@ -386,7 +385,8 @@ QWidget* SupplierLedgerPage::cards(const SupplierLedger& ledger, QWidget* parent
             QStringLiteral("Crédit ") + ledger::money(line.creditAmount),
             QStringLiteral("Solde ") + ledger::money(line.balance) };
         for (const QString& text : texts)
-            flow->addWidget(pill(text, Tone::neutral, 0.28, QStringLiteral("ledger_small_chip"), small));
+            flow->addWidget(
+                pill(text, ledger::Tone::neutral, 0.28, QStringLiteral("ledger_small_chip"), small));
         inCard->addWidget(small);
         column->addWidget(card);
     }

@@ -45,11 +45,11 @@ namespace {
 using Editor = SupplierPaymentEditorState;
 
 QString amount3(double value) { return fixedDecimals(ReceiptMath::r3(value), 3); }
-QString dinars(double value) { return amount3(value) + QStringLiteral(" DT"); }
+QString roundedDinars(double value) { return amount3(value) + QStringLiteral(" DT"); }
 
 enum class Tone { neutral, success, warning, danger };
 
-QColor toneColor(Tone tone)
+QColor chipToneColor(Tone tone)
 {
     const AppColors& c = AppTheme::colors();
     switch (tone) {
@@ -76,7 +76,7 @@ QLabel* infoChip(const QString& label, double value, Tone tone, QWidget* parent,
 {
     auto* chip = new QLabel(label + QStringLiteral(": ") + amount3(value) + QLatin1Char(' ') + unit, parent);
     chip->setObjectName(QStringLiteral("supplier_payment_info_chip"));
-    const QColor color = toneColor(tone);
+    const QColor color = chipToneColor(tone);
     QColor tint = color;
     tint.setAlpha(26);
     chip->setStyleSheet(
@@ -122,7 +122,7 @@ QString typeLabel(const std::optional<QString>& code)
 
 QString lineHeading(const QString& type, double amount)
 {
-    return QStringLiteral("Ligne ") + type + QStringLiteral(" — ") + dinars(amount);
+    return QStringLiteral("Ligne ") + type + QStringLiteral(" — ") + roundedDinars(amount);
 }
 
 void setStatus(QLabel* label, Editor::RowStatus status)
@@ -148,7 +148,7 @@ void setStatus(QLabel* label, Editor::RowStatus status)
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(color.name()));
 }
 
-QLabel* iconLabel(AppIcon glyph, const QColor& color, QWidget* parent)
+QLabel* rowIcon(AppIcon glyph, const QColor& color, QWidget* parent)
 {
     auto* icon = new QLabel(parent);
     icon->setPixmap(AppIcons::icon(glyph, color).pixmap(QSize(18, 18)));
@@ -162,7 +162,7 @@ QWidget* iconRow(AppIcon glyph, const QColor& color, const QString& text, QWidge
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(iconLabel(glyph, color, row), 0, Qt::AlignTop);
+    layout->addWidget(rowIcon(glyph, color, row), 0, Qt::AlignTop);
     layout->addWidget(wrapped(text, row), 1);
     return row;
 }
@@ -550,7 +550,7 @@ void SupplierPaymentDetailPage::deletePaymentLine(int index)
     Confirmation question;
     question.title = QStringLiteral("Remplacer le mode de paiement ?");
     question.text = QStringLiteral("C'est le seul mode de paiement de ce règlement. Le BE et le montant (")
-        + dinars(m_state.lines().at(index).amount)
+        + roundedDinars(m_state.lines().at(index).amount)
         + QStringLiteral(
             ") restent conservés : vous pourrez choisir immédiatement un autre mode de paiement.");
     question.confirmLabel = QStringLiteral("Choisir un autre mode");
@@ -695,7 +695,8 @@ void SupplierPaymentDetailPage::rebuildAllocation()
         title->setProperty("themeRole", QStringLiteral("sectionTitle"));
         column->addWidget(title);
         for (const auto& [orderId, amount] : m_state.historical().items())
-            column->addWidget(wrapped(beLabel(orderId) + QStringLiteral(" : ") + dinars(amount), area));
+            column->addWidget(
+                wrapped(beLabel(orderId) + QStringLiteral(" : ") + roundedDinars(amount), area));
     }
 }
 
@@ -801,7 +802,7 @@ void SupplierPaymentDetailPage::updateAllocationRows()
 {
     for (const AllocationRow& row : std::as_const(m_rows)) {
         const Editor::Row figures = m_state.row(row.lineKey, row.order);
-        row.rest->setText(dinars(figures.available));
+        row.rest->setText(roundedDinars(figures.available));
         row.input->setEnabled(!m_params.readOnly && figures.cap > 0);
         setStatus(row.status, figures.status);
     }
@@ -810,8 +811,8 @@ void SupplierPaymentDetailPage::updateAllocationRows()
             if (line.lineKey != chips.lineKey)
                 continue;
             chips.allocated->setText(
-                QStringLiteral("Affecté ") + dinars(m_state.lineAllocated(chips.lineKey)));
-            chips.remaining->setText(QStringLiteral("Restant ") + dinars(m_state.lineRemaining(line)));
+                QStringLiteral("Affecté ") + roundedDinars(m_state.lineAllocated(chips.lineKey)));
+            chips.remaining->setText(QStringLiteral("Restant ") + roundedDinars(m_state.lineRemaining(line)));
         }
     }
     if (m_autoBox)
@@ -857,7 +858,7 @@ QWidget* SupplierPaymentDetailPage::readonlyAllocations(QWidget* parent)
             column->addWidget(iconRow(AppIcon::receipt, AppTheme::colors().primary,
                 allocation.receiptOrderNumber.value_or(
                     QStringLiteral("BE #%1").arg(allocation.receiptOrderId))
-                    + QStringLiteral("  ") + dinars(allocation.allocatedAmount),
+                    + QStringLiteral("  ") + roundedDinars(allocation.allocatedAmount),
                 area));
         }
     }
@@ -897,7 +898,7 @@ void SupplierPaymentDetailPage::refreshTargetCard()
         detail = QStringLiteral("Ce BE est déjà soldé.");
     } else {
         warning = false;
-        detail = QStringLiteral("Reste dû sur ce BE: ") + dinars(Editor::remainingSafe(*order));
+        detail = QStringLiteral("Reste dû sur ce BE: ") + roundedDinars(Editor::remainingSafe(*order));
     }
     m_targetText->setText(QStringLiteral("BE concerné\n") + label + QLatin1Char('\n') + detail);
     const QColor tone = warning ? AppTheme::colors().warning : AppTheme::colors().primary;
@@ -1011,7 +1012,7 @@ void SupplierPaymentDetailPage::refreshLines()
         auto* chips = new FlowLayout(chipsHost, 6);
         chips->setContentsMargins(0, 0, 0, 0);
         chips->addWidget(miniChip(typeLabel(line.paymentType), chipsHost));
-        chips->addWidget(miniChip(dinars(line.amount), chipsHost));
+        chips->addWidget(miniChip(roundedDinars(line.amount), chipsHost));
         if (line.paymentType.value_or(QString()).toUpper() == u"CASH") {
             if (line.givenAmount)
                 chips->addWidget(miniChip(QStringLiteral("Reçu ") + amount3(*line.givenAmount), chipsHost));
@@ -1067,9 +1068,9 @@ void SupplierPaymentDetailPage::askAdvance(std::function<void()> onYes)
     question.titleIcon = AppIcons::icon(AppIcon::warning, AppTheme::colors().warning);
     question.text
         = QStringLiteral("Le règlement dépasse les montants affectés aux BE.\n\nMontant règlement : ")
-        + dinars(m_state.paymentAmount()) + QStringLiteral("\nMontant affecté : ")
-        + dinars(m_state.allocatedAmount()) + QStringLiteral("\nAvance fournisseur : ")
-        + dinars(m_state.remainingToAllocate())
+        + roundedDinars(m_state.paymentAmount()) + QStringLiteral("\nMontant affecté : ")
+        + roundedDinars(m_state.allocatedAmount()) + QStringLiteral("\nAvance fournisseur : ")
+        + roundedDinars(m_state.remainingToAllocate())
         + QStringLiteral("\n\nVoulez-vous valider ce règlement avec une avance fournisseur ?");
     question.confirmLabel = QStringLiteral("Confirmer");
     question.objectName = QStringLiteral("supplier_payment_advance_dialog");

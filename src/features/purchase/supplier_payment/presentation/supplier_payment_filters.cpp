@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_filters.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -31,7 +32,8 @@ constexpr int kOneRowLeastSearchWidth = 180;
 // Room for the placeholder's first word beside the search icon.
 constexpr int kNarrowSearchWidth = 140;
 
-QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
+using purchase_widgets::caption;
+using purchase_widgets::resetIcon;
 
 QLineEdit* searchEdit(QWidget* parent)
 {
@@ -59,14 +61,6 @@ void selectStatus(QComboBox* box, const std::optional<QString>& status)
 {
     const int index = status ? box->findData(*status) : 0;
     box->setCurrentIndex(index < 0 ? 0 : index);
-}
-
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    label->setBuddy(buddy);
-    return label;
 }
 
 } // namespace

@@ -49,7 +49,7 @@ QCoro::Task<> loadAndCount(QPointer<SupplierPaymentListController> controller, P
         supplierPaymentReloadTriggerProvider, container->read(supplierPaymentReloadTriggerProvider) + 1);
 }
 
-QLabel* centredText(QWidget* parent)
+QLabel* messageLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("supplier_payment_message"));
@@ -121,7 +121,7 @@ SupplierPaymentPage::SupplierPaymentPage(ProviderContainer& container, QWidget* 
     m_loading = new QWidget(m_content);
     auto* loadingColumn = new QVBoxLayout(m_loading);
     loadingColumn->addWidget(new CircularProgressIndicator(m_loading), 0, Qt::AlignCenter);
-    m_message = centredText(m_content);
+    m_message = messageLabel(m_content);
     auto* scroll = new QScrollArea(m_content);
     scroll->setObjectName(QStringLiteral("supplier_payment_scroll"));
     scroll->setWidgetResizable(true);

@@ -23,7 +23,7 @@ using SupplierPaymentListRules::RowAction;
 
 namespace {
 
-QString iconOf(RowAction action)
+QString actionIcon(RowAction action)
 {
     switch (action) {
     case RowAction::edit:
@@ -36,7 +36,7 @@ QString iconOf(RowAction action)
     return {};
 }
 
-QString nameOf(RowAction action)
+QString actionName(RowAction action)
 {
     switch (action) {
     case RowAction::edit:
@@ -79,7 +79,7 @@ QWidget* infoPill(const QString& label, const QString& value, const QColor& colo
     return pill;
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* gridDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
@@ -128,8 +128,8 @@ QMenu* SupplierPaymentActions::openMenu()
             menu->addSeparator();
         const QColor color
             = !entry.enabled ? c.disabled : (entry.action == RowAction::cancel ? c.error : c.textSecondary);
-        QAction* action = menu->addAction(MaterialIcons::icon(iconOf(entry.action), color), entry.label);
-        action->setObjectName(nameOf(entry.action));
+        QAction* action = menu->addAction(MaterialIcons::icon(actionIcon(entry.action), color), entry.label);
+        action->setObjectName(actionName(entry.action));
         action->setEnabled(entry.enabled);
         const RowAction chosen = entry.action;
         connect(action, &QAction::triggered, this, [this, chosen] { m_onAction(chosen); });
@@ -208,7 +208,7 @@ QWidget* supplierPaymentTable(const QList<SupplierPayment>& payments, bool sortA
             row->addStretch(1);
         grid->addWidget(holder, 0, column);
     }
-    grid->addWidget(divider(table), 1, 0, 1, int(headers.size()));
+    grid->addWidget(gridDivider(table), 1, 0, 1, int(headers.size()));
 
     int line = 2;
     for (const SupplierPayment& payment : payments) {
@@ -222,7 +222,7 @@ QWidget* supplierPaymentTable(const QList<SupplierPayment>& payments, bool sortA
         grid->addWidget(amountCell(advanceText(payment), table), line, 5);
         grid->addWidget(supplierPaymentStatusChip(payment, table), line, 6);
         grid->addWidget(actions(payment, table), line, 7);
-        grid->addWidget(divider(table), line + 1, 0, 1, int(headers.size()));
+        grid->addWidget(gridDivider(table), line + 1, 0, 1, int(headers.size()));
         line += 2;
     }
     grid->setColumnStretch(2, 1);

@@ -18,6 +18,7 @@
 #include "features/quotation/editor/presentation/quotation_delivery_client_dialog.h"
 #include "features/quotation/editor/presentation/quotation_detail_page.h"
 #include "features/quotation/editor/presentation/quotation_header_card.h"
+#include "features/quotation/presentation/quotation_number.h"
 #include "features/quotation/public/quotation_controller.h"
 #include "features/selling/public/sale.h"
 
@@ -33,7 +34,7 @@ namespace zantiro {
 
 namespace {
 
-QString numberOf(const Quotation& quotation) { return quotation.number.value_or(QString()); }
+using quotation_ui::numberOf;
 
 const QColor kWarning(0xF5, 0x7C, 0x00);
 

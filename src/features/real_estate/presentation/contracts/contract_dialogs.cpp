@@ -11,6 +11,7 @@
 #include "core/platform/clock.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/widgets/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -28,9 +29,6 @@
 namespace zantiro {
 
 namespace {
-
-const QDate kFirstDay(2000, 1, 1);
-const QDate kLastDay(2100, 1, 1);
 
 QLabel* titleOf(const QString& text, QWidget* parent)
 {
@@ -50,7 +48,7 @@ QLineEdit* fieldOf(const QString& label, const QString& name, QWidget* parent)
 }
 
 // A label over its field.
-QWidget* labelled(const QString& label, QWidget* field, QWidget* parent)
+QWidget* labelledInDialog(const QString& label, QWidget* field, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -77,7 +75,7 @@ QLabel* errorLine(QWidget* parent)
     return error;
 }
 
-std::optional<QString> trimmedOrNone(const QLineEdit* field)
+std::optional<QString> fieldTextOrNone(const QLineEdit* field)
 {
     if (!field)
         return std::nullopt;
@@ -143,7 +141,7 @@ InstallmentCountDialog::InstallmentCountDialog(const Params& params, QWidget* pa
     m_field->setInputMethodHints(Qt::ImhPreferNumbers);
     m_field->setText(params.initialText);
     m_field->selectAll();
-    column->addWidget(labelled(params.fieldLabel, m_field, this));
+    column->addWidget(labelledInDialog(params.fieldLabel, m_field, this));
     if (!params.help.isEmpty()) {
         auto* help = new QLabel(params.help, this);
         help->setObjectName(QStringLiteral("installment_count_help"));
@@ -218,7 +216,7 @@ RecordPaymentDialog::RecordPaymentDialog(
     m_amount = fieldOf(amountLabel, QStringLiteral("payment_amount"), this);
     AmountInput::attach(m_amount, AmountRule { .decimals = 3 });
     m_amount->setText(fieldAmount(m_installment.remainingAmount));
-    column->addWidget(labelled(amountLabel, m_amount, this));
+    column->addWidget(labelledInDialog(amountLabel, m_amount, this));
 
     m_dateButton = new QPushButton(
         kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString(), this);
@@ -235,13 +233,13 @@ RecordPaymentDialog::RecordPaymentDialog(
         m_number = fieldOf(numberLabel, QStringLiteral("payment_number"), this);
         m_bank = fieldOf(QStringLiteral("Banque"), QStringLiteral("payment_bank"), this);
         auto* row = new QHBoxLayout;
-        row->addWidget(labelled(numberLabel, m_number, this), 1);
-        row->addWidget(labelled(QStringLiteral("Banque"), m_bank, this), 1);
+        row->addWidget(labelledInDialog(numberLabel, m_number, this), 1);
+        row->addWidget(labelledInDialog(QStringLiteral("Banque"), m_bank, this), 1);
         column->addLayout(row);
     }
     const QString attachmentLabel = QStringLiteral("Référence pièce jointe (optionnel)");
     m_attachment = fieldOf(attachmentLabel, QStringLiteral("payment_attachment"), this);
-    column->addWidget(labelled(attachmentLabel, m_attachment, this));
+    column->addWidget(labelledInDialog(attachmentLabel, m_attachment, this));
 
     m_error = errorLine(this);
     column->addWidget(m_error);
@@ -276,8 +274,8 @@ void RecordPaymentDialog::save()
         refuse(this, m_error, paymentProblemMessage(problem));
         return;
     }
-    m_result = PaymentInput { amount, m_date, trimmedOrNone(m_attachment), trimmedOrNone(m_number),
-        trimmedOrNone(m_bank) };
+    m_result = PaymentInput { amount, m_date, fieldTextOrNone(m_attachment), fieldTextOrNone(m_number),
+        fieldTextOrNone(m_bank) };
     accept();
 }
 
@@ -295,10 +293,10 @@ LeasingFormDialog::LeasingFormDialog(
     column->addWidget(titleOf(QStringLiteral("Détails leasing"), this));
 
     m_company = fieldOf(QStringLiteral("Société de leasing"), QStringLiteral("leasing_company"), this);
-    column->addWidget(labelled(QStringLiteral("Société de leasing"), m_company, this));
+    column->addWidget(labelledInDialog(QStringLiteral("Société de leasing"), m_company, this));
     m_fileNumber
         = fieldOf(QStringLiteral("N° dossier (optionnel)"), QStringLiteral("leasing_file_number"), this);
-    column->addWidget(labelled(QStringLiteral("N° dossier (optionnel)"), m_fileNumber, this));
+    column->addWidget(labelledInDialog(QStringLiteral("N° dossier (optionnel)"), m_fileNumber, this));
 
     m_financed = fieldOf(QStringLiteral("Montant financé"), QStringLiteral("leasing_financed"), this);
     AmountInput::attach(m_financed, AmountRule { .decimals = 3 });
@@ -306,8 +304,8 @@ LeasingFormDialog::LeasingFormDialog(
     AmountInput::attach(
         m_duration, AmountRule { .decimals = 0, .maximum = 1200, .kind = AmountKind::quantity });
     auto* first = new QHBoxLayout;
-    first->addWidget(labelled(QStringLiteral("Montant financé"), m_financed, this), 1);
-    first->addWidget(labelled(QStringLiteral("Durée (mois)"), m_duration, this), 1);
+    first->addWidget(labelledInDialog(QStringLiteral("Montant financé"), m_financed, this), 1);
+    first->addWidget(labelledInDialog(QStringLiteral("Durée (mois)"), m_duration, this), 1);
     column->addLayout(first);
 
     m_monthly = fieldOf(QStringLiteral("Mensualité"), QStringLiteral("leasing_monthly"), this);
@@ -315,8 +313,8 @@ LeasingFormDialog::LeasingFormDialog(
     m_rate = fieldOf(QStringLiteral("Taux annuel % (optionnel)"), QStringLiteral("leasing_rate"), this);
     AmountInput::attach(m_rate, AmountRule { .decimals = 3, .maximum = 100, .kind = AmountKind::rate });
     auto* second = new QHBoxLayout;
-    second->addWidget(labelled(QStringLiteral("Mensualité"), m_monthly, this), 1);
-    second->addWidget(labelled(QStringLiteral("Taux annuel % (optionnel)"), m_rate, this), 1);
+    second->addWidget(labelledInDialog(QStringLiteral("Mensualité"), m_monthly, this), 1);
+    second->addWidget(labelledInDialog(QStringLiteral("Taux annuel % (optionnel)"), m_rate, this), 1);
     column->addLayout(second);
 
     m_startButton = new QPushButton(
@@ -334,7 +332,7 @@ LeasingFormDialog::LeasingFormDialog(
         probe.status = QString::fromLatin1(code);
         m_status->addItem(probe.statusLabel(), probe.status);
     }
-    column->addWidget(labelled(QStringLiteral("Statut"), m_status, this));
+    column->addWidget(labelledInDialog(QStringLiteral("Statut"), m_status, this));
 
     if (current) {
         m_id = current->id;
@@ -379,7 +377,7 @@ void LeasingFormDialog::save()
     RealEstateLeasingDetail detail;
     detail.id = m_id;
     detail.leasingCompany = m_company->text().trimmed();
-    detail.fileNumber = trimmedOrNone(m_fileNumber);
+    detail.fileNumber = fieldTextOrNone(m_fileNumber);
     detail.financedAmount = parseAmount(m_financed->text());
     const std::optional<double> months = parseAmountOrNull(m_duration->text());
     detail.durationMonths

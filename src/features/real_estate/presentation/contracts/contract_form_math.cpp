@@ -3,6 +3,7 @@
 #include "common/money/parse_amount.h"
 #include "features/real_estate/domain/real_estate_sale.h"
 #include "features/real_estate/presentation/contracts/contract_rules.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +74,6 @@ int wholeNumberOf(const QString& text)
 }
 
 namespace {
-
-QString plural(qint64 count) { return count >= 2 ? QStringLiteral("s") : QString(); }
 
 qint64 ceilDiv(qint64 a, qint64 b) { return (a + b - 1) / b; }
 

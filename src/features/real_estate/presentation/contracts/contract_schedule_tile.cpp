@@ -32,7 +32,7 @@ namespace zantiro {
 
 namespace {
 
-const QString kEntityType = QStringLiteral("REAL_ESTATE_PAYMENT_SCHEDULE");
+const QString kScheduleEntityType = QStringLiteral("REAL_ESTATE_PAYMENT_SCHEDULE");
 
 // Drawn once for every tile: a schedule may hold hundreds.
 const QIcon& cachedIcon(const char* name, const QColor& color)
@@ -44,8 +44,6 @@ const QIcon& cachedIcon(const char* name, const QColor& color)
         found = icons.insert(key, kit::icon(QString::fromLatin1(name), color));
     return *found;
 }
-
-const QColor kSlate(0x64, 0x74, 0x8B);
 
 } // namespace
 
@@ -152,7 +150,7 @@ ScheduleTile::ScheduleTile(ProviderContainer& container, RealEstatePaymentSchedu
     m_row->setSpacing(8);
     m_text = new ScheduleTileText(this);
     m_row->addWidget(m_text, 1);
-    m_expand = iconToolButton(cachedIcon("expand_more", kSlate), QStringLiteral("Pièces jointes"),
+    m_expand = iconToolButton(cachedIcon("expand_more", kit::kSlate), QStringLiteral("Pièces jointes"),
         QStringLiteral("schedule_tile_expand"), this);
     connect(m_expand, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
     m_row->addWidget(m_expand, 0, Qt::AlignVCenter);
@@ -228,7 +226,7 @@ void ScheduleTile::setExpanded(bool expanded)
     }
     if (expanded && !m_attachments && m_item.id) {
         m_attachments = new AttachmentsSection(m_container,
-            { .entityType = kEntityType,
+            { .entityType = kScheduleEntityType,
                 .entityId = *m_item.id,
                 .title = QStringLiteral("Pièces jointes"),
                 .addLabel = QStringLiteral("Ajouter") },
@@ -237,7 +235,7 @@ void ScheduleTile::setExpanded(bool expanded)
     }
     if (m_body)
         m_body->setVisible(expanded);
-    m_expand->setIcon(cachedIcon(expanded ? "expand_less" : "expand_more", kSlate));
+    m_expand->setIcon(cachedIcon(expanded ? "expand_less" : "expand_more", kit::kSlate));
 }
 
 QCoro::Task<> ScheduleTile::openRecordPayment()

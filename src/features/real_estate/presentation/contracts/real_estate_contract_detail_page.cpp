@@ -18,7 +18,6 @@
 #include "core/async/fire_and_forget.h"
 #include "core/async/widget_task.h"
 #include "core/navigation/navigator.h"
-#include "core/network/api_error.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
@@ -49,11 +48,11 @@ namespace zantiro {
 
 namespace {
 
-const QString kEntityType = QStringLiteral("REAL_ESTATE_CONTRACT");
+const QString kContractEntityType = QStringLiteral("REAL_ESTATE_CONTRACT");
 const QColor kGreyText(0x64, 0x74, 0x8B);
 const QColor kInkText(0x1E, 0x29, 0x3B);
 
-const QStringList& tabLabels()
+const QStringList& contractTabLabels()
 {
     static const QStringList labels { QStringLiteral("Vue d'ensemble"), QStringLiteral("Échéancier"),
         QStringLiteral("Documents") };
@@ -93,7 +92,8 @@ QWidget* infoItem(const QString& label, const QString& value, QWidget* parent)
     return item;
 }
 
-QWidget* summaryRow(const QString& label, const QString& value, bool bold, bool highlight, QWidget* parent)
+QWidget* contractSummaryRow(
+    const QString& label, const QString& value, bool bold, bool highlight, QWidget* parent)
 {
     auto* row = new QFrame(parent);
     row->setObjectName(QStringLiteral("summary_row"));
@@ -126,19 +126,6 @@ QLabel* alignedTitle(const QString& text, QWidget* parent)
     return title;
 }
 
-void reportFailure(QWidget* context, const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError& error) {
-        SnackbarUtil::showApiError(context, error);
-    } catch (const std::exception& error) {
-        SnackbarUtil::showException(context, error);
-    } catch (...) {
-        SnackbarUtil::showException(context, failure);
-    }
-}
-
 } // namespace
 
 RealEstateContractDetailPage::RealEstateContractDetailPage(
@@ -146,7 +133,7 @@ RealEstateContractDetailPage::RealEstateContractDetailPage(
     : QWidget(parent)
     , m_container(container)
     , m_contract(std::move(contract))
-    , m_tabs(new TabSelection(int(tabLabels().size()), this))
+    , m_tabs(new TabSelection(int(contractTabLabels().size()), this))
 {
     setObjectName(QStringLiteral("realEstateContractDetailPage"));
 
@@ -177,7 +164,7 @@ RealEstateContractDetailPage::RealEstateContractDetailPage(
     QWidget* documents = nullptr;
     if (m_contract.id) {
         m_documents = new AttachmentsSection(m_container,
-            { .entityType = kEntityType,
+            { .entityType = kContractEntityType,
                 .entityId = *m_contract.id,
                 .title = QStringLiteral("Pièces jointes"),
                 .addLabel = QStringLiteral("Ajouter") });
@@ -197,7 +184,7 @@ RealEstateContractDetailPage::RealEstateContractDetailPage(
     bannerColumn->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new EntityTabScaffold({ .header = m_header,
                                            .banner = m_bannerBox,
-                                           .tabLabels = tabLabels(),
+                                           .tabLabels = contractTabLabels(),
                                            .tabViews = { m_overviewScroll, m_scheduleStack, documents },
                                            .sidePanel = m_sideBox,
                                            .sidePanelWidth = 320,
@@ -380,20 +367,20 @@ void RealEstateContractDetailPage::showSummary()
     heading->addWidget(icon);
     heading->addWidget(alignedTitle(QStringLiteral("Résumé financier"), card), 1);
     column->addLayout(heading);
-    column->addWidget(summaryRow(
+    column->addWidget(contractSummaryRow(
         QStringLiteral("Total"), contractMoney(m_contract.totalAmount, currency), true, false, card));
-    column->addWidget(summaryRow(
+    column->addWidget(contractSummaryRow(
         QStringLiteral("Remise"), contractMoney(m_contract.discountAmount, currency), false, false, card));
-    column->addWidget(summaryRow(
+    column->addWidget(contractSummaryRow(
         QStringLiteral("Acompte"), contractMoney(m_contract.downPayment, currency), false, false, card));
     auto* rule = new QFrame(card);
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: #E2E8F0;"));
     column->addWidget(rule);
-    column->addWidget(summaryRow(QStringLiteral("Reste à payer"),
+    column->addWidget(contractSummaryRow(QStringLiteral("Reste à payer"),
         contractMoney(m_contract.remainingAmount, currency), true, true, card));
-    column->addWidget(
-        summaryRow(QStringLiteral("Mode de paiement"), m_contract.paymentModeLabel(), false, false, card));
+    column->addWidget(contractSummaryRow(
+        QStringLiteral("Mode de paiement"), m_contract.paymentModeLabel(), false, false, card));
     column->addStretch(1);
     if (m_summary) {
         m_sideBox->layout()->removeWidget(m_summary);
@@ -678,7 +665,7 @@ QCoro::Task<> RealEstateContractDetailPage::sign(int count)
     m_validating = false;
     if (failure) {
         showHeader();
-        reportFailure(this, failure);
+        SnackbarUtil::showException(this, failure);
         // The signature may have been stored: the contract and its instalments as the server holds them.
         if (isOutcomeUnknown(failure)) {
             fireAndForget(refreshContract());
@@ -732,7 +719,7 @@ QCoro::Task<> RealEstateContractDetailPage::cancel()
     m_cancelling = false;
     if (failure) {
         showHeader();
-        reportFailure(this, failure);
+        SnackbarUtil::showException(this, failure);
         if (isOutcomeUnknown(failure))
             fireAndForget(refreshContract());
         co_return;
@@ -794,7 +781,7 @@ QCoro::Task<> RealEstateContractDetailPage::saveLeasing(RealEstateLeasingDetail 
     if (!self)
         co_return;
     if (failure) {
-        reportFailure(this, failure);
+        SnackbarUtil::showException(this, failure);
         if (isOutcomeUnknown(failure))
             loadLeasing();
         co_return;

@@ -60,14 +60,15 @@ struct Code {
     const char* code;
     const char* label;
 };
-constexpr Code kModes[] = { { "CASH", "Espèces" }, { "CHECK", "Chèque" }, { "TRAITE", "Traite" },
-    { "BANK_TRANSFER", "Virement" }, { "LEASING", "Leasing immobilier" }, { "MIXED", "Mixte" } };
+constexpr Code kContractPaymentModes[]
+    = { { "CASH", "Espèces" }, { "CHECK", "Chèque" }, { "TRAITE", "Traite" }, { "BANK_TRANSFER", "Virement" },
+          { "LEASING", "Leasing immobilier" }, { "MIXED", "Mixte" } };
 constexpr Code kFrequencies[] = { { "MONTHLY", "Mensuelle" }, { "QUARTERLY", "Trimestrielle" },
     { "SEMIANNUAL", "Semestrielle" }, { "ANNUAL", "Annuelle" } };
 
 bool isPaymentMode(const QString& code)
 {
-    for (const Code& mode : kModes)
+    for (const Code& mode : kContractPaymentModes)
         if (code == QLatin1String(mode.code))
             return true;
     return false;
@@ -75,13 +76,13 @@ bool isPaymentMode(const QString& code)
 
 QString modeLabel(const QString& code)
 {
-    for (const Code& mode : kModes)
+    for (const Code& mode : kContractPaymentModes)
         if (code == QLatin1String(mode.code))
             return QString::fromUtf8(mode.label);
     return code;
 }
 
-const QStringList& tabLabels()
+const QStringList& contractFormTabLabels()
 {
     static const QStringList labels { QStringLiteral("Informations générales"), QStringLiteral("Unités"),
         QStringLiteral("Échéancier && Paiements"), QStringLiteral("Documents"), QStringLiteral("Notes") };
@@ -98,7 +99,7 @@ QScrollArea* scrolled(QWidget* content, const QString& name)
     return scroll;
 }
 
-QLabel* mutedLabel(const QString& text, QWidget* parent, bool italic = false)
+QLabel* formMutedLabel(const QString& text, QWidget* parent, bool italic = false)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -135,7 +136,7 @@ QFrame* sectionCard(
 QVBoxLayout* cardColumn(QFrame* card) { return static_cast<QVBoxLayout*>(card->layout()); }
 
 // A labelled field over its note line.
-QWidget* labelled(const QString& label, QWidget* field, QLabel* note = nullptr)
+QWidget* labelledWithNote(const QString& label, QWidget* field, QLabel* note = nullptr)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -168,7 +169,7 @@ QLineEdit* wholeField(const QString& name, const QString& text)
     return edit;
 }
 
-QComboBox* codeBox(const QString& name, std::initializer_list<Code> codes, const QString& current)
+QComboBox* codeComboBox(const QString& name, std::initializer_list<Code> codes, const QString& current)
 {
     auto* box = new QComboBox;
     box->setObjectName(name);
@@ -293,7 +294,7 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     , m_container(container)
     , m_args(std::move(arguments))
     , m_contractDate(QDateTime::currentDateTime())
-    , m_tabs(new TabSelection(int(tabLabels().size()), this))
+    , m_tabs(new TabSelection(int(contractFormTabLabels().size()), this))
 {
     setObjectName(QStringLiteral("realEstateContractFormPage"));
 
@@ -311,7 +312,7 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     m_notes->setAcceptRichText(false);
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 6 + 16);
-    notesColumn->addWidget(labelled(QStringLiteral("Observations"), m_notes));
+    notesColumn->addWidget(labelledWithNote(QStringLiteral("Observations"), m_notes));
     notesColumn->addStretch(1);
 
     QWidget* general = buildGeneralTab();
@@ -326,7 +327,7 @@ RealEstateContractFormPage::RealEstateContractFormPage(
     m_scaffold = new EntityTabScaffold(
         { .header = m_header,
             .banner = m_bannerBox,
-            .tabLabels = tabLabels(),
+            .tabLabels = contractFormTabLabels(),
             .tabViews = { scrolled(general, QStringLiteral("contract_form_general")),
                 scrolled(units, QStringLiteral("contract_form_units")),
                 scrolled(schedule, QStringLiteral("contract_form_schedule")), documents, notesBox },
@@ -534,10 +535,10 @@ QWidget* RealEstateContractFormPage::buildGeneralTab()
     m_newClient->setProperty("variant", QStringLiteral("outlined"));
     connect(m_newClient, &QPushButton::clicked, this, [this] { fireAndForget(openQuickClientDialog()); });
     auto* pickRow = new QHBoxLayout;
-    pickRow->addWidget(labelled(QStringLiteral("Client acheteur *"), m_clientPicker), 1);
+    pickRow->addWidget(labelledWithNote(QStringLiteral("Client acheteur *"), m_clientPicker), 1);
     pickRow->addWidget(m_newClient, 0, Qt::AlignBottom);
     cardColumn(client)->addLayout(pickRow);
-    m_buyerContact = mutedLabel(QString(), client);
+    m_buyerContact = formMutedLabel(QString(), client);
     m_buyerContact->setObjectName(QStringLiteral("contract_form_buyer_contact"));
     cardColumn(client)->addWidget(m_buyerContact);
     column->addWidget(client);
@@ -557,35 +558,37 @@ QWidget* RealEstateContractFormPage::buildGeneralTab()
     connect(m_currency, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     auto* termsRow = new QHBoxLayout;
     termsRow->addWidget(m_dateButton, 0, Qt::AlignBottom);
-    termsRow->addWidget(labelled(QStringLiteral("Commercial / Responsable"), m_agent), 1);
-    termsRow->addWidget(labelled(QStringLiteral("Devise"), m_currency));
+    termsRow->addWidget(labelledWithNote(QStringLiteral("Commercial / Responsable"), m_agent), 1);
+    termsRow->addWidget(labelledWithNote(QStringLiteral("Devise"), m_currency));
     cardColumn(terms)->addLayout(termsRow);
     column->addWidget(terms);
 
     QFrame* payment = sectionCard(QStringLiteral("contract_form_payment"), QStringLiteral("payments"),
         QStringLiteral("Mode de paiement principal"));
-    m_paymentMode = codeBox(QStringLiteral("contract_form_mode"),
-        { kModes[0], kModes[1], kModes[2], kModes[3], kModes[4], kModes[5] }, QStringLiteral("TRAITE"));
-    m_frequency = codeBox(QStringLiteral("contract_form_frequency"),
+    m_paymentMode = codeComboBox(QStringLiteral("contract_form_mode"),
+        { kContractPaymentModes[0], kContractPaymentModes[1], kContractPaymentModes[2],
+            kContractPaymentModes[3], kContractPaymentModes[4], kContractPaymentModes[5] },
+        QStringLiteral("TRAITE"));
+    m_frequency = codeComboBox(QStringLiteral("contract_form_frequency"),
         { kFrequencies[0], kFrequencies[1], kFrequencies[2], kFrequencies[3] }, QStringLiteral("MONTHLY"));
     connect(m_paymentMode, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(m_frequency, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     auto* modeRow = new QHBoxLayout;
-    modeRow->addWidget(labelled(QStringLiteral("Mode de paiement"), m_paymentMode), 1);
-    modeRow->addWidget(labelled(QStringLiteral("Périodicité des échéances"), m_frequency), 1);
+    modeRow->addWidget(labelledWithNote(QStringLiteral("Mode de paiement"), m_paymentMode), 1);
+    modeRow->addWidget(labelledWithNote(QStringLiteral("Périodicité des échéances"), m_frequency), 1);
     cardColumn(payment)->addLayout(modeRow);
     m_vat = makeAmountField(QStringLiteral("contract_form_vat"), QStringLiteral("0"),
         { .decimals = 3, .allowNegative = true, .kind = AmountKind::rate });
     m_vat->setPlaceholderText(QStringLiteral("Informatif — ne modifie pas le montant net du contrat"));
     m_vat->setToolTip(m_vat->placeholderText());
     connect(m_vat, &QLineEdit::textChanged, this, [this] { refresh(); });
-    m_vatLine = mutedLabel(QString(), payment);
+    m_vatLine = formMutedLabel(QString(), payment);
     m_vatLine->setObjectName(QStringLiteral("contract_form_vat_line"));
     auto* vatHint
-        = mutedLabel(QStringLiteral("Informatif — ne modifie pas le montant net du contrat"), payment);
+        = formMutedLabel(QStringLiteral("Informatif — ne modifie pas le montant net du contrat"), payment);
     vatHint->setStyleSheet(vatHint->styleSheet() + QStringLiteral(" font-size: 12px;"));
     auto* vatRow = new QHBoxLayout;
-    vatRow->addWidget(labelled(QStringLiteral("TVA (%)"), m_vat, vatHint), 1);
+    vatRow->addWidget(labelledWithNote(QStringLiteral("TVA (%)"), m_vat, vatHint), 1);
     vatRow->addWidget(m_vatLine, 1);
     cardColumn(payment)->addLayout(vatRow);
     column->addWidget(payment);
@@ -912,7 +915,7 @@ QWidget* RealEstateContractFormPage::buildScheduleTab()
 
     QFrame* plan = sectionCard(QStringLiteral("contract_form_plan"), QStringLiteral("calendar_today"),
         QStringLiteral("Plan de paiement"));
-    cardColumn(plan)->addWidget(mutedLabel(
+    cardColumn(plan)->addWidget(formMutedLabel(
         QStringLiteral(
             "Renseignez l'un des trois champs ci-dessous, les deux autres se déduisent automatiquement."),
         plan, true));
@@ -940,11 +943,12 @@ QWidget* RealEstateContractFormPage::buildScheduleTab()
         connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
     }
     auto* fields = new QHBoxLayout;
-    fields->addWidget(labelled(QStringLiteral("Nombre d'échéances"), m_count, m_countNote), 1, Qt::AlignTop);
     fields->addWidget(
-        labelled(QStringLiteral("Montant par échéance (TND)"), m_amount, m_amountNote), 1, Qt::AlignTop);
-    fields->addWidget(
-        labelled(QStringLiteral("Durée souhaitée (mois)"), m_duration, m_durationNote), 1, Qt::AlignTop);
+        labelledWithNote(QStringLiteral("Nombre d'échéances"), m_count, m_countNote), 1, Qt::AlignTop);
+    fields->addWidget(labelledWithNote(QStringLiteral("Montant par échéance (TND)"), m_amount, m_amountNote),
+        1, Qt::AlignTop);
+    fields->addWidget(labelledWithNote(QStringLiteral("Durée souhaitée (mois)"), m_duration, m_durationNote),
+        1, Qt::AlignTop);
     cardColumn(plan)->addLayout(fields);
     m_firstDue
         = new QPushButton(kit::icon(QStringLiteral("calendar_today"), AppTheme::colors().primary), QString());
@@ -961,11 +965,11 @@ QWidget* RealEstateContractFormPage::buildScheduleTab()
         if (label->pixmap().isNull())
             m_previewTitle = label;
     m_previewTitle->setObjectName(QStringLiteral("contract_form_preview_title"));
-    m_previewEmpty = mutedLabel(
+    m_previewEmpty = formMutedLabel(
         QStringLiteral("Ajoutez des unités et un nombre d'échéances pour voir l'aperçu."), preview);
     m_previewEmpty->setObjectName(QStringLiteral("contract_form_preview_empty"));
     m_previewEmpty->setAlignment(Qt::AlignCenter);
-    m_previewNote = mutedLabel(
+    m_previewNote = formMutedLabel(
         QStringLiteral("Simulation indicative — rien n'est enregistré tant que le contrat n'est pas validé."),
         preview, true);
     m_preview = new QTableWidget(0, 4, preview);
@@ -1016,7 +1020,7 @@ QWidget* RealEstateContractFormPage::buildSidePanel()
         QStringLiteral("attach_file"), QStringLiteral("Pièces jointes"));
     cardColumn(attachments)
         ->addWidget(
-            mutedLabel(QStringLiteral("Disponibles après l'enregistrement du brouillon."), attachments));
+            formMutedLabel(QStringLiteral("Disponibles après l'enregistrement du brouillon."), attachments));
     column->addWidget(attachments);
 
     QFrame* recap = sectionCard(
@@ -1228,26 +1232,9 @@ QCoro::Task<> RealEstateContractFormPage::pickDate()
 
 // --- Submissions ---------------------------------------------------------------------------------
 
-namespace {
-
-void reportFailureOn(QWidget* context, const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError& error) {
-        SnackbarUtil::showApiError(context, error);
-    } catch (const std::exception& error) {
-        SnackbarUtil::showException(context, error);
-    } catch (...) {
-        SnackbarUtil::showException(context, failure);
-    }
-}
-
-} // namespace
-
 void RealEstateContractFormPage::reportFailure(const std::exception_ptr& failure)
 {
-    reportFailureOn(this, failure);
+    SnackbarUtil::showException(this, failure);
 }
 
 bool RealEstateContractFormPage::validateBeforeSave()
@@ -1355,7 +1342,7 @@ QCoro::Task<> RealEstateContractFormPage::validateContract()
         // rather than storing a second draft.
         if (draft && draft->id && navigator) {
             replaceBySheet(*draft);
-            reportFailureOn(navigator->currentPage(), failure);
+            SnackbarUtil::showException(navigator->currentPage(), failure);
             // An unanswered signature may have been stored: the sheet reads the contract again.
             if (auto* sheet = qobject_cast<RealEstateContractDetailPage*>(navigator->currentPage());
                 sheet && isOutcomeUnknown(failure))

@@ -10,7 +10,6 @@
 #include "core/navigation/nav_service_provider.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/until_popped.h"
-#include "core/network/api_error.h"
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -44,19 +43,6 @@ void bumpReload(ProviderContainer& container)
 {
     container.setState(
         realEstateContractReloadTriggerProvider, container.read(realEstateContractReloadTriggerProvider) + 1);
-}
-
-void reportFailure(QWidget* context, const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError& error) {
-        SnackbarUtil::showApiError(context, error);
-    } catch (const std::exception& error) {
-        SnackbarUtil::showException(context, error);
-    } catch (...) {
-        SnackbarUtil::showException(context, failure);
-    }
 }
 
 } // namespace
@@ -385,7 +371,7 @@ QCoro::Task<> ContractRowActions::signWith(int count)
     }
     if (failure) {
         if (self)
-            reportFailure(this, failure);
+            SnackbarUtil::showException(this, failure);
         // It may have been carried out: the list shows what the server holds.
         if (isOutcomeUnknown(failure))
             bumpReload(*container);
@@ -429,7 +415,7 @@ QCoro::Task<> ContractRowActions::cancelNow()
     }
     if (failure) {
         if (self)
-            reportFailure(this, failure);
+            SnackbarUtil::showException(this, failure);
         // It may have been carried out: the list shows what the server holds.
         if (isOutcomeUnknown(failure))
             bumpReload(*container);

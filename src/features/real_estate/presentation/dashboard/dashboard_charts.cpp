@@ -4,6 +4,7 @@
 #include "common/widgets/ui_locale.h"
 #include "core/util/reading_order.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -23,19 +24,17 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kChartHeight = 240;
-const QColor kBlue(0x15, 0x65, 0xC0);
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kGrey(0x64, 0x74, 0x8B);
+constexpr int kDashboardChartHeight = 240;
+const QColor kChartBlue(0x15, 0x65, 0xC0);
 const QColor kGrid(0xE2, 0xE8, 0xF0);
 
-QLabel* emptyBox(const QString& words, QWidget* parent)
+QLabel* dashboardEmptyBox(const QString& words, QWidget* parent)
 {
     auto* label = new QLabel(words, parent);
     label->setObjectName(QStringLiteral("chart_empty"));
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(kChartHeight);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    label->setMinimumHeight(kDashboardChartHeight);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
     return label;
 }
 
@@ -47,7 +46,7 @@ QFont smallFont()
 }
 
 // The category axes take a label once only: repeats get invisible marks added.
-QString distinct(QString label, const QStringList& taken)
+QString distinctLabel(QString label, const QStringList& taken)
 {
     while (taken.contains(label))
         label += QChar(0x200B);
@@ -63,11 +62,11 @@ QCategoryAxis* amountAxis(QChart* chart, const DashboardScale& scale, QStringLis
     for (const double value : dashboardGridValues(scale)) {
         const QString label = dashboardCompactAmount(value);
         labels->append(label);
-        axis->append(distinct(label, axis->categoriesLabels()), value);
+        axis->append(distinctLabel(label, axis->categoriesLabels()), value);
     }
     axis->setLineVisible(false);
     axis->setGridLineColor(kGrid);
-    axis->setLabelsColor(kGrey);
+    axis->setLabelsColor(real_estate_ui::kGrey);
     axis->setLabelsFont(smallFont());
     return axis;
 }
@@ -80,15 +79,15 @@ QCategoryAxis* monthAxis(
     axis->setStartValue(-0.5);
     axis->setRange(-0.5, double(count) - 0.5);
     for (qsizetype i = 0; i < positions.size(); ++i)
-        axis->append(distinct(labels.at(i), axis->categoriesLabels()), positions.at(i));
+        axis->append(distinctLabel(labels.at(i), axis->categoriesLabels()), positions.at(i));
     axis->setGridLineVisible(false);
     axis->setLineVisible(false);
-    axis->setLabelsColor(kGrey);
+    axis->setLabelsColor(real_estate_ui::kGrey);
     axis->setLabelsFont(smallFont());
     return axis;
 }
 
-QChartView* plainView(QChart* chart, QWidget* parent)
+QChartView* dashboardChartView(QChart* chart, QWidget* parent)
 {
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
@@ -99,7 +98,7 @@ QChartView* plainView(QChart* chart, QWidget* parent)
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("background: transparent;"));
-    view->setMinimumHeight(kChartHeight);
+    view->setMinimumHeight(kDashboardChartHeight);
     view->setMouseTracking(true);
     return view;
 }
@@ -126,7 +125,7 @@ LegendDot::LegendDot(const QColor& colour, const QString& label, QWidget* parent
     mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colour.name()));
     row->addWidget(mark, 0, Qt::AlignVCenter);
     auto* text = new QLabel(label, this);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
     row->addWidget(text);
 }
 
@@ -138,19 +137,19 @@ CaEvolutionChart::CaEvolutionChart(QList<RealEstateCaEvolutionPoint> points, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (m_points.isEmpty()) {
-        column->addWidget(emptyBox(QStringLiteral("Aucune donnée"), this));
+        column->addWidget(dashboardEmptyBox(QStringLiteral("Aucune donnée"), this));
         return;
     }
     auto* legend = new QHBoxLayout;
     legend->setSpacing(16);
-    legend->addWidget(new LegendDot(kBlue, QStringLiteral("CA (TTC)"), this));
-    legend->addWidget(new LegendDot(kGreen, QStringLiteral("Encaissements"), this));
+    legend->addWidget(new LegendDot(kChartBlue, QStringLiteral("CA (TTC)"), this));
+    legend->addWidget(new LegendDot(real_estate_ui::kGreen, QStringLiteral("Encaissements"), this));
     legend->addStretch(1);
     column->addLayout(legend);
 
     auto* chart = new QChart;
-    QBarSet* ca = barSet(QStringLiteral("CA (TTC)"), kBlue);
-    QBarSet* collected = barSet(QStringLiteral("Encaissements"), kGreen);
+    QBarSet* ca = barSet(QStringLiteral("CA (TTC)"), kChartBlue);
+    QBarSet* collected = barSet(QStringLiteral("Encaissements"), real_estate_ui::kGreen);
     QList<double> values;
     for (const RealEstateCaEvolutionPoint& point : std::as_const(m_points)) {
         ca->append(point.cumulativeCa);
@@ -171,7 +170,7 @@ CaEvolutionChart::CaEvolutionChart(QList<RealEstateCaEvolutionPoint> points, QWi
     chart->addAxis(bottom, Qt::AlignBottom);
     bars->attachAxis(left);
     bars->attachAxis(bottom);
-    m_view = plainView(chart, this);
+    m_view = dashboardChartView(chart, this);
     m_view->setObjectName(QStringLiteral("ca_evolution_view"));
     connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
         if (!state) {
@@ -200,7 +199,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
     if (m_rows.isEmpty()) {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(emptyBox(QStringLiteral("Aucune vente enregistrée"), this));
+        column->addWidget(dashboardEmptyBox(QStringLiteral("Aucune vente enregistrée"), this));
         return;
     }
     m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
@@ -234,10 +233,10 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         }
     }
     chart->addSeries(pie);
-    m_view = plainView(chart, this);
+    m_view = dashboardChartView(chart, this);
     m_view->setObjectName(QStringLiteral("ca_by_project_view"));
     m_view->setMinimumSize(200, 200);
-    m_view->setMaximumHeight(kChartHeight);
+    m_view->setMaximumHeight(kDashboardChartHeight);
     m_layout->addWidget(m_view, 0);
 
     auto* legend = new QWidget(this);
@@ -272,7 +271,7 @@ CaByProjectDonut::CaByProjectDonut(QList<RealEstateCaByProject> rows, QWidget* p
         share->setObjectName(QStringLiteral("donut_legend_figures"));
         share->setTextFormat(Qt::PlainText);
         share->setWordWrap(true);
-        share->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+        share->setStyleSheet(QStringLiteral("color: %1;").arg(real_estate_ui::kGrey.name()));
         keepAlignedToLayout(share, Qt::AlignLeft);
         // Set off left to right in an Arabic window: wrapped there as a right-to-left paragraph,
         // its lines stood taller than the label measured and the last one was cut.
@@ -336,11 +335,11 @@ CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (m_points.isEmpty()) {
-        column->addWidget(emptyBox(QStringLiteral("Aucune échéance à venir"), this));
+        column->addWidget(dashboardEmptyBox(QStringLiteral("Aucune échéance à venir"), this));
         return;
     }
     auto* chart = new QChart;
-    QBarSet* expected = barSet(QStringLiteral("Encaissements prévus"), kBlue);
+    QBarSet* expected = barSet(QStringLiteral("Encaissements prévus"), kChartBlue);
     QList<double> values;
     QList<int> positions;
     for (const RealEstateCashForecastPoint& point : std::as_const(m_points)) {
@@ -359,7 +358,7 @@ CashForecastChart::CashForecastChart(QList<RealEstateCashForecastPoint> points, 
     chart->addAxis(bottom, Qt::AlignBottom);
     bars->attachAxis(left);
     bars->attachAxis(bottom);
-    m_view = plainView(chart, this);
+    m_view = dashboardChartView(chart, this);
     m_view->setObjectName(QStringLiteral("cash_forecast_view"));
     connect(bars, &QAbstractBarSeries::hovered, this, [this](bool state, int index, QBarSet*) {
         if (!state) {

@@ -39,12 +39,12 @@ namespace zantiro {
 
 namespace {
 
-const QString kGreen = QStringLiteral("#0CA30C");
-const QString kRed = QStringLiteral("#D03B3B");
-const QString kGrey = QStringLiteral("#64748B");
-const QString kAmber = QStringLiteral("#F9A825");
-const QString kBlue = QStringLiteral("#1565C0");
-const QString kViolet = QStringLiteral("#7C3AED");
+const QString kDashGreen = QStringLiteral("#0CA30C");
+const QString kDashRed = QStringLiteral("#D03B3B");
+const QString kDashGrey = QStringLiteral("#64748B");
+const QString kDashAmber = QStringLiteral("#F9A825");
+const QString kDashBlue = QStringLiteral("#1565C0");
+const QString kDashViolet = QStringLiteral("#7C3AED");
 
 const QString kMarginExplanation = QStringLiteral(
     "Le montant inclut les lignes de budget saisies manuellement. La tendance (% vs mois dernier) ne porte "
@@ -109,7 +109,7 @@ void fitRows(QTableWidget* grid)
     grid->setFixedHeight(height + grid->horizontalScrollBar()->sizeHint().height());
 }
 
-QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+QTableWidgetItem* tableCell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(align);
@@ -234,8 +234,8 @@ QString RealEstateKpiCard::trendText() const
 QString RealEstateKpiCard::trendColour() const
 {
     if (m_params.neutral)
-        return kGrey;
-    return trendsUp() ? kGreen : kRed;
+        return kDashGrey;
+    return trendsUp() ? kDashGreen : kDashRed;
 }
 
 MiniCount::MiniCount(const QString& label, int count, const QColor& colour, QWidget* parent)
@@ -429,19 +429,20 @@ QWidget* RealEstateDashboardPage::buildCountsRow(QWidget* parent)
     auto* unitsColumn = new QVBoxLayout(units);
     unitsColumn->setContentsMargins(0, 0, 0, 0);
     unitsColumn->addWidget(new MiniCount(QStringLiteral("Totales"),
-        d.unitsSoldCount + d.unitsAvailableCount + d.unitsReservedCount, QColor(kGrey), units));
-    unitsColumn->addWidget(new MiniCount(QStringLiteral("Vendues"), d.unitsSoldCount, QColor(kGreen), units));
+        d.unitsSoldCount + d.unitsAvailableCount + d.unitsReservedCount, QColor(kDashGrey), units));
     unitsColumn->addWidget(
-        new MiniCount(QStringLiteral("Réservées"), d.unitsReservedCount, QColor(kAmber), units));
+        new MiniCount(QStringLiteral("Vendues"), d.unitsSoldCount, QColor(kDashGreen), units));
     unitsColumn->addWidget(
-        new MiniCount(QStringLiteral("Disponibles"), d.unitsAvailableCount, QColor(kGrey), units));
+        new MiniCount(QStringLiteral("Réservées"), d.unitsReservedCount, QColor(kDashAmber), units));
+    unitsColumn->addWidget(
+        new MiniCount(QStringLiteral("Disponibles"), d.unitsAvailableCount, QColor(kDashGrey), units));
     auto* commercial = new QWidget;
     auto* commercialColumn = new QVBoxLayout(commercial);
     commercialColumn->setContentsMargins(0, 0, 0, 0);
     commercialColumn->addWidget(
-        new MiniCount(QStringLiteral("Projets actifs"), d.activeProjectCount, QColor(kBlue), commercial));
+        new MiniCount(QStringLiteral("Projets actifs"), d.activeProjectCount, QColor(kDashBlue), commercial));
     commercialColumn->addWidget(
-        new MiniCount(QStringLiteral("Prospects"), d.prospectCount, QColor(kViolet), commercial));
+        new MiniCount(QStringLiteral("Prospects"), d.prospectCount, QColor(kDashViolet), commercial));
     commercialColumn->addStretch(1);
     auto* row = new FlexRow({ buildCard(QStringLiteral("Unités"), units, parent),
                                 buildCard(QStringLiteral("Activité commerciale"), commercial, parent) },
@@ -484,11 +485,11 @@ QWidget* RealEstateDashboardPage::buildAlertsList(QWidget* parent)
     };
     QList<Look> looks;
     if (d.lateScheduleCount > 0)
-        looks.append({ "error_outline", kRed });
+        looks.append({ "error_outline", kDashRed });
     if (d.lowStockWarehouse)
-        looks.append({ "warning_amber", kAmber });
+        looks.append({ "warning_amber", kDashAmber });
     if (d.dueTomorrowScheduleCount > 0)
-        looks.append({ "timelapse", kBlue });
+        looks.append({ "timelapse", kDashBlue });
     for (qsizetype i = 0; i < alerts.size(); ++i) {
         auto* row = new QWidget(list);
         row->setObjectName(QStringLiteral("dashboard_alert"));
@@ -518,18 +519,18 @@ QWidget* RealEstateDashboardPage::buildTopMarginTable(QWidget* parent)
     const Qt::Alignment number = Qt::AlignRight | Qt::AlignVCenter;
     for (int r = 0; r < top.size(); ++r) {
         const RealEstateProjectState& state = top.at(r);
-        grid->setItem(r, 0, cell(state.projectName));
+        grid->setItem(r, 0, tableCell(state.projectName));
         const bool up = state.estimatedMargin >= 0;
-        QTableWidgetItem* margin = cell(realEstateUnitMoney(state.estimatedMargin), number);
+        QTableWidgetItem* margin = tableCell(realEstateUnitMoney(state.estimatedMargin), number);
         margin->setIcon(
             MaterialIcons::icon(up ? QStringLiteral("trending_up") : QStringLiteral("arrow_downward"),
-                QColor(up ? kGreen : kRed)));
-        margin->setForeground(QColor(up ? kGreen : kRed));
+                QColor(up ? kDashGreen : kDashRed)));
+        margin->setForeground(QColor(up ? kDashGreen : kDashRed));
         margin->setData(Qt::UserRole, up);
         grid->setItem(r, 1, margin);
         grid->setItem(r, 2,
-            cell(state.marginPercent ? fixedDecimals(*state.marginPercent, 1) + QStringLiteral(" %")
-                                     : QStringLiteral("-"),
+            tableCell(state.marginPercent ? fixedDecimals(*state.marginPercent, 1) + QStringLiteral(" %")
+                                          : QStringLiteral("-"),
                 number));
         const int progress = state.constructionProgressPercent.value_or(0);
         auto* holder = new QWidget(grid);
@@ -549,7 +550,7 @@ QWidget* RealEstateDashboardPage::buildTopMarginTable(QWidget* parent)
         fill->setFixedSize(int(90 * std::clamp(progress / 100.0, 0.0, 1.0)), 6);
         fill->setStyleSheet(QStringLiteral("background: #1565C0; border-radius: 3px;"));
         stack->addWidget(track);
-        grid->setItem(r, 3, cell(QString::number(progress) + QLatin1Char('%')));
+        grid->setItem(r, 3, tableCell(QString::number(progress) + QLatin1Char('%')));
         grid->item(r, 3)->setForeground(Qt::transparent);
         grid->setCellWidget(r, 3, holder);
     }
@@ -570,11 +571,11 @@ QWidget* RealEstateDashboardPage::buildActivityTable(QWidget* parent)
     grid->setObjectName(QStringLiteral("dashboard_activity"));
     for (int r = 0; r < lines.size(); ++r) {
         const RealEstateActivity& line = lines.at(r);
-        grid->setItem(r, 0, cell(realEstateDateTime(line.date)));
-        grid->setItem(r, 1, cell(line.typeLabel()));
-        grid->setItem(r, 2, cell(line.description));
-        grid->setItem(r, 3, cell(line.projectName.value_or(QStringLiteral("-"))));
-        grid->setItem(r, 4, cell(line.user.value_or(QStringLiteral("-"))));
+        grid->setItem(r, 0, tableCell(realEstateDateTime(line.date)));
+        grid->setItem(r, 1, tableCell(line.typeLabel()));
+        grid->setItem(r, 2, tableCell(line.description));
+        grid->setItem(r, 3, tableCell(line.projectName.value_or(QStringLiteral("-"))));
+        grid->setItem(r, 4, tableCell(line.user.value_or(QStringLiteral("-"))));
     }
     fitRows(grid);
     return grid;

@@ -26,7 +26,7 @@ using namespace real_estate_ui;
 
 namespace {
 
-QColor statusColor(const QString& status)
+QColor planStatusColor(const QString& status)
 {
     if (status == u"AVAILABLE")
         return kGreen;
@@ -91,7 +91,7 @@ void FloorPlanCanvas::paintEvent(QPaintEvent*)
     const QFont normal = font();
     for (int i = 0; i < m_model.units().size(); ++i) {
         const FloorPlanUnit& u = m_model.units().at(i);
-        const QColor colour = statusColor(u.unit.status);
+        const QColor colour = planStatusColor(u.unit.status);
         QColor fill = colour;
         fill.setAlphaF(0.18);
         const QRectF t = tileRect(i);

@@ -22,7 +22,7 @@ using namespace real_estate_ui;
 
 namespace {
 
-QWidget* centred(QWidget* child)
+QWidget* upperCentred(QWidget* child)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -99,14 +99,14 @@ void ProjectActivityView::setHistory(const AsyncValue<QList<RealEstateActivity>>
 {
     QWidget* content = nullptr;
     if (history.isLoading()) {
-        content = centred(new CircularProgressIndicator);
+        content = upperCentred(new CircularProgressIndicator);
         content->setObjectName(QStringLiteral("activity_loading"));
     } else if (history.hasError()) {
-        content = centred(message(
+        content = upperCentred(message(
             QStringLiteral("Erreur : ") + SnackbarUtil::extractMessage(history.error()), "activity_error"));
     } else if (!history.hasValue() || history.value()->isEmpty()) {
-        content = centred(message(m_mode == Mode::history ? QStringLiteral("Aucun historique.")
-                                                          : QStringLiteral("Aucune activité."),
+        content = upperCentred(message(m_mode == Mode::history ? QStringLiteral("Aucun historique.")
+                                                               : QStringLiteral("Aucune activité."),
             "activity_empty"));
     } else if (m_mode == Mode::history) {
         content = new QWidget;

@@ -28,7 +28,7 @@ int miniCardsPerLine(int width) { return width >= 900 ? 4 : width >= 500 ? 2 : 1
 
 namespace {
 
-constexpr int kGap = 12;
+constexpr int kOverviewGap = 12;
 
 QLabel* textOf(const QString& text, QWidget* parent, const QColor& color = kInk, int pixelSize = 13,
     QFont::Weight weight = QFont::Normal)
@@ -186,7 +186,7 @@ QWidget* infoPanel(const RealEstateProjectOverview& o, QWidget* parent)
     return card;
 }
 
-void summaryRow(QVBoxLayout* body, QWidget* parent, const QString& label, const QString& value,
+void overviewSummaryRow(QVBoxLayout* body, QWidget* parent, const QString& label, const QString& value,
     std::optional<QColor> color = {}, bool bold = false, bool highlighted = false)
 {
     auto* line = new QFrame(parent);
@@ -216,19 +216,20 @@ QWidget* financialSummary(const RealEstateProjectOverview& o, QWidget* parent)
     QFrame* card
         = panel(QStringLiteral("overview_summary"), QStringLiteral("Résumé financier"), parent, &body);
     const QString none = QStringLiteral("—");
-    summaryRow(body, card, QStringLiteral("Budget estimé"),
+    overviewSummaryRow(body, card, QStringLiteral("Budget estimé"),
         o.estimatedBudget ? realEstateMoney(*o.estimatedBudget) : none);
-    summaryRow(body, card, QStringLiteral("Coût réel"), realEstateMoney(o.totalRealCost));
-    summaryRow(body, card, QStringLiteral("Écart"),
+    overviewSummaryRow(body, card, QStringLiteral("Coût réel"), realEstateMoney(o.totalRealCost));
+    overviewSummaryRow(body, card, QStringLiteral("Écart"),
         o.budgetOverrun ? realEstateMoney(*o.budgetOverrun) : none,
         o.budgetOverrun ? std::optional<QColor>(*o.budgetOverrun > 0 ? kRed : kGreen) : std::nullopt);
-    summaryRow(body, card, QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin),
+    overviewSummaryRow(body, card, QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin),
         o.estimatedMargin >= 0 ? kGreen : kRed);
     body->addWidget(divider(card));
-    summaryRow(body, card, QStringLiteral("Total encaissé"), realEstateMoney(o.collectedAmount), {}, true);
-    summaryRow(body, card, QStringLiteral("Reste à encaisser"), realEstateMoney(o.remainingToCollect), kGreen,
-        false, true);
-    summaryRow(body, card, QStringLiteral("Prochaine échéance"),
+    overviewSummaryRow(
+        body, card, QStringLiteral("Total encaissé"), realEstateMoney(o.collectedAmount), {}, true);
+    overviewSummaryRow(body, card, QStringLiteral("Reste à encaisser"), realEstateMoney(o.remainingToCollect),
+        kGreen, false, true);
+    overviewSummaryRow(body, card, QStringLiteral("Prochaine échéance"),
         o.nextDueDate ? realEstateDate(*o.nextDueDate) : none);
     body->addStretch(1);
     return card;
@@ -404,7 +405,7 @@ QWidget* buildProjectOverview(const ProjectOverviewInputs& in, QWidget* parent)
     content->setObjectName(QStringLiteral("overview_content"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGap);
+    column->setSpacing(kOverviewGap);
     column->addWidget(adviceBanner(o, b.alerts, content));
     column->addWidget(kpiRow(o, content));
     auto* info = new FlexRow({ infoPanel(o, content), financialSummary(o, content) }, { 3, 2 }, 720, content);

@@ -51,9 +51,9 @@ using namespace real_estate_ui;
 
 namespace {
 
-const QString kEntityType = QStringLiteral("REAL_ESTATE_PROJECT");
+const QString kProjectEntityType = QStringLiteral("REAL_ESTATE_PROJECT");
 
-const QStringList& tabLabels()
+const QStringList& projectTabLabels()
 {
     static const QStringList labels { QStringLiteral("Vue d'ensemble"), QStringLiteral("Budget"),
         QStringLiteral("Unités"), QStringLiteral("Ventes"), QStringLiteral("Réservations"),
@@ -134,7 +134,7 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
             views.append(view);
         } else if (i == kDocumentsTab && m_project.id) {
             m_documents = new AttachmentsSection(m_container,
-                { .entityType = kEntityType,
+                { .entityType = kProjectEntityType,
                     .entityId = *m_project.id,
                     .title = QStringLiteral("Pièces jointes"),
                     .addLabel = QStringLiteral("Ajouter") });
@@ -150,7 +150,7 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
                     self->loadOverviewData();
             }));
         } else {
-            views.append(titledTab(tabLabels().at(i)));
+            views.append(titledTab(projectTabLabels().at(i)));
         }
     }
     connect(m_tabs, &TabSelection::indexChanged, this,
@@ -163,7 +163,7 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
     bannerColumn->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new EntityTabScaffold({ .header = m_header,
                                            .banner = m_bannerBox,
-                                           .tabLabels = tabLabels(),
+                                           .tabLabels = projectTabLabels(),
                                            .tabViews = views,
                                            .sidePanel = buildQuickActions(),
                                            .controller = m_tabs },
@@ -186,7 +186,7 @@ RealEstateProjectDetailPage::RealEstateProjectDetailPage(
 
 RealEstateProjectDetailPage::~RealEstateProjectDetailPage() = default;
 
-QStringList RealEstateProjectDetailPage::tabTitles() const { return tabLabels(); }
+QStringList RealEstateProjectDetailPage::tabTitles() const { return projectTabLabels(); }
 
 void RealEstateProjectDetailPage::showEvent(QShowEvent* event)
 {
@@ -433,7 +433,7 @@ void RealEstateProjectDetailPage::loadOverviewData()
     startTask(this, projects->getFinancialEvolution(p), land(&joint->financial), failed);
     startTask(this, projects->getRecentActivity(p, 15), land(&joint->activity), failed);
     startTask(this, projects->getAlerts(p), land(&joint->alerts), failed);
-    startTask(this, attachments->findByEntity(kEntityType, p), land(&joint->documents), failed);
+    startTask(this, attachments->findByEntity(kProjectEntityType, p), land(&joint->documents), failed);
 }
 
 void RealEstateProjectDetailPage::loadSchedule()
@@ -599,7 +599,8 @@ QCoro::Task<> RealEstateProjectDetailPage::uploadDocument()
         = m_container.read(attachmentRemoteDatasourceProvider);
     std::exception_ptr failure;
     try {
-        QCoro::Task<Attachment> sending = attachments->upload(kEntityType, *m_project.id, files.first());
+        QCoro::Task<Attachment> sending
+            = attachments->upload(kProjectEntityType, *m_project.id, files.first());
         co_await sending;
     } catch (const std::exception&) {
         failure = std::current_exception();

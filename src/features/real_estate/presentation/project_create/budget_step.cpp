@@ -34,9 +34,9 @@ using Line = RealEstateProjectBudgetLine;
 namespace {
 
 constexpr int kPanelHeight = 560;
-const QColor kGap { 0xEF, 0x6C, 0x00 };
+const QColor kGapColor { 0xEF, 0x6C, 0x00 };
 
-QWidget* centred(QWidget* child, QWidget* page)
+QWidget* centredIn(QWidget* child, QWidget* page)
 {
     auto* box = new QVBoxLayout(page);
     box->addStretch(1);
@@ -77,7 +77,7 @@ ProjectBudgetStep::ProjectBudgetStep(
         m_stack);
     m_stack->addWidget(m_placeholder);
 
-    m_loading = centred(new CircularProgressIndicator, new QWidget(m_stack));
+    m_loading = centredIn(new CircularProgressIndicator, new QWidget(m_stack));
     m_stack->addWidget(m_loading);
 
     m_bundleErrorPage = new QWidget(m_stack);
@@ -364,7 +364,7 @@ QWidget* ProjectBudgetStep::buildCategoryCards(
             QStringLiteral("Écart avec le budget de l'étape 1 : ") + wholeMoney(*gap, state.currency), bar);
         line->setObjectName(QStringLiteral("budgetStepGap"));
         line->setWordWrap(true);
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(kGap.name()));
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(kGapColor.name()));
         barRow->addWidget(line, 1, Qt::AlignRight);
     }
     box->addWidget(bar);

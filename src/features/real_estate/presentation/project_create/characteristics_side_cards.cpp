@@ -1,7 +1,10 @@
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 
 #include "common/widgets/kit/kit_style.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/step_blocks.h"
 #include "features/real_estate/state/project_create_state.h"
 
 #include <QHBoxLayout>
@@ -13,16 +16,6 @@ namespace zantiro {
 namespace {
 
 using namespace project_create;
-
-const QColor kGreen { 0x2E, 0x7D, 0x32 };
-const QColor kBlue { 0x15, 0x65, 0xC0 };
-
-QLabel* wrappedLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -36,9 +29,9 @@ WhyLine::WhyLine(const QString& text, QWidget* parent)
     line->setSpacing(8);
     auto* icon = new QLabel(this);
     icon->setFixedSize(16, 16);
-    icon->setPixmap(kit::icon(QStringLiteral("check_circle"), kGreen).pixmap(QSize(16, 16)));
+    icon->setPixmap(kit::icon(QStringLiteral("check_circle"), kWizardGreen).pixmap(QSize(16, 16)));
     line->addWidget(icon, 0, Qt::AlignTop);
-    line->addWidget(wrappedLabel(text, this), 1);
+    line->addWidget(wrapped(text, this), 1);
 }
 
 ProjectSummaryCard::ProjectSummaryCard(QWidget* parent)
@@ -80,7 +73,7 @@ WhyCard::WhyCard(QWidget* parent)
     : SidebarCard(QStringLiteral("help_outline"), QStringLiteral("Pourquoi ces informations ?"), parent)
 {
     setObjectName(QStringLiteral("whyCard"));
-    body()->addWidget(wrappedLabel(QStringLiteral("Parce qu'elles permettront :"), this));
+    body()->addWidget(wrapped(QStringLiteral("Parce qu'elles permettront :"), this));
     for (const char16_t* reason : { u"de générer automatiquement les unités", u"d'estimer le budget",
              u"de calculer la rentabilité", u"de préparer les contrats", u"de suivre les ventes" })
         body()->addWidget(new WhyLine(QString::fromUtf16(reason), this));
@@ -97,19 +90,19 @@ NextStepAfterCaracteristiquesCard::NextStepAfterCaracteristiquesCard(QWidget* pa
     line->setSpacing(12);
     auto* icon = new QLabel(this);
     icon->setFixedSize(28, 28);
-    icon->setPixmap(kit::icon(QStringLiteral("savings"), kBlue).pixmap(QSize(28, 28)));
+    icon->setPixmap(kit::icon(QStringLiteral("savings"), kAccent).pixmap(QSize(28, 28)));
     line->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto* label = new QLabel(QStringLiteral("Prochaine étape"), this);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kBlue.name()));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kAccent.name()));
     texts->addWidget(label);
-    auto* question = wrappedLabel(QStringLiteral("Combien cela va coûter ?"), this);
+    auto* question = wrapped(QStringLiteral("Combien cela va coûter ?"), this);
     question->setStyleSheet(QStringLiteral("font-weight: 700;"));
     texts->addWidget(question);
-    texts->addWidget(wrappedLabel(QStringLiteral("Vous allez estimer le budget prévisionnel de votre projet. "
-                                                 "L'ERP utilisera automatiquement les caractéristiques que "
-                                                 "vous venez de renseigner."),
+    texts->addWidget(wrapped(QStringLiteral("Vous allez estimer le budget prévisionnel de votre projet. "
+                                            "L'ERP utilisera automatiquement les caractéristiques que "
+                                            "vous venez de renseigner."),
         this));
     line->addLayout(texts, 1);
 }

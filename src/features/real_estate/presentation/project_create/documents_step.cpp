@@ -22,7 +22,9 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/project_create/category_picker_dialog.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
+#include "features/real_estate/presentation/project_create/step_blocks.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,32 +48,19 @@ namespace {
 
 using namespace project_create;
 
-const QColor kBlue { 0x15, 0x65, 0xC0 };
-const QColor kAmber { 0xF5, 0x9E, 0x0B };
-const QColor kGrey { 0x75, 0x75, 0x75 };
-const QColor kGreen { 0x2E, 0x7D, 0x32 };
-const QColor kOrange { 0xF5, 0x7C, 0x00 };
+const QColor kUpdatedAmber { 0xF5, 0x9E, 0x0B };
 constexpr int kTableWidth = 900;
 constexpr int kNameWidth = 220;
 
-QColor categoryColor(const DocumentCategory& category) { return QColor::fromRgba(category.argb); }
+QColor documentCategoryColor(const DocumentCategory& category) { return QColor::fromRgba(category.argb); }
 
-QColor statusColor(const QString& status)
+QColor documentStatusColor(const QString& status)
 {
     if (status == QStringLiteral("Nouveau"))
-        return kBlue;
+        return kAccent;
     if (status == QStringLiteral("Mis à jour"))
-        return kAmber;
-    return kGrey;
-}
-
-QLabel* wrapped(const QString& text, QWidget* parent, const QString& style = QString())
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
-    return label;
+        return kUpdatedAmber;
+    return kWizardGrey;
 }
 
 QLabel* heading(const QString& text, QWidget* parent)
@@ -81,26 +70,17 @@ QLabel* heading(const QString& text, QWidget* parent)
     return label;
 }
 
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(kit::icon(icon, color).pixmap(QSize(size, size)));
-    label->setProperty("iconName", icon);
-    return label;
-}
-
 StatusBadge* categoryChip(const Attachment& document, QWidget* parent)
 {
     const DocumentCategory& category = documentCategoryOf(document.category);
-    auto* chip = new StatusBadge(category.label, categoryColor(category), parent);
+    auto* chip = new StatusBadge(category.label, documentCategoryColor(category), parent);
     chip->setObjectName(QStringLiteral("documentCategoryChip"));
     return chip;
 }
 
-StatusBadge* statusChip(const QString& status, QWidget* parent)
+StatusBadge* documentStatusChip(const QString& status, QWidget* parent)
 {
-    auto* chip = new StatusBadge(status, statusColor(status), parent);
+    auto* chip = new StatusBadge(status, documentStatusColor(status), parent);
     chip->setObjectName(QStringLiteral("documentStatusChip"));
     return chip;
 }
@@ -213,7 +193,7 @@ void openVersionHistory(const QList<Attachment>& versions, QWidget* context)
         texts->addWidget(meta);
         row->addLayout(texts, 1);
         if (version.latest) {
-            QLabel* check = iconLabel(QStringLiteral("check_circle"), kGreen, 18, line);
+            QLabel* check = iconLabel(QStringLiteral("check_circle"), kWizardGreen, 18, line);
             check->setObjectName(QStringLiteral("versionLatest"));
             row->addWidget(check, 0, Qt::AlignVCenter);
         }
@@ -260,7 +240,7 @@ QWidget* DocumentsStep::buildSaveFirst()
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
-    column->addWidget(iconLabel(QStringLiteral("folder"), kBlue, 40, frame), 0, Qt::AlignHCenter);
+    column->addWidget(iconLabel(QStringLiteral("folder"), kAccent, 40, frame), 0, Qt::AlignHCenter);
     auto* title = wrapped(QStringLiteral("Enregistrez d'abord le projet"), frame,
         QStringLiteral("font-weight: 700; font-size: 16px;"));
     title->setAlignment(Qt::AlignCenter);
@@ -296,13 +276,13 @@ QWidget* DocumentsStep::buildContent()
     auto* bannerLine = new QHBoxLayout(banner);
     bannerLine->setContentsMargins(16, 12, 16, 12);
     bannerLine->setSpacing(12);
-    bannerLine->addWidget(iconLabel(QStringLiteral("info"), kBlue, 22, banner), 0, Qt::AlignTop);
+    bannerLine->addWidget(iconLabel(QStringLiteral("info"), kAccent, 22, banner), 0, Qt::AlignTop);
     auto* invite
         = wrapped(QStringLiteral("Vous pouvez ajouter les documents maintenant ou compléter votre dossier "
                                  "ultérieurement — ils seront disponibles dans tout l'ERP."),
             banner);
     bannerLine->addWidget(invite, 1);
-    bannerLine->addWidget(iconLabel(QStringLiteral("schedule"), kBlue, 18, banner), 0, Qt::AlignVCenter);
+    bannerLine->addWidget(iconLabel(QStringLiteral("schedule"), kAccent, 18, banner), 0, Qt::AlignVCenter);
     auto* minutes = new QLabel(QStringLiteral("2 min"), banner);
     minutes->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: 600;"));
     bannerLine->addWidget(minutes, 0, Qt::AlignVCenter);
@@ -323,7 +303,8 @@ QWidget* DocumentsStep::buildContent()
         auto* line = new QHBoxLayout(card);
         line->setContentsMargins(12, 10, 12, 10);
         line->setSpacing(10);
-        line->addWidget(iconLabel(category.icon, categoryColor(category), 22, card), 0, Qt::AlignVCenter);
+        line->addWidget(
+            iconLabel(category.icon, documentCategoryColor(category), 22, card), 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* label = new QLabel(category.label, card);
@@ -495,7 +476,7 @@ void DocumentsStep::buildSideCards()
     auto* nextLine = new QHBoxLayout(next);
     nextLine->setContentsMargins(16, 14, 16, 14);
     nextLine->setSpacing(12);
-    nextLine->addWidget(iconLabel(QStringLiteral("checklist"), kBlue, 28, next), 0, Qt::AlignTop);
+    nextLine->addWidget(iconLabel(QStringLiteral("checklist"), kAccent, 28, next), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(
@@ -580,7 +561,7 @@ void DocumentsStep::render()
         label->setText(documentCountText(count));
     }
     for (const auto& [code, card] : std::as_const(m_categoryCards)) {
-        const QColor color = categoryColor(documentCategoryOf(code));
+        const QColor color = documentCategoryColor(documentCategoryOf(code));
         const bool selected = m_filters.category == code;
         card->setProperty("selected", selected);
         card->setStyleSheet(
@@ -697,7 +678,7 @@ QWidget* DocumentsStep::tableOf(const QList<Attachment>& items)
         versionLine->setContentsMargins(0, 0, 0, 0);
         versionLine->setSpacing(6);
         versionLine->addWidget(new QLabel(versionText(document), version));
-        versionLine->addWidget(statusChip(documentStatus(document, now), version));
+        versionLine->addWidget(documentStatusChip(documentStatus(document, now), version));
         versionLine->addStretch(1);
         grid->addWidget(version, row, 3);
         grid->addWidget(new QLabel(document.sizeLabel(), table), row, 4);
@@ -733,7 +714,7 @@ QWidget* DocumentsStep::cardOf(const Attachment& document)
     auto* second = new QHBoxLayout;
     second->setSpacing(6);
     second->addWidget(categoryChip(document, card));
-    second->addWidget(statusChip(documentStatus(document, m_clock->now()), card));
+    second->addWidget(documentStatusChip(documentStatus(document, m_clock->now()), card));
     second->addWidget(wrapped(document.fileTypeLabel() + QStringLiteral(" · v") + versionText(document)
             + QStringLiteral(" · ") + document.sizeLabel(),
         card));
@@ -814,7 +795,7 @@ void DocumentsStep::renderSideCards(const QList<Attachment>& documents)
         const bool present = hasRequiredDoc(documents, required.keywords);
         QLabel* mark = m_requiredMarks.at(i).second;
         const QString icon = present ? QStringLiteral("check_circle") : QStringLiteral("warning_amber");
-        mark->setPixmap(kit::icon(icon, present ? kGreen : kOrange).pixmap(QSize(16, 16)));
+        mark->setPixmap(kit::icon(icon, present ? kWizardGreen : kWizardOrange).pixmap(QSize(16, 16)));
         mark->setProperty("iconName", icon);
         m_requiredState.append({ required.label, present });
     }

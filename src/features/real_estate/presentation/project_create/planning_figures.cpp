@@ -1,5 +1,6 @@
 #include "features/real_estate/presentation/project_create/planning_figures.h"
 
+#include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/state/project_create_state.h"
 
 #include <QStringList>
@@ -9,7 +10,6 @@ namespace zantiro::project_create {
 namespace {
 
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
-const QString kNone = QStringLiteral("—");
 
 struct MilestoneRule {
     const char16_t* label;

@@ -14,6 +14,7 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/project_create/planning_alerts.h"
 #include "features/real_estate/presentation/project_create/planning_figures.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/project_create/step_blocks.h"
@@ -41,11 +42,6 @@ using Phase = RealEstateProjectPhase;
 using DateField = std::optional<QDateTime> ProjectCreateState::*;
 
 namespace {
-
-const QColor kGreen { 0x2E, 0x7D, 0x32 };
-const QColor kRed { 0xC6, 0x28, 0x28 };
-const QColor kGrey { 0x9E, 0x9E, 0x9E };
-const QString kNone = QStringLiteral("—");
 
 struct DateItem {
     const char16_t* label;
@@ -90,15 +86,15 @@ QLabel* bold(const QString& text, QWidget* parent)
     return label;
 }
 
-QColor statusColor(const QString& status)
+QColor milestoneStatusColor(const QString& status)
 {
     if (status == u"Terminé")
-        return kGreen;
+        return kWizardGreen;
     if (status == u"En cours")
         return kAccent;
     if (status == u"En retard")
-        return kRed;
-    return kGrey;
+        return kWizardRed;
+    return kWizardLightGrey;
 }
 
 QString statusIcon(const QString& status)
@@ -270,7 +266,7 @@ QWidget* ProjectPlanningStep::buildDateGrid(const ProjectCreateState& state)
         auto* date = new QLabel(current ? dayText(current) : QStringLiteral("Non définie"), card);
         date->setObjectName(QStringLiteral("planningDateValue"));
         if (!current)
-            date->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+            date->setStyleSheet(QStringLiteral("color: %1;").arg(kWizardLightGrey.name()));
         else
             date->setFont(bold(QString(), card)->font());
         words->addWidget(date);
@@ -322,7 +318,7 @@ QWidget* ProjectPlanningStep::buildTimeline(const ProjectCreateState& state)
         badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
                                  .arg((leftSet ? kAccent : QColor(0xEE, 0xEE, 0xEE)).name()));
         badge->setPixmap(
-            kit::icon(QString::fromLatin1(item.icon), leftSet ? Qt::white : kGrey).pixmap(20, 20));
+            kit::icon(QString::fromLatin1(item.icon), leftSet ? Qt::white : kWizardLightGrey).pixmap(20, 20));
         column->addWidget(badge, 0, Qt::AlignHCenter);
         auto* label = new QLabel(QString::fromUtf16(item.node), node);
         label->setAlignment(Qt::AlignCenter);
@@ -352,7 +348,7 @@ QWidget* ProjectPlanningStep::buildMilestones(const ProjectCreateState& state, c
         column->setContentsMargins(12, 10, 12, 10);
         column->addWidget(bold(milestone.label, card));
         auto* statusRow = new QHBoxLayout;
-        const QColor colour = statusColor(milestone.status);
+        const QColor colour = milestoneStatusColor(milestone.status);
         auto* icon = new QLabel(card);
         icon->setPixmap(kit::icon(statusIcon(milestone.status), colour).pixmap(16, 16));
         statusRow->addWidget(icon);
@@ -404,10 +400,10 @@ QWidget* ProjectPlanningStep::buildPhasesTable(const QList<Phase>& list)
         cell(2, phase.startDate ? dayText(phase.startDate) : kNone);
         cell(3, phase.endDate ? dayText(phase.endDate) : kNone);
         cell(4, phaseDurationText(phase));
-        const QColor chip = phase.late       ? kRed
-            : phase.status == u"DONE"        ? kGreen
+        const QColor chip = phase.late       ? kWizardRed
+            : phase.status == u"DONE"        ? kWizardGreen
             : phase.status == u"IN_PROGRESS" ? kAccent
-                                             : kGrey;
+                                             : kWizardLightGrey;
         auto* badgeHolder = new QWidget(table);
         auto* badgeBox = new QHBoxLayout(badgeHolder);
         badgeBox->setContentsMargins(4, 2, 4, 2);
@@ -438,7 +434,7 @@ QWidget* ProjectPlanningStep::buildPhasesTable(const QList<Phase>& list)
         remove->setProperty("planningKey", r);
         remove->setToolTip(QStringLiteral("Supprimer"));
         remove->setAccessibleName(QStringLiteral("Supprimer"));
-        remove->setIcon(kit::icon(QStringLiteral("delete"), kRed));
+        remove->setIcon(kit::icon(QStringLiteral("delete"), kWizardRed));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [self, phase] {
             if (self)
@@ -477,11 +473,11 @@ QWidget* ProjectPlanningStep::buildAlerts(const ProjectCreateState& state)
           };
     const QStringList alerts = planningAlerts(state);
     if (alerts.isEmpty())
-        cards.append(alertCard(QStringLiteral("planningAlert"), kGreen, QStringLiteral("Planning cohérent"),
-            QStringLiteral("Aucune incohérence majeure détectée.")));
+        cards.append(alertCard(QStringLiteral("planningAlert"), kWizardGreen,
+            QStringLiteral("Planning cohérent"), QStringLiteral("Aucune incohérence majeure détectée.")));
     for (const QString& alert : alerts)
-        cards.append(
-            alertCard(QStringLiteral("planningAlert"), kRed, QStringLiteral("Incohérence détectée"), alert));
+        cards.append(alertCard(
+            QStringLiteral("planningAlert"), kWizardRed, QStringLiteral("Incohérence détectée"), alert));
     if (state.startDate && state.plannedEndDate)
         cards.append(
             alertCard(QStringLiteral("planningAlert"), kAccent, QStringLiteral("Durée totale du projet"),

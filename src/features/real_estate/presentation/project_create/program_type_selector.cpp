@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/project_create/program_type_selector.h"
 
 #include "common/widgets/kit/kit_style.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 
 #include <QGridLayout>
@@ -13,11 +14,10 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kGap = 10;
+constexpr int kTileGap = 10;
 constexpr int kPadding = 10;
 constexpr int kIconSize = 26;
 constexpr int kMaxPerRow = 6;
-const QColor kBlue { 0x15, 0x65, 0xC0 };
 const QColor kDarkBlue { 0x0D, 0x47, 0xA1 };
 const QColor kLightBlue { 0xE3, 0xF2, 0xFD };
 const QColor kGreyBorder { 0xE0, 0xE0, 0xE0 };
@@ -103,17 +103,17 @@ void ProgramTypeTile::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(frame, 10, 10);
     painter.fillPath(path, m_selected ? kLightBlue : QColor(Qt::white));
-    QPen pen(m_selected ? kBlue : (underMouse() ? kit::kSlateLight : kGreyBorder), border);
+    QPen pen(m_selected ? project_create::kAccent : (underMouse() ? kit::kSlateLight : kGreyBorder), border);
     painter.setPen(pen);
     painter.drawPath(path);
     if (hasFocus()) {
         // The keyboard's place, inside the border.
-        QPen focus(kBlue, 1, Qt::DotLine);
+        QPen focus(project_create::kAccent, 1, Qt::DotLine);
         painter.setPen(focus);
         painter.drawRoundedRect(frame.adjusted(3, 3, -3, -3), 8, 8);
     }
     const QRect iconRect((width() - kIconSize) / 2, kPadding, kIconSize, kIconSize);
-    kit::icon(m_icon, m_selected ? kBlue : kGreyIcon).paint(&painter, iconRect);
+    kit::icon(m_icon, m_selected ? project_create::kAccent : kGreyIcon).paint(&painter, iconRect);
 
     QFont label = font();
     label.setBold(m_selected);
@@ -135,8 +135,8 @@ ProgramTypeSelector::ProgramTypeSelector(QWidget* parent)
     setObjectName(QStringLiteral("programTypeSelector"));
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(kGap);
-    m_grid->setVerticalSpacing(kGap);
+    m_grid->setHorizontalSpacing(kTileGap);
+    m_grid->setVerticalSpacing(kTileGap);
     for (const QString& type : project_create::projectTypes()) {
         auto* tile = new ProgramTypeTile(type, QString::fromLatin1(iconOf(type)), this);
         connect(tile, &QAbstractButton::clicked, this, [this, type] { emit tapped(type); });

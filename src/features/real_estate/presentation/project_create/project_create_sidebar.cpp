@@ -7,7 +7,10 @@
 #include "common/widgets/snackbar_util.h"
 #include "core/async/widget_task.h"
 #include "core/ui/platform/file_picker.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/step_blocks.h"
 #include "features/real_estate/state/project_create_state.h"
 
 #include <QHBoxLayout>
@@ -22,28 +25,6 @@ namespace zantiro {
 namespace {
 
 using namespace project_create;
-
-const QColor kBlue { 0x15, 0x65, 0xC0 };
-const QColor kGrey { 0x75, 0x75, 0x75 };
-const QColor kOrange { 0xF5, 0x7C, 0x00 };
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(kit::icon(icon, color).pixmap(QSize(size, size)));
-    label->setProperty("iconName", icon);
-    return label;
-}
-
-QLabel* wrapped(const QString& text, const QString& style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
-    return label;
-}
 
 bool sameFiles(const QList<PickedFile>& a, const QList<PickedFile>& b)
 {
@@ -69,7 +50,7 @@ protected:
         QPainterPath path;
         path.addRoundedRect(box, 10, 10);
         painter.fillPath(path, QColor(0xF5, 0xF8, 0xFC));
-        QPen pen(hasFocus() ? kBlue : QColor(0xB0, 0xBE, 0xC5), 1.4, Qt::DashLine);
+        QPen pen(hasFocus() ? kAccent : QColor(0xB0, 0xBE, 0xC5), 1.4, Qt::DashLine);
         painter.setPen(pen);
         painter.drawPath(path);
     }
@@ -90,7 +71,7 @@ SidebarCard::SidebarCard(const QString& icon, const QString& title, QWidget* par
     column->setSpacing(10);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(iconLabel(icon, kBlue, 18, this));
+    head->addWidget(iconLabel(icon, kAccent, 18, this));
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("sidebar_card_title"));
     titleLabel->setWordWrap(true);
@@ -110,7 +91,7 @@ SidebarInfoRow::SidebarInfoRow(const QString& icon, const QString& label, QWidge
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     if (!icon.isEmpty())
-        line->addWidget(iconLabel(icon, kGrey, 14, this));
+        line->addWidget(iconLabel(icon, kWizardGrey, 14, this));
     m_label = new QLabel(label, this);
     m_label->setStyleSheet(QStringLiteral("color: %1;").arg(kit::kSlate.name()));
     line->addWidget(m_label);
@@ -166,7 +147,7 @@ PropertyPreviewCard::PropertyPreviewCard(QWidget* parent)
         body()->addWidget(row);
     }
     // The phase badge stands in the status row, in place of its text.
-    m_phase = new StatusBadge(QString(), kOrange, row(QStringLiteral("Statut")));
+    m_phase = new StatusBadge(QString(), kWizardOrange, row(QStringLiteral("Statut")));
     m_phase->setObjectName(QStringLiteral("previewPhaseBadge"));
     static_cast<QHBoxLayout*>(row(QStringLiteral("Statut"))->layout())->addWidget(m_phase, 0, Qt::AlignRight);
     m_phase->hide();
@@ -216,13 +197,13 @@ BudgetSummaryCard::BudgetSummaryCard(QWidget* parent)
     rule->setStyleSheet(QStringLiteral("color: %1;").arg(kit::kRule.name()));
     figures->addWidget(rule);
     auto* total = new SidebarInfoRow(QString(), QStringLiteral("Budget total estimé"), m_figures);
-    total->valueLabel()->setColor(kBlue);
+    total->valueLabel()->setColor(kAccent);
     total->setValueWeight(QFont::Bold);
     m_rows.append(total);
     figures->addWidget(total);
     body()->addWidget(m_figures);
-    m_hint = wrapped(QStringLiteral("Renseignez les 3 postes ci-contre pour estimer le budget total."),
-        QStringLiteral("color: %1;").arg(kit::kSlate.name()), this);
+    m_hint = wrapped(QStringLiteral("Renseignez les 3 postes ci-contre pour estimer le budget total."), this,
+        QStringLiteral("color: %1;").arg(kit::kSlate.name()));
     m_hint->setObjectName(QStringLiteral("budgetSummaryHint"));
     body()->addWidget(m_hint);
 }
@@ -268,9 +249,9 @@ UploadDocumentsCard::UploadDocumentsCard(FilePicker& picker, std::function<void(
     auto* zone = new QVBoxLayout(m_zone);
     zone->setContentsMargins(12, 16, 12, 16);
     zone->setSpacing(6);
-    zone->addWidget(iconLabel(QStringLiteral("cloud_upload"), kBlue, 28, m_zone), 0, Qt::AlignHCenter);
-    auto* invite = wrapped(QStringLiteral("Glisser un fichier ou cliquer pour parcourir"),
-        QStringLiteral("color: %1;").arg(kit::kSlate.name()), m_zone);
+    zone->addWidget(iconLabel(QStringLiteral("cloud_upload"), kAccent, 28, m_zone), 0, Qt::AlignHCenter);
+    auto* invite = wrapped(QStringLiteral("Glisser un fichier ou cliquer pour parcourir"), m_zone,
+        QStringLiteral("color: %1;").arg(kit::kSlate.name()));
     invite->setAlignment(Qt::AlignCenter);
     zone->addWidget(invite);
     body()->addWidget(m_zone);
@@ -280,8 +261,8 @@ UploadDocumentsCard::UploadDocumentsCard(FilePicker& picker, std::function<void(
     m_listBox->setContentsMargins(0, 0, 0, 0);
     m_listBox->setSpacing(4);
     body()->addWidget(m_list);
-    m_note = wrapped(QStringLiteral("Envoyés automatiquement après la création du projet."),
-        QStringLiteral("color: %1; font-style: italic; font-size: 12px;").arg(kit::kSlate.name()), this);
+    m_note = wrapped(QStringLiteral("Envoyés automatiquement après la création du projet."), this,
+        QStringLiteral("color: %1; font-style: italic; font-size: 12px;").arg(kit::kSlate.name()));
     m_note->setObjectName(QStringLiteral("stagedDocumentsNote"));
     body()->addWidget(m_note);
     m_list->hide();
@@ -318,14 +299,14 @@ void UploadDocumentsCard::setFiles(const QList<PickedFile>& files)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
-        line->addWidget(iconLabel(icon, kGrey, 18, row));
+        line->addWidget(iconLabel(icon, kWizardGrey, 18, row));
         auto* name = new ElidedLabel(file.name, row);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         name->setToolTip(file.name);
         line->addWidget(name, 1);
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("stagedDocumentRemove"));
-        remove->setIcon(kit::icon(QStringLiteral("close"), kGrey));
+        remove->setIcon(kit::icon(QStringLiteral("close"), kWizardGrey));
         remove->setIconSize(QSize(14, 14));
         remove->setAutoRaise(true);
         remove->setToolTip(QStringLiteral("Retirer"));
@@ -357,8 +338,8 @@ ProjectCreateTipsCard::ProjectCreateTipsCard(QWidget* parent)
         line->setSpacing(8);
         auto* dot = new QLabel(this);
         dot->setFixedSize(6, 6);
-        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(kBlue.name()));
-        QLabel* text = wrapped(QString::fromUtf16(tip), QString(), this);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(kAccent.name()));
+        QLabel* text = wrapped(QString::fromUtf16(tip), this);
         // The dot stands at the middle of the first line.
         auto* dotColumn = new QVBoxLayout;
         dotColumn->setContentsMargins(0, (text->fontMetrics().height() - 6) / 2, 0, 0);

@@ -107,8 +107,6 @@ bool datesOutOfOrder(const std::optional<QDateTime>& start, const std::optional<
 
 namespace {
 
-const QString kNone = QStringLiteral("—");
-
 // Halves away from zero, and never "-0".
 QString rounded(double value)
 {

@@ -14,6 +14,9 @@ struct RealEstateProject;
 // The wizard's readers and derived texts, apart from its widgets.
 namespace project_create {
 
+// What the summaries show for a value that is not set.
+inline const QString kNone = QStringLiteral("—");
+
 // The nine project types, stored as shown; the drop-down and the tiles offer them in this order.
 const QStringList& projectTypes();
 

@@ -1,5 +1,7 @@
 #include "features/real_estate/presentation/project_create/project_documents.h"
 
+#include "features/real_estate/presentation/real_estate_format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,10 +9,7 @@ namespace zantiro::project_create {
 
 namespace {
 
-constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
 constexpr double kMega = 1'048'576.0;
-
-QString plural(int count) { return count >= 2 ? QStringLiteral("s") : QString(); }
 
 } // namespace
 

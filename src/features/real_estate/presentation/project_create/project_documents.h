@@ -15,6 +15,7 @@ namespace zantiro::project_create {
 const QStringList& acceptedDocumentExtensions();
 inline constexpr qint64 kMaxDocumentBytes = 52'428'800;
 inline constexpr int kDocumentsPerPage = 8;
+inline constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
 
 // A document a project's file should hold, known by words of its file name.
 struct RequiredDocument {

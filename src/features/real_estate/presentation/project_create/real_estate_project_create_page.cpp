@@ -426,19 +426,21 @@ QWidget* RealEstateProjectCreatePage::buildStep1()
                                                    QStringLiteral("TND - Dinar Tunisien") },
         { QStringLiteral("EUR"), QStringLiteral("EUR - Euro") },
         { QStringLiteral("USD"), QStringLiteral("USD - Dollar Américain") } };
-    generalBox->addWidget(
-        new FlexRow({ descriptionColumn,
-                        labelledField(QStringLiteral("Devise *"),
-                            strictDropdown(QStringLiteral("currency"),
-                                { QStringLiteral("TND"), QStringLiteral("EUR"), QStringLiteral("USD") },
-                                &ProjectCreateState::currency, currencies, general),
-                            general) },
-            { 3, 1 }, general));
+    generalBox->addWidget(new project_create::FlexRow(
+        { descriptionColumn,
+            labelledField(QStringLiteral("Devise *"),
+                strictDropdown(QStringLiteral("currency"),
+                    { QStringLiteral("TND"), QStringLiteral("EUR"), QStringLiteral("USD") },
+                    &ProjectCreateState::currency, currencies, general),
+                general) },
+        { 3, 1 }, general));
     box->addWidget(
         card(QStringLiteral("info"), QStringLiteral("Informations générales"), QString(), general, step));
 
-    box->addWidget(new FlexRow({ buildResponsableCard(), buildPromoteurCard() }, { 1, 1 }, step));
-    box->addWidget(new FlexRow({ buildDatesClesCard(), buildInfosComplementairesCard() }, { 1, 1 }, step));
+    box->addWidget(
+        new project_create::FlexRow({ buildResponsableCard(), buildPromoteurCard() }, { 1, 1 }, step));
+    box->addWidget(new project_create::FlexRow(
+        { buildDatesClesCard(), buildInfosComplementairesCard() }, { 1, 1 }, step));
     box->addWidget(buildLocationCard());
     box->addWidget(buildBudgetCard());
     box->addStretch(1);
@@ -617,7 +619,7 @@ QWidget* RealEstateProjectCreatePage::buildLocationCard()
     QWidget* right = column({ latitude, longitude }, content);
     auto* box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new FlexRow({ left, right }, { 1, 1 }, content));
+    box->addWidget(new project_create::FlexRow({ left, right }, { 1, 1 }, content));
     return card(QStringLiteral("home_work"), QStringLiteral("Localisation"), QString(), content, nullptr);
 }
 

@@ -83,4 +83,22 @@ QWidget* stepBanner(const QString& text, QWidget* parent)
     return banner;
 }
 
+QLabel* wrapped(const QString& text, QWidget* parent, const QString& style)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    return label;
+}
+
+QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setPixmap(kit::icon(icon, color).pixmap(QSize(size, size)));
+    label->setProperty("iconName", icon);
+    return label;
+}
+
 } // namespace zantiro::project_create

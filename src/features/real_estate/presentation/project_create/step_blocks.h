@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QColor;
 class QLabel;
 class QWidget;
 
@@ -17,5 +18,9 @@ QWidget* saveFirstCard(const QString& name, const QString& icon, const QString& 
 QLabel* stepHeading(const QString& text, QWidget* parent);
 // The light-blue line opening a step, with its reading time on the right.
 QWidget* stepBanner(const QString& text, QWidget* parent);
+// A label that wraps its words; a non-empty `style` is its style sheet.
+QLabel* wrapped(const QString& text, QWidget* parent, const QString& style = QString());
+// The icon in that colour on a size x size label, its name in the "iconName" property.
+QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent);
 
 } // namespace zantiro::project_create

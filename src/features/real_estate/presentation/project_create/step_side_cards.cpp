@@ -7,9 +7,11 @@
 #include "features/real_estate/presentation/project_create/budget_step_figures.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
 #include "features/real_estate/presentation/project_create/planning_figures.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
 #include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_sidebar.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/step_blocks.h"
 #include "features/real_estate/state/project_create_controller.h"
 
 #include <QBoxLayout>
@@ -21,16 +23,6 @@ namespace zantiro {
 using namespace project_create;
 
 namespace {
-
-const QColor kGreen { 0x2E, 0x7D, 0x32 };
-const QColor kGrey { 0x9E, 0x9E, 0x9E };
-
-QLabel* wrapped(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
 
 QVBoxLayout* cardsColumn(QWidget* owner)
 {
@@ -108,7 +100,7 @@ BudgetStepSideCards::BudgetStepSideCards(ProviderContainer& container, QWidget* 
     head->addStretch(1);
     m_percent = new QLabel(progress);
     m_percent->setObjectName(QStringLiteral("budgetStepProgress"));
-    m_percent->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(kGreen.name()));
+    m_percent->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(kWizardGreen.name()));
     head->addWidget(m_percent);
     progress->body()->addLayout(head);
     m_bar = new QProgressBar(progress);
@@ -172,7 +164,7 @@ void BudgetStepSideCards::refresh()
     for (int i = 0; i < m_marks.size(); ++i)
         m_marks.at(i)->setPixmap(
             kit::icon(m_met.at(i) ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
-                m_met.at(i) ? kGreen : kGrey)
+                m_met.at(i) ? kWizardGreen : kWizardLightGrey)
                 .pixmap(16, 16));
 }
 

@@ -5,6 +5,7 @@
 #include "features/real_estate/presentation/project_create/planning_alerts.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
 #include "features/real_estate/presentation/project_create/project_documents.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/state/project_create_state.h"
 
 #include <QStringList>
@@ -15,10 +16,6 @@
 namespace zantiro::project_create {
 
 namespace {
-
-constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
-
-QString plural(int count) { return count >= 2 ? QStringLiteral("s") : QString(); }
 
 bool positive(std::optional<int> count) { return count && *count > 0; }
 

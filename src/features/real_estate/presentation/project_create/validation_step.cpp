@@ -9,8 +9,12 @@
 #include "features/real_estate/domain/real_estate_project_budget_line.h"
 #include "features/real_estate/domain/real_estate_project_phase.h"
 #include "features/real_estate/presentation/project_create/characteristics_side_cards.h"
+#include "features/real_estate/presentation/project_create/project_create_colors.h"
+#include "features/real_estate/presentation/project_create/project_create_layout.h"
 #include "features/real_estate/presentation/project_create/project_create_texts.h"
+#include "features/real_estate/presentation/project_create/step_blocks.h"
 #include "features/real_estate/presentation/project_create/validation_checks.h"
+#include "features/real_estate/presentation/real_estate_format.h"
 #include "features/real_estate/state/project_create_state.h"
 
 #include <QHBoxLayout>
@@ -29,40 +33,15 @@ using namespace project_create;
 
 namespace {
 
-const QColor kGreen { 0x2E, 0x7D, 0x32 };
-const QColor kRed { 0xC6, 0x28, 0x28 };
-const QColor kOrange { 0xF5, 0x7C, 0x00 };
-const QColor kBlue { 0x15, 0x65, 0xC0 };
-
 QColor levelColor(const QString& level)
 {
     if (level == ValidationCheck::kBlocking)
-        return kRed;
+        return kWizardRed;
     if (level == ValidationCheck::kAttention)
-        return kOrange;
+        return kWizardOrange;
     if (level == ValidationCheck::kInfo)
-        return kBlue;
-    return kGreen;
-}
-
-QString plural(int count) { return count >= 2 ? QStringLiteral("s") : QString(); }
-
-QLabel* wrapped(const QString& text, QWidget* parent, const QString& style = QString())
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setStyleSheet(style);
-    return label;
-}
-
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(kit::icon(icon, color).pixmap(QSize(size, size)));
-    label->setProperty("iconName", icon);
-    return label;
+        return kAccent;
+    return kWizardGreen;
 }
 
 QFrame* whiteCard(const QString& name, QWidget* parent)
@@ -75,7 +54,7 @@ QFrame* whiteCard(const QString& name, QWidget* parent)
     return frame;
 }
 
-QString orDash(const QString& text)
+QString trimmedOrDash(const QString& text)
 {
     return text.trimmed().isEmpty() ? QStringLiteral("—") : text.trimmed();
 }
@@ -122,7 +101,7 @@ protected:
 private:
     QLabel* m_label = nullptr;
     int m_score = 0;
-    QColor m_color = kGreen;
+    QColor m_color = kWizardGreen;
 };
 
 ValidationStep::ValidationStep(ProviderContainer& container, Actions actions, QWidget* parent)
@@ -207,7 +186,7 @@ void ValidationStep::buildSideCards()
     coherenceLine->addWidget(m_smallRing, 0, Qt::AlignVCenter);
     auto* legend = new QVBoxLayout;
     legend->setSpacing(6);
-    for (const QColor& color : { kGreen, kOrange, kRed }) {
+    for (const QColor& color : { kWizardGreen, kWizardOrange, kWizardRed }) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
         auto* dot = new QLabel(coherence);
@@ -343,7 +322,7 @@ void ValidationStep::render(const ProjectCreateState&, int documentCount)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(12);
-        line->addWidget(iconLabel(meta.icon, kBlue, 22, row), 0, Qt::AlignTop);
+        line->addWidget(iconLabel(meta.icon, kAccent, 22, row), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(wrapped(QStringLiteral("%1. %2").arg(section + 1).arg(meta.title), row,
@@ -377,7 +356,7 @@ void ValidationStep::render(const ProjectCreateState&, int documentCount)
     column->addWidget(m_pointsHeading);
     for (const ValidationCheck* check : points) {
         const bool blocking = check->status == ValidationCheck::kBlocking;
-        const QColor color = blocking ? kRed : kOrange;
+        const QColor color = blocking ? kWizardRed : kWizardOrange;
         auto* card = new QFrame(m_body);
         card->setObjectName(QStringLiteral("pointCard"));
         card->setStyleSheet(
@@ -417,7 +396,7 @@ void ValidationStep::renderScoreCard(QVBoxLayout* into)
     const int blockingCount = countStatus(m_checks, ValidationCheck::kBlocking);
     const int attentionCount = countStatus(m_checks, ValidationCheck::kAttention);
     const int passed = passedCount(m_checks);
-    const QColor color = blockingCount > 0 ? kRed : kGreen;
+    const QColor color = blockingCount > 0 ? kWizardRed : kWizardGreen;
     QFrame* card = whiteCard(QStringLiteral("scoreCard"), m_body);
     m_scoreCard = card;
     auto* outer = new QVBoxLayout(card);
@@ -449,9 +428,10 @@ void ValidationStep::renderScoreCard(QVBoxLayout* into)
     counters->setSpacing(12);
     m_counterLabels.clear();
     const QString blockingWord = QStringLiteral("Point%1 bloquant%1").arg(plural(blockingCount));
-    for (const auto& [count, word, tone] : { std::tuple { passed, QStringLiteral("Points validés"), kGreen },
-             std::tuple { attentionCount, QStringLiteral("Points d'attention"), kOrange },
-             std::tuple { blockingCount, blockingWord, kRed } }) {
+    for (const auto& [count, word, tone] :
+        { std::tuple { passed, QStringLiteral("Points validés"), kWizardGreen },
+            std::tuple { attentionCount, QStringLiteral("Points d'attention"), kWizardOrange },
+            std::tuple { blockingCount, blockingWord, kWizardRed } }) {
         auto* counter = new QFrame(m_counters);
         counter->setObjectName(QStringLiteral("scoreCounter"));
         counter->setStyleSheet(QStringLiteral("#scoreCounter { background: %1; border-radius: 10px; }")
@@ -508,15 +488,15 @@ void ValidationStep::renderSideCards(const ProjectCreateState& state)
     if (!budget && plannedTopLevelTotal(lines) > 0)
         budget = plannedTopLevelTotal(lines);
     const QStringList values {
-        orDash(state.name),
-        orDash(state.city),
-        orDash(state.projectType),
+        trimmedOrDash(state.name),
+        trimmedOrDash(state.city),
+        trimmedOrDash(state.projectType),
         units >= 1 ? QStringLiteral("%1 unités").arg(units) : QStringLiteral("—"),
         budget ? wholeMoney(*budget, state.currency) : QStringLiteral("—"),
         plannedDurationText(state.startDate, state.plannedEndDate).value_or(QStringLiteral("—")),
         dayText(state.plannedEndDate),
-        orDash(state.commercialAgent),
-        orDash(state.manager),
+        trimmedOrDash(state.commercialAgent),
+        trimmedOrDash(state.manager),
     };
     m_projectLines.clear();
     for (int i = 0; i < m_projectRows.size(); ++i) {
@@ -525,7 +505,7 @@ void ValidationStep::renderSideCards(const ProjectCreateState& state)
     }
 
     const int blockingCount = countStatus(m_checks, ValidationCheck::kBlocking);
-    const QColor color = blockingCount > 0 ? kRed : kGreen;
+    const QColor color = blockingCount > 0 ? kWizardRed : kWizardGreen;
     m_smallRing->setScore(validationScore(m_checks), color);
     const QList<std::pair<QString, int>> legend { { QStringLiteral("Validés"), passedCount(m_checks) },
         { QStringLiteral("Attentions"), countStatus(m_checks, ValidationCheck::kAttention) },
@@ -538,7 +518,7 @@ void ValidationStep::renderSideCards(const ProjectCreateState& state)
     }
 
     const bool blocked = blockingCount > 0;
-    const QColor tone = blocked ? kRed : kGreen;
+    const QColor tone = blocked ? kWizardRed : kWizardGreen;
     m_ready->setStyleSheet(
         QStringLiteral("#readyCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
             .arg(kit::tint(tone, 0.08).name(QColor::HexArgb), kit::tint(tone, 0.4).name(QColor::HexArgb)));

@@ -1,6 +1,7 @@
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet_sections.h"
 
 #include "common/widgets/circular_progress_indicator.h"
+#include "common/widgets/kit/kit_style.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,11 +18,10 @@ namespace zantiro::prospect_sheet {
 
 namespace {
 
-const QColor kSlate(0x64, 0x74, 0x8B);
-const QColor kRed(0xD0, 0x3B, 0x3B);
-const QColor kAmber(0xF9, 0xA8, 0x25);
-const QColor kBlue(0x15, 0x65, 0xC0);
-const QColor kGreen(0x0C, 0xA3, 0x0C);
+const QColor kSheetRed(0xD0, 0x3B, 0x3B);
+const QColor kSheetAmber(0xF9, 0xA8, 0x25);
+const QColor kSheetBlue(0x15, 0x65, 0xC0);
+const QColor kSheetGreen(0x0C, 0xA3, 0x0C);
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -131,27 +131,27 @@ QString fmtAmount(double amount)
 StatusLook prospectStatusLook(const QString& code)
 {
     static const QHash<QString, QColor> colors {
-        { QStringLiteral("NEW"), kBlue },
+        { QStringLiteral("NEW"), kSheetBlue },
         { QStringLiteral("CONTACTED"), QColor(0x6D, 0x28, 0xD9) },
-        { QStringLiteral("VISIT_SCHEDULED"), kAmber },
+        { QStringLiteral("VISIT_SCHEDULED"), kSheetAmber },
         { QStringLiteral("NEGOTIATION"), QColor(0xEA, 0x58, 0x0C) },
-        { QStringLiteral("WON"), kGreen },
+        { QStringLiteral("WON"), kSheetGreen },
         { QStringLiteral("LOST"), QColor(0x9E, 0x9E, 0x9E) },
     };
     const auto it = colors.find(code);
-    return { it == colors.end() ? code : prospectStatusLabel(code), it == colors.end() ? kSlate : *it };
+    return { it == colors.end() ? code : prospectStatusLabel(code), it == colors.end() ? kit::kSlate : *it };
 }
 
 StatusLook reservationStatusLook(const QString& code)
 {
     static const QHash<QString, QPair<QString, QColor>> looks {
-        { QStringLiteral("ACTIVE"), { QStringLiteral("Active"), kAmber } },
-        { QStringLiteral("CONFIRMED"), { QStringLiteral("Confirmée"), kGreen } },
-        { QStringLiteral("CANCELED"), { QStringLiteral("Annulée"), kSlate } },
-        { QStringLiteral("EXPIRED"), { QStringLiteral("Expirée"), kRed } },
+        { QStringLiteral("ACTIVE"), { QStringLiteral("Active"), kSheetAmber } },
+        { QStringLiteral("CONFIRMED"), { QStringLiteral("Confirmée"), kSheetGreen } },
+        { QStringLiteral("CANCELED"), { QStringLiteral("Annulée"), kit::kSlate } },
+        { QStringLiteral("EXPIRED"), { QStringLiteral("Expirée"), kSheetRed } },
     };
     const auto it = looks.find(code);
-    return it == looks.end() ? StatusLook { code, kSlate } : StatusLook { it->first, it->second };
+    return it == looks.end() ? StatusLook { code, kit::kSlate } : StatusLook { it->first, it->second };
 }
 
 QString unitTypeLabel(const QString& code)
@@ -198,13 +198,13 @@ QList<QPair<QString, QString>> requirementLines(const RealEstateProspectRequirem
 FollowUpLook followUpLook(const std::optional<QDateTime>& next, QDate today)
 {
     if (!next)
-        return { QStringLiteral("Aucune relance prévue"), kSlate };
+        return { QStringLiteral("Aucune relance prévue"), kit::kSlate };
     const QDate day = next->date();
     if (day < today)
-        return { QStringLiteral("En retard · ") + fmtDate(*next), kRed, true, true };
+        return { QStringLiteral("En retard · ") + fmtDate(*next), kSheetRed, true, true };
     if (day == today)
-        return { QStringLiteral("Aujourd'hui"), kAmber, true };
-    return { QStringLiteral("Prévue le ") + fmtDate(*next), kBlue };
+        return { QStringLiteral("Aujourd'hui"), kSheetAmber, true };
+    return { QStringLiteral("Prévue le ") + fmtDate(*next), kSheetBlue };
 }
 
 // --- Frame ------------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "features/real_estate/presentation/prospects/prospect_pipeline_rules.h"
 
+#include "common/widgets/kit/kit_style.h"
+#include "features/real_estate/presentation/prospects/prospect_colors.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -17,10 +20,6 @@ QString ProspectKpis::conversionText() const
 namespace prospect_pipeline {
 
 namespace {
-
-const QColor kSlate(0x64, 0x74, 0x8B);
-const QColor kRed(0xD0, 0x3B, 0x3B);
-const QColor kDarkAmber(0xB8, 0x86, 0x0B);
 
 QString lowered(const std::optional<QString>& text) { return text ? text->toLower() : QString(); }
 
@@ -81,8 +80,8 @@ QColor statusColor(const QString& status)
     if (status == u"WON")
         return QColor(0x0C, 0xA3, 0x0C);
     if (status == u"LOST")
-        return kRed;
-    return kSlate;
+        return kProspectRed;
+    return kit::kSlate;
 }
 
 QString primaryActionLabel(const QString& status)
@@ -250,14 +249,14 @@ std::optional<ProspectBadge> priorityBadge(const RealEstateProspect& prospect, Q
 {
     switch (followUpStanding(prospect, today)) {
     case FollowUpStanding::overdue:
-        return ProspectBadge { QStringLiteral("⚠ Relance en retard"), kRed };
+        return ProspectBadge { QStringLiteral("⚠ Relance en retard"), kProspectRed };
     case FollowUpStanding::today:
         return ProspectBadge { QStringLiteral("Relance aujourd'hui"), kDarkAmber };
     default:
         break;
     }
     if (prospect.source && !prospect.source->trimmed().isEmpty())
-        return ProspectBadge { *prospect.source, kSlate };
+        return ProspectBadge { *prospect.source, kit::kSlate };
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "common/widgets/kit/tap_area.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "features/real_estate/presentation/prospects/prospect_colors.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -23,12 +24,9 @@ namespace zantiro {
 
 namespace {
 
-const QColor kSlate(0x64, 0x74, 0x8B);
 const QColor kDarkSlate(0x33, 0x41, 0x55);
-const QColor kRed(0xD0, 0x3B, 0x3B);
-const QColor kDarkAmber(0xB8, 0x86, 0x0B);
 
-QString rgba(const QColor& color, int percent)
+QString percentRgba(const QColor& color, int percent)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)")
         .arg(color.red())
@@ -69,7 +67,7 @@ void refill(QWidget* box, QWidget* content)
 // A phone number keeps its left-to-right order inside a right-to-left line.
 QString isolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
 
-QFrame* card(QWidget* parent, std::function<void()> onTap)
+QFrame* prospectCard(QWidget* parent, std::function<void()> onTap)
 {
     auto* frame = new TapArea(std::move(onTap), parent);
     frame->setObjectName(QStringLiteral("prospect_card"));
@@ -122,7 +120,7 @@ QLabel* badge(const QString& text, const QColor& color, QWidget* parent, int tin
     pill->setObjectName(QStringLiteral("prospect_badge"));
     pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px; padding: 2px 8px; "
                                        "font-weight: bold; font-size: 11px;")
-                            .arg(color.name(), rgba(color, tintPercent)));
+                            .arg(color.name(), percentRgba(color, tintPercent)));
     pill->setText(text);
     pill->setToolTip(text);
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -133,7 +131,7 @@ QLabel* badge(const QString& text, const QColor& color, QWidget* parent, int tin
 
 QLabel* archivedBadge(QWidget* parent)
 {
-    QLabel* pill = badge(QStringLiteral("Archivé"), kSlate, parent, 15);
+    QLabel* pill = badge(QStringLiteral("Archivé"), kit::kSlate, parent, 15);
     pill->setObjectName(QStringLiteral("prospect_archived_badge"));
     return pill;
 }
@@ -164,9 +162,9 @@ QWidget* followUpIndicator(const RealEstateProspect& prospect, QDate today, QWid
         break;
     case FollowUpStanding::overdue: {
         auto* icon = new QLabel(box);
-        icon->setPixmap(AppIcons::icon(AppIcon::warning, kRed).pixmap(14, 14));
+        icon->setPixmap(AppIcons::icon(AppIcon::warning, kProspectRed).pixmap(14, 14));
         row->addWidget(icon);
-        words = line(text, box, kRed, 12, QFont::Bold);
+        words = line(text, box, kProspectRed, 12, QFont::Bold);
         break;
     }
     case FollowUpStanding::today: {
@@ -188,7 +186,7 @@ QWidget* followUpIndicator(const RealEstateProspect& prospect, QDate today, QWid
 QWidget* kanbanCard(const RealEstateProspect& p, const ProspectViewHooks& hooks, QWidget* parent)
 {
     const std::function<void(const RealEstateProspect&)> select = hooks.select;
-    QFrame* frame = card(parent, [select, p] {
+    QFrame* frame = prospectCard(parent, [select, p] {
         if (select)
             select(p);
     });
@@ -400,7 +398,7 @@ namespace {
 QWidget* narrowCard(const RealEstateProspect& p, const ProspectViewHooks& hooks, QWidget* parent)
 {
     const std::function<void(const RealEstateProspect&)> select = hooks.select;
-    QFrame* frame = card(parent, [select, p] {
+    QFrame* frame = prospectCard(parent, [select, p] {
         if (select)
             select(p);
     });

@@ -32,7 +32,7 @@ namespace zantiro {
 
 namespace {
 
-const char* const kUnitTypes[][2] = { { "APARTMENT", "Appartement" }, { "PARKING", "Parking" },
+const char* const kRequirementUnitTypes[][2] = { { "APARTMENT", "Appartement" }, { "PARKING", "Parking" },
     { "CELLAR", "Cellier" }, { "COMMERCIAL_LOCAL", "Local commercial" } };
 const char* const kFinancing[][2] = { { "CASH", "Comptant" }, { "BANK_LOAN", "Crédit bancaire" },
     { "LEASING", "Leasing immobilier" }, { "MIXED", "Mixte" }, { "UNDECIDED", "Non décidé" } };
@@ -278,7 +278,7 @@ QWidget* ProspectRequirementCard::buildGroups()
     column->addWidget(groupTitle(QStringLiteral("1. Bien recherché"), groups));
     column->addWidget(labelledBox(QStringLiteral("Projet préféré (optionnel)"), m_project->picker(), groups));
     m_unitType = choiceCombo("requirement_unit_type", groups);
-    for (const auto& [code, label] : kUnitTypes)
+    for (const auto& [code, label] : kRequirementUnitTypes)
         m_unitType->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
     column->addWidget(labelledBox(QStringLiteral("Type d'unité (optionnel)"), m_unitType, groups));
     column->addWidget(numberRow(

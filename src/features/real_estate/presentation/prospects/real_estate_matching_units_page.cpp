@@ -35,17 +35,17 @@ namespace {
 
 const QColor kExact(0x0C, 0xA3, 0x0C);
 const QColor kPartial(0xF9, 0xA8, 0x25);
-const QColor kGrey(0x75, 0x75, 0x75);
+const QColor kCriterionGrey(0x75, 0x75, 0x75);
 const QColor kMissed(0xC6, 0x28, 0x28);
 
-QLabel* iconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
+QLabel* matchIcon(const QString& icon, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(MaterialIcons::icon(icon, color).pixmap(size, size));
     return label;
 }
 
-QColor categoryColor(const QString& category)
+QColor matchCategoryColor(const QString& category)
 {
     if (category == u"EXACT")
         return kExact;
@@ -160,7 +160,7 @@ void RealEstateMatchingUnitsPage::showGuided(const QString& icon, const QString&
     column->setContentsMargins(24, 48, 24, 24);
     column->setSpacing(12);
     column->addStretch(1);
-    column->addWidget(iconLabel(icon, QColor(0x9E, 0x9E, 0x9E), 56, guided), 0, Qt::AlignHCenter);
+    column->addWidget(matchIcon(icon, QColor(0x9E, 0x9E, 0x9E), 56, guided), 0, Qt::AlignHCenter);
     auto* heading = new QLabel(title, guided);
     heading->setObjectName(QStringLiteral("matching_guided_title"));
     QFont bold = heading->font();
@@ -250,7 +250,7 @@ QWidget* RealEstateMatchingUnitsPage::countCard(
     card->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
-    row->addWidget(iconLabel(icon, color, 28, card));
+    row->addWidget(matchIcon(icon, color, 28, card));
     auto* figure = new QLabel(QString::number(count), card);
     figure->setObjectName(QStringLiteral("matching_count_value"));
     figure->setStyleSheet(QStringLiteral("QLabel { font-size: 24px; font-weight: bold; }"));
@@ -278,7 +278,7 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     chip->setStyleSheet(
         QStringLiteral("QLabel { color: white; font-weight: bold; background: %1; border-radius: 9px; "
                        "padding: 1px 8px; }")
-            .arg(categoryColor(match.matchCategory).name()));
+            .arg(matchCategoryColor(match.matchCategory).name()));
     top->addWidget(chip);
     auto* title = new QLabel(unit.displayLabel(), card);
     title->setObjectName(QStringLiteral("matching_title"));
@@ -304,7 +304,7 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
     const auto fact = [card, facts, &factTexts](const QString& icon, const QString& text) {
         auto* box = new QHBoxLayout;
         box->setSpacing(4);
-        box->addWidget(iconLabel(icon, kGrey, 16, card));
+        box->addWidget(matchIcon(icon, kCriterionGrey, 16, card));
         auto* label = new QLabel(text, card);
         label->setObjectName(QStringLiteral("matching_fact"));
         box->addWidget(label);
@@ -330,7 +330,7 @@ QWidget* RealEstateMatchingUnitsPage::matchCard(const RealEstateUnitMatch& match
         column->addWidget(divider);
         const auto reason = [card, column](const QString& icon, const QColor& color, const QString& text) {
             auto* row = new QHBoxLayout;
-            row->addWidget(iconLabel(icon, color, 16, card));
+            row->addWidget(matchIcon(icon, color, 16, card));
             auto* label = new QLabel(text, card);
             label->setObjectName(QStringLiteral("matching_reason"));
             label->setWordWrap(true);

@@ -15,6 +15,7 @@
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/prospects/prospect_requirement_card.h"
+#include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/prospect_activity_widgets.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -34,32 +35,11 @@ namespace zantiro {
 
 namespace {
 
-std::optional<QString> trimmedOrNull(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 QLineEdit* lineField(const char* name, const QString& text, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
-}
-
-QWidget* labelled(const QString& text, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* label = new QLabel(text, box);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    label->setBuddy(field);
-    field->setParent(box);
-    column->addWidget(label);
-    column->addWidget(field);
-    return box;
 }
 
 QLabel* infoBox(const QString& text, const char* name, QWidget* parent)
@@ -152,7 +132,7 @@ QWidget* RealEstateProspectFormPage::buildBody()
                                "depuis la liste des prospects."),
             "prospect_info", content));
     m_fullName = lineField("prospect_full_name", shown.fullName, content);
-    column->addWidget(labelled(QStringLiteral("Nom complet"), m_fullName, content));
+    column->addWidget(labelledFormField(QStringLiteral("Nom complet"), m_fullName, content));
     auto* row = new QWidget(content);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -161,17 +141,19 @@ QWidget* RealEstateProspectFormPage::buildBody()
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_email = lineField("prospect_email", text(shown.email), row);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    rowLayout->addWidget(labelled(QStringLiteral("Téléphone"), m_phone, row), 1);
-    rowLayout->addWidget(labelled(QStringLiteral("Email (optionnel)"), m_email, row), 1);
+    rowLayout->addWidget(labelledFormField(QStringLiteral("Téléphone"), m_phone, row), 1);
+    rowLayout->addWidget(labelledFormField(QStringLiteral("Email (optionnel)"), m_email, row), 1);
     column->addWidget(row);
     m_project = new ProspectProjectField(m_projects, QStringLiteral("prospect_project"), content);
     m_project->setStored(shown.interestedProjectId, shown.interestedProjectName.value_or(QString()));
-    column->addWidget(labelled(QStringLiteral("Projet visé (optionnel)"), m_project->picker(), content));
+    column->addWidget(
+        labelledFormField(QStringLiteral("Projet visé (optionnel)"), m_project->picker(), content));
     m_source = lineField("prospect_source", text(shown.source), content);
     column->addWidget(
-        labelled(QStringLiteral("Source (ex. salon, recommandation, site web)"), m_source, content));
+        labelledFormField(QStringLiteral("Source (ex. salon, recommandation, site web)"), m_source, content));
     m_assignedTo = lineField("prospect_assigned_to", text(shown.assignedTo), content);
-    column->addWidget(labelled(QStringLiteral("Commercial en charge (optionnel)"), m_assignedTo, content));
+    column->addWidget(
+        labelledFormField(QStringLiteral("Commercial en charge (optionnel)"), m_assignedTo, content));
     m_followUp = new QPushButton(content);
     m_followUp->setObjectName(QStringLiteral("prospect_follow_up"));
     m_followUp->setProperty("variant", QStringLiteral("outlined"));
@@ -184,7 +166,7 @@ QWidget* RealEstateProspectFormPage::buildBody()
     m_notes->setObjectName(QStringLiteral("prospect_notes"));
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 3 + 16);
-    column->addWidget(labelled(QStringLiteral("Notes (optionnel)"), m_notes, content));
+    column->addWidget(labelledFormField(QStringLiteral("Notes (optionnel)"), m_notes, content));
 
     if (!isEdit()) {
         column->addWidget(infoBox(
@@ -434,11 +416,11 @@ RealEstateProspect RealEstateProspectFormPage::prospectToSend() const
         p.status = QStringLiteral("NEW");
     }
     p.fullName = m_fullName->text().trimmed();
-    p.phone = trimmedOrNull(m_phone->text());
-    p.email = trimmedOrNull(m_email->text());
-    p.source = trimmedOrNull(m_source->text());
-    p.assignedTo = trimmedOrNull(m_assignedTo->text());
-    p.notes = trimmedOrNull(m_notes->toPlainText());
+    p.phone = trimmedOrNone(m_phone->text());
+    p.email = trimmedOrNone(m_email->text());
+    p.source = trimmedOrNone(m_source->text());
+    p.assignedTo = trimmedOrNone(m_assignedTo->text());
+    p.notes = trimmedOrNone(m_notes->toPlainText());
     // Untouched, the stored project is sent even before the list has arrived.
     p.interestedProjectId = m_project->chosenId();
     if (m_nextFollowUpDate)

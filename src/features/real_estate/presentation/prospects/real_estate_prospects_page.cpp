@@ -24,6 +24,7 @@
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/data/real_estate_prospect_models.h"
 #include "features/real_estate/presentation/prospect_sheet/prospect_sheet.h"
+#include "features/real_estate/presentation/prospects/prospect_colors.h"
 #include "features/real_estate/presentation/prospects/prospect_pipeline_views.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -53,10 +54,9 @@ namespace zantiro {
 
 namespace {
 
-const QColor kBlue(0x15, 0x65, 0xC0);
-const QColor kDarkAmber(0xB8, 0x86, 0x0B);
-const QColor kAmber(0xFA, 0xB2, 0x19);
-const QColor kGreen(0x0C, 0xA3, 0x0C);
+const QColor kTotalBlue(0x15, 0x65, 0xC0);
+const QColor kNegotiationAmber(0xFA, 0xB2, 0x19);
+const QColor kConversionGreen(0x0C, 0xA3, 0x0C);
 const QColor kDeleteRed(0xB9, 0x1C, 0x1C);
 
 // The tiles four to a line from 900, two from 460, else one, with 12-pixel gaps.
@@ -123,7 +123,7 @@ QComboBox* filterBox(const char* name, const QString& all, QWidget* parent)
 }
 
 // A labelled drop-down of the filter card.
-QWidget* labelled(const QString& label, QComboBox* box, QWidget* parent)
+QWidget* filterLabelled(const QString& label, QComboBox* box, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
@@ -442,7 +442,7 @@ QWidget* RealEstateProspectsPage::buildKpiRow()
         row->add(t);
         m_tiles.append(t);
     };
-    tile("group", kBlue, "Total",
+    tile("group", kTotalBlue, "Total",
         "Prospects actifs visibles dans le périmètre filtré actuel (archivés exclus).", {});
     tile("calendar_today", kDarkAmber, "À rappeler aujourd'hui",
         "Relance prévue aujourd'hui ou en retard, hors prospects Gagné/Perdu et archivés.", [self] {
@@ -456,7 +456,7 @@ QWidget* RealEstateProspectsPage::buildKpiRow()
                 self->m_filters.followUp ? self->m_followUp->findData(int(FollowUpFilter::today)) : 0);
             self->refresh();
         });
-    tile("handshake", kAmber, "En négociation", "Prospects au statut Négociation.", [self] {
+    tile("handshake", kNegotiationAmber, "En négociation", "Prospects au statut Négociation.", [self] {
         if (!self)
             return;
         const QString negotiation = QStringLiteral("NEGOTIATION");
@@ -467,7 +467,7 @@ QWidget* RealEstateProspectsPage::buildKpiRow()
         self->m_status->setCurrentIndex(self->m_filters.status ? self->m_status->findData(negotiation) : 0);
         self->refresh();
     });
-    tile("trending_up", kGreen, "Taux de conversion",
+    tile("trending_up", kConversionGreen, "Taux de conversion",
         "Gagné ÷ (Gagné + Perdu) × 100. 0% si aucun prospect n'est encore terminé. Non cliquable : ne "
         "correspond à aucun filtre statut unique.",
         {});
@@ -499,7 +499,7 @@ QWidget* RealEstateProspectsPage::buildFilters(const QList<RealEstateProspect>& 
     flow->addWidget(m_search);
 
     m_project = filterBox("prospect_filter_project", QStringLiteral("Tous"), card);
-    flow->addWidget(labelled(QStringLiteral("Projet"), m_project, card));
+    flow->addWidget(filterLabelled(QStringLiteral("Projet"), m_project, card));
     fillProjectChoices();
     connect(m_project, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_project->itemData(index);
@@ -524,7 +524,7 @@ QWidget* RealEstateProspectsPage::buildFilters(const QList<RealEstateProspect>& 
     };
     m_assignee = filterBox("prospect_filter_assignee", QStringLiteral("Tous"), card);
     textChoices(m_assignee, prospect_pipeline::assignees(all), m_filters.assignee);
-    flow->addWidget(labelled(QStringLiteral("Commercial"), m_assignee, card));
+    flow->addWidget(filterLabelled(QStringLiteral("Commercial"), m_assignee, card));
 
     m_status = filterBox("prospect_filter_status", QStringLiteral("Tous"), card);
     for (const QString& code : prospect_pipeline::pipelineStatuses())
@@ -536,11 +536,11 @@ QWidget* RealEstateProspectsPage::buildFilters(const QList<RealEstateProspect>& 
         m_filters.status = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
         refresh();
     });
-    flow->addWidget(labelled(QStringLiteral("Statut"), m_status, card));
+    flow->addWidget(filterLabelled(QStringLiteral("Statut"), m_status, card));
 
     m_source = filterBox("prospect_filter_source", QStringLiteral("Toutes"), card);
     textChoices(m_source, prospect_pipeline::sources(all), m_filters.source);
-    flow->addWidget(labelled(QStringLiteral("Source"), m_source, card));
+    flow->addWidget(filterLabelled(QStringLiteral("Source"), m_source, card));
 
     m_followUp = filterBox("prospect_filter_follow_up", QStringLiteral("Toutes"), card);
     for (FollowUpFilter f :
@@ -554,7 +554,7 @@ QWidget* RealEstateProspectsPage::buildFilters(const QList<RealEstateProspect>& 
             = value.isValid() ? std::optional<FollowUpFilter>(FollowUpFilter(value.toInt())) : std::nullopt;
         refresh();
     });
-    flow->addWidget(labelled(QStringLiteral("Relance"), m_followUp, card));
+    flow->addWidget(filterLabelled(QStringLiteral("Relance"), m_followUp, card));
 
     m_reset = new QPushButton(kit::icon(QStringLiteral("refresh"), AppTheme::colors().primary),
         QStringLiteral("Réinitialiser"), card);

@@ -35,7 +35,7 @@ public:
     void refuse() { QDialog::done(QDialog::Rejected); }
 };
 
-QWidget* summaryRow(const QString& label, const QString& value, QWidget* parent)
+QWidget* deliverySummaryRow(const QString& label, const QString& value, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("delivery_summary_row"));
@@ -119,22 +119,22 @@ QCoro::Task<bool> deliverUnitFlow(QWidget* context, ProviderContainer& container
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(summaryRow(QStringLiteral("Unité"), unitLabel, body));
+    column->addWidget(deliverySummaryRow(QStringLiteral("Unité"), unitLabel, body));
     if (projectName)
-        column->addWidget(summaryRow(QStringLiteral("Projet"), *projectName, body));
+        column->addWidget(deliverySummaryRow(QStringLiteral("Projet"), *projectName, body));
     if (contract) {
-        column->addWidget(summaryRow(QStringLiteral("Contrat"),
+        column->addWidget(deliverySummaryRow(QStringLiteral("Contrat"),
             contract->contractNumber.value_or(QStringLiteral("#%1").arg(contract->id.value_or(0))), body));
-        column->addWidget(summaryRow(QStringLiteral("Statut contrat"), contract->status, body));
-        column->addWidget(
-            summaryRow(QStringLiteral("Montant total"), realEstateUnitMoney(contract->totalAmount), body));
-        column->addWidget(summaryRow(QStringLiteral("Montant encaissé"),
+        column->addWidget(deliverySummaryRow(QStringLiteral("Statut contrat"), contract->status, body));
+        column->addWidget(deliverySummaryRow(
+            QStringLiteral("Montant total"), realEstateUnitMoney(contract->totalAmount), body));
+        column->addWidget(deliverySummaryRow(QStringLiteral("Montant encaissé"),
             realEstateUnitMoney(contract->totalAmount - contract->remainingAmount), body));
-        column->addWidget(summaryRow(
+        column->addWidget(deliverySummaryRow(
             QStringLiteral("Reste à payer"), realEstateUnitMoney(contract->remainingAmount), body));
     }
-    column->addWidget(
-        summaryRow(QStringLiteral("Date de livraison"), day->toString(QStringLiteral("dd/MM/yyyy")), body));
+    column->addWidget(deliverySummaryRow(
+        QStringLiteral("Date de livraison"), day->toString(QStringLiteral("dd/MM/yyyy")), body));
     auto* sentence = new QLabel(
         QStringLiteral(
             "Confirmez la remise de cette unité au client. Cette action est définitive dans la V1."),

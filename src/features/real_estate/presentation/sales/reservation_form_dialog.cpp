@@ -14,6 +14,7 @@
 #include "features/clients/public/client_repository.h"
 #include "features/clients/public/providers.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
@@ -46,13 +47,7 @@ const QList<std::pair<QString, QString>>& paymentModes()
     return modes;
 }
 
-std::optional<QString> trimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-QWidget* labelled(const QString& label, QWidget* field, const QString& name)
+QWidget* namedLabelled(const QString& label, QWidget* field, const QString& name)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -170,7 +165,7 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
             .filterLocally = true };
         m_prospects = new SearchablePicker<RealEstateProspect>(std::move(params));
         m_prospects->setObjectName(QStringLiteral("reservation_prospect"));
-        column->addWidget(labelled(QStringLiteral("Lier à un prospect (optionnel)"), m_prospects,
+        column->addWidget(namedLabelled(QStringLiteral("Lier à un prospect (optionnel)"), m_prospects,
             QStringLiteral("reservation_prospect")));
     }
 
@@ -201,18 +196,18 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(m_clients, 1);
         rowLayout->addWidget(newClient, 0, Qt::AlignBottom);
-        column->addWidget(labelled(QStringLiteral("Ou lier à un client existant (optionnel)"), row,
+        column->addWidget(namedLabelled(QStringLiteral("Ou lier à un client existant (optionnel)"), row,
             QStringLiteral("reservation_client")));
     }
 
-    column->addWidget(labelled(QStringLiteral("Sinon, nom du client (texte libre)"), m_clientName,
+    column->addWidget(namedLabelled(QStringLiteral("Sinon, nom du client (texte libre)"), m_clientName,
         QStringLiteral("reservation_client_name")));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     column->addWidget(
-        labelled(QStringLiteral("Téléphone (optionnel)"), m_phone, QStringLiteral("reservation_phone")));
+        namedLabelled(QStringLiteral("Téléphone (optionnel)"), m_phone, QStringLiteral("reservation_phone")));
     AmountInput::attach(m_deposit);
     column->addWidget(
-        labelled(QStringLiteral("Acompte (TND)"), m_deposit, QStringLiteral("reservation_deposit")));
+        namedLabelled(QStringLiteral("Acompte (TND)"), m_deposit, QStringLiteral("reservation_deposit")));
 
     m_mode->setObjectName(QStringLiteral("reservation_mode"));
     for (const auto& [code, label] : paymentModes())
@@ -220,7 +215,7 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     m_mode->setPlaceholderText(QStringLiteral("—"));
     m_mode->setCurrentIndex(-1);
     connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { showMode(); });
-    column->addWidget(labelled(QStringLiteral("Mode de paiement de l'acompte (optionnel)"), m_mode,
+    column->addWidget(namedLabelled(QStringLiteral("Mode de paiement de l'acompte (optionnel)"), m_mode,
         QStringLiteral("reservation_mode")));
 
     m_checkBox->setObjectName(QStringLiteral("reservation_check_fields"));
@@ -235,7 +230,8 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     numberColumn->addWidget(m_referenceLabel);
     numberColumn->addWidget(m_reference);
     checkRow->addWidget(numberBox, 1);
-    checkRow->addWidget(labelled(QStringLiteral("Banque"), m_bank, QStringLiteral("reservation_bank")), 1);
+    checkRow->addWidget(
+        namedLabelled(QStringLiteral("Banque"), m_bank, QStringLiteral("reservation_bank")), 1);
     checkColumn->addLayout(checkRow);
     m_dueButton->setObjectName(QStringLiteral("reservation_due_date"));
     m_dueButton->setIcon(kit::icon(QStringLiteral("calendar_today"), kBlue));
@@ -252,7 +248,7 @@ ReservationFormDialog::ReservationFormDialog(ProviderContainer& container, RealE
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 2 + 16);
     column->addWidget(
-        labelled(QStringLiteral("Notes (optionnel)"), m_notes, QStringLiteral("reservation_notes")));
+        namedLabelled(QStringLiteral("Notes (optionnel)"), m_notes, QStringLiteral("reservation_notes")));
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;

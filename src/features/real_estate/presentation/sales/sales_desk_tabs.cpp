@@ -42,7 +42,7 @@ using namespace real_estate_ui;
 
 namespace {
 
-QPushButton* textButton(const QString& name, const QString& icon, const QString& text, QWidget* parent)
+QPushButton* deskTextButton(const QString& name, const QString& icon, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(kit::icon(icon, kBlue), text, parent);
     button->setObjectName(name);
@@ -54,7 +54,7 @@ QPushButton* textButton(const QString& name, const QString& icon, const QString&
 }
 
 // White on the status colour: the colour carries the status.
-QLabel* chip(const QString& text, const QColor& colour)
+QLabel* tileChip(const QString& text, const QColor& colour)
 {
     auto* badge = new QLabel(text);
     badge->setObjectName(QStringLiteral("status_chip"));
@@ -282,7 +282,7 @@ void SalesUnitsTab::showState()
         auto* tile = new SalesTile(unit.displayLabel(), sales_desk::unitSubtitle(unit));
         tile->setTappable(true);
         if (unit.status == u"AVAILABLE") {
-            QPushButton* reserve = textButton(QStringLiteral("unit_reserve"),
+            QPushButton* reserve = deskTextButton(QStringLiteral("unit_reserve"),
                 QStringLiteral("calendar_today"), QStringLiteral("Réserver"), tile);
             connect(reserve, &QPushButton::clicked, this, [self, unit] {
                 if (self)
@@ -290,7 +290,7 @@ void SalesUnitsTab::showState()
             });
             tile->addTrailing(reserve);
         } else if (unit.status == u"SOLD") {
-            QPushButton* deliver = textButton(
+            QPushButton* deliver = deskTextButton(
                 QStringLiteral("unit_deliver"), QStringLiteral("lock_open"), QStringLiteral("Livrer"), tile);
             connect(deliver, &QPushButton::clicked, this, [self, unit] {
                 if (self)
@@ -298,7 +298,7 @@ void SalesUnitsTab::showState()
             });
             tile->addTrailing(deliver);
         }
-        tile->addTrailing(chip(unit.statusLabel(), sales_desk::unitStatusColour(unit.status)));
+        tile->addTrailing(tileChip(unit.statusLabel(), sales_desk::unitStatusColour(unit.status)));
         connect(tile, &SalesTile::tapped, this, [self, unit] {
             if (self)
                 fireAndForget(self->openUnit(unit));
@@ -401,7 +401,7 @@ void SalesContractsTab::showState()
     auto* toolRow = new QHBoxLayout(tools);
     toolRow->setContentsMargins(0, 0, 0, 0);
     toolRow->addStretch(1);
-    QPushButton* add = textButton(
+    QPushButton* add = deskTextButton(
         QStringLiteral("new_contract"), QStringLiteral("add"), QStringLiteral("Nouveau contrat"), tools);
     connect(add, &QPushButton::clicked, this, [self] {
         if (self)
@@ -422,7 +422,8 @@ void SalesContractsTab::showState()
         auto* tile
             = new SalesTile(sales_desk::contractTitle(contract), sales_desk::contractSubtitle(contract));
         tile->setTappable(true);
-        tile->addTrailing(chip(contract.statusLabel(), sales_desk::contractStatusColour(contract.status)));
+        tile->addTrailing(
+            tileChip(contract.statusLabel(), sales_desk::contractStatusColour(contract.status)));
         connect(tile, &SalesTile::tapped, this, [self, contract] {
             if (self)
                 self->openContract(contract);
@@ -612,7 +613,7 @@ void SalesPaymentsTab::showSchedule(const AsyncValue<QList<RealEstatePaymentSche
         auto* tile = new SalesTile(sales_desk::scheduleTitle(s), sales_desk::scheduleSubtitle(s));
         if (s.late)
             tile->subtitleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
-        tile->addTrailing(chip(sales_desk::scheduleChip(s), sales_desk::scheduleChipColour(s)));
+        tile->addTrailing(tileChip(sales_desk::scheduleChip(s), sales_desk::scheduleChipColour(s)));
         rows.append(tile);
     }
     showRows(rows, tools);

@@ -14,6 +14,7 @@
 #include "features/purchase/public/fournisseur_repository.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/controllers/real_estate_list_controllers.h"
+#include "features/real_estate/presentation/site/service_expense_texts.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -31,18 +32,15 @@ namespace zantiro {
 
 namespace {
 
-const QString kSave = QStringLiteral("Enregistrer");
-const QString kSaving = QStringLiteral("Enregistrement...");
-
 struct ServiceType {
     const char* code;
     const char* label;
 };
-constexpr ServiceType kTypes[] = { { "ETUDE_ARCHITECTURE", "Étude / Architecture" },
+constexpr ServiceType kServiceTypes[] = { { "ETUDE_ARCHITECTURE", "Étude / Architecture" },
     { "TRAVAUX_SPECIALISES", "Travaux spécialisés" }, { "LOCATION_MATERIEL", "Location matériel" },
     { "CONTROLE_TECHNIQUE", "Contrôle technique" }, { "AUTRE", "Autre" } };
 
-QLabel* fieldLabel(const QString& text)
+QLabel* wrappedFieldLabel(const QString& text)
 {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
@@ -95,7 +93,7 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
 
     m_type = new QComboBox;
     m_type->setObjectName(QStringLiteral("serviceType"));
-    for (const ServiceType& type : kTypes)
+    for (const ServiceType& type : kServiceTypes)
         m_type->addItem(QString::fromUtf8(type.label), QString::fromLatin1(type.code));
     m_type->setCurrentIndex(m_type->findData(QStringLiteral("AUTRE")));
 
@@ -126,11 +124,11 @@ RealEstateServiceExpenseFormPage::RealEstateServiceExpenseFormPage(
     content->setMaximumWidth(720);
     auto* form = new QVBoxLayout(content);
     form->setSpacing(8);
-    form->addWidget(fieldLabel(QStringLiteral("Fournisseur / prestataire (optionnel)")));
+    form->addWidget(wrappedFieldLabel(QStringLiteral("Fournisseur / prestataire (optionnel)")));
     form->addWidget(m_supplier);
-    form->addWidget(fieldLabel(QStringLiteral("Type de prestation")));
+    form->addWidget(wrappedFieldLabel(QStringLiteral("Type de prestation")));
     form->addWidget(m_type);
-    form->addWidget(fieldLabel(QStringLiteral("Description (ex. peinture façade)")));
+    form->addWidget(wrappedFieldLabel(QStringLiteral("Description (ex. peinture façade)")));
     form->addWidget(m_description);
     form->addWidget(m_amount);
     form->addWidget(m_dateButton, 0, Qt::AlignLeading);

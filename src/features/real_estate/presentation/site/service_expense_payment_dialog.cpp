@@ -10,6 +10,7 @@
 #include "features/purchase/supplier_payment/public/supplier_payment_providers.h"
 #include "features/purchase/supplier_payment/public/supplier_payment_repository.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/site/service_expense_texts.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QBoxLayout>
@@ -32,8 +33,6 @@ using namespace real_estate_ui;
 namespace {
 
 const QString kLineKey = QStringLiteral("l1");
-const QString kSave = QStringLiteral("Enregistrer");
-const QString kSaving = QStringLiteral("Enregistrement...");
 const QString kInstrumentRequired
     = QStringLiteral("Banque, numéro et échéance sont obligatoires pour un chèque ou une traite.");
 
@@ -41,8 +40,9 @@ struct Mode {
     const char* code;
     const char* label;
 };
-constexpr Mode kModes[] = { { "CASH", "Espèces" }, { "CREDIT_CARD", "Carte bancaire" }, { "CHECK", "Chèque" },
-    { "TRAITE", "Traite" }, { "ON_ACCOUNT", "À crédit" }, { "BANK_TRANSFER", "Virement" } };
+constexpr Mode kExpensePaymentModes[]
+    = { { "CASH", "Espèces" }, { "CREDIT_CARD", "Carte bancaire" }, { "CHECK", "Chèque" },
+          { "TRAITE", "Traite" }, { "ON_ACCOUNT", "À crédit" }, { "BANK_TRANSFER", "Virement" } };
 
 bool needsInstrument(const QString& mode) { return mode == u"CHECK" || mode == u"TRAITE"; }
 
@@ -79,7 +79,7 @@ ServiceExpensePaymentDialog::ServiceExpensePaymentDialog(
     form->addWidget(new QLabel(QStringLiteral("Mode de paiement")));
     m_mode = new QComboBox;
     m_mode->setObjectName(QStringLiteral("mode"));
-    for (const Mode& mode : kModes)
+    for (const Mode& mode : kExpensePaymentModes)
         m_mode->addItem(QString::fromUtf8(mode.label), QString::fromLatin1(mode.code));
     form->addWidget(m_mode);
 

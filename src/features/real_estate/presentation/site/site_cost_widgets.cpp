@@ -47,9 +47,9 @@ const FutureProviderFamily<QList<ServiceExpensePaymentHistoryEntry>, ServiceExpe
 
 namespace {
 
-const QColor kSlate { 0x47, 0x55, 0x69 };
+const QColor kExpenseSlate { 0x47, 0x55, 0x69 };
 const QString kSep = QStringLiteral("  ·  ");
-const QString kConflict = QStringLiteral(
+const QString kExpenseConflict = QStringLiteral(
     "Cette prestation a été modifiée par un autre utilisateur. Actualisez avant de réessayer.");
 
 bool fullyValidated(const RealEstateProjectServiceExpense& e)
@@ -57,7 +57,7 @@ bool fullyValidated(const RealEstateProjectServiceExpense& e)
     return e.validatedPaidAmount >= e.amount - kServiceExpenseTolerance;
 }
 
-QLabel* chip(const QString& text, const QColor& color, const char* name)
+QLabel* expenseChip(const QString& text, const QColor& color, const char* name)
 {
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1StringView(name));
@@ -144,7 +144,7 @@ QColor serviceExpenseCoverageColor(const RealEstateProjectServiceExpense& expens
         return kGreen;
     if (expense.paymentStatus == u"PAYE" || expense.paymentStatus == u"PARTIELLEMENT_PAYE")
         return kAmber;
-    return kSlate;
+    return kExpenseSlate;
 }
 
 QColor serviceExpenseStatusColor(const QString& status)
@@ -319,7 +319,8 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
 
     auto* top = new QHBoxLayout;
     top->addLayout(texts, 1);
-    top->addWidget(chip(e.statusLabel(), serviceExpenseStatusColor(e.status), "statusChip"), 0, Qt::AlignTop);
+    top->addWidget(
+        expenseChip(e.statusLabel(), serviceExpenseStatusColor(e.status), "statusChip"), 0, Qt::AlignTop);
     if (e.isPlanifiee() || e.isRealisee()) {
         auto* more = new QToolButton;
         more->setObjectName(QStringLiteral("statusMenu"));
@@ -349,7 +350,8 @@ ServiceExpenseTile::ServiceExpenseTile(ProviderContainer& container, RealEstateP
     figures->addWidget(small(QStringLiteral("Validé : ") + realEstateMoney(e.validatedPaidAmount)));
     figures->addWidget(
         small(QStringLiteral("Reste à couvrir : ") + realEstateMoney(e.remainingAmount), true));
-    figures->addWidget(chip(serviceExpenseCoverageText(e), serviceExpenseCoverageColor(e), "coverageChip"));
+    figures->addWidget(
+        expenseChip(serviceExpenseCoverageText(e), serviceExpenseCoverageColor(e), "coverageChip"));
     if (e.canRegisterPayment()) {
         auto* pay = new QPushButton(QStringLiteral("Enregistrer un paiement"));
         pay->setObjectName(QStringLiteral("payButton"));
@@ -396,7 +398,7 @@ QCoro::Task<> ServiceExpenseTile::changeStatus(QString target)
     if (!self)
         co_return;
     if (SnackbarUtil::isConflict(failure)) {
-        SnackbarUtil::showConflict(this, kConflict, [controller] {
+        SnackbarUtil::showConflict(this, kExpenseConflict, [controller] {
             if (controller)
                 fireAndForget(controller->loadPage());
         });

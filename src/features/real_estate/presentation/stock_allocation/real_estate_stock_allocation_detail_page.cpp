@@ -22,7 +22,7 @@ using namespace real_estate_ui;
 
 namespace {
 
-QLabel* iconLabel(const QString& name)
+QLabel* headingIcon(const QString& name)
 {
     auto* icon = new QLabel;
     icon->setPixmap(kit::icon(name, AppTheme::colors().primary).pixmap(22, 22));
@@ -30,7 +30,7 @@ QLabel* iconLabel(const QString& name)
     return icon;
 }
 
-QFrame* card()
+QFrame* detailCard()
 {
     auto* frame = new QFrame;
     frame->setFrameShape(QFrame::StyledPanel);
@@ -76,7 +76,7 @@ RealEstateStockAllocationDetailPage::RealEstateStockAllocationDetailPage(
 
 QWidget* RealEstateStockAllocationDetailPage::summaryCard()
 {
-    QFrame* frame = card();
+    QFrame* frame = detailCard();
     frame->setObjectName(QStringLiteral("allocationSummary"));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -97,7 +97,7 @@ QWidget* RealEstateStockAllocationDetailPage::summaryCard()
     add(QStringLiteral("Coût matériaux total : ") + realEstateMoney(m_allocation.totalCost()), true);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 12, 14, 12);
-    row->addWidget(iconLabel(QStringLiteral("store_mall_directory")));
+    row->addWidget(headingIcon(QStringLiteral("store_mall_directory")));
     row->addLayout(texts, 1);
     return frame;
 }
@@ -114,7 +114,7 @@ QString RealEstateStockAllocationDetailPage::lineSubtitle(const RealEstateStockA
 
 QFrame* RealEstateStockAllocationDetailPage::lineCard(const RealEstateStockAllocationLine& line)
 {
-    QFrame* frame = card();
+    QFrame* frame = detailCard();
     frame->setObjectName(QStringLiteral("allocationLine"));
     auto* title = new QLabel(line.productLabel());
     title->setObjectName(QStringLiteral("title"));
@@ -136,7 +136,7 @@ QFrame* RealEstateStockAllocationDetailPage::lineCard(const RealEstateStockAlloc
     texts->addWidget(subtitle);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 10, 14, 10);
-    row->addWidget(iconLabel(QStringLiteral("inventory_2")));
+    row->addWidget(headingIcon(QStringLiteral("inventory_2")));
     row->addLayout(texts, 1);
     row->addSpacing(16);
     row->addWidget(cost);

@@ -6,6 +6,7 @@
 #include "core/state/provider_container.h"
 #include "features/real_estate/controllers/real_estate_controller_providers.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
+#include "features/real_estate/presentation/widgets/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -43,21 +44,6 @@ std::optional<QString> textOrNull(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-QWidget* labelled(const QString& label, QComboBox* combo, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* title = new QLabel(label, box);
-    title->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    title->setBuddy(combo);
-    combo->setParent(box);
-    column->addWidget(title);
-    column->addWidget(combo);
-    return box;
 }
 
 QWidget* pair(QWidget* first, QWidget* second, QWidget* parent)
@@ -134,18 +120,18 @@ QList<QWidget*> RealEstateUnitFormPage::buildFields(QWidget* context, const SetF
     m_typeCombo = new QComboBox(context);
     m_typeCombo->setObjectName(QStringLiteral("unit_form_type"));
     for (const QString& code : kUnitTypes) {
-        m_typeCombo->addItem(unitTypeLabel(code), code);
+        m_typeCombo->addItem(zantiro::unitTypeLabel(code), code);
         if (code == m_type)
             m_typeCombo->setCurrentIndex(m_typeCombo->count() - 1);
     }
     // A type the form does not offer stays the unit's until another is chosen.
     if (m_typeCombo->findData(m_type) < 0) {
-        m_typeCombo->addItem(unitTypeLabel(m_type), m_type);
+        m_typeCombo->addItem(zantiro::unitTypeLabel(m_type), m_type);
         m_typeCombo->setCurrentIndex(m_typeCombo->count() - 1);
     }
     connect(m_typeCombo, &QComboBox::activated, this,
         [this](int index) { m_type = m_typeCombo->itemData(index).toString(); });
-    fields << labelled(QStringLiteral("Type d'unité"), m_typeCombo, context);
+    fields << labelledFormField(QStringLiteral("Type d'unité"), m_typeCombo, context);
 
     fields << pair(
         addField(QStringLiteral("block"), QStringLiteral("Bloc / Immeuble"), text(shown.block), set, context),
@@ -177,7 +163,8 @@ QList<QWidget*> RealEstateUnitFormPage::buildFields(QWidget* context, const SetF
         const QVariant id = m_parentCombo->itemData(index);
         m_parentUnitId = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
     });
-    fields << labelled(QStringLiteral("Rattachée à (appartement, optionnel)"), m_parentCombo, context);
+    fields << labelledFormField(
+        QStringLiteral("Rattachée à (appartement, optionnel)"), m_parentCombo, context);
     fillParentChoices();
 
     // The map holds every field from the start, typed or not.

@@ -98,7 +98,7 @@ QWidget* labelledControl(const QString& label, QWidget* control, QWidget* parent
     return box;
 }
 
-QLabel* statusChip(const QString& status, QWidget* parent)
+QLabel* unitStatusChip(const QString& status, QWidget* parent)
 {
     auto* chip = new QLabel(unitStatusText(status), parent);
     chip->setObjectName(QStringLiteral("unit_status_chip"));
@@ -866,7 +866,7 @@ QWidget* RealEstateUnitsBrowsePage::buildFilters()
 
     QList<QPair<QString, QVariant>> types;
     for (const QString& code : kUnitTypes)
-        types.append({ unitTypeLabel(code), code });
+        types.append({ zantiro::unitTypeLabel(code), code });
     QComboBox* type = choiceBox(
         "units_type", QStringLiteral("Tous"), types, m_unitType ? QVariant(*m_unitType) : QVariant(), card);
     connect(type, &QComboBox::activated, this, [this, type](int index) {
@@ -1111,7 +1111,7 @@ QWidget* RealEstateUnitsBrowsePage::buildListView(const QList<RealEstateUnitList
         auto* chipBox = new QWidget(table);
         auto* chipRow = new QHBoxLayout(chipBox);
         chipRow->setContentsMargins(4, 0, 4, 0);
-        chipRow->addWidget(statusChip(unit.status, chipBox));
+        chipRow->addWidget(unitStatusChip(unit.status, chipBox));
         chipRow->addStretch(1);
         table->setCellWidget(r, 8, chipBox);
         table->setCellWidget(r, 11, buildRowActions(unit, table));
@@ -1279,7 +1279,7 @@ QWidget* RealEstateUnitsBrowsePage::buildDetailPanel(const RealEstateUnitListIte
     column->addWidget(heading);
     column->addWidget(new UnitPhotoView(m_photos, unit.photoUrl.value_or(QString()), panel));
     auto* chipRow = new QHBoxLayout;
-    chipRow->addWidget(statusChip(unit.status, panel));
+    chipRow->addWidget(unitStatusChip(unit.status, panel));
     chipRow->addStretch(1);
     column->addLayout(chipRow);
     auto* reference = new QLabel(unitReference(unit), panel);

@@ -34,7 +34,7 @@ namespace zantiro {
 namespace {
 
 constexpr double kPad = 12;
-constexpr double kGap = 8;
+constexpr double kSlotGap = 8;
 constexpr double kRowHeight = 96;
 constexpr double kEmptyHeight = 96;
 
@@ -80,7 +80,7 @@ QIcon glyphIcon(Glyph glyph, const QColor& color)
     return QIcon(pixmap);
 }
 
-QLabel* mutedLabel(const QString& text, QWidget* parent, const char* objectName = nullptr)
+QLabel* planMutedLabel(const QString& text, QWidget* parent, const char* objectName = nullptr)
 {
     auto* label = new QLabel(text, parent);
     if (objectName)
@@ -204,9 +204,9 @@ QRectF UnitsFloorPicture::baseRect(int index) const
     const int slot = inUpper ? index : index - upper;
     const QRectF stairs = stairsRect();
     const double rowHeight = stairs.top() - f.top() - kPad;
-    const double width = (f.width() - 2 * kPad - (count - 1) * kGap) / count;
+    const double width = (f.width() - 2 * kPad - (count - 1) * kSlotGap) / count;
     const double top = inUpper ? f.top() + kPad : stairs.bottom();
-    return { f.left() + kPad + slot * (width + kGap), top, width, rowHeight };
+    return { f.left() + kPad + slot * (width + kSlotGap), top, width, rowHeight };
 }
 
 QTransform UnitsFloorPicture::zoomTransform() const
@@ -433,7 +433,7 @@ UnitsPlanView::UnitsPlanView(QList<RealEstateUnitListItem> units, Place place, d
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (m_units.isEmpty()) {
-        QLabel* empty = mutedLabel(QStringLiteral("Aucune unité à afficher."), this, "units_plan_empty");
+        QLabel* empty = planMutedLabel(QStringLiteral("Aucune unité à afficher."), this, "units_plan_empty");
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(120);
         column->addWidget(empty);
@@ -611,8 +611,9 @@ QWidget* UnitsPlanView::buildBlocksCard()
         name->setObjectName(QStringLiteral("plan_block_name"));
         name->setStyleSheet(QStringLiteral("font-weight: 700;"));
         texts->addWidget(name);
-        QLabel* summary = mutedLabel(QStringLiteral("%1 unités · R+%2").arg(block.units).arg(block.topFloor),
-            tile, "plan_block_summary");
+        QLabel* summary
+            = planMutedLabel(QStringLiteral("%1 unités · R+%2").arg(block.units).arg(block.topFloor), tile,
+                "plan_block_summary");
         summary->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 12px;"));
         texts->addWidget(summary);
         row->addLayout(texts, 1);
@@ -645,7 +646,7 @@ QWidget* UnitsPlanView::buildPlanCard()
     // Floors and zoom.
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(mutedLabel(QStringLiteral("Étage"), card));
+    top->addWidget(planMutedLabel(QStringLiteral("Étage"), card));
     auto* chips = new QScrollArea(card);
     chips->setObjectName(QStringLiteral("plan_floors"));
     chips->setFrameShape(QFrame::NoFrame);
@@ -745,8 +746,8 @@ QWidget* UnitsPlanView::buildPlanCard()
         icon->setPixmap(AppIcons::icon(AppIcon::info, muted()).pixmap(18, 18));
         icon->setAlignment(Qt::AlignTop);
         infoRow->addWidget(icon);
-        QLabel* text = mutedLabel(QStringLiteral("Certaines unités ne sont pas positionnées sur le plan. "
-                                                 "Ouvrez l'éditeur pour les placer."),
+        QLabel* text = planMutedLabel(QStringLiteral("Certaines unités ne sont pas positionnées sur le plan. "
+                                                     "Ouvrez l'éditeur pour les placer."),
             info);
         text->setWordWrap(true);
         infoRow->addWidget(text, 1);

@@ -66,7 +66,8 @@ int tilesPerRow(int width)
     return 2;
 }
 
-QLabel* wrapped(const QString& text, QWidget* parent, const QColor& color, int pixelSize, bool bold = false)
+QLabel* styledLabel(
+    const QString& text, QWidget* parent, const QColor& color, int pixelSize, bool bold = false)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
@@ -96,11 +97,11 @@ QWidget* comingSoon(const QString& title, const QString& message)
     icon->setPixmap(kit::icon(QStringLiteral("construction"), kGrey).pixmap(36, 36));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    QLabel* heading = wrapped(title + QStringLiteral(" — non disponible"), frame, kGrey, 15, true);
+    QLabel* heading = styledLabel(title + QStringLiteral(" — non disponible"), frame, kGrey, 15, true);
     heading->setObjectName(QStringLiteral("budget_coming_soon_title"));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
-    QLabel* body = wrapped(message, frame, QColor(0x94, 0xA3, 0xB8), 13);
+    QLabel* body = styledLabel(message, frame, QColor(0x94, 0xA3, 0xB8), 13);
     body->setObjectName(QStringLiteral("budget_coming_soon_message"));
     body->setAlignment(Qt::AlignCenter);
     column->addWidget(body);
@@ -109,14 +110,14 @@ QWidget* comingSoon(const QString& title, const QString& message)
     return page;
 }
 
-QString dayText(const std::optional<QDateTime>& date)
+QString costDayText(const std::optional<QDateTime>& date)
 {
     return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
 }
 
 QLabel* costCell(const QString& text, QWidget* parent, bool bold = false, const QColor& color = kInk)
 {
-    QLabel* label = wrapped(text, parent, color, 13, bold);
+    QLabel* label = styledLabel(text, parent, color, 13, bold);
     label->setWordWrap(false);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
@@ -318,14 +319,14 @@ QWidget* BudgetCostsPanel::realCostsPage()
     column->setSpacing(8);
     column->addWidget(overviewTitle(QStringLiteral("Coûts réels"), card));
     column->addWidget(
-        wrapped(QStringLiteral("Prestations et affectations de stock chantier réellement rattachées à "
-                               "ce projet. La paie chantier affectée à ce projet est consultable dans "
-                               "le module Personnel & RH."),
+        styledLabel(QStringLiteral("Prestations et affectations de stock chantier réellement rattachées à "
+                                   "ce projet. La paie chantier affectée à ce projet est consultable dans "
+                                   "le module Personnel & RH."),
             card, kGrey, 12));
     const QList<budget::RealCostRow> rows
         = budget::realCostRows(m_inputs.serviceExpenses, m_inputs.stockAllocations);
     if (rows.isEmpty()) {
-        QLabel* none = wrapped(
+        QLabel* none = styledLabel(
             QStringLiteral("Aucune dépense réelle rattachée à ce projet pour l'instant."), card, kGrey, 13);
         none->setObjectName(QStringLiteral("budget_real_costs_empty"));
         column->addWidget(none);
@@ -356,7 +357,7 @@ QWidget* BudgetCostsPanel::realCostsPage()
             description->setTextStyle(13, QFont::Normal);
             description->setColor(kInk);
             description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            addRow({ costCell(dayText(r.date), row), costCell(r.origin, row), description,
+            addRow({ costCell(costDayText(r.date), row), costCell(r.origin, row), description,
                        costCell(realEstateMoney(r.amount), row, true), costCell(r.status, row) },
                 row);
         }

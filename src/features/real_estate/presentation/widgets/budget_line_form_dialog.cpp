@@ -13,6 +13,7 @@
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 #include "features/real_estate/presentation/widgets/employee_names.h"
+#include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
 
 #include <QAbstractItemView>
@@ -37,9 +38,6 @@ using Line = RealEstateProjectBudgetLine;
 
 namespace {
 
-constexpr int kWidth = 420;
-const QDate kFirstDay(2000, 1, 1);
-const QDate kLastDay(2100, 1, 1);
 // Negatives are typed so that the form can say why it refuses them.
 const AmountRule kAmountRule { .decimals = 3, .allowNegative = true };
 
@@ -48,18 +46,7 @@ QString amountText(const std::optional<double>& value)
     return value ? fixedDecimals(*value, 3) : QString();
 }
 
-QString dayText(const std::optional<QDate>& day)
-{
-    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Non définie");
-}
-
-std::optional<QString> trimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-QLineEdit* lineEdit(const char* name, QWidget* parent)
+QLineEdit* namedLineEdit(const char* name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1StringView(name));
@@ -68,7 +55,7 @@ QLineEdit* lineEdit(const char* name, QWidget* parent)
 
 QLineEdit* amountEdit(const char* name, QWidget* parent)
 {
-    QLineEdit* edit = lineEdit(name, parent);
+    QLineEdit* edit = namedLineEdit(name, parent);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     AmountInput::attach(edit, kAmountRule);
     return edit;
@@ -148,10 +135,10 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     form->addWidget(m_parentRow);
 
     // 4 to 8. Texts and amounts.
-    m_label = lineEdit("budget_label", content);
+    m_label = namedLineEdit("budget_label", content);
     m_label->setText(line ? line->label.value_or(QString()) : QString());
     form->addWidget(labelledField(QStringLiteral("Libellé *"), m_label, content));
-    m_internalCode = lineEdit("budget_internal_code", content);
+    m_internalCode = namedLineEdit("budget_internal_code", content);
     m_internalCode->setText(line ? line->internalCode.value_or(QString()) : QString());
     form->addWidget(labelledField(QStringLiteral("Code interne (optionnel)"), m_internalCode, content));
     m_planned = amountEdit("budget_planned", content);
@@ -249,7 +236,7 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     form->addWidget(m_alertBox);
 
     // 13, 14.
-    m_department = lineEdit("budget_department", content);
+    m_department = namedLineEdit("budget_department", content);
     m_department->setText(line ? line->department.value_or(QString()) : QString());
     form->addWidget(labelledField(QStringLiteral("Département (optionnel)"), m_department, content));
     m_notes = new QPlainTextEdit(content);
@@ -287,6 +274,7 @@ BudgetLineFormDialog::BudgetLineFormDialog(ProviderContainer& container, Params 
     column->addWidget(scroll, 1);
     column->addLayout(buttons);
 
+    constexpr int kWidth = 420;
     setFixedWidth(kWidth);
     refresh();
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
@@ -383,8 +371,8 @@ void BudgetLineFormDialog::refresh()
                            : QStringLiteral("Nouveau poste de budget"));
     m_parentRow->setVisible(m_isSubLine);
     showParents();
-    m_startButton->setText(QStringLiteral("Début : ") + dayText(m_startDate));
-    m_endButton->setText(QStringLiteral("Fin : ") + dayText(m_endDate));
+    m_startButton->setText(QStringLiteral("Début : ") + dayTextOrUndefined(m_startDate));
+    m_endButton->setText(QStringLiteral("Fin : ") + dayTextOrUndefined(m_endDate));
     showAlert();
 }
 

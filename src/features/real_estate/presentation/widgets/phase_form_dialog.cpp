@@ -7,6 +7,7 @@
 #include "core/state/provider_container.h"
 #include "features/real_estate/presentation/project_create/employee_picker_field.h"
 #include "features/real_estate/presentation/widgets/employee_names.h"
+#include "features/real_estate/presentation/widgets/form_helpers.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -19,25 +20,6 @@
 #include <utility>
 
 namespace zantiro {
-
-namespace {
-
-constexpr int kWidth = 420;
-const QDate kFirstDay(2000, 1, 1);
-const QDate kLastDay(2100, 1, 1);
-
-QString dayText(const std::optional<QDate>& day)
-{
-    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Non définie");
-}
-
-std::optional<QString> trimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-} // namespace
 
 PhaseFormDialog::PhaseFormDialog(ProviderContainer& container, qint64 projectId,
     std::optional<RealEstateProjectPhase> phase, QWidget* parent)
@@ -137,6 +119,7 @@ PhaseFormDialog::PhaseFormDialog(ProviderContainer& container, qint64 projectId,
     column->setSpacing(0);
     column->addWidget(scroll, 1);
     column->addLayout(buttons);
+    constexpr int kWidth = 420;
     setFixedWidth(kWidth);
     refreshDates();
     scroll->setMinimumHeight(content->sizeHint().height());
@@ -172,8 +155,8 @@ void PhaseFormDialog::setEndDate(QDate day)
 
 void PhaseFormDialog::refreshDates()
 {
-    m_startButton->setText(QStringLiteral("Début : ") + dayText(m_start));
-    m_endButton->setText(QStringLiteral("Fin : ") + dayText(m_end));
+    m_startButton->setText(QStringLiteral("Début : ") + dayTextOrUndefined(m_start));
+    m_endButton->setText(QStringLiteral("Fin : ") + dayTextOrUndefined(m_end));
 }
 
 void PhaseFormDialog::save()

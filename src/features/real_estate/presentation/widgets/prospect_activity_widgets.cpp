@@ -9,6 +9,7 @@
 #include "core/platform/platform_providers.h"
 #include "core/state/provider_container.h"
 #include "core/theme/material_icons.h"
+#include "features/real_estate/presentation/widgets/form_helpers.h"
 #include "features/real_estate/public/providers.h"
 #include "features/real_estate/public/real_estate_repository.h"
 
@@ -31,15 +32,9 @@ namespace zantiro {
 
 namespace {
 
-const char* const kTypes[] = { "CALL", "EMAIL", "WHATSAPP", "VISIT", "MEETING", "NOTE", "FOLLOW_UP" };
+const char* const kActivityTypes[] = { "CALL", "EMAIL", "WHATSAPP", "VISIT", "MEETING", "NOTE", "FOLLOW_UP" };
 
-std::optional<QString> trimmedOrNull(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-QString dayText(const QDateTime& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+QString activityDayText(const QDateTime& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QDateTime defaultPlannedDate(const QDateTime& now) { return now.addSecs(86400); }
 
@@ -116,7 +111,7 @@ ActivityFormDialog::ActivityFormDialog(qint64 prospectId, std::optional<RealEsta
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("activity_type"));
     RealEstateProspectActivity probe;
-    for (const char* code : kTypes) {
+    for (const char* code : kActivityTypes) {
         probe.type = QString::fromLatin1(code);
         m_type->addItem(probe.typeLabel(), probe.type);
     }
@@ -193,7 +188,7 @@ void ActivityFormDialog::showDate()
 {
     m_dateButton->setText(
         (m_alreadyHappened ? QStringLiteral("Réalisée le ") : QStringLiteral("Planifiée le "))
-        + dayText(m_date));
+        + activityDayText(m_date));
 }
 
 void ActivityFormDialog::takeDay(const QDate& day)
@@ -214,8 +209,8 @@ RealEstateProspectActivity ActivityFormDialog::activity() const
 {
     RealEstateProspectActivity activity;
     activity.type = m_type->currentData().toString();
-    activity.subject = trimmedOrNull(m_subject->text());
-    activity.description = trimmedOrNull(m_description->toPlainText());
+    activity.subject = trimmedOrNone(m_subject->text());
+    activity.description = trimmedOrNone(m_description->toPlainText());
     if (!isEdit() && m_alreadyHappened) {
         activity.occurredAt = m_date;
         activity.status = QStringLiteral("COMPLETED");
@@ -233,7 +228,7 @@ QString ProspectActivityTile::dateText(const RealEstateProspectActivity& activit
     const std::optional<QDateTime> date = activity.status == u"PLANNED"
         ? activity.scheduledAt
         : (activity.occurredAt ? activity.occurredAt : activity.createdAt);
-    return date && date->isValid() ? dayText(*date) : QStringLiteral("-");
+    return date && date->isValid() ? activityDayText(*date) : QStringLiteral("-");
 }
 
 QString ProspectActivityTile::iconName(const QString& type)

@@ -9,7 +9,7 @@
 namespace zantiro {
 
 namespace {
-constexpr int kGap = 12;
+constexpr int kChildGap = 12;
 }
 
 ResponsiveGrid::ResponsiveGrid(QList<QWidget*> children, Columns columns, QWidget* parent)
@@ -19,7 +19,7 @@ ResponsiveGrid::ResponsiveGrid(QList<QWidget*> children, Columns columns, QWidge
     , m_grid(new QGridLayout(this))
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setSpacing(kGap);
+    m_grid->setSpacing(kChildGap);
     for (QWidget* child : std::as_const(m_children)) {
         child->setParent(this);
         // The columns share the width equally, whatever their content asks.
@@ -49,7 +49,8 @@ void ResponsiveGrid::place(int columns)
         m_grid->addWidget(m_children.at(i), int(i / columns), int(i % columns));
 }
 
-FlexRow::FlexRow(QList<QWidget*> children, QList<int> stretches, int sideBySideFrom, QWidget* parent)
+// Qualified: project_create has a FlexRow of its own.
+zantiro::FlexRow::FlexRow(QList<QWidget*> children, QList<int> stretches, int sideBySideFrom, QWidget* parent)
     : QWidget(parent)
     , m_children(std::move(children))
     , m_stretches(std::move(stretches))
@@ -57,7 +58,7 @@ FlexRow::FlexRow(QList<QWidget*> children, QList<int> stretches, int sideBySideF
     , m_box(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     m_box->setContentsMargins(0, 0, 0, 0);
-    m_box->setSpacing(kGap);
+    m_box->setSpacing(kChildGap);
     for (QWidget* child : std::as_const(m_children)) {
         QSizePolicy policy = child->sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
@@ -67,7 +68,7 @@ FlexRow::FlexRow(QList<QWidget*> children, QList<int> stretches, int sideBySideF
     arrange(width() >= m_from);
 }
 
-void FlexRow::resizeEvent(QResizeEvent* event)
+void zantiro::FlexRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const bool side = event->size().width() >= m_from;
@@ -75,7 +76,7 @@ void FlexRow::resizeEvent(QResizeEvent* event)
         arrange(side);
 }
 
-void FlexRow::arrange(bool sideBySide)
+void zantiro::FlexRow::arrange(bool sideBySide)
 {
     m_sideBySide = sideBySide;
     m_box->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);

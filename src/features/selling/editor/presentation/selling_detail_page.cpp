@@ -38,7 +38,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kNarrow = 600;
+constexpr int kNarrowPage = 600;
 constexpr std::chrono::milliseconds kAddedNote { 800 };
 
 QString tnd(double amount) { return fixedDecimals(amount, 3) + QStringLiteral(" TND"); }
@@ -411,7 +411,7 @@ QPushButton* SellingDetailPage::encaisserButton() const { return m_settlement->b
 void SellingDetailPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_bottomRow->setDirection(width() < kNarrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_bottomRow->setDirection(width() < kNarrowPage ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void SellingDetailPage::receiveProposal(const SellingQuickAddArgs& args)

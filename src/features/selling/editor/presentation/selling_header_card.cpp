@@ -28,7 +28,7 @@ namespace zantiro {
 namespace {
 
 constexpr int kPageSize = 50;
-constexpr int kNarrow = 600;
+constexpr int kNarrowCard = 600;
 constexpr std::array<DocType, 3> kCycle { DocType::receipt, DocType::deliveryNote, DocType::invoice };
 
 QString depotLabel(const Depot& depot)
@@ -303,7 +303,7 @@ void SellingHeaderCard::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     const QBoxLayout::Direction direction
-        = width() < kNarrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        = width() < kNarrowCard ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     for (QBoxLayout* row : m_rows)
         row->setDirection(direction);
 }

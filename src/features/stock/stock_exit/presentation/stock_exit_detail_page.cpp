@@ -37,8 +37,6 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kDepotPageSize = 50;
-
 QPushButton* footerButton(const QString& text, const char* name, const char* variant, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -246,7 +244,7 @@ void StockExitDetailPage::pickSingleWarehouse()
 {
     DepotController* depots = m_container.notifier(depotControllerProvider);
     startTask(
-        this, depots->fetchPage(0, kDepotPageSize),
+        this, depots->fetchPage(0, StockExitHeaderCard::kDepotPageSize),
         [this](const PaginatedResponse<Depot>& page) {
             if (page.content.size() != 1 || m_header->depot())
                 return;

@@ -20,7 +20,6 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kDepotPageSize = 50;
 constexpr int kWideFrom = 600;
 
 QWidget* labelled(const QString& label, QWidget* field, QWidget* parent, QWidget* extra = nullptr)

@@ -24,6 +24,9 @@ class StockExitHeaderCard final : public QFrame {
     Q_OBJECT
 
 public:
+    // The warehouses offered: the first page of this many.
+    static constexpr int kDepotPageSize = 50;
+
     StockExitHeaderCard(ProviderContainer& container, Scheduler& scheduler, QWidget* parent = nullptr);
 
     void setState(bool isEdit, bool readonly, bool depotLocked);

@@ -16,6 +16,7 @@
 #include "features/purchase/presentation/pages/fournisseur/fournisseur_page_providers.h"
 #include "features/purchase/presentation/pages/fournisseur/supplier_remaining_due_cell.h"
 #include "features/purchase/presentation/pages/fournisseur/supplier_row_actions.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 #include "features/purchase/providers/purchases_provider.h"
 #include "features/purchase/supplier_payment/presentation/supplier_balance_card.h"
 #include "features/purchase/supplier_payment/presentation/supplier_ledger_page.h"
@@ -69,11 +70,7 @@ QCoro::Task<> reloadSuppliers(QPointer<FournisseurController> controller, Provid
             fournisseurReloadTriggerProvider, container->read(fournisseurReloadTriggerProvider) + 1);
 }
 
-void pushPage(QWidget* from, std::unique_ptr<QWidget> page)
-{
-    if (Navigator* navigator = Navigator::of(from))
-        navigator->push(std::move(page));
-}
+using purchase_widgets::pushPage;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -25,11 +26,8 @@ const std::array<std::pair<SupplierStatus, const char*>, 3> kChoices { {
     { false, "Inactifs" },
 } };
 
-QIcon verifiedIcon(const QColor& color)
-{
-    return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color);
-}
-QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
+using purchase_widgets::resetIcon;
+using purchase_widgets::verifiedIcon;
 
 // A rounded chip in the theme's chip colours, holding its controls.
 QFrame* chipFrame(const char* name, QWidget* parent)

@@ -12,6 +12,7 @@
 #include "features/purchase/controllers/order_controller.h"
 #include "features/purchase/presentation/pages/order/order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 #include "features/purchase/public/order_providers.h"
 
 #include <QBoxLayout>
@@ -24,7 +25,7 @@ namespace zantiro {
 
 namespace {
 
-QList<GenericListCell> rowCells(const Order& order)
+QList<GenericListCell> orderRowCells(const Order& order)
 {
     QString supplier = QStringLiteral("-");
     if (order.supplier)
@@ -46,11 +47,7 @@ QString searchTextOf(const Order& order)
         .join(QLatin1Char(' '));
 }
 
-void pushPage(QWidget* from, std::unique_ptr<QWidget> page)
-{
-    if (Navigator* navigator = Navigator::of(from))
-        navigator->push(std::move(page));
-}
+using purchase_widgets::pushPage;
 
 QToolButton* actionButton(const QIcon& icon, const QString& toolTip, const QString& name, bool enabled,
     QWidget* parent, std::function<void()> onPressed)
@@ -126,7 +123,7 @@ GenericListPage<Order>::Params OrderPage::params()
     p.columnPriorities = { GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
         GenericListColumnPriority::secondary, GenericListColumnPriority::essential,
         GenericListColumnPriority::essential };
-    p.rowCells = &rowCells;
+    p.rowCells = &orderRowCells;
     p.searchTextOf = &searchTextOf;
     if (rights().create)
         p.onAdd = [self] {

@@ -56,7 +56,7 @@ namespace {
 
 const char* kRowIndex = "receiptLineIndex";
 
-QLabel* chip(const QString& name, const QColor& outline, QWidget* parent)
+QLabel* outlinedChip(const QString& name, const QColor& outline, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -142,7 +142,8 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     const QColor blueGrey(0x90, 0xA4, 0xAE);
     QList<QWidget*> actions;
     if (m_params.fromOrder) {
-        m_orderChip = chip(QStringLiteral("receiptOrderFromOrderChip"), QColor(0xFF, 0x98, 0x00), nullptr);
+        m_orderChip
+            = outlinedChip(QStringLiteral("receiptOrderFromOrderChip"), QColor(0xFF, 0x98, 0x00), nullptr);
         const Order& order = *m_params.fromOrder;
         m_orderChip->setText(QStringLiteral("Depuis BC: ")
             + (order.code && !order.code->isEmpty()
@@ -150,7 +151,7 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
                     : (order.id ? QString::number(*order.id) : QStringLiteral("-"))));
         actions.append(m_orderChip);
     }
-    m_linesChip = chip(QStringLiteral("receiptOrderLinesChip"), blueGrey, nullptr);
+    m_linesChip = outlinedChip(QStringLiteral("receiptOrderLinesChip"), blueGrey, nullptr);
     actions.append(m_linesChip);
     m_returnButton = new QToolButton;
     m_returnButton->setObjectName(QStringLiteral("receiptOrderReturnButton"));
@@ -161,7 +162,7 @@ ReceiptOrderDetailPage::ReceiptOrderDetailPage(
     m_returnButton->hide();
     connect(m_returnButton, &QToolButton::clicked, this, &ReceiptOrderDetailPage::openReturnFromReceipt);
     actions.append(m_returnButton);
-    m_statusChip = chip(QStringLiteral("receiptOrderStatusChip"), blueGrey, nullptr);
+    m_statusChip = outlinedChip(QStringLiteral("receiptOrderStatusChip"), blueGrey, nullptr);
     m_statusChip->hide();
     actions.append(m_statusChip);
 
@@ -832,19 +833,21 @@ Achat ReceiptOrderDetailPage::documentToSend(std::optional<qint64> id) const
     return achat;
 }
 
+bool ReceiptOrderDetailPage::maySaveDraft() const
+{
+    return !isReadonly() && !m_params.correctionFromValidated && m_values->fournisseur && m_values->depot
+        && !m_lines.isEmpty();
+}
+
 QCoro::Task<bool> ReceiptOrderDetailPage::saveDraftSilent()
 {
-    const auto mayGo = [](const ReceiptOrderDetailPage& page) {
-        return !page.isReadonly() && !page.m_params.correctionFromValidated && page.m_values->fournisseur
-            && page.m_values->depot && !page.m_lines.isEmpty();
-    };
-    if (!mayGo(*this))
+    if (!maySaveDraft())
         co_return false;
     QPointer<ReceiptOrderDetailPage> self = this;
     // Built when its turn comes, so a save that waited sends the page as it is then.
     QCoro::Task<std::optional<Achat>> saving
-        = m_chain->save([self, mayGo](std::optional<qint64> id) -> std::optional<Achat> {
-              if (!self || !mayGo(*self))
+        = m_chain->save([self](std::optional<qint64> id) -> std::optional<Achat> {
+              if (!self || !self->maySaveDraft())
                   return std::nullopt;
               return self->documentToSend(id);
           });

@@ -136,6 +136,7 @@ private:
     void refreshChips();
     bool validateFormForSave();
     std::optional<QString> formFailure() const;
+    bool maySaveDraft() const;
     QCoro::Task<bool> saveDraftSilent();
     void cancelAutosave();
     void autosaveNow();

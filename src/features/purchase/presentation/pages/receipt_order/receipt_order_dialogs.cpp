@@ -29,7 +29,7 @@ namespace zantiro {
 
 namespace {
 
-QLabel* iconLabel(const QString& name, const QColor& color, int size, QWidget* parent)
+QLabel* dialogIcon(const QString& name, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(MaterialIcons::icon(name, color).pixmap(QSize(size, size)));
@@ -40,7 +40,7 @@ QHBoxLayout* titleRow(const QString& iconName, const QColor& color, const QStrin
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    row->addWidget(iconLabel(iconName, color, 30, parent));
+    row->addWidget(dialogIcon(iconName, color, 30, parent));
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("receipt_order_dialog_title"));
     title->setWordWrap(true);

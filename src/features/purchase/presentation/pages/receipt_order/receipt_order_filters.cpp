@@ -9,6 +9,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "features/purchase/domain/receipt_order/receipt_order_list_format.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -25,11 +26,8 @@ namespace {
 
 constexpr const char* kStatuses[] = { "DRAFT", "VALIDATED", "CANCELED" };
 
-QIcon verifiedIcon(const QColor& color)
-{
-    return MaterialIcons::icon(QStringLiteral("check_circle_outline"), color);
-}
-QIcon resetIcon() { return MaterialIcons::icon(QStringLiteral("undo"), AppTheme::colors().primary); }
+using purchase_widgets::resetIcon;
+using purchase_widgets::verifiedIcon;
 
 } // namespace
 

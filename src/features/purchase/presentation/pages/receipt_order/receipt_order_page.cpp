@@ -16,6 +16,7 @@
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_detail_page.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_dialogs.h"
 #include "features/purchase/presentation/pages/receipt_order/receipt_order_row_actions.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 #include "features/purchase/public/receipt_order_providers.h"
 #include "features/purchase/supplier_payment/presentation/supplier_payment_detail_page.h"
 
@@ -32,7 +33,7 @@ namespace zantiro {
 namespace {
 
 // A small pill: the colour at 12 % behind, at 45 % around, the label bold in the colour.
-QWidget* pill(const QString& text, const QColor& color, const QString& name, QWidget* parent)
+QWidget* statusPill(const QString& text, const QColor& color, const QString& name, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
@@ -65,7 +66,7 @@ GenericListCell statusCell(const Achat& order)
                                           : QColor(0xD3, 0x2F, 0x2F);
     const QString text = *label;
     return GenericListCell::control([text, color](QWidget* parent) {
-        return pill(text, color, QStringLiteral("receipt_order_status_pill"), parent);
+        return statusPill(text, color, QStringLiteral("receipt_order_status_pill"), parent);
     });
 }
 
@@ -78,7 +79,7 @@ GenericListCell paymentCell(const Achat& order)
                                          : QColor(0x75, 0x75, 0x75);
     const QString text = ReceiptOrderListFormat::paymentLabel(order.paymentStatus);
     return GenericListCell::control([text, color](QWidget* parent) {
-        return pill(text, color, QStringLiteral("receipt_order_payment_pill"), parent);
+        return statusPill(text, color, QStringLiteral("receipt_order_payment_pill"), parent);
     });
 }
 
@@ -89,7 +90,7 @@ QString supplierOf(const Achat& order)
     return QString::number(order.supplierId);
 }
 
-QList<GenericListCell> rowCells(const Achat& order)
+QList<GenericListCell> receiptOrderRowCells(const Achat& order)
 {
     using ReceiptOrderListFormat::amount;
     return {
@@ -104,11 +105,7 @@ QList<GenericListCell> rowCells(const Achat& order)
     };
 }
 
-void pushPage(QWidget* from, std::unique_ptr<QWidget> page)
-{
-    if (Navigator* navigator = Navigator::of(from))
-        navigator->push(std::move(page));
-}
+using purchase_widgets::pushPage;
 
 // The controller's own page, then the list's reload. Both outlive the page that asked.
 QCoro::Task<> reloadOrders(QPointer<AchatController> controller, ProviderContainer* container)
@@ -216,7 +213,7 @@ GenericListPage<Achat>::Params ReceiptOrderPage::params()
         GenericListColumnPriority::essential, GenericListColumnPriority::expandedOnly,
         GenericListColumnPriority::expandedOnly, GenericListColumnPriority::essential,
         GenericListColumnPriority::essential, GenericListColumnPriority::secondary };
-    p.rowCells = &rowCells;
+    p.rowCells = &receiptOrderRowCells;
     if (allowed.create) {
         p.onAdd = [self] {
             if (self)

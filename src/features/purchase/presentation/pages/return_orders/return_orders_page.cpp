@@ -56,7 +56,7 @@ QString amount(const ReturnOrder& order)
 
 namespace {
 
-QFrame* divider(QWidget* parent)
+QFrame* rowDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -162,7 +162,7 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_searchButton);
     data->addLayout(searchRow);
-    data->addWidget(divider(m_data));
+    data->addWidget(rowDivider(m_data));
 
     m_listArea = new QStackedWidget(m_data);
     m_empty = new AppEmptyState(QString(), QString(), AppIcon::inbox, m_listArea);
@@ -180,7 +180,7 @@ ReturnOrdersPage::ReturnOrdersPage(ProviderContainer& container, QWidget* parent
     m_listArea->addWidget(scroll);
     data->addWidget(m_listArea, 1);
 
-    data->addWidget(divider(m_data));
+    data->addWidget(rowDivider(m_data));
     auto* pager = new QHBoxLayout;
     pager->setContentsMargins(16, 6, 16, 6);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -296,7 +296,7 @@ void ReturnOrdersPage::renderList()
         QWidget* previous = m_searchButton;
         for (const ReturnOrder& order : page.content) {
             if (at > 0)
-                m_rowsLayout->insertWidget(at++, divider(m_rowsBox));
+                m_rowsLayout->insertWidget(at++, rowDivider(m_rowsBox));
             const std::optional<qint64> id = order.id;
             auto* row = new ReturnOrderRow(
                 order,

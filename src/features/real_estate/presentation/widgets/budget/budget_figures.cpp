@@ -133,6 +133,8 @@ QColor healthColor(Health health)
     return kGrey;
 }
 
+QColor signColor(double value) { return value >= 0 ? kGreen : kRed; }
+
 double progressOf(const Line& line)
 {
     if (!(line.plannedAmount > 0))

@@ -56,6 +56,8 @@ enum class Health { pending, critical, warning, good };
 // Planned 0: pending; forecast over planned above 100 %: critical; from 80 %: warning.
 Health healthOf(const Line& line);
 QColor healthColor(Health health);
+// Green from 0 up, red below.
+QColor signColor(double value);
 // Forecast over planned, 0 to 1.5; 0 without a positive planned amount.
 double progressOf(const Line& line);
 

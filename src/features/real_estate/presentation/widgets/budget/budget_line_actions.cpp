@@ -18,7 +18,7 @@ using Line = RealEstateProjectBudgetLine;
 
 namespace {
 
-const QString kConflict = QStringLiteral(
+const QString kBudgetConflict = QStringLiteral(
     "Le budget a été modifié par un autre utilisateur. Actualisez les données avant de réessayer.");
 
 } // namespace
@@ -266,7 +266,7 @@ void BudgetLineActions::handleBudgetLineError(const std::exception_ptr& error)
         QPointer<RealEstateBudgetLineController> holder
             = m_container.notifier(realEstateBudgetLineControllerProvider);
         // The lines only: what else the view loaded stays as it came.
-        SnackbarUtil::showConflict(m_host, kConflict, [holder] {
+        SnackbarUtil::showConflict(m_host, kBudgetConflict, [holder] {
             if (holder)
                 fireAndForget(holder->loadPage());
         });

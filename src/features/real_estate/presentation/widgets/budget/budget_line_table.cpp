@@ -4,6 +4,7 @@
 #include "common/widgets/kit/kit_style.h"
 #include "core/theme/app_theme.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 #include "features/real_estate/presentation/widgets/budget_costs_panel.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -125,8 +126,6 @@ QFrame* rule(QWidget* parent, int height)
     return line;
 }
 
-QColor signColor(double value) { return value >= 0 ? kGreen : kRed; }
-
 QColor chipColor(const QString& status)
 {
     if (status == u"LOCKED")
@@ -136,7 +135,7 @@ QColor chipColor(const QString& status)
     return kBlue;
 }
 
-QLabel* statusChip(const Line& line, QWidget* parent)
+QLabel* lineStatusChip(const Line& line, QWidget* parent)
 {
     const QColor color = chipColor(*line.lifecycleStatus);
     auto* chip = new QLabel(line.lifecycleStatusLabel(), parent);
@@ -251,7 +250,7 @@ QWidget* lineRow(const Line& line, const BudgetTableInput& input, const Icons& i
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     firstBox->addWidget(name, 1);
     if (line.lifecycleStatus && *line.lifecycleStatus != u"ACTIVE")
-        firstBox->addWidget(statusChip(line, first));
+        firstBox->addWidget(lineStatusChip(line, first));
     if (!line.parentLineId)
         if (const std::optional<QString> level
             = RealEstateProjectBudgetLine::hierarchyAlertLevel(line, input.visible))
@@ -288,7 +287,7 @@ QWidget* categoryRow(
     const double gap = planned - forecast;
     QList<QWidget*> cells { cell(budget::categoryLabel(code), r, true, {}, Qt::AlignLeft | Qt::AlignVCenter),
         cell(realEstateMoney(planned), r), emptyCell(r), emptyCell(r), cell(realEstateMoney(forecast), r),
-        cell(realEstateMoney(gap), r, true, signColor(gap)), emptyCell(r) };
+        cell(realEstateMoney(gap), r, true, budget::signColor(gap)), emptyCell(r) };
     if (withActions)
         cells.append(emptyCell(r));
     addCells(r, cells, withActions, columns);
@@ -407,7 +406,7 @@ QWidget* buildBudgetLineTableCard(const BudgetTableInput& input, QWidget* parent
                                  Qt::AlignLeft | Qt::AlignVCenter),
         cell(realEstateMoney(t.budget), total, true), cell(realEstateMoney(t.actual), total, true),
         cell(realEstateMoney(t.committed), total, true), cell(realEstateMoney(t.forecast), total, true),
-        cell(realEstateMoney(t.variance), total, true, signColor(t.variance)), emptyCell(total) };
+        cell(realEstateMoney(t.variance), total, true, budget::signColor(t.variance)), emptyCell(total) };
     if (withActions)
         totals.append(emptyCell(total));
     addCells(total, totals, withActions, columns);

@@ -6,6 +6,7 @@
 #include "features/real_estate/domain/real_estate_evolution_points.h"
 #include "features/real_estate/domain/real_estate_project_overview.h"
 #include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/widgets/budget/budget_figures.h"
 #include "features/real_estate/presentation/widgets/overview_tiles.h"
 #include "features/real_estate/presentation/widgets/real_estate_charts.h"
 #include "features/real_estate/presentation/widgets/real_estate_palette.h"
@@ -23,9 +24,9 @@ using budget::Line;
 
 namespace {
 
-constexpr int kGap = 16;
+constexpr int kSectionGap = 16;
 
-QLabel* text(
+QLabel* overviewText(
     const QString& value, QWidget* parent, const QColor& color, int pixelSize = 13, bool bold = false)
 {
     auto* label = new QLabel(value, parent);
@@ -39,7 +40,7 @@ QLabel* text(
     return label;
 }
 
-QFrame* card(const char* name, const QString& title, QVBoxLayout*& column, QWidget* parent)
+QFrame* budgetCard(const char* name, const QString& title, QVBoxLayout*& column, QWidget* parent)
 {
     QFrame* frame = overviewCard(QLatin1StringView(name), parent);
     column = new QVBoxLayout(frame);
@@ -49,14 +50,13 @@ QFrame* card(const char* name, const QString& title, QVBoxLayout*& column, QWidg
     return frame;
 }
 
-QColor signColor(double value) { return value >= 0 ? kGreen : kRed; }
-
 QWidget* donutCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame
-        = card("budget_donut_card", QStringLiteral("Répartition du budget par catégorie"), column, parent);
-    QLabel* total = text(QStringLiteral("Total : ") + realEstateMoney(in.table.totals.budget), frame, kGrey);
+    QFrame* frame = budgetCard(
+        "budget_donut_card", QStringLiteral("Répartition du budget par catégorie"), column, parent);
+    QLabel* total
+        = overviewText(QStringLiteral("Total : ") + realEstateMoney(in.table.totals.budget), frame, kGrey);
     total->setObjectName(QStringLiteral("budget_donut_total"));
     column->addWidget(total);
     QList<DonutSlice> slices;
@@ -73,17 +73,17 @@ QWidget* donutCard(const BudgetOverviewInput& in, QWidget* parent)
 QWidget* evolutionCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame
-        = card("budget_evolution_card", QStringLiteral("Évolution des coûts (cumulés)"), column, parent);
+    QFrame* frame = budgetCard(
+        "budget_evolution_card", QStringLiteral("Évolution des coûts (cumulés)"), column, parent);
     column->addWidget(
-        text(QStringLiteral("Coût réel cumulé (dépenses matériaux, services et main d'œuvre datées) "
-                            "comparé au budget estimé."),
+        overviewText(QStringLiteral("Coût réel cumulé (dépenses matériaux, services et main d'œuvre datées) "
+                                    "comparé au budget estimé."),
             frame, kGrey, 12));
     column->addWidget(new FinancialEvolutionChart(in.financialEvolution, CostChartVariant::panel, frame));
     return frame;
 }
 
-void summaryRow(QVBoxLayout* column, QWidget* parent, const QString& label, const QString& value,
+void budgetSummaryRow(QVBoxLayout* column, QWidget* parent, const QString& label, const QString& value,
     std::optional<QColor> color = {})
 {
     auto* row = new QWidget(parent);
@@ -91,8 +91,8 @@ void summaryRow(QVBoxLayout* column, QWidget* parent, const QString& label, cons
     row->setAccessibleName(label);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(0, 2, 0, 2);
-    box->addWidget(text(label, row, kGrey), 1);
-    QLabel* shown = text(value, row, color.value_or(kInk), 13, true);
+    box->addWidget(overviewText(label, row, kGrey), 1);
+    QLabel* shown = overviewText(value, row, color.value_or(kInk), 13, true);
     shown->setObjectName(QStringLiteral("budget_summary_value"));
     shown->setWordWrap(false);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -103,24 +103,25 @@ void summaryRow(QVBoxLayout* column, QWidget* parent, const QString& label, cons
 QWidget* summaryCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame = card("budget_summary_card", QStringLiteral("Résumé financier"), column, parent);
+    QFrame* frame = budgetCard("budget_summary_card", QStringLiteral("Résumé financier"), column, parent);
     if (!in.overview) {
-        QLabel* waiting = text(QStringLiteral("Chargement…"), frame, kGrey);
+        QLabel* waiting = overviewText(QStringLiteral("Chargement…"), frame, kGrey);
         waiting->setObjectName(QStringLiteral("budget_summary_loading"));
         column->addWidget(waiting);
         return frame;
     }
     const RealEstateProjectOverview& o = *in.overview;
     const budget::Totals& t = in.table.totals;
-    const QColor margin = signColor(o.estimatedMargin);
-    summaryRow(column, frame, QStringLiteral("CA signé"), realEstateMoney(o.salesTotal));
-    summaryRow(column, frame, QStringLiteral("Budget total"), realEstateMoney(t.budget));
-    summaryRow(column, frame, QStringLiteral("Coût réel total"), realEstateMoney(t.actual));
-    summaryRow(column, frame, QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin), margin);
-    summaryRow(column, frame, QStringLiteral("Taux de marge"),
+    const QColor margin = budget::signColor(o.estimatedMargin);
+    budgetSummaryRow(column, frame, QStringLiteral("CA signé"), realEstateMoney(o.salesTotal));
+    budgetSummaryRow(column, frame, QStringLiteral("Budget total"), realEstateMoney(t.budget));
+    budgetSummaryRow(column, frame, QStringLiteral("Coût réel total"), realEstateMoney(t.actual));
+    budgetSummaryRow(
+        column, frame, QStringLiteral("Marge estimée"), realEstateMoney(o.estimatedMargin), margin);
+    budgetSummaryRow(column, frame, QStringLiteral("Taux de marge"),
         o.marginPercent ? budget::percentText(*o.marginPercent) : QStringLiteral("—"), margin);
     const bool hasBudget = t.budget > 0;
-    QLabel* progress = text(QStringLiteral("Avancement financier : ")
+    QLabel* progress = overviewText(QStringLiteral("Avancement financier : ")
             + (hasBudget ? budget::percentText(t.actual / t.budget * 100) : QStringLiteral("0%")),
         frame, kGrey, 12);
     progress->setObjectName(QStringLiteral("budget_financial_progress"));
@@ -133,8 +134,8 @@ QWidget* summaryCard(const BudgetOverviewInput& in, QWidget* parent)
 QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame
-        = card("budget_distribution_card", QStringLiteral("Répartition des coûts réels"), column, parent);
+    QFrame* frame = budgetCard(
+        "budget_distribution_card", QStringLiteral("Répartition des coûts réels"), column, parent);
     const double total = in.table.totals.actual;
     bool any = false;
     for (const QString& code : budget::categoryCodes()) {
@@ -149,8 +150,8 @@ QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
         blockColumn->setContentsMargins(0, 2, 0, 2);
         blockColumn->setSpacing(4);
         auto* line = new QHBoxLayout;
-        line->addWidget(text(budget::categoryLabel(code), block, kInk), 1);
-        QLabel* amount = text(realEstateMoney(sum), block, kInk, 13, true);
+        line->addWidget(overviewText(budget::categoryLabel(code), block, kInk), 1);
+        QLabel* amount = overviewText(realEstateMoney(sum), block, kInk, 13, true);
         amount->setWordWrap(false);
         line->addWidget(amount);
         blockColumn->addLayout(line);
@@ -159,7 +160,7 @@ QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
         column->addWidget(block);
     }
     if (!any) {
-        QLabel* none = text(QStringLiteral("Aucun montant réel saisi pour l'instant."), frame, kGrey);
+        QLabel* none = overviewText(QStringLiteral("Aucun montant réel saisi pour l'instant."), frame, kGrey);
         none->setObjectName(QStringLiteral("budget_distribution_empty"));
         column->addWidget(none);
         return frame;
@@ -168,14 +169,14 @@ QWidget* distributionCard(const BudgetOverviewInput& in, QWidget* parent)
     rule->setFrameShape(QFrame::HLine);
     rule->setStyleSheet(QStringLiteral("color: %1;").arg(kPaleGrey.name()));
     column->addWidget(rule);
-    summaryRow(column, frame, QStringLiteral("Total"), realEstateMoney(total));
+    budgetSummaryRow(column, frame, QStringLiteral("Total"), realEstateMoney(total));
     return frame;
 }
 
 QWidget* alertsCard(const BudgetOverviewInput& in, QWidget* parent)
 {
     QVBoxLayout* column = nullptr;
-    QFrame* frame = card("budget_alerts_card", QStringLiteral("Alertes budget"), column, parent);
+    QFrame* frame = budgetCard("budget_alerts_card", QStringLiteral("Alertes budget"), column, parent);
     for (const budget::Alert& alert : budget::budgetAlerts(in.table.visible, in.table.totals)) {
         QColor color = kGreen;
         QString icon = QStringLiteral("check_circle_outline");
@@ -202,8 +203,8 @@ QWidget* alertsCard(const BudgetOverviewInput& in, QWidget* parent)
         row->addWidget(glyph, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(text(alert.title, tile, color, 13, true));
-        texts->addWidget(text(alert.message, tile, kGrey, 12));
+        texts->addWidget(overviewText(alert.title, tile, color, 13, true));
+        texts->addWidget(overviewText(alert.message, tile, kGrey, 12));
         row->addLayout(texts, 1);
         column->addWidget(tile);
     }
@@ -216,7 +217,7 @@ QWidget* stack(const QList<QWidget*>& cards, QWidget* parent, const char* name)
     w->setObjectName(QLatin1StringView(name));
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGap);
+    column->setSpacing(kSectionGap);
     for (QWidget* c : cards)
         column->addWidget(c);
     column->addStretch(1);
@@ -233,7 +234,7 @@ BudgetOverviewColumns::BudgetOverviewColumns(QWidget* main, QWidget* side, QWidg
 {
     setObjectName(QStringLiteral("budget_overview_columns"));
     m_box->setContentsMargins(0, 0, 0, 0);
-    m_box->setSpacing(kGap);
+    m_box->setSpacing(kSectionGap);
     m_main->setParent(this);
     m_side->setParent(this);
     m_box->addWidget(m_main, 1);

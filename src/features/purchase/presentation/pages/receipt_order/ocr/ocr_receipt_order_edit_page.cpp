@@ -55,7 +55,7 @@ QString fixedOrDash(const std::optional<double>& value)
     return value ? fixedDecimals(*value, 3) : QStringLiteral("—");
 }
 
-QString rgba(QColor color, double alpha)
+QString argbName(QColor color, double alpha)
 {
     color.setAlphaF(alpha);
     return color.name(QColor::HexArgb);
@@ -69,7 +69,7 @@ QLabel* smallIcon(AppIcon glyph, const QColor& color, int side, QWidget* parent)
     return label;
 }
 
-AppIcon iconOf(Severity severity)
+AppIcon severityIcon(Severity severity)
 {
     return severity == Severity::serious ? AppIcon::error : AppIcon::warning;
 }
@@ -82,7 +82,7 @@ QWidget* hintRow(const Concern& hint, int maxLines, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     const QColor color = colorOf(hint.severity);
-    layout->addWidget(smallIcon(iconOf(hint.severity), color, 14, row));
+    layout->addWidget(smallIcon(severityIcon(hint.severity), color, 14, row));
     auto* text = new QLabel(hint.text, row);
     text->setObjectName(QStringLiteral("ocrHintText"));
     text->setWordWrap(true);
@@ -93,7 +93,7 @@ QWidget* hintRow(const Concern& hint, int maxLines, QWidget* parent)
     return row;
 }
 
-QWidget* cardFrame(const QString& name, QWidget* parent, const QString& background = {})
+QWidget* ocrCardFrame(const QString& name, QWidget* parent, const QString& background = {})
 {
     auto* frame = new QFrame(parent);
     frame->setObjectName(name);
@@ -257,7 +257,7 @@ void OcrLineCard::buildConcerns()
     banner->setObjectName(QStringLiteral("ocrConcerns"));
     banner->setStyleSheet(
         QStringLiteral("QFrame#ocrConcerns { background: %1; border: 1px solid %2; border-radius: 8px; }")
-            .arg(rgba(tint, 0.08), rgba(tint, 0.4)));
+            .arg(argbName(tint, 0.08), argbName(tint, 0.4)));
     banner->setProperty("tint", tint);
     auto* column = new QVBoxLayout(banner);
     column->setContentsMargins(10, 8, 10, 8);
@@ -267,13 +267,13 @@ void OcrLineCard::buildConcerns()
         if (i > 0) {
             auto* divider = new QFrame(banner);
             divider->setFrameShape(QFrame::HLine);
-            divider->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(tint, 0.3)));
+            divider->setStyleSheet(QStringLiteral("color: %1;").arg(argbName(tint, 0.3)));
             column->addWidget(divider);
         }
         const QColor color = colorOf(concern.severity);
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(smallIcon(iconOf(concern.severity), color, 16, banner), 0, Qt::AlignTop);
+        row->addWidget(smallIcon(severityIcon(concern.severity), color, 16, banner), 0, Qt::AlignTop);
         auto* title = new QLabel(concern.text, banner);
         title->setObjectName(QStringLiteral("ocrConcernText"));
         title->setWordWrap(true);
@@ -376,7 +376,7 @@ void OcrLineCard::refresh()
     const QString style
         = QStringLiteral("QFrame#ocrLineCard { background: %1; border: %2px solid %3; border-radius: 10px; }")
               .arg(AppTheme::colors().surface.name(), QString::number(frame.width),
-                  rgba(frame.color, frame.color.alphaF()));
+                  argbName(frame.color, frame.color.alphaF()));
     if (style != styleSheet())
         setStyleSheet(style);
 }
@@ -418,7 +418,7 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     const QColor orange = colorOf(Severity::warning);
     m_reviewBanner->setStyleSheet(QStringLiteral(
         "QFrame#ocrReviewBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                      .arg(rgba(orange, 0.08), rgba(orange, 0.6)));
+                                      .arg(argbName(orange, 0.08), argbName(orange, 0.6)));
     auto* bannerRow = new QHBoxLayout(m_reviewBanner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->addWidget(smallIcon(AppIcon::warning, orange, 20, m_reviewBanner), 0, Qt::AlignTop);
@@ -434,7 +434,7 @@ OcrReceiptOrderEditPage::OcrReceiptOrderEditPage(
     content->addWidget(buildOcrCard());
 
     QWidget* totals
-        = cardFrame(QStringLiteral("ocrTotalsCard"), body, rgba(AppTheme::colors().primary, 0.05));
+        = ocrCardFrame(QStringLiteral("ocrTotalsCard"), body, argbName(AppTheme::colors().primary, 0.05));
     auto* totalsColumn = new QVBoxLayout(totals);
     totalsColumn->setContentsMargins(14, 12, 14, 12);
     totalsColumn->setSpacing(6);
@@ -509,7 +509,7 @@ QWidget* OcrReceiptOrderEditPage::buildOcrCard()
 {
     const OcrInvoice& ocr = m_params.result.ocr;
     const OcrReview& review = m_params.result.review;
-    QWidget* box = cardFrame(QStringLiteral("ocrInvoiceCard"), this);
+    QWidget* box = ocrCardFrame(QStringLiteral("ocrInvoiceCard"), this);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);

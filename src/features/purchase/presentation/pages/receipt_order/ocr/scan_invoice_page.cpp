@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kListSize = 50;
 
-QComboBox* dropDown(const QString& name, QWidget* parent)
+QComboBox* choiceDropDown(const QString& name, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
@@ -49,7 +49,7 @@ QComboBox* dropDown(const QString& name, QWidget* parent)
     return box;
 }
 
-QLabel* iconLabel(AppIcon glyph, const QColor& color, QWidget* parent)
+QLabel* tileIcon(AppIcon glyph, const QColor& color, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(AppIcons::icon(glyph, color).pixmap(24, 24));
@@ -117,12 +117,12 @@ ScanInvoicePage::ScanInvoicePage(ProviderContainer& container, std::function<voi
     texts->addWidget(m_tileTitle);
     texts->addWidget(m_tileSubtitle);
     tileRow->addLayout(texts, 1);
-    tileRow->addWidget(iconLabel(AppIcon::list, AppTheme::colors().textSecondary, m_tile));
+    tileRow->addWidget(tileIcon(AppIcon::list, AppTheme::colors().textSecondary, m_tile));
     form->addWidget(m_tile);
 
-    m_supplier = dropDown(QStringLiteral("scanInvoiceSupplier"), m_form);
+    m_supplier = choiceDropDown(QStringLiteral("scanInvoiceSupplier"), m_form);
     form->addWidget(labelledField(QStringLiteral("Fournisseur *"), m_supplier, m_form));
-    m_warehouse = dropDown(QStringLiteral("scanInvoiceWarehouse"), m_form);
+    m_warehouse = choiceDropDown(QStringLiteral("scanInvoiceWarehouse"), m_form);
     form->addWidget(labelledField(QStringLiteral("Dépôt *"), m_warehouse, m_form));
     connect(m_supplier, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(m_warehouse, &QComboBox::currentIndexChanged, this, [this] { refresh(); });

@@ -10,6 +10,7 @@
 #include "features/articles/public/product_details.h"
 #include "features/purchase/domain/return_order/return_order_editing.h"
 #include "features/purchase/presentation/pages/return_orders/return_order_detail/article_completion_field.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -24,6 +25,9 @@ namespace zantiro {
 
 namespace {
 
+using purchase_widgets::caption;
+using purchase_widgets::money;
+
 QLineEdit* numberField(const QString& name, const QString& label, const QString& text, const AmountRule& rule,
     bool editable, QWidget* parent)
 {
@@ -36,16 +40,6 @@ QLineEdit* numberField(const QString& name, const QString& label, const QString&
         AmountInput::attach(field, rule);
     return field;
 }
-
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setProperty("themeRole", QStringLiteral("fieldLabel"));
-    label->setBuddy(buddy);
-    return label;
-}
-
-QString money(double value) { return fixedDecimals(value, 3) + QStringLiteral(" TND"); }
 
 } // namespace
 

@@ -84,7 +84,7 @@ protected:
     }
 };
 
-QFrame* divider(QWidget* parent)
+QFrame* lineDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("returnLineDivider"));
@@ -388,7 +388,7 @@ void ReturnOrderDetailPage::relayRows()
     QWidget* previous = m_addLine;
     for (int i = 0; i < m_rows.size(); ++i) {
         if (i > 0)
-            m_rowsColumn->addWidget(divider(m_table->widget()));
+            m_rowsColumn->addWidget(lineDivider(m_table->widget()));
         m_rowsColumn->addWidget(m_rows.at(i));
         setTabOrder(previous, m_rows.at(i)->articleField());
         previous = m_rows.at(i)->deleteButton() ? static_cast<QWidget*>(m_rows.at(i)->deleteButton())

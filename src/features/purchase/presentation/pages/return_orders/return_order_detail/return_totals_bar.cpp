@@ -4,6 +4,7 @@
 #include "common/widgets/generic_list/flow_layout.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "features/purchase/presentation/purchase_widgets.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ namespace zantiro {
 
 namespace {
 
-QString money(double value) { return fixedDecimals(value, 3) + QStringLiteral(" TND"); }
+using purchase_widgets::money;
 
 } // namespace
 

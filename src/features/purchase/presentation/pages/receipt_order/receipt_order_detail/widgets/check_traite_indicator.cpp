@@ -18,7 +18,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kGap = 6;
+constexpr int kChipGap = 6;
 constexpr int kIconSide = 14;
 
 // "1 chèque", "2 chèques": the noun takes an "s" from 2 on.
@@ -29,7 +29,7 @@ QString counted(qsizetype count, const char* noun, const char* tail = "")
         .arg(QString::fromUtf8(noun), count >= 2 ? QStringLiteral("s") : QString(), QString::fromUtf8(tail));
 }
 
-QColor colorOf(CheckTraiteChip::Kind kind)
+QColor kindColor(CheckTraiteChip::Kind kind)
 {
     const AppColors& c = AppTheme::colors();
     switch (kind) {
@@ -45,7 +45,7 @@ QColor colorOf(CheckTraiteChip::Kind kind)
     return c.success;
 }
 
-QIcon iconOf(CheckTraiteChip::Kind kind, const QColor& color)
+QIcon kindIcon(CheckTraiteChip::Kind kind, const QColor& color)
 {
     switch (kind) {
     case CheckTraiteChip::Kind::overdue:
@@ -64,7 +64,7 @@ QIcon iconOf(CheckTraiteChip::Kind kind, const QColor& color)
 
 QWidget* chipWidget(const CheckTraiteChip& chip, QWidget* parent)
 {
-    const QColor color = colorOf(chip.kind);
+    const QColor color = kindColor(chip.kind);
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("checkTraiteChip"));
     box->setStyleSheet(QStringLiteral("QFrame#checkTraiteChip { background: %1; border-radius: 12px; }")
@@ -73,7 +73,7 @@ QWidget* chipWidget(const CheckTraiteChip& chip, QWidget* parent)
     row->setContentsMargins(8, 3, 10, 3);
     row->setSpacing(4);
     auto* icon = new QLabel(box);
-    icon->setPixmap(iconOf(chip.kind, color).pixmap(kIconSide, kIconSide));
+    icon->setPixmap(kindIcon(chip.kind, color).pixmap(kIconSide, kIconSide));
     auto* text = new QLabel(chip.text, box);
     text->setObjectName(QStringLiteral("checkTraiteChipText"));
     text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 600;").arg(color.name()));
@@ -125,9 +125,9 @@ CheckTraiteIndicator::CheckTraiteIndicator(
 {
     setObjectName(QStringLiteral("checkTraiteIndicator"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, kGap, 0, 0);
+    column->setContentsMargins(0, kChipGap, 0, 0);
     auto* rowBox = new QWidget(this);
-    m_row = new FlowLayout(rowBox, kGap);
+    m_row = new FlowLayout(rowBox, kChipGap);
     m_row->setContentsMargins(0, 0, 0, 0);
     column->addWidget(rowBox);
     setVisible(false);

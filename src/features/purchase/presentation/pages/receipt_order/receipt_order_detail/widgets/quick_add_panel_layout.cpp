@@ -57,7 +57,7 @@ struct Field {
     QLineEdit* edit;
 };
 
-Field labelledField(const QString& label, const char* name, QWidget* parent)
+Field labelledEdit(const QString& label, const char* name, QWidget* parent)
 {
     auto* cell = new QWidget(parent);
     auto* column = new QVBoxLayout(cell);
@@ -86,7 +86,7 @@ void setLooseWidth(QWidget* widget)
 
 void QuickAddPanel::buildFields()
 {
-    const Field article = labelledField(kDesktopArticleLabel, "quickArticle", this);
+    const Field article = labelledEdit(kDesktopArticleLabel, "quickArticle", this);
     m_articleCell = article.cell;
     m_articleCaption = article.caption;
     m_article = article.edit;
@@ -120,7 +120,7 @@ void QuickAddPanel::buildFields()
         { "Total TTC", "quickTotalTtc", &m_totalTtc },
     };
     for (const auto& f : fields) {
-        const Field field = labelledField(QString::fromUtf8(f.label), f.name, this);
+        const Field field = labelledEdit(QString::fromUtf8(f.label), f.name, this);
         *f.edit = field.edit;
         keepAlignedToLayout(field.edit, Qt::AlignRight | Qt::AlignVCenter);
         m_cells.append(field.cell);

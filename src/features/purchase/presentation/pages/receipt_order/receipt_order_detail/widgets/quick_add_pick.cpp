@@ -23,7 +23,7 @@ namespace zantiro {
 
 namespace {
 
-constexpr int kMargin = 12;
+constexpr int kPickMargin = 12;
 
 // Style sheets name a class with its namespace ("zantiro--TapArea").
 QString rowStyle(bool highlighted)
@@ -99,7 +99,7 @@ QuickAddPick::QuickAddPick(
     m_list->hide();
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    column->setContentsMargins(kPickMargin, kPickMargin, kPickMargin, kPickMargin);
     column->setSpacing(8);
     column->addLayout(searchRow);
     column->addWidget(m_empty);

@@ -28,7 +28,7 @@ struct Column {
 constexpr std::array<Column, 9> kColumns { { { "Qté", 72 }, { "Pièces", 72 }, { "PU HT", 92 },
     { "TVA %", 72 }, { "FODEC %", 72 }, { "Rem %", 72 }, { "PU TTC", 92 }, { "Total HT", 108 },
     { "Total TTC", 108 } } };
-constexpr int kGap = 4;
+constexpr int kCellGap = 4;
 constexpr int kPadding = 16; // each side of the header and of a row's content
 
 QString percent(double rate) { return fixedDecimals(rate * 100, 0) + QLatin1Char('%'); }
@@ -129,10 +129,10 @@ LinesHeader::LinesHeader(QWidget* parent)
     row->setSpacing(0);
     m_article = cell(QStringLiteral("Article"), ReceiptLineColumns::kMinArticle, Qt::AlignLeft, m_row, true);
     row->addWidget(m_article);
-    row->addSpacing(kGap);
+    row->addSpacing(kCellGap);
     for (const Column& column : kColumns)
         row->addWidget(cell(QString::fromUtf8(column.title), column.width, Qt::AlignRight, m_row, true));
-    row->addSpacing(kGap);
+    row->addSpacing(kCellGap);
     row->addWidget(cell(QString(), ReceiptLineColumns::kDeleteWidth, Qt::AlignRight, m_row));
     row->addStretch(1);
     m_scroll = sideways(m_row, this);
@@ -207,7 +207,7 @@ void ReceiptOrderLineReadonlyRow::rebuild(bool card)
         m_articleLabel = cell(article, ReceiptLineColumns::kMinArticle, Qt::AlignLeft, inner);
         m_articleLabel->setToolTip(article);
         row->addWidget(m_articleLabel);
-        row->addSpacing(kGap);
+        row->addSpacing(kCellGap);
         const QStringList texts { qty, pieces, fixedDecimals(f.unitHt), percent(m_line.tvaRate),
             percent(m_line.fodecRate), percent(m_line.discountRate), fixedDecimals(f.unitTtc),
             fixedDecimals(f.totalHt), fixedDecimals(f.totalTtc) };

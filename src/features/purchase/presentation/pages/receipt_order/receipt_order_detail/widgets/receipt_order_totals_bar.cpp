@@ -25,7 +25,7 @@ constexpr double kPaidTolerance = 0.001;
 
 QString dt(double amount) { return fixedDecimals(amount) + QStringLiteral(" DT"); }
 
-QColor toneColor(const QString& tone)
+QColor namedToneColor(const QString& tone)
 {
     const AppColors& c = AppTheme::colors();
     if (tone == u"blue")
@@ -39,7 +39,7 @@ QColor toneColor(const QString& tone)
     return c.textPrimary;
 }
 
-QPushButton* actionButton(const QIcon& icon, const QString& name, bool outlined, QWidget* parent)
+QPushButton* totalsActionButton(const QIcon& icon, const QString& name, bool outlined, QWidget* parent)
 {
     auto* button = new QPushButton(icon, QString(), parent);
     button->setObjectName(name);
@@ -59,11 +59,11 @@ ReceiptOrderTotalsBar::ReceiptOrderTotalsBar(QWidget* parent)
     setStyleSheet(QStringLiteral("QFrame#receiptOrderTotalsBar { background: %1; border-top: 1px solid %2; }")
                       .arg(AppTheme::colors().surface.name(), AppTheme::colors().divider.name()));
     const AppColors& c = AppTheme::colors();
-    m_payment = actionButton(MaterialIcons::icon(QStringLiteral("payments"), c.primary),
+    m_payment = totalsActionButton(MaterialIcons::icon(QStringLiteral("payments"), c.primary),
         QStringLiteral("totalsPaymentButton"), true, this);
-    m_save = actionButton(
+    m_save = totalsActionButton(
         AppIcons::icon(AppIcon::save, c.primary), QStringLiteral("totalsSaveButton"), true, this);
-    m_validate = actionButton(MaterialIcons::icon(QStringLiteral("check_circle_outline"), c.onPrimary),
+    m_validate = totalsActionButton(MaterialIcons::icon(QStringLiteral("check_circle_outline"), c.onPrimary),
         QStringLiteral("totalsValidateButton"), false, this);
     m_legacy = new QPushButton(MaterialIcons::icon(QStringLiteral("history"), c.primary),
         QStringLiteral("Paiements historiques"), this);
@@ -170,7 +170,7 @@ QToolButton* ReceiptOrderTotalsBar::makePill(
     pill->setText(caption + QLatin1Char(' ') + value);
     pill->setFocusPolicy(Qt::NoFocus);
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QColor color = toneColor(tone);
+    const QColor color = namedToneColor(tone);
     if (!icon.isEmpty()) {
         pill->setIcon(MaterialIcons::icon(icon, color));
         pill->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

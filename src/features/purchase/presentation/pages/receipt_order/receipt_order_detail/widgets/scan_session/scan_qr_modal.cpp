@@ -41,7 +41,7 @@ QLabel* centredText(const QString& text, QWidget* parent, const QString& style =
     return label;
 }
 
-QLabel* iconLabel(const QIcon& icon, QWidget* parent)
+QLabel* modalIcon(const QIcon& icon, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(icon.pixmap(40, 40));
@@ -57,7 +57,7 @@ QWidget* problemView(const QIcon& icon, const QString& text, const QString& acti
     auto* column = new QVBoxLayout(view);
     column->setSpacing(10);
     column->addStretch(1);
-    column->addWidget(iconLabel(icon, view));
+    column->addWidget(modalIcon(icon, view));
     column->addWidget(centredText(text, view));
     auto* button = new QPushButton(action, view);
     button->setObjectName(name);
