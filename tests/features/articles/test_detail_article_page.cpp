@@ -827,7 +827,7 @@ void TestDetailArticlePage::tierFiguresReadAsAmounts()
                                            : tier.priceTtc;
     };
     // TTC before HT: a price typed in one box fills the other, which then no longer starts at "7".
-    for (const QString key :
+    for (const QString& key :
         { QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("ttc"), QStringLiteral("ht") }) {
         CustomFormTextFieldForm* field = panel->rowField(0, key);
         QLineEdit* edit = field->lineEdit();

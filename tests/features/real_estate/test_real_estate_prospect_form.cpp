@@ -573,8 +573,11 @@ void TestRealEstateProspectForm::theActivityWritten()
         existing = RealEstateProspectActivity { .id = 7,
             .type = QStringLiteral("VISIT"),
             .subject = QStringLiteral("Visite"),
+            .description = std::nullopt,
             .occurredAt = QDateTime(QDate(2025, 12, 1), QTime(8, 0)),
-            .scheduledAt = QDateTime(QDate(2026, 1, 5), QTime(10, 0)) };
+            .scheduledAt = QDateTime(QDate(2026, 1, 5), QTime(10, 0)),
+            .createdBy = std::nullopt,
+            .createdAt = std::nullopt };
     }
     ActivityFormDialog dialog(3, existing, m_f->scheduler);
     QCOMPARE(dialog.typeCombo()->isEnabled(), action != u"edit");
@@ -694,6 +697,10 @@ void TestRealEstateProspectForm::tiles()
     QFETCH(int, buttons);
     RealEstateProspectActivity activity { .id = 1,
         .type = QStringLiteral("CALL"),
+        .subject = std::nullopt,
+        .description = std::nullopt,
+        .occurredAt = std::nullopt,
+        .scheduledAt = std::nullopt,
         .status = status,
         .createdBy = QStringLiteral("Ines Karoui"),
         .createdAt = QDateTime(QDate(2025, 12, 15), QTime(8, 0)) };

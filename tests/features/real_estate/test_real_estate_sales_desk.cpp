@@ -231,7 +231,7 @@ private:
     QDialog* namedDialog(const QString& name) const
     {
         QDialog* found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 for (QWidget* w : QApplication::allWidgets())
                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == name)
@@ -277,7 +277,7 @@ private:
     {
         T* tab = page->findChild<T*>(QLatin1StringView(name));
         if (tab)
-            QTest::qWaitFor([tab] { return !tab->isLoadingShown(); }, 10000);
+            (void)QTest::qWaitFor([tab] { return !tab->isLoadingShown(); }, 10000);
         return tab;
     }
     SalesTile* tileTitled(SalesListTab* tab, const QString& start) const
@@ -300,8 +300,8 @@ private:
             *m_f->container, QStringLiteral("B"), QStringLiteral("2ème"), units);
         m_window = std::make_unique<NavigatorWindow>(std::unique_ptr<QWidget>(page), 1366);
         m_f->navigation.setNavigator(&m_window->navigator);
-        QTest::qWaitForWindowExposed(&m_window->navigator);
-        QTest::qWaitFor([page] { return page->model().canvasSize().width() > 0; }, 5000);
+        (void)QTest::qWaitForWindowExposed(&m_window->navigator);
+        (void)QTest::qWaitFor([page] { return page->model().canvasSize().width() > 0; }, 5000);
         return page;
     }
     QPushButton* saveButton(RealEstateFloorPlanEditorPage* page) const
