@@ -85,6 +85,32 @@ target_link_libraries(zpch_widgets PRIVATE Qt6::Widgets)
 target_precompile_headers(zpch_core PRIVATE ${ZANTIRO_PCH_CORE})
 target_precompile_headers(zpch_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS})
 
+# Tests add Qt's test header, which every suite includes and which took two seconds to parse in
+# each. It checks at its top whether the network, GUI and widgets modules are linked, so a suite
+# reuses the flavour built with the same of them (z_add_test). Qt's test module also defines the
+# suite's own folders for QFINDTESTDATA, which no suite uses; different in every folder, they
+# would keep that header out of any shared one.
+get_target_property(z_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER z_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${z_test_definitions}")
+foreach(flavour core widgets)
+  add_library(zpch_test_${flavour} STATIC EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+  set_target_properties(zpch_test_${flavour} PROPERTIES AUTOMOC OFF)
+  z_apply_common(zpch_test_${flavour})
+endforeach()
+# Every suite links the GUI module (ztestsupport).
+target_link_libraries(zpch_test_core PRIVATE Qt6::Gui Qt6::Network Qt6::Test)
+target_link_libraries(zpch_test_widgets PRIVATE Qt6::Widgets Qt6::Network Qt6::Test)
+target_precompile_headers(zpch_test_core PRIVATE ${ZANTIRO_PCH_CORE} <QTest> <QSignalSpy>)
+target_precompile_headers(zpch_test_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS} <QTest> <QSignalSpy>)
+
+# Each library's sources compile in batches of eight, one file including the next: the shared
+# precompiled header and the project's own headers are read once a batch instead of once a file,
+# which more than halved the libraries' compile time. A name in a source's anonymous namespace
+# must therefore be unique in its library. Turn it off to check that each source compiles alone.
+option(ZANTIRO_UNITY_BUILD "Compile each library's sources in batches" ON)
+set(ZANTIRO_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+
 # z_add_library(name [WIDGETS] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 function(z_add_library name)
   cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
@@ -93,6 +119,14 @@ function(z_add_library name)
   z_autogen_follows_sources(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(ZANTIRO_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZANTIRO_UNITY_BATCH})
+    # GCC takes a source included by a batch for a header, and so warns of every coroutine frame or
+    # class holding a type of that source's anonymous namespace; the same code alone draws none.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   if(ARG_WIDGETS)
     target_precompile_headers(${name} REUSE_FROM zpch_widgets)
   else()
@@ -100,29 +134,30 @@ function(z_add_library name)
   endif()
 endfunction()
 
-# Whether linking these libraries brings Qt Widgets' usage requirements (QT_WIDGETS_LIB) to the
-# linking target: the widgets header may only be reused where that macro is defined.
-function(z_links_widgets out)
+# Whether linking these libraries brings Qt's `module` (Widgets, Network) with its usage
+# requirements (QT_WIDGETS_LIB...) to the linking target: a precompiled header built with that
+# macro may only be reused where it is defined.
+function(z_links_qt out module)
   foreach(lib IN LISTS ARGN)
-    if(lib STREQUAL "Qt6::Widgets")
+    if(lib STREQUAL "Qt6::${module}")
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
     if(NOT TARGET ${lib} OR lib MATCHES "^Qt6::")
       continue()
     endif()
-    get_property(known GLOBAL PROPERTY Z_WIDGETS_${lib} SET)
+    get_property(known GLOBAL PROPERTY Z_LINKS_${module}_${lib} SET)
     if(NOT known)
       get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
       set(found FALSE)
       if(interface)
         # Private links of a static library show as $<LINK_ONLY:...>: they bring no macro.
         list(FILTER interface EXCLUDE REGEX "^\\$<")
-        z_links_widgets(found ${interface})
+        z_links_qt(found ${module} ${interface})
       endif()
-      set_property(GLOBAL PROPERTY Z_WIDGETS_${lib} ${found})
+      set_property(GLOBAL PROPERTY Z_LINKS_${module}_${lib} ${found})
     endif()
-    get_property(found GLOBAL PROPERTY Z_WIDGETS_${lib})
+    get_property(found GLOBAL PROPERTY Z_LINKS_${module}_${lib})
     if(found)
       set(${out} TRUE PARENT_SCOPE)
       return()
@@ -131,9 +166,19 @@ function(z_links_widgets out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
+function(z_links_widgets out)
+  z_links_qt(found Widgets ${ARGN})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # A suite that runs longer than this has hung. The sanitizer run raises it: its code runs several
 # times slower, and its largest suites take two minutes on an idle machine.
 set(ZANTIRO_TEST_TIMEOUT 300 CACHE STRING "Seconds after which a test counts as hung")
+
+# Folders (a regular expression over "core/network"...) whose suites run several times over, to
+# catch what fails only now and then; the sanitizer run sets them.
+set(ZANTIRO_REPEAT_LABELS "" CACHE STRING "Test folders whose suites run ZANTIRO_REPEAT_COUNT times")
+set(ZANTIRO_REPEAT_COUNT 1 CACHE STRING "How many times the suites of ZANTIRO_REPEAT_LABELS run")
 
 # z_add_test(name SOURCES ... LIBS ...): one QtTest executable, run on the offscreen platform.
 # A test reuses the libraries' precompiled Qt headers: parsing them was most of a test's compile,
@@ -144,7 +189,12 @@ function(z_add_test name)
   z_apply_common(${name})
   z_autogen_follows_sources(${name})
   z_links_widgets(widgets ${ARG_LIBS})
-  if(widgets)
+  z_links_qt(network Network ${ARG_LIBS})
+  if(widgets AND network)
+    target_precompile_headers(${name} REUSE_FROM zpch_test_widgets)
+  elseif(network)
+    target_precompile_headers(${name} REUSE_FROM zpch_test_core)
+  elseif(widgets)
     target_precompile_headers(${name} REUSE_FROM zpch_widgets)
   else()
     target_precompile_headers(${name} REUSE_FROM zpch_core)
@@ -154,13 +204,10 @@ function(z_add_test name)
   # compile time; the libraries under test keep full information for the debugger.
   target_compile_options(${name} PRIVATE $<$<AND:$<CONFIG:Debug>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-g1>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
-  add_test(NAME ${name} COMMAND ${name})
-  # Labelled by folder ("core/network"), so a run can pick an area: ctest -L core/network.
-  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
-    LABELS "${folder}"
-    TIMEOUT ${ZANTIRO_TEST_TIMEOUT})
+  # A test's moc file is included by its own source: the generated moc unit is most often empty,
+  # and loading the precompiled header into it cost a second and a half per test.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # A clean tree has no timings yet: the larger suites, which run longest, start first, so that
   # none of them is left running alone at the end of a parallel run.
   set(bytes 0)
@@ -171,7 +218,29 @@ function(z_add_test name)
     endif()
   endforeach()
   math(EXPR cost "${bytes} / 1024 + 1")
-  set_tests_properties(${name} PROPERTIES COST ${cost})
+  # Labelled by folder ("core/network"), so a run can pick an area: ctest -L core/network.
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  set(runs ${name})
+  # Suites of the folders ZANTIRO_REPEAT_LABELS names run ZANTIRO_REPEAT_COUNT times more, as tests
+  # of their own (name~2, name~3...) labelled "repeated": the copies fill the idle slots of one
+  # parallel run, where running them one after the other took minutes.
+  if(ZANTIRO_REPEAT_COUNT GREATER 1 AND ZANTIRO_REPEAT_LABELS AND folder MATCHES "${ZANTIRO_REPEAT_LABELS}")
+    foreach(copy RANGE 2 ${ZANTIRO_REPEAT_COUNT})
+      list(APPEND runs ${name}~${copy})
+    endforeach()
+  endif()
+  foreach(run IN LISTS runs)
+    add_test(NAME ${run} COMMAND ${name})
+    set(labels ${folder})
+    if(NOT run STREQUAL name)
+      list(APPEND labels repeated)
+    endif()
+    set_tests_properties(${run} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+      LABELS "${labels}"
+      TIMEOUT ${ZANTIRO_TEST_TIMEOUT}
+      COST ${cost})
+  endforeach()
 endfunction()
 
 # z_add_bench(name SOURCES ... LIBS ...): an optimised Google Benchmark executable (not a test).
@@ -182,6 +251,16 @@ function(z_add_bench name)
   # Optimised only where figures are read (build-rel); a debug tree only checks they still build,
   # which at -O2 cost a minute per benchmark.
   target_compile_options(${name} PRIVATE $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-O2>)
+  # Built with the debug tree's own flags there, so it reuses its precompiled Qt headers: parsing
+  # them was most of a benchmark's compile.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    z_links_widgets(widgets ${ARG_LIBS})
+    if(widgets)
+      target_precompile_headers(${name} REUSE_FROM zpch_widgets)
+    else()
+      target_precompile_headers(${name} REUSE_FROM zpch_core)
+    endif()
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
 endfunction()
