@@ -547,7 +547,12 @@ void TestReceiptOrderEditor::aBlankDocumentLocksASingleSupplierAndWarehouse()
         });
     };
     QTRY_VERIFY(answered("/api/warehouses/search") && answered("/api/suppliers/search"));
-    QTest::qWait(50);
+    // A lone supplier and warehouse lock once the page took the answers, which a busy machine
+    // delays; several change nothing, so a short wait is all that case can give them.
+    if (single)
+        QTRY_VERIFY(page->fournisseurLocked() && page->depotLocked());
+    else
+        QTest::qWait(50);
     QCOMPARE(page->fournisseurLocked(), single);
     QCOMPARE(page->depotLocked(), single);
     QCOMPARE(page->values()->fournisseur.has_value(), single);
