@@ -642,6 +642,8 @@ void TestReceiptOrderPanels::aHeldPollSendsNothingMore()
     QTest::qWait(30);
     QCOMPARE(pollCount(f), 1);
     f.server.releaseHeld(standin::Answer::json(200, QJsonObject { { "status", "PENDING" } }));
+    // The next tick polls only once the page took this answer: a busy machine takes longer.
+    QTRY_VERIFY(!f.inFlight->count);
     QTest::qWait(30);
     f.scheduler.advance(1s);
     QTRY_COMPARE(f.server.heldCount(), 1);
