@@ -39,6 +39,16 @@ if(NOT MSVC)
   endif()
 endif()
 
+# __FILE__ (Qt's message context, Q_ASSERT) is written from the checkout's root. Batched sources are
+# included by their absolute path, so without it every batch that logs differs from one clone to the
+# next and a fresh clone could not reuse the compiler cache for it. Debug information keeps full paths.
+if(NOT MSVC)
+  check_cxx_compiler_flag("-fmacro-prefix-map=/a=b" ZANTIRO_HAS_MACRO_PREFIX_MAP)
+  if(ZANTIRO_HAS_MACRO_PREFIX_MAP)
+    add_compile_options("-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+  endif()
+endif()
+
 # Sources are UTF-8 (French and Arabic texts): MSVC must be told so.
 set(ZANTIRO_WARNINGS
   "$<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall;-Wextra;-Wpedantic;-Winvalid-pch>"
