@@ -276,6 +276,30 @@ function(z_add_bench name)
 endfunction()
 
 
+# moc reads only the tree's own headers (cmake/moc-own-headers.in): Qt's and the standard library's
+# headers behind every include were most of its time, and it needs none of them to write its output.
+# Off, moc gets every include folder, as CMake passes them.
+option(ZANTIRO_MOC_OWN_HEADERS "Run moc without Qt's and the system's include folders" ${CMAKE_HOST_UNIX})
+function(z_moc_reads_own_headers)
+  if(NOT ZANTIRO_MOC_OWN_HEADERS)
+    return()
+  endif()
+  set(ZANTIRO_MOC "$<TARGET_FILE:Qt6::moc>")
+  set(ZANTIRO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+  set(ZANTIRO_BINARY_DIR ${CMAKE_BINARY_DIR})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc-own-headers.in ${CMAKE_BINARY_DIR}/moc-own-headers.in @ONLY)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/moc-own-headers INPUT ${CMAKE_BINARY_DIR}/moc-own-headers.in
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  z_collect_targets(${CMAKE_SOURCE_DIR} all)
+  foreach(target IN LISTS all)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(imported ${target} IMPORTED)
+    if(automoc AND NOT imported)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/moc-own-headers)
+    endif()
+  endforeach()
+endfunction()
+
 # Writes build/boundaries.cmake: each library and executable of the tree with its own sources and
 # the targets it links, for the include check (cmake/check_boundaries.cmake). Call it once, after
 # every target is defined.
