@@ -74,6 +74,20 @@ function(z_apply_common target)
     ZANTIRO_VERSION="${PROJECT_VERSION}")
 endfunction()
 
+# Precompiled headers are off with GCC: it maps the ~200 MB header copy-on-write into every
+# compile, and each page a compile touches then costs a fault and a TLB flush. With eight jobs at
+# once that made a test's compile a third slower than parsing the headers itself (25 s against
+# 17 s a suite; 38 s against 34 s a library batch); with two or four jobs both take the same time.
+# MSVC's precompiled headers work otherwise and stay on.
+option(ZANTIRO_PRECOMPILED_HEADERS "Reuse precompiled Qt headers across the tree" ${MSVC})
+
+# z_reuse_pch(target flavour): the target compiles with the shared header zpch_<flavour>.
+function(z_reuse_pch target flavour)
+  if(ZANTIRO_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM zpch_${flavour})
+  endif()
+endfunction()
+
 # The Qt headers nearly every file includes, precompiled once for the whole tree: every library
 # reuses one of two headers rather than building its own (each is ~170 MB, and one per library
 # filled the disk). Tests reuse them too (z_add_test).
@@ -84,38 +98,41 @@ set(ZANTIRO_PCH_CORE
 set(ZANTIRO_PCH_WIDGETS ${ZANTIRO_PCH_CORE}
   <QWidget> <QLabel> <QLineEdit> <QPushButton> <QBoxLayout>)
 
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/pch/empty.cpp CONTENT "// Carries the shared precompiled header.\n")
-foreach(flavour core widgets)
-  add_library(zpch_${flavour} STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
-  set_target_properties(zpch_${flavour} PROPERTIES AUTOMOC OFF)
-  z_apply_common(zpch_${flavour})
-endforeach()
-target_link_libraries(zpch_core PRIVATE Qt6::Core)
-target_link_libraries(zpch_widgets PRIVATE Qt6::Widgets)
-target_precompile_headers(zpch_core PRIVATE ${ZANTIRO_PCH_CORE})
-target_precompile_headers(zpch_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS})
-
-# Tests add Qt's test header, which every suite includes and which took two seconds to parse in
-# each. It checks at its top whether the network, GUI and widgets modules are linked, so a suite
-# reuses the flavour built with the same of them (z_add_test). Qt's test module also defines the
-# suite's own folders for QFINDTESTDATA, which no suite uses; different in every folder, they
-# would keep that header out of any shared one.
+# Qt's test module defines each suite's own folders for QFINDTESTDATA, which no suite uses;
+# different in every folder, they would keep the suites' flags, and so a shared test header, apart.
 get_target_property(z_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
 list(FILTER z_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${z_test_definitions}")
-foreach(flavour core widgets)
-  add_library(zpch_test_${flavour} STATIC EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/pch/empty.cpp)
-  set_target_properties(zpch_test_${flavour} PROPERTIES AUTOMOC OFF)
-  z_apply_common(zpch_test_${flavour})
-endforeach()
-# Every suite links the GUI module (ztestsupport).
-target_link_libraries(zpch_test_core PRIVATE Qt6::Gui Qt6::Network Qt6::Test)
-target_link_libraries(zpch_test_widgets PRIVATE Qt6::Widgets Qt6::Network Qt6::Test)
-target_precompile_headers(zpch_test_core PRIVATE ${ZANTIRO_PCH_CORE} <QTest> <QSignalSpy>)
-target_precompile_headers(zpch_test_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS} <QTest> <QSignalSpy>)
 
-# Each library's sources compile in batches of eight, one file including the next: the shared
-# precompiled header and the project's own headers are read once a batch instead of once a file,
+if(ZANTIRO_PRECOMPILED_HEADERS)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/pch/empty.cpp CONTENT "// Carries the shared precompiled header.\n")
+  foreach(flavour core widgets)
+    add_library(zpch_${flavour} STATIC ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+    set_target_properties(zpch_${flavour} PROPERTIES AUTOMOC OFF)
+    z_apply_common(zpch_${flavour})
+  endforeach()
+  target_link_libraries(zpch_core PRIVATE Qt6::Core)
+  target_link_libraries(zpch_widgets PRIVATE Qt6::Widgets)
+  target_precompile_headers(zpch_core PRIVATE ${ZANTIRO_PCH_CORE})
+  target_precompile_headers(zpch_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS})
+
+  # Tests add Qt's test header, which every suite includes and which took two seconds to parse in
+  # each. It checks at its top whether the network, GUI and widgets modules are linked, so a suite
+  # reuses the flavour built with the same of them (z_add_test).
+  foreach(flavour core widgets)
+    add_library(zpch_test_${flavour} STATIC EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+    set_target_properties(zpch_test_${flavour} PROPERTIES AUTOMOC OFF)
+    z_apply_common(zpch_test_${flavour})
+  endforeach()
+  # Every suite links the GUI module (ztestsupport).
+  target_link_libraries(zpch_test_core PRIVATE Qt6::Gui Qt6::Network Qt6::Test)
+  target_link_libraries(zpch_test_widgets PRIVATE Qt6::Widgets Qt6::Network Qt6::Test)
+  target_precompile_headers(zpch_test_core PRIVATE ${ZANTIRO_PCH_CORE} <QTest> <QSignalSpy>)
+  target_precompile_headers(zpch_test_widgets PRIVATE ${ZANTIRO_PCH_WIDGETS} <QTest> <QSignalSpy>)
+endif()
+
+# Each library's sources compile in batches of eight, one file including the next: Qt's headers
+# and the project's own are read once a batch instead of once a file,
 # which more than halved the libraries' compile time. A name in a source's anonymous namespace
 # must therefore be unique in its library. Turn it off to check that each source compiles alone.
 option(ZANTIRO_UNITY_BUILD "Compile each library's sources in batches" ON)
@@ -138,9 +155,9 @@ function(z_add_library name)
     endif()
   endif()
   if(ARG_WIDGETS)
-    target_precompile_headers(${name} REUSE_FROM zpch_widgets)
+    z_reuse_pch(${name} widgets)
   else()
-    target_precompile_headers(${name} REUSE_FROM zpch_core)
+    z_reuse_pch(${name} core)
   endif()
 endfunction()
 
@@ -201,13 +218,13 @@ function(z_add_test name)
   z_links_widgets(widgets ${ARG_LIBS})
   z_links_qt(network Network ${ARG_LIBS})
   if(widgets AND network)
-    target_precompile_headers(${name} REUSE_FROM zpch_test_widgets)
+    z_reuse_pch(${name} test_widgets)
   elseif(network)
-    target_precompile_headers(${name} REUSE_FROM zpch_test_core)
+    z_reuse_pch(${name} test_core)
   elseif(widgets)
-    target_precompile_headers(${name} REUSE_FROM zpch_widgets)
+    z_reuse_pch(${name} widgets)
   else()
-    target_precompile_headers(${name} REUSE_FROM zpch_core)
+    z_reuse_pch(${name} core)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Line tables are enough for a test's own stack traces: half the object size, a tenth less
@@ -261,14 +278,14 @@ function(z_add_bench name)
   # Optimised only where figures are read (build-rel); a debug tree only checks they still build,
   # which at -O2 cost a minute per benchmark.
   target_compile_options(${name} PRIVATE $<$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-O2>)
-  # Built with the debug tree's own flags there, so it reuses its precompiled Qt headers: parsing
-  # them was most of a benchmark's compile.
+  # Built with the debug tree's own flags there, so it can reuse its precompiled Qt headers where
+  # they are on: parsing them was most of a benchmark's compile.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     z_links_widgets(widgets ${ARG_LIBS})
     if(widgets)
-      target_precompile_headers(${name} REUSE_FROM zpch_widgets)
+      z_reuse_pch(${name} widgets)
     else()
-      target_precompile_headers(${name} REUSE_FROM zpch_core)
+      z_reuse_pch(${name} core)
     endif()
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

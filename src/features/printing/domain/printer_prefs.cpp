@@ -3,6 +3,7 @@
 #include "core/platform/preferences.h"
 #include "core/util/json_read.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 

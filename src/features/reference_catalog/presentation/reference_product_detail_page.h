@@ -5,13 +5,13 @@
 #include "features/reference_catalog/data/reference_models.h"
 #include "features/reference_catalog/presentation/reference_price_section.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include <exception>
 #include <optional>
 
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
