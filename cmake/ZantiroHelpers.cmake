@@ -207,66 +207,272 @@ set(ZANTIRO_TEST_TIMEOUT 300 CACHE STRING "Seconds after which a test counts as 
 set(ZANTIRO_REPEAT_LABELS "" CACHE STRING "Test folders whose suites run ZANTIRO_REPEAT_COUNT times")
 set(ZANTIRO_REPEAT_COUNT 1 CACHE STRING "How many times the suites of ZANTIRO_REPEAT_LABELS run")
 
-# z_add_test(name SOURCES ... LIBS ...): one QtTest executable, run on the offscreen platform.
-# A test reuses the libraries' precompiled Qt headers: parsing them was most of a test's compile,
-# and the tests' compiles were two thirds of a cold build.
-function(z_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  z_apply_common(${name})
-  z_autogen_follows_sources(${name})
-  z_links_widgets(widgets ${ARG_LIBS})
-  z_links_qt(network Network ${ARG_LIBS})
-  if(widgets AND network)
-    z_reuse_pch(${name} test_widgets)
-  elseif(network)
-    z_reuse_pch(${name} test_core)
-  elseif(widgets)
-    z_reuse_pch(${name} widgets)
+# Suites of one folder that link alike share an executable of up to this many, compiled as one
+# file: the Qt, fixture and feature headers that were two thirds of a suite's compile are read
+# once a group. Each suite stays its own test (`suites_x test_y` runs it alone, in its own
+# process), and one file per executable makes two suites' clashing names a compile error rather
+# than two classes merged at link. With unity builds off every suite is its own executable.
+set(ZANTIRO_TEST_GROUP 8 CACHE STRING "Suites per shared test executable (1: each its own)")
+
+# z_test_executable(target WIDGETS <bool> NETWORK <bool> SOURCES ... LIBS ...): a QtTest executable.
+function(z_test_executable target)
+  cmake_parse_arguments(ARG "" "WIDGETS;NETWORK" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  z_apply_common(${target})
+  z_autogen_follows_sources(${target})
+  if(ARG_WIDGETS AND ARG_NETWORK)
+    z_reuse_pch(${target} test_widgets)
+  elseif(ARG_NETWORK)
+    z_reuse_pch(${target} test_core)
+  elseif(ARG_WIDGETS)
+    z_reuse_pch(${target} widgets)
   else()
-    z_reuse_pch(${name} core)
+    z_reuse_pch(${target} core)
   endif()
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Line tables are enough for a test's own stack traces: half the object size, a tenth less
   # compile time; the libraries under test keep full information for the debugger.
-  target_compile_options(${name} PRIVATE $<$<AND:$<CONFIG:Debug>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-g1>)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
+  target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:Debug>,$<NOT:$<CXX_COMPILER_ID:MSVC>>>:-g1>)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ztestsupport Qt6::Test)
   # A test's moc file is included by its own source: the generated moc unit is most often empty,
   # and loading the precompiled header into it cost a second and a half per test.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  # A clean tree has no timings yet: the larger suites, which run longest, start first, so that
-  # none of them is left running alone at the end of a parallel run.
-  set(bytes 0)
-  foreach(source ${ARG_SOURCES})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
-      file(SIZE ${CMAKE_CURRENT_SOURCE_DIR}/${source} size)
-      math(EXPR bytes "${bytes} + ${size}")
-    endif()
-  endforeach()
-  math(EXPR cost "${bytes} / 1024 + 1")
+endfunction()
+
+# z_add_test_runs(suite COMMAND ... COST n): the suite's test, and its copies where it repeats.
+function(z_add_test_runs suite)
+  cmake_parse_arguments(ARG "" "COST" "COMMAND" ${ARGN})
   # Labelled by folder ("core/network"), so a run can pick an area: ctest -L core/network.
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-  set(runs ${name})
+  set(runs ${suite})
   # Suites of the folders ZANTIRO_REPEAT_LABELS names run ZANTIRO_REPEAT_COUNT times more, as tests
   # of their own (name~2, name~3...) labelled "repeated": the copies fill the idle slots of one
   # parallel run, where running them one after the other took minutes.
   if(ZANTIRO_REPEAT_COUNT GREATER 1 AND ZANTIRO_REPEAT_LABELS AND folder MATCHES "${ZANTIRO_REPEAT_LABELS}")
     foreach(copy RANGE 2 ${ZANTIRO_REPEAT_COUNT})
-      list(APPEND runs ${name}~${copy})
+      list(APPEND runs ${suite}~${copy})
     endforeach()
   endif()
   foreach(run IN LISTS runs)
-    add_test(NAME ${run} COMMAND ${name})
+    add_test(NAME ${run} COMMAND ${ARG_COMMAND})
     set(labels ${folder})
-    if(NOT run STREQUAL name)
+    if(NOT run STREQUAL suite)
       list(APPEND labels repeated)
     endif()
     set_tests_properties(${run} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
       LABELS "${labels}"
       TIMEOUT ${ZANTIRO_TEST_TIMEOUT}
-      COST ${cost})
+      COST ${ARG_COST})
+  endforeach()
+endfunction()
+
+# z_scan_suite(sources...): what grouping needs of a suite's own sources, read from the lines that
+# start at the margin. Z_SUITE_ALONE: it defines its own main, or opens a named namespace or
+# specialises a standard template at file scope, which the namespace its group wraps it in
+# (z_add_suite_groups) would change. Z_SUITE_METATYPES: the types it declares to Qt, which two
+# suites of one group may not both declare. Z_SUITE_INCLUDES: its unconditional includes (quoted
+# ones found beside it, absolute), which its group reads before wrapping it.
+function(z_scan_suite)
+  set(alone FALSE)
+  set(metatypes "")
+  set(includes "")
+  foreach(path IN LISTS ARGN)
+    # A suite's own headers are shared and guarded; only its sources are wrapped.
+    if(NOT path MATCHES "\\.cpp$" OR NOT EXISTS ${path})
+      continue()
+    endif()
+    get_filename_component(dir ${path} DIRECTORY)
+    file(STRINGS ${path} lines REGEX
+      "^(#include|#if|#endif|int main\\(|namespace [A-Za-z_]+ *{|namespace [A-Za-z_]+$|template ?<> ?struct std::|Q_DECLARE_METATYPE\\(|using [A-Za-z_0-9]+ *=)")
+    # A metatype is named as the alias it may go by in one suite and not in another.
+    set(aliases "")
+    set(depth 0)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^#if")
+        math(EXPR depth "${depth} + 1")
+      elseif(line MATCHES "^#endif")
+        math(EXPR depth "${depth} - 1")
+      elseif(line MATCHES "^#include *\"([^\"]+)\"")
+        set(header ${CMAKE_MATCH_1})
+        if(depth EQUAL 0 AND NOT header MATCHES "\\.moc$")
+          if(EXISTS ${dir}/${header})
+            cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${dir} NORMALIZE)
+          endif()
+          list(APPEND includes "\"${header}\"")
+        endif()
+      elseif(line MATCHES "^#include *(<[^>]+>)")
+        if(depth EQUAL 0)
+          list(APPEND includes "${CMAKE_MATCH_1}")
+        endif()
+      elseif(line MATCHES "^using ([A-Za-z_0-9]+) *= *([^;]+)")
+        string(REPLACE " " "" type "${CMAKE_MATCH_2}")
+        set(alias_${CMAKE_MATCH_1} "${type}")
+        list(APPEND aliases ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^Q_DECLARE_METATYPE\\((.*)\\)")
+        string(REPLACE " " "" type "${CMAKE_MATCH_1}")
+        if(type IN_LIST aliases)
+          set(type "${alias_${type}}")
+        endif()
+        list(APPEND metatypes "${type}")
+      elseif(line MATCHES "^(int main|namespace|template)")
+        set(alone TRUE)
+      endif()
+    endforeach()
+  endforeach()
+  set(Z_SUITE_ALONE ${alone} PARENT_SCOPE)
+  set(Z_SUITE_METATYPES ${metatypes} PARENT_SCOPE)
+  set(Z_SUITE_INCLUDES ${includes} PARENT_SCOPE)
+endfunction()
+
+# z_add_test(name SOURCES ... LIBS ... [DEFINES ...]): one QtTest suite, run on the offscreen
+# platform. Its source is named after it (name.cpp); it joins one of its folder's shared
+# executables unless it defines its own macros or z_scan_suite keeps it alone.
+function(z_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINES" ${ARGN})
+  z_links_widgets(widgets ${ARG_LIBS})
+  z_links_qt(network Network ${ARG_LIBS})
+  # A clean tree has no timings yet: the larger suites, which run longest, start first, so that
+  # none of them is left running alone at the end of a parallel run.
+  set(bytes 0)
+  set(sources "")
+  foreach(source ${ARG_SOURCES})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
+    list(APPEND sources ${path})
+    if(EXISTS ${path})
+      file(SIZE ${path} size)
+      math(EXPR bytes "${bytes} + ${size}")
+    endif()
+  endforeach()
+  math(EXPR cost "${bytes} / 1024 + 1")
+  set(Z_SUITE_ALONE TRUE)
+  if(ZANTIRO_UNITY_BUILD AND ZANTIRO_TEST_GROUP GREATER 1 AND NOT ARG_DEFINES)
+    z_scan_suite(${sources})
+  endif()
+  if(Z_SUITE_ALONE)
+    z_test_executable(${name} WIDGETS ${widgets} NETWORK ${network} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+    z_add_test_runs(${name} COMMAND ${name} COST ${cost})
+    return()
+  endif()
+  set(key w${widgets}_n${network})
+  # The first group of its kind with room that declares none of its metatypes.
+  get_property(count DIRECTORY PROPERTY Z_GROUPS_${key})
+  if(NOT count)
+    set(count 0)
+  endif()
+  set(chosen "")
+  set(groups "")
+  if(count GREATER 0)
+    foreach(group RANGE 1 ${count})
+      list(APPEND groups ${group})
+    endforeach()
+  endif()
+  foreach(group IN LISTS groups)
+    get_property(members DIRECTORY PROPERTY Z_GROUP_${key}_${group})
+    list(LENGTH members size)
+    if(NOT size LESS ZANTIRO_TEST_GROUP)
+      continue()
+    endif()
+    get_property(taken DIRECTORY PROPERTY Z_GROUP_${key}_${group}_METATYPES)
+    set(clash FALSE)
+    foreach(type IN LISTS Z_SUITE_METATYPES)
+      if(type IN_LIST taken)
+        set(clash TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT clash)
+      set(chosen ${group})
+      break()
+    endif()
+  endforeach()
+  if(NOT chosen)
+    math(EXPR chosen "${count} + 1")
+    set_property(DIRECTORY PROPERTY Z_GROUPS_${key} ${chosen})
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY Z_SUITE_KEYS ${key})
+  set_property(DIRECTORY APPEND PROPERTY Z_GROUP_${key}_${chosen} ${name})
+  set_property(DIRECTORY APPEND PROPERTY Z_GROUP_${key}_${chosen}_METATYPES ${Z_SUITE_METATYPES})
+  set_property(DIRECTORY APPEND PROPERTY Z_GROUP_${key}_${chosen}_INCLUDES ${Z_SUITE_INCLUDES})
+  set_property(GLOBAL PROPERTY Z_SUITE_SOURCES_${name} ${sources})
+  set_property(GLOBAL PROPERTY Z_SUITE_LIBS_${name} ${ARG_LIBS})
+  set_property(GLOBAL PROPERTY Z_SUITE_COST_${name} ${cost})
+  set_property(GLOBAL PROPERTY Z_SUITE_WIDGETS_${key} ${widgets})
+  set_property(GLOBAL PROPERTY Z_SUITE_NETWORK_${key} ${network})
+  get_property(deferred DIRECTORY PROPERTY Z_SUITES_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY Z_SUITES_DEFERRED ON)
+    cmake_language(DEFER CALL z_add_suite_groups)
+  endif()
+endfunction()
+
+# At the end of a folder: an executable per group of its suites, compiled as one file. The group
+# first reads every header its suites include, then each suite inside a namespace of its own
+# (CMake's unity id), so that one suite's helpers, constants and `using namespace` stay its own;
+# suite_main.h turns its QTEST_MAIN into a registration and its Q_DECLARE_METATYPE into Qt's,
+# declared outside that namespace.
+function(z_add_suite_groups)
+  get_property(keys DIRECTORY PROPERTY Z_SUITE_KEYS)
+  list(REMOVE_DUPLICATES keys)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "${folder}" slug)
+  set(index 0)
+  foreach(key IN LISTS keys)
+    get_property(count DIRECTORY PROPERTY Z_GROUPS_${key})
+    get_property(widgets GLOBAL PROPERTY Z_SUITE_WIDGETS_${key})
+    get_property(network GLOBAL PROPERTY Z_SUITE_NETWORK_${key})
+    foreach(number RANGE 1 ${count})
+      get_property(group DIRECTORY PROPERTY Z_GROUP_${key}_${number})
+      get_property(includes DIRECTORY PROPERTY Z_GROUP_${key}_${number}_INCLUDES)
+      math(EXPR index "${index} + 1")
+      set(target suites_${slug}_${index})
+      set(sources "")
+      set(libs "")
+      foreach(suite IN LISTS group)
+        get_property(more GLOBAL PROPERTY Z_SUITE_SOURCES_${suite})
+        get_property(links GLOBAL PROPERTY Z_SUITE_LIBS_${suite})
+        list(APPEND sources ${more})
+        list(APPEND libs ${links})
+      endforeach()
+      list(REMOVE_DUPLICATES sources)
+      list(REMOVE_DUPLICATES libs)
+      list(REMOVE_DUPLICATES includes)
+      # Quoted paths relative to the header, so that a clone elsewhere writes the same text.
+      set(header ${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.h)
+      set(text "// The headers of this group's suites, read before the suites themselves.\n#pragma once\n")
+      foreach(include IN LISTS includes)
+        if(include MATCHES "^\"(/.*)\"$")
+          file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_MATCH_1})
+          set(include "\"${relative}\"")
+        endif()
+        string(APPEND text "#include ${include}\n")
+      endforeach()
+      file(CONFIGURE OUTPUT ${header} CONTENT "${text}" @ONLY)
+      z_test_executable(${target} WIDGETS ${widgets} NETWORK ${network} SOURCES ${sources} LIBS ${libs} ztestmain)
+      # A source beside the suites (a client two of them share) compiles alone, unwrapped.
+      foreach(source IN LISTS sources)
+        get_filename_component(stem ${source} NAME_WE)
+        if(source MATCHES "\\.cpp$" AND NOT stem IN_LIST group)
+          set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0
+        UNITY_BUILD_UNIQUE_ID Z_SUITE_NAMESPACE
+        UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"support/suite_main.h\"\n#include \"${target}_includes.h\"
+#undef Q_DECLARE_METATYPE\n#define Q_DECLARE_METATYPE(...) Z_SUITE_METATYPE(__VA_ARGS__)\nnamespace Z_SUITE_NAMESPACE {"
+        UNITY_BUILD_CODE_AFTER_INCLUDE "}\n#undef Q_DECLARE_METATYPE
+#define Q_DECLARE_METATYPE(TYPE) Q_DECLARE_METATYPE_IMPL(TYPE)")
+      target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+      endif()
+      foreach(suite IN LISTS group)
+        get_property(cost GLOBAL PROPERTY Z_SUITE_COST_${suite})
+        z_add_test_runs(${suite} COMMAND ${target} ${suite} COST ${cost})
+      endforeach()
+    endforeach()
   endforeach()
 endfunction()
 

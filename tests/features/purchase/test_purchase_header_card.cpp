@@ -51,7 +51,7 @@ Depot depot(qint64 id, const QString& name)
 }
 
 // The purchase-order editor's inputs: no warehouse choice, no withholding, no stamp.
-HeaderCardInputs purchaseOrderInputs(bool isEdit) { return { .isEdit = isEdit, .depotLocked = true }; }
+HeaderCardInputs orderInputs(bool isEdit) { return { .isEdit = isEdit, .depotLocked = true }; }
 
 } // namespace
 
@@ -375,7 +375,7 @@ void TestPurchaseHeaderCard::aReadOnlyDocument()
 
 void TestPurchaseHeaderCard::purchaseOrderInputs()
 {
-    HeaderCard* card = showCard(::purchaseOrderInputs(false));
+    HeaderCard* card = showCard(orderInputs(false));
     QVERIFY(!card->depotPicker()->isEnabled());
     QVERIFY(!card->withholdingPicker()->isEnabled());
     QVERIFY(card->withholdingHint()->isVisible());
@@ -486,7 +486,7 @@ void TestPurchaseHeaderCard::screenshots()
     m_values->date = QStringLiteral("2024-03-07");
     m_values->depot = depot(1, "Dépôt central Tunis");
     HeaderCard* card = showCard(order
-            ? ::purchaseOrderInputs(false)
+            ? orderInputs(false)
             : HeaderCardInputs { .withholdingEnabled = true, .stampAvailable = true, .stampApplied = true },
         width);
     QVERIFY(openWithRows(card->supplierPicker()));

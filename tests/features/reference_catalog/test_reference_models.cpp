@@ -13,7 +13,7 @@ namespace {
 
 QJsonObject parsed(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
-template <class Read> bool fails(Read read)
+template <class Read> bool readFails(Read read)
 {
     try {
         read();
@@ -72,7 +72,7 @@ void TestReferenceModels::aFoundProductIsReadStrictly()
     QFETCH(QByteArray, json);
     QFETCH(bool, fails);
     const QJsonObject object = QJsonDocument::fromJson(json).object();
-    QCOMPARE(::fails([&] { ReferenceProductModel::fromJson(object); }), fails);
+    QCOMPARE(readFails([&] { ReferenceProductModel::fromJson(object); }), fails);
     if (fails)
         return;
     const ReferenceProductModel model = ReferenceProductModel::fromJson(object);
@@ -93,8 +93,9 @@ void TestReferenceModels::countsAreCutAndNeverTexts()
         ReferenceBootstrapPreviewModel::fromJson(parsed(R"({"unknownReferences": 3.0})")).unknownReferences,
         3);
     QCOMPARE(ReferenceBootstrapPreviewModel::fromJson(parsed(R"({})")).tenantProducts, 0);
-    QVERIFY(fails([] { ReferenceBootstrapPreviewModel::fromJson(parsed(R"({"unknownReferences": "3"})")); }));
-    QVERIFY(fails([] { ReferenceBootstrapResultModel::fromJson(parsed(R"({"created": "1"})")); }));
+    QVERIFY(
+        readFails([] { ReferenceBootstrapPreviewModel::fromJson(parsed(R"({"unknownReferences": "3"})")); }));
+    QVERIFY(readFails([] { ReferenceBootstrapResultModel::fromJson(parsed(R"({"created": "1"})")); }));
 }
 
 void TestReferenceModels::importAnswers()
@@ -118,7 +119,7 @@ void TestReferenceModels::importAnswers()
     for (const char* bad : { R"({"items": {}})", R"({"items": [3]})", R"({"items": [{"barcode": "1"}]})",
              R"({"items": [{"referenceProductId": 1, "priceOutcome": 2}]})",
              R"({"includeReferencePrices": "yes"})", R"({"requested": "2"})" })
-        QVERIFY2(fails([bad] { ReferenceImportResultModel::fromJson(parsed(bad)); }), bad);
+        QVERIFY2(readFails([bad] { ReferenceImportResultModel::fromJson(parsed(bad)); }), bad);
 }
 
 void TestReferenceModels::dates_data()
@@ -140,7 +141,7 @@ void TestReferenceModels::dates()
     QFETCH(bool, fails);
     QFETCH(QDateTime, first);
     const QJsonObject object = QJsonDocument::fromJson(json).object();
-    QCOMPARE(::fails([&] { ContributionSummaryModel::fromJson(object); }), fails);
+    QCOMPARE(readFails([&] { ContributionSummaryModel::fromJson(object); }), fails);
     if (fails)
         return;
     const std::optional<QDateTime> read = ContributionSummaryModel::fromJson(object).firstSubmittedAt;
@@ -155,8 +156,8 @@ void TestReferenceModels::dates()
 
 void TestReferenceModels::aPriceNeedsItsStartDate()
 {
-    QVERIFY(fails([] { ReferenceProductPriceModel::fromJson(parsed(R"({"id": 1})")); }));
-    QVERIFY(fails(
+    QVERIFY(readFails([] { ReferenceProductPriceModel::fromJson(parsed(R"({"id": 1})")); }));
+    QVERIFY(readFails(
         [] { ReferenceProductPriceModel::fromJson(parsed(R"({"id": 1, "effectiveFrom": "demain"})")); }));
     const ReferenceProductPriceModel price = ReferenceProductPriceModel::fromJson(
         parsed(R"({"id": 1, "effectiveFrom": "2026-01-01", "createdAt": "hier", "priceBasis": "ttc"})"));
