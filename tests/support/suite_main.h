@@ -9,28 +9,28 @@
 
 // The body stays Qt's own (application, initMain, source path); only the function is renamed.
 #undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...) \
-    static int zSuiteMain_##TestObject(int argc, char *argv[]) \
-    { \
-        TESTLIB_SELFCOVERAGE_START(#TestObject) \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
-        __VA_ARGS__ \
-        TestObject tc; \
-        QTEST_SET_MAIN_SOURCE_PATH \
-        return QTest::qExec(&tc, argc, argv); \
-    } \
-    [[maybe_unused]] static const bool zSuiteAdded_##TestObject = \
-        ::ztest::addSuite(__FILE__, &zSuiteMain_##TestObject);
+#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                  \
+    static int zSuiteMain_##TestObject(int argc, char* argv[])                                               \
+    {                                                                                                        \
+        TESTLIB_SELFCOVERAGE_START(#TestObject)                                                              \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                   \
+        __VA_ARGS__                                                                                          \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }                                                                                                        \
+    [[maybe_unused]] static const bool zSuiteAdded_##TestObject                                              \
+        = ::ztest::addSuite(__FILE__, &zSuiteMain_##TestObject);
 
 // Inside a group, a suite's code sits in a namespace of its own (Z_SUITE_NAMESPACE, see
 // z_add_suite_groups), where Qt's metatype declaration cannot go: the type is named there, and
 // declared to Qt outside it.
 #define Z_SUITE_CAT_(a, b) a##b
 #define Z_SUITE_CAT(a, b) Z_SUITE_CAT_(a, b)
-#define Z_SUITE_METATYPE_AS(space, alias, ...) \
-    using alias = __VA_ARGS__; \
-    } \
-    Q_DECLARE_METATYPE_IMPL(space::alias) \
+#define Z_SUITE_METATYPE_AS(space, alias, ...)                                                               \
+    using alias = __VA_ARGS__;                                                                               \
+    }                                                                                                        \
+    Q_DECLARE_METATYPE_IMPL(space::alias)                                                                    \
     namespace space {
-#define Z_SUITE_METATYPE(...) \
+#define Z_SUITE_METATYPE(...)                                                                                \
     Z_SUITE_METATYPE_AS(Z_SUITE_NAMESPACE, Z_SUITE_CAT(zSuiteMetaType, __LINE__), __VA_ARGS__)

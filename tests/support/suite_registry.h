@@ -3,9 +3,9 @@
 
 namespace ztest {
 
-using SuiteMain = int (*)(int argc, char *argv[]);
+using SuiteMain = int (*)(int argc, char* argv[]);
 
 // Registers the suite of `file` ("tests/x/test_y.cpp" runs as "test_y"); always true.
-bool addSuite(const char *file, SuiteMain main);
+bool addSuite(const char* file, SuiteMain main);
 
 } // namespace ztest
