@@ -208,10 +208,11 @@ set(ZANTIRO_REPEAT_LABELS "" CACHE STRING "Test folders whose suites run ZANTIRO
 set(ZANTIRO_REPEAT_COUNT 1 CACHE STRING "How many times the suites of ZANTIRO_REPEAT_LABELS run")
 
 # Suites of one folder that link alike share an executable of up to this many, compiled as one
-# file: the Qt, fixture and feature headers that were two thirds of a suite's compile are read
-# once a group. Each suite stays its own test (`suites_x test_y` runs it alone, in its own
-# process), and one file per executable makes two suites' clashing names a compile error rather
-# than two classes merged at link. With unity builds off every suite is its own executable.
+# file (z_add_suite_groups): the Qt, fixture and feature headers that were two thirds of a suite's
+# compile are read once a group, which took a third off a cold build. Each suite stays its own
+# test (`suites_x test_y` runs it alone, in its own process). One file per executable, not one
+# per suite, so that anything two suites both define is a compile error rather than two
+# definitions merged at link unseen. With unity builds off every suite is its own executable.
 set(ZANTIRO_TEST_GROUP 8 CACHE STRING "Suites per shared test executable (1: each its own)")
 
 # z_test_executable(target WIDGETS <bool> NETWORK <bool> SOURCES ... LIBS ...): a QtTest executable.
