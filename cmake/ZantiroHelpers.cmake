@@ -90,7 +90,7 @@ endfunction()
 
 # The Qt headers nearly every file includes, precompiled once for the whole tree: every library
 # reuses one of two headers rather than building its own (each is ~170 MB, and one per library
-# filled the disk). Tests reuse them too (z_add_test).
+# filled the disk). Tests reuse them too (z_test_executable).
 set(ZANTIRO_PCH_CORE
   <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant> <QObject> <QPointer>
   <QJsonObject> <QJsonArray> <QJsonValue> <QJsonDocument> <QDateTime> <QTimer> <QUrl>
@@ -400,8 +400,6 @@ function(z_add_test name)
   set_property(GLOBAL PROPERTY Z_SUITE_SOURCES_${name} ${sources})
   set_property(GLOBAL PROPERTY Z_SUITE_LIBS_${name} ${ARG_LIBS})
   set_property(GLOBAL PROPERTY Z_SUITE_COST_${name} ${cost})
-  set_property(GLOBAL PROPERTY Z_SUITE_WIDGETS_${key} ${widgets})
-  set_property(GLOBAL PROPERTY Z_SUITE_NETWORK_${key} ${network})
   get_property(deferred DIRECTORY PROPERTY Z_SUITES_DEFERRED)
   if(NOT deferred)
     set_property(DIRECTORY PROPERTY Z_SUITES_DEFERRED ON)
@@ -422,8 +420,10 @@ function(z_add_suite_groups)
   set(index 0)
   foreach(key IN LISTS keys)
     get_property(count DIRECTORY PROPERTY Z_GROUPS_${key})
-    get_property(widgets GLOBAL PROPERTY Z_SUITE_WIDGETS_${key})
-    get_property(network GLOBAL PROPERTY Z_SUITE_NETWORK_${key})
+    # The key is how the group links (z_add_test): w<widgets>_n<network>.
+    string(REGEX MATCH "^w(.*)_n(.*)$" matched ${key})
+    set(widgets ${CMAKE_MATCH_1})
+    set(network ${CMAKE_MATCH_2})
     foreach(number RANGE 1 ${count})
       get_property(group DIRECTORY PROPERTY Z_GROUP_${key}_${number})
       get_property(includes DIRECTORY PROPERTY Z_GROUP_${key}_${number}_INCLUDES)

@@ -3,7 +3,6 @@
 #include "support/suite_registry.h"
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
