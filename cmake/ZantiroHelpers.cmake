@@ -255,6 +255,11 @@ function(z_add_test_runs suite)
       list(APPEND runs ${suite}~${copy})
     endforeach()
   endif()
+  # The checkout and the CMake that configured it reach a suite at run time, not compiled in, so
+  # that a clone elsewhere compiles the same text (support/test_output.h: sourcePath).
+  set(environment "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off"
+    "ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;ZANTIRO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "ZANTIRO_CMAKE_COMMAND=${CMAKE_COMMAND}")
   foreach(run IN LISTS runs)
     add_test(NAME ${run} COMMAND ${ARG_COMMAND})
     set(labels ${folder})
@@ -262,7 +267,7 @@ function(z_add_test_runs suite)
       list(APPEND labels repeated)
     endif()
     set_tests_properties(${run} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZANTIRO_ANIMATIONS=off;ZANTIRO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+      ENVIRONMENT "${environment}"
       LABELS "${labels}"
       TIMEOUT ${ZANTIRO_TEST_TIMEOUT}
       COST ${ARG_COST})

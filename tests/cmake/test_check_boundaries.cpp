@@ -1,3 +1,5 @@
+#include "support/test_output.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,10 +36,10 @@ public:
     {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(ZANTIRO_CMAKE_COMMAND),
+        process.start(qEnvironmentVariable("ZANTIRO_CMAKE_COMMAND"),
             { QStringLiteral("-DMANIFEST=") + path("boundaries.cmake"),
                 QStringLiteral("-DROOT=") + m_dir.path(), QStringLiteral("-P"),
-                QStringLiteral(ZANTIRO_BOUNDARY_SCRIPT) });
+                zantiro::test::sourcePath(QStringLiteral("cmake/check_boundaries.cmake")) });
         if (!process.waitForFinished(60'000))
             return {};
         return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

@@ -13,4 +13,12 @@ QString testOutputDir()
     return dir;
 }
 
+QString sourcePath(const QString& relative)
+{
+    const QString root = qEnvironmentVariable("ZANTIRO_SOURCE_DIR");
+    if (root.isEmpty())
+        qFatal("ZANTIRO_SOURCE_DIR is not set: run the suite through ctest (ctest -R <suite>)");
+    return QDir(root).filePath(relative);
+}
+
 } // namespace zantiro::test

@@ -8,9 +8,9 @@ namespace zantiro::test {
 
 // A time budget of a responsiveness check, stretched by ZANTIRO_TIME_BUDGET_SCALE for builds that
 // run many times slower on purpose (the sanitizer run sets it); the check still catches a hang.
-// Without it the budget is stretched four times: the suites run eight at a time on a machine that
-// may be busy with a build, and a frame's worth of margin failed there now and then. Speed itself
-// is measured by the benchmarks.
+// Without it the budget is stretched four times: the suites run half again as many at a time as
+// there are cores, on a machine that may be busy with a build, and a frame's worth of margin
+// failed there now and then. Speed itself is measured by the benchmarks.
 inline int timeBudgetMs(int ms)
 {
     bool ok = false;

@@ -1,4 +1,5 @@
 #include "core/theme/material_icons.h"
+#include "support/test_output.h"
 
 #include <QDir>
 #include <QTest>
@@ -13,7 +14,7 @@ class TestMaterialIcons : public QObject {
 private slots:
     void everyBundledGlyphIsInTheResource()
     {
-        const QDir folder(QStringLiteral(ZANTIRO_MATERIAL_ICON_DIR));
+        const QDir folder(test::sourcePath(QStringLiteral("assets/icons/material")));
         const QStringList files = folder.entryList({ QStringLiteral("*.svg") }, QDir::Files);
         QVERIFY(!files.isEmpty());
         QStringList missing;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/test_output.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -57,7 +59,7 @@ inline QByteArray parseHexFixture(const QByteArray& source)
 
 inline QByteArray readHexFixture(const QString& name)
 {
-    QFile file(QStringLiteral(ZANTIRO_TEST_DATA_DIR "/escpos/") + name);
+    QFile file(sourcePath(QStringLiteral("tests/data/escpos/") + name));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + name.toStdString());
     return parseHexFixture(file.readAll());
