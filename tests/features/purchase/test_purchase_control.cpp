@@ -420,7 +420,8 @@ void TestPurchaseControl::aFailureShowsInBothAreas()
     QTRY_VERIFY(f.settled());
     QTRY_COMPARE(
         open.text("control_summary_error"), QStringLiteral("Erreur résumé: Recherche indisponible."));
-    QCOMPARE(open.text("control_message"), QStringLiteral("Erreur chargement: Recherche indisponible."));
+    // The summary may fail first and show it while the page has yet to hear of the list's failure.
+    QTRY_COMPARE(open.text("control_message"), QStringLiteral("Erreur chargement: Recherche indisponible."));
 }
 
 void TestPurchaseControl::thePeriodSheetSendsWholeDays_data()
