@@ -44,10 +44,11 @@ function(linked_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# The file an include names: next to the includer first, then under the tree's include roots.
+# The file an include names: next to the includer first, then under the tree's include roots (the
+# checkout's root too, which batched targets search for their sources).
 function(resolve_include includer name out)
   cmake_path(GET includer PARENT_PATH here)
-  foreach(base IN ITEMS "${here}" "${ROOT}/src" "${ROOT}/tests" "${ROOT}/devserver")
+  foreach(base IN ITEMS "${here}" "${ROOT}/src" "${ROOT}/tests" "${ROOT}/devserver" "${ROOT}")
     set(candidate "${base}/${name}")
     if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
       cmake_path(NORMAL_PATH candidate)

@@ -107,6 +107,10 @@ void TestCheckBoundaries::judgesTheIncludesOfAFeature_data()
     QTest::newRow("private header of another feature") << "features/shop/data/shop_secret.h"
                                                        << "zf_shop"
                                                        << "which is not a public header of the feature shop";
+    // Batched targets also search the checkout's root, so this form compiles there.
+    QTest::newRow("private header named from the root") << "src/features/shop/data/shop_secret.h"
+                                                        << "zf_shop"
+                                                        << "which is not a public header of the feature shop";
     QTest::newRow("public header of a library not linked") << "features/shop/public/shop.h"
                                                            << "zcore"
                                                            << "of zf_shop, which zf_till does not link";
