@@ -5,9 +5,12 @@
 #include "standin/routes/routes.h"
 
 #include <QAbstractHttpServer>
+#include <QDate>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMetaEnum>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTcpServer>
 #include <QTimer>
 #include <QUuid>
@@ -47,6 +50,11 @@ namespace {
 
 QStringList splitPath(const QString& path) { return path.split(QLatin1Char('/')); }
 
+QString routeKey(const QByteArray& method, const QString& path)
+{
+    return QString::fromLatin1(method) + QLatin1Char(' ') + path;
+}
+
 bool isPlaceholder(const QString& segment)
 {
     return segment.size() > 2 && segment.startsWith(QLatin1Char('{')) && segment.endsWith(QLatin1Char('}'));
@@ -60,6 +68,44 @@ QByteArray methodName(QHttpServerRequest::Method method)
 
 } // namespace
 
+// Seeding the demo books is most of a server's start, and the tests start thousands of servers.
+// One started soon after another with the same settings, on the same day, takes a copy of the
+// books that one seeded: its records, times relative to now included, are those of a fresh
+// seeding give or take those seconds.
+struct StandinServer::SeededBooks {
+    static constexpr std::chrono::seconds kLife { 10 };
+
+    QMutex mutex;
+    QString settings;
+    QDate day;
+    std::chrono::steady_clock::time_point seededAt;
+    Books books;
+
+    static QString keyOf(const StandinSettings& s)
+    {
+        return QStringList { s.basePath, s.demoPassword, s.appVersionAnswer }.join(QChar(0));
+    }
+    bool servesFor(const QString& key) const
+    {
+        return !books.empty() && settings == key && day == QDate::currentDate()
+            && std::chrono::steady_clock::now() - seededAt < kLife;
+    }
+};
+
+StandinServer::SeededBooks& StandinServer::seededBooks()
+{
+    static SeededBooks kept;
+    return kept;
+}
+
+StandinServer::Books StandinServer::copyOf(const Books& books)
+{
+    Books copy;
+    for (const auto& [type, slot] : books)
+        copy.emplace(type, BookSlot { slot.copy(slot.book.get()), slot.copy });
+    return copy;
+}
+
 StandinServer::StandinServer(StandinSettings settings, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
@@ -67,7 +113,37 @@ StandinServer::StandinServer(StandinSettings settings, QObject* parent)
     , m_endpoint(std::make_unique<HttpEndpoint>(*this))
 {
     seedDemoData(m_store, m_settings.demoPassword);
+    const QString key = SeededBooks::keyOf(m_settings);
+    SeededBooks& kept = seededBooks();
+    {
+        const QMutexLocker lock(&kept.mutex);
+        if (kept.servesFor(key)) {
+            m_books = copyOf(kept.books);
+            m_seedsBooks = false;
+        }
+    }
+    // Registering sets each book's readers and listeners to this server's books again.
     registerAllRoutes(*this);
+    if (m_seedsBooks) {
+        const QMutexLocker lock(&kept.mutex);
+        kept.books = copyOf(m_books);
+        kept.settings = key;
+        kept.day = QDate::currentDate();
+        kept.seededAt = std::chrono::steady_clock::now();
+    }
+}
+
+void StandinServer::seed(const std::function<void()>& write)
+{
+    if (m_seedsBooks)
+        write();
+}
+
+void StandinServer::forgetSeededBooks()
+{
+    SeededBooks& kept = seededBooks();
+    const QMutexLocker lock(&kept.mutex);
+    kept.books.clear();
 }
 
 StandinServer::~StandinServer()
@@ -119,7 +195,6 @@ void StandinServer::route(QByteArrayView method, const QString& path, Handler ha
 void StandinServer::routeAsync(
     QByteArrayView method, const QString& path, AsyncHandler handler, Access access)
 {
-    removeRoute(method, path);
     Route route;
     route.method = method.toByteArray().toUpper();
     route.path = path;
@@ -129,13 +204,39 @@ void StandinServer::routeAsync(
     route.order = ++m_routeOrder;
     route.access = access;
     route.handler = std::move(handler);
-    m_routes.push_back(std::move(route));
+    // The order, not the place in the table, breaks ties: a replaced route keeps its place.
+    const QString key = routeKey(route.method, path);
+    if (const auto known = m_routeIndex.constFind(key); known != m_routeIndex.cend()) {
+        m_routes[*known] = std::move(route);
+    } else {
+        m_routeIndex.insert(key, m_routes.size());
+        m_routes.push_back(std::move(route));
+    }
 }
 
 bool StandinServer::removeRoute(QByteArrayView method, const QString& path)
 {
+    const auto known = m_routeIndex.find(routeKey(method.toByteArray().toUpper(), path));
+    if (known == m_routeIndex.end())
+        return false;
+    const std::size_t at = *known;
+    m_routeIndex.erase(known);
+    if (at + 1 != m_routes.size()) {
+        m_routes[at] = std::move(m_routes.back());
+        m_routeIndex[routeKey(m_routes[at].method, m_routes[at].path)] = at;
+    }
+    m_routes.pop_back();
+    return true;
+}
+
+QStringList StandinServer::routePaths(QByteArrayView method) const
+{
     const QByteArray name = method.toByteArray().toUpper();
-    return std::erase_if(m_routes, [&](const Route& r) { return r.method == name && r.path == path; }) > 0;
+    QStringList paths;
+    for (const Route& route : m_routes)
+        if (route.method == name)
+            paths.append(route.path);
+    return paths;
 }
 
 void StandinServer::answerWith(QByteArrayView method, const QString& path, const Answer& answer)

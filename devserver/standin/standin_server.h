@@ -65,14 +65,28 @@ public:
     const Store& store() const { return m_store; }
 
     // One shared book per type for the run (a feature's records: sales, carts, debts...), made on
-    // first use, so the routes of several features read and change the same records.
+    // first use, so the routes of several features read and change the same records. A book is a
+    // value: its copy is what a server started from another's seeded books holds.
     template <typename Book> Book& book()
     {
-        std::shared_ptr<void>& slot = m_books[std::type_index(typeid(Book))];
-        if (!slot)
-            slot = std::make_shared<Book>();
-        return *static_cast<Book*>(slot.get());
+        BookSlot& slot = m_books[std::type_index(typeid(Book))];
+        if (!slot.book) {
+            slot.book = std::make_shared<Book>();
+            slot.copy = [](const void* book) -> std::shared_ptr<void> {
+                return std::make_shared<Book>(*static_cast<const Book*>(book));
+            };
+        }
+        return *static_cast<Book*>(slot.book.get());
     }
+
+    // Demo records the routes write into the books as they register. Runs on a server that seeds
+    // its own books; skipped on one that started from a copy of books seeded moments before with
+    // the same settings, which hold those records already.
+    void seed(const std::function<void()>& write);
+    // Whether this server seeded its own books (false: it started from a copy).
+    bool seededItsBooks() const { return m_seedsBooks; }
+    // The next server seeds its own books again.
+    static void forgetSeededBooks();
 
     // Paths are after the base path; a segment "{name}" matches any one segment and lands in
     // HttpRequest::pathParams. Registering the same method and path again replaces the route;
@@ -81,6 +95,8 @@ public:
     void routeAsync(
         QByteArrayView method, const QString& path, AsyncHandler handler, Access access = Access::SignedIn);
     bool removeRoute(QByteArrayView method, const QString& path);
+    // The paths registered for the method, in no particular order.
+    QStringList routePaths(QByteArrayView method) const;
 
     // Test overrides: public routes, so the answer is exactly the one given, token or not.
     void answerWith(QByteArrayView method, const QString& path, const Answer& answer);
@@ -148,8 +164,21 @@ private:
     StandinSettings m_settings;
     QString m_basePath;
     Store m_store;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_books;
+    struct BookSlot {
+        std::shared_ptr<void> book;
+        std::shared_ptr<void> (*copy)(const void*) = nullptr;
+    };
+    using Books = std::unordered_map<std::type_index, BookSlot>;
+    static Books copyOf(const Books& books);
+
+    struct SeededBooks;
+    static SeededBooks& seededBooks();
+
+    Books m_books;
+    bool m_seedsBooks = true;
     std::vector<Route> m_routes;
+    // "METHOD path" to the route's place in m_routes: registering a route replaces the one there.
+    QHash<QString, std::size_t> m_routeIndex;
     quint64 m_routeOrder = 0;
     QHash<QString, Session> m_sessions;
     QList<HttpRequest> m_log;

@@ -217,6 +217,14 @@ void StandinCoreTest::pathPlaceholders()
 
     QVERIFY(m_server->removeRoute("GET", QStringLiteral("/api/items/{id}")));
     QCOMPARE(m_client->get(QStringLiteral("/api/items/42")).status, 404);
+    QVERIFY(!m_server->removeRoute("GET", QStringLiteral("/api/items/{id}")));
+    // The routes registered after the removed one are still found, replaced and removed.
+    QVERIFY(
+        m_client->get(QStringLiteral("/api/items/special")).json().value(QStringLiteral("special")).toBool());
+    m_server->answerWith("GET", QStringLiteral("/api/items/special"), Answer::empty(204));
+    QCOMPARE(m_client->get(QStringLiteral("/api/items/special")).status, 204);
+    QVERIFY(m_server->removeRoute("get", QStringLiteral("/api/items/special")));
+    QCOMPARE(m_client->get(QStringLiteral("/api/items/special")).status, 404);
 }
 
 void StandinCoreTest::protectedRoutes_data()

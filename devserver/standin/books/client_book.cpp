@@ -204,8 +204,6 @@ ClientBook::ClientBook()
         if (c.outstanding > 0)
             owed.insert(c.id, c.outstanding);
     }
-    m_outstanding
-        = [this](const QString& tenant, qint64 clientId) { return seededOutstanding(tenant, clientId); };
 }
 
 QList<QJsonObject> ClientBook::clients(const QString& tenant) const { return m_clients.value(tenant); }
@@ -252,7 +250,8 @@ bool ClientBook::remove(const QString& tenant, qint64 id)
 
 double ClientBook::outstanding(const QString& tenant, qint64 clientId) const
 {
-    return m_outstanding(tenant, clientId);
+    // No reader of its own by default: a copy of the book must not read the original's amounts.
+    return m_outstanding ? m_outstanding(tenant, clientId) : seededOutstanding(tenant, clientId);
 }
 
 double ClientBook::seededOutstanding(const QString& tenant, qint64 clientId) const

@@ -127,14 +127,16 @@ Answer attach(StandinServer& server, const HttpRequest& request)
 void registerB2BAccountRoutes(StandinServer& server)
 {
     B2BPortalBook& portal = server.book<B2BPortalBook>();
-    portal.seedDemo(server.settings().demoPassword);
     B2BShopBook& shop = server.book<B2BShopBook>();
     B2BLedgerBook& ledger = server.book<B2BLedgerBook>();
-    if (const std::optional<B2BAccountRecord> demo
-        = portal.findAccount(QString::fromLatin1(B2BPortalBook::kDemoEmail))) {
-        shop.seedDemo(demo->accountId);
-        ledger.seedDemo(demo->accountId, shop);
-    }
+    server.seed([&] {
+        portal.seedDemo(server.settings().demoPassword);
+        if (const std::optional<B2BAccountRecord> demo
+            = portal.findAccount(QString::fromLatin1(B2BPortalBook::kDemoEmail))) {
+            shop.seedDemo(demo->accountId);
+            ledger.seedDemo(demo->accountId, shop);
+        }
+    });
     const auto open = StandinServer::Access::Public; // the portal checks its own tokens
 
     server.route(

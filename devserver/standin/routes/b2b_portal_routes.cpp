@@ -127,7 +127,7 @@ Answer me(B2BPortalBook& book, const HttpRequest& request)
 void registerB2BPortalRoutes(StandinServer& server)
 {
     B2BPortalBook& book = server.book<B2BPortalBook>();
-    book.seedDemo(server.settings().demoPassword);
+    server.seed([&] { book.seedDemo(server.settings().demoPassword); });
     const auto open = StandinServer::Access::Public; // the portal checks its own tokens
     server.route(
         "POST", kB2BPrefix + QStringLiteral("/auth/login"),

@@ -148,11 +148,13 @@ Answer place(StandinServer& server, const HttpRequest& request)
 void registerB2BShopRoutes(StandinServer& server)
 {
     B2BPortalBook& portal = server.book<B2BPortalBook>();
-    portal.seedDemo(server.settings().demoPassword);
     B2BShopBook& shop = server.book<B2BShopBook>();
-    if (const std::optional<B2BAccountRecord> demo
-        = portal.findAccount(QString::fromLatin1(B2BPortalBook::kDemoEmail)))
-        shop.seedDemo(demo->accountId);
+    server.seed([&] {
+        portal.seedDemo(server.settings().demoPassword);
+        if (const std::optional<B2BAccountRecord> demo
+            = portal.findAccount(QString::fromLatin1(B2BPortalBook::kDemoEmail)))
+            shop.seedDemo(demo->accountId);
+    });
     const auto open = StandinServer::Access::Public; // the portal checks its own tokens
     const QString imageRoute = QStringLiteral("/dev/b2b/images/");
 

@@ -328,7 +328,7 @@ void seedPurchaseMappings(StandinServer& server)
 void registerB2BSupplierRoutes(StandinServer& server)
 {
     B2BSupplierBook& book = server.book<B2BSupplierBook>();
-    seedPurchaseMappings(server);
+    server.seed([&] { seedPurchaseMappings(server); });
     const QString tenants = kErp + QStringLiteral("/admin/tenants/{tenant}");
     server.route("POST", tenants + QStringLiteral("/enable"),
         [&book](const HttpRequest& request) { return enable(book, request); });

@@ -109,7 +109,7 @@ void registerClientFileRoutes(StandinServer& server)
         [&sales](const QString& tenant, const DebtRecord& debt, const DebtPaymentRecord& payment) {
             sales.recordDebtPayment(tenant, debt.saleId, payment.amount, ticketPayment(payment));
         });
-    seedClientFileDemo(sales, server.book<DebtBook>(), server.book<ClientBook>());
+    server.seed([&] { seedClientFileDemo(sales, server.book<DebtBook>(), server.book<ClientBook>()); });
 }
 
 } // namespace zantiro::standin

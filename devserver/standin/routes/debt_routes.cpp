@@ -230,7 +230,7 @@ Answer answerClientDebtPayment(StandinServer& server, const HttpRequest& request
 void registerDebtRoutes(StandinServer& server)
 {
     StandinServer* s = &server;
-    server.book<DebtBook>().seedDemo(server.book<ClientBook>());
+    server.seed([&] { server.book<DebtBook>().seedDemo(server.book<ClientBook>()); });
     // What the customers owe is what their debts leave to pay.
     server.book<ClientBook>().setOutstandingReader([s](const QString& tenant, qint64 clientId) {
         return s->book<DebtBook>().outstanding(tenant, clientId);

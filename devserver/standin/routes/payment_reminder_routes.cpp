@@ -99,7 +99,7 @@ void registerPaymentReminderRoutes(StandinServer& server)
 {
     const QString kBase = QStringLiteral("/api/supplier-payments/reminders");
     PaymentReminderBook& book = server.book<PaymentReminderBook>();
-    seedDemo(server, book);
+    server.seed([&] { seedDemo(server, book); });
     server.route("POST", kBase + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });
     server.route("GET", kBase + QStringLiteral("/summary"), [&book](const HttpRequest& request) {

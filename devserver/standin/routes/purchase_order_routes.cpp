@@ -67,7 +67,7 @@ void registerPurchaseOrderRoutes(StandinServer& server)
     const QString kBase = QStringLiteral("/api/orders");
     PurchaseOrderBook& book = server.book<PurchaseOrderBook>();
     book.setReaders(purchaseOrderReaders(server));
-    book.seedDemo(demo::companyCode.toString());
+    server.seed([&] { book.seedDemo(demo::companyCode.toString()); });
 
     // Always newest first, whatever "sort" asks.
     server.route("POST", kBase + QStringLiteral("/search"), [&book](const HttpRequest& request) {

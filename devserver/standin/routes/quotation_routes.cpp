@@ -247,7 +247,7 @@ void registerQuotationRoutes(StandinServer& server)
 {
     QuotationBook& book = server.book<QuotationBook>();
     book.setReaders(quotationReaders(server));
-    book.seedDemo(demo::companyCode.toString());
+    server.seed([&] { book.seedDemo(demo::companyCode.toString()); });
     const QString base = QStringLiteral("/api/sales/quotations");
     auto deliveries = std::make_shared<DemoDeliveries>(book, server.book<SalesBook>());
     registerWorkflowRoutes(server, book, base, deliveries);

@@ -1435,7 +1435,7 @@ void registerRealEstateRoutes(StandinServer& server)
     registerServiceExpenses(api);
     registerStockAllocations(api);
     registerProspects(api);
-    seedProjectDocuments(server);
+    server.seed([&] { seedProjectDocuments(server); });
 }
 
 } // namespace zantiro::standin

@@ -191,7 +191,7 @@ void registerReceiptOrderRoutes(StandinServer& server)
     const QString kBase = QStringLiteral("/api/receipt-orders");
     ReceiptOrderBook& book = server.book<ReceiptOrderBook>();
     book.setReaders(receiptOrderReaders(server));
-    book.seedDemo(demo::companyCode.toString());
+    server.seed([&] { book.seedDemo(demo::companyCode.toString()); });
 
     server.route("POST", kBase + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });

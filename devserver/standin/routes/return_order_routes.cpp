@@ -81,7 +81,7 @@ void registerReturnOrderRoutes(StandinServer& server)
     const QString kBase = QStringLiteral("/api/return-orders");
     ReturnOrderBook& book = server.book<ReturnOrderBook>();
     book.setReaders(returnOrderReaders(server));
-    book.seedDemo(demo::companyCode.toString());
+    server.seed([&] { book.seedDemo(demo::companyCode.toString()); });
 
     server.route("POST", kBase + QStringLiteral("/search"), [&book](const HttpRequest& request) {
         const std::optional<PageQuery> asked = pageQueryOf(request);

@@ -53,7 +53,7 @@ void registerAllRoutes(StandinServer& server)
     registerRealEstateRoutes(server);
     registerRealEstateProspectFileRoutes(server);
     registerRealEstateDashboardRoutes(server);
-    seedTillArticles(server);
+    server.seed([&] { seedTillArticles(server); });
     registerClientFileRoutes(server);
     registerFinanceRoutes(server);
     registerFinanceHealthRoutes(server);

@@ -186,7 +186,7 @@ void registerSalesRoutes(StandinServer& server)
     ClientBook& clients = server.book<ClientBook>();
     book.setClientReader([&clients](const QString& tenant, qint64 id) { return clients.find(tenant, id); });
     const FiscalSettingsBook& fiscal = server.book<FiscalSettingsBook>();
-    seedSaleEditorArticles(server.book<ArticleBook>());
+    server.seed([&] { seedSaleEditorArticles(server.book<ArticleBook>()); });
     const QString base = QStringLiteral("/api/sales");
 
     server.route("POST", base + QStringLiteral("/search"),

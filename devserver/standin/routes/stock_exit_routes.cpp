@@ -69,7 +69,7 @@ void registerStockExitRoutes(StandinServer& server)
 {
     StockExitBook& book = server.book<StockExitBook>();
     book.setReaders(stockExitReaders(server));
-    book.seedDemo(demo::companyCode.toString());
+    server.seed([&] { book.seedDemo(demo::companyCode.toString()); });
     const QString base = QStringLiteral("/api/stock-exit-orders");
 
     server.route("POST", base + QStringLiteral("/search"), [&book](const HttpRequest& request) {

@@ -173,7 +173,7 @@ void registerSupplierPaymentRoutes(StandinServer& server)
     SupplierPaymentBook& book = server.book<SupplierPaymentBook>();
     const SupplierBook& suppliers = server.book<SupplierBook>();
     book.setReaders(supplierPaymentReaders(server));
-    book.seedDemo(demo::companyCode.toString());
+    server.seed([&] { book.seedDemo(demo::companyCode.toString()); });
 
     server.route("POST", kBase + QStringLiteral("/search"),
         [&book](const HttpRequest& request) { return search(book, request); });
