@@ -55,14 +55,14 @@ struct Running {
     std::unique_ptr<StandinClient> client;
     RequestHeaders headers;
 
-    // As the administrator; a body of {} with a POST.
-    ClientReply send(const QByteArray& method, const QString& path) const
+    // As the administrator; a POST carries the JSON body, {} when none is given.
+    ClientReply send(const QByteArray& method, const QString& path, const QByteArray& body = "{}") const
     {
         if (method != "POST")
             return client->send(method, path, {}, headers);
         RequestHeaders json = headers;
         json.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-        return client->send(method, path, "{}", json);
+        return client->send(method, path, body, json);
     }
 };
 
@@ -102,7 +102,7 @@ private Q_SLOTS:
 };
 
 // Every read of the API and every search, as the administrator: a seeding step left out of
-// StandinServer::seed would run again on the copy, and a step that adds records add them twice.
+// StandinServer::seed would run again on the copy, and a step that adds records would add them twice.
 void StandinSeededBooksTest::aCopyAnswersAsASeeding()
 {
     const Running seeded = started();
@@ -155,9 +155,7 @@ void StandinSeededBooksTest::aCopyKeepsItsChanges()
                                                 { QStringLiteral("phone"), QStringLiteral("22 000 111") },
                                             })
                                   .toJson(QJsonDocument::Compact);
-    RequestHeaders headers = first.headers;
-    headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-    const ClientReply created = first.client->send("POST", QStringLiteral("/api/clients"), client, headers);
+    const ClientReply created = first.send("POST", QStringLiteral("/api/clients"), client);
     QVERIFY2(created.status == 200 || created.status == 201, created.body.constData());
     QCOMPARE(clientIds(first).size(), before.size() + 1);
 
