@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QTcpServer>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -406,7 +407,15 @@ HttpRequest StandinServer::toHttpRequest(const QHttpServerRequest& raw)
 
 const StandinServer::Route* StandinServer::findRoute(HttpRequest& request, bool* pathKnown) const
 {
-    const QStringList segments = splitPath(request.path);
+    // Split before decoding, as a server does: an id holding an encoded "/" stays one segment.
+    QStringList segments;
+    if (request.underBasePath && request.rawPath.startsWith(m_basePath)) {
+        segments = splitPath(request.rawPath.mid(m_basePath.size()));
+        for (QString& segment : segments)
+            segment = QUrl::fromPercentEncoding(segment.toUtf8());
+    } else {
+        segments = splitPath(request.path);
+    }
     const Route* best = nullptr;
     *pathKnown = false;
     for (const Route& route : m_routes) {

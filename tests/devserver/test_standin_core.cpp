@@ -214,6 +214,12 @@ void StandinCoreTest::pathPlaceholders()
     QVERIFY(
         m_client->get(QStringLiteral("/api/items/special")).json().value(QStringLiteral("special")).toBool());
     QCOMPARE(m_client->get(QStringLiteral("/api/items/42/lines")).status, 404);
+    // An encoded "/" belongs to its segment.
+    QCOMPARE(m_client->get(QStringLiteral("/api/items/FAC%2F2026%2F7"))
+                 .json()
+                 .value(QStringLiteral("id"))
+                 .toString(),
+        QStringLiteral("FAC/2026/7"));
 
     QVERIFY(m_server->removeRoute("GET", QStringLiteral("/api/items/{id}")));
     QCOMPARE(m_client->get(QStringLiteral("/api/items/42")).status, 404);

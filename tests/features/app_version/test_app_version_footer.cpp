@@ -2,6 +2,7 @@
 #include "common/widgets/snackbar_host.h"
 #include "common/widgets/ui_locale.h"
 #include "core/network/api_constants.h"
+#include "core/platform/host_platform.h"
 #include "core/state/provider_container.h"
 #include "core/ui/bounded_text.h"
 #include "features/app_context/public/providers.h"
@@ -184,17 +185,27 @@ void TestAppVersionFooter::supportOpensAPrefilledConversation()
 
 void TestAppVersionFooter::supportMessage_data()
 {
+    // The system the message is written on.
+#if defined(Q_OS_WIN)
+    const QString host = QStringLiteral("Windows");
+#elif defined(Q_OS_LINUX)
+    const QString host = QStringLiteral("Linux");
+#else
+    const QString host = hostPlatformName();
+#endif
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("message");
     QTest::newRow("all") << QStringLiteral(" Boutique ") << QStringLiteral("admin")
                          << QStringLiteral("Bonjour, j'utilise Zantiro et j'ai besoin d'aide concernant :\n\n"
                                            "Commerce : Boutique\nUtilisateur : admin\nVersion : 1.2.0\n"
-                                           "Plateforme : Windows\n\nMon problème / ma question :\n");
+                                           "Plateforme : ")
+            + host + QStringLiteral("\n\nMon problème / ma question :\n");
     QTest::newRow("no company, no user")
         << QStringLiteral("  ") << QString()
         << QStringLiteral("Bonjour, j'utilise Zantiro et j'ai besoin d'aide concernant :\n\nVersion : 1.2.0\n"
-                          "Plateforme : Windows\n\nMon problème / ma question :\n");
+                          "Plateforme : ")
+            + host + QStringLiteral("\n\nMon problème / ma question :\n");
 }
 
 void TestAppVersionFooter::supportMessage()

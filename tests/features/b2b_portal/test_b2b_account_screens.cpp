@@ -259,6 +259,8 @@ private slots:
     void invoicesPageAndTheChosenChipReloads();
     void eachSupplierHasItsOwnInvoicesAndFilter();
     void aLateAnswerForAnEarlierChipIsDropped();
+    void anInvoiceWhateverItsIdOpens_data();
+    void anInvoiceWhateverItsIdOpens();
     void invoicesStayBetweenVisitsButEndWithTheUser();
     void invoiceFacts_data();
     void invoiceFacts();
@@ -583,6 +585,41 @@ void TestB2BAccountScreens::eachSupplierHasItsOwnInvoicesAndFilter()
         && screen->view()->cards().size() == 5);
     QVERIFY(screen->view()->chips()[4]->isChecked());
     QCOMPARE(f.count(kInvoicesPath), asked);
+}
+
+void TestB2BAccountScreens::anInvoiceWhateverItsIdOpens_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("sent"); // the id's segment of the request
+    QTest::newRow("plain") << "inv-3"
+                           << "inv-3";
+    QTest::newRow("slashes") << "FAC/2026/007"
+                             << "FAC%2F2026%2F007";
+    QTest::newRow("query and fragment marks") << "A?b#c"
+                                              << "A%3Fb%23c";
+    QTest::newRow("percent") << "50%"
+                             << "50%25";
+}
+
+// The card's id reaches the screen and the request as it is, whatever it holds.
+void TestB2BAccountScreens::anInvoiceWhateverItsIdOpens()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, sent);
+    AccountFixture f([&](AccountFixture& fixture) {
+        fixture.server.answerWith("GET", kInvoicesPath, invoicePageAnswer(id));
+        fixture.server.answerWith("GET", kPrefix + QStringLiteral("/invoices/{invoice}"),
+            standin::Answer::json(200, invoiceJson(id, 0, {})));
+    });
+    auto* screen = f.open<InvoicesScreen>(QStringLiteral("/invoices"));
+    QTRY_VERIFY(screen->view() && screen->view()->cards().size() == 1);
+    f.server.clearLog();
+    QTest::mouseClick(screen->view()->cards().first(), Qt::LeftButton);
+    QTRY_VERIFY(f.screen<InvoiceDetailScreen>());
+    QCOMPARE(f.router().current().params.value(QStringLiteral("invoiceId")), id);
+    QTRY_VERIFY(f.screen<InvoiceDetailScreen>()->fact(QStringLiteral("Total TTC")));
+    QCOMPARE(f.server.requests().first().rawPath,
+        f.server.basePath() + kPrefix + QStringLiteral("/invoices/") + sent);
 }
 
 // "Impayée" asked for, then "Payée" answered before it: "Payée" stays.

@@ -114,6 +114,16 @@ void TestB2BSession::routesAndParameters_data()
                                               << "/invoices/:invoiceId"
                                               << "invoiceId"
                                               << "3";
+    QTest::newRow("an invoice whose id holds a slash")
+        << PortalRouter::recordLocation(QStringLiteral("/invoices"), QStringLiteral("FAC/2026/007"))
+        << "/invoices/:invoiceId"
+        << "invoiceId"
+        << "FAC/2026/007";
+    QTest::newRow("an order whose id holds a query mark")
+        << PortalRouter::recordLocation(QStringLiteral("/orders"), QStringLiteral("A?7#2"))
+        << "/orders/:orderId"
+        << "orderId"
+        << "A?7#2";
     QTest::newRow("too deep") << "/orders/7/lines"
                               << ""
                               << ""

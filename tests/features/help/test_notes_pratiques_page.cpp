@@ -1,5 +1,6 @@
 #include "common/widgets/busy_button.h"
 #include "common/widgets/ui_locale.h"
+#include "core/platform/host_platform.h"
 #include "core/platform/system_opener.h"
 #include "core/state/provider_container.h"
 #include "core/ui/platform/desktop_platform_providers.h"
@@ -278,6 +279,16 @@ void TestNotesPratiquesPage::showsTheNotesAndNoStatus()
     QVERIFY(!p.find<QProgressBar>(QStringLiteral("notesPratiquesProgress"))->isVisible());
     QCOMPARE(p.find(QStringLiteral("notesPratiquesUpdate"))->text(),
         QStringLiteral("Mettre à jour l’application Windows"));
+    // The system the page runs on, not the one the installer is built for.
+#if defined(Q_OS_WIN)
+    const QString host = QStringLiteral("Windows");
+#elif defined(Q_OS_LINUX)
+    const QString host = QStringLiteral("Linux");
+#else
+    const QString host = hostPlatformName();
+#endif
+    QCOMPARE(p.find<QLabel>(QStringLiteral("notesPratiquesPlatform"))->text(),
+        QStringLiteral("Plateforme détectée : ") + host);
 }
 
 void TestNotesPratiquesPage::aMissingVersionIsSaidInTheStatusAndASnackBar()

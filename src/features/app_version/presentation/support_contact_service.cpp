@@ -1,6 +1,7 @@
 #include "features/app_version/presentation/public/support_contact_service.h"
 
 #include "core/app/installed_version.h"
+#include "core/platform/host_platform.h"
 #include "features/app_version/public/app_version_settings.h"
 
 #include <QDesktopServices>
@@ -29,7 +30,8 @@ QString SupportContactService::buildMessage(
         message += QStringLiteral("Utilisateur : ") + user + QLatin1Char('\n');
     if (!version.isEmpty())
         message += QStringLiteral("Version : ") + version + QLatin1Char('\n');
-    message += QStringLiteral("Plateforme : Windows\n\nMon problème / ma question :\n");
+    message += QStringLiteral("Plateforme : ") + hostPlatformName()
+        + QStringLiteral("\n\nMon problème / ma question :\n");
     return message;
 }
 

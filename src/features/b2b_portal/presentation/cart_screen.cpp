@@ -13,6 +13,7 @@
 #include "features/b2b_portal/presentation/qty_stepper.h"
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/providers.h"
+#include "features/b2b_portal/session/portal_router.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -348,7 +349,7 @@ void CartScreen::place()
             QWidget* window = self->window();
             showSuccess(window, QStringLiteral("Commande ") + created.orderNumber + QStringLiteral(" créée"));
             self->setPlacing(false);
-            self->m_replace(QStringLiteral("/orders/") + created.orderId);
+            self->m_replace(PortalRouter::recordLocation(QStringLiteral("/orders"), created.orderId));
         },
         [self](const std::exception_ptr& error) {
             showError(self, error);

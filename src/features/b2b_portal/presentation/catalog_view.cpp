@@ -13,6 +13,7 @@
 #include "features/b2b_portal/presentation/product_card.h"
 #include "features/b2b_portal/presentation/supplier_selector.h"
 #include "features/b2b_portal/public/providers.h"
+#include "features/b2b_portal/session/portal_router.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -183,7 +184,8 @@ void CatalogView::addCards(const CatalogState& state, qsizetype from)
         const Product& product = state.items[i];
         const QString id = product.productId;
         auto* card = new ProductCard(
-            product, images, [this, id] { m_push(QStringLiteral("/product/") + id); },
+            product, images,
+            [this, id] { m_push(PortalRouter::recordLocation(QStringLiteral("/product"), id)); },
             [this, tenant, product] {
                 m_container.notifier(cartProvider)->add(tenant, product);
                 showSuccess(this, product.name + QStringLiteral(" ajouté au panier"));

@@ -7,6 +7,7 @@
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/b2b_records.h"
 #include "features/b2b_portal/public/providers.h"
+#include "features/b2b_portal/session/portal_router.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -206,7 +207,8 @@ QWidget* DashboardScreen::body(const Dashboard& dashboard)
         for (qsizetype i = 0; i < dashboard.latestOrders.size() && i < kOrdersShown; ++i) {
             const OrderSummary& order = dashboard.latestOrders[i];
             const QString id = order.orderId;
-            auto* card = new PortalCard([this, id] { m_push(QStringLiteral("/orders/") + id); }, page);
+            auto* card = new PortalCard(
+                [this, id] { m_push(PortalRouter::recordLocation(QStringLiteral("/orders"), id)); }, page);
             card->setProperty("portalRole", QStringLiteral("order"));
             card->setAccessibleName(order.orderNumber);
             auto* row = new QHBoxLayout(card);

@@ -13,6 +13,7 @@
 #include "features/b2b_portal/presentation/supplier_selector.h"
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/providers.h"
+#include "features/b2b_portal/session/portal_router.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -194,7 +195,9 @@ QWidget* InvoicesView::shownState() const { return m_area->currentWidget(); }
 PortalCard* InvoicesView::card(const Invoice& invoice)
 {
     const QString id = invoice.invoiceId;
-    auto* card = new PortalCard([this, id] { m_push(QStringLiteral("/invoices/") + id); }, m_list->widget());
+    auto* card = new PortalCard(
+        [this, id] { m_push(PortalRouter::recordLocation(QStringLiteral("/invoices"), id)); },
+        m_list->widget());
     card->setAccessibleName(invoice.invoiceNumber);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);

@@ -7,6 +7,7 @@
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/b2b_session.h"
 #include "features/b2b_portal/public/providers.h"
+#include "features/b2b_portal/session/portal_router.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -75,7 +76,9 @@ QWidget* OrdersScreen::shownState() const { return m_area->currentWidget(); }
 QWidget* OrdersScreen::card(const OrderSummary& order)
 {
     const QString id = order.orderId;
-    auto* card = new PortalCard([this, id] { m_push(QStringLiteral("/orders/") + id); }, m_list->widget());
+    auto* card
+        = new PortalCard([this, id] { m_push(PortalRouter::recordLocation(QStringLiteral("/orders"), id)); },
+            m_list->widget());
     card->setAccessibleName(order.orderNumber);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);

@@ -5,6 +5,7 @@
 #include "features/b2b_portal/presentation/supplier_selector.h"
 #include "features/b2b_portal/public/b2b_format.h"
 #include "features/b2b_portal/public/providers.h"
+#include "features/b2b_portal/session/portal_router.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,7 +148,11 @@ void PromotionsView::render()
         rows->setSpacing(12);
         for (const Promotion& promotion : *value.value()) {
             rows->addWidget(new PromotionCard(
-                promotion, [this](const QString& id) { m_push(QStringLiteral("/product/") + id); }, content));
+                promotion,
+                [this](const QString& id) {
+                    m_push(PortalRouter::recordLocation(QStringLiteral("/product"), id));
+                },
+                content));
         }
         rows->addStretch(1);
         scroll->setWidget(content);

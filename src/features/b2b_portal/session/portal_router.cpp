@@ -1,6 +1,7 @@
 #include "features/b2b_portal/session/portal_router.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace zantiro::b2b {
 
@@ -63,7 +64,7 @@ std::optional<RouteMatch> PortalRouter::match(const QString& location)
         bool same = true;
         for (qsizetype i = 0; i < parts.size() && same; ++i) {
             if (parts[i].startsWith(QLatin1Char(':')))
-                found.params.insert(parts[i].mid(1), wanted[i]);
+                found.params.insert(parts[i].mid(1), QUrl::fromPercentEncoding(wanted[i].toUtf8()));
             else
                 same = parts[i] == wanted[i];
         }
@@ -71,6 +72,11 @@ std::optional<RouteMatch> PortalRouter::match(const QString& location)
             return found;
     }
     return std::nullopt;
+}
+
+QString PortalRouter::recordLocation(const QString& path, const QString& id)
+{
+    return path + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 QString PortalRouter::redirect(B2BAuthStatus status, const QString& location)

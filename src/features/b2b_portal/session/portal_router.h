@@ -38,8 +38,11 @@ public:
     explicit PortalRouter(StatusReader status, QObject* parent = nullptr);
 
     static const QList<PortalRoute>& routes();
-    // None for a path that no route takes.
+    // None for a path that no route takes. Parameters come back decoded.
     static std::optional<RouteMatch> match(const QString& location);
+    // The location of one record under a path ("/invoices", id): the id as one encoded segment,
+    // so an id holding "/", "?" or "#" still names its own screen.
+    static QString recordLocation(const QString& path, const QString& id);
     // Where the status sends a location; the location itself when it stays.
     static QString redirect(B2BAuthStatus status, const QString& location);
 

@@ -5,6 +5,7 @@
 #include "common/widgets/snackbar_util.h"
 #include "common/widgets/ui_locale.h"
 #include "core/async/widget_task.h"
+#include "core/platform/host_platform.h"
 #include "core/platform/platform_providers.h"
 #include "core/platform/system_opener.h"
 #include "core/state/provider_container.h"
@@ -148,8 +149,8 @@ NotesPratiquesPage::NotesPratiquesPage(ProviderContainer& container, Seams seams
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     buildSupportCard(column);
-    auto* platform = paragraph(
-        QStringLiteral("Plateforme détectée : Windows"), content, QStringLiteral("notesPratiquesPlatform"));
+    auto* platform = paragraph(QStringLiteral("Plateforme détectée : ") + hostPlatformName(), content,
+        QStringLiteral("notesPratiquesPlatform"));
     column->addWidget(framed(platform, content));
     buildNotes(column);
     column->addWidget(rule(content));
