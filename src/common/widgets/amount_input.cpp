@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -36,6 +37,11 @@ AmountInput::AmountInput(QLineEdit* edit, AmountRule rule)
     m_bubbleTimer->setInterval(kBubbleMs);
     connect(m_bubbleTimer, &QTimer::timeout, this, &AmountInput::clearRefusal);
     edit->installEventFilter(this);
+    // Keys typed after a refused one keep it said: the text is not what was typed.
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (!m_refusal.isEmpty() && m_bubbleTimer->isActive())
+            m_bubbleTimer->start();
+    });
     if (!edit->inputMethodHints())
         edit->setInputMethodHints(rule.decimals > 0 ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
     installFilter();
@@ -137,9 +143,16 @@ bool AmountInput::eventFilter(QObject* watched, QEvent* event)
     const bool leaves = event->type() == QEvent::Hide
         || (event->type() == QEvent::FocusOut
             && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason);
-    if (leaves)
+    if (leaves || (event->type() == QEvent::KeyPress && isEraseKey(static_cast<QKeyEvent*>(event))))
         clearRefusal();
     return QObject::eventFilter(watched, event);
+}
+
+bool AmountInput::isEraseKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || key->matches(QKeySequence::Cut)
+        || key->matches(QKeySequence::DeleteStartOfWord) || key->matches(QKeySequence::DeleteEndOfWord)
+        || key->matches(QKeySequence::DeleteEndOfLine) || key->matches(QKeySequence::DeleteCompleteLine);
 }
 
 } // namespace zantiro

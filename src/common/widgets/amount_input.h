@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -20,8 +21,9 @@ class FormatterValidator;
 // drop, input method) goes through the rule's filter (DecimalTextInputFormatter), so Arabic-Indic
 // digits show as Latin ones and anything that is not one number of the rule is refused whole; a
 // refused edit leaves the text as it was and the reason shows in a small bubble beside the field
-// until the focus leaves it or a few seconds pass (so a refused minus stays said while the digits
-// after it are typed). The value is read back with the same rule (reading()).
+// while the user types on (the text is then not what was typed: "1e9" holds 19) and a few seconds
+// after, until an erase or the focus leaving the field. The value is read back with the same rule
+// (reading()).
 class AmountInput final : public QObject {
     Q_OBJECT
 
@@ -51,6 +53,10 @@ public:
 
     // False: the host shows refused() itself (a form field's error line); no bubble.
     void setShowsBubble(bool shows) { m_showsBubble = shows; }
+
+    // A key that erases (Backspace, Delete, cut): the user correcting a text, which ends what a
+    // refused key said.
+    static bool isEraseKey(const QKeyEvent* key);
 
 signals:
     void refused(const QString& reason);

@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -103,9 +104,8 @@ void CustomFormTextFieldForm::buildFrame(const Params& params)
     m_label->setBuddy(m_edit);
     m_frame->trackFocusOf(m_edit);
     m_edit->installEventFilter(this);
+    // Keys typed after a refused one leave it said, since the text is not what was typed.
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (std::exchange(m_showsRefusal, false))
-            showError(m_errorText);
         if (m_onChanged && !m_edit->isReadOnly())
             m_onChanged(text);
     });
@@ -175,6 +175,12 @@ void CustomFormTextFieldForm::showRefusal(const QString& reason)
     showError(reason);
 }
 
+void CustomFormTextFieldForm::endRefusal()
+{
+    if (std::exchange(m_showsRefusal, false))
+        showError(m_errorText);
+}
+
 void CustomFormTextFieldForm::save()
 {
     if (m_onSaved)
@@ -201,6 +207,13 @@ void CustomFormTextFieldForm::saveForm(QWidget* root)
 // by mouse is the first click, which places the caret.
 bool CustomFormTextFieldForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Leaving the field, or erasing, ends what a refused key said; a context menu's moment away does not.
+    if (watched == m_edit
+        && ((event->type() == QEvent::FocusOut
+                && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            || (event->type() == QEvent::KeyPress
+                && AmountInput::isEraseKey(static_cast<QKeyEvent*>(event)))))
+        endRefusal();
     if (watched != m_edit || !m_selectAllOnRepeatClick)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn)

@@ -74,8 +74,9 @@ private:
     void buildFrame(const Params& params);
     void addPrefixIcon(AppIcon glyph);
     void addHelpButton(const QString& helpText);
-    // A refused edit's reason, in the error line until the next accepted edit.
+    // A refused edit's reason, in the error line until the user erases or leaves the field.
     void showRefusal(const QString& reason);
+    void endRefusal();
     void showError(const QString& message);
 
     std::function<std::optional<QString>(const QString&)> m_validator;

@@ -61,6 +61,7 @@ private slots:
     void pasteIntoTextKeepsItOnRefusal();
     void programTextIsTakenAsItIs();
     void bubbleSaysWhyAndLeaves();
+    void anEraseEndsTheBubble();
     void bubbleScreenshots();
 
 private:
@@ -141,6 +142,12 @@ void TestAmountField::typedAndPasted_data()
                                   << "" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("1e9 pasted") << false << Input::paste << "1e9"
                                 << "" << QStringList { kInvalid } << false << 0.0;
+    QTest::newRow("1e9 typed") << false << Input::keys << "1e9"
+                               << "19" << QStringList { kInvalid } << true << 19.0;
+    QTest::newRow("two separators typed") << false << Input::keys << "12,3,4"
+                                          << "12,34" << QStringList { kInvalid } << true << 12.34;
+    QTest::newRow("13 digits typed") << false << Input::keys << "1000000000000"
+                                     << "100000000000" << QStringList { kTooLarge } << true << 1e11;
     QTest::newRow("two separators pasted") << false << Input::paste << "12,3,4"
                                            << "" << QStringList { kInvalid } << false << 0.0;
     QTest::newRow("lone separator") << false << Input::keys << ","
@@ -241,6 +248,21 @@ void TestAmountField::bubbleSaysWhyAndLeaves()
     QVERIFY(bubble->isVisible());
     other->setFocus();
     QTRY_VERIFY(!bubble->isVisible());
+    QVERIFY(amount->refusal().isEmpty());
+}
+
+// A key typed after a refused one keeps the bubble; an erase is the correction that ends it.
+void TestAmountField::anEraseEndsTheBubble()
+{
+    AmountInput* amount = AmountInput::attach(m_edit);
+    typeKeys(m_edit, QStringLiteral("1e9"));
+    QCOMPARE(m_edit->text(), QStringLiteral("19"));
+    QLabel* bubble = bubbleOf(m_window.get());
+    QVERIFY(bubble && bubble->isVisible());
+    QCOMPARE(amount->refusal(), kInvalid);
+    QTest::keyClick(m_edit, Qt::Key_Backspace);
+    QCOMPARE(m_edit->text(), QStringLiteral("1"));
+    QVERIFY(!bubble->isVisible());
     QVERIFY(amount->refusal().isEmpty());
 }
 

@@ -54,6 +54,8 @@ private slots:
     void repeatClickSelectsAll();
     void inputFormattersFilterTyping();
     void amountFieldKeepsItsValidationMessage();
+    void aRefusedKeyStaysSaidAsTypingGoesOn_data();
+    void aRefusedKeyStaysSaidAsTypingGoesOn();
     void helpIconShowsItsText();
     void focusWidensTheBorder();
     void prefixMirrors_data();
@@ -232,9 +234,67 @@ void TestFormFields::amountFieldKeepsItsValidationMessage()
     QCOMPARE(errorOf(field)->text(), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
     QTest::sendKeyEvent(QTest::Click, field.lineEdit(), Qt::Key_unknown, QStringLiteral("٣"), Qt::NoModifier);
     QCOMPARE(field.text(), QStringLiteral("3"));
+    // The refusal stays said while typing goes on; an erase brings the validation message back.
+    QCOMPARE(errorOf(field)->text(), QStringLiteral("Montant invalide : un seul nombre, en chiffres."));
+    QTest::keyClick(field.lineEdit(), Qt::Key_Backspace);
     QCOMPARE(errorOf(field)->text(), QStringLiteral("Plafond invalide"));
+    QTest::keyClicks(field.lineEdit(), QStringLiteral("3"));
     QVERIFY(field.validate());
     QVERIFY(!errorOf(field)->isVisibleTo(&field));
+}
+
+void TestFormFields::aRefusedKeyStaysSaidAsTypingGoesOn_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("said");
+    const QString invalid = QStringLiteral("Montant invalide : un seul nombre, en chiffres.");
+    QTest::newRow("an exponent") << "1e9"
+                                 << "19" << invalid;
+    QTest::newRow("a minus") << "-5"
+                             << "5" << QStringLiteral("Montant négatif refusé.");
+    QTest::newRow("a second separator") << "12,3,4"
+                                        << "12,34" << invalid;
+    QTest::newRow("a thirteenth digit")
+        << "1000000000000"
+        << "100000000000"
+        << QStringLiteral("Montant trop élevé : 999\u00a0999\u00a0999\u00a0999,999 au plus.");
+    QTest::newRow("nothing refused") << "12,5"
+                                     << "12,5" << QString();
+}
+
+// Typed key by key, the field says it did not take a key until the user erases or leaves it, as
+// a refused paste says it: the text left is not the number typed.
+void TestFormFields::aRefusedKeyStaysSaidAsTypingGoesOn()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, held);
+    QFETCH(QString, said);
+    auto* field = new CustomFormTextFieldForm(
+        { .label = QStringLiteral("Montant"), .amount = zantiro::AmountRule { .decimals = 3 } });
+    auto* other = new QLineEdit(m_window.get());
+    m_column->addWidget(field);
+    m_column->addWidget(other);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), keys);
+    QCOMPARE(field->text(), held);
+    QCOMPARE(errorOf(*field)->isVisibleTo(field), !said.isEmpty());
+    if (said.isEmpty())
+        return;
+    QCOMPARE(errorOf(*field)->text(), said);
+    QVERIFY(frameOf(*field)->showsError());
+    // Leaving the field ends it; coming back and erasing leaves nothing said.
+    other->setFocus();
+    QTRY_VERIFY(!errorOf(*field)->isVisibleTo(field));
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("x"));
+    QVERIFY(errorOf(*field)->isVisibleTo(field));
+    QTest::keyClick(field->lineEdit(), Qt::Key_End);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    QVERIFY(!errorOf(*field)->isVisibleTo(field));
+    QVERIFY(!frameOf(*field)->showsError());
 }
 
 void TestFormFields::helpIconShowsItsText()
