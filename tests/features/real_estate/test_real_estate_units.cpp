@@ -18,6 +18,7 @@
 #include "features/real_estate/presentation/units/real_estate_unit_form_page.h"
 #include "features/real_estate/presentation/units/real_estate_units_browse_page.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
+#include "features/real_estate/presentation/units/units_browse_query.h"
 #include "features/real_estate/presentation/units/units_plan_view.h"
 #include "features/real_estate/presentation/units/units_widgets.h"
 #include "features/real_estate/public/providers.h"
@@ -148,6 +149,10 @@ private slots:
     void boundsAreReadWithTheAmountReader();
     void paging_data();
     void paging();
+    void queryChanges_data();
+    void queryChanges();
+    void queryFilters_data();
+    void queryFilters();
     void floorLabel_data();
     void floorLabel();
     void unitPriceLabel_data();
@@ -441,6 +446,116 @@ void TestRealEstateUnits::paging()
     QCOMPARE(s.nextEnabled, next);
     QCOMPARE(s.from, shown * size);
     QCOMPARE(s.rows, std::clamp(total - shown * size, 0, size));
+}
+
+// A query with every filter set, on its fourth page of 25.
+UnitsBrowseQuery fullQuery()
+{
+    UnitsBrowseQuery query;
+    query.projectId = 3;
+    query.block = QStringLiteral("A");
+    query.floor = 2;
+    query.unitType = QStringLiteral("APARTMENT");
+    query.status = QStringLiteral("AVAILABLE");
+    query.bounds.minPrice = 100000;
+    query.page = 3;
+    query.pageSize = 25;
+    return query;
+}
+
+void TestRealEstateUnits::queryChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<std::optional<qint64>>("project");
+    QTest::addColumn<std::optional<QString>>("block");
+    QTest::addColumn<std::optional<qint64>>("floor");
+    QTest::addColumn<std::optional<QString>>("status");
+    QTest::addColumn<int>("bounds");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("pageSize");
+    const std::optional<QString> a = QStringLiteral("A");
+    const std::optional<QString> available = QStringLiteral("AVAILABLE");
+    // Another project's blocks and floors are not this one's.
+    QTest::newRow("another project") << "project" << std::optional<qint64>(9) << std::optional<QString>()
+                                     << std::optional<qint64>() << available << 1 << 0 << 25;
+    QTest::newRow("another block") << "block" << std::optional<qint64>(3) << std::optional<QString>("B")
+                                   << std::optional<qint64>(2) << available << 1 << 0 << 25;
+    QTest::newRow("no status") << "status" << std::optional<qint64>(3) << a << std::optional<qint64>(2)
+                               << std::optional<QString>() << 1 << 0 << 25;
+    QTest::newRow("other bounds") << "bounds" << std::optional<qint64>(3) << a << std::optional<qint64>(2)
+                                  << available << 2 << 0 << 25;
+    QTest::newRow("another page size") << "pageSize" << std::optional<qint64>(3) << a
+                                       << std::optional<qint64>(2) << available << 1 << 0 << 50;
+    QTest::newRow("a page before the first")
+        << "page" << std::optional<qint64>(3) << a << std::optional<qint64>(2) << available << 1 << 0 << 25;
+    // The page size is the user's reading choice, not a filter.
+    QTest::newRow("reset") << "reset" << std::optional<qint64>() << std::optional<QString>()
+                           << std::optional<qint64>() << std::optional<QString>() << 0 << 0 << 25;
+}
+
+void TestRealEstateUnits::queryChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(std::optional<qint64>, project);
+    QFETCH(std::optional<QString>, block);
+    QFETCH(std::optional<qint64>, floor);
+    QFETCH(std::optional<QString>, status);
+    QFETCH(int, bounds);
+    QFETCH(int, page);
+    QFETCH(int, pageSize);
+    UnitsBrowseQuery query = fullQuery();
+    if (change == u"project")
+        query.setProject(9);
+    else if (change == u"block")
+        query.setBlock(QStringLiteral("B"));
+    else if (change == u"status")
+        query.setStatus(std::nullopt);
+    else if (change == u"bounds")
+        query.setBounds({ .minPrice = 1, .maxSurface = 90 });
+    else if (change == u"pageSize")
+        query.setPageSize(50);
+    else if (change == u"page")
+        query.setPage(-2);
+    else
+        query.reset();
+    QCOMPARE(query.projectId, project);
+    QCOMPARE(query.block, block);
+    QCOMPARE(query.floor, floor);
+    QCOMPARE(query.status, status);
+    QCOMPARE(query.bounds.count(), bounds);
+    QCOMPARE(query.page, page);
+    QCOMPARE(query.pageSize, pageSize);
+}
+
+void TestRealEstateUnits::queryFilters_data()
+{
+    QTest::addColumn<bool>("withFilters");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<std::optional<QString>>("search");
+    QTest::newRow("a project alone") << false << "" << false << std::optional<QString>();
+    QTest::newRow("blanks are no search") << false << "   " << false << std::optional<QString>();
+    QTest::newRow("a search, trimmed") << false << " A-12 " << true << std::optional<QString>("A-12");
+    QTest::newRow("every filter") << true << "" << true << std::optional<QString>();
+}
+
+void TestRealEstateUnits::queryFilters()
+{
+    QFETCH(bool, withFilters);
+    QFETCH(QString, typed);
+    QFETCH(bool, active);
+    QFETCH(std::optional<QString>, search);
+    UnitsBrowseQuery query;
+    query.projectId = 3;
+    if (withFilters)
+        query = fullQuery();
+    QCOMPARE(query.hasActiveFilters(typed), active);
+    const RealEstateUnitFilters filters = query.serverFilters(typed);
+    QCOMPARE(filters.search, search);
+    QCOMPARE(filters.block, query.block);
+    QCOMPARE(filters.floor, withFilters ? std::optional<int>(2) : std::nullopt);
+    QCOMPARE(filters.unitType, query.unitType);
+    QCOMPARE(filters.status, query.status);
 }
 
 void TestRealEstateUnits::floorLabel_data()

@@ -4,6 +4,7 @@
 #include "core/state/provider_base.h"
 #include "features/real_estate/domain/real_estate_unit.h"
 #include "features/real_estate/presentation/units/units_browse_logic.h"
+#include "features/real_estate/presentation/units/units_browse_query.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -24,6 +25,7 @@ namespace zantiro {
 class ProviderContainer;
 class RealEstateRepository;
 class UnitsPlanView;
+class UnitsTableCard;
 struct UnitPhotoCache;
 
 // The units of every project or of one: key figures by status, the filters (server side: project,
@@ -45,16 +47,16 @@ public:
     Load loadState() const { return m_load; }
     // The server's answer, and the rows left by the local bounds.
     const QList<RealEstateUnitListItem>& loadedUnits() const { return m_units; }
-    QList<RealEstateUnitListItem> shownUnits() const { return applyUnitBounds(m_units, m_bounds); }
+    QList<RealEstateUnitListItem> shownUnits() const { return applyUnitBounds(m_units, m_query.bounds); }
     const std::optional<RealEstateUnitListItem>& selectedUnit() const { return m_selected; }
-    std::optional<qint64> projectId() const { return m_projectId; }
-    std::optional<QString> block() const { return m_block; }
-    std::optional<qint64> floor() const { return m_floor; }
-    std::optional<QString> unitType() const { return m_unitType; }
-    std::optional<QString> status() const { return m_status; }
-    const UnitBounds& bounds() const { return m_bounds; }
-    int page() const { return m_page; }
-    int pageSize() const { return m_pageSize; }
+    std::optional<qint64> projectId() const { return m_query.projectId; }
+    std::optional<QString> block() const { return m_query.block; }
+    std::optional<qint64> floor() const { return m_query.floor; }
+    std::optional<QString> unitType() const { return m_query.unitType; }
+    std::optional<QString> status() const { return m_query.status; }
+    const UnitBounds& bounds() const { return m_query.bounds; }
+    int page() const { return m_query.page; }
+    int pageSize() const { return m_query.pageSize; }
     ViewMode viewMode() const { return m_viewMode; }
     std::optional<QString> planBlock() const { return m_planBlock; }
     std::optional<qint64> planFloor() const { return m_planFloor; }
@@ -63,7 +65,7 @@ public:
     UnitsPlanView* planView() const;
     QLineEdit* searchField() const { return m_search; }
     // Null while loading, failed or with no rows shown.
-    QTableWidget* table() const { return m_table; }
+    QTableWidget* table() const;
     // Null without a selected unit.
     QWidget* detailPanel() const { return m_panel; }
     bool panelBeside() const { return m_wide; }
@@ -109,7 +111,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -121,14 +122,9 @@ private:
     QWidget* buildViewTabs();
     QWidget* buildBody(const QList<RealEstateUnitListItem>& units);
     QWidget* buildListView(const QList<RealEstateUnitListItem>& units, bool paginate);
-    QWidget* buildPaginationBar(const UnitPageSlice& slice);
-    QWidget* buildRowActions(const RealEstateUnitListItem& unit, QWidget* parent);
     QWidget* buildDetailPanel(const RealEstateUnitListItem& unit);
-    QWidget* guidedEmptyState(const QString& icon, const QString& message, const QString& action,
-        std::function<void()> onAction, const char* objectName);
     void keepToolsAside();
     QWidget* buildGridView(const QList<RealEstateUnitListItem>& units);
-    QWidget* buildGridCard(const RealEstateUnitListItem& unit);
     void runAction(const QString& action, const RealEstateUnitListItem& unit);
     void setBusy(std::optional<qint64> unitId);
     QCoro::Task<> deleteUnit(RealEstateUnitListItem unit);
@@ -144,15 +140,8 @@ private:
     std::shared_ptr<UnitPhotoCache> m_photos;
 
     ViewMode m_viewMode = ViewMode::list;
-    std::optional<qint64> m_projectId;
-    std::optional<QString> m_block;
-    std::optional<qint64> m_floor;
-    std::optional<QString> m_unitType;
-    std::optional<QString> m_status;
-    UnitBounds m_bounds;
+    UnitsBrowseQuery m_query;
     std::optional<RealEstateUnitListItem> m_selected;
-    int m_page = 0;
-    int m_pageSize = 10;
     std::optional<QString> m_planBlock;
     std::optional<qint64> m_planFloor;
     double m_zoom = 1.0;
@@ -167,12 +156,12 @@ private:
     bool m_opening = false;
     std::optional<qint64> m_busyUnitId;
 
+    QObject* m_wheelGuard = nullptr;
     QVBoxLayout* m_host = nullptr;
     QPointer<QWidget> m_content;
     QLineEdit* m_search = nullptr;
     QToolButton* m_refresh = nullptr;
-    QTableWidget* m_table = nullptr; // the current content's, reset by each rebuild
-    QList<RealEstateUnitListItem> m_tableRows;
+    QPointer<UnitsTableCard> m_tableCard; // the current content's, reset by each rebuild
     QPointer<QWidget> m_panel;
     QPointer<UnitsPlanView> m_planView; // the current content's, reset by each rebuild
     QPointer<QVBoxLayout> m_panelSlot;

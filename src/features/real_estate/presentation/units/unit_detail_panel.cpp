@@ -1,0 +1,129 @@
+#include "features/real_estate/presentation/units/unit_detail_panel.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/real_estate/presentation/units/units_browse_logic.h"
+#include "features/real_estate/presentation/units/units_view_parts.h"
+#include "features/real_estate/presentation/units/units_widgets.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <utility>
+
+namespace zantiro {
+
+UnitDetailPanel::UnitDetailPanel(const RealEstateUnitListItem& unit, std::shared_ptr<UnitPhotoCache> photos,
+    int fixedWidth, std::optional<qint64> busyUnitId, Hooks hooks, QWidget* parent)
+    : QFrame(parent)
+    , m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("unit_detail_panel"));
+    setStyleSheet(QStringLiteral("#unit_detail_panel { background: white; border: 1px solid #E5E7EB;"
+                                 " border-radius: 12px; }"));
+    if (fixedWidth > 0)
+        setFixedWidth(fixedWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    auto* heading = new QLabel(QStringLiteral("Détails de l'unité"), this);
+    heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 15px;"));
+    column->addWidget(heading);
+    column->addWidget(new UnitPhotoView(std::move(photos), unit.photoUrl.value_or(QString()), this));
+    auto* chipRow = new QHBoxLayout;
+    chipRow->addWidget(unitStatusChip(unit.status, this));
+    chipRow->addStretch(1);
+    column->addLayout(chipRow);
+    auto* reference = new QLabel(unitReference(unit), this);
+    reference->setObjectName(QStringLiteral("unit_detail_reference"));
+    reference->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 20px;"));
+    column->addWidget(reference);
+    QString subtitleText = unit.typologyLabel();
+    if (unit.floor)
+        subtitleText += QStringLiteral(" - ") + unitFloorWording(*unit.floor);
+    auto* subtitle = new QLabel(subtitleText, this);
+    subtitle->setObjectName(QStringLiteral("unit_detail_subtitle"));
+    subtitle->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    column->addWidget(subtitle);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E5E7EB;"));
+    column->addWidget(divider);
+
+    QList<QPair<QString, QString>> lines {
+        { QStringLiteral("Disponibilité"), unit.disponibiliteLabel() },
+        { QStringLiteral("Projet"), unit.projectName },
+        { QStringLiteral("Bloc"), unitTextOr(unit.block) },
+        { QStringLiteral("Étage"), unitFloorDigits(unit.floor) },
+        { QStringLiteral("Type"), unit.typologyLabel() },
+        { QStringLiteral("Surface habitable"), unitSurfaceText(unit.surfaceArea) },
+        { QStringLiteral("Surface totale"), unitSurfaceText(unit.totalSurfaceArea) },
+        { QStringLiteral("Orientation"), unitTextOr(unit.orientation) },
+        { QStringLiteral("Prix unitaire"), unitPriceLabel(unit) },
+        { QStringLiteral("Prix HT"), unitMoneyOr(unit.salePrice) },
+        { QStringLiteral("Prix total TTC"),
+            unitMoneyOr(unit.salePriceTtc, QStringLiteral("- (TVA projet non renseignée)")) },
+    };
+    if (unit.occupantLabel && !unit.occupantLabel->isEmpty())
+        lines.append({ QStringLiteral("Client"), *unit.occupantLabel });
+    if (unit.occupantReference && !unit.occupantReference->isEmpty())
+        lines.append({ QStringLiteral("Contrat"), *unit.occupantReference });
+    for (const auto& [label, value] : lines) {
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("unit_detail_row"));
+        row->setProperty("rowLabel", label);
+        row->setProperty("rowValue", value);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* name = new QLabel(label, row);
+        name->setStyleSheet(QStringLiteral("color: #6B7280;"));
+        auto* shown = new QLabel(value, row);
+        shown->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        shown->setWordWrap(true);
+        layout->addWidget(name);
+        layout->addWidget(shown, 1);
+        column->addWidget(row);
+    }
+    column->addSpacing(12);
+    if (unit.canEdit()) {
+        auto* edit = new QPushButton(QStringLiteral("Modifier"), this);
+        edit->setObjectName(QStringLiteral("unit_detail_edit"));
+        edit->setProperty("variant", QStringLiteral("filled"));
+        connect(edit, &QPushButton::clicked, this, [this, unit] { m_hooks.edit(unit); });
+        column->addWidget(edit);
+    }
+    // Through the page's dispatcher like the menu and the cards: one operation at a time.
+    const auto actionButton = [&](const UnitAction& action, const QString& variant) {
+        auto* button = new QPushButton(action.label, this);
+        button->setObjectName(QStringLiteral("unit_detail_") + action.key);
+        button->setProperty("variant", variant);
+        button->setProperty("actionUnit", unit.id);
+        button->setEnabled(busyUnitId != unit.id);
+        connect(button, &QPushButton::clicked, this,
+            [this, key = action.key, unit] { m_hooks.action(key, unit); });
+        return button;
+    };
+    std::optional<UnitAction> removal;
+    for (const UnitAction& action : unitMenuActions(unit)) {
+        if (action.key == u"delete")
+            removal = action;
+        else
+            column->addWidget(actionButton(action, QStringLiteral("outlined")));
+    }
+    auto* plan = new QPushButton(MaterialIcons::icon(QStringLiteral("domain"), AppTheme::colors().primary),
+        QStringLiteral("Voir sur le plan"), this);
+    plan->setObjectName(QStringLiteral("unit_detail_plan"));
+    plan->setProperty("variant", QStringLiteral("text"));
+    connect(plan, &QPushButton::clicked, this, [this, unit] { m_hooks.plan(unit); });
+    column->addWidget(plan, 0, Qt::AlignLeading);
+    if (removal) {
+        QPushButton* remove = actionButton(*removal, QStringLiteral("text"));
+        remove->setIcon(MaterialIcons::icon(QStringLiteral("delete_outline"), QColor(0xB9, 0x1C, 0x1C)));
+        remove->setStyleSheet(QStringLiteral("color: #B91C1C;"));
+        column->addWidget(remove, 0, Qt::AlignLeading);
+    }
+}
+
+} // namespace zantiro

@@ -1,0 +1,169 @@
+#include "features/real_estate/presentation/units/units_view_parts.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "features/real_estate/presentation/real_estate_format.h"
+#include "features/real_estate/presentation/units/units_browse_logic.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+
+namespace zantiro {
+
+QLabel* unitsCaption(const QString& text, QWidget* parent, const char* objectName)
+{
+    auto* label = new QLabel(text, parent);
+    if (objectName)
+        label->setObjectName(QString::fromLatin1(objectName));
+    label->setStyleSheet(QStringLiteral("color: #6B7280; font-size: 11px;"));
+    return label;
+}
+
+QWidget* unitsLabelledControl(const QString& label, QWidget* control, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    QLabel* title = unitsCaption(label, box);
+    title->setBuddy(control);
+    control->setParent(box);
+    column->addWidget(title);
+    column->addWidget(control);
+    return box;
+}
+
+QLabel* unitStatusChip(const QString& status, QWidget* parent)
+{
+    auto* chip = new QLabel(unitStatusText(status), parent);
+    chip->setObjectName(QStringLiteral("unit_status_chip"));
+    chip->setAlignment(Qt::AlignCenter);
+    chip->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 11px; font-weight: 600;"
+                                       " border-radius: 8px; padding: 1px 8px;")
+                            .arg(unitStatusColor(status).name()));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+QString unitMoneyOr(const std::optional<double>& amount, const QString& none)
+{
+    return amount ? realEstateUnitMoney(*amount) : none;
+}
+
+QString unitFloorDigits(const std::optional<qint64>& floor)
+{
+    return floor ? QString::number(*floor) : QStringLiteral("-");
+}
+
+QString unitTextOr(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? *text : QStringLiteral("-");
+}
+
+QComboBox* unitsChoiceBox(const char* objectName, const QString& allLabel,
+    const QList<QPair<QString, QVariant>>& choices, const QVariant& current, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(objectName));
+    combo->addItem(allLabel);
+    for (const auto& [label, value] : choices) {
+        combo->addItem(label, value);
+        if (current.isValid() && value == current)
+            combo->setCurrentIndex(combo->count() - 1);
+    }
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMaximumWidth(260);
+    combo->setFocusPolicy(Qt::StrongFocus);
+    return combo;
+}
+
+QWidget* unitsGuidedState(const QString& icon, const QString& message, const QString& action,
+    std::function<void()> onAction, const char* objectName)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QString::fromLatin1(objectName));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 32, 16, 32);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto* glyph = new QLabel(box);
+    glyph->setPixmap(MaterialIcons::icon(icon, QColor(0xBD, 0xBD, 0xBD)).pixmap(64, 64));
+    glyph->setAlignment(Qt::AlignCenter);
+    column->addWidget(glyph);
+    auto* text = new QLabel(message, box);
+    text->setObjectName(QStringLiteral("units_state_message"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("color: #6B7280;"));
+    column->addWidget(text);
+    if (!action.isEmpty()) {
+        auto* button = new QPushButton(action, box);
+        button->setObjectName(QStringLiteral("units_state_action"));
+        button->setProperty("variant", QStringLiteral("outlined"));
+        button->setEnabled(bool(onAction));
+        if (onAction)
+            QObject::connect(button, &QPushButton::clicked, box, [onAction] { onAction(); });
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* buildUnitsViewTabs(const QStringList& labels, int active, std::function<void(int)> chosen)
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("units_view_tabs"));
+    bar->setStyleSheet(QStringLiteral("#units_view_tabs { border-bottom: 1px solid #E5E7EB; }"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    const QString primary = AppTheme::colors().primary.name();
+    for (int mode = 0; mode < labels.size(); ++mode) {
+        auto* tab = new QPushButton(labels.at(mode), bar);
+        tab->setObjectName(QStringLiteral("units_view_tab"));
+        tab->setFlat(true);
+        tab->setCursor(Qt::PointingHandCursor);
+        tab->setStyleSheet(mode == active
+                ? QStringLiteral("QPushButton { color: %1; font-weight: 700; border: none;"
+                                 " border-bottom: 2px solid %1; padding: 6px 4px; }")
+                      .arg(primary)
+                : QStringLiteral("QPushButton { color: #6B7280; border: none; padding: 6px 4px; }"));
+        QObject::connect(tab, &QPushButton::clicked, bar, [chosen, mode] { chosen(mode); });
+        row->addWidget(tab);
+    }
+    row->addStretch(1);
+    return bar;
+}
+
+bool UnitsWheelGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel)
+        if (auto* combo = qobject_cast<QComboBox*>(watched); combo && !combo->hasFocus()) {
+            for (QWidget* up = combo->parentWidget(); up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    QCoreApplication::sendEvent(scroll->viewport(), event);
+                    break;
+                }
+            return true;
+        }
+    return QObject::eventFilter(watched, event);
+}
+
+void UnitsCellDirectionDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const Qt::LayoutDirection own = option->text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (own == option->direction)
+        return;
+    option->displayAlignment
+        = QStyle::visualAlignment(option->direction, option->displayAlignment) | Qt::AlignAbsolute;
+    option->direction = own;
+}
+
+} // namespace zantiro
