@@ -11,6 +11,15 @@ TillSession* TillBook::openSession(const QString& tenant, const QString& deviceU
     return nullptr;
 }
 
+TillSession* TillBook::openSession(const QString& tenant, const QString& deviceUuid, qint64 cashRegisterId)
+{
+    for (TillSession& s : m_sessions) {
+        if (s.open && s.tenant == tenant && s.deviceUuid == deviceUuid && s.cashRegisterId == cashRegisterId)
+            return &s;
+    }
+    return nullptr;
+}
+
 TillSession& TillBook::startSession(const QString& tenant, const QString& deviceUuid, qint64 userId,
     double openingCash, const QString& notes, const QDateTime& now)
 {
@@ -58,6 +67,19 @@ TillCart* TillBook::cart(const QString& tenant, qint64 id)
     for (TillCart& c : m_carts) {
         if (c.id == id && c.tenant == tenant)
             return &c;
+    }
+    return nullptr;
+}
+
+TillCart* TillBook::cartOfItem(const QString& tenant, qint64 itemId)
+{
+    for (TillCart& c : m_carts) {
+        if (c.tenant != tenant)
+            continue;
+        for (const QJsonObject& item : c.items) {
+            if (item.value(QStringLiteral("id")).toInteger() == itemId)
+                return &c;
+        }
     }
     return nullptr;
 }

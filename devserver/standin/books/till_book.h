@@ -69,7 +69,11 @@ public:
     static constexpr qint64 kDefaultStoreId = 1;
     static constexpr qint64 kDefaultCashRegisterId = 1;
 
+    // The device's open session, on whichever register.
     TillSession* openSession(const QString& tenant, const QString& deviceUuid);
+    // The device's open session on that register: a device paired anew works on its new
+    // register, whose session is not the one it left open on the old one.
+    TillSession* openSession(const QString& tenant, const QString& deviceUuid, qint64 cashRegisterId);
     TillSession& startSession(const QString& tenant, const QString& deviceUuid, qint64 userId,
         double openingCash, const QString& notes, const QDateTime& now);
     TillSession* session(qint64 id);
@@ -77,6 +81,7 @@ public:
     TillCart& createCart(const QString& tenant, const QString& deviceUuid, qint64 cashRegisterId,
         qint64 sessionId, qint64 cashierUserId, std::optional<qint64> clientId, const QDateTime& now);
     TillCart* cart(const QString& tenant, qint64 id);
+    TillCart* cartOfItem(const QString& tenant, qint64 itemId);
 
     // The stored item, with the id it was given.
     QJsonObject addItem(TillCart& cart, QJsonObject item);

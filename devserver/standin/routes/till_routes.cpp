@@ -53,6 +53,56 @@ Answer conflict(const HttpRequest& request, const QString& detail, const QString
     return Answer::problem(409, QStringLiteral("Conflict"), detail, code, request.rawPath);
 }
 
+// The register the device is paired with; none for a device never paired.
+const StandinCashRegister* pairedRegister(StandinServer& server, const HttpRequest& request)
+{
+    return server.book<CashRegisterBook>().registerOfDevice(request.session->tenant, deviceOf(request));
+}
+
+// The device's open session on the register it works on now.
+TillSession* currentSession(StandinServer& server, const HttpRequest& request)
+{
+    const StandinCashRegister* bound = pairedRegister(server, request);
+    return server.book<TillBook>().openSession(
+        request.session->tenant, deviceOf(request), bound ? bound->id : TillBook::kDefaultCashRegisterId);
+}
+
+QString registerName(StandinServer& server, const QString& tenant, qint64 id)
+{
+    const StandinCashRegister* r = server.book<CashRegisterBook>().find(tenant, id);
+    return r ? r->code : QStringLiteral("n° %1").arg(id);
+}
+
+// A paired device works only on the carts of its own register.
+std::optional<Answer> refuseOtherRegister(
+    StandinServer& server, const HttpRequest& request, qint64 registerId)
+{
+    const StandinCashRegister* bound = pairedRegister(server, request);
+    if (!bound || bound->id == registerId)
+        return std::nullopt;
+    const QString tenant = request.session->tenant;
+    return Answer::problem(403, QStringLiteral("Forbidden"),
+        QStringLiteral("Ce panier est celui de la caisse %1 ; cet appareil est associé à la caisse %2.")
+            .arg(registerName(server, tenant, registerId), bound->code),
+        QStringLiteral("POS_REGISTER_MISMATCH"), request.rawPath);
+}
+
+Answer alreadyValidated(const HttpRequest& request, qint64 saleId)
+{
+    return conflict(request, QStringLiteral("Ce panier a déjà été validé (vente %1).").arg(saleId),
+        QStringLiteral("CART_ALREADY_VALIDATED"));
+}
+
+// A cart write the server refuses: another register's cart, or a cart that is a sale already.
+std::optional<Answer> refuseCartWrite(StandinServer& server, const HttpRequest& request, const TillCart& cart)
+{
+    if (std::optional<Answer> refusal = refuseOtherRegister(server, request, cart.cashRegisterId))
+        return refusal;
+    if (cart.saleId)
+        return alreadyValidated(request, *cart.saleId);
+    return std::nullopt;
+}
+
 // The customer's name from the client book; "Client N" only for an id the book does not know.
 QString clientName(const ClientBook& clients, const QString& tenant, std::optional<qint64> clientId)
 {
@@ -165,6 +215,8 @@ Answer createCart(StandinServer& server, const HttpRequest& request)
         return Answer::problem(400, QStringLiteral("Bad Request"),
             QStringLiteral("Caisse et caissier obligatoires."), QStringLiteral("VALIDATION_ERROR"),
             request.rawPath);
+    if (std::optional<Answer> refusal = refuseOtherRegister(server, request, *registerId))
+        return *refusal;
     TillBook& book = server.book<TillBook>();
     const QString tenant = request.session->tenant;
     const TillSession* session = book.session(sessionId);
@@ -188,6 +240,8 @@ Answer changeClient(StandinServer& server, const HttpRequest& request)
     const std::optional<qint64> clientId = idParam(request, QStringLiteral("clientId"));
     if (!cart || !clientId)
         return notFound(request, QStringLiteral("Panier introuvable."));
+    if (std::optional<Answer> refusal = refuseCartWrite(server, request, *cart))
+        return *refusal;
     cart->clientId = *clientId;
     return Answer::json(200, cartJson(*cart, server.book<ClientBook>()));
 }
@@ -238,6 +292,7 @@ QJsonObject salesRecord(const TillSale& sale, const QString& username)
         { QStringLiteral("paidAmount"), isReturn ? std::fabs(sale.totalAmount) : r3(paid) },
         { QStringLiteral("cashRegisterId"), sale.cashRegisterId },
         { QStringLiteral("cashRegisterSessionId"), sale.sessionId },
+        { QStringLiteral("shoppingCart"), QJsonObject { { QStringLiteral("id"), sale.cartId } } },
     };
 }
 
@@ -302,9 +357,8 @@ Answer validateCart(StandinServer& server, const HttpRequest& request)
     TillCart* cart = book.cart(tenant, cartId);
     if (!cart)
         return notFound(request, QStringLiteral("Panier introuvable."));
-    if (cart->saleId)
-        return conflict(request, QStringLiteral("Ce panier a déjà été validé (vente %1).").arg(*cart->saleId),
-            QStringLiteral("CART_ALREADY_VALIDATED"));
+    if (std::optional<Answer> refusal = refuseCartWrite(server, request, *cart))
+        return *refusal;
     if (cart->items.isEmpty())
         return Answer::problem(400, QStringLiteral("Bad Request"), QStringLiteral("Le panier est vide."),
             QStringLiteral("EMPTY_CART"), request.rawPath);
@@ -352,6 +406,8 @@ Answer addItem(StandinServer& server, const HttpRequest& request)
         request.session->tenant, idParam(request, QStringLiteral("cartId")).value_or(0));
     if (!cart)
         return notFound(request, QStringLiteral("Panier introuvable."));
+    if (std::optional<Answer> refusal = refuseCartWrite(server, request, *cart))
+        return *refusal;
     const QJsonObject body = request.jsonObject();
     if (!body.value(QStringLiteral("productId")).isDouble()
         || !body.value(QStringLiteral("quantity")).isDouble())
@@ -364,6 +420,11 @@ Answer addItem(StandinServer& server, const HttpRequest& request)
 
 Answer updateItem(StandinServer& server, const HttpRequest& request)
 {
+    if (const TillCart* cart = server.book<TillBook>().cart(
+            request.session->tenant, idParam(request, QStringLiteral("cartId")).value_or(0))) {
+        if (std::optional<Answer> refusal = refuseCartWrite(server, request, *cart))
+            return *refusal;
+    }
     const std::optional<QJsonObject> stored = server.book<TillBook>().replaceItem(request.session->tenant,
         idParam(request, QStringLiteral("itemId")).value_or(0),
         idParam(request, QStringLiteral("cartId")).value_or(0),
@@ -375,6 +436,11 @@ Answer updateItem(StandinServer& server, const HttpRequest& request)
 
 Answer deleteItem(StandinServer& server, const HttpRequest& request)
 {
+    if (const TillCart* cart = server.book<TillBook>().cartOfItem(
+            request.session->tenant, idParam(request, QStringLiteral("itemId")).value_or(0))) {
+        if (std::optional<Answer> refusal = refuseCartWrite(server, request, *cart))
+            return *refusal;
+    }
     if (!server.book<TillBook>().deleteItem(
             request.session->tenant, idParam(request, QStringLiteral("itemId")).value_or(0)))
         return notFound(request, QStringLiteral("Ligne de panier introuvable."));
@@ -387,6 +453,8 @@ Answer emptyCart(StandinServer& server, const HttpRequest& request)
         request.session->tenant, idParam(request, QStringLiteral("cartId")).value_or(0));
     if (!cart)
         return notFound(request, QStringLiteral("Panier introuvable."));
+    if (std::optional<Answer> refusal = refuseCartWrite(server, request, *cart))
+        return *refusal;
     cart->items.clear();
     return Answer::empty(204);
 }
@@ -469,7 +537,7 @@ Answer cashStatus(StandinServer& server, const HttpRequest& request)
 {
     if (std::optional<Answer> refusal = refuseWithoutDevice(request))
         return *refusal;
-    const TillSession* s = server.book<TillBook>().openSession(request.session->tenant, deviceOf(request));
+    const TillSession* s = currentSession(server, request);
     if (!s)
         return Answer::json(200, QJsonObject { { QStringLiteral("open"), false } });
     return Answer::json(200,
@@ -488,7 +556,7 @@ Answer cashOpen(StandinServer& server, const HttpRequest& request)
         return *refusal;
     TillBook& book = server.book<TillBook>();
     const QString tenant = request.session->tenant;
-    if (book.openSession(tenant, deviceOf(request)))
+    if (currentSession(server, request))
         return conflict(request, QStringLiteral("Une session de caisse est déjà ouverte sur cet appareil."),
             QStringLiteral("CASH_SESSION_ALREADY_OPEN"));
     const QJsonObject body = request.jsonObject();
@@ -518,7 +586,7 @@ Answer cashPreview(StandinServer& server, const HttpRequest& request)
     if (std::optional<Answer> refusal = refuseWithoutDevice(request))
         return *refusal;
     TillBook& book = server.book<TillBook>();
-    const TillSession* s = book.openSession(request.session->tenant, deviceOf(request));
+    const TillSession* s = currentSession(server, request);
     return s ? Answer::json(200, previewJson(book, *s)) : noSession(request);
 }
 
@@ -527,7 +595,7 @@ Answer cashClose(StandinServer& server, const HttpRequest& request)
     if (std::optional<Answer> refusal = refuseWithoutDevice(request))
         return *refusal;
     TillBook& book = server.book<TillBook>();
-    TillSession* s = book.openSession(request.session->tenant, deviceOf(request));
+    TillSession* s = currentSession(server, request);
     if (!s)
         return noSession(request);
     const QJsonObject body = request.jsonObject();
@@ -559,8 +627,7 @@ Answer cashClose(StandinServer& server, const HttpRequest& request)
 Answer meContext(StandinServer& server, const HttpRequest& request)
 {
     const QString device = deviceOf(request);
-    const TillSession* s
-        = device.isEmpty() ? nullptr : server.book<TillBook>().openSession(request.session->tenant, device);
+    const TillSession* s = device.isEmpty() ? nullptr : currentSession(server, request);
     const StandinCashRegister* bound = device.isEmpty()
         ? nullptr
         : server.book<CashRegisterBook>().registerOfDevice(request.session->tenant, device);
