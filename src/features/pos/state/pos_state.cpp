@@ -33,6 +33,7 @@ PosState PosState::copyWith(const Changes& c) const
     next.cashRegisterId = c.cashRegisterId.value_or(cashRegisterId);
     next.paymentIdempotencyKey = c.paymentIdempotencyKey.applyTo(paymentIdempotencyKey);
     next.isSavingCart = c.isSavingCart.value_or(isSavingCart);
+    next.cartUnread = c.cartUnread.value_or(cartUnread);
     return next;
 }
 

@@ -68,6 +68,10 @@ struct PosState {
     // A write of the server cart has waited for its answer longer than a moment (or the cart is
     // being read back after an answer was lost): the cart shows that it waits.
     bool isSavingCart = false;
+    // An answer was lost and the server's cart could not be read back since (or it holds a line
+    // the till cannot read): the cart shows only what it can vouch for, and emptying it on the
+    // server is how the cashier goes on.
+    bool cartUnread = false;
 
     // Every field a copy may change, in declaration order: write only those that change,
     // `state.copyWith({ .cart = lines, .lastEditedProductId = std::nullopt })`.
@@ -100,6 +104,7 @@ struct PosState {
         std::optional<qint64> cashRegisterId {};
         OptionalChange<QString> paymentIdempotencyKey {};
         std::optional<bool> isSavingCart {};
+        std::optional<bool> cartUnread {};
     };
 
     PosState copyWith(const Changes& changes) const;

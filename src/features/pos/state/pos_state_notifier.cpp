@@ -32,6 +32,7 @@ PosStateNotifier::PosStateNotifier(Ref& ref)
     : StateNotifier<PosState>(PosState {})
     , m_ref(ref)
 {
+    m_followedRegister = PosDeviceLocalDatasource::boundRegister(preferences());
     fireAndForget(enqueue([this](Ref& run) { return _bootstrap(run); }));
 }
 
@@ -98,6 +99,8 @@ QCoro::Task<> PosStateNotifier::runQueued(Ref& ref, Operation operation)
         co_return;
     std::exception_ptr failure;
     try {
+        if (PosDeviceLocalDatasource::boundRegister(preferences()) != m_followedRegister)
+            co_await followRegisterNow(ref);
         co_await operation(ref);
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -219,6 +222,58 @@ QCoro::Task<> PosStateNotifier::createShopping()
 QCoro::Task<> PosStateNotifier::createShoppingWithSession(CashState cash)
 {
     return enqueue([this, cash](Ref& ref) { return createShoppingWithSessionNow(ref, cash); });
+}
+
+QCoro::Task<> PosStateNotifier::followBinding()
+{
+    return enqueue([](Ref&) -> QCoro::Task<> { co_return; });
+}
+
+// Nothing of the old register's stays: its cart and sales are written and read under it only.
+QCoro::Task<> PosStateNotifier::followRegisterNow(Ref& ref)
+{
+    const qint64 bound = PosDeviceLocalDatasource::boundRegister(preferences());
+    m_followedRegister = bound;
+    m_unknownSale.reset();
+    setCartUnread(false);
+    ++m_historyLoad;
+    publish({ .cart = QList<PosLine> {},
+        .shoppingCartId = -1,
+        .cartDiscount = 0.0,
+        .hasOpenCash = false,
+        .selectedClientId = std::nullopt,
+        .selectedClientName = ClientPickerResult::counter().name,
+        .lastEditedProductId = std::nullopt,
+        .salesHistory = QList<SalePtr> {},
+        .salesHistoryPage = 0,
+        .salesHistoryTotalPages = 0,
+        .salesHistoryTotalElements = 0,
+        .isReturnMode = false,
+        .originalSaleId = std::nullopt,
+        .originalSaleCode = std::nullopt,
+        .cashRegisterId = bound,
+        .paymentIdempotencyKey = std::nullopt });
+    if (!signedInUserId(preferences()))
+        co_return;
+    CashController& controller = cashController();
+    co_await controller.restore();
+    const CashState cash = controller.state();
+    if (cash.sessionId && cash.cashRegisterId) {
+        // The server's word on the register wins: it may have paired this computer elsewhere.
+        publish({ .cashRegisterId = *cash.cashRegisterId });
+        try {
+            co_await createShoppingWithSessionNow(ref, cash);
+        } catch (const std::exception&) {
+            publish({ .hasOpenCash = true }); // the next article added makes the cart
+            _failure(nullptr, QStringLiteral("Panier serveur non créé : ") + failureText());
+        }
+    }
+    if (!state().showSalesHistory)
+        co_return;
+    if (cash.sessionId)
+        co_await loadHistoryPage(nullptr, 0);
+    else
+        hideSalesHistoryPanel();
 }
 
 QCoro::Task<> PosStateNotifier::createShoppingNow(Ref& ref)

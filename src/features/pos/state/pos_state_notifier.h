@@ -52,6 +52,10 @@ public:
     QCoro::Task<> createShopping();
     // The server cart of the session's register and session.
     QCoro::Task<> createShoppingWithSession(CashState cash);
+    // Takes its turn, and with it what every operation does first: when this computer has been
+    // paired with another register since, the session, cart and sales shown become that
+    // register's, read from the server. The till page asks it each time it is shown.
+    QCoro::Task<> followBinding();
 
     // --- cart lines ---
 
@@ -168,11 +172,19 @@ private:
     // The saving sign, shown if the write is still waiting after kSavingSignDelay.
     std::shared_ptr<ScheduledCall> beginSaving();
     void endSaving(const std::shared_ptr<ScheduledCall>& sign);
-    bool m_cartInDoubt = false; // an answer was lost and the cart could not be read back since
-    QString m_cartDoubt; // why, for the cashier
+    // PosState::cartUnread, and why, for the cashier.
+    void setCartUnread(bool unread, const QString& why = {});
+    QString m_cartDoubt;
     // The last validation of this cart ended without a known outcome: nothing goes into the cart
-    // until a new attempt, under the same key, tells.
-    bool m_saleOutcomeUnknown = false;
+    // until a new attempt, under the same key, tells. Kept as it was sent, so that emptying the
+    // cart can ask the server with it.
+    struct UnknownSale {
+        ValidateCartRequest request;
+        bool print = false;
+        bool partial = false;
+        std::optional<qint64> returned;
+    };
+    std::optional<UnknownSale> m_unknownSale;
     int m_savingWrites = 0;
     // The server gives a counter sale's cart this client.
     static constexpr qint64 kCounterClientOnServer = 1;
@@ -192,6 +204,8 @@ private:
     // for the queue there would wait for the operation itself). Each takes the holder's Ref first,
     // so it ends, and runs no further line, once the holder is gone.
     QCoro::Task<> _bootstrap(Ref& ref);
+    QCoro::Task<> followRegisterNow(Ref& ref);
+    qint64 m_followedRegister = 1; // the register the state shows, as the binding named it
     QCoro::Task<> createShoppingNow(Ref& ref);
     QCoro::Task<> createShoppingWithSessionNow(Ref& ref, CashState cash);
     QCoro::Task<bool> _ensureCartReady(Ref& ref, PosContext context);
@@ -210,6 +224,12 @@ private:
     QCoro::Task<> setQtyForProductIdNow(Ref& ref, qint64 productId, double qty);
     QCoro::Task<> deleteLineNow(Ref& ref, PosLine line);
     QCoro::Task<> emptyCartNow(Ref& ref);
+    // Emptying a cart whose sale is unknown: the server's cart is emptied first, so that the
+    // validation sent again under its key can only give back a sale already made, never make one;
+    // a sale found is completed (its receipt printed as asked), then a new cart opens.
+    QCoro::Task<> settleUnknownSaleNow(Ref& ref);
+    // None when the line cannot be sent: a price or quantity the till could not read back.
+    std::optional<QString> unwritableLine(const PosLine& line) const;
     QCoro::Task<> editLineNow(Ref& ref, PosContext context, PosLine line);
     // Puts the dialog's line in the place of `old`, wherever the cart holds it now.
     QCoro::Task<> saveEditedNow(Ref& ref, PosLine old, PosLine edited);
@@ -230,14 +250,19 @@ private:
         PaymentResult typed;
         double paid = 0;
         double change = 0;
+        QString note; // said with the sale's message, so that it is not replaced by it
     };
     QCoro::Task<> finishSale(Ref& ref, PosContext context, PosTicket sale, SaleReceipt receipt, bool partial,
         std::optional<qint64> returned);
     // The server says the cart is a sale already: that sale, read back, is this cart's.
     QCoro::Task<> completeValidatedSale(Ref& ref, PosContext context, std::optional<qint64> saleId,
         SaleReceipt receipt, std::optional<qint64> returned);
-    // The receipt from the server's record of the sale; false (told) when it cannot be read.
-    QCoro::Task<bool> printServerRecord(PosContext context, qint64 saleId);
+    // The receipt from the server's record of the sale; the failure's words when it cannot be
+    // read or printed.
+    QCoro::Task<std::optional<QString>> printServerRecord(qint64 saleId);
+    // The open session's sale made from this cart (its sales read newest first); none when it is
+    // not among them or they cannot be read.
+    QCoro::Task<SalePtr> saleOfCart(qint64 cartId);
     QCoro::Task<> openCashNow(Ref& ref, PosContext context);
     // The session's cart; false, with the cashier told why, when the server did not make it.
     QCoro::Task<bool> createCartTelling(Ref& ref, PosContext context, CashState session);
@@ -254,6 +279,10 @@ private:
 
     QCoro::Task<> startReturnFromSaleNow(Ref& ref, PosContext context, SalePtr sale);
     QCoro::Task<> cancelReturnModeNow(Ref& ref);
+    // The listed sale shows cancelled.
+    void markCancelled(qint64 saleId);
+    // Read again after a cancellation whose outcome is unknown or refused; none when unread.
+    QCoro::Task<std::optional<bool>> isCancelledOnServer(qint64 saleId);
     // The page's number of sales once published; none when it failed or was overtaken.
     QCoro::Task<std::optional<int>> loadHistoryPage(PosContext context, int page);
     // Each history load gets the next number; an answer is published only under the last one.

@@ -8,6 +8,7 @@
 #include "features/articles/public/product_details.h"
 #include "features/cash/public/cash_controller.h"
 #include "features/pos/controllers/cart_controllers.h"
+#include "features/pos/public/pos_line_model.h"
 #include "features/pos/state/write_outcome.h"
 
 #include <QRegularExpression>
@@ -152,9 +153,29 @@ QCoro::Task<PosLine> PosStateNotifier::_saveLine(Ref&, PosLine line)
     co_return co_await tracked;
 }
 
+std::optional<QString> PosStateNotifier::unwritableLine(const PosLine& line) const
+{
+    const QString name = line.name.value_or(QStringLiteral("Article ") + QString::number(line.productId));
+    if (!std::isfinite(line.unitPrice) || std::abs(line.unitPrice) > PosLineModel::kMaxAmount)
+        return QStringLiteral("« ") + name
+            + QStringLiteral(" » non ajouté : son prix n'est pas un montant que la caisse peut encaisser. "
+                             "Corrigez-le dans la fiche article.");
+    if (!std::isfinite(line.quantity) || std::abs(line.quantity) > PosLineModel::kMaxQuantity)
+        return QStringLiteral("« ") + name + QStringLiteral(" » non ajouté : quantité trop grande.");
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<PosLine>> PosStateNotifier::saveLineOrReadBack(
     Ref& ref, PosContext context, PosLine line)
 {
+    // The server would store what the till could not read back: its cart would stop the till.
+    if (const std::optional<QString> refusal = unwritableLine(line)) {
+        _toast(context, *refusal);
+        const PosContext& target = context ? context : m_view;
+        if (target)
+            target->playAlert();
+        co_return std::nullopt;
+    }
     std::optional<PosLine> saved;
     const Landed landed = [line](const QList<PosLine>& server) {
         return std::any_of(server.cbegin(), server.cend(), [&line](const PosLine& held) {
@@ -444,19 +465,11 @@ QCoro::Task<> PosStateNotifier::emptyCart()
     return enqueue([this](Ref& ref) { return emptyCartNow(ref); });
 }
 
-// Allowed when the server's cart is unknown: once emptied, it is known again. A cart whose
-// validation has an unknown outcome may be a sale already: it is left as the server holds it and
-// the till takes a new one, so that a cart whose answers it can never read does not stop the till.
+// Allowed when the server's cart is unknown or unreadable: once emptied, it is known again.
 QCoro::Task<> PosStateNotifier::emptyCartNow(Ref& ref)
 {
-    if (m_saleOutcomeUnknown) {
-        co_await createShoppingNow(ref);
-        m_saleOutcomeUnknown = false;
-        m_cartInDoubt = false;
-        publish({ .paymentIdempotencyKey = std::nullopt });
-        _toast(nullptr,
-            QStringLiteral("Nouveau panier ouvert. L'ancien reste sur le serveur : sa vente est peut-être "
-                           "enregistrée, voyez « Ventes caisse »."));
+    if (m_unknownSale) {
+        co_await settleUnknownSaleNow(ref);
         co_return;
     }
     const qint64 cartId = state().shoppingCartId;
@@ -473,11 +486,11 @@ QCoro::Task<> PosStateNotifier::emptyCartNow(Ref& ref)
             // Not emptied after all: whoever empties the cart to go on (a return, a new session)
             // must not.
             const QList<PosLine>& held = state().cart;
-            if (m_cartInDoubt
+            if (state().cartUnread
                 || std::any_of(held.cbegin(), held.cend(), [](const PosLine& l) { return l.id; }))
                 throw PosRefusal(written.message);
         }
-        m_cartInDoubt = false;
+        setCartUnread(false);
     }
     publish({ .cart = QList<PosLine> {}, .cartDiscount = 0.0, .lastEditedProductId = std::nullopt });
 }

@@ -67,6 +67,9 @@ QCoro::Task<> PosStateNotifier::openCashNow(Ref& ref, PosContext context)
     if (state().shoppingCartId > 0)
         co_await emptyCartNow(ref);
     const bool made = co_await createCartTelling(ref, context, session);
+    // The sales shown are the new session's: none yet.
+    if (state().showSalesHistory)
+        co_await loadHistoryPage(context, 0);
     if (made)
         _toast(context, QStringLiteral("Caisse ouverte."));
 }
@@ -125,6 +128,9 @@ QCoro::Task<> PosStateNotifier::closeCashNow(PosContext context)
             _toast(context, QStringLiteral("Erreur impression ticket de clôture: ") + *failure);
     }
     publish({ .hasOpenCash = false });
+    // The closed session's tickets can no longer be returned or cancelled from here.
+    if (state().showSalesHistory || !state().salesHistory.isEmpty())
+        hideSalesHistoryPanel();
     _toast(context, QStringLiteral("Clôture effectuée. Écart total: ") + p3(closed.differenceTotal));
 }
 

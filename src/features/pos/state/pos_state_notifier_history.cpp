@@ -5,6 +5,7 @@
 #include "features/cash/public/cash_controller.h"
 #include "features/pos/data/pos_device_local_datasource.h"
 #include "features/pos/state/sale_ticket.h"
+#include "features/pos/state/write_outcome.h"
 #include "features/selling/public/selling_providers.h"
 #include "features/selling/public/vente_use_cases.h"
 
@@ -21,14 +22,24 @@ const QString kNoOpenSession = QStringLiteral("Aucune session de caisse ouverte.
 const QString kNoId = QStringLiteral("Vente sans identifiant.");
 
 // Called in a handler: the server's message for the cashier, else the failure's own text.
-QString errorText()
+QString errorText() { return posErrorWords(std::current_exception()); }
+
+QString errorTextOf(const std::exception_ptr& failure)
+{
+    QString text = posErrorWords(failure).trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
+bool isConflict(const std::exception_ptr& failure)
 {
     try {
-        throw;
+        std::rethrow_exception(failure);
     } catch (const ApiError& error) {
-        return error.toUserMessage();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        return error.status() == 409;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -243,20 +254,63 @@ QCoro::Task<> PosStateNotifier::cancelSaleFromHistory(PosContext context, SalePt
     }
     if (!confirmed)
         co_return;
+    std::exception_ptr failure;
     try {
         const std::shared_ptr<CancelVenteUseCase> cancel = m_ref.read(cancelVenteUseCaseProvider);
         co_await cancel->call(id);
-        QList<SalePtr> history = state().salesHistory;
-        const auto same = std::find_if(history.begin(), history.end(),
-            [id](const SalePtr& listed) { return listed && listed->id == id; });
-        if (same != history.end()) {
-            *same = (*same)->copyWith(true);
-            publish({ .salesHistory = history });
-        }
-        _toast(context, QStringLiteral("Vente annulée."));
     } catch (const std::exception&) {
-        _failure(context, errorText());
+        failure = std::current_exception();
     }
+    if (!failure) {
+        markCancelled(id);
+        _toast(context, QStringLiteral("Vente annulée."));
+        co_return;
+    }
+    // No answer, or "already cancelled": the sale as the server holds it now tells.
+    const WriteOutcome outcome = WriteOutcome::of(failure);
+    if (outcome.isUnknown() || isConflict(failure)) {
+        const std::optional<bool> cancelled = co_await isCancelledOnServer(id);
+        if (cancelled == true) {
+            markCancelled(id);
+            _toast(context, outcome.isUnknown() ? QStringLiteral("Vente annulée.") : errorTextOf(failure));
+            co_return;
+        }
+        if (outcome.isUnknown()) {
+            _failure(context,
+                QStringLiteral("Annulation non confirmée : ") + outcome.cause
+                    + (cancelled
+                            ? QStringLiteral(". La vente reste valide : réessayez.")
+                            : QStringLiteral(". Voyez son état dans « Ventes caisse » avant de réessayer.")));
+            co_return;
+        }
+    }
+    _failure(context,
+        QStringLiteral("Vente non annulée : ") + errorTextOf(failure)
+            + QStringLiteral(" La vente reste valide."));
+}
+
+void PosStateNotifier::markCancelled(qint64 saleId)
+{
+    QList<SalePtr> history = state().salesHistory;
+    const auto same = std::find_if(history.begin(), history.end(),
+        [saleId](const SalePtr& listed) { return listed && listed->id == saleId; });
+    if (same == history.end())
+        return;
+    *same = (*same)->copyWith(true);
+    publish({ .salesHistory = history });
+}
+
+QCoro::Task<std::optional<bool>> PosStateNotifier::isCancelledOnServer(qint64 saleId)
+{
+    try {
+        const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);
+        const SalePtr sale = co_await getVentes->findById(saleId);
+        if (sale)
+            co_return sale->canceled.value_or(false) || sale->docStatus == DocStatus::CANCELED;
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "[POS] Vente" << saleId << "non relue :" << error.what();
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<> PosStateNotifier::printSaleTicket(PosContext context, SalePtr sale)

@@ -15,8 +15,8 @@ namespace zantiro {
 namespace {
 
 const QString kUnknownSale = QStringLiteral(
-    "Paiement non confirmé : relancez le paiement (F4) pour savoir si la vente est enregistrée, ou videz "
-    "le panier pour en ouvrir un autre. Rien n'entre dans ce panier d'ici là.");
+    "Paiement non confirmé : relancez le paiement (F4), ou videz le panier, pour savoir si la vente est "
+    "enregistrée. Rien n'entre dans ce panier d'ici là.");
 
 } // namespace
 
@@ -54,6 +54,11 @@ QCoro::Task<PosStateNotifier::CartWrite> PosStateNotifier::writeCart(
     const WriteOutcome outcome = WriteOutcome::of(failure);
     if (!outcome.isUnknown()) {
         endSaving(sign);
+        if (isRegisterMismatch(failure)) {
+            // This computer was paired with another register elsewhere: take that one's.
+            co_await followRegisterNow(ref);
+            throw PosRefusal(posErrorWords(failure));
+        }
         std::rethrow_exception(failure);
     }
     try {
@@ -75,11 +80,18 @@ QCoro::Task<PosStateNotifier::CartWrite> PosStateNotifier::writeCart(
     co_return CartWrite { false, message };
 }
 
+void PosStateNotifier::setCartUnread(bool unread, const QString& why)
+{
+    m_cartDoubt = why;
+    if (state().cartUnread != unread)
+        publish({ .cartUnread = unread });
+}
+
 QCoro::Task<bool> PosStateNotifier::readBackCart(Ref&)
 {
     const qint64 cartId = state().shoppingCartId;
     if (cartId <= 0) {
-        m_cartInDoubt = false;
+        setCartUnread(false);
         co_return true;
     }
     std::optional<PosTicket> server;
@@ -93,25 +105,25 @@ QCoro::Task<bool> PosStateNotifier::readBackCart(Ref&)
         failure = std::current_exception();
     }
     if (!server) {
-        m_cartInDoubt = true;
         const WriteOutcome outcome = WriteOutcome::of(failure);
-        m_cartDoubt = outcome.cause.startsWith(QStringLiteral("Réponse du serveur illisible"))
-            ? QStringLiteral("le panier du serveur est illisible, videz-le pour continuer.")
-            : QStringLiteral("le panier du serveur n'a pas pu être relu, réessayez dans un instant.");
+        setCartUnread(true,
+            outcome.cause.startsWith(QStringLiteral("Réponse du serveur illisible"))
+                ? QStringLiteral("le panier du serveur est illisible, videz-le pour continuer.")
+                : QStringLiteral("le panier du serveur n'a pas pu être relu, réessayez dans un instant."));
         co_return false;
     }
-    m_cartInDoubt = false;
+    setCartUnread(false);
     publish({ .cart = cartAfterClientChange(state().cart, server->cartItems), .shoppingCartId = server->id });
     co_return true;
 }
 
 QCoro::Task<> PosStateNotifier::_cartWritable(Ref& ref, PosContext context, bool needsKnownCart)
 {
-    if (m_saleOutcomeUnknown) {
+    if (m_unknownSale) {
         _toast(context, kUnknownSale);
         throw PosRefusal(kUnknownSale);
     }
-    if (!needsKnownCart || !m_cartInDoubt)
+    if (!needsKnownCart || !state().cartUnread)
         co_return;
     const std::shared_ptr<ScheduledCall> sign = beginSaving();
     const bool known = co_await readBackCart(ref);

@@ -15,12 +15,9 @@
 #include "features/pos/public/receipt_controller.h"
 #include "features/pos/public/receipt_providers.h"
 #include "features/pos/public/ticket_printer.h"
-#include "features/pos/state/sale_ticket.h"
 #include "features/pos/state/write_outcome.h"
 #include "features/printing/public/printer_service.h"
 #include "features/printing/public/printing_providers.h"
-#include "features/selling/public/selling_providers.h"
-#include "features/selling/public/vente_use_cases.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -34,18 +31,6 @@
 namespace zantiro {
 
 namespace {
-
-// An ApiError as the cashier reads it, anything else by its own text.
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError& apiError) {
-        return apiError.toUserMessage();
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
-    }
-}
 
 // A failure another attempt may get past: no answer, the server unwell or busy. A refusal of the
 // sale itself (credit refused, payment short, cart already validated) stays what it is.
@@ -121,7 +106,7 @@ std::pair<QString, QString> failureQuestion(const WriteOutcome& outcome, const s
                 + QStringLiteral(
                     ".\nLa vente est peut-être enregistrée : « Réessayer » la reprend sans la doubler.") };
     return { QStringLiteral("Erreur de paiement"),
-        QStringLiteral("Impossible de valider le panier.\n") + errorText(failure) };
+        QStringLiteral("Impossible de valider le panier.\n") + posErrorWords(failure) };
 }
 
 } // namespace
@@ -153,15 +138,16 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         if (!state().hasOpenCash)
             co_return;
     }
+    // The amount due is the server's cart's: after a lost answer, read it back first. A cart that
+    // cannot be read is not an empty one.
+    if (!m_unknownSale)
+        co_await _cartWritable(ref, context);
     if (state().cart.isEmpty()) {
         _toast(context, QStringLiteral("Panier vide."));
         co_return;
     }
     if (state().isSubmitting || !context)
         co_return;
-    // The amount due is the server's cart's: after a lost answer, read it back first.
-    if (!m_saleOutcomeUnknown)
-        co_await _cartWritable(ref, context);
 
     const double amountDue = total();
     const std::optional<PaymentResult> result
@@ -191,7 +177,7 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
     const ValidateCartRequest request = ValidateCartRequest::fromPaymentResult(state().shoppingCartId, models,
         state().selectedClientId, *state().paymentIdempotencyKey, returned,
         state().isReturnMode ? QStringLiteral("RETURN") : QStringLiteral("SALE"), discount);
-    const SaleReceipt receipt { result->doPrint, m_saleOutcomeUnknown, *result, paid, change };
+    const SaleReceipt receipt { result->doPrint, m_unknownSale.has_value(), *result, paid, change, {} };
 
     std::exception_ptr failure;
     std::optional<PosTicket> validated;
@@ -210,9 +196,21 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         co_await completeValidatedSale(ref, context, outcome.saleId, receipt, returned);
         co_return;
     }
-    m_saleOutcomeUnknown = outcome.isUnknown();
-    if (!m_saleOutcomeUnknown)
+    if (isRegisterMismatch(failure)) {
+        // This computer works on another register now: no retry can validate the old one's cart.
+        publish({ .isSubmitting = false });
+        co_await followRegisterNow(ref);
+        _failure(context,
+            QStringLiteral("Vente non validée : ") + posErrorWords(failure)
+                + QStringLiteral(" Saisissez les articles à nouveau sur cette caisse."));
+        co_return;
+    }
+    if (outcome.isUnknown()) {
+        m_unknownSale = UnknownSale { request, result->doPrint, partial, returned };
+    } else {
+        m_unknownSale.reset();
         publish({ .paymentIdempotencyKey = std::nullopt }); // refused: the next attempt is another one
+    }
     const auto [title, text] = failureQuestion(outcome, failure);
     try {
         QCoro::Task<bool> asked = outcome.isUnknown() || retryMayHelp(failure)
@@ -222,11 +220,10 @@ QCoro::Task<> PosStateNotifier::payNow(Ref& ref, PosContext context)
         if (retry) {
             publish({ .isSubmitting = false });
             co_await payNow(ref, context);
-        } else if (m_saleOutcomeUnknown) {
+        } else if (m_unknownSale) {
             _toast(context,
-                QStringLiteral(
-                    "Paiement non confirmé : relancez le paiement (F4) pour savoir si la vente est "
-                    "enregistrée, ou videz le panier pour en ouvrir un autre."));
+                QStringLiteral("Paiement non confirmé : relancez le paiement (F4), ou videz le panier, pour "
+                               "savoir si la vente est enregistrée."));
         }
     } catch (const std::exception&) {
         publish({ .isSubmitting = false });
@@ -262,16 +259,19 @@ QCoro::Task<PosTicket> PosStateNotifier::validateWithinLimit(ValidateCartRequest
 QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTicket sale, SaleReceipt receipt,
     bool partial, std::optional<qint64> returned)
 {
-    m_saleOutcomeUnknown = false;
+    m_unknownSale.reset();
     std::optional<QString> printFailure;
     if (receipt.print && receipt.fromServerRecord) {
-        co_await printServerRecord(context, sale.id);
+        const std::optional<QString> failure = co_await printServerRecord(sale.id);
+        if (failure)
+            receipt.note = QStringLiteral("Erreur impression ticket: ") + *failure
+                + QStringLiteral(" Réimprimez-le depuis « Ventes caisse ».");
     } else if (receipt.print) {
         try {
             co_await _printTicket(sale, false, receipt.typed.models, receipt.change, receipt.paid);
         } catch (const std::exception& error) {
             qWarning().noquote() << "[POS] Ticket non imprimé :" << error.what();
-            printFailure = errorText(std::current_exception());
+            printFailure = posErrorWords(std::current_exception());
         }
     }
     _resetSelectedClientToCounter();
@@ -285,7 +285,7 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
     try {
         co_await createShoppingNow(ref);
     } catch (const std::exception&) {
-        cartFailure = errorText(std::current_exception());
+        cartFailure = posErrorWords(std::current_exception());
     }
     // One message: the sale is done, and what went wrong after it stays in sight (a second
     // message would replace the first at once).
@@ -298,9 +298,11 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
             .lastEditedProductId = std::nullopt });
         problems << QStringLiteral("Panier suivant non créé : ") + *cartFailure;
     }
-    m_cartInDoubt = false;
+    setCartUnread(false);
     if (printFailure)
         problems << QStringLiteral("Erreur impression ticket: ") + *printFailure;
+    if (!receipt.note.isEmpty())
+        problems << receipt.note;
     const QString done
         = partial ? QStringLiteral("Paiement partiel enregistré.") : QStringLiteral("Paiement validé.");
     if (problems.isEmpty())
@@ -310,58 +312,6 @@ QCoro::Task<> PosStateNotifier::finishSale(Ref& ref, PosContext context, PosTick
     _exitReturnMode();
     focusArticleFieldLater(context);
     publish({ .isSubmitting = false });
-}
-
-QCoro::Task<> PosStateNotifier::completeValidatedSale(Ref& ref, PosContext context,
-    std::optional<qint64> saleId, SaleReceipt receipt, std::optional<qint64> returned)
-{
-    qInfo().noquote() << "[POS] Panier déjà validé, vente"
-                      << (saleId ? QString::number(*saleId) : QStringLiteral("?"));
-    bool partial = false;
-    if (saleId) {
-        try {
-            const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);
-            const SalePtr sale = co_await getVentes->findFullById(*saleId);
-            partial = sale && sale->paymentStatus == PaymentStatus::PARTIAL_PAID;
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "[POS] Vente validée non relue :" << error.what();
-        }
-    }
-    PosTicket sale;
-    sale.id = saleId.value_or(0);
-    // The receipt is the server's record of that sale, whatever was typed this time.
-    receipt.fromServerRecord = true;
-    if (receipt.print && !saleId) {
-        receipt.print = false;
-        _failure(context,
-            QStringLiteral("Ticket non imprimé : le serveur ne dit pas quelle vente a validé ce panier. "
-                           "Réimprimez-le depuis « Ventes caisse »."));
-    }
-    co_await finishSale(ref, context, sale, receipt, partial, returned);
-}
-
-QCoro::Task<bool> PosStateNotifier::printServerRecord(PosContext context, qint64 saleId)
-{
-    std::optional<QString> failure;
-    try {
-        const std::shared_ptr<GetVentesUseCase> getVentes = m_ref.read(getVentesUseCaseProvider);
-        const SalePtr sale = co_await getVentes->findFullById(saleId);
-        if (!sale)
-            throw sale_ticket::UnreadableSale();
-        const PosTicket ticket = sale_ticket::ticketFromSale(*sale);
-        const std::optional<PaymentModels> payments = sale_ticket::paymentsFromSale(*sale);
-        const sale_ticket::Settlement settled = sale_ticket::settlementOf(*sale, payments);
-        co_await _printTicket(ticket, true, payments, settled.change, settled.paid);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "[POS] Ticket de la vente" << saleId << "non imprimé :" << error.what();
-        failure = errorText(std::current_exception());
-    }
-    if (!failure)
-        co_return true;
-    _failure(context,
-        QStringLiteral("Erreur impression ticket: ") + *failure
-            + QStringLiteral(" Réimprimez-le depuis « Ventes caisse »."));
-    co_return false;
 }
 
 QCoro::Task<> PosStateNotifier::_printTicket(

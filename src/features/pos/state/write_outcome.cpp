@@ -68,6 +68,34 @@ WriteOutcome ofAnswer(const ApiError& error, int status)
 
 } // namespace
 
+bool isRegisterMismatch(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        return error.code() == QStringLiteral("POS_REGISTER_MISMATCH");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString posErrorWords(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& error) {
+        if (error.code() == QStringLiteral("POS_REGISTER_MISMATCH")) {
+            const QString detail = error.detail().value_or(QString()).trimmed();
+            return detail.isEmpty()
+                ? QStringLiteral("Ce panier est celui d'une autre caisse que celle de cet ordinateur.")
+                : detail;
+        }
+        return error.toUserMessage();
+    } catch (const std::exception& other) {
+        return QString::fromUtf8(other.what());
+    }
+}
+
 WriteOutcome WriteOutcome::of(const std::exception_ptr& failure)
 {
     try {

@@ -44,4 +44,12 @@ struct WriteOutcome {
     bool isUnknown() const { return kind == Kind::unknown; }
 };
 
+// A till failure in the cashier's words: the server's French message, else the failure's own
+// text. A refusal because the cart is another register's says so: the generic words of a 403
+// ("pas l'autorisation") would send the cashier to the wrong person.
+QString posErrorWords(const std::exception_ptr& failure);
+
+// The server refused a till write because this computer works on another register now.
+bool isRegisterMismatch(const std::exception_ptr& failure);
+
 } // namespace zantiro

@@ -16,6 +16,8 @@
 
 using namespace zantiro;
 using namespace zantiro::test;
+using standin::Fault;
+using standin::FaultKind;
 
 namespace {
 
@@ -140,6 +142,9 @@ private slots:
     void refusedOrBlockedReturnChangesNothing();
     void validatedReturnIsListedUnderItsSale();
     void cancelMarksOnlyThatSale();
+    void failedCancellation_data();
+    void failedCancellation();
+    void historyFollowsTheSession();
     void reprintPrintsTheSaleItself();
     void reprintWithoutPrinterIsAFailure_data();
     void reprintWithoutPrinterIsAFailure();
@@ -386,14 +391,97 @@ void TestPosHistory::cancelMarksOnlyThatSale()
     QVERIFY(after[1]->canceled.value_or(false));
     QVERIFY(!after[0]->canceled.value_or(false));
 
-    // The server refuses a second cancel: its message, and nothing more is marked.
+    // Cancelled meanwhile elsewhere, the server refuses: its words, and the row shows the sale as
+    // the server holds it, still without reloading the page.
     f.scripted->confirmations = { true };
     awaitTask(f.pos().cancelSaleFromHistory(f.scripted, before[0]));
     f.sales().cancel(f.tenant, *before[2]->id);
     f.scripted->confirmations = { true };
     awaitTask(f.pos().cancelSaleFromHistory(f.scripted, before[2]));
     QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Ce document est déjà annulé."));
-    QVERIFY(!f.state().salesHistory[2]->canceled.value_or(false));
+    QVERIFY(f.state().salesHistory[2]->canceled.value_or(false));
+    QCOMPARE(f.searches().size(), 1);
+}
+
+void TestPosHistory::failedCancellation_data()
+{
+    QTest::addColumn<int>("kind"); // FaultKind of the cancellation
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("unreadable"); // the sale cannot be read again either
+    QTest::addColumn<bool>("cancelled"); // on the server afterwards
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("cancelled, answer cut") << int(FaultKind::reset) << 0 << false << true << "Vente annulée."
+                                           << "Vente annulée.";
+    QTest::newRow("answer 500, not cancelled")
+        << int(FaultKind::status) << 500 << false << false << "Annulation non confirmée : "
+        << ". La vente reste valide : réessayez.";
+    QTest::newRow("refused 422") << int(FaultKind::status) << 422 << false << false << "Vente non annulée : "
+                                 << " La vente reste valide.";
+    QTest::newRow("answer cut, sale unreadable")
+        << int(FaultKind::reset) << 0 << true << true << "Annulation non confirmée : "
+        << ". Voyez son état dans « Ventes caisse » avant de réessayer.";
+}
+
+// The cashier is told what became of the sale: cancelled after all, or still valid.
+void TestPosHistory::failedCancellation()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(bool, unreadable);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    HistoryFixture f;
+    QTRY_VERIFY(f.ready());
+    const qint64 id = f.addSimpleSale().value("id").toInteger();
+    awaitTask(f.pos().showSalesHistory(f.scripted));
+    const SalePtr target = f.listed(id);
+    QVERIFY(target);
+    Fault fault { .method = "PATCH", .path = QStringLiteral("/api/sales/*/cancel"), .kind = FaultKind(kind) };
+    fault.status = status;
+    f.server.faults().add(fault);
+    if (unreadable)
+        f.server.faults().add(
+            Fault { .method = "GET", .path = QStringLiteral("/api/sales/*"), .kind = FaultKind::status });
+
+    f.scripted->confirmations = { true };
+    awaitTask(f.pos().cancelSaleFromHistory(f.scripted, target));
+    QCOMPARE(f.server.requestsTo(QStringLiteral("/api/sales/%1/cancel").arg(id), "PATCH").size(), 1);
+    QCOMPARE(f.sales().find(f.tenant, id)->value("canceled").toBool(), cancelled);
+    const QString told = f.scripted->toasts.last();
+    QVERIFY2(told.startsWith(start) && told.endsWith(end), qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("HTTP")) && !told.contains(QStringLiteral("ApiError")),
+        qPrintable(told));
+    QCOMPARE(f.listed(id)->canceled.value_or(false), cancelled && !unreadable);
+}
+
+// A closed session's tickets leave the history; a new session's are its own.
+void TestPosHistory::historyFollowsTheSession()
+{
+    HistoryFixture f;
+    QTRY_VERIFY(f.ready());
+    f.addSimpleSale(1);
+    f.addSimpleSale(2);
+    awaitTask(f.pos().showSalesHistory(f.scripted));
+    QCOMPARE(f.state().salesHistory.size(), 2);
+
+    f.scripted->closings.push_back(CloseCashValues { {}, std::nullopt, false });
+    awaitTask(f.pos().closeCash(f.scripted));
+    QVERIFY(!f.state().hasOpenCash);
+    QVERIFY(!f.state().showSalesHistory);
+    QVERIFY(f.state().salesHistory.isEmpty());
+
+    f.scripted->openings.push_back(OpenCashValues { 50, std::nullopt });
+    awaitTask(f.pos().openCash(f.scripted));
+    QVERIFY(f.state().hasOpenCash);
+    const qint64 next = f.book().openSession(f.tenant, TillFixture::kDevice)->id;
+    QVERIFY(next != f.session);
+    const qint64 sold
+        = f.addSale({ lineJson(5, QStringLiteral("Stylo"), 1, 3) }, {}, next).value("id").toInteger();
+    awaitTask(f.pos().showSalesHistory(f.scripted));
+    QCOMPARE(f.state().salesHistory.size(), 1);
+    QCOMPARE(f.state().salesHistory.first()->id, sold);
 }
 
 void TestPosHistory::reprintPrintsTheSaleItself()

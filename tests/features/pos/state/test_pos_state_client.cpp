@@ -172,7 +172,10 @@ void TestPosStateClient::aFailedChangeKeepsTheState()
             QStringLiteral("Panier indisponible."), QStringLiteral("UNAVAILABLE"), QString()));
     f.view->nextPick = ClientPickerResult { 7, QStringLiteral("Karim Mejri") };
     awaitTask(f.notifier().pickClient(f.view));
-    QCOMPARE(f.state(), before);
+    // The same cart and client; only that the server's cart could not be read back since.
+    PosState unread = before;
+    unread.cartUnread = true;
+    QCOMPARE(f.state(), unread);
     QCOMPARE(f.view->toasts.size(), 1);
     QVERIFY2(f.view->toasts.first().startsWith(QStringLiteral("Erreur modification client: ")),
         qPrintable(f.view->toasts.first()));
@@ -180,7 +183,7 @@ void TestPosStateClient::aFailedChangeKeepsTheState()
     QVERIFY(!f.view->toasts.first().contains(QStringLiteral("503")));
 
     awaitTask(f.notifier().clearClient(f.view));
-    QCOMPARE(f.state(), before);
+    QCOMPARE(f.state(), unread);
     QVERIFY(f.view->toasts.last().startsWith(QStringLiteral("Erreur suppression client: ")));
 }
 

@@ -4,8 +4,11 @@
 #include "../scripted_pos_view.h"
 #include "../till_fixture.h"
 
+#include "features/articles/public/article.h"
 #include "features/pos/controllers/cart_controllers.h"
 #include "features/pos/domain/validate_cart_request.h"
+#include "features/pos/presentation/cart/pos_cart_footer.h"
+#include "features/pos/presentation/cart/pos_cart_panel.h"
 #include "features/pos/providers.h"
 #include "features/pos/state/pos_state_notifier.h"
 
@@ -124,8 +127,13 @@ private slots:
     void cartNotReadBackIsReadBeforeTheNextWrite();
     void validationKeyAndReceipt_data();
     void validationKeyAndReceipt();
+    void alreadyValidatedCartCompletesItsSale_data();
     void alreadyValidatedCartCompletesItsSale();
-    void cartOfAnUnknownSaleCanBeLeft();
+    void emptyingTheCartOfAnUnknownSale_data();
+    void emptyingTheCartOfAnUnknownSale();
+    void unreadableArticleIsRefusedBeforeAnyWrite_data();
+    void unreadableArticleIsRefusedBeforeAnyWrite();
+    void unreadableServerCartCanBeEmptied();
 };
 
 void TestPosUnknownOutcomes::lostCartAnswer_data()
@@ -351,63 +359,199 @@ void TestPosUnknownOutcomes::validationKeyAndReceipt()
     QCOMPARE(receipt.contains("30,000"), stored);
 }
 
-// The server says the cart is a sale already: that sale is read, printed once, and a new cart opens.
+void TestPosUnknownOutcomes::alreadyValidatedCartCompletesItsSale_data()
+{
+    QTest::addColumn<bool>("named"); // the refusal names the sale
+    QTest::addColumn<bool>("made"); // the sale is there to be found
+    QTest::newRow("the server names the sale") << true << true;
+    QTest::newRow("the server names none: found in the session's sales") << false << true;
+    QTest::newRow("the server names none, and none is found") << false << false;
+}
+
+// The server says the cart is a sale already: that sale is read, printed once, and a new cart
+// opens; a receipt that cannot be printed is said with the sale's own message.
 void TestPosUnknownOutcomes::alreadyValidatedCartCompletesItsSale()
 {
+    QFETCH(bool, named);
+    QFETCH(bool, made);
     OutcomeFixture f;
     const QString printer = f.useFilePrinter();
     QTRY_VERIFY(f.ready());
     f.addLine(5, 2, 10);
     const qint64 paidCart = f.state().shoppingCartId;
-    // Validated meanwhile under another key, with 50 given.
-    ShoppingCartController& carts = *f.container->notifier(shoppingCartControllerProvider);
-    const PosTicket sale = awaitTask(carts.validateShoppingCartWithPayments(
-        ValidateCartRequest::fromPaymentResult(paidCart, cash(20, 50).models, std::nullopt,
-            QStringLiteral("earlier-key"), std::nullopt, QStringLiteral("SALE"), 0)));
+    std::optional<PosTicket> sale;
+    if (made) {
+        // Validated meanwhile under another key, with 50 given.
+        ShoppingCartController& carts = *f.container->notifier(shoppingCartControllerProvider);
+        sale = awaitTask(carts.validateShoppingCartWithPayments(
+            ValidateCartRequest::fromPaymentResult(paidCart, cash(20, 50).models, std::nullopt,
+                QStringLiteral("earlier-key"), std::nullopt, QStringLiteral("SALE"), 0)));
+    }
+    if (!named)
+        f.server.answerWith("POST", QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(paidCart),
+            standin::Answer::problem(409, QStringLiteral("Conflict"), QStringLiteral("Panier déjà validé."),
+                QStringLiteral("CART_ALREADY_VALIDATED"), QString()));
 
     f.scripted->payments = { cash(20, 20) };
     awaitTask(f.pos().pay(f.scripted));
     QVERIFY(f.scripted->retryQuestions.isEmpty());
-    QCOMPARE(f.book().sales(f.tenant).size(), 1);
-    QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+    QCOMPARE(f.book().sales(f.tenant).size(), made ? 1 : 0);
     QVERIFY(f.state().shoppingCartId > paidCart);
     QVERIFY(f.state().cart.isEmpty());
     QVERIFY(!f.state().paymentIdempotencyKey);
-    const QByteArray receipt = TillFixture::printed(printer);
-    QVERIFY(receipt.contains("50,000"));
-    QVERIFY(receipt.contains("30,000"));
-    QCOMPARE(
-        f.server.requestsTo(QStringLiteral("/api/receipt-print/sales/%1/snapshot").arg(sale.id)).size(), 1);
+    if (made) {
+        QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+        const QByteArray receipt = TillFixture::printed(printer);
+        QVERIFY(receipt.contains("50,000"));
+        QVERIFY(receipt.contains("30,000"));
+        QCOMPARE(
+            f.server.requestsTo(QStringLiteral("/api/receipt-print/sales/%1/snapshot").arg(sale->id)).size(),
+            1);
+    } else {
+        QCOMPARE(f.scripted->toasts.last(),
+            QStringLiteral(
+                "Paiement validé. Ticket non imprimé : la vente de ce panier n'a pas été retrouvée. "
+                "Réimprimez-le depuis « Ventes caisse »."));
+        QVERIFY(TillFixture::printed(printer).isEmpty());
+    }
 
     // The next cart takes articles again.
     f.addLine(6, 1, 5);
     QCOMPARE(f.storedItems().size(), 1);
 }
 
-// "Vider le panier" while the sale is unknown leaves that cart as the server holds it: the till
-// goes on with a new one, and a sale made meanwhile stays.
-void TestPosUnknownOutcomes::cartOfAnUnknownSaleCanBeLeft()
+void TestPosUnknownOutcomes::emptyingTheCartOfAnUnknownSale_data()
 {
+    QTest::addColumn<int>("kind"); // the fault of the lost validation
+    QTest::addColumn<int>("arg");
+    QTest::addColumn<bool>("stored"); // it made the sale
+    QTest::addColumn<bool>("keyIgnored"); // the server answers a known cart 409, naming no sale
+    QTest::newRow("stored, connection cut") << int(FaultKind::reset) << 0 << true << false;
+    QTest::newRow("stored, answer cut short") << int(FaultKind::malformed) << 0 << true << false;
+    QTest::newRow("stored, by a server that ignores the key") << int(FaultKind::reset) << 0 << true << true;
+    QTest::newRow("answer 503, nothing stored") << int(FaultKind::status) << 503 << false << false;
+}
+
+// "Vider le panier" while the sale is unknown asks the server first: a sale made is completed
+// once, with its receipt, before the new cart; a sale not made can no longer be made.
+void TestPosUnknownOutcomes::emptyingTheCartOfAnUnknownSale()
+{
+    QFETCH(int, kind);
+    QFETCH(int, arg);
+    QFETCH(bool, stored);
+    QFETCH(bool, keyIgnored);
     OutcomeFixture f;
+    const QString printer = f.useFilePrinter();
     f.pos().attachView(f.scripted);
     QTRY_VERIFY(f.ready());
     f.addLine(5, 2, 10);
     const qint64 leftCart = f.state().shoppingCartId;
-    f.server.faults().add(fault("POST", kValidate, FaultKind::reset));
-    f.scripted->payments = { cash(20, 20) };
+    f.server.faults().add(fault("POST", kValidate, FaultKind(kind), arg));
+    f.scripted->payments = { cash(20, 50) };
     f.scripted->retries = { false };
     awaitTask(f.pos().pay(f.scripted));
-    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.book().sales(f.tenant).size(), stored ? 1 : 0);
+    QCOMPARE(f.keysSent().size(), 1);
+    if (keyIgnored) {
+        const standin::Answer known = standin::Answer::problem(409, QStringLiteral("Conflict"),
+            QStringLiteral("Panier déjà validé."), QStringLiteral("CART_ALREADY_VALIDATED"), QString());
+        f.server.answerWith(
+            "POST", QStringLiteral("/api/shopping-cart/validate/shopping/%1").arg(leftCart), known);
+        f.server.answerWith(
+            "DELETE", QStringLiteral("/api/cart-item/shopping-carts/%1/items").arg(leftCart), known);
+    }
 
     awaitTask(f.pos().emptyCart());
+    QCOMPARE(f.book().sales(f.tenant).size(), stored ? 1 : 0);
+    const QList<QByteArray> keys = f.keysSent();
+    QCOMPARE(keys.size(), 2); // asked once more, under the same key
+    QCOMPARE(keys.at(1), keys.at(0));
     QVERIFY(f.state().shoppingCartId > leftCart);
     QVERIFY(f.state().cart.isEmpty());
     QVERIFY(!f.state().paymentIdempotencyKey);
-    QCOMPARE(f.book().cart(f.tenant, leftCart)->items.size(), 1);
-    QVERIFY(f.scripted->toasts.last().startsWith(QStringLiteral("Nouveau panier ouvert.")));
+    QVERIFY(!f.state().isSubmitting);
+    if (stored) {
+        QCOMPARE(f.scripted->toasts.last(), QStringLiteral("Paiement validé."));
+        const qint64 saleId = f.book().sales(f.tenant).first().id;
+        QCOMPARE(
+            f.server.requestsTo(QStringLiteral("/api/receipt-print/sales/%1/snapshot").arg(saleId)).size(),
+            1);
+        const QByteArray receipt = TillFixture::printed(printer);
+        QVERIFY(receipt.contains("50,000"));
+        QVERIFY(receipt.contains("30,000"));
+    } else {
+        QCOMPARE(
+            f.scripted->toasts.last(), QStringLiteral("Panier vidé : la vente n'avait pas été enregistrée."));
+        QVERIFY(f.book().cart(f.tenant, leftCart)->items.isEmpty());
+        QVERIFY(TillFixture::printed(printer).isEmpty());
+    }
+
+    // The new cart takes articles; the old one can never become a second sale.
     f.addLine(6, 1, 5);
     QCOMPARE(f.storedItems().size(), 1);
-    QCOMPARE(f.book().sales(f.tenant).size(), 1);
+    QCOMPARE(f.book().sales(f.tenant).size(), stored ? 1 : 0);
+}
+
+void TestPosUnknownOutcomes::unreadableArticleIsRefusedBeforeAnyWrite_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::newRow("1e308") << 1e308;
+    QTest::newRow("-1e308") << -1e308;
+    QTest::newRow("above what a till takes") << 2e9;
+}
+
+// An article the till could not read back from the server's cart never reaches it.
+void TestPosUnknownOutcomes::unreadableArticleIsRefusedBeforeAnyWrite()
+{
+    QFETCH(double, price);
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    Article article;
+    article.id = 7;
+    article.name = QStringLiteral("Fût");
+    article.sellingPriceTtc = price;
+    awaitTask(f.pos().quickAddArticle(article, f.scripted, 1));
+    awaitTask(f.pos().addArticleToCart(article));
+    QCOMPARE(f.sent("POST", QStringLiteral("/api/cart-item/")), 0);
+    QVERIFY(f.storedItems().isEmpty());
+    QVERIFY(!f.state().cartUnread);
+    QCOMPARE(f.scripted->toasts.last(),
+        QStringLiteral("« Fût » non ajouté : son prix n'est pas un montant que la caisse peut encaisser. "
+                       "Corrigez-le dans la fiche article."));
+    f.addLine(5, 1, 10);
+    QCOMPARE(f.storedItems().size(), 1);
+}
+
+// The server holds a line the till cannot read: paying says so, and emptying the cart on the
+// server is how the till goes on.
+void TestPosUnknownOutcomes::unreadableServerCartCanBeEmptied()
+{
+    OutcomeFixture f;
+    f.pos().attachView(f.scripted);
+    QTRY_VERIFY(f.ready());
+    standin::TillCart* cart = f.book().cart(f.tenant, f.state().shoppingCartId);
+    cart->items.append(
+        QJsonObject { { "id", 900 }, { "productId", 7 }, { "quantity", 1 }, { "unitPrice", 1e308 } });
+    f.server.faults().add(fault("POST", kAdd, FaultKind::reset));
+    f.addLine(5, 1, 10);
+    QVERIFY(f.state().cartUnread);
+    QVERIFY(f.state().cart.isEmpty());
+    QVERIFY(PosCartValues::fromState(f.state(), 0, 0, PosCartHost::scan).cartUnread);
+    QVERIFY((PosCartFooterValues { .count = 0, .cartUnread = true }).canEmpty());
+
+    f.scripted->payments = { cash(0, 0) };
+    QVERIFY_THROWS_EXCEPTION(std::exception, awaitTask(f.pos().pay(f.scripted)));
+    QVERIFY(f.scripted->sheetTotals.isEmpty());
+    QCOMPARE(f.scripted->toasts.last(),
+        QStringLiteral("Panier non vérifié : le panier du serveur est illisible, videz-le pour continuer."));
+
+    awaitTask(f.pos().emptyCart());
+    QVERIFY(f.storedItems().isEmpty());
+    QVERIFY(!f.state().cartUnread);
+    f.addLine(5, 1, 10);
+    QCOMPARE(f.storedItems().size(), 1);
+    QVERIFY(f.showsTheServersCart());
 }
 
 QTEST_MAIN(TestPosUnknownOutcomes)

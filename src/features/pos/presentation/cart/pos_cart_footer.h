@@ -27,9 +27,11 @@ struct PosCartFooterValues {
     bool isReturnMode = false;
     bool isSubmitting = false;
     bool isSavingCart = false;
+    bool cartUnread = false; // the server's cart holds what the till could not read
 
-    // The cart can be emptied: it has lines and no payment is being validated.
-    bool canEmpty() const { return count > 0 && !isSubmitting; }
+    // The cart can be emptied: it has lines, or the server's has some the till cannot show, and no
+    // payment is being validated.
+    bool canEmpty() const { return (count > 0 || cartUnread) && !isSubmitting; }
 };
 
 struct PosCartFooterActions {

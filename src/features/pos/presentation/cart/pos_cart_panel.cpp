@@ -56,6 +56,7 @@ PosCartValues PosCartValues::fromState(const PosState& state, double subTotal, d
         .total = total,
         .isSubmitting = state.isSubmitting,
         .isSavingCart = state.isSavingCart,
+        .cartUnread = state.cartUnread,
         .isReturnMode = scan && state.isReturnMode,
         .originalSaleCode = scan ? state.originalSaleCode : std::nullopt,
         .canEditCartDiscount = config.sector == SectorType::jewelry,
@@ -325,7 +326,8 @@ PosCartFooterValues PosCartPanel::footerValues() const
         .canEditCartDiscount = m_values.canEditCartDiscount,
         .isReturnMode = m_values.isReturnMode,
         .isSubmitting = m_values.isSubmitting,
-        .isSavingCart = m_values.isSavingCart };
+        .isSavingCart = m_values.isSavingCart,
+        .cartUnread = m_values.cartUnread };
 }
 
 } // namespace zantiro

@@ -41,6 +41,7 @@ struct PosCartValues {
     double total = 0;
     bool isSubmitting = false;
     bool isSavingCart = false; // a cart write waits for its answer
+    bool cartUnread = false; // PosState::cartUnread
     bool isReturnMode = false;
     std::optional<QString> originalSaleCode;
     bool canEditCartDiscount = false; // jewelry

@@ -119,6 +119,8 @@ void PosShell::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Paired meanwhile in "Paramètres POS" without the page being made again.
     readPairing();
+    // Paired with another register: its session, cart and sales in place of the old one's.
+    runTillOperation(m_container.notifier(posStateProvider)->followBinding());
     // Shown again from the sidebar: the sidebar row still holds the focus.
     QTimer::singleShot(0, this, [this] { takeFocus(); });
 }
