@@ -107,6 +107,8 @@ private slots:
     void theBodyCarriesTheTypedTerms();
     void checksSendNothing_data();
     void checksSendNothing();
+    void draftAndSigningProblems_data();
+    void draftAndSigningProblems();
 
     void simulation_data();
     void simulation();
@@ -462,6 +464,63 @@ void TestRealEstateContractForm::checksSendNothing()
     QCOMPARE(page->countField()->text(), count);
     QCOMPARE(page->downPaymentField()->text(), unit ? down : QStringLiteral("0"));
     QCOMPARE(m_window->navigator.currentPage(), page);
+}
+
+// The rules behind those checks, at their edges: what they let through matters as much.
+void TestRealEstateContractForm::draftAndSigningProblems_data()
+{
+    QTest::addColumn<bool>("buyer");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<double>("down");
+    QTest::addColumn<double>("net");
+    QTest::addColumn<ScheduleInputMode>("mode");
+    QTest::addColumn<QString>("countText");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("remaining");
+    QTest::addColumn<QString>("draft");
+    QTest::addColumn<QString>("signing");
+    const QString noCount
+        = QStringLiteral("Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\".");
+    const QString negative
+        = QStringLiteral("Le nombre d'échéances doit être positif ou nul (0 = pas d'échéancier).");
+    const auto count = ScheduleInputMode::count;
+    QTest::newRow("the buyer is asked first")
+        << false << 0 << 0.0 << 0.0 << count << "1" << 1 << 0.0 << "Sélectionnez ou créez un client acheteur."
+        << "";
+    QTest::newRow("down payment at the net")
+        << true << 1 << 100000.0 << 100000.0 << count << "0" << 0 << 0.0 << ""
+        << "";
+    QTest::newRow("down payment a millime above")
+        << true << 1 << 100000.001 << 100000.0 << count << "1" << 1 << 0.0
+        << "L'acompte ne peut pas dépasser le montant net du contrat."
+        << "";
+    QTest::newRow("cash sale, no instalment") << true << 2 << 0.0 << 50000.0 << count << "0" << 0 << 0.0 << ""
+                                              << "";
+    QTest::newRow("no instalment while money remains")
+        << true << 1 << 0.0 << 50000.0 << count << "0" << 0 << 50000.0 << "" << noCount;
+    QTest::newRow("a negative count, nothing left")
+        << true << 1 << 0.0 << 50000.0 << count << "-2" << -2 << 0.0 << "" << negative;
+    // The count field is not the one followed: what it holds is not the user's.
+    QTest::newRow("a negative count left behind in the amount mode")
+        << true << 1 << 0.0 << 50000.0 << ScheduleInputMode::amount << "-2" << 4 << 50000.0 << ""
+        << "";
+}
+
+void TestRealEstateContractForm::draftAndSigningProblems()
+{
+    QFETCH(bool, buyer);
+    QFETCH(int, units);
+    QFETCH(double, down);
+    QFETCH(double, net);
+    QFETCH(ScheduleInputMode, mode);
+    QFETCH(QString, countText);
+    QFETCH(int, count);
+    QFETCH(double, remaining);
+    QFETCH(QString, draft);
+    QFETCH(QString, signing);
+    const ContractTotals totals { .netAmount = net, .downPayment = down };
+    QCOMPARE(contractDraftProblem(buyer, units, totals), draft);
+    QCOMPARE(contractSigningProblem(mode, countText, count, remaining), signing);
 }
 
 // --- Schedule ------------------------------------------------------------------------------------

@@ -142,4 +142,28 @@ ScheduleResult simulateSchedule(const ScheduleInputs& in, const QString& currenc
     return r;
 }
 
+QString contractDraftProblem(bool hasBuyer, qsizetype unitCount, const ContractTotals& totals)
+{
+    if (!hasBuyer)
+        return QStringLiteral("Sélectionnez ou créez un client acheteur.");
+    if (unitCount == 0)
+        return QStringLiteral("Ajoutez au moins une unité au contrat.");
+    if (totals.downPayment > totals.netAmount)
+        return QStringLiteral("L'acompte ne peut pas dépasser le montant net du contrat.");
+    return {};
+}
+
+QString contractSigningProblem(ScheduleInputMode mode, const QString& countText, int count, double remaining)
+{
+    if (mode == ScheduleInputMode::count) {
+        const InstallmentCountReading reading = readInstallmentCount(countText);
+        if (reading.outcome == InstallmentCountReading::Outcome::negative)
+            return reading.message();
+    }
+    if (count < 1 && remaining > 0)
+        return QStringLiteral(
+            "Indiquez un nombre d'échéances valide dans l'onglet \"Échéancier & Paiements\".");
+    return {};
+}
+
 } // namespace zantiro

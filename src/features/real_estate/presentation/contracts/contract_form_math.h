@@ -69,4 +69,12 @@ struct ScheduleResult {
 // last one taking every rounding difference.
 ScheduleResult simulateSchedule(const ScheduleInputs& inputs, const QString& currency);
 
+// Why the contract cannot be stored yet, first problem first: no buyer, no unit, a down payment
+// above the net amount; empty when it can.
+QString contractDraftProblem(bool hasBuyer, qsizetype unitCount, const ContractTotals& totals);
+// Why a stored draft cannot be signed with the schedule typed: a negative count typed in the count
+// mode (refused as the sheet refuses it, whatever remains), or fewer than one instalment while
+// money remains; empty when it can.
+QString contractSigningProblem(ScheduleInputMode mode, const QString& countText, int count, double remaining);
+
 } // namespace zantiro
