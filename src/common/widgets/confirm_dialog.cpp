@@ -36,7 +36,8 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
         heading->addWidget(icon);
     }
     auto* title = new QLabel(confirmation.title, dialog);
-    AppTheme::applyTextStyle(title, TextStyle::titleMedium);
+    title->setObjectName(confirmation.objectName + QStringLiteral("_title"));
+    setRole(title, Role::dialogTitle);
     keepAlignedToLayout(title, Qt::AlignLeft);
     heading->addWidget(title, 1);
     column->addLayout(heading);
@@ -50,14 +51,16 @@ QDialog* confirmationDialog(QWidget* context, const Confirmation& confirmation)
     QPushButton* cancel = buttons->addButton(confirmation.cancelLabel, QDialogButtonBox::RejectRole);
     cancel->setObjectName(confirmation.objectName + QStringLiteral("_cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    // Its variant is set before the box measures it: the style sheet reads it once, when polished.
     auto* confirm = new QPushButton(confirmation.confirmLabel, buttons);
     confirm->setObjectName(confirmation.objectName + QStringLiteral("_confirm"));
     if (confirmation.destructive)
         confirm->setProperty("variant", QStringLiteral("destructive"));
+    else if (confirmation.confirmTone != Tone::neutral)
+        setTone(confirm, confirmation.confirmTone);
     buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
     if (!confirmation.confirmIcon.isNull())
         confirm->setIcon(confirmation.confirmIcon);
+    // style: a colour the caller chose, which no tone names.
     if (confirmation.confirmColor.isValid())
         confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }")
                                    .arg(confirmation.confirmColor.name()));

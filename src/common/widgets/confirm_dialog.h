@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QString>
 
+#include "core/theme/theme_roles.h"
+
 #include <functional>
 
 class QWidget;
@@ -22,10 +24,12 @@ struct Confirmation {
     bool destructive = false;
     // Drawn before the confirm button's label; none when null.
     QIcon confirmIcon {};
-    // The confirm button filled in this colour (a warning's orange) when valid.
+    // The confirm button filled in this colour when valid; prefer confirmTone.
     QColor confirmColor {};
     // Drawn before the title (a warning sign); none when null.
     QIcon titleIcon {};
+    // The confirm button filled in the colour of this tone (a warning's orange) when not neutral.
+    Tone confirmTone = Tone::neutral;
 };
 
 // A window-modal question over the window of `context`: only the confirm button answers yes, the

@@ -201,7 +201,7 @@ QString controlRules(const AppColors& c, const AppSizes& s)
     return scroll + check + dropDown + signIn;
 }
 
-QString containerRules(const AppColors& c, const AppSizes& s)
+QString containerRules(const AppColors& c)
 {
     return QStringLiteral(
         "QMainWindow { background: %1; } QDialog { background: %4; }"
@@ -214,15 +214,9 @@ QString containerRules(const AppColors& c, const AppSizes& s)
         "QWidget[themeRole=\"appBar\"] QToolButton:hover, QWidget[themeRole=\"appBar\"] QToolButton:focus"
         " { background: rgba(255, 255, 255, 46); }"
         "QWidget[themeRole=\"appBar\"] QToolButton:pressed { background: rgba(255, 255, 255, 77); }"
-        "QFrame[themeRole=\"card\"] { background: %4; border: 1px solid %5; border-radius: %6px;"
-        " margin: %7px; }"
-        "QToolTip { background: %8; color: %9; border: none; padding: 4px 8px; }"
-        // The title of a card or banner on a light surface (labelLarge is white, for filled buttons).
-        "QLabel[themeRole=\"sectionTitle\"] { color: %10; font-size: 16px; font-weight: 700; }")
-        .arg(css(c.background), css(c.primary), css(c.onPrimary), css(c.surface), css(c.divider))
-        .arg(s.cardRadius)
-        .arg(s.cardMargin)
-        .arg(css(c.snackbar), css(c.onSnackbar), css(c.textPrimary));
+        "QToolTip { background: %5; color: %6; border: none; padding: 4px 8px; }")
+        .arg(css(c.background), css(c.primary), css(c.onPrimary), css(c.surface))
+        .arg(css(c.snackbar), css(c.onSnackbar));
 }
 
 } // namespace
@@ -267,7 +261,8 @@ QPalette AppTheme::palette()
 QString AppTheme::styleSheet()
 {
     return buttonRules(colors(), sizes()) + stateButtonRules(colors(), sizes())
-        + inputRules(colors(), sizes()) + containerRules(colors(), sizes()) + controlRules(colors(), sizes());
+        + inputRules(colors(), sizes()) + containerRules(colors()) + controlRules(colors(), sizes())
+        + roleStyleSheet();
 }
 
 void AppTheme::apply(QApplication& app)
@@ -280,6 +275,24 @@ void AppTheme::apply(QApplication& app)
     body.setPixelSize(sizes().bodyFontPx);
     QApplication::setFont(body);
     app.setStyleSheet(theme.styleSheet);
+}
+
+QColor AppTheme::toneColor(Tone tone)
+{
+    const AppColors& c = colors();
+    switch (tone) {
+    case Tone::info:
+        return c.info;
+    case Tone::success:
+        return c.success;
+    case Tone::warning:
+        return c.warning;
+    case Tone::danger:
+        return c.error;
+    case Tone::neutral:
+        break;
+    }
+    return c.slate;
 }
 
 QFont AppTheme::font(TextStyle style)

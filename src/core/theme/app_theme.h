@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QString>
 
+#include "core/theme/theme_roles.h"
+
 class QApplication;
 class QWidget;
 
@@ -61,6 +63,16 @@ struct AppColors {
     QColor onChip { Qt::black };
     // Behind the pages of a PDF shown on screen.
     QColor documentBackdrop { 0xE9, 0xED, 0xF2 };
+    // The roles' inks and rules: dark slate for titles and figures, slate for captions, a light
+    // slate rule for the edges of panels and bars.
+    QColor ink { 0x0F, 0x17, 0x2A };
+    QColor slate { 0x64, 0x74, 0x8B };
+    QColor slateLight { 0x94, 0xA3, 0xB8 };
+    QColor rule { 0xE2, 0xE8, 0xF0 };
+    // The state colours beside error, warning and success (Tone::info).
+    QColor info { 0x00, 0x7C, 0xF0 };
+    // A step not reached yet (the stepper, the progress banners).
+    QColor pending { 0xB0, 0xBE, 0xC5 };
 };
 
 // Sizes in logical pixels.
@@ -119,6 +131,16 @@ struct AppSizes {
     int bottomSheetRadius = 20;
     int textButtonPaddingV = 8;
     int textButtonPaddingH = 12;
+    // The roles (theme_roles.h).
+    int captionPx = 12;
+    int sectionTitlePx = 16;
+    int pageTitlePx = 20;
+    int keyFigurePx = 22;
+    int panelRadius = 12;
+    int badgeRadius = 10;
+    int iconTileRadius = 8;
+    int noticeRadius = 8;
+    int listRowRadius = 8;
 };
 
 enum class TextStyle {
@@ -146,6 +168,10 @@ public:
 
     // Fusion, the palette, the style sheet and the 14 px body font.
     static void apply(QApplication& app);
+
+    // A state colour by its name (Tone::danger is the error colour), for what paints by hand:
+    // charts, custom painting, an icon's colour.
+    static QColor toneColor(Tone tone);
 
     static QFont font(TextStyle style);
     static QColor textColor(TextStyle style);

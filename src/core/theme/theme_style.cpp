@@ -3,13 +3,17 @@
 #include "core/theme/svg_icon_engine.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
 #include "core/util/reading_order.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
@@ -58,6 +62,56 @@ void fitIconToFill(QPushButton* button)
     if (inkContrast >= kLeastIconContrast || ThemeStyle::contrast(text, fill) <= inkContrast)
         return;
     button->setIcon(retintedSvgIcon(icon, text));
+}
+
+// A theme icon drawn on a fill it would melt into (the blue of a highlighted entry) in the text
+// colour of that fill; any other icon as it is.
+QIcon iconOnFill(const QIcon& icon, const QColor& fill, const QColor& text)
+{
+    if (icon.isNull())
+        return icon;
+    const std::optional<QColor> ink = tintOfSvgIcon(icon);
+    if (!ink || *ink == text || ThemeStyle::contrast(*ink, fill) >= kLeastIconContrast
+        || ThemeStyle::contrast(text, fill) <= ThemeStyle::contrast(*ink, fill))
+        return icon;
+    return retintedSvgIcon(icon, text);
+}
+
+// The action a menu draws in that rectangle.
+const QAction* menuActionAt(const QWidget* widget, const QRect& rect)
+{
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    return menu ? menu->actionAt(rect.center()) : nullptr;
+}
+
+// A menu entry with a tone takes its colour: its text and icon at rest, its highlight under the
+// pointer (so a destructive entry stays red while chosen). Then an icon on the highlight that
+// would not show is drawn in the highlighted text's colour.
+bool fitMenuItem(QStyleOptionMenuItem& item, const QWidget* widget)
+{
+    bool changed = false;
+    const bool enabled = item.state & QStyle::State_Enabled;
+    const bool selected = enabled && (item.state & QStyle::State_Selected);
+    const QAction* action = menuActionAt(widget, item.rect);
+    const Tone tone = action ? toneOf(action) : Tone::neutral;
+    if (tone != Tone::neutral && enabled) {
+        const QColor ink = AppTheme::toneColor(tone);
+        for (const QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+            item.palette.setColor(role, ink);
+        item.palette.setColor(QPalette::Highlight, ink);
+        if (!selected && !item.icon.isNull() && tintOfSvgIcon(item.icon))
+            item.icon = retintedSvgIcon(item.icon, ink);
+        changed = true;
+    }
+    if (selected) {
+        const QIcon fitted = iconOnFill(item.icon, item.palette.color(QPalette::Highlight),
+            item.palette.color(QPalette::HighlightedText));
+        if (fitted.cacheKey() != item.icon.cacheKey()) {
+            item.icon = fitted;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // A dialog window of its own, which paints no card of its own: it gets an edge, so it stands out
@@ -140,16 +194,37 @@ void ThemeStyle::drawControl(
 {
     if (element == CE_ItemViewItem) {
         if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
-            const QString text = keepReadingOrder(item->text, item->direction);
-            if (text != item->text) {
-                QStyleOptionViewItem kept(*item);
-                kept.text = text;
+            QStyleOptionViewItem kept(*item);
+            kept.text = keepReadingOrder(item->text, item->direction);
+            if (item->state & State_Selected)
+                kept.icon = iconOnFill(item->icon, item->palette.color(QPalette::Highlight),
+                    item->palette.color(QPalette::HighlightedText));
+            if (kept.text != item->text || kept.icon.cacheKey() != item->icon.cacheKey()) {
                 QProxyStyle::drawControl(element, &kept, painter, widget);
                 return;
             }
         }
     }
+    if (element == CE_MenuItem) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            QStyleOptionMenuItem fitted(*item);
+            if (fitMenuItem(fitted, widget)) {
+                QProxyStyle::drawControl(element, &fitted, painter, widget);
+                return;
+            }
+        }
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int ThemeStyle::styleHint(
+    StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const
+{
+    // The question's answers as the pages give them: "Annuler" then the action at the end, the
+    // box's layout mirroring them in a right-to-left window.
+    if (hint == SH_DialogButtonLayout)
+        return QDialogButtonBox::GnomeLayout;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 double ThemeStyle::contrast(const QColor& a, const QColor& b)

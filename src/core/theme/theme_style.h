@@ -4,11 +4,13 @@
 
 namespace zantiro {
 
-// Fusion, plus what the style sheet cannot say: an icon of the theme on a filled button is drawn
-// in the button's text colour when its own colour would not show on the fill (an icon made in the
-// primary colour on a primary button), whatever page made the icon; a dialog window has an edge;
-// in a right-to-left window a date, an amount or a reference drawn by a label, a button or a list
-// keeps its reading order.
+// Fusion, plus what the style sheet cannot say: an icon of the theme on a filled button, or on the
+// highlighted entry of a menu or a list, is drawn in the text colour when its own colour would not
+// show on the fill (an icon made in the primary colour on a primary button), whatever page made
+// the icon; a menu entry with a tone (setTone) is drawn in its colour; a dialog window has an edge;
+// a dialog's buttons read "Annuler" then the action, from the end the direction starts at; in a
+// right-to-left window a date, an amount or a reference drawn by a label, a button or a list keeps
+// its reading order.
 class ThemeStyle final : public QProxyStyle {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ public:
         const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+        QStyleHintReturn* returnData = nullptr) const override;
 
     // Contrast ratio of two colours (1 to 21), each laid over white when translucent.
     static double contrast(const QColor& a, const QColor& b);

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using zantiro::AppEmptyState;
 using zantiro::AppErrorState;
 using zantiro::AppIcon;
@@ -61,6 +63,8 @@ private slots:
     void refreshRunsFromItsButtonAndF5WithinItsPage();
     void destructiveQuestionDeletesOnlyOnItsButton_data();
     void destructiveQuestionDeletesOnlyOnItsButton();
+    void questionTitleReadsAsATitle_data();
+    void questionTitleReadsAsATitle();
 };
 
 void TestStateViews::loadingShowsSpinnerAndMessage()
@@ -334,6 +338,49 @@ void TestStateViews::destructiveQuestionDeletesOnlyOnItsButton()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QTRY_VERIFY(!dialog || !dialog->isVisible());
     QCOMPARE(answers, confirmed ? 1 : 0);
+}
+
+void TestStateViews::questionTitleReadsAsATitle_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("ltr") << Qt::LeftToRight;
+    QTest::newRow("rtl") << Qt::RightToLeft;
+}
+
+// A question's title was drawn in the light grey of a subtitle, as if disabled.
+void TestStateViews::questionTitleReadsAsATitle()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    zantiro::askConfirmation(&window,
+        { .title = QStringLiteral("Avance fournisseur détectée"),
+            .text = QStringLiteral("Le règlement dépasse les montants affectés aux BE."),
+            .confirmLabel = QStringLiteral("Confirmer"),
+            .objectName = QStringLiteral("advance") },
+        [] {});
+    QPointer<QDialog> dialog = window.findChild<QDialog*>(QStringLiteral("advance"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* title = dialog->findChild<QLabel*>(QStringLiteral("advance_title"));
+    auto* text = dialog->findChild<QLabel*>(QStringLiteral("advance_text"));
+    QVERIFY(title && text);
+    const zantiro::AppColors& c = zantiro::AppTheme::colors();
+    QCOMPARE(title->palette().color(QPalette::WindowText), c.textPrimary);
+    QCOMPARE(title->font().pixelSize(), zantiro::AppTheme::sizes().dialogTitlePx);
+    QVERIFY(title->font().bold());
+    // Drawn darker than the text under it, not in the disabled grey: its darkest pixel is near black.
+    const QImage image = title->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+    QVERIFY2(darkest < 60, qPrintable(QString::number(darkest)));
+    QVERIFY(title->font().pixelSize() > text->font().pixelSize());
+    dialog->close();
 }
 
 QTEST_MAIN(TestStateViews)

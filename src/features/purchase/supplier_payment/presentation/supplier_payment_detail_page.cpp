@@ -47,8 +47,6 @@ using Editor = SupplierPaymentEditorState;
 QString amount3(double value) { return fixedDecimals(ReceiptMath::r3(value), 3); }
 QString roundedDinars(double value) { return amount3(value) + QStringLiteral(" DT"); }
 
-enum class Tone { neutral, success, warning, danger };
-
 QColor chipToneColor(Tone tone)
 {
     const AppColors& c = AppTheme::colors();

@@ -1,0 +1,410 @@
+#include "core/theme/theme_roles.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSizePolicy>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+
+namespace zantiro {
+
+namespace {
+
+constexpr const char* kRoleProperty = "themeRole";
+constexpr const char* kToneProperty = "tone";
+constexpr const char* kRowStateProperty = "rowState";
+
+constexpr std::array kTones { Tone::neutral, Tone::info, Tone::success, Tone::warning, Tone::danger };
+
+QString ruleColor(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QString ruleTint(const QColor& color, double alpha)
+{
+    QColor tinted = color;
+    tinted.setAlphaF(float(alpha * color.alphaF()));
+    return ruleColor(tinted);
+}
+
+// `ink` at `alpha` laid over `base`, opaque: a tile reads the same on any background.
+QString ruleBlend(const QColor& base, const QColor& ink, double alpha)
+{
+    const auto mix = [alpha](int from, int to) { return qRound(from + (to - from) * alpha); };
+    return ruleColor(
+        QColor(mix(base.red(), ink.red()), mix(base.green(), ink.green()), mix(base.blue(), ink.blue())));
+}
+
+// Roles drawn with a background of their own: a plain QWidget paints one only when asked.
+bool isArea(Role role)
+{
+    switch (role) {
+    case Role::chip:
+    case Role::badge:
+    case Role::iconTile:
+    case Role::notice:
+    case Role::card:
+    case Role::panel:
+    case Role::selectedTile:
+    case Role::surface:
+    case Role::headerBar:
+    case Role::band:
+    case Role::divider:
+    case Role::listRow:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Unpolished and polished again, so the style sheet reads the new property; its size hint may
+// have changed with its font or padding.
+void restyle(QWidget* widget)
+{
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return; // read when it is first polished
+    AppTheme::repolish(widget);
+    widget->updateGeometry();
+}
+
+void setStyleProperty(QWidget* widget, const char* name, const QString& value)
+{
+    const QVariant wanted = value.isEmpty() ? QVariant() : QVariant(value);
+    if (widget->property(name) == wanted)
+        return;
+    widget->setProperty(name, wanted);
+    restyle(widget);
+}
+
+// Labels, the one widget the text roles style.
+QString textRoleRules(const AppColors& c, const AppSizes& s)
+{
+    QString rules = QStringLiteral(
+        "QLabel[themeRole=\"caption\"] { color: %1; font-size: %2px; }"
+        "QLabel[themeRole=\"muted\"] { color: %1; }"
+        "QLabel[themeRole=\"strong\"] { font-weight: 700; }"
+        "QLabel[themeRole=\"emphasis\"] { font-weight: 600; }"
+        // On a light surface (labelLarge is white, for filled buttons).
+        "QLabel[themeRole=\"sectionTitle\"] { color: %3; font-size: %4px; font-weight: 700; }"
+        "QLabel[themeRole=\"dialogTitle\"] { color: %3; font-size: %5px; font-weight: 700; }"
+        "QLabel[themeRole=\"pageTitle\"] { color: %6; font-size: %7px; font-weight: 700; }"
+        "QLabel[themeRole=\"figure\"] { color: %6; font-weight: 700; }"
+        "QLabel[themeRole=\"keyFigure\"] { color: %6; font-size: %8px; font-weight: 800; }"
+        "QLabel[themeRole=\"errorLine\"] { color: %9; font-size: %2px; }")
+                        .arg(ruleColor(c.slate))
+                        .arg(s.captionPx)
+                        .arg(ruleColor(c.textPrimary))
+                        .arg(s.sectionTitlePx)
+                        .arg(s.dialogTitlePx)
+                        .arg(ruleColor(c.ink))
+                        .arg(s.pageTitlePx)
+                        .arg(s.keyFigurePx)
+                        .arg(ruleColor(c.error));
+    // A label coloured by its tone alone: a status written in words, an amount owed.
+    for (const Tone tone : kTones) {
+        if (tone != Tone::neutral)
+            rules += QStringLiteral("QLabel[tone=\"%1\"] { color: %2; }")
+                         .arg(toneName(tone), ruleColor(AppTheme::toneColor(tone)));
+    }
+    // After the tones, so a disabled text reads disabled whatever its tone.
+    QStringList disabled;
+    for (const char* role : { "caption", "muted", "sectionTitle", "dialogTitle", "pageTitle", "figure",
+             "keyFigure", "errorLine" })
+        disabled << QStringLiteral("QLabel[themeRole=\"%1\"]:disabled").arg(QLatin1StringView(role));
+    for (const Tone tone : kTones)
+        disabled << QStringLiteral("QLabel[tone=\"%1\"]:disabled").arg(toneName(tone));
+    rules
+        += disabled.join(QStringLiteral(", ")) + QStringLiteral(" { color: %1; }").arg(ruleColor(c.disabled));
+    return rules;
+}
+
+// Pills: a neutral look, then one per tone (after it, so the tone wins).
+QString pillRoleRules(const AppColors& c, const AppSizes& s)
+{
+    QString rules
+        = QStringLiteral("QFrame[themeRole=\"badge\"] { color: %1; background: %2; border: none;"
+                         " border-radius: %3px; padding: 2px 10px; font-size: %4px; font-weight: 700; }"
+                         "QFrame[themeRole=\"chip\"] { color: %5; background: %6;"
+                         " border: 1px solid %7; border-radius: %8px; padding: 4px 10px; }"
+                         "QFrame[themeRole=\"iconTile\"] { background: %9; border: none;"
+                         " border-radius: %10px; }"
+                         "QFrame[themeRole=\"notice\"] { color: %11; background: %12;"
+                         " border: 1px solid %13; border-radius: %14px; padding: 8px 12px; }")
+              .arg(ruleColor(c.slate), ruleTint(c.slate, 0.12))
+              .arg(s.badgeRadius)
+              .arg(s.captionPx)
+              .arg(ruleColor(c.onChip), ruleColor(c.chip), ruleColor(c.divider))
+              .arg(s.chipRadius)
+              .arg(ruleTint(c.slate, 0.12))
+              .arg(s.iconTileRadius)
+              .arg(ruleColor(c.textPrimary), ruleColor(c.shellBackground), ruleColor(c.rule))
+              .arg(s.noticeRadius);
+    for (const Tone tone : kTones) {
+        if (tone == Tone::neutral)
+            continue; // the grey ones above
+        const QColor ink = AppTheme::toneColor(tone);
+        const QString name = toneName(tone);
+        rules += QStringLiteral("QFrame[themeRole=\"badge\"][tone=\"%1\"] { color: %2; background: %3; }"
+                                "QFrame[themeRole=\"iconTile\"][tone=\"%1\"] { background: %3; }")
+                     .arg(name, ruleColor(ink), ruleTint(ink, 0.12));
+        rules += QStringLiteral("QFrame[themeRole=\"chip\"][tone=\"%1\"]"
+                                " { color: %2; background: %3; border-color: %4; }"
+                                "QFrame[themeRole=\"notice\"][tone=\"%1\"]"
+                                " { background: %5; border-color: %6; }")
+                     .arg(name, ruleColor(ink), ruleTint(ink, 0.12), ruleTint(ink, 0.5), ruleTint(ink, 0.08),
+                         ruleTint(ink, 0.3));
+    }
+    rules += QStringLiteral("QFrame[themeRole=\"badge\"]:disabled, QFrame[themeRole=\"chip\"]:disabled"
+                            " { color: %1; }")
+                 .arg(ruleColor(c.disabled));
+    return rules;
+}
+
+QString areaRoleRules(const AppColors& c, const AppSizes& s)
+{
+    QString rules = QStringLiteral(
+        "QWidget[themeRole=\"card\"] { background: %1; border: 1px solid %2; border-radius: %3px;"
+        " margin: %4px; }"
+        "QWidget[themeRole=\"panel\"] { background: %1; border: 1px solid %5; border-radius: %6px; }"
+        // The same edge's width as a panel, so a tile picked does not move its content.
+        "QWidget[themeRole=\"selectedTile\"] { background: %13; border: 1px solid %8; border-radius: %6px; }"
+        "QWidget[themeRole=\"surface\"] { background: %1; border: none; }"
+        "QWidget[themeRole=\"headerBar\"] { background: %1; border: none; border-bottom: 1px solid %5; }"
+        "QWidget[themeRole=\"band\"] { background: %9; border: none; border-bottom: 1px solid %5; }"
+        "QWidget[themeRole=\"divider\"] { background: %5; border: none; }"
+        // A transparent edge at rest, so the current row's edge does not move its content.
+        "QWidget[themeRole=\"listRow\"] { background: transparent; border: 1px solid transparent;"
+        " border-radius: %10px; }"
+        "QWidget[themeRole=\"listRow\"]:hover { background: %11; }"
+        "QWidget[themeRole=\"listRow\"][rowState=\"selected\"] { background: %7; }"
+        "QWidget[themeRole=\"listRow\"][rowState=\"current\"] { background: %12; border-color: %8; }")
+                        .arg(ruleColor(c.surface), ruleColor(c.divider))
+                        .arg(s.cardRadius)
+                        .arg(s.cardMargin)
+                        .arg(ruleColor(c.rule))
+                        .arg(s.panelRadius)
+                        .arg(ruleTint(c.primary, 0.08), ruleColor(c.primary), ruleColor(c.shellBackground))
+                        .arg(s.listRowRadius)
+                        .arg(ruleColor(c.hoverTint), ruleTint(c.primary, 0.14),
+                            ruleBlend(c.surface, c.primary, 0.08));
+    // A panel with a tone says so by its edge (a warning to read, an item not seen yet).
+    for (const Tone tone : kTones) {
+        if (tone != Tone::neutral)
+            rules += QStringLiteral("QWidget[themeRole=\"panel\"][tone=\"%1\"] { border-color: %2; }")
+                         .arg(toneName(tone), ruleColor(AppTheme::toneColor(tone)));
+    }
+    return rules;
+}
+
+QString controlRoleRules(const AppColors& c)
+{
+    QString rules
+        = QStringLiteral(
+            "QAbstractItemView[themeRole=\"itemList\"] { background: %1; border: none; }"
+            "QAbstractItemView[themeRole=\"itemList\"]::item { border-bottom: 1px solid %2; padding: 6px 8px;"
+            " color: %3; }"
+            "QAbstractItemView[themeRole=\"itemList\"]::item:hover { background: %4; }"
+            "QAbstractItemView[themeRole=\"itemList\"]::item:selected { background: %5; color: %6; }"
+            "QAbstractItemView[themeRole=\"itemList\"]::item:disabled { color: %7; }"
+            "QToolButton[themeRole=\"menuButton\"] { border: none; background: transparent; }"
+            "QToolButton[themeRole=\"menuButton\"]:hover { background: %4; }"
+            "QToolButton[themeRole=\"menuButton\"]::menu-indicator { image: none; width: 0px; }"
+            "QScrollArea[themeRole=\"plainScroll\"] { background: transparent; border: none; }"
+            "QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport,"
+            " QScrollArea[themeRole=\"plainScroll\"] > #qt_scrollarea_viewport > QWidget"
+            " { background: transparent; }")
+              .arg(ruleColor(c.surface), ruleColor(c.rule), ruleColor(c.textPrimary), ruleColor(c.hoverTint),
+                  ruleTint(c.primary, 0.16), ruleColor(c.ink), ruleColor(c.disabled));
+    // A button's tone: a filled one takes the tone's colour, a text or outlined one its ink.
+    for (const Tone tone : kTones) {
+        if (tone == Tone::neutral)
+            continue;
+        const QColor ink = AppTheme::toneColor(tone);
+        rules += QStringLiteral(
+            "QPushButton[tone=\"%1\"] { background: %2; color: %3; }"
+            "QPushButton[tone=\"%1\"]:hover, QPushButton[tone=\"%1\"]:pressed { background: %4; }"
+            "QPushButton[tone=\"%1\"][flat=\"true\"], QPushButton[tone=\"%1\"][variant=\"text\"]"
+            " { background: transparent; color: %2; }"
+            "QPushButton[tone=\"%1\"][variant=\"outlined\"] { background: transparent; color: %2;"
+            " border-color: %2; }"
+            "QPushButton[tone=\"%1\"][flat=\"true\"]:hover, QPushButton[tone=\"%1\"][variant=\"text\"]:hover,"
+            " QPushButton[tone=\"%1\"][variant=\"outlined\"]:hover { background: %5; }")
+                     .arg(toneName(tone), ruleColor(ink), ruleColor(c.onPrimary), ruleColor(ink.darker(115)),
+                         ruleTint(ink, 0.08));
+    }
+    for (const Tone tone : kTones) {
+        if (tone == Tone::neutral)
+            continue;
+        rules += QStringLiteral(
+            "QPushButton[tone=\"%1\"]:disabled { background: rgba(0, 0, 0, 31); color: %2; }"
+            "QPushButton[tone=\"%1\"][flat=\"true\"]:disabled, "
+            "QPushButton[tone=\"%1\"][variant=\"text\"]:disabled,"
+            " QPushButton[tone=\"%1\"][variant=\"outlined\"]:disabled { background: transparent; "
+            "border-color: %2; }")
+                     .arg(toneName(tone), ruleColor(c.disabled));
+    }
+    return rules;
+}
+
+} // namespace
+
+QString roleName(Role role)
+{
+    switch (role) {
+    case Role::none:
+        return {};
+    case Role::caption:
+        return QStringLiteral("caption");
+    case Role::muted:
+        return QStringLiteral("muted");
+    case Role::strong:
+        return QStringLiteral("strong");
+    case Role::emphasis:
+        return QStringLiteral("emphasis");
+    case Role::sectionTitle:
+        return QStringLiteral("sectionTitle");
+    case Role::dialogTitle:
+        return QStringLiteral("dialogTitle");
+    case Role::pageTitle:
+        return QStringLiteral("pageTitle");
+    case Role::figure:
+        return QStringLiteral("figure");
+    case Role::keyFigure:
+        return QStringLiteral("keyFigure");
+    case Role::errorLine:
+        return QStringLiteral("errorLine");
+    case Role::chip:
+        return QStringLiteral("chip");
+    case Role::badge:
+        return QStringLiteral("badge");
+    case Role::iconTile:
+        return QStringLiteral("iconTile");
+    case Role::notice:
+        return QStringLiteral("notice");
+    case Role::card:
+        return QStringLiteral("card");
+    case Role::panel:
+        return QStringLiteral("panel");
+    case Role::selectedTile:
+        return QStringLiteral("selectedTile");
+    case Role::surface:
+        return QStringLiteral("surface");
+    case Role::headerBar:
+        return QStringLiteral("headerBar");
+    case Role::band:
+        return QStringLiteral("band");
+    case Role::divider:
+        return QStringLiteral("divider");
+    case Role::listRow:
+        return QStringLiteral("listRow");
+    case Role::itemList:
+        return QStringLiteral("itemList");
+    case Role::menuButton:
+        return QStringLiteral("menuButton");
+    case Role::plainScroll:
+        return QStringLiteral("plainScroll");
+    }
+    return {};
+}
+
+QString toneName(Tone tone)
+{
+    switch (tone) {
+    case Tone::neutral:
+        return QStringLiteral("neutral");
+    case Tone::info:
+        return QStringLiteral("info");
+    case Tone::success:
+        return QStringLiteral("success");
+    case Tone::warning:
+        return QStringLiteral("warning");
+    case Tone::danger:
+        return QStringLiteral("danger");
+    }
+    return {};
+}
+
+void setRole(QWidget* widget, Role role)
+{
+    if (isArea(role))
+        widget->setAttribute(Qt::WA_StyledBackground);
+    if (role == Role::listRow)
+        widget->setAttribute(Qt::WA_Hover);
+    if (role == Role::figure || role == Role::keyFigure) {
+        // Never narrower than its text: a layout short of room widens its window rather than cut it.
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setWordWrap(false);
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Minimum);
+        widget->setSizePolicy(policy);
+    }
+    setStyleProperty(widget, kRoleProperty, roleName(role));
+}
+
+void setTone(QWidget* widget, Tone tone) { setStyleProperty(widget, kToneProperty, toneName(tone)); }
+
+void setRowState(QWidget* widget, RowState state)
+{
+    const QString name = state == RowState::current ? QStringLiteral("current")
+        : state == RowState::selected               ? QStringLiteral("selected")
+                                                    : QString();
+    setStyleProperty(widget, kRowStateProperty, name);
+}
+
+void setTone(QAction* action, Tone tone)
+{
+    if (action->property(kToneProperty).toString() == toneName(tone))
+        return;
+    action->setProperty(kToneProperty, toneName(tone));
+    // A menu already shown draws the entry again.
+    for (QObject* object : action->associatedObjects()) {
+        if (auto* shown = qobject_cast<QWidget*>(object))
+            shown->update();
+    }
+}
+
+Role roleOf(const QWidget* widget)
+{
+    const QString name = widget->property(kRoleProperty).toString();
+    for (int i = int(Role::caption); i <= int(Role::plainScroll); ++i) {
+        if (roleName(Role(i)) == name)
+            return Role(i);
+    }
+    return Role::none;
+}
+
+namespace {
+
+Tone toneNamed(const QString& name)
+{
+    for (const Tone tone : kTones) {
+        if (toneName(tone) == name)
+            return tone;
+    }
+    return Tone::neutral;
+}
+
+} // namespace
+
+Tone toneOf(const QWidget* widget) { return toneNamed(widget->property(kToneProperty).toString()); }
+
+Tone toneOf(const QAction* action) { return toneNamed(action->property(kToneProperty).toString()); }
+
+QString roleStyleSheet()
+{
+    const AppColors& c = AppTheme::colors();
+    const AppSizes& s = AppTheme::sizes();
+    return textRoleRules(c, s) + pillRoleRules(c, s) + areaRoleRules(c, s) + controlRoleRules(c);
+}
+
+} // namespace zantiro

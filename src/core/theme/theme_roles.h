@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QWidget;
+
+namespace zantiro {
+
+// What a widget is on its page. The application's one style sheet draws each role in every state
+// (enabled, disabled, hovered, in both directions), so a page names the role and never writes a
+// style of its own.
+enum class Role {
+    none,
+    // Texts (labels).
+    caption, // a small grey line under or beside a value
+    muted, // secondary text at body size
+    strong, // body text in bold
+    emphasis, // body text half bold
+    sectionTitle, // the title of a card, a section, a banner
+    dialogTitle, // the title line of a dialog
+    pageTitle, // the title of a page's header
+    figure, // an amount or a count, in bold and never cut
+    keyFigure, // the large figure of a key-figure card
+    errorLine, // what is wrong with the field above it
+    // Pills (labels or frames), coloured by their tone.
+    chip,
+    badge,
+    iconTile, // the tinted square behind an icon
+    notice, // a tinted strip of information
+    // Areas (frames or widgets).
+    card, // the theme's card: white, corners 16, margin 8
+    panel, // a white area of a page with a thin edge
+    selectedTile, // a panel the user picked
+    surface, // a white area without edge
+    headerBar, // a white bar with a rule under it
+    band, // a light strip with a rule under it
+    divider, // a one-pixel rule (see kit::divider)
+    listRow, // a row of a list made of widgets; its state through setRowState
+    // Controls.
+    itemList, // an item view whose rows are ruled and whose current row stands out
+    menuButton, // a tool button opening a menu, without an arrow of its own
+    plainScroll, // a scroll area showing what is under it
+};
+
+// The colour of a pill, a notice, a text, a button or a menu entry; the colours themselves are
+// asked by name with AppTheme::toneColor().
+enum class Tone { neutral, info, success, warning, danger };
+
+// A list row's state: the one the keyboard is on (Enter takes it), or one of those picked.
+enum class RowState { normal, current, selected };
+
+// The role's and the tone's names as the style sheet reads them ("caption", "danger").
+QString roleName(Role role);
+QString toneName(Tone tone);
+
+// Set at any time: a widget already shown is drawn again at once (a badge whose status changed,
+// a tile picked). setRole also gives an area the background its style asks for.
+void setRole(QWidget* widget, Role role);
+void setTone(QWidget* widget, Tone tone);
+void setRowState(QWidget* widget, RowState state);
+// A menu entry's tone: a destructive one is drawn in the danger colour.
+void setTone(QAction* action, Tone tone);
+Role roleOf(const QWidget* widget);
+Tone toneOf(const QWidget* widget);
+Tone toneOf(const QAction* action);
+
+// The rules of the roles, part of the application's style sheet (AppTheme::apply).
+QString roleStyleSheet();
+
+} // namespace zantiro

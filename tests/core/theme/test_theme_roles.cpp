@@ -1,0 +1,486 @@
+#include "core/theme/app_icons.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_roles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zantiro;
+
+Q_DECLARE_METATYPE(Role)
+Q_DECLARE_METATYPE(Tone)
+
+namespace {
+
+// As the style sheet writes it: an alpha of 0 to 255.
+QColor tinted(const QColor& color, double alpha)
+{
+    QColor out = color;
+    out.setAlpha(qRound(alpha * 255));
+    return out;
+}
+
+// Pixels of the image close to that colour (antialiased edges aside).
+int pixelsNear(const QImage& image, const QColor& wanted, const QRect& within = {})
+{
+    const QRect area = within.isNull() ? image.rect() : within & image.rect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - wanted.red()) < 12 && qAbs(c.green() - wanted.green()) < 12
+                && qAbs(c.blue() - wanted.blue()) < 12)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// A label in a shown window of that direction, polished by the application's style sheet.
+struct Shown {
+    QWidget window;
+    QLabel* label = nullptr;
+    QFrame* frame = nullptr;
+
+    explicit Shown(Qt::LayoutDirection direction)
+    {
+        window.setLayoutDirection(direction);
+        auto* column = new QVBoxLayout(&window);
+        label = new QLabel(QStringLiteral("12 500,000 TND"), &window);
+        frame = new QFrame(&window);
+        frame->setMinimumSize(120, 40);
+        column->addWidget(label);
+        column->addWidget(frame);
+        window.resize(300, 200);
+    }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+};
+
+} // namespace
+
+class TestThemeRoles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void textRoleGivesTheThemesInkAndFont_data();
+    void textRoleGivesTheThemesInkAndFont();
+    void pillTakesItsTonesInkOnItsTint_data();
+    void pillTakesItsTonesInkOnItsTint();
+    void areaIsDrawnWithTheThemesFillAndEdge_data();
+    void areaIsDrawnWithTheThemesFillAndEdge();
+    void roleChangedOnAShownWidgetIsDrawnAgain();
+    void listRowShowsItsState();
+    void buttonTakesItsTone();
+    void figureIsNeverNarrowerThanItsText();
+    void menuEntryWithADangerToneIsRed();
+    void highlightedEntryDrawsItsIconInTheHighlightedTextColour();
+    void selectedListItemDrawsItsIconInTheHighlightedTextColour();
+    void dialogButtonsReadCancelThenAction_data();
+    void dialogButtonsReadCancelThenAction();
+};
+
+void TestThemeRoles::initTestCase() { AppTheme::apply(*qApp); }
+
+void TestThemeRoles::textRoleGivesTheThemesInkAndFont_data()
+{
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<Tone>("tone");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    const AppColors& c = AppTheme::colors();
+    const AppSizes& s = AppTheme::sizes();
+    const int body = s.bodyFontPx;
+    struct Row {
+        const char* name;
+        Role role;
+        Tone tone;
+        QColor ink;
+        int pixelSize;
+        int weight;
+    };
+    const Row rows[] = {
+        { "caption", Role::caption, Tone::neutral, c.slate, s.captionPx, QFont::Normal },
+        { "muted", Role::muted, Tone::neutral, c.slate, body, QFont::Normal },
+        { "strong", Role::strong, Tone::neutral, c.textPrimary, body, QFont::Bold },
+        { "emphasis", Role::emphasis, Tone::neutral, c.textPrimary, body, QFont::DemiBold },
+        { "section title", Role::sectionTitle, Tone::neutral, c.textPrimary, s.sectionTitlePx, QFont::Bold },
+        { "dialog title", Role::dialogTitle, Tone::neutral, c.textPrimary, s.dialogTitlePx, QFont::Bold },
+        { "page title", Role::pageTitle, Tone::neutral, c.ink, s.pageTitlePx, QFont::Bold },
+        { "figure", Role::figure, Tone::neutral, c.ink, body, QFont::Bold },
+        { "key figure", Role::keyFigure, Tone::neutral, c.ink, s.keyFigurePx, QFont::ExtraBold },
+        { "error line", Role::errorLine, Tone::neutral, c.error, s.captionPx, QFont::Normal },
+        // A tone colours a text of any role, and a plain label.
+        { "figure owed", Role::figure, Tone::danger, c.error, body, QFont::Bold },
+        { "caption paid", Role::caption, Tone::success, c.success, s.captionPx, QFont::Normal },
+        { "plain late", Role::none, Tone::warning, c.warning, body, QFont::Normal },
+        { "plain info", Role::none, Tone::info, c.info, body, QFont::Normal },
+    };
+    for (const Row& row : rows) {
+        for (const bool enabled : { true, false }) {
+            for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+                const QColor ink = enabled ? row.ink : c.disabled;
+                QTest::addRow("%s %s %s", row.name, enabled ? "enabled" : "disabled",
+                    direction == Qt::LeftToRight ? "ltr" : "rtl")
+                    << row.role << row.tone << ink << row.pixelSize << row.weight << enabled << direction;
+            }
+        }
+    }
+}
+
+void TestThemeRoles::textRoleGivesTheThemesInkAndFont()
+{
+    QFETCH(Role, role);
+    QFETCH(Tone, tone);
+    QFETCH(QColor, ink);
+    QFETCH(int, pixelSize);
+    QFETCH(int, weight);
+    QFETCH(bool, enabled);
+    QFETCH(Qt::LayoutDirection, direction);
+    Shown shown(direction);
+    setRole(shown.label, role);
+    setTone(shown.label, tone);
+    shown.label->setEnabled(enabled);
+    QVERIFY(shown.show());
+    const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+    QCOMPARE(shown.label->palette().color(group, QPalette::WindowText), ink);
+    QCOMPARE(shown.label->font().pixelSize(), pixelSize);
+    QCOMPARE(shown.label->font().weight(), QFont::Weight(weight));
+    // What is drawn is that ink: the label's darkest pixels are its colour over the window.
+    if (enabled && ink.alpha() == 255)
+        QVERIFY(pixelsNear(shown.label->grab().toImage(), ink) > 0);
+}
+
+void TestThemeRoles::pillTakesItsTonesInkOnItsTint_data()
+{
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<Tone>("tone");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    const AppColors& c = AppTheme::colors();
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const char* side = direction == Qt::LeftToRight ? "ltr" : "rtl";
+        for (const Tone tone : { Tone::neutral, Tone::info, Tone::success, Tone::warning, Tone::danger }) {
+            const QColor ink = AppTheme::toneColor(tone);
+            const QByteArray name = toneName(tone).toLatin1();
+            QTest::addRow("badge %s %s", name.constData(), side)
+                << Role::badge << tone << ink << tinted(ink, 0.12) << direction;
+            QTest::addRow("icon tile %s %s", name.constData(), side)
+                << Role::iconTile << tone << (tone == Tone::neutral ? c.textPrimary : ink)
+                << tinted(ink, 0.12) << direction;
+            if (tone == Tone::neutral) {
+                QTest::addRow("chip neutral %s", side)
+                    << Role::chip << tone << c.onChip << c.chip << direction;
+                QTest::addRow("notice neutral %s", side)
+                    << Role::notice << tone << c.textPrimary << c.shellBackground << direction;
+            } else {
+                QTest::addRow("chip %s %s", name.constData(), side)
+                    << Role::chip << tone << ink << tinted(ink, 0.12) << direction;
+                QTest::addRow("notice %s %s", name.constData(), side)
+                    << Role::notice << tone << c.textPrimary << tinted(ink, 0.08) << direction;
+            }
+        }
+    }
+}
+
+void TestThemeRoles::pillTakesItsTonesInkOnItsTint()
+{
+    QFETCH(Role, role);
+    QFETCH(Tone, tone);
+    QFETCH(QColor, ink);
+    QFETCH(QColor, fill);
+    QFETCH(Qt::LayoutDirection, direction);
+    Shown shown(direction);
+    setRole(shown.label, role);
+    setTone(shown.label, tone);
+    QVERIFY(shown.show());
+    const QPalette palette = shown.label->palette();
+    QCOMPARE(palette.color(QPalette::WindowText), ink);
+    QCOMPARE(palette.color(QPalette::Window), fill);
+    // The tint is painted: the middle of the pill, left of its text, is the fill over the window.
+    const QImage image = shown.label->grab().toImage();
+    QVERIFY(pixelsNear(image, image.pixelColor(image.width() - 3, image.height() / 2)) > 0);
+    QVERIFY(image.pixelColor(image.width() - 3, image.height() / 2) != AppTheme::colors().background);
+}
+
+void TestThemeRoles::areaIsDrawnWithTheThemesFillAndEdge_data()
+{
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<Tone>("tone");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("edge"); // the top edge, or the fill when it has none
+    QTest::addColumn<QColor>("bottomEdge");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    const AppColors& c = AppTheme::colors();
+    // 8 % of the primary colour over white, opaque.
+    const auto over = [](int ink) { return qRound(255 + (ink - 255) * 0.08); };
+    const QColor selected(over(c.primary.red()), over(c.primary.green()), over(c.primary.blue()));
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        const char* side = direction == Qt::LeftToRight ? "ltr" : "rtl";
+        QTest::addRow("panel %s", side)
+            << Role::panel << Tone::neutral << c.surface << c.rule << c.rule << direction;
+        QTest::addRow("panel warning %s", side)
+            << Role::panel << Tone::warning << c.surface << c.warning << c.warning << direction;
+        QTest::addRow("selected tile %s", side)
+            << Role::selectedTile << Tone::neutral << selected << c.primary << c.primary << direction;
+        QTest::addRow("surface %s", side)
+            << Role::surface << Tone::neutral << c.surface << c.surface << c.surface << direction;
+        QTest::addRow("header bar %s", side)
+            << Role::headerBar << Tone::neutral << c.surface << c.surface << c.rule << direction;
+        QTest::addRow("band %s", side)
+            << Role::band << Tone::neutral << c.shellBackground << c.shellBackground << c.rule << direction;
+        QTest::addRow("divider %s", side)
+            << Role::divider << Tone::neutral << c.rule << c.rule << c.rule << direction;
+    }
+}
+
+void TestThemeRoles::areaIsDrawnWithTheThemesFillAndEdge()
+{
+    QFETCH(Role, role);
+    QFETCH(Tone, tone);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, edge);
+    QFETCH(QColor, bottomEdge);
+    QFETCH(Qt::LayoutDirection, direction);
+    Shown shown(direction);
+    // A plain widget as well as a frame: the role gives it the background its style asks for.
+    auto* area = new QWidget(&shown.window);
+    area->setMinimumSize(120, 40);
+    shown.window.layout()->addWidget(area);
+    setRole(area, role);
+    setTone(area, tone);
+    // Over the window's own background, so that a missing fill shows.
+    QVERIFY(shown.show());
+    const QImage image = shown.window.grab(area->geometry()).toImage();
+    const int middle = image.width() / 2;
+    QCOMPARE(image.pixelColor(middle, image.height() / 2).rgb(), fill.rgb());
+    QCOMPARE(image.pixelColor(middle, 0).rgb(), edge.rgb());
+    QCOMPARE(image.pixelColor(middle, image.height() - 1).rgb(), bottomEdge.rgb());
+}
+
+void TestThemeRoles::roleChangedOnAShownWidgetIsDrawnAgain()
+{
+    Shown shown(Qt::LeftToRight);
+    setRole(shown.label, Role::caption);
+    setRole(shown.frame, Role::panel);
+    QVERIFY(shown.show());
+    QCOMPARE(shown.label->font().pixelSize(), AppTheme::sizes().captionPx);
+    const QSize captionHint = shown.label->sizeHint();
+
+    // A caption becomes a figure: the new font, the new ink, a wider hint for the layout.
+    setRole(shown.label, Role::figure);
+    QCOMPARE(shown.label->font().pixelSize(), AppTheme::sizes().bodyFontPx);
+    QVERIFY(shown.label->font().bold());
+    QCOMPARE(shown.label->palette().color(QPalette::WindowText), AppTheme::colors().ink);
+    QVERIFY(shown.label->sizeHint().width() > captionHint.width());
+
+    // A figure that falls due turns red, then back.
+    setTone(shown.label, Tone::danger);
+    QCOMPARE(shown.label->palette().color(QPalette::WindowText), AppTheme::colors().error);
+    setTone(shown.label, Tone::neutral);
+    QCOMPARE(shown.label->palette().color(QPalette::WindowText), AppTheme::colors().ink);
+
+    // A badge whose status changed.
+    setRole(shown.label, Role::badge);
+    setTone(shown.label, Tone::success);
+    QCOMPARE(shown.label->palette().color(QPalette::Window), tinted(AppTheme::colors().success, 0.12));
+    setTone(shown.label, Tone::danger);
+    QCOMPARE(shown.label->palette().color(QPalette::Window), tinted(AppTheme::colors().error, 0.12));
+
+    // A tile picked, then left: its edge follows.
+    const int middle = shown.frame->width() / 2;
+    setRole(shown.frame, Role::selectedTile);
+    QCOMPARE(shown.frame->grab().toImage().pixelColor(middle, 0).rgb(), AppTheme::colors().primary.rgb());
+    setRole(shown.frame, Role::panel);
+    QCOMPARE(shown.frame->grab().toImage().pixelColor(middle, 0).rgb(), AppTheme::colors().rule.rgb());
+    QCOMPARE(roleOf(shown.frame), Role::panel);
+
+    // No role: the label is plain again.
+    setRole(shown.label, Role::none);
+    setTone(shown.label, Tone::neutral);
+    QCOMPARE(shown.label->palette().color(QPalette::WindowText), AppTheme::colors().textPrimary);
+    QVERIFY(!shown.label->font().bold());
+}
+
+void TestThemeRoles::listRowShowsItsState()
+{
+    Shown shown(Qt::LeftToRight);
+    setRole(shown.frame, Role::listRow);
+    QVERIFY(shown.show());
+    const QPoint middle(shown.frame->width() / 2, shown.frame->height() / 2);
+    // Through the window: a row's tint is drawn over the list under it.
+    const auto row = [&] { return shown.window.grab(shown.frame->geometry()).toImage(); };
+    const QColor rest = row().pixelColor(middle);
+    QCOMPARE(rest.rgb(), AppTheme::colors().background.rgb()); // the list's own background
+
+    setRowState(shown.frame, RowState::selected);
+    const QImage selected = row();
+    QVERIFY(selected.pixelColor(middle) != rest);
+
+    setRowState(shown.frame, RowState::current);
+    const QImage current = row();
+    // The row the keyboard is on: a stronger tint than a picked row, and an edge in the primary colour.
+    QVERIFY(current.pixelColor(middle).lightness() < selected.pixelColor(middle).lightness());
+    QCOMPARE(current.pixelColor(middle.x(), 0).rgb(), AppTheme::colors().primary.rgb());
+
+    setRowState(shown.frame, RowState::normal);
+    QCOMPARE(row().pixelColor(middle).rgb(), rest.rgb());
+}
+
+void TestThemeRoles::buttonTakesItsTone()
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* filled = new QPushButton(QStringLiteral("Supprimer"), &window);
+    auto* text = new QPushButton(QStringLiteral("Supprimer"), &window);
+    text->setProperty("variant", QStringLiteral("text"));
+    auto* outlined = new QPushButton(QStringLiteral("Supprimer"), &window);
+    outlined->setProperty("variant", QStringLiteral("outlined"));
+    auto* disabled = new QPushButton(QStringLiteral("Supprimer"), &window);
+    disabled->setEnabled(false);
+    for (QPushButton* button : { filled, text, outlined, disabled }) {
+        setTone(button, Tone::danger);
+        button->setFocusPolicy(Qt::NoFocus); // a focused text button is tinted
+        column->addWidget(button);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QColor red = AppTheme::colors().error;
+    QCOMPARE(filled->grab().toImage().pixelColor(filled->width() / 2, 3).rgb(), red.rgb());
+    QCOMPARE(text->palette().color(QPalette::ButtonText), red);
+    QCOMPARE(text->grab().toImage().pixelColor(text->width() / 2, 3).alpha(), 0);
+    QCOMPARE(outlined->grab().toImage().pixelColor(outlined->width() / 2, 0).rgb(), red.rgb());
+    QCOMPARE(pixelsNear(disabled->grab().toImage(), red), 0);
+}
+
+void TestThemeRoles::figureIsNeverNarrowerThanItsText()
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* name = new QLabel(QStringLiteral("Encaissements"), &window);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* amount = new QLabel(QStringLiteral("255 000,000 TND"), &window);
+    setRole(amount, Role::figure);
+    row->addWidget(name, 1);
+    row->addWidget(amount);
+    window.resize(40, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(amount->width() >= amount->fontMetrics().horizontalAdvance(amount->text()));
+}
+
+void TestThemeRoles::menuEntryWithADangerToneIsRed()
+{
+    QMenu menu;
+    QAction* send = menu.addAction(AppIcons::icon(AppIcon::send), QStringLiteral("Envoyer"));
+    QAction* remove = menu.addAction(AppIcons::icon(AppIcon::remove), QStringLiteral("Supprimer"));
+    setTone(remove, Tone::danger);
+    QCOMPARE(toneOf(remove), Tone::danger);
+    menu.popup(QPoint(100, 100));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QImage image = menu.grab().toImage();
+    const QColor red = AppTheme::colors().error;
+    QVERIFY(pixelsNear(image, red, menu.actionGeometry(remove)) > 20); // its icon and its text
+    QCOMPARE(pixelsNear(image, red, menu.actionGeometry(send)), 0);
+
+    // Under the pointer it stays red: a red bar, its text white.
+    menu.setActiveAction(remove);
+    const QImage active = menu.grab().toImage();
+    const QRect entry = menu.actionGeometry(remove);
+    QVERIFY(pixelsNear(active, red, entry) > entry.width() * entry.height() / 2);
+    QCOMPARE(pixelsNear(active, AppTheme::colors().primary, entry), 0);
+}
+
+void TestThemeRoles::highlightedEntryDrawsItsIconInTheHighlightedTextColour()
+{
+    QMenu menu;
+    menu.addAction(AppIcons::icon(AppIcon::factory), QStringLiteral("Préparer fabrication"));
+    QAction* entry = menu.addAction(AppIcons::icon(AppIcon::delivery), QStringLiteral("Créer BL"));
+    menu.popup(QPoint(100, 100));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(entry);
+    const QImage image = menu.grab().toImage();
+    const QRect rect = menu.actionGeometry(entry);
+    // The icon's side of the entry: on the highlight, white, not blue on blue.
+    const QRect iconSide(rect.left(), rect.top(), rect.height() + 8, rect.height());
+    const int white = pixelsNear(image, AppTheme::colors().onPrimary, iconSide);
+    QVERIFY2(white > 20, qPrintable(QString::number(white)));
+}
+
+void TestThemeRoles::selectedListItemDrawsItsIconInTheHighlightedTextColour()
+{
+    QListWidget list;
+    list.setIconSize(QSize(20, 20));
+    list.addItem(new QListWidgetItem(AppIcons::icon(AppIcon::list), QStringLiteral("Ventes")));
+    list.addItem(new QListWidgetItem(AppIcons::icon(AppIcon::inventory), QStringLiteral("Stock")));
+    list.resize(240, 120);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.setCurrentRow(1);
+    const QRect rect = list.visualItemRect(list.item(1));
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect iconSide(rect.left(), rect.top(), 28, rect.height());
+    QVERIFY(pixelsNear(image, AppTheme::colors().onPrimary, iconSide) > 20);
+}
+
+void TestThemeRoles::dialogButtonsReadCancelThenAction_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("standardButtons");
+    QTest::newRow("ltr, own labels") << Qt::LeftToRight << false;
+    QTest::newRow("rtl, own labels") << Qt::RightToLeft << false;
+    QTest::newRow("ltr, standard buttons") << Qt::LeftToRight << true;
+    QTest::newRow("rtl, standard buttons") << Qt::RightToLeft << true;
+}
+
+void TestThemeRoles::dialogButtonsReadCancelThenAction()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, standardButtons);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* column = new QVBoxLayout(&window);
+    auto* buttons = new QDialogButtonBox(&window);
+    QPushButton* action = nullptr;
+    QPushButton* cancel = nullptr;
+    if (standardButtons) {
+        buttons->setStandardButtons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+        action = buttons->button(QDialogButtonBox::Save);
+        cancel = buttons->button(QDialogButtonBox::Cancel);
+    } else {
+        action = buttons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
+        cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    }
+    column->addWidget(buttons);
+    window.resize(400, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // "Annuler" first in reading order, the action last, at the end the text runs to.
+    if (direction == Qt::LeftToRight) {
+        QVERIFY(cancel->x() < action->x());
+        QVERIFY(action->geometry().right() > buttons->width() - 20);
+    } else {
+        QVERIFY(cancel->x() > action->x());
+        QVERIFY(action->x() < 20);
+    }
+}
+
+QTEST_MAIN(TestThemeRoles)
+#include "test_theme_roles.moc"
